@@ -1,0 +1,1 @@
+// Decisions of the runner, shared by the Windows program and the Linux host.

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything with the sanitizers and runs every test offscreen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/dependencias.sh
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}" CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVELA_SANITIZERS=ON -DKORVELA_BENCH=ON
+cmake --build build/pruebas
+QT_QPA_PLATFORM=offscreen ctest --test-dir build/pruebas --output-on-failure -j "$(nproc)"
+# A short run of the link parser's fuzzer, where clang can build it.
+if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null 2>&1; then
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DKORVELA_FUZZ=ON -DKORVELA_TESTS=OFF -DKORVELA_BENCH=OFF
+  cmake --build build/fuzz --target fuzz_todos
+fi

@@ -1,0 +1,120 @@
+#include <QtTest>
+
+#include "idioma.h"
+#include "widgets/texto.h"
+
+class PruebaIdioma : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Idioma::usarDiccionarios(
+            {
+                {QStringLiteral("{} por mandar: salen solas al volver internet"),
+                 QStringLiteral("{} per enviar: surten soles quan torni internet")},
+                {QStringLiteral("7 días {}{}"), QStringLiteral("7 dies {}{}")},
+                {QStringLiteral("{}: {}"), QStringLiteral("{} — {}")},
+                {QStringLiteral("{} {}"), QStringLiteral("{} {}")},
+                {QStringLiteral("Hola"), QStringLiteral("Hola!")},
+                {QStringLiteral("mundo"), QStringLiteral("món")},
+                {QStringLiteral("Título «{}»"), QStringLiteral("Títol «{}»")},
+                {QStringLiteral("Nota «{}»"), QStringLiteral("Nota! «{}»")},
+                {QStringLiteral("Aviso «{}»"), QStringLiteral("Avís «{}»")},
+                {QStringLiteral("Pagos"), QStringLiteral("Pagaments")},
+            },
+            {{QStringLiteral("Pagos"), QStringLiteral("Payments")}});
+        Idioma::poner(QStringLiteral("ca"));
+    }
+    void cleanupTestCase() { Idioma::poner(QStringLiteral("es")); }
+
+    void espanolNoTraduce()
+    {
+        Idioma::poner(QStringLiteral("es"));
+        QCOMPARE(t(QStringLiteral("Pagos")), QStringLiteral("Pagos"));
+        QCOMPARE(t(QStringLiteral("3 por mandar: salen solas al volver internet")),
+                 QStringLiteral("3 por mandar: salen solas al volver internet"));
+    }
+
+    void plantillas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("exacto") << "Pagos" << "Pagaments";
+        QTest::newRow("hueco con cifra") << "12 por mandar: salen solas al volver internet"
+                                         << "12 per enviar: surten soles quan torni internet";
+        QTest::newRow("huecos juntos") << "7 días (-3 %)" << "7 dies (-3 %)";
+        QTest::newRow("dos puntos sin comprobar") << "cualquier cosa: otra" << "cualquier cosa — otra";
+        QTest::newRow("espacio con claves") << "Hola mundo" << "Hola! món";
+        QTest::newRow("espacio desconocido") << "Hola gente" << "Hola gente";
+        QTest::newRow("sin plantilla") << "Nada que ver" << "Nada que ver";
+        QTest::newRow("vacío") << "" << "";
+        QTest::newRow("dos niveles") << "Título «Nota «Pagos»»" << "Títol «Nota! «Pagaments»»";
+        QTest::newRow("tercer nivel sin traducir") << "Título «Nota «Aviso «Pagos»»»"
+                                                   << "Títol «Nota! «Avís «Pagos»»»";
+    }
+    void plantillas()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        QCOMPARE(t(texto), esperado);
+        QCOMPARE(t(texto), esperado); // second time from the memo
+    }
+
+    void huecosJuntosDejanVacioElPrimero()
+    {
+        Idioma::usarDiccionarios({{QStringLiteral("7 días {}{}"), QStringLiteral("A{}B{}C")}}, {});
+        QCOMPARE(t(QStringLiteral("7 días 12 %")), QStringLiteral("AB12 %C"));
+        // Few letters around the gaps: unknown words must not match.
+        QCOMPARE(t(QStringLiteral("7 días xyz")), QStringLiteral("7 días xyz"));
+    }
+
+    void memoSeVaciaPasadasCuatroMil()
+    {
+        for (int i = 0; i < 4001; ++i)
+            t(QStringLiteral("texto suelto %1").arg(i));
+        QCOMPARE(Idioma::tamanoMemo(), std::size_t(4001));
+        t(QStringLiteral("uno más"));
+        QCOMPARE(Idioma::tamanoMemo(), std::size_t(1));
+    }
+
+    void ponerAuto_data()
+    {
+        QTest::addColumn<QString>("preferencia");
+        QTest::addColumn<QLocale>("sistema");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("francés") << "auto" << QLocale(QLocale::French, QLocale::France) << "es";
+        QTest::newRow("catalán") << "auto" << QLocale(QLocale::Catalan, QLocale::Spain) << "ca";
+        QTest::newRow("inglés") << "auto" << QLocale(QLocale::English, QLocale::UnitedStates) << "en";
+        QTest::newRow("desconocido") << "fr" << QLocale(QLocale::English, QLocale::UnitedStates) << "es";
+        QTest::newRow("fijo") << "en" << QLocale(QLocale::Catalan, QLocale::Spain) << "en";
+    }
+    void ponerAuto()
+    {
+        QFETCH(QString, preferencia);
+        QFETCH(QLocale, sistema);
+        QFETCH(QString, esperado);
+        Idioma::poner(preferencia, sistema);
+        QCOMPARE(Idioma::actual(), esperado);
+    }
+
+    void conComaSegunIdioma()
+    {
+        QCOMPARE(conComa(QStringLiteral("1.5")), QStringLiteral("1,5"));
+        Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(conComa(QStringLiteral("1.5")), QStringLiteral("1.5"));
+    }
+
+    void textoSigueAlIdioma()
+    {
+        Texto texto(QStringLiteral("Pagos"));
+        QCOMPARE(texto.text(), QStringLiteral("Pagaments"));
+        QCOMPARE(texto.textFormat(), Qt::PlainText);
+        Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(texto.text(), QStringLiteral("Payments"));
+        Literal literal(QStringLiteral("Pagos"));
+        QCOMPARE(literal.text(), QStringLiteral("Pagos"));
+    }
+};
+
+QTEST_MAIN(PruebaIdioma)
+#include "prueba_idioma.moc"
