@@ -55,11 +55,11 @@ QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, Op
 enum class Teclado { Normal, Email, Numero, Decimal, Telefono, Url, Multilinea };
 
 struct OpcionesTexto {
-    QString etiqueta;
-    QString ayuda;
-    QString inicial;
+    QString etiqueta{};
+    QString ayuda{};
+    QString inicial{};
     int lineas = 1;
-    std::optional<Teclado> teclado;
+    std::optional<Teclado> teclado{};
     QString boton = QStringLiteral("Guardar");
 };
 // The text trimmed (possibly empty), or nothing when cancelled.
