@@ -77,6 +77,8 @@ void quitarAviso(const QWidget* contexto)
 
 QString mensajeDe(std::exception_ptr fallo) { return textoDeError(fallo); }
 
+bool errorSinRed(std::exception_ptr) { return false; }
+
 QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho)
 {
     QPointer<QWidget> vivo(contexto);

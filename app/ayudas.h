@@ -32,6 +32,8 @@ void quitarAviso(const QWidget* contexto);
 // The message a failure shows: an ApiError's `mensaje`, a parked write's or a device failure's
 // ready text, any other exception's text.
 QString mensajeDe(std::exception_ptr fallo);
+// Whether a failure is the lack of a connection (an ApiError without an answer).
+bool errorSinRed(std::exception_ptr fallo);
 
 QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho = {});
 
