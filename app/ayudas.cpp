@@ -78,6 +78,7 @@ void quitarAviso(const QWidget* contexto)
 QString mensajeDe(std::exception_ptr fallo) { return textoDeError(fallo); }
 
 bool errorSinRed(std::exception_ptr) { return false; }
+bool esFalloDispositivo(std::exception_ptr) { return false; }
 
 QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho)
 {

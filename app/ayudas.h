@@ -34,6 +34,7 @@ void quitarAviso(const QWidget* contexto);
 QString mensajeDe(std::exception_ptr fallo);
 // Whether a failure is the lack of a connection (an ApiError without an answer).
 bool errorSinRed(std::exception_ptr fallo);
+bool esFalloDispositivo(std::exception_ptr fallo);
 
 QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho = {});
 
