@@ -44,9 +44,9 @@ QString textoDeError(std::exception_ptr e)
 
 namespace detalle {
 
-void reanudarLuego(std::coroutine_handle<> h)
+void reanudarLuego(void* marco)
 {
-    QTimer::singleShot(0, QCoreApplication::instance(), [h] { h.resume(); });
+    QTimer::singleShot(0, QCoreApplication::instance(), [marco] { std::coroutine_handle<>::from_address(marco).resume(); });
 }
 
 QCoro::Task<> vigilar(QCoro::Task<> tarea)

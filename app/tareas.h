@@ -30,7 +30,8 @@ void errorSuelto(std::exception_ptr e);
 QString textoDeError(std::exception_ptr e);
 
 namespace detalle {
-void reanudarLuego(std::coroutine_handle<> h);
+// The frame's address, not the handle: the handle does not cross the library boundary safely.
+void reanudarLuego(void* marco);
 QCoro::Task<> vigilar(QCoro::Task<> tarea);
 }
 
@@ -54,7 +55,7 @@ public:
             return;
         estado_->valor = std::move(valor);
         if (auto h = std::exchange(estado_->esperando, {}))
-            detalle::reanudarLuego(h);
+            detalle::reanudarLuego(h.address());
     }
     bool cumplida() const { return estado_->valor.has_value(); }
 
@@ -64,7 +65,7 @@ public:
         void await_suspend(std::coroutine_handle<> h) noexcept
         {
             if (estado->valor)
-                detalle::reanudarLuego(h);
+                detalle::reanudarLuego(h.address());
             else
                 estado->esperando = h;
         }

@@ -86,6 +86,7 @@ BotonDictar::BotonDictar(Dictado dictado, QWidget* campo, bool conTexto, std::fu
 
 BotonDictar::~BotonDictar()
 {
+    *vivo_ = false;
     if (escuchando_ && dictado_.parar)
         lanzar(dictado_.parar());
 }
@@ -117,14 +118,18 @@ QCoro::Task<> BotonDictar::alternar()
     pintar();
     std::exception_ptr fallo;
     try {
-        co_await dictado_.dictar([vivo](QString palabras) {
-            if (vivo)
-                vivo->escribir(palabras);
-        },
-                                 [vivo] {
-                                     if (vivo)
-                                         vivo->terminado();
-                                 });
+        // Named first: GCC 12 destroys temporaries of a co_await operand twice.
+        auto* yo = this;
+        std::function<void(QString)> alTexto = [yo, vivo = vivo_](QString palabras) {
+            if (*vivo)
+                yo->escribir(palabras);
+        };
+        std::function<void()> alFin = [yo, vivo = vivo_] {
+            if (*vivo)
+                yo->terminado();
+        };
+        QCoro::Task<> empezar = dictado_.dictar(std::move(alTexto), std::move(alFin));
+        co_await empezar;
     } catch (...) {
         fallo = std::current_exception();
     }

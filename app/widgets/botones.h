@@ -91,4 +91,6 @@ private:
     bool escuchando_ = false;
     QString base_;
     QAbstractButton* boton_ = nullptr;
+    // False from the first line of the destructor: the device may call back while it runs.
+    std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };

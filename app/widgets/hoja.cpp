@@ -11,7 +11,8 @@ QCoro::Task<int> esperarDialogo(QDialog* dialogo)
     QObject::connect(dialogo, &QDialog::finished, dialogo, [fin](int r) { fin.cumplir(r); });
     QObject::connect(dialogo, &QObject::destroyed, [fin] { fin.cumplir(QDialog::Rejected); });
     dialogo->open();
-    co_return co_await fin.esperar();
+    auto espera = fin.esperar();
+    co_return co_await espera;
 }
 
 Hoja::Hoja(QWidget* contexto) : QDialog(contexto, Qt::Dialog | Qt::FramelessWindowHint)
@@ -38,7 +39,8 @@ QCoro::Task<Json> Hoja::mostrar()
 {
     const Promesa<Json> valor = valor_;
     open();
-    co_return co_await valor.esperar();
+    auto espera = valor.esperar();
+    co_return co_await espera;
 }
 
 void Hoja::showEvent(QShowEvent* e)

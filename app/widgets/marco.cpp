@@ -13,6 +13,8 @@ Marco::Marco(QWidget* padre) : QWidget(padre)
     mensajero_ = new Mensajero(this);
 }
 
+Navegador* Marco::navegador() const { return navegador_; }
+
 Navegador* Marco::empezar(Pagina* inicio)
 {
     if (navegador_) {

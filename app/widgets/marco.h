@@ -20,7 +20,7 @@ public:
 
     Entorno* entorno() const { return entorno_; }
     Mensajero* mensajero() const { return mensajero_; }
-    Navegador* navegador() const { return navegador_; }
+    Navegador* navegador() const;
 
     // A fresh navigator on `inicio`: every page of the previous one is discarded.
     Navegador* empezar(Pagina* inicio);

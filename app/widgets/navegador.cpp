@@ -25,7 +25,8 @@ QCoro::Task<Json> Navegador::empujar(Pagina* pagina)
     const Promesa<Json> resultado = pagina->resultado();
     meter(pagina);
     // Only the promise is touched after the wait: the navigator may be gone by then.
-    co_return co_await resultado.esperar();
+    auto espera = resultado.esperar();
+    co_return co_await espera;
 }
 
 void Navegador::meter(Pagina* pagina)
