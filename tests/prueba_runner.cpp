@@ -348,6 +348,7 @@ private Q_SLOTS:
         ReglasVentana reglas;
         CanalVentanaHost canal(reglas);
         VentanaPrincipal ventana(reglas, canal);
+        ventana.ponerDetectorBandeja([] { return true; });
         QSignalSpy llamadas(&canal, &CanalVentana::llamada);
         QSignalSpy terminar(&ventana, &VentanaPrincipal::terminar);
         ventana.show();
@@ -371,6 +372,26 @@ private Q_SLOTS:
         QCOMPARE(terminar.count(), 1);
         QVERIFY(!reglas.hayIcono());
         QVERIFY(!ventana.iconoBandeja()->isVisible());
+    }
+
+    void sinBandejaSoloMinimiza()
+    {
+        ReglasVentana reglas;
+        CanalVentanaHost canal(reglas);
+        VentanaPrincipal ventana(reglas, canal);
+        ventana.ponerDetectorBandeja([] { return false; });
+        QSignalSpy llamadas(&canal, &CanalVentana::llamada);
+        QSignalSpy terminar(&ventana, &VentanaPrincipal::terminar);
+        ventana.show();
+        QVERIFY(!ventana.close());
+        QVERIFY(ventana.isVisible());
+        QVERIFY(ventana.isMinimized());
+        QCOMPARE(llamadas.count(), 0);
+        QCOMPARE(terminar.count(), 0);
+        // and the quit rules still hold
+        canal.llamar(QStringLiteral("textos"), textos({}, {}, false));
+        QVERIFY(ventana.close());
+        QCOMPARE(terminar.count(), 1);
     }
 
     void menuDeLaBandeja()
@@ -430,6 +451,33 @@ private Q_SLOTS:
         ventana.hide();
         Q_EMIT ventana.iconoBandeja()->activated(QSystemTrayIcon::MiddleClick);
         QVERIFY(!ventana.isVisible());
+    }
+
+    void otroArranqueMuestraLaVentana_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("sin nada") << QStringList{} << true;
+        QTest::newRow("con enlace") << QStringList{"korvela:peticion/3"} << true;
+        QTest::newRow("interruptor") << QStringList{"--en-segundo-plano"} << false;
+        QTest::newRow("interruptor dentro de otro") << QStringList{"x--en-segundo-plano=1"} << false;
+    }
+    void otroArranqueMuestraLaVentana()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(bool, visible);
+        ReglasVentana reglas;
+        CanalVentanaHost canal(reglas);
+        VentanaPrincipal ventana(reglas, canal);
+        const QString nombre = nombreUnico();
+        InstanciaUnica primera(nombre);
+        QVERIFY(primera.reclamar({}));
+        connect(&primera, &InstanciaUnica::segundoArranque, &ventana, &VentanaPrincipal::otroArranque);
+        QSignalSpy llegadas(&primera, &InstanciaUnica::segundoArranque);
+        InstanciaUnica segunda(nombre);
+        QVERIFY(!segunda.reclamar(argumentos));
+        QTRY_COMPARE(llegadas.count(), 1);
+        QCOMPARE(ventana.isVisible(), visible);
     }
 
     void geometriaDeLaPantalla()

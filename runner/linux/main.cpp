@@ -39,11 +39,7 @@ int main(int argc, char** argv)
     ventana.setCentralWidget(korvela::crearRaiz());
     ventana.colocarEn(QGuiApplication::primaryScreen());
 
-    QObject::connect(&instancia, &InstanciaUnica::segundoArranque, &ventana, [&ventana](const QStringList& otros) {
-        // A later start asks for the window unless its command line holds the switch anywhere.
-        if (!lineaPideSegundoPlano(otros.join(u' ').toStdString()))
-            ventana.traerAlFrente();
-    });
+    QObject::connect(&instancia, &InstanciaUnica::segundoArranque, &ventana, &VentanaPrincipal::otroArranque);
     QObject::connect(&aplicacion, &QGuiApplication::commitDataRequest, &ventana, &VentanaPrincipal::terminaSesion);
     QObject::connect(&ventana, &VentanaPrincipal::terminar, &aplicacion, &QCoreApplication::quit, Qt::QueuedConnection);
 

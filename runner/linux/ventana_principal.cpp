@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "argumentos.h"
 #include "canal_ventana_host.h"
 #include "geometria.h"
 #include "icono.h"
@@ -67,6 +68,13 @@ void VentanaPrincipal::traerAlFrente()
     activateWindow();
 }
 
+void VentanaPrincipal::otroArranque(const QStringList& argumentos)
+{
+    // Like a second start on Windows: the switch anywhere in its command line keeps the window away.
+    if (!lineaPideSegundoPlano(argumentos.join(u' ').toStdString()))
+        traerAlFrente();
+}
+
 void VentanaPrincipal::terminaSesion()
 {
     reglas_.terminaSesion();
@@ -76,6 +84,10 @@ void VentanaPrincipal::closeEvent(QCloseEvent* evento)
 {
     if (reglas_.cerrar() == AlCerrar::Ocultar) {
         evento->ignore();
+        if (!hayBandeja_()) {
+            showMinimized();
+            return;
+        }
         hide();
         canal_.avisarOculta();
         return;

@@ -3,6 +3,7 @@
 // that hides to the tray while the application keeps running in the background.
 
 #include <QMainWindow>
+#include <functional>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -21,12 +22,19 @@ public:
 
     void traerAlFrente();
 
+    // Another start of the program handed over its arguments.
+    void otroArranque(const QStringList& argumentos);
+
     // The tray menu with the labels the application sent last; built anew each time it opens.
     QMenu* menuBandeja() { return &menu_; }
     QSystemTrayIcon* iconoBandeja() { return &icono_; }
 
     // Windows is ending the session: the next close ends the program.
     void terminaSesion();
+
+    // Where the desktop has no notification area a hidden window could not be reached again, so a
+    // close only minimises it and the application is not told it went to the tray.
+    void ponerDetectorBandeja(std::function<bool()> hayBandeja) { hayBandeja_ = std::move(hayBandeja); }
 
 Q_SIGNALS:
     // The program ends: from the tray menu, or a close while keeping in the background is off.
@@ -45,4 +53,5 @@ private:
     QMenu menu_;
     QAction* abrir_ = nullptr;
     QAction* salir_ = nullptr;
+    std::function<bool()> hayBandeja_ = &QSystemTrayIcon::isSystemTrayAvailable;
 };
