@@ -5,6 +5,7 @@
 #include <objbase.h>
 #include <shobjidl.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "argumentos.h"
