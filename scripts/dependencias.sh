@@ -8,6 +8,7 @@ PAQUETES=(
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libqrencode-dev
   fonts-material-design-icons-iconfont fonts-dejavu-core libgl-dev
   libbenchmark-dev clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
