@@ -126,6 +126,7 @@ ControladorCodigo::ControladorCodigo(const QString& texto, const QString& lengua
             Q_EMIT cambiado();
     });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        seleccionValida_ = true;
         if (!insertando_)
             Q_EMIT cambiado();
     });
