@@ -146,9 +146,11 @@ QList<Segmento> resaltar(const QString& texto, const QString& lenguaje)
 {
     if (!tieneReglas(lenguaje) || texto.size() > maxResaltarVisor)
         return {Segmento{texto, std::nullopt}};
+    const std::vector<Tramo> coloreados = tramos(texto, lenguaje);
     QList<Segmento> salida;
+    salida.reserve(qsizetype(2 * coloreados.size() + 1));
     qsizetype hecho = 0;
-    for (const Tramo& t : tramos(texto, lenguaje)) {
+    for (const Tramo& t : coloreados) {
         if (t.inicio > hecho)
             salida.append({texto.mid(hecho, t.inicio - hecho), std::nullopt});
         salida.append({texto.mid(t.inicio, t.largo), t.papel});

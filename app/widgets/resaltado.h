@@ -24,6 +24,7 @@ struct Segmento {
     std::optional<Papel> papel;
     bool operator==(const Segmento&) const = default;
 };
+Q_DECLARE_TYPEINFO(Segmento, Q_RELOCATABLE_TYPE);
 using LineaCodigo = QList<Segmento>;
 
 // Above these sizes a text is shown plain: the viewer colours once, the editor on every key.
