@@ -236,8 +236,11 @@ void VistaDiferencias::ponerTextos(const QString& viejo, const QString& nuevo)
     resumen_->ponerTexto(cambios ? QStringLiteral("líneas cambiadas") : QStringLiteral("Sin diferencias"));
 
     auto* anterior = modelo_;
+    QItemSelectionModel* seleccionAnterior = lista_->selectionModel();
     modelo_ = new ModeloDiferencias(cambios ? conContexto(lineas) : QList<EntradaDif>(), int(lineas.size()), this);
     lista_->setModel(modelo_);
+    // The view leaves its old selection model and the old rows to whoever made them.
+    delete seleccionAnterior;
     delete anterior;
     cuerpo_->setCurrentWidget(cambios ? static_cast<QWidget*>(lista_) : iguales_);
 }
