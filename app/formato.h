@@ -12,6 +12,7 @@ QString numero(double valor, int decimales = 0);
 // Money: "—" when missing; whole amounts without decimals, any other with two.
 QString euros(std::optional<double> importe);
 QString euros(const Json& importe);
+inline QString euros(double importe) { return euros(std::optional<double>(importe)); }
 
 // Minutes as "45 min", "2 h" or "1 h 30 min"; missing counts as 0.
 QString duracion(std::optional<double> minutos);

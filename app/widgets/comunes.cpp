@@ -98,79 +98,6 @@ private:
     QImage imagen_;
 };
 
-// Lines of widgets, each line centred, wrapping when the width runs out.
-class DisposicionFluida : public QLayout {
-public:
-    explicit DisposicionFluida(QWidget* padre, int hueco) : QLayout(padre), hueco_(hueco) {}
-    ~DisposicionFluida() override
-    {
-        while (QLayoutItem* i = takeAt(0))
-            delete i;
-    }
-    void addItem(QLayoutItem* item) override { items_.append(item); }
-    int count() const override { return static_cast<int>(items_.size()); }
-    QLayoutItem* itemAt(int i) const override { return items_.value(i); }
-    QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int ancho) const override { return colocar(QRect(0, 0, ancho, 0), false); }
-    void setGeometry(const QRect& r) override
-    {
-        QLayout::setGeometry(r);
-        colocar(r, true);
-    }
-    QSize sizeHint() const override
-    {
-        int ancho = 0;
-        int alto = 0;
-        for (QLayoutItem* i : items_) {
-            ancho += i->sizeHint().width() + (ancho > 0 ? hueco_ : 0);
-            alto = qMax(alto, i->sizeHint().height());
-        }
-        return {ancho, alto};
-    }
-    QSize minimumSize() const override
-    {
-        QSize m;
-        for (QLayoutItem* i : items_)
-            m = m.expandedTo(i->minimumSize());
-        return m;
-    }
-
-private:
-    int colocar(const QRect& r, bool mover) const
-    {
-        int y = r.y();
-        int i = 0;
-        while (i < items_.size()) {
-            int ancho = 0;
-            int alto = 0;
-            int j = i;
-            while (j < items_.size()) {
-                const QSize s = items_.at(j)->sizeHint();
-                const int extra = (j > i ? hueco_ : 0) + s.width();
-                if (j > i && ancho + extra > r.width())
-                    break;
-                ancho += extra;
-                alto = qMax(alto, s.height());
-                ++j;
-            }
-            if (mover) {
-                int x = r.x() + qMax(0, (r.width() - ancho) / 2);
-                for (int k = i; k < j; ++k) {
-                    const QSize s = items_.at(k)->sizeHint();
-                    items_.at(k)->setGeometry(QRect(QPoint(x, y + (alto - s.height()) / 2), s));
-                    x += s.width() + hueco_;
-                }
-            }
-            y += alto + (j < items_.size() ? hueco_ : 0);
-            i = j;
-        }
-        return y - r.y();
-    }
-    QList<QLayoutItem*> items_;
-    int hueco_;
-};
-
 } // namespace
 
 std::optional<QString> cambioPorcentaje(double actual, double anterior)
@@ -380,6 +307,75 @@ void Cifra::keyPressEvent(QKeyEvent* e)
     QFrame::keyPressEvent(e);
 }
 
+DisposicionFluida::DisposicionFluida(QWidget* padre, int hueco, bool centrar) : QLayout(padre), hueco_(hueco), centrar_(centrar)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+DisposicionFluida::~DisposicionFluida()
+{
+    while (QLayoutItem* i = takeAt(0))
+        delete i;
+}
+
+QLayoutItem* DisposicionFluida::takeAt(int i) { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+
+void DisposicionFluida::setGeometry(const QRect& r)
+{
+    QLayout::setGeometry(r);
+    colocar(r, true);
+}
+
+QSize DisposicionFluida::sizeHint() const
+{
+    int ancho = 0;
+    int alto = 0;
+    for (QLayoutItem* i : items_) {
+        ancho += i->sizeHint().width() + (ancho > 0 ? hueco_ : 0);
+        alto = qMax(alto, i->sizeHint().height());
+    }
+    return {ancho, alto};
+}
+
+QSize DisposicionFluida::minimumSize() const
+{
+    QSize m;
+    for (QLayoutItem* i : items_)
+        m = m.expandedTo(i->minimumSize());
+    return m;
+}
+
+int DisposicionFluida::colocar(const QRect& r, bool mover) const
+{
+    int y = r.y();
+    int i = 0;
+    while (i < items_.size()) {
+        int ancho = 0;
+        int alto = 0;
+        int j = i;
+        while (j < items_.size()) {
+            const QSize s = items_.at(j)->sizeHint();
+            const int extra = (j > i ? hueco_ : 0) + s.width();
+            if (j > i && ancho + extra > r.width())
+                break;
+            ancho += extra;
+            alto = qMax(alto, s.height());
+            ++j;
+        }
+        if (mover) {
+            int x = r.x() + (centrar_ ? qMax(0, (r.width() - ancho) / 2) : 0);
+            for (int k = i; k < j; ++k) {
+                const QSize s = items_.at(k)->sizeHint();
+                items_.at(k)->setGeometry(QRect(QPoint(x, y + (alto - s.height()) / 2), s));
+                x += s.width() + hueco_;
+            }
+        }
+        y += alto + (j < items_.size() ? hueco_ : 0);
+        i = j;
+    }
+    return y - r.y();
+}
+
 DisposicionRejilla::DisposicionRejilla(QWidget* padre) : QLayout(padre) { setContentsMargins(0, 0, 0, 0); }
 
 DisposicionRejilla::~DisposicionRejilla()
@@ -453,8 +449,7 @@ void Rejilla::anadir(QWidget* hijo) { layout()->addWidget(hijo); }
 
 EnlacesLegales::EnlacesLegales(const QString& sitio, Abrir abrir, QWidget* padre) : QWidget(padre)
 {
-    auto* fila = new DisposicionFluida(this, 4);
-    fila->setContentsMargins(0, 0, 0, 0);
+    auto* fila = new DisposicionFluida(this, 4, true);
     struct Enlace {
         const char* etiqueta;
         const char* ruta;

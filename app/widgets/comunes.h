@@ -125,6 +125,29 @@ private:
     QList<QLayoutItem*> items_;
 };
 
+// Widgets in lines that wrap when the width runs out; each line centred or from the left.
+class DisposicionFluida : public QLayout {
+public:
+    explicit DisposicionFluida(QWidget* padre = nullptr, int hueco = 8, bool centrar = false);
+    ~DisposicionFluida() override;
+
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return items_.value(i); }
+    QLayoutItem* takeAt(int i) override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override { return colocar(QRect(0, 0, ancho, 0), false); }
+    void setGeometry(const QRect& r) override;
+
+private:
+    int colocar(const QRect& r, bool mover) const;
+    QList<QLayoutItem*> items_;
+    int hueco_;
+    bool centrar_;
+};
+
 class Rejilla : public QWidget {
     Q_OBJECT
 public:
