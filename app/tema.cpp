@@ -250,6 +250,7 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QLabel[clase=\"etiquetaMedia\"] { font-size: %1; font-weight: 500; }\n").arg(px(12));
     h += QStringLiteral("QLabel[clase=\"secundario\"] { color: %1; }\n").arg(sec);
     h += QStringLiteral("QLabel[clase=\"pequeno\"] { color: %1; font-size: %2; }\n").arg(sec, px(12));
+    h += QStringLiteral("QLabel[clase=\"subtituloQr\"] { color: %1; font-size: %2; }\n").arg(sec, px(13));
     h += QStringLiteral("QLabel[clase=\"nota\"] { color: %1; font-size: %2; }\n").arg(sec, px(11));
     // Lists, menus, scroll bars, check boxes.
     h += QStringLiteral("QScrollArea { background: transparent; border: none; }\n");

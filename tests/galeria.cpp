@@ -15,6 +15,7 @@
 #include "widgets/avatar.h"
 #include "widgets/comunes.h"
 #include "widgets/graficos.h"
+#include "widgets/qr.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -145,12 +146,15 @@ QWidget* pagina(bool oscuro, int ancho)
     lista->anadir(tarjeta(new Vacio(QStringLiteral("No hay conexión con el servidor. Lo que ves puede no estar al día."),
                                     QStringLiteral("cloud_off"), sinNada),
                           0));
+    lista->anadir(new Titulo(QStringLiteral("Tu tarjeta")));
+    lista->anadir(new QrGrande(QStringLiteral("https://korvela.es/t/peluqueria-marta"), QStringLiteral("Tu tarjeta"),
+                               QStringLiteral("Enséñalo o compártelo: teléfono, WhatsApp, horario y cómo llegar.")));
     auto* pie = new EnlacesLegales(QStringLiteral("https://korvela.es"), [](const QString&) {});
     pie->setContentsMargins(0, 16, 0, 0);
     lista->anadir(pie);
     columna->addWidget(lista, 1);
 
-    raiz->resize(ancho, ancho < 600 ? 2000 : 1350);
+    raiz->resize(ancho, ancho < 600 ? 2500 : 1850);
     return raiz;
 }
 

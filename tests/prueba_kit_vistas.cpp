@@ -13,6 +13,7 @@
 #include "widgets/avatar.h"
 #include "widgets/comunes.h"
 #include "widgets/graficos.h"
+#include "widgets/qr.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -370,6 +371,57 @@ private Q_SLOTS:
         QTRY_VERIFY(m.conImagen());
         m.ponerDireccion(QString());
         QVERIFY(!m.conImagen());
+    }
+
+    void qrComparteTextoOEnlace_data()
+    {
+        QTest::addColumn<std::optional<QString>>("textoCompartir");
+        QTest::addColumn<QString>("enviado");
+        QTest::newRow("sin texto, el enlace") << std::optional<QString>() << "https://korvela.es/t/abc";
+        QTest::newRow("con texto preparado") << std::optional<QString>(QStringLiteral("¡Mira! https://korvela.es/t/abc"))
+                                             << "¡Mira! https://korvela.es/t/abc";
+    }
+    void qrComparteTextoOEnlace()
+    {
+        QFETCH(std::optional<QString>, textoCompartir);
+        QFETCH(QString, enviado);
+        QrGrande qr(QStringLiteral("https://korvela.es/t/abc"), QStringLiteral("Tu tarjeta"), QStringLiteral("Enséñalo"), textoCompartir);
+        QSignalSpy texto(&qr, &QrGrande::compartirTexto);
+        QSignalSpy archivo(&qr, &QrGrande::compartirArchivo);
+        QSignalSpy avisos(&qr, &QrGrande::avisar);
+        QTest::mouseClick(qr.findChild<QPushButton*>(QStringLiteral("qr-compartir")), Qt::LeftButton);
+        QTest::mouseClick(qr.findChild<QPushButton*>(QStringLiteral("qr-imagen")), Qt::LeftButton);
+        QTest::mouseClick(qr.findChild<QPushButton*>(QStringLiteral("qr-copiar")), Qt::LeftButton);
+        QCOMPARE(texto.size(), 1);
+        QCOMPARE(texto.at(0).at(0).toString(), enviado);
+        QCOMPARE(archivo.size(), 1);
+        QCOMPARE(archivo.at(0).at(0).toString(), QStringLiteral("qr-korvela.png"));
+        QCOMPARE(archivo.at(0).at(2).toString(), enviado);
+        // Copying always takes the bare link.
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://korvela.es/t/abc"));
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(avisos.at(0).at(0).toString(), QStringLiteral("Enlace copiado."));
+
+        // The shared picture is the white box only, at three pixels per logical pixel.
+        QImage png;
+        QVERIFY(png.loadFromData(archivo.at(0).at(1).toByteArray(), "PNG"));
+        QCOMPARE(png.size(), QSize(248 * 3, 248 * 3));
+        QCOMPARE(png.pixelColor(5, 5), QColor(Qt::white));
+        QCOMPARE(png.pixelColor((14 + 10) * 3 + 6, (14 + 10) * 3 + 6), QColor(Qt::black)); // corner of a finder pattern
+        QCOMPARE(qr.caja()->accessibleName(), QStringLiteral("Código QR de Tu tarjeta"));
+    }
+
+    void qrEnlaceLargoSubeDeVersion()
+    {
+        CajaQr corto(QStringLiteral("https://korvela.es/t/abc"));
+        CajaQr largo(QStringLiteral("https://korvela.es/t/") + QString(300, QLatin1Char('x')));
+        QVERIFY(corto.version() >= 1);
+        QVERIFY(largo.version() > corto.version());
+        QCOMPARE(largo.size(), corto.size());
+        QCOMPARE(largo.modulos(), 17 + 4 * largo.version());
+        // Too long for any version: a blank box, no crash.
+        CajaQr imposible(QString(4000, QLatin1Char('x')));
+        QCOMPARE(imposible.version(), 0);
     }
 };
 
