@@ -193,7 +193,23 @@ QString Tema::hojaEstilo(double escala) const
              .arg(prim);
     h += QStringLiteral("QTextEdit:focus, QPlainTextEdit:focus { padding: 5px 7px; }\n");
     h += campos + QStringLiteral(":disabled { border-color: %1; color: %2; }\n").arg(css(borde), apagadoTexto);
-    h += QStringLiteral("QComboBox::drop-down { border: none; width: 28px; }\n");
+    const QString sufijo = oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro");
+    h += QStringLiteral("QComboBox { padding-right: 32px; }\n");
+    h += QStringLiteral("QComboBox::drop-down { border: none; width: 28px; subcontrol-origin: padding; subcontrol-position: center right; }\n");
+    h += QStringLiteral("QComboBox::down-arrow { image: url(:/assets/tema/flecha-%1.svg); width: 12px; height: 12px; }\n").arg(sufijo);
+    // Check boxes and radio buttons in the primary colour.
+    h += QStringLiteral("QCheckBox, QRadioButton { spacing: 8px; }\n");
+    h += QStringLiteral("QCheckBox::indicator, QRadioButton::indicator { width: 18px; height: 18px; }\n");
+    h += QStringLiteral("QCheckBox::indicator { border: 2px solid %1; border-radius: 4px; background: transparent; width: 14px; height: 14px; }\n")
+             .arg(sec);
+    h += QStringLiteral("QCheckBox::indicator:checked { border-color: %1; background: %1; image: url(:/assets/tema/marca-%2.svg); }\n")
+             .arg(prim, sufijo);
+    h += QStringLiteral("QCheckBox::indicator:disabled { border-color: %1; }\n").arg(apagadoTexto);
+    h += QStringLiteral("QCheckBox::indicator:checked:disabled { background: %1; }\n").arg(apagadoTexto);
+    h += QStringLiteral("QRadioButton::indicator { border: 2px solid %1; border-radius: 9px; background: transparent; width: 14px; height: 14px; }\n")
+             .arg(sec);
+    h += QStringLiteral("QRadioButton::indicator:checked { border: 5px solid %1; border-radius: 9px; width: 8px; height: 8px; background: %2; }\n")
+             .arg(prim, css(tarjeta));
     h += QStringLiteral("QComboBox QAbstractItemView { background: %1; border: 1px solid %2; selection-background-color: %3;"
                         " selection-color: %4; outline: 0; padding: 4px; }\n")
              .arg(css(tarjeta), css(borde), css(contenedorSecundario), css(sobreContenedorSecundario));

@@ -2,7 +2,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -140,6 +143,45 @@ QWidget* pagina(bool oscuro, int ancho)
     lc->addWidget(campo);
     lc->addWidget(enfocado);
     lista->anadir(camposFila);
+    auto* combo = new QComboBox;
+    combo->addItems({QStringLiteral("Castellano"), QStringLiteral("Català"), QStringLiteral("English")});
+    auto* marca = new QCheckBox(QStringLiteral("Avisos"));
+    marca->setChecked(true);
+    auto* radio = new QRadioButton(QStringLiteral("Oscuro"));
+    radio->setChecked(true);
+    lista->anadir(fila({combo, marca, radio, new QCheckBox(QStringLiteral("Sonido"))}, 16));
+    auto* barraInferior = new QWidget;
+    ponerClase(barraInferior, "barraInferior");
+    barraInferior->setAttribute(Qt::WA_StyledBackground);
+    auto* filaBarraInf = new QHBoxLayout(barraInferior);
+    const std::pair<const char*, const char*> pestanas[] = {{"home", "Inicio"}, {"event", "Reservas"}, {"payments", "Pagos"}, {"menu", "Más"}};
+    bool primera = true;
+    for (const auto& [ic, tx] : pestanas) {
+        auto* b = new QToolButton;
+        ponerClase(b, "pestana");
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIcon(icono(QString::fromLatin1(ic), temaKorvela(oscuro).sobreSuperficie));
+        b->setIconSize(QSize(24, 24));
+        b->setText(QString::fromUtf8(tx));
+        b->setCheckable(true);
+        b->setChecked(primera);
+        primera = false;
+        filaBarraInf->addWidget(b, 1);
+    }
+    lista->anadir(barraInferior);
+    auto* snack = new QFrame;
+    ponerClase(snack, "snack");
+    auto* filaSnack = new QHBoxLayout(snack);
+    filaSnack->setContentsMargins(16, 6, 8, 6);
+    auto* textoSnack = new Texto(QStringLiteral("Guardado. Se enviará al volver internet."));
+    textoSnack->setWordWrap(true);
+    filaSnack->addWidget(textoSnack, 1);
+    filaSnack->addWidget(new QPushButton(QStringLiteral("Deshacer")));
+    auto* cajaSnack = new QWidget;
+    auto* ls = new QVBoxLayout(cajaSnack);
+    ls->setContentsMargins(0, 12, 0, 12);
+    ls->addWidget(snack);
+    lista->anadir(cajaSnack);
 
     auto* sinNada = new QPushButton(QStringLiteral("Reintentar"));
     ponerClase(sinNada, "contorno");
@@ -154,7 +196,7 @@ QWidget* pagina(bool oscuro, int ancho)
     lista->anadir(pie);
     columna->addWidget(lista, 1);
 
-    raiz->resize(ancho, ancho < 600 ? 2500 : 1850);
+    raiz->resize(ancho, ancho < 600 ? 2700 : 2050);
     return raiz;
 }
 
