@@ -70,6 +70,7 @@ QPalette paletaDe(const Tema& t)
 class MotorIcono final : public QIconEngine {
 public:
     MotorIcono(QString nombre, QColor color) : nombre_(std::move(nombre)), color_(std::move(color)) {}
+    MotorIcono(QString nombre, QPalette::ColorRole rol) : nombre_(std::move(nombre)), rol_(rol) {}
 
     void paint(QPainter* pintor, const QRect& rect, QIcon::Mode modo, QIcon::State) override
     {
@@ -82,7 +83,8 @@ public:
         pintor->save();
         pintor->setRenderHint(QPainter::TextAntialiasing);
         pintor->setFont(fuente);
-        pintor->setPen(modo == QIcon::Disabled ? conAlfa(color_, 0.38) : color_);
+        const QColor color = rol_ ? QGuiApplication::palette().color(*rol_) : color_;
+        pintor->setPen(modo == QIcon::Disabled ? conAlfa(color, 0.38) : color);
         pintor->drawText(rect, Qt::AlignCenter, nombre_);
         pintor->restore();
     }
@@ -102,12 +104,13 @@ public:
         return px;
     }
 
-    QIconEngine* clone() const override { return new MotorIcono(nombre_, color_); }
+    QIconEngine* clone() const override { return new MotorIcono(*this); }
     QString key() const override { return QStringLiteral("korvela-material"); }
 
 private:
     QString nombre_;
     QColor color_;
+    std::optional<QPalette::ColorRole> rol_;
 };
 
 } // namespace
@@ -383,6 +386,8 @@ QString familiaIconos()
 }
 
 QIcon icono(const QString& nombre, const QColor& color) { return QIcon(new MotorIcono(nombre, color)); }
+
+QIcon icono(const QString& nombre, QPalette::ColorRole rol) { return QIcon(new MotorIcono(nombre, rol)); }
 
 void ponerClase(QWidget* w, const char* clase)
 {

@@ -76,6 +76,8 @@ QColor tintada(const QWidget* contexto, const QColor& color, double fuerza = 0.1
 
 // A Material icon by name ("event", "payments"), drawn in the colour at any size.
 QIcon icono(const QString& nombre, const QColor& color);
+// The same, in a colour of the application's palette read when drawn, so it follows a theme change.
+QIcon icono(const QString& nombre, QPalette::ColorRole rol);
 // The family of the icon font, loaded once from the resources (empty when missing).
 QString familiaIconos();
 

@@ -358,6 +358,21 @@ private Q_SLOTS:
                     ++rojos;
         // The ligature becomes one glyph: a filled calendar, not five letters.
         QVERIFY2(rojos > 150, qPrintable(QString::number(rojos)));
+
+        // An icon bound to a palette role repaints in the new theme's colour.
+        const QIcon seguidor = icono(QStringLiteral("event"), QPalette::Highlight);
+        const auto colorCentral = [&seguidor] {
+            const QImage i = seguidor.pixmap(32, 32).toImage();
+            for (int y = 0; y < i.height(); ++y)
+                for (int x = 0; x < i.width(); ++x)
+                    if (i.pixelColor(x, y).alpha() == 255)
+                        return i.pixelColor(x, y);
+            return QColor();
+        };
+        QGuiApplication::setPalette(temaKorvela(false).paleta);
+        QCOMPARE(colorCentral(), QColor(0xFF2E66F0));
+        QGuiApplication::setPalette(temaKorvela(true).paleta);
+        QCOMPARE(colorCentral(), QColor(0xFF8CB0FF));
     }
 
     void esquemaPortal_data()

@@ -105,13 +105,8 @@ QrGrande::QrGrande(const QString& url, const QString& titulo, const QString& sub
         if (b.clase)
             ponerClase(boton, b.clase);
         boton->setIconSize(QSize(18, 18));
-        const QString nombreIcono = QString::fromLatin1(b.icono);
-        const bool relleno = b.clase == nullptr;
-        const auto pintarIcono = [boton, nombreIcono, relleno] {
-            const Tema tema = temaKorvela(esOscuro(boton));
-            boton->setIcon(icono(nombreIcono, relleno ? tema.sobrePrimario : tema.primario));
-        };
-        pintarIcono();
+        // On primary for the filled button, primary for the outlined ones.
+        boton->setIcon(icono(QString::fromLatin1(b.icono), b.clase ? QPalette::Highlight : QPalette::HighlightedText));
         connect(Idioma::avisador(), &Idioma::cambiado, boton, [boton, texto] { boton->setText(t(texto)); });
         fila->addWidget(boton);
         hechos << boton;
