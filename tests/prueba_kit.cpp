@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QDBusConnection>
+
 #include "fechas.h"
 #include "formato.h"
 #include "idioma.h"
@@ -390,6 +392,18 @@ private Q_SLOTS:
         QFETCH(int, esperado);
         const auto r = esquema::deValorPortal(valor);
         QCOMPARE(r ? int(*r) : -1, esperado);
+    }
+
+    void esquemaSinPortalSigueLaPaleta()
+    {
+        if (QDBusConnection::sessionBus().isConnected())
+            QSKIP("a desktop session answers here; the fallback is not reached");
+        const QPalette antes = QGuiApplication::palette();
+        QGuiApplication::setPalette(temaKorvela(true).paleta);
+        QVERIFY(esquema::sistemaOscuro());
+        QGuiApplication::setPalette(temaKorvela(false).paleta);
+        QVERIFY(!esquema::sistemaOscuro());
+        QGuiApplication::setPalette(antes);
     }
 };
 
