@@ -1,0 +1,296 @@
+#include "ayudas.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "idioma.h"
+#include "tareas.h"
+#include "widgets/hoja.h"
+#include "widgets/mensajero.h"
+#include "widgets/navegador.h"
+#include "widgets/pagina.h"
+#include "widgets/texto.h"
+
+namespace {
+
+AbridorEnlaces& abridor()
+{
+    static AbridorEnlaces a;
+    return a;
+}
+
+bool lanzarEnlace(const QUrl& url)
+{
+    if (auto& a = abridor())
+        return a(url);
+    return QDesktopServices::openUrl(url);
+}
+
+// Usage counting of opened pages.
+void contarApertura(const QString&) {}
+
+QString nombreDeTipo(const QObject* o)
+{
+    const QString c = QString::fromLatin1(o->metaObject()->className());
+    const auto i = c.lastIndexOf(QLatin1String("::"));
+    return i < 0 ? c : c.mid(i + 2);
+}
+
+QLabel* tituloDialogo(const QString& titulo, QWidget* padre)
+{
+    auto* l = new Texto(titulo, padre);
+    l->setObjectName(QStringLiteral("titulo"));
+    QFont f = l->font();
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    l->setFont(f);
+    l->setWordWrap(true);
+    return l;
+}
+
+constexpr auto kRojoPeligro = "#BE123C";
+
+} // namespace
+
+void avisar(const QWidget* contexto, const QString& mensaje)
+{
+    if (auto* m = Mensajero::de(contexto))
+        m->mostrar(mensaje);
+}
+
+void avisar(const QWidget* contexto, std::exception_ptr fallo) { avisar(contexto, mensajeDe(fallo)); }
+
+void quitarAviso(const QWidget* contexto)
+{
+    if (auto* m = Mensajero::de(contexto))
+        m->quitar();
+}
+
+QString mensajeDe(std::exception_ptr fallo) { return textoDeError(fallo); }
+
+bool errorSinRed(std::exception_ptr) { return false; }
+bool esFalloDispositivo(std::exception_ptr) { return false; }
+
+QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho)
+{
+    QPointer<QWidget> vivo(contexto);
+    std::exception_ptr fallo;
+    try {
+        co_await std::move(accion);
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    if (!fallo) {
+        if (vivo && !hecho.isEmpty())
+            avisar(vivo, hecho);
+        co_return true;
+    }
+    if (vivo)
+        avisar(vivo, fallo);
+    co_return false;
+}
+
+QCoro::Task<Json> ir(QWidget* contexto, Pagina* pagina)
+{
+    if (auto* foco = QApplication::focusWidget())
+        foco->clearFocus();
+    contarApertura(nombreDeTipo(pagina));
+    auto* nav = Navegador::de(contexto);
+    if (!nav) {
+        delete pagina;
+        co_return Json();
+    }
+    co_return co_await nav->empujar(pagina);
+}
+
+QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, OpcionesConfirmar op)
+{
+    auto* d = new QDialog(contexto);
+    d->setObjectName(QStringLiteral("confirmar"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(t(titulo));
+    auto* capas = new QVBoxLayout(d);
+    capas->setContentsMargins(24, 24, 24, 16);
+    capas->setSpacing(16);
+    capas->addWidget(tituloDialogo(titulo, d));
+    auto* cuerpo = new Texto(texto, d);
+    cuerpo->setObjectName(QStringLiteral("texto"));
+    cuerpo->setWordWrap(true);
+    capas->addWidget(cuerpo);
+    auto* botones = new QDialogButtonBox(d);
+    auto* no = new QPushButton(t(op.no), d);
+    no->setObjectName(QStringLiteral("no"));
+    no->setFlat(true);
+    auto* si = new QPushButton(t(op.si), d);
+    si->setObjectName(QStringLiteral("si"));
+    si->setDefault(true);
+    if (op.peligro)
+        si->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 18px; padding: 8px 20px; }")
+                              .arg(QLatin1String(kRojoPeligro)));
+    botones->addButton(no, QDialogButtonBox::RejectRole);
+    botones->addButton(si, QDialogButtonBox::AcceptRole);
+    QObject::connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    capas->addWidget(botones);
+    const int r = co_await esperarDialogo(d);
+    co_return r == QDialog::Accepted;
+}
+
+QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QString titulo, OpcionesTexto op)
+{
+    auto* d = new QDialog(contexto);
+    d->setObjectName(QStringLiteral("pedir-texto"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(t(titulo));
+    auto* capas = new QVBoxLayout(d);
+    capas->setContentsMargins(24, 24, 24, 16);
+    capas->setSpacing(12);
+    capas->addWidget(tituloDialogo(titulo, d));
+
+    auto* zona = new QScrollArea(d);
+    zona->setWidgetResizable(true);
+    zona->setFrameShape(QFrame::NoFrame);
+    auto* dentro = new QWidget(zona);
+    auto* campos = new QVBoxLayout(dentro);
+    campos->setContentsMargins(0, 0, 0, 0);
+    if (!op.etiqueta.isEmpty()) {
+        auto* etiqueta = new Texto(op.etiqueta, dentro);
+        etiqueta->setObjectName(QStringLiteral("etiqueta"));
+        campos->addWidget(etiqueta);
+    }
+
+    const int lineas = std::max(op.lineas, 1);
+    const Teclado teclado = op.teclado.value_or(lineas > 1 ? Teclado::Multilinea : Teclado::Normal);
+    std::function<QString()> leer;
+    QWidget* campo = nullptr;
+    if (lineas == 1 && teclado != Teclado::Multilinea) {
+        auto* linea = new QLineEdit(op.inicial, dentro);
+        Qt::InputMethodHints pistas = Qt::ImhNone;
+        switch (teclado) {
+        case Teclado::Email: pistas = Qt::ImhEmailCharactersOnly; break;
+        case Teclado::Numero: pistas = Qt::ImhDigitsOnly; break;
+        case Teclado::Decimal: pistas = Qt::ImhFormattedNumbersOnly; break;
+        case Teclado::Telefono: pistas = Qt::ImhDialableCharactersOnly; break;
+        case Teclado::Url: pistas = Qt::ImhUrlCharactersOnly; break;
+        default: break;
+        }
+        linea->setInputMethodHints(pistas);
+        QObject::connect(linea, &QLineEdit::returnPressed, d, &QDialog::accept);
+        leer = [linea] { return linea->text(); };
+        campo = linea;
+    } else {
+        auto* area = new QPlainTextEdit(op.inicial, dentro);
+        const int alto = area->fontMetrics().lineSpacing();
+        const int marco = 2 * (area->frameWidth() + static_cast<int>(area->document()->documentMargin()));
+        area->setMinimumHeight(alto * lineas + marco);
+        area->setMaximumHeight(alto * (lineas + 4) + marco);
+        area->setTabChangesFocus(true);
+        leer = [area] { return area->toPlainText(); };
+        campo = area;
+    }
+    campo->setObjectName(QStringLiteral("campo"));
+    campos->addWidget(campo);
+    if (!op.ayuda.isEmpty()) {
+        auto* ayuda = new Texto(op.ayuda, dentro);
+        ayuda->setObjectName(QStringLiteral("ayuda"));
+        ayuda->setWordWrap(true);
+        ayuda->setMaximumHeight(ayuda->fontMetrics().lineSpacing() * 3);
+        campos->addWidget(ayuda);
+    }
+    zona->setWidget(dentro);
+    capas->addWidget(zona, 1);
+
+    auto* botones = new QDialogButtonBox(d);
+    auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")), d);
+    cancelar->setObjectName(QStringLiteral("cancelar"));
+    cancelar->setFlat(true);
+    cancelar->setAutoDefault(false);
+    auto* aceptar = new QPushButton(t(op.boton), d);
+    aceptar->setObjectName(QStringLiteral("aceptar"));
+    aceptar->setAutoDefault(false);
+    botones->addButton(cancelar, QDialogButtonBox::RejectRole);
+    botones->addButton(aceptar, QDialogButtonBox::AcceptRole);
+    QObject::connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    capas->addWidget(botones);
+
+    // The text is read when the dialog finishes, while the field still exists.
+    auto texto = std::make_shared<std::optional<QString>>();
+    QObject::connect(d, &QDialog::finished, d, [texto, leer](int r) {
+        if (r == QDialog::Accepted)
+            *texto = leer().trimmed();
+    });
+    campo->setFocus();
+    co_await esperarDialogo(d);
+    co_return *texto;
+}
+
+bool enlacePermitido(const QUrl& url)
+{
+    if (!url.isValid())
+        return false;
+    const QString esquema = url.scheme().toLower();
+    if (esquema == QLatin1String("https") || esquema == QLatin1String("http"))
+        return !url.host().isEmpty();
+    static const QStringList otros = {QStringLiteral("mailto"), QStringLiteral("tel"), QStringLiteral("sms"),
+                                      QStringLiteral("whatsapp")};
+    return otros.contains(esquema) && !url.path().isEmpty();
+}
+
+namespace {
+// Shared by links and payments: only the messages differ.
+QCoro::Task<> abrirFuera(QWidget* contexto, QString enlace, QString sinEnlace, QString fallo)
+{
+    QPointer<QWidget> vivo(contexto);
+    if (enlace.trimmed().isEmpty()) {
+        if (!sinEnlace.isEmpty())
+            avisar(contexto, sinEnlace);
+        co_return;
+    }
+    const QUrl url(enlace.trimmed(), QUrl::StrictMode);
+    if (!enlacePermitido(url) || !lanzarEnlace(url)) {
+        if (vivo)
+            avisar(vivo, fallo);
+    }
+    co_return;
+}
+} // namespace
+
+QCoro::Task<> abrirEnlace(QWidget* contexto, QString enlace)
+{
+    return abrirFuera(contexto, std::move(enlace), QString(), QStringLiteral("No se pudo abrir el enlace."));
+}
+
+QCoro::Task<> abrirPago(QWidget* contexto, QString enlace)
+{
+    return abrirFuera(contexto, std::move(enlace),
+                      QStringLiteral("El pago no se pudo abrir ahora mismo. Lo tienes en «Pagos»."),
+                      QStringLiteral("No se pudo abrir el pago."));
+}
+
+void ponerAbridorEnlaces(AbridorEnlaces a) { abridor() = std::move(a); }
+
+QString whatsappCon(const QString& enlace, const QString& mensaje)
+{
+    const QString base = enlace.isEmpty() ? QStringLiteral("https://wa.me/") : enlace;
+    // As a URI component: everything but letters, digits and -_.!~*'() is encoded.
+    return base + QStringLiteral("?text=") + QString::fromLatin1(mensaje.toUtf8().toPercentEncoding("!*'()"));
+}
+
+QMargins margenHoja(const QWidget* contexto)
+{
+    Q_UNUSED(contexto);
+    const auto* im = QGuiApplication::inputMethod();
+    const int teclado = im && im->isVisible() ? static_cast<int>(im->keyboardRectangle().height()) : 0;
+    // The desktop has no bottom safe area.
+    return QMargins(16, 0, 16, 16 + std::max(teclado, 0));
+}

@@ -1,0 +1,82 @@
+#pragma once
+// How every screen talks to the user. All take the calling view first; after any wait they show
+// nothing if that view is gone. Texts are Spanish source texts, translated when shown.
+//
+//   avisar(this, "Guardado.");                  one floating message; the next replaces it
+//   avisar(this, std::current_exception());     a failure's own message (ApiError: its `mensaje`)
+//   if (co_await intentar(this, api->post(...), "Guardado.")) ...   a write; parked counts as done
+//   Json r = co_await ir(this, new OtraPagina(api));                 push a page, get what it closes with
+//   if (co_await confirmar(this, "¿Borrar?", "No se puede deshacer.", {.si = "Borrar", .peligro = true}))
+//   std::optional<QString> t = co_await pedirTexto(this, "Nombre", {.inicial = actual});
+//   co_await abrirEnlace(this, url);  co_await abrirPago(this, url);
+//   whatsappCon(enlace, texto)  margenHoja(this)
+
+#include <QCoroTask>
+#include <QMargins>
+#include <QString>
+#include <QUrl>
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include "json.h"
+
+class Pagina;
+class QWidget;
+
+void avisar(const QWidget* contexto, const QString& mensaje);
+void avisar(const QWidget* contexto, std::exception_ptr fallo);
+// Takes away the floating message, if any.
+void quitarAviso(const QWidget* contexto);
+
+// The message a failure shows: an ApiError's `mensaje`, a parked write's or a device failure's
+// ready text, any other exception's text.
+QString mensajeDe(std::exception_ptr fallo);
+// Whether a failure is the lack of a connection (an ApiError without an answer).
+bool errorSinRed(std::exception_ptr fallo);
+bool esFalloDispositivo(std::exception_ptr fallo);
+
+QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho = {});
+
+template <typename T>
+QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<T> accion, QString hecho = {})
+{
+    return intentar(contexto, [](QCoro::Task<T> t) -> QCoro::Task<> { co_await std::move(t); }(std::move(accion)),
+                    std::move(hecho));
+}
+
+// Completes with the value the page closed with (null when it went back or was discarded).
+QCoro::Task<Json> ir(QWidget* contexto, Pagina* pagina);
+
+struct OpcionesConfirmar {
+    QString si = QStringLiteral("Sí");
+    QString no = QStringLiteral("Cancelar");
+    bool peligro = false;
+};
+QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, OpcionesConfirmar op = {});
+
+enum class Teclado { Normal, Email, Numero, Decimal, Telefono, Url, Multilinea };
+
+struct OpcionesTexto {
+    QString etiqueta{};
+    QString ayuda{};
+    QString inicial{};
+    int lineas = 1;
+    std::optional<Teclado> teclado{};
+    QString boton = QStringLiteral("Guardar");
+};
+// The text trimmed (possibly empty), or nothing when cancelled.
+QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QString titulo, OpcionesTexto op = {});
+
+// Only these schemes leave the app; anything else is refused with a message.
+bool enlacePermitido(const QUrl& url);
+QCoro::Task<> abrirEnlace(QWidget* contexto, QString enlace);
+QCoro::Task<> abrirPago(QWidget* contexto, QString enlace);
+
+// The one door to the system's launcher; tests put a recorder here. Returns whether it opened.
+using AbridorEnlaces = std::function<bool(const QUrl&)>;
+void ponerAbridorEnlaces(AbridorEnlaces abridor);
+
+QString whatsappCon(const QString& enlace, const QString& mensaje);
+
+QMargins margenHoja(const QWidget* contexto);

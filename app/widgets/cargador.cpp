@@ -1,0 +1,264 @@
+#include "widgets/cargador.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ayudas.h"
+#include "entorno.h"
+#include "idioma.h"
+#include "tareas.h"
+#include "widgets/iconos_barra.h"
+#include "widgets/pagina.h"
+#include "widgets/rueda.h"
+#include "widgets/texto.h"
+
+namespace {
+
+constexpr auto kAmbar = "#B45309";
+
+// The refresh counter of an Api, as the object that signals its changes.
+QObject* refrescoDe(Api*) { return nullptr; }
+
+template <typename F>
+QMetaObject::Connection conectarRefresco(QObject*, QObject*, F)
+{
+    return {};
+}
+
+// The offline strip: the whole strip is the button that reloads.
+class Franja : public QFrame {
+public:
+    explicit Franja(std::function<void()> alPulsar, QWidget* padre) : QFrame(padre), alPulsar_(std::move(alPulsar))
+    {
+        setObjectName(QStringLiteral("franja-sin-conexion"));
+        setAttribute(Qt::WA_StyledBackground);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setStyleSheet(QStringLiteral("#franja-sin-conexion { background: rgba(180, 83, 9, 36); }"
+                                     "#franja-sin-conexion QLabel { color: %1; }")
+                          .arg(QLatin1String(kAmbar)));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(16, 8, 16, 8);
+        fila->setSpacing(8);
+        auto* icono = new QLabel(this);
+        icono->setPixmap(iconoBarra(QStringLiteral("wifi_off"), style()).pixmap(18, 18));
+        fila->addWidget(icono);
+        auto* texto = new Texto(QStringLiteral("Sin conexión: esto es lo último que viste. Toca para reintentar."), this);
+        QFont f = texto->font();
+        f.setPixelSize(13);
+        texto->setFont(f);
+        texto->setWordWrap(true);
+        fila->addWidget(texto, 1);
+        setAccessibleName(texto->text());
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            alPulsar_();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)
+            alPulsar_();
+        else
+            QFrame::keyPressEvent(e);
+    }
+
+private:
+    std::function<void()> alPulsar_;
+};
+
+} // namespace
+
+Cargador::Cargador(Carga cargar, Construye construir, QWidget* padre)
+    : QWidget(padre), cargar_(std::move(cargar)), construir_(std::move(construir))
+{
+    setObjectName(QStringLiteral("cargador"));
+    auto* capas = new QVBoxLayout(this);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+
+    franja_ = new Franja([this] { lanzar(recargar()); }, this);
+    capas->addWidget(franja_);
+
+    barra_ = new QProgressBar(this);
+    barra_->setObjectName(QStringLiteral("cargando"));
+    barra_->setRange(0, 0);
+    barra_->setTextVisible(false);
+    barra_->setFixedHeight(2);
+    capas->addWidget(barra_);
+
+    pila_ = new QStackedWidget(this);
+    capas->addWidget(pila_, 1);
+
+    rueda_ = new QWidget(pila_);
+    auto* centro = new QVBoxLayout(rueda_);
+    centro->addWidget(new Rueda(36, 4, rueda_), 0, Qt::AlignCenter);
+    pila_->addWidget(rueda_);
+
+    auto* zona = new QScrollArea(pila_);
+    zona->setWidgetResizable(true);
+    zona->setFrameShape(QFrame::NoFrame);
+    fallo_ = new QWidget(zona);
+    fallo_->setObjectName(QStringLiteral("fallo"));
+    auto* fallo = new QVBoxLayout(fallo_);
+    fallo->setContentsMargins(24, 24, 24, 24);
+    fallo->setSpacing(12);
+    fallo->addStretch(1);
+    iconoFallo_ = new QLabel(fallo_);
+    iconoFallo_->setAlignment(Qt::AlignCenter);
+    fallo->addWidget(iconoFallo_);
+    textoFallo_ = new Texto(QString(), fallo_);
+    textoFallo_->setObjectName(QStringLiteral("error"));
+    textoFallo_->setAlignment(Qt::AlignCenter);
+    textoFallo_->setWordWrap(true);
+    fallo->addWidget(textoFallo_);
+    auto* reintentar = new QPushButton(t(QStringLiteral("Reintentar")), fallo_);
+    reintentar->setObjectName(QStringLiteral("reintentar"));
+    connect(reintentar, &QPushButton::clicked, this, [this] { lanzar(recargar()); });
+    connect(Idioma::avisador(), &Idioma::cambiado, reintentar,
+            [reintentar] { reintentar->setText(t(QStringLiteral("Reintentar"))); });
+    fallo->addWidget(reintentar, 0, Qt::AlignCenter);
+    fallo->addStretch(1);
+    zona->setWidget(fallo_);
+    pila_->addWidget(zona);
+
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] { lanzar(recargar()); });
+
+    pintar();
+    lanzar(recargar());
+}
+
+QCoro::Task<> Cargador::recargar()
+{
+    const int n = ++vez_;
+    QPointer<Cargador> vivo(this);
+    if (!cargando_) {
+        cargando_ = true;
+        pintar();
+    }
+    Json resultado;
+    std::exception_ptr fallo;
+    try {
+        resultado = co_await cargar_();
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    // Gone, or overtaken by a newer load: this answer changes nothing.
+    if (!vivo || vez_ != n)
+        co_return;
+    cargando_ = false;
+    if (!fallo) {
+        datos_ = std::move(resultado);
+        hayDatos_ = true;
+        error_ = nullptr;
+        if (construir_) {
+            QWidget* nuevo = construir_(this, datos_);
+            if (!vivo)
+                co_return;
+            if (nuevo != contenido_) {
+                if (contenido_) {
+                    pila_->removeWidget(contenido_);
+                    contenido_->deleteLater();
+                }
+                contenido_ = nuevo;
+                if (nuevo)
+                    pila_->addWidget(nuevo);
+            }
+        }
+    } else {
+        error_ = fallo;
+    }
+    pintar();
+    if (fallo && hayDatos_)
+        avisar(this, fallo);
+    Q_EMIT cambiado();
+}
+
+void Cargador::pintar()
+{
+    franja_->setVisible(hayDatos_ && json::verdad(datos_, "_guardado"));
+    barra_->setVisible(hayDatos_ && cargando_);
+    if (hayDatos_) {
+        if (contenido_)
+            pila_->setCurrentWidget(contenido_);
+        return;
+    }
+    if (cargando_ || !error_) {
+        pila_->setCurrentWidget(rueda_);
+        return;
+    }
+    const bool sinRed = errorSinRed(error_);
+    iconoFallo_->setPixmap(
+        iconoBarra(sinRed ? QStringLiteral("wifi_off") : QStringLiteral("error_outline"), style()).pixmap(44, 44));
+    iconoFallo_->setObjectName(sinRed ? QStringLiteral("icono-sin-red") : QStringLiteral("icono-error"));
+    textoFallo_->ponerTexto(mensajeDe(error_));
+    pila_->setCurrentWidget(fallo_->parentWidget()->parentWidget());
+}
+
+bool Cargador::event(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) {
+        seguirEntorno();
+        if (e->type() == QEvent::Show)
+            ponerBotonRefrescar();
+    }
+    return QWidget::event(e);
+}
+
+void Cargador::seguirEntorno()
+{
+    Entorno* e = Entorno::buscar(this);
+    if (e != entorno_) {
+        if (entorno_)
+            disconnect(entorno_, nullptr, this, nullptr);
+        entorno_ = e;
+        if (e)
+            connect(e, &Entorno::cambiado, this, &Cargador::seguirRefresco);
+    }
+    seguirRefresco();
+}
+
+void Cargador::seguirRefresco()
+{
+    QObject* fuente = refrescoDe(entorno_ ? entorno_->api() : nullptr);
+    if (fuente == refresco_)
+        return;
+    disconnect(conRefresco_);
+    refresco_ = fuente;
+    if (fuente)
+        conRefresco_ = conectarRefresco(fuente, this, [this] { lanzar(recargar()); });
+}
+
+void Cargador::ponerBotonRefrescar()
+{
+    if (conBoton_)
+        return;
+    auto* pagina = [this]() -> Pagina* {
+        for (auto* p = parentWidget(); p; p = p->parentWidget())
+            if (auto* pg = qobject_cast<Pagina*>(p))
+                return pg;
+        return nullptr;
+    }();
+    if (!pagina)
+        return;
+    conBoton_ = true;
+    // One button per page, shared by every loader on it.
+    auto* boton = pagina->findChild<QToolButton*>(QStringLiteral("refresh"));
+    if (!boton)
+        boton = pagina->ponerAccion(QStringLiteral("refresh"), QStringLiteral("Actualizar"), {});
+    connect(boton, &QToolButton::clicked, this, [this] { lanzar(recargar()); });
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The stack of pages shown in the window. Only the top page is visible.
+//
+//   Json r = co_await nav->empujar(pagina);   // push; completes with the value the page closed with
+//   nav->meter(pagina);                       // push without waiting
+//   nav->reemplazar(pagina);                  // the top page gives way to this one (no way back to it)
+//   nav->reemplazarTodo(pagina);              // every page goes; this one is the only one left
+//   Navegador::de(widget)                     // the navigator a widget lives in
+//
+// Pages that leave the stack are deleted later; whoever waited for one of them gets null, on the
+// next turn of the event loop, when the pages that went with it are already gone.
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include "json.h"
+#include "widgets/pagina.h"
+
+class QStackedLayout;
+
+class Navegador : public QWidget {
+    Q_OBJECT
+public:
+    explicit Navegador(QWidget* padre = nullptr);
+
+    static Navegador* de(const QWidget* w);
+
+    QCoro::Task<Json> empujar(Pagina* pagina);
+    void meter(Pagina* pagina);
+    void reemplazar(Pagina* pagina);
+    void reemplazarTodo(Pagina* pagina);
+    // Back on the top page, as its back button would.
+    void volver();
+
+    Pagina* arriba() const;
+    int profundidad() const { return static_cast<int>(paginas_.size()); }
+    QList<Pagina*> paginas() const;
+
+Q_SIGNALS:
+    // The top page changed.
+    void cambiado();
+
+private:
+    void quitar(Pagina* pagina);
+    void mostrarArriba();
+
+    QStackedLayout* pila_ = nullptr;
+    QList<QPointer<Pagina>> paginas_;
+};

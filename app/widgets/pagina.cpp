@@ -1,0 +1,126 @@
+#include "widgets/pagina.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "idioma.h"
+#include "widgets/iconos_barra.h"
+#include "widgets/texto.h"
+
+Pagina::Pagina(const QString& titulo, QWidget* padre) : QWidget(padre)
+{
+    capas_ = new QVBoxLayout(this);
+    capas_->setContentsMargins(0, 0, 0, 0);
+    capas_->setSpacing(0);
+
+    barra_ = new QWidget(this);
+    barra_->setObjectName(QStringLiteral("barra"));
+    auto* fila = new QHBoxLayout(barra_);
+    fila->setContentsMargins(4, 4, 8, 4);
+    fila->setSpacing(4);
+
+    atras_ = new QToolButton(barra_);
+    atras_->setObjectName(QStringLiteral("atras"));
+    atras_->setAutoRaise(true);
+    atras_->setIcon(iconoBarra(QStringLiteral("arrow_back"), style()));
+    atras_->setIconSize(QSize(24, 24));
+    atras_->setToolTip(t(QStringLiteral("Atrás")));
+    atras_->setAccessibleName(t(QStringLiteral("Atrás")));
+    atras_->hide();
+    connect(atras_, &QToolButton::clicked, this, &Pagina::alVolver);
+    fila->addWidget(atras_);
+
+    titulo_ = new Texto(titulo, barra_);
+    titulo_->setObjectName(QStringLiteral("titulo"));
+    QFont f = titulo_->font();
+    f.setPointSizeF(f.pointSizeF() * 1.35);
+    titulo_->setFont(f);
+    titulo_->setVisible(!titulo.isEmpty());
+    fila->addWidget(titulo_, 1);
+
+    acciones_ = new QHBoxLayout;
+    acciones_->setSpacing(2);
+    fila->addLayout(acciones_);
+    capas_->addWidget(barra_);
+
+    contenido_ = new QWidget(this);
+    contenido_->setObjectName(QStringLiteral("contenido"));
+    capas_->addWidget(contenido_, 1);
+
+    auto* volver = new QShortcut(QKeySequence::Back, this);
+    volver->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(volver, &QShortcut::activated, this, [this] {
+        if (atras_->isVisible())
+            alVolver();
+    });
+}
+
+// A discarded page still answers whoever waits for it, so no caller is left hanging.
+Pagina::~Pagina() { resultado_.cumplir(nullptr); }
+
+void Pagina::ponerTitulo(const QString& titulo)
+{
+    titulo_->ponerTexto(titulo);
+    titulo_->setVisible(!titulo.isEmpty());
+}
+
+QString Pagina::titulo() const { return titulo_->original(); }
+
+QToolButton* Pagina::ponerAccion(const QString& icono, const QString& nombre, std::function<void()> alPulsar)
+{
+    auto* b = new QToolButton(barra_);
+    b->setObjectName(icono);
+    b->setAutoRaise(true);
+    b->setIcon(iconoBarra(icono, style()));
+    b->setIconSize(QSize(24, 24));
+    b->setToolTip(t(nombre));
+    b->setAccessibleName(t(nombre));
+    connect(b, &QToolButton::clicked, this, [f = std::move(alPulsar)] {
+        if (f)
+            f();
+    });
+    acciones_->addWidget(b);
+    return b;
+}
+
+void Pagina::ponerAccion(QWidget* control)
+{
+    control->setParent(barra_);
+    acciones_->insertWidget(0, control);
+}
+
+void Pagina::ponerBarra(bool visible) { barra_->setVisible(visible); }
+void Pagina::ponerAtras(bool visible) { atras_->setVisible(visible); }
+bool Pagina::atrasVisible() const { return !atras_->isHidden(); }
+
+void Pagina::ponerContenido(QWidget* w)
+{
+    capas_->replaceWidget(contenido_, w);
+    contenido_->deleteLater();
+    contenido_ = w;
+    w->setParent(this);
+    w->show();
+}
+
+void Pagina::cerrar(Json valor)
+{
+    if (estaCerrada())
+        return;
+    resultado_.cumplir(std::move(valor));
+    Q_EMIT pideCerrar();
+}
+
+void Pagina::alVolver() { cerrar(nullptr); }
+
+void Pagina::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::BackButton && atrasVisible()) {
+        alVolver();
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The base of every screen (`...Pagina`): an app bar (back button, title, actions) over the content.
+//
+//   auto* p = new MiPagina(api);            // derives from Pagina
+//   p->ponerTitulo("Pagos");                // Spanish source text, translated when shown
+//   p->ponerAccion("refresh", "Actualizar", [=] { ... });   // icon-only: tooltip and accessible name
+//   p->contenido()->setLayout(...)  or  p->ponerContenido(widget);
+//   p->cerrar(valor);                       // closes it; whoever opened it with `ir` gets `valor`
+//
+// Back (button, Alt+Left, the mouse's back button) runs `alVolver()`, which closes with null unless a
+// page overrides it (for example to ask before discarding a form).
+
+#include <QWidget>
+#include <functional>
+
+#include "json.h"
+#include "tareas.h"
+
+class QHBoxLayout;
+class QToolButton;
+class QVBoxLayout;
+class Texto;
+
+class Pagina : public QWidget {
+    Q_OBJECT
+public:
+    explicit Pagina(const QString& titulo = {}, QWidget* padre = nullptr);
+    ~Pagina() override;
+
+    void ponerTitulo(const QString& titulo);
+    QString titulo() const;
+
+    // An icon-only action in the app bar; `icono` is a Material icon name.
+    QToolButton* ponerAccion(const QString& icono, const QString& nombre, std::function<void()> alPulsar);
+    // Any control in the app bar, before the icon actions already there.
+    void ponerAccion(QWidget* control);
+    // Hides the whole app bar (start page, lock screen).
+    void ponerBarra(bool visible);
+    void ponerAtras(bool visible);
+    bool atrasVisible() const;
+
+    QWidget* contenido() const { return contenido_; }
+    // Replaces the content area by `w` (the page takes it).
+    void ponerContenido(QWidget* w);
+
+    void cerrar(Json valor = nullptr);
+    bool estaCerrada() const { return resultado_.cumplida(); }
+    // Fulfilled when the page closes: with its value, or with null when it is discarded.
+    const Promesa<Json>& resultado() const { return resultado_; }
+
+    // Back was asked for; the default closes the page with null.
+    virtual void alVolver();
+
+Q_SIGNALS:
+    // The page asks its navigator to take it away.
+    void pideCerrar();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    QWidget* barra_ = nullptr;
+    QToolButton* atras_ = nullptr;
+    Texto* titulo_ = nullptr;
+    QHBoxLayout* acciones_ = nullptr;
+    QVBoxLayout* capas_ = nullptr;
+    QWidget* contenido_ = nullptr;
+    Promesa<Json> resultado_;
+};

@@ -1,0 +1,243 @@
+#include <QtTest>
+#include <QCoroTimer>
+
+#include "ayudas.h"
+#include "corrutinas_prueba.h"
+#include "widgets/hoja.h"
+#include "widgets/marco.h"
+#include "widgets/mensajero.h"
+#include "widgets/navegador.h"
+#include "widgets/pagina.h"
+
+namespace {
+QCoro::Task<> falla(QString mensaje)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    throw std::runtime_error(mensaje.toStdString());
+}
+QCoro::Task<Json> responde()
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    co_return Json{{"ok", true}};
+}
+} // namespace
+
+class PruebaAyudas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Marco> marco;
+    Pagina* pagina = nullptr;
+    QList<QUrl> abiertos;
+    bool abrirFunciona = true;
+
+    QString aviso() const { return marco->mensajero()->texto(); }
+    template <typename T>
+    T* dialogo(const char* nombre)
+    {
+        T* d = nullptr;
+        const bool visto = QTest::qWaitFor([&] { return (d = marco->findChild<T*>(QString::fromLatin1(nombre))) && d->isVisible(); });
+        return visto ? d : nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        marco = std::make_unique<Marco>();
+        marco->resize(800, 600);
+        pagina = new Pagina(QStringLiteral("Prueba"));
+        marco->empezar(pagina);
+        marco->show();
+        abiertos.clear();
+        abrirFunciona = true;
+        ponerAbridorEnlaces([this](const QUrl& u) {
+            abiertos << u;
+            return abrirFunciona;
+        });
+    }
+    void cleanup() { marco.reset(); }
+
+    void intentarBienConHecho()
+    {
+        auto r = empezar(intentar(pagina, responde(), QStringLiteral("Guardado.")));
+        QTRY_VERIFY(r->hecho);
+        QCOMPARE(*r->valor, true);
+        QCOMPARE(aviso(), QStringLiteral("Guardado."));
+    }
+
+    void intentarFalloMuestraYDevuelveFalso()
+    {
+        auto r = empezar(intentar(pagina, falla(QStringLiteral("Se rompió")), QStringLiteral("Guardado.")));
+        QTRY_VERIFY(r->hecho);
+        QVERIFY(!r->fallo);
+        QCOMPARE(*r->valor, false);
+        QCOMPARE(aviso(), QStringLiteral("Se rompió"));
+    }
+
+    void intentarConLaVistaYaCerrada()
+    {
+        auto* otra = new Pagina;
+        marco->navegador()->meter(otra);
+        auto r = empezar(intentar(otra, falla(QStringLiteral("Nadie lo ve"))));
+        otra->cerrar();
+        QTRY_VERIFY(r->hecho);
+        QCOMPARE(*r->valor, false);
+        QVERIFY(aviso().isEmpty());
+    }
+
+    void confirmar_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<bool>("esperado");
+        QTest::newRow("sí") << "si" << true;
+        QTest::newRow("cancelar") << "no" << false;
+        QTest::newRow("escape") << "escape" << false;
+        QTest::newRow("la vista se va") << "cerrar" << false;
+    }
+    void confirmar()
+    {
+        QFETCH(QString, como);
+        QFETCH(bool, esperado);
+        auto r = empezar(::confirmar(pagina, QStringLiteral("¿Borrar?"), QStringLiteral("No se puede deshacer."),
+                                     {.si = QStringLiteral("Borrar"), .peligro = true}));
+        auto* d = dialogo<QDialog>("confirmar");
+        QVERIFY(d);
+        QCOMPARE(d->findChild<QPushButton*>(QStringLiteral("si"))->text(), QStringLiteral("Borrar"));
+        QCOMPARE(d->findChild<QPushButton*>(QStringLiteral("no"))->text(), QStringLiteral("Cancelar"));
+        if (como == QLatin1String("escape"))
+            QTest::keyClick(d, Qt::Key_Escape);
+        else if (como == QLatin1String("cerrar"))
+            marco->empezar(new Pagina);
+        else
+            QTest::mouseClick(d->findChild<QPushButton*>(como), Qt::LeftButton);
+        QTRY_VERIFY(r->hecho);
+        QCOMPARE(*r->valor, esperado);
+    }
+
+    void pedirTexto_data()
+    {
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<bool>("aceptar");
+        QTest::addColumn<std::optional<QString>>("esperado");
+        QTest::newRow("recortado") << "  Ana López \n" << true << std::optional<QString>(QStringLiteral("Ana López"));
+        QTest::newRow("solo blancos") << "   " << true << std::optional<QString>(QString());
+        QTest::newRow("cancelado") << "Ana" << false << std::optional<QString>();
+    }
+    void pedirTexto()
+    {
+        QFETCH(QString, escrito);
+        QFETCH(bool, aceptar);
+        QFETCH(std::optional<QString>, esperado);
+        auto r = empezar(::pedirTexto(pagina, QStringLiteral("Nombre"), {.etiqueta = QStringLiteral("Tu nombre")}));
+        auto* d = dialogo<QDialog>("pedir-texto");
+        QVERIFY(d);
+        auto* campo = d->findChild<QLineEdit*>(QStringLiteral("campo"));
+        QVERIFY(campo);
+        campo->setText(escrito);
+        QTest::mouseClick(d->findChild<QPushButton*>(aceptar ? QStringLiteral("aceptar") : QStringLiteral("cancelar")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(r->hecho);
+        QCOMPARE(*r->valor, esperado);
+    }
+
+    void pedirTextoVariasLineas()
+    {
+        auto r = empezar(::pedirTexto(pagina, QStringLiteral("Nota"), {.inicial = QStringLiteral("hola"), .lineas = 3}));
+        auto* d = dialogo<QDialog>("pedir-texto");
+        QVERIFY(d);
+        auto* area = d->findChild<QPlainTextEdit*>(QStringLiteral("campo"));
+        QVERIFY(area);
+        QVERIFY(!d->findChild<QLineEdit*>(QStringLiteral("campo")));
+        QCOMPARE(area->toPlainText(), QStringLiteral("hola"));
+        const int linea = area->fontMetrics().lineSpacing();
+        QVERIFY(area->minimumHeight() >= 3 * linea && area->minimumHeight() < 4 * linea);
+        QVERIFY(area->maximumHeight() >= 7 * linea && area->maximumHeight() < 8 * linea);
+        QTest::keyClick(d, Qt::Key_Escape);
+        QTRY_VERIFY(r->hecho);
+        QVERIFY(!r->valor->has_value());
+    }
+
+    void whatsapp_data()
+    {
+        QTest::addColumn<QString>("enlace");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("sin número") << "" << "Hola Ana" << "https://wa.me/?text=Hola%20Ana";
+        QTest::newRow("número intacto") << "https://wa.me/34600111222" << "¿Vienes?"
+                                        << "https://wa.me/34600111222?text=%C2%BFVienes%3F";
+        QTest::newRow("reservados") << "" << "a&b=c/d+e#f" << "https://wa.me/?text=a%26b%3Dc%2Fd%2Be%23f";
+        QTest::newRow("sin tocar") << "" << "A-z_0.9!~*'()" << "https://wa.me/?text=A-z_0.9!~*'()";
+    }
+    void whatsapp()
+    {
+        QFETCH(QString, enlace);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, esperado);
+        QCOMPARE(whatsappCon(enlace, mensaje), esperado);
+    }
+
+    void abrirEnlace_data()
+    {
+        QTest::addColumn<QString>("enlace");
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("https") << "https://korvela.es/app" << true;
+        QTest::newRow("http") << "http://ejemplo.es" << true;
+        QTest::newRow("correo") << "mailto:ana@ejemplo.es?subject=Hola" << true;
+        QTest::newRow("teléfono") << "tel:+34600111222" << true;
+        QTest::newRow("mayúsculas") << "HTTPS://korvela.es" << true;
+        QTest::newRow("fichero") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("ejecutable") << "ms-msdt:/id PCWDiagnostic" << false;
+        QTest::newRow("sin host") << "https:///ruta" << false;
+        QTest::newRow("relativo") << "/panel/olvide" << false;
+        QTest::newRow("basura") << "http://exa mple.com" << false;
+    }
+    void abrirEnlace()
+    {
+        QFETCH(QString, enlace);
+        QFETCH(bool, abre);
+        auto r = empezar(::abrirEnlace(pagina, enlace));
+        QTRY_VERIFY(r->hecho);
+        QCOMPARE(abiertos.size(), abre ? 1 : 0);
+        QCOMPARE(aviso(), abre ? QString() : QStringLiteral("No se pudo abrir el enlace."));
+    }
+
+    void abrirEnlaceVacioNoHaceNada()
+    {
+        auto r = empezar(::abrirEnlace(pagina, QString()));
+        QTRY_VERIFY(r->hecho);
+        QVERIFY(abiertos.isEmpty());
+        QVERIFY(aviso().isEmpty());
+    }
+
+    void abrirPago()
+    {
+        auto r = empezar(::abrirPago(pagina, QString()));
+        QTRY_VERIFY(r->hecho);
+        QVERIFY(abiertos.isEmpty());
+        QCOMPARE(aviso(), QStringLiteral("El pago no se pudo abrir ahora mismo. Lo tienes en «Pagos»."));
+
+        abrirFunciona = false;
+        r = empezar(::abrirPago(pagina, QStringLiteral("https://pago.ejemplo/cs_1")));
+        QTRY_VERIFY(r->hecho);
+        QCOMPARE(abiertos.size(), 1);
+        QCOMPARE(aviso(), QStringLiteral("No se pudo abrir el pago."));
+    }
+
+    void hojaDevuelveUnValor()
+    {
+        auto* h = new Hoja(pagina);
+        auto* b = new QPushButton(QStringLiteral("Uno"), h);
+        h->cuerpo()->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, h, [h] { h->terminar("uno"); });
+        auto r = empezar(h->mostrar());
+        QTRY_VERIFY(h->isVisible());
+        QCOMPARE(h->geometry().bottom(), marco->window()->geometry().bottom());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QTRY_VERIFY(r->hecho);
+        QCOMPARE(*r->valor, Json("uno"));
+    }
+
+    void margen() { QCOMPARE(margenHoja(pagina), QMargins(16, 0, 16, 16)); }
+};
+
+QTEST_MAIN(PruebaAyudas)
+#include "prueba_ayudas.moc"

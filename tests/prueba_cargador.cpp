@@ -1,0 +1,187 @@
+#include <QtTest>
+
+#include "ayudas.h"
+#include "corrutinas_prueba.h"
+#include "tareas.h"
+#include "widgets/cargador.h"
+#include "widgets/marco.h"
+#include "widgets/mensajero.h"
+#include "widgets/navegador.h"
+#include "widgets/pagina.h"
+
+namespace {
+
+// Each load waits for the test to answer it; {"_fallo": text} makes it fail with that text.
+QCoro::Task<Json> cargaGuionada(Promesa<Json> respuesta)
+{
+    Json r = co_await respuesta.esperar();
+    if (r.contains("_fallo"))
+        throw std::runtime_error(r["_fallo"].get<std::string>());
+    co_return r;
+}
+
+struct Guion {
+    QList<Promesa<Json>> cargas;
+    int construidas = 0;
+    Cargador::Carga carga()
+    {
+        return [this] {
+            cargas.append(Promesa<Json>());
+            return cargaGuionada(cargas.last());
+        };
+    }
+    Cargador::Construye construye()
+    {
+        return [this](Cargador* c, const Json& datos) -> QWidget* {
+            ++construidas;
+            auto* l = new QLabel(json::texto(datos, "texto"), c);
+            l->setObjectName(QStringLiteral("contenido"));
+            return l;
+        };
+    }
+};
+
+} // namespace
+
+class PruebaCargador : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Marco> marco;
+    Pagina* pagina = nullptr;
+    Guion guion;
+    Cargador* cargador = nullptr;
+
+    QString mostrado() const
+    {
+        auto* l = cargador->findChild<QLabel*>(QStringLiteral("contenido"));
+        return l && l->isVisible() ? l->text() : QString();
+    }
+    QString aviso() const { return marco->mensajero()->texto(); }
+    bool visible(const char* nombre) const
+    {
+        auto* w = cargador->findChild<QWidget*>(QString::fromLatin1(nombre));
+        return w && w->isVisible();
+    }
+    void responder(int i, Json r)
+    {
+        guion.cargas[i].cumplir(std::move(r));
+        QTest::qWait(5);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        guion = Guion();
+        marco = std::make_unique<Marco>();
+        marco->resize(800, 600);
+        pagina = new Pagina(QStringLiteral("Datos"));
+        marco->empezar(pagina);
+        cargador = new Cargador(guion.carga(), guion.construye());
+        pagina->ponerContenido(cargador);
+        marco->show();
+        QVERIFY(QTest::qWaitForWindowExposed(marco.get()));
+    }
+    void cleanup() { marco.reset(); }
+
+    void recargaFallidaConservaLoQueSeVe()
+    {
+        QCOMPARE(guion.cargas.size(), 1);
+        QVERIFY(visible("rueda"));
+        responder(0, {{"texto", "primero"}});
+        QTRY_COMPARE(mostrado(), QStringLiteral("primero"));
+        QVERIFY(!visible("cargando"));
+        QVERIFY(!visible("franja-sin-conexion"));
+
+        lanzar(cargador->recargar());
+        QVERIFY(visible("cargando"));
+        QCOMPARE(mostrado(), QStringLiteral("primero"));
+        responder(1, {{"_fallo", "El servidor ha tenido un problema."}});
+        QTRY_VERIFY(!cargador->cargando());
+        QCOMPARE(mostrado(), QStringLiteral("primero"));
+        QVERIFY(!visible("cargando"));
+        QVERIFY(!visible("fallo"));
+        QCOMPARE(aviso(), QStringLiteral("El servidor ha tenido un problema."));
+        QCOMPARE(marco->findChildren<Mensajero*>().size(), 1);
+    }
+
+    void laCargaAdelantadaNoCuenta()
+    {
+        lanzar(cargador->recargar());
+        QCOMPARE(guion.cargas.size(), 2);
+        responder(1, {{"texto", "segunda"}});
+        QTRY_COMPARE(mostrado(), QStringLiteral("segunda"));
+        responder(0, {{"texto", "primera"}});
+        QCOMPARE(mostrado(), QStringLiteral("segunda"));
+        QCOMPARE(guion.construidas, 1);
+    }
+
+    void primerFalloYReintentar()
+    {
+        responder(0, {{"_fallo", "No se ha encontrado."}});
+        QTRY_VERIFY(visible("fallo"));
+        QCOMPARE(cargador->findChild<QLabel*>(QStringLiteral("error"))->text(), QStringLiteral("No se ha encontrado."));
+        QVERIFY(aviso().isEmpty()); // shown in place, not also as a message
+        QTest::mouseClick(cargador->findChild<QPushButton*>(QStringLiteral("reintentar")), Qt::LeftButton);
+        QTRY_VERIFY(visible("rueda"));
+        QCOMPARE(guion.cargas.size(), 2);
+        responder(1, {{"texto", "ya"}});
+        QTRY_COMPARE(mostrado(), QStringLiteral("ya"));
+    }
+
+    void copiaGuardadaMuestraLaFranja()
+    {
+        responder(0, {{"texto", "de ayer"}, {"_guardado", true}});
+        QTRY_VERIFY(visible("franja-sin-conexion"));
+        QCOMPARE(mostrado(), QStringLiteral("de ayer"));
+        auto* franja = cargador->findChild<QWidget*>(QStringLiteral("franja-sin-conexion"));
+        QTest::mouseClick(franja, Qt::LeftButton);
+        QCOMPARE(guion.cargas.size(), 2);
+        responder(1, {{"texto", "de hoy"}});
+        QTRY_COMPARE(mostrado(), QStringLiteral("de hoy"));
+        QVERIFY(!visible("franja-sin-conexion"));
+    }
+
+    void refrescarConF5YConElBoton()
+    {
+        responder(0, {{"texto", "uno"}});
+        QTRY_COMPARE(mostrado(), QStringLiteral("uno"));
+        auto* boton = pagina->findChild<QToolButton*>(QStringLiteral("refresh"));
+        QVERIFY(boton);
+        QVERIFY(!boton->accessibleName().isEmpty());
+        QVERIFY(!boton->toolTip().isEmpty());
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QCOMPARE(guion.cargas.size(), 2);
+        cargador->findChild<QLabel*>(QStringLiteral("contenido"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(guion.cargas.size(), 3);
+    }
+
+    // The page goes while its load hangs; the late answer must touch nothing.
+    void paginaCerradaConLaCargaColgada()
+    {
+        auto* otra = new Pagina(QStringLiteral("Otra"));
+        Guion g;
+        auto* c = new Cargador(g.carga(), g.construye());
+        otra->ponerContenido(c);
+        marco->navegador()->meter(otra);
+        QPointer<Cargador> vivo(c);
+        otra->cerrar();
+        QTRY_VERIFY(!vivo);
+        g.cargas[0].cumplir({{"texto", "tarde"}});
+        QTest::qWait(10);
+        QCOMPARE(g.construidas, 0);
+
+        // And a failing one after the loader went: no message either.
+        auto* tercera = new Pagina;
+        Guion g2;
+        tercera->ponerContenido(new Cargador(g2.carga(), g2.construye()));
+        marco->navegador()->meter(tercera);
+        marco->empezar(new Pagina);
+        QTest::qWait(10);
+        g2.cargas[0].cumplir({{"_fallo", "tarde"}});
+        QTest::qWait(10);
+        QVERIFY(aviso().isEmpty());
+    }
+};
+
+QTEST_MAIN(PruebaCargador)
+#include "prueba_cargador.moc"
