@@ -51,7 +51,7 @@ QCoro::Task<QList<Adjunto>> elegirAdjuntos(QWidget* contexto, std::shared_ptr<D>
     } catch (...) {
         fallo = std::current_exception();
     }
-    if (!vivo)
+    if (!montada(vivo))
         co_return QList<Adjunto>();
     if (fallo) {
         avisar(vivo, esFalloDispositivo(fallo) ? mensajeDe(fallo) : QStringLiteral("No se ha podido abrir."));
@@ -73,10 +73,10 @@ QCoro::Task<> abrirFichero(QWidget* contexto, A* api, QString ruta, QString nomb
         auto apertura = api->dispositivo()->abrirArchivo(nombre, bytes);
         co_await apertura;
     } catch (...) {
-        if (vivo)
+        if (montada(vivo))
             avisar(vivo, std::current_exception());
         co_return;
     }
-    if (vivo)
+    if (montada(vivo))
         quitarAviso(vivo);
 }

@@ -63,6 +63,16 @@ QLabel* tituloDialogo(const QString& titulo, QWidget* padre)
 
 } // namespace
 
+bool montada(const QWidget* vista)
+{
+    if (!vista)
+        return false;
+    for (auto* p = vista; p; p = p->parentWidget())
+        if (auto* pagina = qobject_cast<const Pagina*>(p))
+            return !pagina->estaCerrada();
+    return true;
+}
+
 void avisar(const QWidget* contexto, const QString& mensaje)
 {
     if (auto* m = Mensajero::de(contexto))
@@ -131,16 +141,16 @@ QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hech
     }
     // A parked write counts as done: it goes out by itself when the connection is back.
     if (enCola) {
-        if (vivo)
+        if (montada(vivo))
             avisar(vivo, *enCola);
         co_return true;
     }
     if (!fallo) {
-        if (vivo && !hecho.isEmpty())
+        if (montada(vivo) && !hecho.isEmpty())
             avisar(vivo, hecho);
         co_return true;
     }
-    if (vivo)
+    if (montada(vivo))
         avisar(vivo, fallo);
     co_return false;
 }
@@ -303,7 +313,7 @@ QCoro::Task<> abrirFuera(QWidget* contexto, QString enlace, QString sinEnlace, Q
     }
     const QUrl url(enlace.trimmed(), QUrl::StrictMode);
     if (!enlacePermitido(url) || !lanzarEnlace(url)) {
-        if (vivo)
+        if (montada(vivo))
             avisar(vivo, fallo);
     }
     co_return;
