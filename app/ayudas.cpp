@@ -13,7 +13,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "api.h"
+#include "dispositivo.h"
 #include "idioma.h"
+#include "tema.h"
 #include "tareas.h"
 #include "widgets/hoja.h"
 #include "widgets/mensajero.h"
@@ -57,9 +60,18 @@ QLabel* tituloDialogo(const QString& titulo, QWidget* padre)
     return l;
 }
 
-constexpr auto kRojoPeligro = "#BE123C";
 
 } // namespace
+
+bool montada(const QWidget* vista)
+{
+    if (!vista)
+        return false;
+    for (auto* p = vista; p; p = p->parentWidget())
+        if (auto* pagina = qobject_cast<const Pagina*>(p))
+            return !pagina->estaCerrada();
+    return true;
+}
 
 void avisar(const QWidget* contexto, const QString& mensaje)
 {
@@ -75,26 +87,70 @@ void quitarAviso(const QWidget* contexto)
         m->quitar();
 }
 
-QString mensajeDe(std::exception_ptr fallo) { return textoDeError(fallo); }
+QString mensajeDe(std::exception_ptr fallo)
+{
+    try {
+        if (fallo)
+            std::rethrow_exception(fallo);
+    } catch (const ApiError& e) {
+        return e.mensaje;
+    } catch (const EnCola& e) {
+        return e.mensaje();
+    } catch (const FalloDispositivo& e) {
+        return e.mensaje;
+    } catch (...) {
+    }
+    return textoDeError(fallo);
+}
 
-bool errorSinRed(std::exception_ptr) { return false; }
-bool esFalloDispositivo(std::exception_ptr) { return false; }
+bool errorSinRed(std::exception_ptr fallo)
+{
+    try {
+        if (fallo)
+            std::rethrow_exception(fallo);
+    } catch (const ApiError& e) {
+        return e.sinRed;
+    } catch (...) {
+    }
+    return false;
+}
+
+bool esFalloDispositivo(std::exception_ptr fallo)
+{
+    try {
+        if (fallo)
+            std::rethrow_exception(fallo);
+    } catch (const FalloDispositivo&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
 
 QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho)
 {
     QPointer<QWidget> vivo(contexto);
     std::exception_ptr fallo;
+    std::optional<QString> enCola;
     try {
         co_await std::move(accion);
+    } catch (const EnCola& e) {
+        enCola = e.mensaje();
     } catch (...) {
         fallo = std::current_exception();
     }
+    // A parked write counts as done: it goes out by itself when the connection is back.
+    if (enCola) {
+        if (montada(vivo))
+            avisar(vivo, *enCola);
+        co_return true;
+    }
     if (!fallo) {
-        if (vivo && !hecho.isEmpty())
+        if (montada(vivo) && !hecho.isEmpty())
             avisar(vivo, hecho);
         co_return true;
     }
-    if (vivo)
+    if (montada(vivo))
         avisar(vivo, fallo);
     co_return false;
 }
@@ -129,13 +185,12 @@ QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, Op
     auto* botones = new QDialogButtonBox(d);
     auto* no = new QPushButton(t(op.no), d);
     no->setObjectName(QStringLiteral("no"));
-    no->setFlat(true);
+    ponerClase(no, "texto");
     auto* si = new QPushButton(t(op.si), d);
     si->setObjectName(QStringLiteral("si"));
     si->setDefault(true);
     if (op.peligro)
-        si->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 18px; padding: 8px 20px; }")
-                              .arg(QLatin1String(kRojoPeligro)));
+        ponerClase(si, "peligro");
     botones->addButton(no, QDialogButtonBox::RejectRole);
     botones->addButton(si, QDialogButtonBox::AcceptRole);
     QObject::connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
@@ -212,7 +267,7 @@ QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QString titulo
     auto* botones = new QDialogButtonBox(d);
     auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")), d);
     cancelar->setObjectName(QStringLiteral("cancelar"));
-    cancelar->setFlat(true);
+    ponerClase(cancelar, "texto");
     cancelar->setAutoDefault(false);
     auto* aceptar = new QPushButton(t(op.boton), d);
     aceptar->setObjectName(QStringLiteral("aceptar"));
@@ -258,7 +313,7 @@ QCoro::Task<> abrirFuera(QWidget* contexto, QString enlace, QString sinEnlace, Q
     }
     const QUrl url(enlace.trimmed(), QUrl::StrictMode);
     if (!enlacePermitido(url) || !lanzarEnlace(url)) {
-        if (vivo)
+        if (montada(vivo))
             avisar(vivo, fallo);
     }
     co_return;

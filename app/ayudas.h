@@ -24,6 +24,9 @@
 class Pagina;
 class QWidget;
 
+// Whether a view is still on screen after a wait: not deleted, and not in a page that was closed.
+bool montada(const QWidget* vista);
+
 void avisar(const QWidget* contexto, const QString& mensaje);
 void avisar(const QWidget* contexto, std::exception_ptr fallo);
 // Takes away the floating message, if any.

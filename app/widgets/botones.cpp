@@ -8,16 +8,16 @@
 #include "ayudas.h"
 #include "idioma.h"
 #include "tareas.h"
-#include "widgets/iconos_barra.h"
+#include "tema.h"
 
-namespace {
-constexpr auto kRojo = "#BE123C";
-}
 
 BotonEspera::BotonEspera(const QString& texto, Accion alPulsar, OpcionesBotonEspera op, QWidget* padre)
     : QPushButton(padre), texto_(texto), alPulsar_(std::move(alPulsar)), op_(std::move(op))
 {
-    setProperty("estilo", op_.contorno ? "contorno" : (op_.tonal ? "tonal" : "relleno"));
+    if (op_.contorno)
+        ponerClase(this, "contorno");
+    else if (op_.tonal)
+        ponerClase(this, "tonal");
     connect(this, &QPushButton::clicked, this, [this] {
         if (!esperando_ && alPulsar_)
             lanzar(pulsar());
@@ -56,9 +56,9 @@ void BotonEspera::pintar()
     setText(t(esperando_ ? op_.textoEspera : texto_));
     setEnabled(!esperando_ && alPulsar_);
     if (esperando_)
-        setIcon(iconoBarra(QStringLiteral("hourglass_empty"), style()));
+        setIcon(icono(QStringLiteral("hourglass_empty"), QPalette::ButtonText));
     else
-        setIcon(op_.icono.isEmpty() ? QIcon() : iconoBarra(op_.icono, style()));
+        setIcon(op_.icono.isEmpty() ? QIcon() : icono(op_.icono, QPalette::ButtonText));
 }
 
 BotonDictar::BotonDictar(Dictado dictado, QWidget* campo, bool conTexto, std::function<void()> alTerminar,
@@ -71,10 +71,11 @@ BotonDictar::BotonDictar(Dictado dictado, QWidget* campo, bool conTexto, std::fu
     fila->setContentsMargins(0, 0, 0, 0);
     if (conTexto) {
         boton_ = new QPushButton(this);
-        boton_->setProperty("estilo", "tonal");
+        ponerClase(boton_, "tonal");
     } else {
         auto* b = new QToolButton(this);
         b->setAutoRaise(true);
+        ponerClase(b, "icono");
         boton_ = b;
     }
     boton_->setObjectName(QStringLiteral("boton-dictar"));
@@ -168,15 +169,14 @@ void BotonDictar::terminado()
 void BotonDictar::pintar()
 {
     const QString texto = escuchando_ ? QStringLiteral("Parar de dictar") : QStringLiteral("Dictar");
-    boton_->setIcon(iconoBarra(escuchando_ ? QStringLiteral("stop") : QStringLiteral("mic_none"), style()));
+    boton_->setIcon(escuchando_ ? icono(conTexto_ ? QStringLiteral("stop_circle") : QStringLiteral("stop"), QColor(Colores::rojo))
+                                : icono(QStringLiteral("mic_none"), QPalette::ButtonText));
     if (conTexto_) {
         boton_->setText(t(escuchando_ ? QStringLiteral("Te escucho… toca para parar") : QStringLiteral("Dictar")));
         boton_->setStyleSheet(escuchando_ ? QStringLiteral("QPushButton { background: rgba(190, 18, 60, 46); }")
                                           : QString());
     } else {
         boton_->setToolTip(t(texto));
-        boton_->setStyleSheet(escuchando_ ? QStringLiteral("QToolButton { color: %1; }").arg(QLatin1String(kRojo))
-                                          : QString());
     }
     boton_->setAccessibleName(t(texto));
 }

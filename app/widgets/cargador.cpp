@@ -12,27 +12,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "api.h"
 #include "ayudas.h"
 #include "entorno.h"
 #include "idioma.h"
 #include "tareas.h"
-#include "widgets/iconos_barra.h"
+#include "tema.h"
 #include "widgets/pagina.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
 
 namespace {
 
-constexpr auto kAmbar = "#B45309";
 
-// The refresh counter of an Api, as the object that signals its changes.
-QObject* refrescoDe(Api*) { return nullptr; }
 
-template <typename F>
-QMetaObject::Connection conectarRefresco(QObject*, QObject*, F)
-{
-    return {};
-}
 
 // The offline strip: the whole strip is the button that reloads.
 class Franja : public QFrame {
@@ -45,13 +38,13 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setStyleSheet(QStringLiteral("#franja-sin-conexion { background: rgba(180, 83, 9, 36); }"
                                      "#franja-sin-conexion QLabel { color: %1; }")
-                          .arg(QLatin1String(kAmbar)));
+                          .arg(tinta(this, QColor(Colores::ambar)).name()));
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(16, 8, 16, 8);
         fila->setSpacing(8);
-        auto* icono = new QLabel(this);
-        icono->setPixmap(iconoBarra(QStringLiteral("wifi_off"), style()).pixmap(18, 18));
-        fila->addWidget(icono);
+        auto* dibujo = new QLabel(this);
+        dibujo->setPixmap(icono(QStringLiteral("wifi_off"), QColor(Colores::ambar)).pixmap(18, 18));
+        fila->addWidget(dibujo);
         auto* texto = new Texto(QStringLiteral("Sin conexión: esto es lo último que viste. Toca para reintentar."), this);
         QFont f = texto->font();
         f.setPixelSize(13);
@@ -203,7 +196,7 @@ void Cargador::pintar()
     }
     const bool sinRed = errorSinRed(error_);
     iconoFallo_->setPixmap(
-        iconoBarra(sinRed ? QStringLiteral("wifi_off") : QStringLiteral("error_outline"), style()).pixmap(44, 44));
+        icono(sinRed ? QStringLiteral("wifi_off") : QStringLiteral("error_outline"), temaActual().contorno).pixmap(44, 44));
     iconoFallo_->setObjectName(sinRed ? QStringLiteral("icono-sin-red") : QStringLiteral("icono-error"));
     textoFallo_->ponerTexto(mensajeDe(error_));
     pila_->setCurrentWidget(fallo_->parentWidget()->parentWidget());
@@ -234,13 +227,13 @@ void Cargador::seguirEntorno()
 
 void Cargador::seguirRefresco()
 {
-    QObject* fuente = refrescoDe(entorno_ ? entorno_->api() : nullptr);
-    if (fuente == refresco_)
+    Api* api = entorno_ ? entorno_->api() : nullptr;
+    if (api == refresco_)
         return;
     disconnect(conRefresco_);
-    refresco_ = fuente;
-    if (fuente)
-        conRefresco_ = conectarRefresco(fuente, this, [this] { lanzar(recargar()); });
+    refresco_ = api;
+    if (api)
+        conRefresco_ = connect(api, &Api::refrescoCambiado, this, [this] { lanzar(recargar()); });
 }
 
 void Cargador::ponerBotonRefrescar()

@@ -21,6 +21,7 @@
 
 #include "json.h"
 
+class Api;
 class Entorno;
 class QLabel;
 class QProgressBar;
@@ -66,7 +67,7 @@ private:
     int vez_ = 0;
 
     QPointer<Entorno> entorno_;
-    QPointer<QObject> refresco_;
+    QPointer<Api> refresco_;
     QMetaObject::Connection conRefresco_;
     bool conBoton_ = false;
 

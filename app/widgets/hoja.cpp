@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "ayudas.h"
+#include "tema.h"
 
 QCoro::Task<int> esperarDialogo(QDialog* dialogo)
 {
@@ -18,6 +19,7 @@ QCoro::Task<int> esperarDialogo(QDialog* dialogo)
 Hoja::Hoja(QWidget* contexto) : QDialog(contexto, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("hoja"));
+    ponerClase(this, "hoja");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     cuerpo_ = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QTimer>
 
+#include "tema.h"
 #include "widgets/arriba.h"
 #include "widgets/texto.h"
 
@@ -12,9 +13,7 @@ Mensajero::Mensajero(QWidget* padre) : QFrame(padre)
     setObjectName(QStringLiteral("mensajero"));
     setAttribute(Qt::WA_StyledBackground);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral(
-        "#mensajero { background: #323232; border-radius: 12px; }"
-        "#mensajero QLabel { color: #f5f5f5; }"));
+    ponerClase(this, "snack");
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 12, 16, 12);
     texto_ = new Texto(QString(), this);

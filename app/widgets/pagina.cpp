@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "idioma.h"
-#include "widgets/iconos_barra.h"
+#include "tema.h"
 #include "widgets/texto.h"
 
 Pagina::Pagina(const QString& titulo, QWidget* padre) : QWidget(padre)
@@ -19,6 +19,7 @@ Pagina::Pagina(const QString& titulo, QWidget* padre) : QWidget(padre)
 
     barra_ = new QWidget(this);
     barra_->setObjectName(QStringLiteral("barra"));
+    ponerClase(barra_, "barraApp");
     auto* fila = new QHBoxLayout(barra_);
     fila->setContentsMargins(4, 4, 8, 4);
     fila->setSpacing(4);
@@ -26,7 +27,8 @@ Pagina::Pagina(const QString& titulo, QWidget* padre) : QWidget(padre)
     atras_ = new QToolButton(barra_);
     atras_->setObjectName(QStringLiteral("atras"));
     atras_->setAutoRaise(true);
-    atras_->setIcon(iconoBarra(QStringLiteral("arrow_back"), style()));
+    ponerClase(atras_, "icono");
+    atras_->setIcon(icono(QStringLiteral("arrow_back"), QPalette::ButtonText));
     atras_->setIconSize(QSize(24, 24));
     atras_->setToolTip(t(QStringLiteral("Atrás")));
     atras_->setAccessibleName(t(QStringLiteral("Atrás")));
@@ -36,9 +38,7 @@ Pagina::Pagina(const QString& titulo, QWidget* padre) : QWidget(padre)
 
     titulo_ = new Texto(titulo, barra_);
     titulo_->setObjectName(QStringLiteral("titulo"));
-    QFont f = titulo_->font();
-    f.setPointSizeF(f.pointSizeF() * 1.35);
-    titulo_->setFont(f);
+    ponerClase(titulo_, "tituloBarra");
     titulo_->setVisible(!titulo.isEmpty());
     fila->addWidget(titulo_, 1);
 
@@ -70,12 +70,13 @@ void Pagina::ponerTitulo(const QString& titulo)
 
 QString Pagina::titulo() const { return titulo_->original(); }
 
-QToolButton* Pagina::ponerAccion(const QString& icono, const QString& nombre, std::function<void()> alPulsar)
+QToolButton* Pagina::ponerAccion(const QString& nombreIcono, const QString& nombre, std::function<void()> alPulsar)
 {
     auto* b = new QToolButton(barra_);
-    b->setObjectName(icono);
+    b->setObjectName(nombreIcono);
     b->setAutoRaise(true);
-    b->setIcon(iconoBarra(icono, style()));
+    b->setIcon(icono(nombreIcono, QPalette::ButtonText));
+    ponerClase(b, "icono");
     b->setIconSize(QSize(24, 24));
     b->setToolTip(t(nombre));
     b->setAccessibleName(t(nombre));

@@ -31,7 +31,7 @@ public:
     QString titulo() const;
 
     // An icon-only action in the app bar; `icono` is a Material icon name.
-    QToolButton* ponerAccion(const QString& icono, const QString& nombre, std::function<void()> alPulsar);
+    QToolButton* ponerAccion(const QString& nombreIcono, const QString& nombre, std::function<void()> alPulsar);
     // Any control in the app bar, before the icon actions already there.
     void ponerAccion(QWidget* control);
     // Hides the whole app bar (start page, lock screen).

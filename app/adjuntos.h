@@ -1,0 +1,82 @@
+#pragma once
+// The helpers that go through the device services: choosing attachments and opening a server file.
+//
+//   QList<Adjunto> a = co_await elegirAdjuntos(this, api->dispositivo(), {.soloFotos = true});
+//   co_await abrirFichero(this, api, "/archivos/12", "factura.pdf");
+//
+// Any device object with `foto()`, `galeria()`, `archivos()` (and `abrirArchivo(nombre, bytes)`) serves,
+// so tests give a fake with canned answers.
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "ayudas.h"
+#include "dispositivo.h"
+
+struct OpcionesAdjuntos {
+    int limiteMb = 20;
+    bool soloFotos = false;
+    QString textoArchivo = QStringLiteral("Elegir un archivo");
+};
+
+// The sheet of sources: "foto", "galeria", "archivo", or empty when dismissed.
+QCoro::Task<QString> elegirFuenteAdjuntos(QWidget* contexto, bool soloFotos, QString textoArchivo);
+// Keeps the files of at most `limiteMb` MB, in order, and says so when one is left out.
+QList<Adjunto> dentroDelLimite(const QWidget* contexto, QList<Adjunto> adjuntos, int limiteMb);
+
+template <typename D>
+QCoro::Task<QList<Adjunto>> elegirAdjuntos(QWidget* contexto, std::shared_ptr<D> dispositivo,
+                                            OpcionesAdjuntos op = {})
+{
+    QPointer<QWidget> vivo(contexto);
+    const QString fuente = co_await elegirFuenteAdjuntos(contexto, op.soloFotos, op.textoArchivo);
+    if (fuente.isEmpty() || !vivo)
+        co_return QList<Adjunto>();
+    QList<Adjunto> elegidos;
+    std::exception_ptr fallo;
+    try {
+        if (fuente == QLatin1String("foto")) {
+            auto foto = co_await dispositivo->foto();
+            if (foto)
+                elegidos.append(*foto);
+        } else {
+            auto lista = fuente == QLatin1String("galeria") ? co_await dispositivo->galeria()
+                                                             : co_await dispositivo->archivos();
+            for (auto& a : lista)
+                elegidos.append(std::move(a));
+        }
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    if (!montada(vivo))
+        co_return QList<Adjunto>();
+    if (fallo) {
+        avisar(vivo, esFalloDispositivo(fallo) ? mensajeDe(fallo) : QStringLiteral("No se ha podido abrir."));
+        co_return QList<Adjunto>();
+    }
+    co_return dentroDelLimite(vivo, std::move(elegidos), op.limiteMb);
+}
+
+template <typename A>
+QCoro::Task<> abrirFichero(QWidget* contexto, A* api, QString ruta, QString nombre)
+{
+    QPointer<QWidget> vivo(contexto);
+    avisar(contexto, QStringLiteral("Abriendo %1…").arg(nombre));
+    try {
+        auto descarga = api->descargar(ruta);
+        const QByteArray bytes = co_await descarga;
+        if (!vivo)
+            co_return;
+        auto apertura = api->dispositivo()->abrirArchivo(nombre, bytes);
+        co_await apertura;
+    } catch (...) {
+        if (montada(vivo))
+            avisar(vivo, std::current_exception());
+        co_return;
+    }
+    if (montada(vivo))
+        quitarAviso(vivo);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The root of everything the user sees, alive for the whole run. It keeps the own account's Api and
+// shows one Api at a time (own account, demonstration, view-as): showing another one discards every
+// page and starts again from `Arranque`, while this state, the lock layer and the outbox timer stay.
+//
+//   raiz->mostrar(api, principal)      show an Api (principal: the own account)
+//   raiz->aEntrar(mensaje)             after the next frame: only the log-in page, then the message
+//
+// Each shown Api gets `alEntrar` (the shell calls it once it starts) and `alSesionCerrada`.
+
+#include <QPointer>
+#include <QTimer>
+#include <optional>
+
+#include "json.h"
+#include "widgets/marco.h"
+
+class Api;
+
+// What the version dialog must say, from the app information and the version already announced.
+struct AvisoVersion {
+    bool obligatoria = false;
+    QString ultima;    // may be empty when only `minima` forces the update
+    QString url;       // empty: the Api's base address + "/app"
+    QString novedades;
+    QString titulo() const;
+    QString cuerpo() const;
+};
+std::optional<AvisoVersion> avisoVersion(const Json& info, const QString& versionAvisada);
+
+class KorvelaApp : public Marco {
+    Q_OBJECT
+public:
+    explicit KorvelaApp(Api* propia, QWidget* padre = nullptr);
+    ~KorvelaApp() override;
+
+    void mostrar(Api* api, bool principal);
+    // Set once, before the first `mostrar`.
+    void ponerPropia(Api* propia) { propia_ = propia; }
+
+    Api* propia() const { return propia_; }
+    Api* mostrada() const { return mostrada_; }
+    bool principal() const { return principal_; }
+    bool dentro() const { return dentro_; }
+
+    void aEntrar(std::optional<QString> mensaje = std::nullopt);
+    void sesionCerrada(Api* api, bool caducada);
+    QCoro::Task<> version(Json info);
+
+    static constexpr int kCadaCola = 45000;
+
+private:
+    void enganchar(Api* api);
+    void soltar(Api* api);
+    QCoro::Task<> alEntrar();
+    void apagarMovil();
+    void aplicarPreferencias();
+
+    Api* propia_;
+    QPointer<Api> mostrada_;
+    bool principal_ = true;
+    bool dentro_ = false;
+    bool cerradaFuera_ = false;
+    std::optional<Json> firebase_;
+    QTimer relojCola_;
+    QMetaObject::Connection conPrefs_;
+    bool sistemaOscuro_ = false;
+    bool temaAplicado_ = false;
+};
