@@ -601,6 +601,27 @@ private Q_SLOTS:
         QCOMPARE(Api::mensajeDe(json::leer(cuerpo), estado), mensaje);
     }
 
+    void losMensajesEstanTraducidos()
+    {
+        const QStringList mensajes{kSinConexion,
+                                   QStringLiteral("No se pudo subir. Revisa la conexión."),
+                                   QStringLiteral("No se pudo descargar. Revisa la conexión.")};
+        QStringList todos = mensajes;
+        for (int estado : {401, 403, 404, 413, 429, 400, 500})
+            todos << Api::mensajeDe(Json::object(), estado);
+        for (const char* idioma : {"ca", "en"}) {
+            Idioma::poner(QString::fromLatin1(idioma));
+            for (const QString& m : todos)
+                QVERIFY2(t(m) != m, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(idioma), m)));
+        }
+        const EnCola cola(QStringLiteral("Gasto: café"));
+        QCOMPARE(cola.mensaje(), QStringLiteral("Sin cobertura: «Gasto: café» se mandará sola en cuanto vuelva internet."));
+        QCOMPARE(QString::fromUtf8(cola.what()), cola.mensaje());
+        Idioma::poner(QStringLiteral("ca"));
+        QCOMPARE(t(cola.mensaje()), QStringLiteral("Sense cobertura: «Gasto: café» s'enviarà sola quan torni internet."));
+        Idioma::poner(QStringLiteral("es"));
+    }
+
     // ---- Multipart upload
 
     void subirMandaCamposYArchivos()
