@@ -305,10 +305,10 @@ private Q_SLOTS:
 
     void elPlazoDeGetCubreElCuerpoYElDeSubirSoloElPrincipio()
     {
-        // Headers at once, the body 1.5 s later; the limits are 1.2 s.
+        // Headers at once, the body 3 s later; the limits are 1.2 s.
         api().escalaLimites = 0.01;
-        srv().responderApi("GET", "/catalogo", Guion::json(objeto({{"ok", true}})).conPausaCuerpo(1500));
-        srv().responderApi("POST", "/archivos", Guion::json(objeto({{"ok", true}})).conPausaCuerpo(1500));
+        srv().responderApi("GET", "/catalogo", Guion::json(objeto({{"ok", true}})).conPausaCuerpo(3000));
+        srv().responderApi("POST", "/archivos", Guion::json(objeto({{"ok", true}})).conPausaCuerpo(3000));
         auto get = terminar(api().get(QStringLiteral("/catalogo"), 120));
         QVERIFY(get.fallo<ApiError>() && get.fallo<ApiError>()->sinRed);
         auto subir = terminar(api().subir(QStringLiteral("/archivos"), {{QStringLiteral("archivo"), Adjunto{QStringLiteral("a.txt"), "a"}}}));

@@ -396,6 +396,7 @@ private Q_SLOTS:
         auto pendiente = vuelo(&api()); // reading the store now
         QVERIFY_BIEN(terminar(api().cerrarSesionLocal()));
         QVERIFY_BIEN(terminar(std::move(pendiente)));
+        QVERIFY(!srv().ultima().tiene("Authorization")); // the token read before the close was dropped
         QVERIFY(!e->almacenEstado->token);
         e->almacenEstado->retrasoMs = 0;
         QVERIFY(!*terminar(api().tieneSesion()).valor);
