@@ -50,26 +50,26 @@ AlmacenSeguro::~AlmacenSeguro() = default;
 QCoro::Task<std::optional<QString>> AlmacenSeguro::leer()
 {
     if (soloMemoria_)
-        co_return memoria_;
+        co_return std::optional<QString>(memoria_); // a copy: see espera.h on co_return
     auto* job = new QKeychain::ReadPasswordJob(servicio_);
     job->setKey(clave());
     BorrarLuego borrar{job};
     borrar.llego = co_await correr(job, limiteMs_);
     if (!borrar.llego) {
         soloMemoria_ = true;
-        co_return memoria_;
+        co_return std::optional<QString>(memoria_); // a copy: see espera.h on co_return
     }
     if (job->error() == QKeychain::NoError) {
         const QString t = job->textData();
         memoria_ = t.isEmpty() ? std::nullopt : std::optional<QString>(t);
-        co_return memoria_;
+        co_return std::optional<QString>(memoria_); // a copy: see espera.h on co_return
     }
     if (job->error() == QKeychain::EntryNotFound) {
         memoria_.reset();
         co_return std::nullopt;
     }
     soloMemoria_ = true;
-    co_return memoria_;
+    co_return std::optional<QString>(memoria_); // a copy: see espera.h on co_return
 }
 
 QCoro::Task<void> AlmacenSeguro::guardar(std::optional<QString> token)
@@ -96,7 +96,7 @@ QCoro::Task<void> AlmacenSeguro::guardar(std::optional<QString> token)
         soloMemoria_ = true;
 }
 
-QCoro::Task<std::optional<QString>> AlmacenPase::leer() { co_return token_; }
+QCoro::Task<std::optional<QString>> AlmacenPase::leer() { co_return std::optional<QString>(token_); }
 
 QCoro::Task<void> AlmacenPase::guardar(std::optional<QString> token)
 {

@@ -63,18 +63,18 @@ struct OpcionesApi {
     // The HTTP client of every exchange; the Api takes ownership. None: a new QNetworkAccessManager.
     QNetworkAccessManager* cliente = nullptr;
     // The token store. None: an AlmacenSeguro.
-    std::unique_ptr<AlmacenToken> almacen;
+    std::unique_ptr<AlmacenToken> almacen = nullptr;
     // The server's base address without a trailing slash. Empty: the build setting KORVELA_URL.
-    QString base;
+    QString base = QString();
     // The device services. None: a DispositivoEscritorio.
-    std::shared_ptr<Dispositivo> dispositivo;
+    std::shared_ptr<Dispositivo> dispositivo = nullptr;
 };
 
 // The named parameters of `avisosLeidos`.
 struct AvisosLeidos {
-    std::optional<Json> id;
-    std::optional<Json> peticion;
-    std::optional<Json> contacto;
+    std::optional<Json> id = std::nullopt;
+    std::optional<Json> peticion = std::nullopt;
+    std::optional<Json> contacto = std::nullopt;
     bool todos = false;
 };
 

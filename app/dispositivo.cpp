@@ -287,7 +287,7 @@ QCoro::Task<void> DispositivoAparte::guardarJson(QString nombre, Json mapa)
 QCoro::Task<Json> DispositivoAparte::leerJson(QString nombre)
 {
     if (auto it = json_.constFind(nombre); it != json_.constEnd())
-        co_return *it;
+        co_return Json(*it); // a copy: see espera.h on co_return
     if (nombre == QLatin1String("preferencias") && propio_)
         co_return co_await propio_->leerJson(nombre);
     co_return Json::object();
@@ -302,7 +302,7 @@ QCoro::Task<void> DispositivoAparte::guardarCache(QString ruta, QString texto)
 QCoro::Task<std::optional<QString>> DispositivoAparte::leerCache(QString ruta)
 {
     if (auto it = copias_.constFind(ruta); it != copias_.constEnd())
-        co_return *it;
+        co_return QString(*it);
     co_return std::nullopt;
 }
 

@@ -8,7 +8,15 @@
 //
 //     Espera espera(reply, std::chrono::milliseconds(25000));
 //     espera.o(&QNetworkReply::finished);
-//     const bool llego = co_await espera; // false: the limit ran out
+//     const bool llego = co_await std::move(espera); // false: the limit ran out
+//
+// Two traps of QCoro 0.8 met while building this:
+// - `co_return x;` with an lvalue x MOVES from x (TaskPromise::return_value does std::move on a
+//   forwarding reference). Returning a member or an element of a container empties it: write
+//   `co_return Tipo(miembro);`. Locals are fine.
+// - QCoro::waitFor never returns when the awaited task throws; tests use terminar() (tests/soporte).
+// And one of GCC 12: a braced initializer list of string literals inside a coroutine body
+// (`Json{{"n", n}}`) fails with "array used as initializer": build such values with assignments.
 
 #include <QMetaObject>
 #include <QObject>

@@ -45,7 +45,11 @@ void Preferencias::deJson(const Json& j)
     bloqueo = verdadero(j, "bloqueo");
     avisos = noFalso(j, "avisos");
     avisosPreguntado = verdadero(j, "avisos_preguntado");
-    if (auto n = json::numero(j, "ultimo_aviso")) {
+    if (const Json& v = json::en(j, "ultimo_aviso"); v.is_number_integer()) {
+        ultimoAviso = v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)
+            ? INT64_MAX
+            : v.get<qint64>();
+    } else if (auto n = json::numero(j, "ultimo_aviso")) {
         const double d = std::trunc(*n);
         constexpr double tope = 9.2e18; // within qint64
         ultimoAviso = static_cast<qint64>(std::clamp(d, -tope, tope));

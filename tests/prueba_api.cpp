@@ -305,10 +305,10 @@ private Q_SLOTS:
 
     void elPlazoDeGetCubreElCuerpoYElDeSubirSoloElPrincipio()
     {
-        // Headers at once, the body 1.5 s later; the limits are 1.2 s.
+        // Headers at once, the body 3 s later; the limits are 1.2 s.
         api().escalaLimites = 0.01;
-        srv().responderApi("GET", "/catalogo", Guion::json(objeto({{"ok", true}})).conPausaCuerpo(1500));
-        srv().responderApi("POST", "/archivos", Guion::json(objeto({{"ok", true}})).conPausaCuerpo(1500));
+        srv().responderApi("GET", "/catalogo", Guion::json(objeto({{"ok", true}})).conPausaCuerpo(3000));
+        srv().responderApi("POST", "/archivos", Guion::json(objeto({{"ok", true}})).conPausaCuerpo(3000));
         auto get = terminar(api().get(QStringLiteral("/catalogo"), 120));
         QVERIFY(get.fallo<ApiError>() && get.fallo<ApiError>()->sinRed);
         auto subir = terminar(api().subir(QStringLiteral("/archivos"), {{QStringLiteral("archivo"), Adjunto{QStringLiteral("a.txt"), "a"}}}));
@@ -599,6 +599,27 @@ private Q_SLOTS:
         QFETCH(int, estado);
         QFETCH(QString, mensaje);
         QCOMPARE(Api::mensajeDe(json::leer(cuerpo), estado), mensaje);
+    }
+
+    void losMensajesEstanTraducidos()
+    {
+        const QStringList mensajes{kSinConexion,
+                                   QStringLiteral("No se pudo subir. Revisa la conexión."),
+                                   QStringLiteral("No se pudo descargar. Revisa la conexión.")};
+        QStringList todos = mensajes;
+        for (int estado : {401, 403, 404, 413, 429, 400, 500})
+            todos << Api::mensajeDe(Json::object(), estado);
+        for (const char* idioma : {"ca", "en"}) {
+            Idioma::poner(QString::fromLatin1(idioma));
+            for (const QString& m : todos)
+                QVERIFY2(t(m) != m, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(idioma), m)));
+        }
+        const EnCola cola(QStringLiteral("Gasto: café"));
+        QCOMPARE(cola.mensaje(), QStringLiteral("Sin cobertura: «Gasto: café» se mandará sola en cuanto vuelva internet."));
+        QCOMPARE(QString::fromUtf8(cola.what()), cola.mensaje());
+        Idioma::poner(QStringLiteral("ca"));
+        QCOMPARE(t(cola.mensaje()), QStringLiteral("Sense cobertura: «Gasto: café» s'enviarà sola quan torni internet."));
+        Idioma::poner(QStringLiteral("es"));
     }
 
     // ---- Multipart upload

@@ -28,7 +28,7 @@ QCoro::Task<std::optional<QString>> AlmacenMemoria::leer()
     co_await pausa(e->retrasoMs);
     if (e->fallarLeer)
         throw std::runtime_error("AlmacenMemoria: lectura fallida");
-    co_return e->token;
+    co_return std::optional<QString>(e->token); // a copy: QCoro 0.8 moves from lvalues
 }
 
 QCoro::Task<void> AlmacenMemoria::guardar(std::optional<QString> token)

@@ -1,0 +1,312 @@
+// Part 1.120: device storage.
+#include <QtTest>
+
+#include "soporte.h"
+
+namespace {
+
+Json objeto(std::initializer_list<std::pair<const char*, Json>> pares)
+{
+    Json j = Json::object();
+    for (const auto& [k, v] : pares)
+        j[k] = v;
+    return j;
+}
+
+// Files in a folder, temporary ones included.
+QStringList archivos(const QString& carpeta)
+{
+    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QCoro::Task<void> escribir(DispositivoReal* d, int n, int* hechas)
+{
+    // GCC 12 rejects braced initializer lists inside coroutines ("array used as initializer").
+    Json j = Json::object();
+    j["n"] = n;
+    co_await d->guardarJson(QStringLiteral("cola"), std::move(j));
+    ++*hechas;
+}
+
+} // namespace
+
+class PruebaDispositivo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CarpetaPrueba> c;
+    DispositivoReal& d() { return *c->dispositivo(); }
+
+private Q_SLOTS:
+    void init() { c = std::make_unique<CarpetaPrueba>(); }
+    void cleanup() { c.reset(); }
+
+    // ---- Names
+
+    void claveArchivo_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("clave");
+        QTest::newRow("nombre") << "preferencias" << "preferencias";
+        QTest::newRow("ruta") << "/servicios/7/cambios" << "_servicios_7_cambios";
+        QTest::newRow("consulta") << "/pagos?estado=pendiente" << "_pagos_estado_pendiente";
+        QTest::newRow("sin juntar") << "/a--b" << "_a__b";
+        QTest::newRow("no ascii") << "/año" << "_a_o";
+        QTest::newRow("guion") << "/a-b" << "_a_b";
+        QTest::newRow("subrayado") << "/a_b" << "_a_b";
+    }
+    void claveArchivo()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, clave);
+        QCOMPARE(Dispositivo::claveArchivo(nombre), clave);
+    }
+
+    void nombreSeguro_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("seguro");
+        QTest::newRow("eñe") << "Presupuesto año.pdf" << "Presupuesto a_o.pdf";
+        QTest::newRow("barra") << "informe/final.pdf" << "informe_final.pdf";
+        QTest::newRow("racha") << "a//\\\\b.txt" << "a_b.txt";
+        QTest::newRow("solo raros") << "ñ€¿" << "_";
+        QTest::newRow("se queda") << "Foto_1 - copia.jpg" << "Foto_1 - copia.jpg";
+        QTest::newRow("vacío") << "" << "_";
+        QTest::newRow("punto punto") << ".." << "_";
+        QTest::newRow("subir") << "../../etc/passwd" << ".._.._etc_passwd";
+    }
+    void nombreSeguro()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, seguro);
+        QCOMPARE(Dispositivo::nombreSeguro(nombre), seguro);
+    }
+
+    void esImagen_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("si");
+        for (const char* n : {"a.jpg", "a.JPEG", "a.png", "b.webp", "c.Gif", "d.heic", "x.tar.png"})
+            QTest::newRow(n) << QString::fromLatin1(n) << true;
+        for (const char* n : {"a.pdf", "png", "a.jpgx", "a.jpg.txt", "ajpg", ""})
+            QTest::newRow(n) << QString::fromLatin1(n) << false;
+    }
+    void esImagen()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(bool, si);
+        QCOMPARE((Adjunto{nombre, {}}.esImagen()), si);
+    }
+
+    // ---- Named JSON files
+
+    void guardarYLeerJson()
+    {
+        Json m = objeto({{"zeta", 1}, {"alfa", "ñ"}, {"real", 1.0}, {"lista", Json::array({1, 2})}});
+        QVERIFY_BIEN(terminar(d().guardarJson(QStringLiteral("preferencias"), m)));
+        QCOMPARE(c->leer(QStringLiteral("app/preferencias.json")),
+                 QByteArray("{\"zeta\":1,\"alfa\":\"ñ\",\"real\":1.0,\"lista\":[1,2]}"));
+        auto leido = terminar(d().leerJson(QStringLiteral("preferencias")));
+        QVERIFY_BIEN(leido);
+        QCOMPARE(*leido.valor, m);
+        // No temporary file is left beside it.
+        QCOMPARE(archivos(c->app()), QStringList{QStringLiteral("preferencias.json")});
+    }
+
+    void laCarpetaSeCreaConSusPadres()
+    {
+        CarpetaPrueba otra;
+        DispositivoReal hondo(otra.ruta() + QStringLiteral("/uno/dos/tres"), otra.temporal());
+        QVERIFY(!QFileInfo::exists(otra.ruta() + QStringLiteral("/uno")));
+        QVERIFY_BIEN(terminar(hondo.guardarJson(QStringLiteral("cola"), objeto({{"items", Json::array()}}))));
+        QVERIFY(QFileInfo::exists(otra.ruta() + QStringLiteral("/uno/dos/tres/cola.json")));
+    }
+
+    void leerJsonDaUnMapaVacio_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::newRow("lista") << QByteArray("[1,2,3]");
+        QTest::newRow("no json") << QByteArray("esto no es json");
+        QTest::newRow("cortado") << QByteArray("{\"tema\":\"osc");
+        QTest::newRow("vacío") << QByteArray("");
+        QTest::newRow("texto") << QByteArray("\"hola\"");
+        QTest::newRow("binario") << QByteArray("\xff\xfe\x00\x01", 4);
+    }
+    void leerJsonDaUnMapaVacio()
+    {
+        QFETCH(QByteArray, contenido);
+        c->escribir(QStringLiteral("app/preferencias.json"), contenido);
+        auto leido = terminar(d().leerJson(QStringLiteral("preferencias")));
+        QVERIFY_BIEN(leido);
+        QVERIFY(leido.valor->is_object());
+        QVERIFY(leido.valor->empty());
+        auto nada = terminar(d().leerJson(QStringLiteral("no-existe")));
+        QVERIFY(nada.valor->is_object() && nada.valor->empty());
+    }
+
+    void unDiscoLlenoDejaElArchivoAnterior()
+    {
+        QVERIFY_BIEN(terminar(d().guardarJson(QStringLiteral("cola"), objeto({{"items", Json::array({1})}}))));
+        const QByteArray antes = c->leer(QStringLiteral("app/cola.json"));
+        {
+            DiscoLleno lleno(64);
+            Json grande = objeto({{"items", Json::array()}});
+            for (int i = 0; i < 200; ++i)
+                grande["items"].push_back(objeto({{"id", i}, {"titulo", "un título bastante largo"}}));
+            auto fin = terminar(d().guardarJson(QStringLiteral("cola"), grande));
+            QVERIFY_BIEN(fin); // the failure is swallowed
+        }
+        QCOMPARE(c->leer(QStringLiteral("app/cola.json")), antes);
+        QCOMPARE(archivos(c->app()), QStringList{QStringLiteral("cola.json")}); // no torn or temporary file
+        auto leido = terminar(d().leerJson(QStringLiteral("cola")));
+        QCOMPARE(json::lista(*leido.valor, "items").size(), std::size_t(1));
+    }
+
+    void laUltimaEscrituraPedidaGana()
+    {
+        // Three writes asked in the same turn: one write, the last state, every caller completes.
+        int hechas = 0;
+        auto a = escribir(&d(), 1, &hechas);
+        auto b = escribir(&d(), 2, &hechas);
+        // Reads see the requested state before it is on disk.
+        auto leido = terminar(d().leerJson(QStringLiteral("cola")));
+        QCOMPARE(json::entero(*leido.valor, "n"), std::optional<qint64>(2));
+        auto ultima = terminar(escribir(&d(), 3, &hechas));
+        QVERIFY_BIEN(ultima);
+        QTRY_COMPARE(hechas, 3);
+        QCOMPARE(c->leer(QStringLiteral("app/cola.json")), QByteArray("{\"n\":3}"));
+    }
+
+    void unaEscrituraPedidaSeTerminaAlDestruir()
+    {
+        {
+            CarpetaPrueba otra;
+            {
+                DispositivoReal corto(otra.app(), otra.temporal());
+                auto t = corto.guardarJson(QStringLiteral("preferencias"), Json{{"tema", "oscuro"}});
+                QVERIFY(!otra.existe(QStringLiteral("app/preferencias.json"))); // not yet written
+            }
+            QCOMPARE(otra.leer(QStringLiteral("app/preferencias.json")), QByteArray("{\"tema\":\"oscuro\"}"));
+        }
+    }
+
+    // ---- Offline copies
+
+    void copiasGuardarLeerYBorrar()
+    {
+        auto nada = terminar(d().leerCache(QStringLiteral("/inicio")));
+        QVERIFY_BIEN(nada);
+        QVERIFY(!nada.valor->has_value());
+        QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/pagos?estado=pendiente"), QStringLiteral("{\"a\":\"ñ\"}"))));
+        QCOMPARE(c->leer(QStringLiteral("app/visto/_pagos_estado_pendiente.json")), QByteArray("{\"a\":\"ñ\"}"));
+        auto leida = terminar(d().leerCache(QStringLiteral("/pagos?estado=pendiente")));
+        QCOMPARE(**leida.valor, QStringLiteral("{\"a\":\"ñ\"}"));
+        QVERIFY_BIEN(terminar(d().borrarCache()));
+        QVERIFY(!c->existe(QStringLiteral("app/visto")));
+        QVERIFY(!terminar(d().leerCache(QStringLiteral("/pagos?estado=pendiente"))).valor->has_value());
+    }
+
+    void dosRutasQueSoloDifierenEnSignosCompartenCopia()
+    {
+        QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/a-b"), QStringLiteral("uno"))));
+        QCOMPARE(**terminar(d().leerCache(QStringLiteral("/a_b"))).valor, QStringLiteral("uno"));
+    }
+
+    void borrarSinCopiasNoDejaCarpeta()
+    {
+        QVERIFY_BIEN(terminar(d().borrarCache()));
+        QVERIFY(!c->existe(QStringLiteral("app/visto")));
+    }
+
+    void borrarDescartaLasCopiasPendientes()
+    {
+        auto t = d().guardarCache(QStringLiteral("/inicio"), QStringLiteral("{}")); // not awaited
+        QVERIFY_BIEN(terminar(d().borrarCache()));
+        QTest::qWait(50);
+        QVERIFY(!c->existe(QStringLiteral("app/visto/_inicio.json")));
+        QVERIFY(!terminar(d().leerCache(QStringLiteral("/inicio"))).valor->has_value());
+    }
+
+    // ---- Temporary files
+
+    void temporalEscribeEnKorvela()
+    {
+        auto fin = terminar(d().temporal(QStringLiteral("informe/final año.pdf"), "%PDF-1"));
+        QVERIFY_BIEN(fin);
+        QCOMPARE(*fin.valor, c->temporal() + QStringLiteral("/korvela/informe_final a_o.pdf"));
+        QCOMPARE(c->leer(QStringLiteral("tmp/korvela/informe_final a_o.pdf")), QByteArray("%PDF-1"));
+        // The same name again replaces it.
+        QVERIFY_BIEN(terminar(d().temporal(QStringLiteral("informe/final año.pdf"), "otro")));
+        QCOMPARE(c->leer(QStringLiteral("tmp/korvela/informe_final a_o.pdf")), QByteArray("otro"));
+    }
+
+    void temporalQueNoPuedeEscribirFalla()
+    {
+        // "korvela" is a file: the folder cannot be made.
+        c->escribir(QStringLiteral("tmp/korvela"), "no soy una carpeta");
+        auto fin = terminar(d().temporal(QStringLiteral("a.txt"), "x"));
+        QVERIFY(fin.terminado);
+        QVERIFY(fin.fallo<std::runtime_error>());
+    }
+
+    void laCarpetaPorDefectoNoEsElHogarReal()
+    {
+        DispositivoReal porDefecto;
+        const QString carpeta = porDefecto.carpeta();
+        QVERIFY2(carpeta.startsWith(QDir::homePath()), qPrintable(carpeta));
+        QVERIFY2(QDir::homePath().contains(QStringLiteral("korvela-prueba")), qPrintable(QDir::homePath()));
+    }
+
+    // ---- View-as
+
+    void aparteGuardaEnMemoria()
+    {
+        c->escribir(QStringLiteral("app/preferencias.json"), "{\"tema\":\"oscuro\"}");
+        DispositivoAparte aparte(c->dispositivo());
+        auto cola = terminar(aparte.leerJson(QStringLiteral("cola")));
+        QVERIFY(cola.valor->is_object() && cola.valor->empty());
+        auto prefs = terminar(aparte.leerJson(QStringLiteral("preferencias")));
+        QCOMPARE(json::texto(*prefs.valor, "tema"), QStringLiteral("oscuro"));
+
+        QVERIFY_BIEN(terminar(aparte.guardarJson(QStringLiteral("preferencias"), Json{{"tema", "claro"}})));
+        QCOMPARE(json::texto(*terminar(aparte.leerJson(QStringLiteral("preferencias"))).valor, "tema"), QStringLiteral("claro"));
+        QCOMPARE(json::texto(*terminar(aparte.leerJson(QStringLiteral("preferencias"))).valor, "tema"), QStringLiteral("claro"));
+        QCOMPARE(c->leer(QStringLiteral("app/preferencias.json")), QByteArray("{\"tema\":\"oscuro\"}"));
+
+        QVERIFY_BIEN(terminar(aparte.guardarCache(QStringLiteral("/a-b"), QStringLiteral("uno"))));
+        QVERIFY(!terminar(aparte.leerCache(QStringLiteral("/a_b"))).valor->has_value()); // the raw path is the key
+        QCOMPARE(**terminar(aparte.leerCache(QStringLiteral("/a-b"))).valor, QStringLiteral("uno"));
+        QCOMPARE(**terminar(aparte.leerCache(QStringLiteral("/a-b"))).valor, QStringLiteral("uno"));
+        QVERIFY(!c->existe(QStringLiteral("app/visto")));
+        QVERIFY_BIEN(terminar(aparte.borrarCache()));
+        QVERIFY(!terminar(aparte.leerCache(QStringLiteral("/a-b"))).valor->has_value());
+
+        auto tmp = terminar(aparte.temporal(QStringLiteral("x.txt"), "x"));
+        QVERIFY_BIEN(tmp);
+        QCOMPARE(c->leer(QStringLiteral("tmp/korvela/x.txt")), QByteArray("x"));
+    }
+
+    void unaApiAparteNoTocaElDisco()
+    {
+        ServidorPrueba srv;
+        srv.responderApi("GET", "/inicio", Guion::json(Json{{"a", 1}}));
+        OpcionesApi o;
+        o.cliente = new QNetworkAccessManager;
+        o.almacen = std::make_unique<AlmacenPase>(QStringLiteral("pase"));
+        o.base = srv.base();
+        o.dispositivo = std::make_shared<DispositivoAparte>(c->dispositivo());
+        Api vista(std::move(o));
+        QVERIFY_BIEN(terminar(vista.get(QStringLiteral("/inicio"))));
+        QCOMPARE(srv.ultima().cabecera("Authorization"), QByteArray("Bearer pase"));
+        QVERIFY_BIEN(terminar(vista.instalacion()));
+        QTest::qWait(50);
+        QVERIFY(!c->existe(QStringLiteral("app/visto")));
+        QVERIFY(!c->existe(QStringLiteral("app/instalacion.json")));
+        srv.responderApi("GET", "/inicio", Guion::cortado());
+        auto copia = terminar(vista.get(QStringLiteral("/inicio")));
+        QVERIFY_BIEN(copia);
+        QVERIFY(json::verdad(*copia.valor, "_guardado"));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaDispositivo)
+#include "prueba_dispositivo.moc"
