@@ -305,15 +305,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("rol");
-        QTest::newRow("cliente") << "cliente" << "cliente";
-        QTest::newRow("jefe") << "jefe" << "jefe";
+        QTest::addColumn<QStringList>("rutas");
+        const QStringList comunes = {"/yo", "/inicio", "/avisos", "/buscar?q=pan", "/cuenta", "/cuenta/exportar"};
+        QTest::newRow("cliente") << "cliente" << "cliente" << (comunes + QStringList{"/recomendar"});
+        QTest::newRow("jefe") << "jefe" << "jefe"
+                              << (comunes + QStringList{"/equipo/uso?dias=7", "/equipo/uso?dias=30", "/equipo/uso?dias=90"});
     }
     void cargaLosDatosDeVerdad()
     {
         QFETCH(QString, nombre);
         QFETCH(QString, rol);
+        QFETCH(QStringList, rutas);
         const auto s = cargarReal(nombre);
         QVERIFY(s);
+        // What the screens of the role read is answered as a success.
+        for (const QString& ruta : rutas) {
+            const auto r = s->responder("GET", direccion(ruta));
+            QVERIFY2(r.estado == 200, qPrintable(ruta));
+            QVERIFY2(json::leer(r.cuerpo).is_object(), qPrintable(ruta));
+        }
         QCOMPARE(json::texto(s->usuario(), "rol"), rol);
         QVERIFY(json::verdad(s->usuario(), "demo"));
         QVERIFY(!json::texto(s->usuario(), "nombre").isEmpty());
