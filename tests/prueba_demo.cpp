@@ -245,7 +245,9 @@ private Q_SLOTS:
     void respondeMasTarde()
     {
         std::unique_ptr<QNetworkAccessManager> red(fixture().crearCliente());
+        QSignalSpy delGestor(red.get(), &QNetworkAccessManager::finished);
         QNetworkReply* r = red->get(QNetworkRequest(direccion(QStringLiteral("/yo"))));
+        QCOMPARE(r->manager(), red.get());
         QVERIFY(!r->isFinished());
         QCOMPARE(r->bytesAvailable(), 0);
         QSignalSpy fin(r, &QNetworkReply::finished);
@@ -253,6 +255,7 @@ private Q_SLOTS:
         QVERIFY(fin.wait(5000));
         QCOMPARE(fin.count(), 1);
         QCOMPARE(leer.count(), 1);
+        QCOMPARE(delGestor.count(), 1);
         QCOMPARE(r->header(QNetworkRequest::ContentLengthHeader).toLongLong(), r->bytesAvailable());
         // Read in pieces, as a streaming reader would.
         QByteArray todo;
