@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
-#include <stdexcept>
+
+#include "api.h"
+#include "preferencias.h"
 
 namespace {
 
@@ -218,18 +220,31 @@ QByteArray moverFechas(const QByteArray& texto, QDate hoy)
 
 } // namespace demo
 
+QCoro::Task<std::optional<QString>> AlmacenDemo::leer() { co_return token(); }
+
+QCoro::Task<void> AlmacenDemo::guardar(std::optional<QString>) { co_return; }
+
+QCoro::Task<void> DispositivoDemo::guardarJson(QString nombre, Json mapa)
+{
+    // Preference changes made in the demonstration are the device's.
+    if (nombre == QLatin1String("preferencias") && propio())
+        co_await propio()->guardarJson(std::move(nombre), std::move(mapa));
+    else
+        co_await DispositivoAparte::guardarJson(std::move(nombre), std::move(mapa));
+}
+
 QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre)
 {
     std::optional<QByteArray> principal;
     if (nombreValido(nombre))
         principal = leerRecurso(QStringLiteral(":/assets/demo/%1.json").arg(nombre));
     if (!principal)
-        throw std::runtime_error(demo::kSinDatos);
+        throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     const auto extra = leerRecurso(QStringLiteral(":/assets/demo/%1_extra.json").arg(nombre));
     const QByteArray info = leerRecurso(QStringLiteral(":/assets/demo/info.json")).value_or(QByteArray());
     auto servidor = desdeTextos(*principal, extra, info, QDate::currentDate());
     if (!servidor)
-        throw std::runtime_error(demo::kSinDatos);
+        throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     co_return std::move(*servidor);
 }
 
@@ -401,4 +416,23 @@ qint64 RespuestaDemo::readData(char* datos, qint64 max)
     memcpy(datos, cuerpo_.constData() + leido_, static_cast<size_t>(n));
     leido_ += n;
     return n;
+}
+
+QCoro::Task<Api*> apiDemo(QString nombre, std::shared_ptr<Dispositivo> dispositivo)
+{
+    const ServidorDemo servidor = co_await ServidorDemo::cargar(nombre);
+    OpcionesApi opciones;
+    opciones.cliente = servidor.crearCliente();
+    opciones.almacen = std::make_unique<AlmacenDemo>();
+    opciones.dispositivo = std::make_shared<DispositivoDemo>(std::move(dispositivo));
+    auto* api = new Api(std::move(opciones));
+    api->usuario = servidor.usuario();
+    api->demo = true;
+    try {
+        co_await api->prefs().cargar();
+    } catch (...) {
+        api->retirar();
+        throw;
+    }
+    co_return api;
 }

@@ -12,7 +12,11 @@
 #include <memory>
 #include <optional>
 
+#include "almacen.h"
+#include "dispositivo.h"
 #include "json.h"
+
+class Api;
 
 namespace demo {
 
@@ -35,6 +39,26 @@ inline constexpr const char* kSinDatos = "No se pudo abrir la demostración. Int
 
 } // namespace demo
 
+// The token store of the demonstration: a fixed placeholder, so that its Api always counts as signed
+// in. It only ever travels to the in-process server.
+class AlmacenDemo : public AlmacenToken {
+public:
+    static QString token() { return QStringLiteral("zx_muro"); }
+    QCoro::Task<std::optional<QString>> leer() override;
+    // Nothing to forget: leaving the demonstration drops the whole Api.
+    QCoro::Task<void> guardar(std::optional<QString> token) override;
+};
+
+// The device services of the demonstration: the own device's, except that offline copies (and every
+// file but the preferences) stay in memory, so the data set never mixes with the own account's
+// copies and leaving the demonstration does not delete them.
+class DispositivoDemo : public DispositivoAparte {
+    Q_OBJECT
+public:
+    using DispositivoAparte::DispositivoAparte;
+    QCoro::Task<void> guardarJson(QString nombre, Json mapa) override;
+};
+
 class ServidorDemo {
 public:
     // One answer: status, content type and body.
@@ -45,7 +69,8 @@ public:
     };
 
     // The server for the data set "assets/demo/<nombre>.json" (plus its optional "_extra" file).
-    // Fails with the demonstration's load message when the data set is missing or broken.
+    // Fails with an ApiError carrying the demonstration's load message when the data set is missing
+    // or broken.
     static QCoro::Task<ServidorDemo> cargar(QString nombre);
 
     // The same from texts, dates moved to `hoy`: none when the main text is not a JSON object.
@@ -109,3 +134,8 @@ private:
     int estado_ = 200;
     QByteArray tipo_;
 };
+
+// The demonstration Api for the data set `nombre`, on the given device services (the own Api's):
+// it shares the device's preferences file, has an outbox of its own that is never loaded, and is
+// signed in as the data set's user. The caller owns it and drops it with `retirar()`.
+QCoro::Task<Api*> apiDemo(QString nombre, std::shared_ptr<Dispositivo> dispositivo);

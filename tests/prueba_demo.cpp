@@ -6,8 +6,14 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 
+#include "api.h"
 #include "demo.h"
 #include "json.h"
+#include "preferencias.h"
+#include "soporte.h"
+#include "ver_como.h"
+
+Q_DECLARE_METATYPE(Json)
 
 namespace {
 
@@ -85,20 +91,21 @@ Leido esperar(QNetworkReply* r)
             r->header(QNetworkRequest::ContentTypeHeader).toByteArray(), r->readAll()};
 }
 
-// Runs a load and gives either the server or the failure's text (waitFor cannot pass exceptions).
-QCoro::Task<std::pair<std::optional<ServidorDemo>, QString>> intentarCargar(QString nombre)
-{
-    try {
-        co_return {co_await ServidorDemo::cargar(nombre), QString()};
-    } catch (const std::exception& e) {
-        co_return {std::nullopt, QString::fromUtf8(e.what())};
-    }
-}
-
 std::optional<ServidorDemo> cargarReal(const QString& nombre)
 {
-    return QCoro::waitFor(intentarCargar(nombre)).first;
+    auto fin = terminar(ServidorDemo::cargar(nombre));
+    return fin.valor;
 }
+
+// An Api that the test owns and that goes once its calls are over.
+struct SinApi {
+    void operator()(Api* a) const
+    {
+        if (a)
+            a->retirar();
+    }
+};
+using ApiPrestada = std::unique_ptr<Api, SinApi>;
 
 } // namespace
 
@@ -354,12 +361,155 @@ private Q_SLOTS:
         QVERIFY(!json::lista(json::mapa(s->datos(), "/buscar"), "resultados").empty());
     }
 
+    void apiDeLaDemostracion_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<QByteArray>("lista");
+        QTest::newRow("cliente") << "cliente" << "cliente" << QByteArray("servicios");
+        QTest::newRow("jefe") << "jefe" << "jefe" << QByteArray("abiertas");
+    }
+    void apiDeLaDemostracion()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, rol);
+        QFETCH(QByteArray, lista);
+        CarpetaPrueba carpeta;
+        carpeta.escribir(QStringLiteral("app/preferencias.json"), R"({"tema":"oscuro","letra":1.2})");
+
+        auto hecha = terminar(apiDemo(nombre, carpeta.dispositivo()));
+        QVERIFY_BIEN(hecha);
+        ApiPrestada api(*hecha.valor);
+        QVERIFY(api->demo);
+        QVERIFY(!api->verComo);
+        QCOMPARE(json::texto(*api->usuario, "rol"), rol);
+        QVERIFY(json::verdad(*api->usuario, "demo"));
+        // Theme and text size stay those of the device.
+        QCOMPARE(api->prefs().tema, QStringLiteral("oscuro"));
+        QCOMPARE(api->prefs().letra, 1.2);
+
+        auto sesion = terminar(api->tieneSesion());
+        QVERIFY(sesion.bien() && *sesion.valor);
+        auto yo = terminar(api->yo());
+        QVERIFY_BIEN(yo);
+        QCOMPARE(json::texto(*yo.valor, "rol"), rol);
+        QVERIFY(json::verdad(*yo.valor, "demo"));
+        QVERIFY(api->sinLeer() > 0);
+        auto inicio = terminar(api->get(QStringLiteral("/inicio")));
+        QVERIFY_BIEN(inicio);
+        QVERIFY(!json::lista(*inicio.valor, lista.toStdString()).empty());
+        QVERIFY(!inicio.valor->contains("_guardado"));
+        auto info = terminar(api->info());
+        QVERIFY(info.bien() && *info.valor);
+        QVERIFY(json::en(**info.valor, "windows").is_object());
+
+        // Writes are refused with the demonstration's words, also the ones that could be parked.
+        auto escrito = terminar(api->post(QStringLiteral("/peticiones/501/mensajes"), Json{{"texto", "Hola"}}, 30,
+                                          QStringLiteral("abcdefghijklmnopqrstuvwx")));
+        auto rechazo = escrito.fallo<ApiError>();
+        QVERIFY(rechazo);
+        QCOMPARE(rechazo->codigo, 403);
+        QCOMPARE(rechazo->mensaje, QString::fromUtf8(demo::kNoSeGuarda));
+        auto falta = terminar(api->get(QStringLiteral("/equipo/nada")));
+        QVERIFY(falta.fallo<ApiError>());
+        QCOMPARE(falta.fallo<ApiError>()->mensaje, QString::fromUtf8(demo::kNoEsta));
+        auto imagen = terminar(api->descargar(QStringLiteral("/archivos/8804")));
+        QVERIFY_BIEN(imagen);
+        QCOMPARE(QImage::fromData(*imagen.valor).size(), QSize(1, 1));
+
+        // Leaving answers well and tells the root.
+        std::optional<bool> cerrada;
+        api->alSesionCerrada = [&cerrada](bool caducada) { cerrada = caducada; };
+        QVERIFY_BIEN(terminar(api->salir()));
+        QCOMPARE(cerrada, std::optional<bool>(false));
+    }
+
+    void laDemostracionNoTocaLoGuardadoDeLaCuenta()
+    {
+        CarpetaPrueba carpeta;
+        auto propio = carpeta.dispositivo();
+        QVERIFY_BIEN(terminar(propio->guardarCache(QStringLiteral("/inicio"), QStringLiteral(R"({"mio":true})"))));
+
+        auto hecha = terminar(apiDemo(QStringLiteral("cliente"), propio));
+        QVERIFY_BIEN(hecha);
+        ApiPrestada api(*hecha.valor);
+        QVERIFY_BIEN(terminar(api->get(QStringLiteral("/inicio"))));
+        QVERIFY_BIEN(terminar(api->prefs().cambiar([](Preferencias& p) { p.tema = QStringLiteral("claro"); })));
+        QVERIFY_BIEN(terminar(api->salir()));
+
+        auto copia = terminar(propio->leerCache(QStringLiteral("/inicio")));
+        QVERIFY(copia.bien() && *copia.valor);
+        QCOMPARE(**copia.valor, QStringLiteral(R"({"mio":true})"));
+        auto prefs = terminar(propio->leerJson(QStringLiteral("preferencias")));
+        QCOMPARE(json::texto(*prefs.valor, "tema"), QStringLiteral("claro"));
+    }
+
+    void verComo()
+    {
+        EntornoApi e(QStringLiteral("tok-propio"));
+        e.servidor.responderApi("GET", QStringLiteral("/yo"),
+                                Guion::json({{"ok", true}, {"sin_leer", 5},
+                                             {"usuario", {{"id", 214}, {"nombre", "Lucía"}, {"rol", "cliente"}}}}));
+        const Json pase = {{"token", "pase-123"}, {"persona", "Lucía Martín"}, {"cuenta", "Panadería La Espiga"},
+                           {"hasta", "2026-12-14T16:00:00+01:00"}, {"cuenta_id", 12}};
+
+        auto hecha = terminar(VerComo::apiVerComo(e.api.get(), pase));
+        QVERIFY_BIEN(hecha);
+        ApiPrestada api(*hecha.valor);
+        QCOMPARE(e.servidor.ultima().cabecera("Authorization"), QByteArray("Bearer pase-123"));
+        QCOMPARE(json::texto(*api->usuario, "nombre"), QStringLiteral("Lucía"));
+        QVERIFY(api->verComo);
+        QCOMPARE(*api->verComo, Json({{"persona", "Lucía Martín"}, {"cuenta", "Panadería La Espiga"},
+                                      {"hasta", "2026-12-14T16:00:00+01:00"}, {"cuenta_id", 12}}));
+        QVERIFY(!api->demo);
+        QCOMPARE(api->base(), e.api->base());
+        QVERIFY(api->cliente() != e.api->cliente());
+
+        // What the session keeps offline stays in memory, away from the own account's folder.
+        auto copia = terminar(e.api->dispositivo()->leerCache(QStringLiteral("/yo")));
+        QVERIFY(copia.bien() && !*copia.valor);
+        auto suya = terminar(api->dispositivo()->leerCache(QStringLiteral("/yo")));
+        QVERIFY(suya.bien() && *suya.valor);
+        QCOMPARE(e.almacenEstado->token, std::optional<QString>(QStringLiteral("tok-propio")));
+    }
+
+    void paseRechazado_data()
+    {
+        QTest::addColumn<Json>("pase");
+        QTest::addColumn<QByteArray>("autorizacion");
+        QTest::newRow("caducado") << Json{{"token", "viejo"}, {"persona", "Ana"}} << QByteArray("Bearer viejo");
+        QTest::newRow("sin token") << Json{{"persona", "Ana"}} << QByteArray();
+        QTest::newRow("token vacío") << Json{{"token", ""}} << QByteArray();
+    }
+    void paseRechazado()
+    {
+        QFETCH(Json, pase);
+        QFETCH(QByteArray, autorizacion);
+        EntornoApi e(QStringLiteral("tok-propio"));
+        bool cerradaPropia = false;
+        e.api->alSesionCerrada = [&cerradaPropia](bool) { cerradaPropia = true; };
+        e.servidor.responderApi("GET", QStringLiteral("/yo"),
+                                Guion::json({{"ok", false}, {"error", "El pase ha caducado."}}, 401));
+
+        auto fin = terminar(VerComo::apiVerComo(e.api.get(), pase));
+        const auto error = fin.fallo<ApiError>();
+        QVERIFY2(error, qPrintable(fin.descripcion()));
+        QCOMPARE(error->codigo, 401);
+        QCOMPARE(error->mensaje, QStringLiteral("El pase ha caducado."));
+        QCOMPARE(e.servidor.ultima().cabecera("Authorization"), autorizacion);
+        // The own session stays as it was.
+        QVERIFY(!cerradaPropia);
+        QCOMPARE(e.almacenEstado->token, std::optional<QString>(QStringLiteral("tok-propio")));
+        QTest::qWait(10);
+    }
+
     void cargaFallida()
     {
+        CarpetaPrueba carpeta;
         for (const QString& nombre : {QStringLiteral("no-existe"), QStringLiteral("../idioma/ca/nucleo"), QString()}) {
-            const auto [servidor, error] = QCoro::waitFor(intentarCargar(nombre));
-            QVERIFY(!servidor);
-            QCOMPARE(error, QString::fromUtf8(demo::kSinDatos));
+            const auto e = terminar(apiDemo(nombre, carpeta.dispositivo())).fallo<ApiError>();
+            QVERIFY(e);
+            QCOMPARE(e->mensaje, QString::fromUtf8(demo::kSinDatos));
         }
     }
 };
