@@ -1,0 +1,438 @@
+#include "demo.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "api.h"
+#include "preferencias.h"
+
+namespace {
+
+constexpr QLatin1StringView kPrefijo("/api/panel/v1");
+
+bool digitos(const char* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    return true;
+}
+
+int numero(const char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + (p[i] - '0');
+    return v;
+}
+
+// The moved form of one JSON string's content, or none when it is not a date that can be read.
+// Accepted: yyyy-MM-dd, optionally followed by Thh:mm:ss, an optional fraction and an optional
+// zone (Z or ±hh:mm). Days are added on the calendar, so the wall-clock time and the zone text
+// stay as written whatever daylight saving does in between.
+std::optional<QByteArray> moverUna(const char* p, qsizetype n, qint64 dias)
+{
+    if (n < 10 || !digitos(p, 4) || p[4] != '-' || !digitos(p + 5, 2) || p[7] != '-' || !digitos(p + 8, 2))
+        return std::nullopt;
+    const QDate dia(numero(p, 4), numero(p + 5, 2), numero(p + 8, 2));
+    if (!dia.isValid())
+        return std::nullopt;
+    const QDate movido = dia.addDays(dias);
+    if (!movido.isValid())
+        return std::nullopt;
+    if (n == 10)
+        return movido.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+
+    if (n < 19 || p[10] != 'T' || !digitos(p + 11, 2) || p[13] != ':' || !digitos(p + 14, 2) || p[16] != ':'
+        || !digitos(p + 17, 2))
+        return std::nullopt;
+    const QTime hora(numero(p + 11, 2), numero(p + 14, 2), numero(p + 17, 2));
+    if (!hora.isValid())
+        return std::nullopt;
+    qsizetype i = 19;
+    if (i < n && p[i] == '.') {
+        ++i;
+        const qsizetype desde = i;
+        while (i < n && p[i] >= '0' && p[i] <= '9')
+            ++i;
+        if (i == desde)
+            return std::nullopt;
+    }
+    QByteArray zona;
+    if (i < n) {
+        if (p[i] == 'Z' && i + 1 == n) {
+            zona = "Z";
+        } else if ((p[i] == '+' || p[i] == '-') && n - i == 6 && digitos(p + i + 1, 2) && p[i + 3] == ':'
+                   && digitos(p + i + 4, 2)) {
+            if (numero(p + i + 1, 2) > 23 || numero(p + i + 4, 2) > 59)
+                return std::nullopt;
+            zona = QByteArray(p + i, 6);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return movido.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + 'T'
+        + hora.toString(QStringLiteral("HH:mm:ss")).toLatin1() + zona;
+}
+
+Json leerObjeto(const QByteArray& texto)
+{
+    Json j = json::leer(texto);
+    return j.is_object() ? j : Json();
+}
+
+std::optional<QByteArray> leerRecurso(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+// A data set name only ever names a file of the demonstration folder.
+bool nombreValido(const QString& nombre)
+{
+    static const QRegularExpression patron(QStringLiteral("^[a-z0-9_-]{1,40}$"));
+    return patron.match(nombre).hasMatch();
+}
+
+const QByteArray& pixel()
+{
+    static const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
+    return png;
+}
+
+ServidorDemo::Respuesta respuestaJson(int estado, const Json& cuerpo)
+{
+    return {estado, QByteArrayLiteral("application/json; charset=utf-8"), json::escribir(cuerpo)};
+}
+
+ServidorDemo::Respuesta fallo(int estado, const char* texto)
+{
+    return respuestaJson(estado, Json{{"ok", false}, {"error", texto}});
+}
+
+QByteArray verbo(QNetworkAccessManager::Operation op, const QNetworkRequest& peticion)
+{
+    switch (op) {
+    case QNetworkAccessManager::GetOperation:
+        return QByteArrayLiteral("GET");
+    case QNetworkAccessManager::HeadOperation:
+        return QByteArrayLiteral("HEAD");
+    case QNetworkAccessManager::PutOperation:
+        return QByteArrayLiteral("PUT");
+    case QNetworkAccessManager::PostOperation:
+        return QByteArrayLiteral("POST");
+    case QNetworkAccessManager::DeleteOperation:
+        return QByteArrayLiteral("DELETE");
+    default:
+        return peticion.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray().toUpper();
+    }
+}
+
+// What Qt's own HTTP replies report for these statuses.
+QNetworkReply::NetworkError errorDe(int estado)
+{
+    switch (estado) {
+    case 401:
+        return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+        return QNetworkReply::ContentAccessDenied;
+    case 404:
+        return QNetworkReply::ContentNotFoundError;
+    case 405:
+        return QNetworkReply::ContentOperationNotPermittedError;
+    case 409:
+        return QNetworkReply::ContentConflictError;
+    case 410:
+        return QNetworkReply::ContentGoneError;
+    case 500:
+        return QNetworkReply::InternalServerError;
+    case 501:
+        return QNetworkReply::OperationNotImplementedError;
+    case 503:
+        return QNetworkReply::ServiceUnavailableError;
+    default:
+        if (estado >= 500)
+            return QNetworkReply::UnknownServerError;
+        if (estado >= 400)
+            return QNetworkReply::UnknownContentError;
+        return QNetworkReply::NoError;
+    }
+}
+
+QByteArray fraseDe(int estado)
+{
+    switch (estado) {
+    case 200:
+        return QByteArrayLiteral("OK");
+    case 403:
+        return QByteArrayLiteral("Forbidden");
+    case 404:
+        return QByteArrayLiteral("Not Found");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+namespace demo {
+
+QDate origen() { return QDate(2026, 11, 24); }
+
+qint64 desplazamiento(QDate hoy) { return origen().daysTo(hoy); }
+
+QByteArray moverFechas(const QByteArray& texto, QDate hoy)
+{
+    const qint64 dias = desplazamiento(hoy);
+    if (dias == 0 || !hoy.isValid())
+        return texto;
+    QByteArray salida;
+    salida.reserve(texto.size());
+    const char* p = texto.constData();
+    const qsizetype n = texto.size();
+    qsizetype copiado = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        if (p[i] != '"') {
+            ++i;
+            continue;
+        }
+        qsizetype fin = i + 1;
+        while (fin < n && p[fin] != '"')
+            fin += p[fin] == '\\' ? 2 : 1;
+        if (fin >= n)
+            break;
+        if (const auto nuevo = moverUna(p + i + 1, fin - i - 1, dias)) {
+            salida.append(p + copiado, i + 1 - copiado);
+            salida.append(*nuevo);
+            copiado = fin;
+        }
+        i = fin + 1;
+    }
+    salida.append(p + copiado, n - copiado);
+    return salida;
+}
+
+} // namespace demo
+
+QCoro::Task<std::optional<QString>> AlmacenDemo::leer() { co_return token(); }
+
+QCoro::Task<void> AlmacenDemo::guardar(std::optional<QString>) { co_return; }
+
+QCoro::Task<void> DispositivoDemo::guardarJson(QString nombre, Json mapa)
+{
+    // Preference changes made in the demonstration are the device's.
+    if (nombre == QLatin1String("preferencias") && propio())
+        co_await propio()->guardarJson(std::move(nombre), std::move(mapa));
+    else
+        co_await DispositivoAparte::guardarJson(std::move(nombre), std::move(mapa));
+}
+
+QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre)
+{
+    std::optional<QByteArray> principal;
+    if (nombreValido(nombre))
+        principal = leerRecurso(QStringLiteral(":/assets/demo/%1.json").arg(nombre));
+    if (!principal)
+        throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
+    const auto extra = leerRecurso(QStringLiteral(":/assets/demo/%1_extra.json").arg(nombre));
+    const QByteArray info = leerRecurso(QStringLiteral(":/assets/demo/info.json")).value_or(QByteArray());
+    auto servidor = desdeTextos(*principal, extra, info, QDate::currentDate());
+    if (!servidor)
+        throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
+    co_return std::move(*servidor);
+}
+
+std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principal,
+                                                      const std::optional<QByteArray>& extra,
+                                                      const QByteArray& info, QDate hoy)
+{
+    Json datos = leerObjeto(demo::moverFechas(principal, hoy));
+    if (!datos.is_object())
+        return std::nullopt;
+    if (extra) {
+        const Json mas = leerObjeto(demo::moverFechas(*extra, hoy));
+        if (mas.is_object())
+            for (const auto& [clave, valor] : mas.items())
+                datos[clave] = valor;
+    }
+    // The demonstration never shows failed payments on the home page.
+    if (auto it = datos.find("/inicio"); it != datos.end() && it->is_object())
+        (*it)["fallidos"] = Json::array();
+
+    ServidorDemo s;
+    if (auto yo = datos.find("/yo"); yo != datos.end() && yo->is_object()) {
+        if (auto u = yo->find("usuario"); u != yo->end() && u->is_object()) {
+            (*u)["demo"] = true;
+            s.usuario_ = *u;
+        }
+    }
+    s.usuario_["demo"] = true;
+    const Json inf = leerObjeto(info);
+    s.datos_ = std::make_shared<const Json>(std::move(datos));
+    s.info_ = std::make_shared<const Json>(inf.is_object() ? inf : Json::object());
+    return s;
+}
+
+QNetworkAccessManager* ServidorDemo::crearCliente(QObject* padre) const { return new ClienteDemo(*this, padre); }
+
+ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const QUrl& url) const
+{
+    QString ruta = url.path(QUrl::FullyEncoded);
+    if (const auto k = ruta.indexOf(kPrefijo); k >= 0)
+        ruta.remove(k, kPrefijo.size());
+
+    if (metodo != "GET") {
+        if (ruta == QLatin1String("/salir"))
+            return respuestaJson(200, Json{{"ok", true}});
+        return fallo(403, demo::kNoSeGuarda);
+    }
+
+    if (ruta == QLatin1String("/app")) {
+        const Json& app = json::en(info(), "/app");
+        if (app.is_object())
+            return respuestaJson(200, app);
+        return fallo(404, demo::kNoEsta);
+    }
+    static const QRegularExpression archivo(QStringLiteral("^/archivos/\\d+$"));
+    if (archivo.match(ruta).hasMatch())
+        return {200, QByteArrayLiteral("image/png"), pixel()};
+    if (ruta.endsWith(QLatin1String("/nuevos")))
+        return respuestaJson(200, Json{{"ok", true}, {"estado", "En marcha"}, {"mensajes", Json::array()}});
+
+    const std::string camino = json::s(ruta);
+    const Json& d = datos();
+    if (url.hasQuery()) {
+        const std::string completa = camino + '?' + json::s(url.query(QUrl::FullyEncoded));
+        if (auto it = d.find(completa); it != d.end())
+            return respuestaJson(200, *it);
+    }
+    if (auto it = d.find(camino); it != d.end())
+        return respuestaJson(200, *it);
+    const std::string conConsulta = camino + '?';
+    for (const auto& [clave, valor] : d.items())
+        if (clave.starts_with(conConsulta))
+            return respuestaJson(200, valor);
+    return fallo(404, demo::kNoEsta);
+}
+
+ClienteDemo::ClienteDemo(ServidorDemo servidor, QObject* padre)
+    : QNetworkAccessManager(padre)
+    , servidor_(std::move(servidor))
+{
+}
+
+QNetworkReply* ClienteDemo::createRequest(Operation op, const QNetworkRequest& peticion, QIODevice*)
+{
+    const QByteArray metodo = verbo(op, peticion);
+    return new RespuestaDemo(op, peticion, metodo, servidor_.responder(metodo, peticion.url()), this);
+}
+
+RespuestaDemo::RespuestaDemo(QNetworkAccessManager::Operation op, const QNetworkRequest& peticion,
+                             const QByteArray& metodo, ServidorDemo::Respuesta respuesta, QObject* padre)
+    : QNetworkReply(padre)
+    , cuerpo_(metodo == "HEAD" ? QByteArray() : std::move(respuesta.cuerpo))
+    , estado_(respuesta.estado)
+    , tipo_(std::move(respuesta.tipo))
+{
+    setRequest(peticion);
+    setUrl(peticion.url());
+    setOperation(op);
+    if (op == QNetworkAccessManager::CustomOperation)
+        setAttribute(QNetworkRequest::CustomVerbAttribute, metodo);
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    // Nothing arrives before the caller gets back to the event loop, as with a real server.
+    QTimer::singleShot(0, this, &RespuestaDemo::entregar);
+}
+
+void RespuestaDemo::entregar()
+{
+    if (isFinished())
+        return;
+    QPointer<RespuestaDemo> vivo(this);
+    entregado_ = true;
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, estado_);
+    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, fraseDe(estado_));
+    setHeader(QNetworkRequest::ContentTypeHeader, tipo_);
+    setHeader(QNetworkRequest::ContentLengthHeader, cuerpo_.size());
+    const auto error = errorDe(estado_);
+    if (error != QNetworkReply::NoError)
+        setError(error, QStringLiteral("HTTP %1").arg(estado_));
+    emit metaDataChanged();
+    if (!vivo || isFinished())
+        return;
+    if (!cuerpo_.isEmpty()) {
+        emit readyRead();
+        if (!vivo || isFinished())
+            return;
+    }
+    emit downloadProgress(cuerpo_.size(), cuerpo_.size());
+    if (!vivo || isFinished())
+        return;
+    if (error != QNetworkReply::NoError) {
+        emit errorOccurred(error);
+        if (!vivo || isFinished())
+            return;
+    }
+    setFinished(true);
+    emit finished();
+}
+
+void RespuestaDemo::abort()
+{
+    if (isFinished())
+        return;
+    QPointer<RespuestaDemo> vivo(this);
+    cuerpo_.clear();
+    leido_ = 0;
+    setError(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+    setFinished(true);
+    emit errorOccurred(QNetworkReply::OperationCanceledError);
+    if (!vivo)
+        return;
+    emit finished();
+    if (vivo)
+        close();
+}
+
+qint64 RespuestaDemo::bytesAvailable() const
+{
+    const qint64 propios = entregado_ ? cuerpo_.size() - leido_ : 0;
+    return propios + QNetworkReply::bytesAvailable();
+}
+
+qint64 RespuestaDemo::readData(char* datos, qint64 max)
+{
+    if (!entregado_)
+        return 0;
+    const qint64 n = std::min(max, cuerpo_.size() - leido_);
+    if (n <= 0)
+        return -1;
+    memcpy(datos, cuerpo_.constData() + leido_, static_cast<size_t>(n));
+    leido_ += n;
+    return n;
+}
+
+QCoro::Task<Api*> apiDemo(QString nombre, std::shared_ptr<Dispositivo> dispositivo)
+{
+    const ServidorDemo servidor = co_await ServidorDemo::cargar(nombre);
+    OpcionesApi opciones;
+    opciones.cliente = servidor.crearCliente();
+    opciones.almacen = std::make_unique<AlmacenDemo>();
+    opciones.dispositivo = std::make_shared<DispositivoDemo>(std::move(dispositivo));
+    auto* api = new Api(std::move(opciones));
+    api->usuario = servidor.usuario();
+    api->demo = true;
+    try {
+        co_await api->prefs().cargar();
+    } catch (...) {
+        api->retirar();
+        throw;
+    }
+    co_return api;
+}

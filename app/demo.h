@@ -1,0 +1,141 @@
+#pragma once
+// The demonstration: a server that lives inside the process and answers from data sets
+// shipped among the assets, with their dates moved so that they look current.
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QDate>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+#include "almacen.h"
+#include "dispositivo.h"
+#include "json.h"
+
+class Api;
+
+namespace demo {
+
+// The data sets were written around 2026-11-24T10:30:00+01:00; this is its calendar day.
+QDate origen();
+
+// Whole days between the data sets' day and the given day.
+qint64 desplazamiento(QDate hoy);
+
+// Moves every JSON string that is exactly a date, or a date and a time, by the days between
+// the data sets' day and `hoy`. Anything else, and dates that cannot be read, stay as they are.
+QByteArray moverFechas(const QByteArray& texto, QDate hoy = QDate::currentDate());
+
+// The texts the demonstration server answers with.
+inline constexpr const char* kNoEsta = "En la demostración esto no está.";
+inline constexpr const char* kNoSeGuarda =
+    "Es una demostración: aquí no se guarda nada. Si te gusta, crea tu cuenta y te lo preparamos.";
+// A data set that is missing or broken.
+inline constexpr const char* kSinDatos = "No se pudo abrir la demostración. Inténtalo de nuevo.";
+
+} // namespace demo
+
+// The token store of the demonstration: a fixed placeholder, so that its Api always counts as signed
+// in. It only ever travels to the in-process server.
+class AlmacenDemo : public AlmacenToken {
+public:
+    static QString token() { return QStringLiteral("zx_muro"); }
+    QCoro::Task<std::optional<QString>> leer() override;
+    // Nothing to forget: leaving the demonstration drops the whole Api.
+    QCoro::Task<void> guardar(std::optional<QString> token) override;
+};
+
+// The device services of the demonstration: the own device's, except that offline copies (and every
+// file but the preferences) stay in memory, so the data set never mixes with the own account's
+// copies and leaving the demonstration does not delete them.
+class DispositivoDemo : public DispositivoAparte {
+    Q_OBJECT
+public:
+    using DispositivoAparte::DispositivoAparte;
+    QCoro::Task<void> guardarJson(QString nombre, Json mapa) override;
+};
+
+class ServidorDemo {
+public:
+    // One answer: status, content type and body.
+    struct Respuesta {
+        int estado = 200;
+        QByteArray tipo;
+        QByteArray cuerpo;
+    };
+
+    // The server for the data set "assets/demo/<nombre>.json" (plus its optional "_extra" file).
+    // Fails with an ApiError carrying the demonstration's load message when the data set is missing
+    // or broken.
+    static QCoro::Task<ServidorDemo> cargar(QString nombre);
+
+    // The same from texts, dates moved to `hoy`: none when the main text is not a JSON object.
+    static std::optional<ServidorDemo> desdeTextos(const QByteArray& principal,
+                                                   const std::optional<QByteArray>& extra,
+                                                   const QByteArray& info, QDate hoy);
+
+    // Request key (API path without the "/api/panel/v1" prefix, with "?" and query) to answer.
+    const Json& datos() const { return *datos_; }
+    // Path to answer, from "assets/demo/info.json"; only "/app" is used.
+    const Json& info() const { return *info_; }
+    // The signed-in user of the data set, marked with "demo": true.
+    const Json& usuario() const { return usuario_; }
+
+    // A new HTTP client whose requests never leave the process; owned by `padre` or the caller.
+    QNetworkAccessManager* crearCliente(QObject* padre = nullptr) const;
+
+    // The answer to one request, by method ("GET", "POST", ...) and full address.
+    Respuesta responder(const QByteArray& metodo, const QUrl& url) const;
+
+private:
+    std::shared_ptr<const Json> datos_ = std::make_shared<const Json>(Json::object());
+    std::shared_ptr<const Json> info_ = std::make_shared<const Json>(Json::object());
+    Json usuario_ = Json::object();
+};
+
+// The network manager of the demonstration: every request is answered by a ServidorDemo.
+class ClienteDemo : public QNetworkAccessManager {
+    Q_OBJECT
+public:
+    explicit ClienteDemo(ServidorDemo servidor, QObject* padre = nullptr);
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& peticion, QIODevice* cuerpo) override;
+
+private:
+    ServidorDemo servidor_;
+};
+
+// A finished-in-memory answer that still arrives on a later turn of the event loop, as a real one.
+class RespuestaDemo : public QNetworkReply {
+    Q_OBJECT
+public:
+    RespuestaDemo(QNetworkAccessManager::Operation op, const QNetworkRequest& peticion,
+                  const QByteArray& metodo, ServidorDemo::Respuesta respuesta, QObject* padre);
+
+    void abort() override;
+    qint64 bytesAvailable() const override;
+    bool isSequential() const override { return true; }
+    qint64 size() const override { return cuerpo_.size(); }
+
+protected:
+    qint64 readData(char* datos, qint64 max) override;
+
+private:
+    void entregar();
+
+    QByteArray cuerpo_;
+    qint64 leido_ = 0;
+    bool entregado_ = false;
+    int estado_ = 200;
+    QByteArray tipo_;
+};
+
+// The demonstration Api for the data set `nombre`, on the given device services (the own Api's):
+// it shares the device's preferences file, has an outbox of its own that is never loaded, and is
+// signed in as the data set's user. The caller owns it and drops it with `retirar()`.
+QCoro::Task<Api*> apiDemo(QString nombre, std::shared_ptr<Dispositivo> dispositivo);

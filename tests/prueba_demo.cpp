@@ -1,0 +1,518 @@
+#include <QtTest>
+
+#include <QCoroTask>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+
+#include "api.h"
+#include "demo.h"
+#include "json.h"
+#include "preferencias.h"
+#include "soporte.h"
+#include "ver_como.h"
+
+Q_DECLARE_METATYPE(Json)
+
+namespace {
+
+const QByteArray kDatos = R"({
+  "/yo": {"ok": true, "sin_leer": 2, "usuario": {"id": 1, "nombre": "Lucía Pérez", "rol": "cliente"}},
+  "/inicio": {"servicios": [], "peticiones": [], "fallidos": [{"servicio": "Web"}], "hoy": "2026-11-24"},
+  "/contactos?estado=nuevo": {"cual": "nuevos"},
+  "/contactos?estado=todos": {"cual": "todos"},
+  "/citas": {"cual": "sin consulta"},
+  "/citas?dia=2026-11-25": {"cual": "del día"},
+  "/buscar?q=pan+de+centeno": {"cual": "centeno"}
+})";
+
+const QByteArray kInfo = R"({"/app": {"windows": {"ultima": "1.28.0", "publicada": "2026-11-24"}}})";
+
+// Date shifting cases; a missing expectation means the text must stay as it is.
+struct CasoFecha {
+    const char* nombre;
+    QDate hoy;
+    const char* texto;
+    const char* esperado;
+};
+
+const QDate d24(2026, 11, 24), d25(2026, 11, 25), d26(2026, 11, 26);
+
+const CasoFecha kCasosFecha[] = {
+    {"el día de los datos no cambia nada", d24, R"(["2026-11-20","2026-11-24T18:00:00.250Z"])", nullptr},
+    {"fecha, dos días", d26, R"({"f":"2026-11-20"})", R"({"f":"2026-11-22"})"},
+    {"con zona", d25, R"("2026-11-24T18:00:00+01:00")", R"("2026-11-25T18:00:00+01:00")"},
+    {"fracción y Z", d25, R"("2026-11-24T18:00:00.250Z")", R"("2026-11-25T18:00:00Z")"},
+    {"zona negativa", d25, R"("2026-11-30T23:30:00-03:30")", R"("2026-12-01T23:30:00-03:30")"},
+    {"sin zona, fracción fuera", d25, R"("2026-11-24T09:05:07.5")", R"("2026-11-25T09:05:07")"},
+    {"hacia atrás", QDate(2026, 11, 20), R"("2026-11-24")", R"("2026-11-20")"},
+    {"fin de mes y de año", QDate(2026, 12, 1), R"(["2026-12-25","2026-02-28"])", R"(["2027-01-01","2026-03-07"])"},
+    // Across daylight saving: whole calendar days, and the wall-clock time stays.
+    {"cambio de hora", QDate(2027, 4, 1), R"(["2026-10-20","2026-11-24T18:00:00","2026-11-24T18:00:00+01:00"])",
+     R"(["2027-02-25","2027-04-01T18:00:00","2027-04-01T18:00:00+01:00"])"},
+    {"claves también", d25, R"({"2026-11-24":[1]})", R"({"2026-11-25":[1]})"},
+    {"textos que parecen fechas", d26,
+     R"(["2026-11-24 10:00","2026-02-30","2026-11-24T25:00:00","2026-11-24T10:00","2026-11-24T10:00:00+0100",)"
+     R"("2026-11-24T10:00:00+25:00","Entrega 2026-11-24","2026-11-24x","20261124","2026-11-24T10:00:00.",)"
+     R"("2026-11-24T10:00:60Z",2026,"2026-1-24"])",
+     nullptr},
+    // Escaped quotes inside a text are not the ends of a string.
+    {"comillas escapadas", d26, "[\"a\\\"2026-11-24\",\"\\\"2026-11-24\\\"\"]", nullptr},
+    {"texto roto al final", d26, R"(["2026-11-24","2026-11-)", R"(["2026-11-26","2026-11-)"},
+};
+
+ServidorDemo fixture(const QByteArray& info = kInfo, std::optional<QByteArray> extra = std::nullopt)
+{
+    auto s = ServidorDemo::desdeTextos(kDatos, extra, info, demo::origen());
+    if (!s)
+        qFatal("the fixture must load");
+    return *s;
+}
+
+QUrl direccion(const QString& ruta) { return QUrl(QStringLiteral("https://korvela.es/api/panel/v1") + ruta); }
+
+struct Leido {
+    int estado = 0;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QByteArray tipo;
+    QByteArray cuerpo;
+};
+
+Leido esperar(QNetworkReply* r)
+{
+    std::unique_ptr<QNetworkReply> dueno(r);
+    if (!r->isFinished()) {
+        QSignalSpy fin(r, &QNetworkReply::finished);
+        if (!fin.wait(5000))
+            return {};
+    }
+    return {r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), r->error(),
+            r->header(QNetworkRequest::ContentTypeHeader).toByteArray(), r->readAll()};
+}
+
+std::optional<ServidorDemo> cargarReal(const QString& nombre)
+{
+    auto fin = terminar(ServidorDemo::cargar(nombre));
+    return fin.valor;
+}
+
+// An Api that the test owns and that goes once its calls are over.
+struct SinApi {
+    void operator()(Api* a) const
+    {
+        if (a)
+            a->retirar();
+    }
+};
+using ApiPrestada = std::unique_ptr<Api, SinApi>;
+
+} // namespace
+
+class PruebaDemo : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void mueveFechas_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<QByteArray>("esperado");
+        for (const CasoFecha& c : kCasosFecha)
+            QTest::newRow(c.nombre) << c.hoy << QByteArray(c.texto) << QByteArray(c.esperado ? c.esperado : c.texto);
+    }
+    void mueveFechas()
+    {
+        QFETCH(QDate, hoy);
+        QFETCH(QByteArray, texto);
+        QFETCH(QByteArray, esperado);
+        QCOMPARE(demo::moverFechas(texto, hoy), esperado);
+    }
+
+    void respondeComoUnServidor_data()
+    {
+        QTest::addColumn<QByteArray>("metodo");
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QByteArray>("clave");
+        QTest::addColumn<QByteArray>("valor");
+
+        QTest::newRow("consulta exacta") << QByteArray("GET") << "/contactos?estado=todos" << 200 << QByteArray("cual")
+                                         << QByteArray("\"todos\"");
+        QTest::newRow("otra consulta: la primera que empieza igual")
+            << QByteArray("GET") << "/contactos?estado=pendiente" << 200 << QByteArray("cual") << QByteArray("\"nuevos\"");
+        QTest::newRow("ruta sin consulta") << QByteArray("GET") << "/contactos" << 200 << QByteArray("cual")
+                                           << QByteArray("\"nuevos\"");
+        QTest::newRow("la ruta desnuda antes que otra consulta")
+            << QByteArray("GET") << "/citas?dia=2026-11-30" << 200 << QByteArray("cual") << QByteArray("\"sin consulta\"");
+        QTest::newRow("consulta con fecha") << QByteArray("GET") << "/citas?dia=2026-11-25" << 200 << QByteArray("cual")
+                                            << QByteArray("\"del día\"");
+        QTest::newRow("consulta codificada") << QByteArray("GET") << "/buscar?q=pan+de+centeno" << 200 << QByteArray("cual")
+                                             << QByteArray("\"centeno\"");
+        QTest::newRow("sin fallidos en inicio") << QByteArray("GET") << "/inicio" << 200 << QByteArray("fallidos")
+                                                << QByteArray("[]");
+        QTest::newRow("yo dice demo") << QByteArray("GET") << "/yo" << 200 << QByteArray("usuario")
+                                      << QByteArray(R"({"id":1,"nombre":"Lucía Pérez","rol":"cliente","demo":true})");
+        QTest::newRow("mensajes nuevos") << QByteArray("GET") << "/peticiones/3/nuevos" << 200 << QByteArray("mensajes")
+                                         << QByteArray("[]");
+        QTest::newRow("estado de los nuevos") << QByteArray("GET") << "/peticiones/3/nuevos?desde=9" << 200
+                                              << QByteArray("estado") << QByteArray("\"En marcha\"");
+        QTest::newRow("información de la app, fechas intactas")
+            << QByteArray("GET") << "/app" << 200 << QByteArray("windows")
+            << QByteArray(R"({"ultima":"1.28.0","publicada":"2026-11-24"})");
+        QTest::newRow("no está") << QByteArray("GET") << "/nada" << 404 << QByteArray("error") << QByteArray(R"("En la demostración esto no está.")");
+        QTest::newRow("archivo con letras no es un archivo")
+            << QByteArray("GET") << "/archivos/7a" << 404 << QByteArray("ok") << QByteArray("false");
+        const QByteArray refusal = QByteArray("\"") + demo::kNoSeGuarda + "\"";
+        QTest::newRow("escritura") << QByteArray("POST") << "/peticiones/3/mensajes" << 403 << QByteArray("error") << refusal;
+        QTest::newRow("escritura sobre algo que existe") << QByteArray("POST") << "/inicio" << 403 << QByteArray("error") << refusal;
+        QTest::newRow("PUT") << QByteArray("PUT") << "/cuenta/datos" << 403 << QByteArray("error") << refusal;
+        QTest::newRow("DELETE") << QByteArray("DELETE") << "/contactos/3" << 403 << QByteArray("error") << refusal;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << "/contactos/3" << 403 << QByteArray("error") << refusal;
+        QTest::newRow("salir") << QByteArray("POST") << "/salir" << 200 << QByteArray("ok") << QByteArray("true");
+    }
+    void respondeComoUnServidor()
+    {
+        QFETCH(QByteArray, metodo);
+        QFETCH(QString, ruta);
+        QFETCH(int, estado);
+        QFETCH(QByteArray, clave);
+        QFETCH(QByteArray, valor);
+
+        std::unique_ptr<QNetworkAccessManager> red(fixture().crearCliente());
+        QNetworkRequest peticion(direccion(ruta));
+        peticion.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        peticion.setRawHeader("X-KV-Idem", "abcdefghijklmnopqrstuvwx");
+        QNetworkReply* r = nullptr;
+        if (metodo == "GET")
+            r = red->get(peticion);
+        else if (metodo == "POST")
+            r = red->post(peticion, QByteArray(R"({"texto":"hola"})"));
+        else if (metodo == "PUT")
+            r = red->put(peticion, QByteArray("{}"));
+        else if (metodo == "DELETE")
+            r = red->deleteResource(peticion);
+        else
+            r = red->sendCustomRequest(peticion, metodo, QByteArray("{}"));
+
+        const Leido l = esperar(r);
+        QCOMPARE(l.estado, estado);
+        QCOMPARE(l.tipo, QByteArray("application/json; charset=utf-8"));
+        QCOMPARE(l.error == QNetworkReply::NoError, estado < 400);
+        const Json cuerpo = json::leer(l.cuerpo);
+        QVERIFY(cuerpo.is_object());
+        QCOMPARE(QByteArray::fromStdString(json::en(cuerpo, clave.toStdString()).dump()), valor);
+    }
+
+    void archivoEsUnaImagen()
+    {
+        std::unique_ptr<QNetworkAccessManager> red(fixture().crearCliente());
+        const Leido l = esperar(red->get(QNetworkRequest(direccion(QStringLiteral("/archivos/7")))));
+        QCOMPARE(l.estado, 200);
+        QCOMPARE(l.tipo, QByteArray("image/png"));
+        const QImage imagen = QImage::fromData(l.cuerpo, "PNG");
+        QCOMPARE(imagen.size(), QSize(1, 1));
+    }
+
+    void sinAppEnInfoFalla()
+    {
+        std::unique_ptr<QNetworkAccessManager> red(fixture(QByteArray("no es json")).crearCliente());
+        const Leido l = esperar(red->get(QNetworkRequest(direccion(QStringLiteral("/app")))));
+        QCOMPARE(l.estado, 404);
+    }
+
+    void extraReemplazaYAnade()
+    {
+        const auto s = fixture(kInfo, QByteArray(R"({"/citas": {"cual": "extra"}, "/resumen": {"dia": "2026-11-24"}})"));
+        QCOMPARE(json::texto(json::mapa(s.datos(), "/citas"), "cual"), QStringLiteral("extra"));
+        QCOMPARE(json::texto(json::mapa(s.datos(), "/resumen"), "dia"), QStringLiteral("2026-11-24"));
+        // The replaced key keeps its place: the prefix search still finds the data set's order.
+        QCOMPARE(s.datos().begin().key(), std::string("/yo"));
+
+        const auto movido = ServidorDemo::desdeTextos(kDatos, QByteArray(R"({"/resumen": {"dia": "2026-11-24"}})"), kInfo,
+                                                      QDate(2026, 11, 27));
+        QVERIFY(movido);
+        QCOMPARE(json::texto(json::mapa(movido->datos(), "/resumen"), "dia"), QStringLiteral("2026-11-27"));
+        QCOMPARE(json::texto(json::mapa(movido->datos(), "/inicio"), "hoy"), QStringLiteral("2026-11-27"));
+    }
+
+    void extraRotoSeIgnoraPrincipalRotoNo()
+    {
+        for (const QByteArray& roto : {QByteArray("{\"/citas\": "), QByteArray("[1,2]"), QByteArray()}) {
+            const auto s = ServidorDemo::desdeTextos(kDatos, roto, kInfo, demo::origen());
+            QVERIFY(s);
+            QCOMPARE(json::texto(json::mapa(s->datos(), "/citas"), "cual"), QStringLiteral("sin consulta"));
+            QVERIFY(!ServidorDemo::desdeTextos(roto, std::nullopt, kInfo, demo::origen()));
+        }
+        // A data set without a user still marks the demonstration.
+        const auto sinYo = ServidorDemo::desdeTextos("{}", std::nullopt, kInfo, demo::origen());
+        QVERIFY(sinYo);
+        QVERIFY(json::verdad(sinYo->usuario(), "demo"));
+    }
+
+    void respondeMasTarde()
+    {
+        std::unique_ptr<QNetworkAccessManager> red(fixture().crearCliente());
+        QSignalSpy delGestor(red.get(), &QNetworkAccessManager::finished);
+        QNetworkReply* r = red->get(QNetworkRequest(direccion(QStringLiteral("/yo"))));
+        QCOMPARE(r->manager(), red.get());
+        QVERIFY(!r->isFinished());
+        QCOMPARE(r->bytesAvailable(), 0);
+        QSignalSpy fin(r, &QNetworkReply::finished);
+        QSignalSpy leer(r, &QIODevice::readyRead);
+        QVERIFY(fin.wait(5000));
+        QCOMPARE(fin.count(), 1);
+        QCOMPARE(leer.count(), 1);
+        QCOMPARE(delGestor.count(), 1);
+        QCOMPARE(r->header(QNetworkRequest::ContentLengthHeader).toLongLong(), r->bytesAvailable());
+        // Read in pieces, as a streaming reader would.
+        QByteArray todo;
+        char trozo[7];
+        qint64 n = 0;
+        while ((n = r->read(trozo, sizeof trozo)) > 0)
+            todo.append(trozo, n);
+        QVERIFY(json::leer(todo).is_object());
+        delete r;
+    }
+
+    void cancelarOBorrarAntesDeTiempo()
+    {
+        std::unique_ptr<QNetworkAccessManager> red(fixture().crearCliente());
+
+        QNetworkReply* cancelada = red->get(QNetworkRequest(direccion(QStringLiteral("/yo"))));
+        QSignalSpy fin(cancelada, &QNetworkReply::finished);
+        QSignalSpy error(cancelada, &QNetworkReply::errorOccurred);
+        cancelada->abort();
+        QCOMPARE(fin.count(), 1);
+        QCOMPARE(cancelada->error(), QNetworkReply::OperationCanceledError);
+        cancelada->abort();
+        QTest::qWait(20);
+        QCOMPARE(fin.count(), 1);
+        QCOMPARE(error.count(), 1);
+        QCOMPARE(cancelada->bytesAvailable(), 0);
+        delete cancelada;
+
+        // Gone before the answer came: nothing runs on the deleted reply.
+        delete red->get(QNetworkRequest(direccion(QStringLiteral("/yo"))));
+
+        // Deleted by a caller reacting to the first signal.
+        QNetworkReply* borrada = red->post(QNetworkRequest(direccion(QStringLiteral("/x"))), QByteArray("{}"));
+        connect(borrada, &QNetworkReply::metaDataChanged, borrada, [borrada] { delete borrada; });
+        QNetworkReply* abortada = red->get(QNetworkRequest(direccion(QStringLiteral("/yo"))));
+        connect(abortada, &QNetworkReply::readyRead, abortada, [abortada] { abortada->abort(); });
+        QSignalSpy finAbortada(abortada, &QNetworkReply::finished);
+        QTest::qWait(20);
+        QCOMPARE(finAbortada.count(), 1);
+        QCOMPARE(abortada->error(), QNetworkReply::OperationCanceledError);
+        delete abortada;
+
+        // Replies belong to the manager: dropping it mid-request is safe.
+        red->get(QNetworkRequest(direccion(QStringLiteral("/yo"))));
+        red.reset();
+        QTest::qWait(20);
+    }
+
+    void cargaLosDatosDeVerdad_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<QStringList>("rutas");
+        const QStringList comunes = {"/yo", "/inicio", "/avisos", "/buscar?q=pan", "/cuenta", "/cuenta/exportar"};
+        QTest::newRow("cliente") << "cliente" << "cliente" << (comunes + QStringList{"/recomendar"});
+        QTest::newRow("jefe") << "jefe" << "jefe"
+                              << (comunes + QStringList{"/equipo/uso?dias=7", "/equipo/uso?dias=30", "/equipo/uso?dias=90"});
+    }
+    void cargaLosDatosDeVerdad()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, rol);
+        QFETCH(QStringList, rutas);
+        const auto s = cargarReal(nombre);
+        QVERIFY(s);
+        // What the screens of the role read is answered as a success.
+        for (const QString& ruta : rutas) {
+            const auto r = s->responder("GET", direccion(ruta));
+            QVERIFY2(r.estado == 200, qPrintable(ruta));
+            QVERIFY2(json::leer(r.cuerpo).is_object(), qPrintable(ruta));
+        }
+        QCOMPARE(json::texto(s->usuario(), "rol"), rol);
+        QVERIFY(json::verdad(s->usuario(), "demo"));
+        QVERIFY(!json::texto(s->usuario(), "nombre").isEmpty());
+        QVERIFY(json::en(s->info(), "/app").is_object());
+
+        // Every request the home page lists opens in its own thread.
+        const Json& inicio = json::mapa(s->datos(), "/inicio");
+        QVERIFY(json::lista(inicio, "fallidos").empty());
+        const Json& filas = json::lista(inicio, rol == QLatin1String("cliente") ? "peticiones" : "abiertas");
+        QVERIFY(!filas.empty());
+        for (const Json& fila : filas) {
+            const auto id = json::entero(fila, "id");
+            QVERIFY(id);
+            const std::string ruta = "/peticiones/" + std::to_string(*id);
+            const Json& hilo = json::mapa(json::mapa(s->datos(), ruta), "peticion");
+            QVERIFY2(json::entero(hilo, "id") == id, ruta.c_str());
+            QVERIFY(!json::lista(hilo, "mensajes").empty());
+        }
+        // Every notice that names a request points to one the data set has.
+        for (const Json& aviso : json::lista(json::mapa(s->datos(), "/avisos"), "avisos")) {
+            const auto pet = json::entero(json::mapa(aviso, "datos"), "peticion");
+            if (pet)
+                QVERIFY(json::en(s->datos(), "/peticiones/" + std::to_string(*pet)).is_object());
+        }
+        QVERIFY(!json::lista(json::mapa(s->datos(), "/buscar"), "resultados").empty());
+    }
+
+    void apiDeLaDemostracion_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<QByteArray>("lista");
+        QTest::newRow("cliente") << "cliente" << "cliente" << QByteArray("servicios");
+        QTest::newRow("jefe") << "jefe" << "jefe" << QByteArray("abiertas");
+    }
+    void apiDeLaDemostracion()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, rol);
+        QFETCH(QByteArray, lista);
+        CarpetaPrueba carpeta;
+        carpeta.escribir(QStringLiteral("app/preferencias.json"), R"({"tema":"oscuro","letra":1.2})");
+
+        auto hecha = terminar(apiDemo(nombre, carpeta.dispositivo()));
+        QVERIFY_BIEN(hecha);
+        ApiPrestada api(*hecha.valor);
+        QVERIFY(api->demo);
+        QVERIFY(!api->verComo);
+        QCOMPARE(json::texto(*api->usuario, "rol"), rol);
+        QVERIFY(json::verdad(*api->usuario, "demo"));
+        // Theme and text size stay those of the device.
+        QCOMPARE(api->prefs().tema, QStringLiteral("oscuro"));
+        QCOMPARE(api->prefs().letra, 1.2);
+
+        auto sesion = terminar(api->tieneSesion());
+        QVERIFY(sesion.bien() && *sesion.valor);
+        auto yo = terminar(api->yo());
+        QVERIFY_BIEN(yo);
+        QCOMPARE(json::texto(*yo.valor, "rol"), rol);
+        QVERIFY(json::verdad(*yo.valor, "demo"));
+        QVERIFY(api->sinLeer() > 0);
+        auto inicio = terminar(api->get(QStringLiteral("/inicio")));
+        QVERIFY_BIEN(inicio);
+        QVERIFY(!json::lista(*inicio.valor, lista.toStdString()).empty());
+        QVERIFY(!inicio.valor->contains("_guardado"));
+        auto info = terminar(api->info());
+        QVERIFY(info.bien() && *info.valor);
+        QVERIFY(json::en(**info.valor, "windows").is_object());
+
+        // Writes are refused with the demonstration's words, also the ones that could be parked.
+        auto escrito = terminar(api->post(QStringLiteral("/peticiones/501/mensajes"), Json{{"texto", "Hola"}}, 30,
+                                          QStringLiteral("abcdefghijklmnopqrstuvwx")));
+        auto rechazo = escrito.fallo<ApiError>();
+        QVERIFY(rechazo);
+        QCOMPARE(rechazo->codigo, 403);
+        QCOMPARE(rechazo->mensaje, QString::fromUtf8(demo::kNoSeGuarda));
+        auto falta = terminar(api->get(QStringLiteral("/equipo/nada")));
+        QVERIFY(falta.fallo<ApiError>());
+        QCOMPARE(falta.fallo<ApiError>()->mensaje, QString::fromUtf8(demo::kNoEsta));
+        auto imagen = terminar(api->descargar(QStringLiteral("/archivos/8804")));
+        QVERIFY_BIEN(imagen);
+        QCOMPARE(QImage::fromData(*imagen.valor).size(), QSize(1, 1));
+
+        // Leaving answers well and tells the root.
+        std::optional<bool> cerrada;
+        api->alSesionCerrada = [&cerrada](bool caducada) { cerrada = caducada; };
+        QVERIFY_BIEN(terminar(api->salir()));
+        QCOMPARE(cerrada, std::optional<bool>(false));
+    }
+
+    void laDemostracionNoTocaLoGuardadoDeLaCuenta()
+    {
+        CarpetaPrueba carpeta;
+        auto propio = carpeta.dispositivo();
+        QVERIFY_BIEN(terminar(propio->guardarCache(QStringLiteral("/inicio"), QStringLiteral(R"({"mio":true})"))));
+
+        auto hecha = terminar(apiDemo(QStringLiteral("cliente"), propio));
+        QVERIFY_BIEN(hecha);
+        ApiPrestada api(*hecha.valor);
+        QVERIFY_BIEN(terminar(api->get(QStringLiteral("/inicio"))));
+        QVERIFY_BIEN(terminar(api->prefs().cambiar([](Preferencias& p) { p.tema = QStringLiteral("claro"); })));
+        QVERIFY_BIEN(terminar(api->salir()));
+
+        auto copia = terminar(propio->leerCache(QStringLiteral("/inicio")));
+        QVERIFY(copia.bien() && *copia.valor);
+        QCOMPARE(**copia.valor, QStringLiteral(R"({"mio":true})"));
+        auto prefs = terminar(propio->leerJson(QStringLiteral("preferencias")));
+        QCOMPARE(json::texto(*prefs.valor, "tema"), QStringLiteral("claro"));
+    }
+
+    void verComo()
+    {
+        EntornoApi e(QStringLiteral("tok-propio"));
+        e.servidor.responderApi("GET", QStringLiteral("/yo"),
+                                Guion::json({{"ok", true}, {"sin_leer", 5},
+                                             {"usuario", {{"id", 214}, {"nombre", "Lucía"}, {"rol", "cliente"}}}}));
+        const Json pase = {{"token", "pase-123"}, {"persona", "Lucía Martín"}, {"cuenta", "Panadería La Espiga"},
+                           {"hasta", "2026-12-14T16:00:00+01:00"}, {"cuenta_id", 12}};
+
+        auto hecha = terminar(VerComo::apiVerComo(e.api.get(), pase));
+        QVERIFY_BIEN(hecha);
+        ApiPrestada api(*hecha.valor);
+        QCOMPARE(e.servidor.ultima().cabecera("Authorization"), QByteArray("Bearer pase-123"));
+        QCOMPARE(json::texto(*api->usuario, "nombre"), QStringLiteral("Lucía"));
+        QVERIFY(api->verComo);
+        QCOMPARE(*api->verComo, Json({{"persona", "Lucía Martín"}, {"cuenta", "Panadería La Espiga"},
+                                      {"hasta", "2026-12-14T16:00:00+01:00"}, {"cuenta_id", 12}}));
+        QVERIFY(!api->demo);
+        QCOMPARE(api->base(), e.api->base());
+        QVERIFY(api->cliente() != e.api->cliente());
+
+        // What the session keeps offline stays in memory, away from the own account's folder.
+        auto copia = terminar(e.api->dispositivo()->leerCache(QStringLiteral("/yo")));
+        QVERIFY(copia.bien() && !*copia.valor);
+        auto suya = terminar(api->dispositivo()->leerCache(QStringLiteral("/yo")));
+        QVERIFY(suya.bien() && *suya.valor);
+        QCOMPARE(e.almacenEstado->token, std::optional<QString>(QStringLiteral("tok-propio")));
+    }
+
+    void paseRechazado_data()
+    {
+        QTest::addColumn<Json>("pase");
+        QTest::addColumn<QByteArray>("autorizacion");
+        QTest::newRow("caducado") << Json{{"token", "viejo"}, {"persona", "Ana"}} << QByteArray("Bearer viejo");
+        QTest::newRow("sin token") << Json{{"persona", "Ana"}} << QByteArray();
+        QTest::newRow("token vacío") << Json{{"token", ""}} << QByteArray();
+    }
+    void paseRechazado()
+    {
+        QFETCH(Json, pase);
+        QFETCH(QByteArray, autorizacion);
+        EntornoApi e(QStringLiteral("tok-propio"));
+        bool cerradaPropia = false;
+        e.api->alSesionCerrada = [&cerradaPropia](bool) { cerradaPropia = true; };
+        e.servidor.responderApi("GET", QStringLiteral("/yo"),
+                                Guion::json({{"ok", false}, {"error", "El pase ha caducado."}}, 401));
+
+        auto fin = terminar(VerComo::apiVerComo(e.api.get(), pase));
+        const auto error = fin.fallo<ApiError>();
+        QVERIFY2(error, qPrintable(fin.descripcion()));
+        QCOMPARE(error->codigo, 401);
+        QCOMPARE(error->mensaje, QStringLiteral("El pase ha caducado."));
+        QCOMPARE(e.servidor.ultima().cabecera("Authorization"), autorizacion);
+        // The own session stays as it was.
+        QVERIFY(!cerradaPropia);
+        QCOMPARE(e.almacenEstado->token, std::optional<QString>(QStringLiteral("tok-propio")));
+        QTest::qWait(10);
+    }
+
+    void cargaFallida()
+    {
+        CarpetaPrueba carpeta;
+        for (const QString& nombre : {QStringLiteral("no-existe"), QStringLiteral("../idioma/ca/nucleo"), QString()}) {
+            const auto e = terminar(apiDemo(nombre, carpeta.dispositivo())).fallo<ApiError>();
+            QVERIFY(e);
+            QCOMPARE(e->mensaje, QString::fromUtf8(demo::kSinDatos));
+        }
+    }
+};
+
+QTEST_MAIN(PruebaDemo)
+#include "prueba_demo.moc"
