@@ -1,0 +1,499 @@
+#include <QtTest>
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+
+#include "cola.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// QCoro's waitFor hangs on a task that throws: carry the exception out by hand.
+template<typename T>
+QCoro::Task<T> atrapar(QCoro::Task<T> tarea, std::exception_ptr* fallo)
+{
+    try {
+        if constexpr (std::is_void_v<T>)
+            co_await tarea;
+        else
+            co_return co_await tarea;
+    } catch (...) {
+        *fallo = std::current_exception();
+    }
+    if constexpr (!std::is_void_v<T>)
+        co_return T{};
+}
+
+template<typename T>
+T esperar(QCoro::Task<T> tarea)
+{
+    std::exception_ptr fallo;
+    if constexpr (std::is_void_v<T>) {
+        QCoro::waitFor(atrapar(std::move(tarea), &fallo));
+        if (fallo)
+            std::rethrow_exception(fallo);
+    } else {
+        T r = QCoro::waitFor(atrapar(std::move(tarea), &fallo));
+        if (fallo)
+            std::rethrow_exception(fallo);
+        return r;
+    }
+}
+
+// The outbox file kept in memory; reads and writes may take a while, as a disk can.
+class AlmacenMemoria : public QObject {
+public:
+    Json contenido = Json::object();
+    int lecturas = 0;
+    int escrituras = 0;
+    std::chrono::milliseconds demora{0};
+    QList<Json> historia; // every state written, in order
+
+    ColaSalida::Almacen almacen()
+    {
+        return {[this]() { return leer(); }, [this](Json j) { return guardar(std::move(j)); }};
+    }
+
+    QCoro::Task<Json> leer()
+    {
+        ++lecturas;
+        if (demora.count() > 0)
+            co_await QCoro::sleepFor(demora);
+        co_return contenido;
+    }
+
+    QCoro::Task<void> guardar(Json j)
+    {
+        ++escrituras;
+        if (demora.count() > 0)
+            co_await QCoro::sleepFor(demora);
+        contenido = j;
+        historia.append(std::move(j));
+    }
+
+    QStringList ids() const
+    {
+        QStringList r;
+        for (const Json& e : json::lista(contenido, "items"))
+            r << json::texto(e, "id");
+        return r;
+    }
+};
+
+Pendiente item(const QString& id, const QString& dueno = {}, QDateTime creado = QDateTime::currentDateTime())
+{
+    Pendiente p;
+    p.id = id;
+    p.ruta = QStringLiteral("/peticiones/1/mensajes");
+    p.datos = Json{{"texto", json::s(id)}};
+    p.titulo = QStringLiteral("Mensaje: ") + id;
+    p.creado = creado;
+    p.dueno = dueno;
+    return p;
+}
+
+QStringList idsDe(const QList<Pendiente>& items)
+{
+    QStringList r;
+    for (const Pendiente& p : items)
+        r << p.id;
+    return r;
+}
+
+// A sending operation that answers from a script, keyed by item id, and notes what it tried.
+class Guion {
+public:
+    QMap<QString, std::optional<QString>> respuestas; // missing: delivered
+    QStringList probados;
+    std::chrono::milliseconds demora{0};
+
+    ColaSalida::Envio envio()
+    {
+        return [this](Pendiente p) { return enviar(std::move(p)); };
+    }
+
+    QCoro::Task<std::optional<QString>> enviar(Pendiente p)
+    {
+        probados << p.id;
+        if (demora.count() > 0)
+            co_await QCoro::sleepFor(demora);
+        co_return respuestas.value(p.id, std::nullopt);
+    }
+};
+
+QCoro::Task<std::optional<QString>> enviarRompiendo(Pendiente)
+{
+    throw std::runtime_error("roto");
+    co_return std::nullopt;
+}
+
+} // namespace
+
+class PruebaCola : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void jsonDeUnItem()
+    {
+        Pendiente p = item(QStringLiteral("k1"), QStringLiteral("42"),
+                           QDateTime(QDate(2026, 3, 29), QTime(1, 30, 5, 250)));
+        p.error = QStringLiteral("No vale");
+        const Json j = p.aJson();
+        QStringList claves;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            claves << json::q(it.key());
+        QCOMPARE(claves, (QStringList{"id", "ruta", "datos", "titulo", "creado", "error", "dueno"}));
+        QCOMPARE(json::texto(j, "creado"), QStringLiteral("2026-03-29T01:30:05.250"));
+
+        const auto vuelta = Pendiente::deJson(j);
+        QVERIFY(vuelta);
+        QCOMPARE(vuelta->aJson(), j);
+
+        // Without error nor owner the keys are not written at all.
+        const Json limpio = item(QStringLiteral("k2")).aJson();
+        QVERIFY(!limpio.contains("error"));
+        QVERIFY(!limpio.contains("dueno"));
+    }
+
+    void leerEntradas_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<bool>("valida");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<bool>("conError");
+        QTest::newRow("completa") << R"({"id":"a","ruta":"/x","datos":{"t":1},"titulo":"T","creado":"2026-01-02T03:04:05","error":"mal"})"
+                                  << true << "T" << true;
+        QTest::newRow("no es objeto") << R"(["a","/x"])" << false << "" << false;
+        QTest::newRow("sin ruta") << R"({"id":"a"})" << false << "" << false;
+        QTest::newRow("id numero") << R"({"id":5,"ruta":"/x"})" << false << "" << false;
+        QTest::newRow("minima") << R"({"id":"a","ruta":"/x"})" << true << "" << false;
+        QTest::newRow("titulo numero") << R"({"id":"a","ruta":"/x","titulo":12})" << true << "12" << false;
+        QTest::newRow("error no texto") << R"({"id":"a","ruta":"/x","error":true})" << true << "" << false;
+    }
+    void leerEntradas()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(bool, valida);
+        QFETCH(QString, titulo);
+        QFETCH(bool, conError);
+        const auto p = Pendiente::deJson(json::leer(entrada.toUtf8()));
+        QCOMPARE(p.has_value(), valida);
+        if (!p)
+            return;
+        QCOMPARE(p->titulo, titulo);
+        QCOMPARE(p->error.has_value(), conError);
+        QVERIFY(p->datos.is_object());
+        QVERIFY(p->creado.isValid());
+    }
+
+    void fechasDeOtrasVersiones()
+    {
+        // Microseconds, as other writers put them, and a broken date that becomes "now".
+        const auto p = Pendiente::deJson(json::leer(R"({"id":"a","ruta":"/x","creado":"2026-01-02T03:04:05.123456"})"));
+        QCOMPARE(p->creado, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 123)));
+        const auto roto = Pendiente::deJson(json::leer(R"({"id":"a","ruta":"/x","creado":"ayer"})"));
+        QVERIFY(qAbs(roto->creado.secsTo(QDateTime::currentDateTime())) < 5);
+    }
+
+    void clave()
+    {
+        QSet<QString> vistas;
+        QSet<QChar> letras;
+        static const QRegularExpression forma(QStringLiteral("^[0-9a-z]{24}$"));
+        for (int i = 0; i < 2000; ++i) {
+            const QString k = ColaSalida::clave();
+            QVERIFY2(forma.match(k).hasMatch(), qPrintable(k));
+            vistas.insert(k);
+            for (QChar c : k)
+                letras.insert(c);
+        }
+        QCOMPARE(vistas.size(), 2000);
+        QCOMPARE(letras.size(), 36);
+    }
+
+    void cortarTitulo_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("esperado");
+        const QString a80(80, QLatin1Char('a'));
+        QTest::newRow("80 entero") << a80 << a80;
+        QTest::newRow("81 cortado") << a80 + "b" << QString(79, QLatin1Char('a')) + QChar(0x2026);
+        QTest::newRow("corto") << "Hola" << "Hola";
+        // An emoji across the cut goes whole rather than halved.
+        QTest::newRow("par suplente") << QString(78, QLatin1Char('a')) + QString::fromUtf8("😀") + "zz"
+                                      << QString(78, QLatin1Char('a')) + QChar(0x2026);
+    }
+    void cortarTitulo()
+    {
+        QFETCH(QString, titulo);
+        QFETCH(QString, esperado);
+        QCOMPARE(ColaSalida::cortarTitulo(titulo), esperado);
+    }
+
+    void resultadoFallo_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("sinRespuesta");
+        QTest::addColumn<QString>("esperado");
+        const QString m = QStringLiteral("Texto del servidor");
+        QTest::newRow("sin respuesta") << 0 << true << "sin_red";
+        QTest::newRow("401") << 401 << false << "sin_red";
+        QTest::newRow("409") << 409 << false << "sin_red";
+        QTest::newRow("429") << 429 << false << "sin_red";
+        QTest::newRow("500") << 500 << false << "sin_red";
+        QTest::newRow("503") << 503 << false << "sin_red";
+        QTest::newRow("400") << 400 << false << m;
+        QTest::newRow("403") << 403 << false << m;
+        QTest::newRow("404") << 404 << false << m;
+        QTest::newRow("413") << 413 << false << m;
+        QTest::newRow("422") << 422 << false << m;
+    }
+    void resultadoFallo()
+    {
+        QFETCH(int, codigo);
+        QFETCH(bool, sinRespuesta);
+        QFETCH(QString, esperado);
+        QCOMPARE(ColaSalida::resultadoFallo(codigo, sinRespuesta, QStringLiteral("Texto del servidor")), esperado);
+    }
+
+    void cargarDelFichero()
+    {
+        AlmacenMemoria m;
+        m.contenido = json::leer(R"({"items":[{"id":"a","ruta":"/x"},{"id":"b"},7,{"id":"c","ruta":"/y","error":"mal"}]})");
+        ColaSalida cola(m.almacen());
+        QSignalSpy cambios(&cola, &ColaSalida::cambiado);
+        QVERIFY(!cola.cargada());
+        esperar(cola.cargar());
+        QVERIFY(cola.cargada());
+        QCOMPARE(idsDe(cola.items()), (QStringList{"a", "c"}));
+        QCOMPARE(cola.porMandar(), 1);
+        QCOMPARE(cambios.count(), 1);
+        // Read once per instance.
+        m.contenido = Json::object();
+        esperar(cola.cargar());
+        QCOMPARE(m.lecturas, 1);
+        QCOMPARE(cola.items().size(), 2);
+
+        for (const char* roto : {R"({"otra":1})", R"([1,2])", R"({"items":"no"})"}) {
+            AlmacenMemoria v;
+            v.contenido = json::leer(roto);
+            ColaSalida c(v.almacen());
+            esperar(c.cargar());
+            QVERIFY(c.items().isEmpty());
+        }
+    }
+
+    void anadirDuranteLaPrimeraLectura()
+    {
+        // A write parked while the file is still being read must neither overwrite the
+        // file with only itself nor be dropped when the read lands.
+        AlmacenMemoria m;
+        m.demora = 30ms;
+        m.contenido = Json{{"items", Json::array({item("a").aJson(), item("b").aJson()})}};
+        ColaSalida cola(m.almacen());
+        auto carga = cola.cargar();
+        esperar(cola.anadir(item("c")));
+        esperar(std::move(carga));
+        QCOMPARE(idsDe(cola.items()), (QStringList{"a", "b", "c"}));
+        QCOMPARE(m.ids(), (QStringList{"a", "b", "c"}));
+        QCOMPARE(m.historia.first()["items"].size(), 3u);
+    }
+
+    void anadirYQuitar()
+    {
+        AlmacenMemoria m;
+        ColaSalida cola(m.almacen());
+        esperar(cola.anadir(item("a")));
+        esperar(cola.anadir(item("b")));
+        QCOMPARE(m.ids(), (QStringList{"a", "b"}));
+        QCOMPARE(m.contenido.size(), 1u); // {"items": [...]} and nothing else
+
+        const int escrituras = m.escrituras;
+        Pendiente otraVez = item("a");
+        otraVez.titulo = QStringLiteral("Otro");
+        esperar(cola.anadir(otraVez));
+        QCOMPARE(cola.items().size(), 2);
+        QCOMPARE(cola.items().first().titulo, QStringLiteral("Mensaje: a"));
+        QCOMPARE(m.escrituras, escrituras);
+
+        esperar(cola.quitar(QStringLiteral("a")));
+        QCOMPARE(m.ids(), (QStringList{"b"}));
+        esperar(cola.quitar(QStringLiteral("nada")));
+        QCOMPARE(m.ids(), (QStringList{"b"}));
+    }
+
+    void limiteDeCincuenta()
+    {
+        AlmacenMemoria m;
+        ColaSalida cola(m.almacen());
+        Pendiente primero = item("p0");
+        primero.error = QStringLiteral("fallido"); // failed or not, the oldest goes
+        esperar(cola.anadir(primero));
+        for (int i = 1; i < 50; ++i)
+            esperar(cola.anadir(item(QStringLiteral("p%1").arg(i))));
+        QCOMPARE(cola.items().size(), 50);
+        esperar(cola.anadir(item("p50")));
+        QCOMPARE(cola.items().size(), 50);
+        QCOMPARE(cola.items().first().id, QStringLiteral("p1"));
+        QCOMPARE(cola.items().last().id, QStringLiteral("p50"));
+        QCOMPARE(m.ids().size(), 50);
+    }
+
+    void guardadosSeguidos()
+    {
+        // Many parkings at once on a slow disk: writes do not overlap, the last state wins,
+        // and each caller returns only once its own item is on disk.
+        AlmacenMemoria m;
+        m.demora = 10ms;
+        ColaSalida cola(m.almacen());
+        esperar(cola.cargar());
+        std::vector<QCoro::Task<void>> tareas;
+        QStringList esperados;
+        for (int i = 0; i < 8; ++i) {
+            esperados << QStringLiteral("g%1").arg(i);
+            tareas.push_back(cola.anadir(item(esperados.last())));
+        }
+        for (int i = 0; i < 8; ++i) {
+            esperar(std::move(tareas[static_cast<size_t>(i)]));
+            QVERIFY(m.ids().contains(esperados[i]));
+        }
+        QCOMPARE(m.ids(), esperados);
+        QVERIFY(m.escrituras < 8);
+    }
+
+    void reenvio_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("respuestas"); // id=result; no entry: delivered
+        QTest::addColumn<int>("enviados");
+        QTest::addColumn<QStringList>("probados");
+        QTest::addColumn<QStringList>("quedan");
+        QTest::addColumn<QStringList>("fallidos");
+
+        QTest::newRow("todo sale") << QStringList{"a", "b", "c"} << QStringList{} << 3
+                                   << QStringList{"a", "b", "c"} << QStringList{} << QStringList{};
+        QTest::newRow("sin red para y guarda el orden")
+            << QStringList{"a", "b", "c"} << QStringList{"a=sin_red"} << 0 << QStringList{"a"}
+            << QStringList{"a", "b", "c"} << QStringList{};
+        QTest::newRow("sin red a la mitad")
+            << QStringList{"a", "b", "c"} << QStringList{"b=sin_red"} << 1 << QStringList{"a", "b"}
+            << QStringList{"b", "c"} << QStringList{};
+        QTest::newRow("rechazo sigue")
+            << QStringList{"a", "b"} << QStringList{"a=El título es obligatorio."} << 1
+            << QStringList{"a", "b"} << QStringList{"a"} << QStringList{"a"};
+        QTest::newRow("fallidos no se mandan")
+            << QStringList{"x!", "b"} << QStringList{} << 1 << QStringList{"b"} << QStringList{"x!"}
+            << QStringList{"x!"};
+    }
+    void reenvio()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, respuestas);
+        QFETCH(int, enviados);
+        QFETCH(QStringList, probados);
+        QFETCH(QStringList, quedan);
+        QFETCH(QStringList, fallidos);
+
+        AlmacenMemoria m;
+        ColaSalida cola(m.almacen());
+        for (const QString& id : items) {
+            Pendiente p = item(id);
+            if (id.endsWith(QLatin1Char('!')))
+                p.error = QStringLiteral("antes");
+            esperar(cola.anadir(p));
+        }
+        Guion g;
+        for (const QString& r : respuestas)
+            g.respuestas[r.section(QLatin1Char('='), 0, 0)] = r.section(QLatin1Char('='), 1);
+
+        QSignalSpy cambios(&cola, &ColaSalida::cambiado);
+        QCOMPARE(esperar(cola.mandar(g.envio(), {})), enviados);
+        QCOMPARE(g.probados, probados);
+        QCOMPARE(idsDe(cola.items()), quedan);
+        QStringList conError;
+        for (const Pendiente& p : cola.items()) {
+            if (p.fallido())
+                conError << p.id;
+        }
+        QCOMPARE(conError, fallidos);
+        if (g.respuestas.contains(QStringLiteral("a")) && *g.respuestas["a"] != ColaSalida::sinRed())
+            QCOMPARE(*cola.items().first().error, QStringLiteral("El título es obligatorio."));
+        QVERIFY(!cola.mandando());
+        QVERIFY(cambios.count() >= 1);
+        QTRY_COMPARE(m.ids(), quedan);
+    }
+
+    void sieteDias()
+    {
+        AlmacenMemoria m;
+        ColaSalida cola(m.almacen());
+        const QDateTime ahora(QDate(2026, 11, 2), QTime(10, 0)); // a week that crosses the clock change
+        cola.ahora = [ahora] { return ahora; };
+        esperar(cola.anadir(item("viejo", {}, ahora.addSecs(-604801))));
+        esperar(cola.anadir(item("justo", {}, ahora.addSecs(-604800))));
+        Guion g;
+        QCOMPARE(esperar(cola.mandar(g.envio(), {})), 1);
+        QCOMPARE(g.probados, QStringList{"justo"});
+        QCOMPARE(cola.items().size(), 1);
+        QCOMPARE(*cola.items().first().error, ColaSalida::mensajeCaducado());
+        QCOMPARE(cola.porMandar(), 0);
+    }
+
+    void soloLaCuentaQueLoHizo()
+    {
+        AlmacenMemoria m;
+        ColaSalida cola(m.almacen());
+        esperar(cola.anadir(item("ana1", "ana")));
+        esperar(cola.anadir(item("viejo")));
+        esperar(cola.anadir(item("luis1", "luis")));
+        esperar(cola.anadir(item("ana2", "ana")));
+        QCOMPARE(cola.porMandar(QStringLiteral("luis")), 2);
+        QCOMPARE(idsDe(cola.itemsDe(QStringLiteral("luis"))), (QStringList{"viejo", "luis1"}));
+        QCOMPARE(cola.porMandar(QString()), 1);
+
+        Guion g;
+        QCOMPARE(esperar(cola.mandar(g.envio(), QStringLiteral("luis"))), 2);
+        QCOMPARE(g.probados, (QStringList{"viejo", "luis1"}));
+        QCOMPARE(idsDe(cola.items()), (QStringList{"ana1", "ana2"}));
+        // Nobody who owns them is signed in: nothing goes, nothing fails.
+        QCOMPARE(esperar(cola.mandar(g.envio(), {})), 0);
+        QCOMPARE(esperar(cola.mandar(g.envio(), QStringLiteral("ana"))), 2);
+        QVERIFY(cola.items().isEmpty());
+    }
+
+    void unaRondaALaVez()
+    {
+        AlmacenMemoria m;
+        ColaSalida cola(m.almacen());
+        esperar(cola.anadir(item("a")));
+        esperar(cola.anadir(item("b")));
+        esperar(cola.anadir(item("c")));
+        Guion g;
+        g.demora = 20ms;
+        auto ronda = cola.mandar(g.envio(), {});
+        QVERIFY(cola.mandando());
+        QCOMPARE(esperar(cola.mandar(g.envio(), {})), 0);
+        // Changes during the run: a new item waits for the next one; a removed one is not resent.
+        esperar(cola.anadir(item("d")));
+        esperar(cola.quitar(QStringLiteral("c")));
+        QCOMPARE(esperar(std::move(ronda)), 2);
+        QVERIFY(!cola.mandando());
+        QCOMPARE(idsDe(cola.items()), QStringList{"d"});
+        QCOMPARE(g.probados.count(QStringLiteral("a")), 1);
+    }
+
+    void envioQueRompe()
+    {
+        AlmacenMemoria m;
+        ColaSalida cola(m.almacen());
+        esperar(cola.anadir(item("a")));
+        QSignalSpy cambios(&cola, &ColaSalida::cambiado);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, esperar(cola.mandar(&enviarRompiendo, {})));
+        QVERIFY(!cola.mandando());
+        QCOMPARE(cambios.count(), 1);
+        QCOMPARE(cola.porMandar(), 1);
+    }
+};
+
+QTEST_MAIN(PruebaCola)
+#include "prueba_cola.moc"
