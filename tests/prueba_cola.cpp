@@ -5,6 +5,10 @@
 
 #include "cola.h"
 
+#include <csignal>
+#include <unistd.h>
+#include <sys/resource.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -126,6 +130,74 @@ QCoro::Task<std::optional<QString>> enviarRompiendo(Pendiente)
 {
     throw std::runtime_error("roto");
     co_return std::nullopt;
+}
+
+// ---- the outbox on a real disk ----
+
+// TEMPORARY until the device storage lands.
+QCoro::Task<Json> leerDisco(QString ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        co_return Json::object();
+    Json j = json::leer(f.readAll());
+    co_return j.is_object() ? j : Json::object();
+}
+QCoro::Task<void> guardarDisco(QString ruta, Json j)
+{
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        co_return;
+    const QByteArray b = json::escribir(j);
+    if (f.write(b) != b.size()) {
+        f.cancelWriting();
+        co_return;
+    }
+    f.commit();
+    co_return;
+}
+ColaSalida::Almacen almacenDisco(const QString& carpeta)
+{
+    const QString ruta = carpeta + QStringLiteral("/cola.json");
+    return {[ruta]() { return leerDisco(ruta); }, [ruta](Json j) { return guardarDisco(ruta, std::move(j)); }};
+}
+
+ColaSalida::Almacen almacenDisco(const QString& carpeta);
+
+// A large body, so that a write takes long enough to be caught half way.
+Pendiente itemGrande(int n)
+{
+    Pendiente p;
+    p.id = ColaSalida::clave();
+    p.ruta = QStringLiteral("/equipo/gastos");
+    p.datos = Json{{"n", n}, {"concepto", std::string(30000, static_cast<char>('a' + n % 26))}};
+    p.titulo = QStringLiteral("Gasto: %1").arg(n);
+    p.creado = QDateTime::currentDateTime();
+    return p;
+}
+
+// The child process: parks writes one after another until it is killed, telling the parent
+// each one whose parking completed.
+QCoro::Task<> escribirSinFin(QString carpeta)
+{
+    ColaSalida cola(almacenDisco(carpeta));
+    co_await cola.cargar();
+    int n = cola.items().isEmpty() ? 1 : static_cast<int>(json::entero(cola.items().last().datos, "n").value_or(0)) + 1;
+    for (;; ++n) {
+        Pendiente p = itemGrande(n);
+        const QString id = p.id;
+        co_await cola.anadir(std::move(p));
+        const QByteArray linea = QStringLiteral("%1 %2\n").arg(n).arg(id).toUtf8();
+        if (::write(STDOUT_FILENO, linea.constData(), static_cast<size_t>(linea.size())) < 0)
+            std::abort();
+    }
+}
+
+int escritor(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    auto tarea = escribirSinFin(QString::fromLocal8Bit(argv[2]));
+    return app.exec();
 }
 
 } // namespace
@@ -493,7 +565,118 @@ private Q_SLOTS:
         QCOMPARE(cambios.count(), 1);
         QCOMPARE(cola.porMandar(), 1);
     }
+
+    void muerteDuranteLaEscritura()
+    {
+        // A child parks writes in a loop and is killed at several moments; after each kill
+        // the file holds every completed write exactly once, in order, with its key.
+        QTemporaryDir dir;
+        QMap<int, QString> claves; // every write the child saw completed
+        for (int ronda = 0; ronda < 8; ++ronda) {
+            QProcess hijo;
+            hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--escritor-cola"), dir.path()});
+            QVERIFY(hijo.waitForStarted());
+            QByteArray leido;
+            int ultimo = 0;
+            const int espera = 1 + ronda % 4;
+            int vistos = 0;
+            while (vistos < espera && hijo.waitForReadyRead(20000)) {
+                leido += hijo.readAllStandardOutput();
+                vistos = static_cast<int>(leido.count('\n'));
+            }
+            QVERIFY2(vistos >= espera, "the writer did not report");
+            QThread::usleep(static_cast<unsigned long>(ronda * 700)); // land at different points of a write
+            ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
+            hijo.waitForFinished();
+            leido += hijo.readAllStandardOutput();
+            for (const QByteArray& linea : leido.split('\n')) {
+                const QList<QByteArray> partes = linea.split(' ');
+                if (partes.size() != 2)
+                    continue;
+                const int n = partes[0].toInt();
+                claves[n] = QString::fromLatin1(partes[1]);
+                ultimo = qMax(ultimo, n);
+            }
+
+            ColaSalida cola(almacenDisco(dir.path()));
+            esperar(cola.cargar());
+            const QList<Pendiente>& items = cola.items();
+            QVERIFY(!items.isEmpty());
+            QSet<QString> ids;
+            int anterior = 0;
+            for (const Pendiente& p : items) {
+                const int n = static_cast<int>(json::entero(p.datos, "n").value_or(-1));
+                if (anterior)
+                    QCOMPARE(n, anterior + 1); // none lost, none twice, in order
+                anterior = n;
+                QVERIFY(!ids.contains(p.id));
+                ids.insert(p.id);
+                if (claves.contains(n))
+                    QCOMPARE(p.id, claves[n]);
+                QCOMPARE(json::texto(p.datos, "concepto").size(), 30000);
+            }
+            // Every write whose parking completed is there; at most the one under way is extra.
+            QVERIFY(anterior == ultimo || anterior == ultimo + 1);
+            QVERIFY(items.size() == ColaSalida::maximo || json::entero(items.first().datos, "n") == 1);
+        }
+    }
+
+    void discoQueFallaTrasNBytes()
+    {
+        // A disk that takes only N bytes of a write: the file on disk stays the previous whole
+        // outbox, the item waits in memory, and the next good save puts it there too.
+        QTemporaryDir dir;
+        ColaSalida cola(almacenDisco(dir.path()));
+        QStringList esperados;
+        for (int i = 0; i < 3; ++i) {
+            Pendiente p = itemGrande(i);
+            esperados << p.id;
+            esperar(cola.anadir(p));
+        }
+        const QString fichero = dir.filePath(QStringLiteral("cola.json"));
+        QVERIFY(QFileInfo(fichero).size() > 90000);
+
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit antes{};
+        getrlimit(RLIMIT_FSIZE, &antes);
+        int n = 3;
+        // Cut points from nothing at all to just short of the new outbox's end.
+        for (double parte : {0.0, 0.00001, 0.0002, 0.05, 0.5, 0.99, 1.0, 1.2}) {
+            const qint64 limite = static_cast<qint64>(QFileInfo(fichero).size() * parte);
+            Pendiente p = itemGrande(n++);
+            const QString id = p.id;
+            rlimit corto = antes;
+            corto.rlim_cur = static_cast<rlim_t>(limite);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &corto), 0);
+            try {
+                esperar(cola.anadir(p));
+            } catch (...) {
+            }
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &antes), 0);
+            QCOMPARE(cola.items().last().id, id);
+
+            ColaSalida tras(almacenDisco(dir.path()));
+            esperar(tras.cargar());
+            QCOMPARE(idsDe(tras.items()), esperados);
+
+            // The next write that fits brings the parked item along.
+            esperar(cola.quitar(QStringLiteral("nada")));
+            esperados << id;
+            ColaSalida luego(almacenDisco(dir.path()));
+            esperar(luego.cargar());
+            QCOMPARE(idsDe(luego.items()), esperados);
+        }
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
 };
 
-QTEST_MAIN(PruebaCola)
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--escritor-cola") == 0)
+        return escritor(argc, argv);
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    PruebaCola prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "prueba_cola.moc"
