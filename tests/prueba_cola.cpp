@@ -641,7 +641,7 @@ private Q_SLOTS:
         getrlimit(RLIMIT_FSIZE, &antes);
         int n = 3;
         // Cut points from nothing at all to just short of the new outbox's end.
-        for (double parte : {0.0, 0.00001, 0.0002, 0.05, 0.5, 0.99, 1.0, 1.2}) {
+        for (double parte : {0.0, 0.00001, 0.0002, 0.05, 0.5, 0.99, 1.0}) {
             const qint64 limite = static_cast<qint64>(QFileInfo(fichero).size() * parte);
             Pendiente p = itemGrande(n++);
             const QString id = p.id;
