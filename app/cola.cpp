@@ -1,5 +1,7 @@
 #include "cola.h"
 
+#include "dispositivo.h"
+
 #include <QCoroSignal>
 #include <QRandomGenerator>
 
@@ -43,6 +45,19 @@ std::optional<Pendiente> Pendiente::deJson(const Json& v)
 }
 
 // ---- ColaSalida ----
+
+namespace {
+ColaSalida::Almacen almacenDe(std::shared_ptr<Dispositivo> d)
+{
+    return {[d]() { return d->leerJson(QStringLiteral("cola")); },
+            [d](Json j) { return d->guardarJson(QStringLiteral("cola"), std::move(j)); }};
+}
+} // namespace
+
+ColaSalida::ColaSalida(std::shared_ptr<Dispositivo> dispositivo, QObject* padre)
+    : ColaSalida(almacenDe(std::move(dispositivo)), padre)
+{
+}
 
 ColaSalida::ColaSalida(Almacen almacen, QObject* padre)
     : QObject(padre), almacen_(std::move(almacen))

@@ -10,7 +10,10 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class Dispositivo;
 
 // One parked write.
 struct Pendiente {
@@ -50,6 +53,8 @@ public:
     static constexpr int tituloMaximo = 80;
     static constexpr qint64 caducidadSegundos = 7 * 24 * 3600;
 
+    // Over the device storage's JSON file "cola".
+    explicit ColaSalida(std::shared_ptr<Dispositivo> dispositivo, QObject* padre = nullptr);
     explicit ColaSalida(Almacen almacen, QObject* padre = nullptr);
 
     // Reads the file the first time; every later call waits until that read is done.

@@ -1,7 +1,10 @@
 #include "idioma.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -194,6 +197,27 @@ QString traducir(const QString& texto, int nivel)
     return resultado;
 }
 
+// Qt's own texts (dialog buttons, file dialogs) follow the chosen language.
+void traducirQt(const QString& codigo)
+{
+    static QTranslator* instalado = nullptr;
+    static QString de;
+    if (!QCoreApplication::instance() || (instalado && de == codigo))
+        return;
+    auto* nuevo = new QTranslator();
+    if (!nuevo->load(QStringLiteral("qtbase_") + codigo, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete nuevo;
+        return;
+    }
+    if (instalado) {
+        QCoreApplication::removeTranslator(instalado);
+        delete instalado;
+    }
+    QCoreApplication::installTranslator(nuevo);
+    instalado = nuevo;
+    de = codigo;
+}
+
 } // namespace
 
 Idioma* Idioma::avisador()
@@ -209,10 +233,13 @@ void Idioma::poner(const QString& preferencia, const QLocale& sistema)
         codigo = sistema.name().section(QLatin1Char('_'), 0, 0);
     if (codigo != QLatin1String("ca") && codigo != QLatin1String("en"))
         codigo = QStringLiteral("es");
-    if (estado().actual == codigo)
-        return;
+    const bool cambia = estado().actual != codigo;
     estado().actual = codigo;
-    Q_EMIT avisador()->cambiado();
+    if (cambia)
+        QLocale::setDefault(locale());
+    traducirQt(codigo);
+    if (cambia)
+        Q_EMIT avisador()->cambiado();
 }
 
 QString Idioma::actual() { return estado().actual; }

@@ -7,6 +7,11 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}" CCACHE_BASEDIR="$PWD" CCA
 cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVELA_SANITIZERS=ON -DKORVELA_BENCH=ON
 cmake --build build/pruebas
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/pruebas --output-on-failure -j "$(nproc)"
+# The Windows program, cross-built with mingw-w64 against the stand-in engine: checks it against the
+# real Windows headers, with its icon, manifest and version block.
+cmake -S runner/windows -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw64.cmake"
+cmake --build build/windows
 # A short run of the link parser's fuzzer, where clang can build it.
 if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null 2>&1; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

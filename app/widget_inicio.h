@@ -1,0 +1,22 @@
+#pragma once
+// The home page's data condensed into a title and a few lines for a home-screen tile, where the
+// platform has one.
+
+#include "json.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct ResumenInicio {
+    QString titulo;
+    QStringList lineas;
+    bool operator==(const ResumenInicio&) const = default;
+};
+
+// The summary of the answer of GET /inicio for the signed-in user, in the current language.
+ResumenInicio resumenInicio(const Json& inicio, const Json& usuario);
+
+// Where the summary goes: the device services' tile.
+using PonerWidget = std::function<void(const QString& titulo, const QStringList& lineas)>;
+void ponerWidgetInicio(const Json& inicio, const Json& usuario, const PonerWidget& poner);
