@@ -3,50 +3,32 @@
 #include <QCoroSignal>
 #include <QCoroTimer>
 
+#include "api.h"
 #include "cola.h"
+#include "soporte.h"
 
 #include <csignal>
 #include <unistd.h>
-#include <sys/resource.h>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// QCoro's waitFor hangs on a task that throws: carry the exception out by hand.
-template<typename T>
-QCoro::Task<T> atrapar(QCoro::Task<T> tarea, std::exception_ptr* fallo)
-{
-    try {
-        if constexpr (std::is_void_v<T>)
-            co_await tarea;
-        else
-            co_return co_await tarea;
-    } catch (...) {
-        *fallo = std::current_exception();
-    }
-    if constexpr (!std::is_void_v<T>)
-        co_return T{};
-}
-
+// Runs a task to its end; what it threw is thrown here.
 template<typename T>
 T esperar(QCoro::Task<T> tarea)
 {
-    std::exception_ptr fallo;
-    if constexpr (std::is_void_v<T>) {
-        QCoro::waitFor(atrapar(std::move(tarea), &fallo));
-        if (fallo)
-            std::rethrow_exception(fallo);
-    } else {
-        T r = QCoro::waitFor(atrapar(std::move(tarea), &fallo));
-        if (fallo)
-            std::rethrow_exception(fallo);
-        return r;
-    }
+    auto fin = terminar(std::move(tarea));
+    if (!fin.terminado)
+        throw std::runtime_error("la tarea no terminó a tiempo");
+    if (fin.error)
+        std::rethrow_exception(fin.error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*fin.valor);
 }
 
 // The outbox file kept in memory; reads and writes may take a while, as a disk can.
-class AlmacenMemoria : public QObject {
+class ArchivoColaMemoria : public QObject {
 public:
     Json contenido = Json::object();
     int lecturas = 0;
@@ -106,7 +88,7 @@ QStringList idsDe(const QList<Pendiente>& items)
 }
 
 // A sending operation that answers from a script, keyed by item id, and notes what it tried.
-class Guion {
+class EnvioGuionado {
 public:
     QMap<QString, std::optional<QString>> respuestas; // missing: delivered
     QStringList probados;
@@ -134,35 +116,11 @@ QCoro::Task<std::optional<QString>> enviarRompiendo(Pendiente)
 
 // ---- the outbox on a real disk ----
 
-// TEMPORARY until the device storage lands.
-QCoro::Task<Json> leerDisco(QString ruta)
+// The device storage of the program over a folder of the test.
+std::shared_ptr<Dispositivo> discoEn(const QString& carpeta)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        co_return Json::object();
-    Json j = json::leer(f.readAll());
-    co_return j.is_object() ? j : Json::object();
+    return std::make_shared<DispositivoReal>(carpeta + QStringLiteral("/app"), carpeta + QStringLiteral("/tmp"));
 }
-QCoro::Task<void> guardarDisco(QString ruta, Json j)
-{
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly))
-        co_return;
-    const QByteArray b = json::escribir(j);
-    if (f.write(b) != b.size()) {
-        f.cancelWriting();
-        co_return;
-    }
-    f.commit();
-    co_return;
-}
-ColaSalida::Almacen almacenDisco(const QString& carpeta)
-{
-    const QString ruta = carpeta + QStringLiteral("/cola.json");
-    return {[ruta]() { return leerDisco(ruta); }, [ruta](Json j) { return guardarDisco(ruta, std::move(j)); }};
-}
-
-ColaSalida::Almacen almacenDisco(const QString& carpeta);
 
 // A large body, so that a write takes long enough to be caught half way.
 Pendiente itemGrande(int n)
@@ -180,7 +138,7 @@ Pendiente itemGrande(int n)
 // each one whose parking completed.
 QCoro::Task<> escribirSinFin(QString carpeta)
 {
-    ColaSalida cola(almacenDisco(carpeta));
+    ColaSalida cola(discoEn(carpeta));
     co_await cola.cargar();
     int n = cola.items().isEmpty() ? 1 : static_cast<int>(json::entero(cola.items().last().datos, "n").value_or(0)) + 1;
     for (;; ++n) {
@@ -330,7 +288,7 @@ private Q_SLOTS:
 
     void cargarDelFichero()
     {
-        AlmacenMemoria m;
+        ArchivoColaMemoria m;
         m.contenido = json::leer(R"({"items":[{"id":"a","ruta":"/x"},{"id":"b"},7,{"id":"c","ruta":"/y","error":"mal"}]})");
         ColaSalida cola(m.almacen());
         QSignalSpy cambios(&cola, &ColaSalida::cambiado);
@@ -347,7 +305,7 @@ private Q_SLOTS:
         QCOMPARE(cola.items().size(), 2);
 
         for (const char* roto : {R"({"otra":1})", R"([1,2])", R"({"items":"no"})"}) {
-            AlmacenMemoria v;
+            ArchivoColaMemoria v;
             v.contenido = json::leer(roto);
             ColaSalida c(v.almacen());
             esperar(c.cargar());
@@ -359,7 +317,7 @@ private Q_SLOTS:
     {
         // A write parked while the file is still being read must neither overwrite the
         // file with only itself nor be dropped when the read lands.
-        AlmacenMemoria m;
+        ArchivoColaMemoria m;
         m.demora = 30ms;
         m.contenido = Json{{"items", Json::array({item("a").aJson(), item("b").aJson()})}};
         ColaSalida cola(m.almacen());
@@ -373,7 +331,7 @@ private Q_SLOTS:
 
     void anadirYQuitar()
     {
-        AlmacenMemoria m;
+        ArchivoColaMemoria m;
         ColaSalida cola(m.almacen());
         esperar(cola.anadir(item("a")));
         esperar(cola.anadir(item("b")));
@@ -396,7 +354,7 @@ private Q_SLOTS:
 
     void limiteDeCincuenta()
     {
-        AlmacenMemoria m;
+        ArchivoColaMemoria m;
         ColaSalida cola(m.almacen());
         Pendiente primero = item("p0");
         primero.error = QStringLiteral("fallido"); // failed or not, the oldest goes
@@ -415,7 +373,7 @@ private Q_SLOTS:
     {
         // Many parkings at once on a slow disk: writes do not overlap, the last state wins,
         // and each caller returns only once its own item is on disk.
-        AlmacenMemoria m;
+        ArchivoColaMemoria m;
         m.demora = 10ms;
         ColaSalida cola(m.almacen());
         esperar(cola.cargar());
@@ -466,7 +424,7 @@ private Q_SLOTS:
         QFETCH(QStringList, quedan);
         QFETCH(QStringList, fallidos);
 
-        AlmacenMemoria m;
+        ArchivoColaMemoria m;
         ColaSalida cola(m.almacen());
         for (const QString& id : items) {
             Pendiente p = item(id);
@@ -474,7 +432,7 @@ private Q_SLOTS:
                 p.error = QStringLiteral("antes");
             esperar(cola.anadir(p));
         }
-        Guion g;
+        EnvioGuionado g;
         for (const QString& r : respuestas)
             g.respuestas[r.section(QLatin1Char('='), 0, 0)] = r.section(QLatin1Char('='), 1);
 
@@ -497,13 +455,13 @@ private Q_SLOTS:
 
     void sieteDias()
     {
-        AlmacenMemoria m;
+        ArchivoColaMemoria m;
         ColaSalida cola(m.almacen());
         const QDateTime ahora(QDate(2026, 11, 2), QTime(10, 0)); // a week that crosses the clock change
         cola.ahora = [ahora] { return ahora; };
         esperar(cola.anadir(item("viejo", {}, ahora.addSecs(-604801))));
         esperar(cola.anadir(item("justo", {}, ahora.addSecs(-604800))));
-        Guion g;
+        EnvioGuionado g;
         QCOMPARE(esperar(cola.mandar(g.envio(), {})), 1);
         QCOMPARE(g.probados, QStringList{"justo"});
         QCOMPARE(cola.items().size(), 1);
@@ -513,7 +471,7 @@ private Q_SLOTS:
 
     void soloLaCuentaQueLoHizo()
     {
-        AlmacenMemoria m;
+        ArchivoColaMemoria m;
         ColaSalida cola(m.almacen());
         esperar(cola.anadir(item("ana1", "ana")));
         esperar(cola.anadir(item("viejo")));
@@ -523,7 +481,7 @@ private Q_SLOTS:
         QCOMPARE(idsDe(cola.itemsDe(QStringLiteral("luis"))), (QStringList{"viejo", "luis1"}));
         QCOMPARE(cola.porMandar(QString()), 1);
 
-        Guion g;
+        EnvioGuionado g;
         QCOMPARE(esperar(cola.mandar(g.envio(), QStringLiteral("luis"))), 2);
         QCOMPARE(g.probados, (QStringList{"viejo", "luis1"}));
         QCOMPARE(idsDe(cola.items()), (QStringList{"ana1", "ana2"}));
@@ -535,12 +493,12 @@ private Q_SLOTS:
 
     void unaRondaALaVez()
     {
-        AlmacenMemoria m;
+        ArchivoColaMemoria m;
         ColaSalida cola(m.almacen());
         esperar(cola.anadir(item("a")));
         esperar(cola.anadir(item("b")));
         esperar(cola.anadir(item("c")));
-        Guion g;
+        EnvioGuionado g;
         g.demora = 20ms;
         auto ronda = cola.mandar(g.envio(), {});
         QVERIFY(cola.mandando());
@@ -556,7 +514,7 @@ private Q_SLOTS:
 
     void envioQueRompe()
     {
-        AlmacenMemoria m;
+        ArchivoColaMemoria m;
         ColaSalida cola(m.almacen());
         esperar(cola.anadir(item("a")));
         QSignalSpy cambios(&cola, &ColaSalida::cambiado);
@@ -598,7 +556,7 @@ private Q_SLOTS:
                 ultimo = qMax(ultimo, n);
             }
 
-            ColaSalida cola(almacenDisco(dir.path()));
+            ColaSalida cola(discoEn(dir.path()));
             esperar(cola.cargar());
             const QList<Pendiente>& items = cola.items();
             QVERIFY(!items.isEmpty());
@@ -626,47 +584,196 @@ private Q_SLOTS:
         // A disk that takes only N bytes of a write: the file on disk stays the previous whole
         // outbox, the item waits in memory, and the next good save puts it there too.
         QTemporaryDir dir;
-        ColaSalida cola(almacenDisco(dir.path()));
+        ColaSalida cola(discoEn(dir.path()));
         QStringList esperados;
         for (int i = 0; i < 3; ++i) {
             Pendiente p = itemGrande(i);
             esperados << p.id;
             esperar(cola.anadir(p));
         }
-        const QString fichero = dir.filePath(QStringLiteral("cola.json"));
+        const QString fichero = dir.filePath(QStringLiteral("app/cola.json"));
         QVERIFY(QFileInfo(fichero).size() > 90000);
 
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit antes{};
-        getrlimit(RLIMIT_FSIZE, &antes);
         int n = 3;
         // Cut points from nothing at all to just short of the new outbox's end.
         for (double parte : {0.0, 0.00001, 0.0002, 0.05, 0.5, 0.99, 1.0}) {
             const qint64 limite = static_cast<qint64>(QFileInfo(fichero).size() * parte);
             Pendiente p = itemGrande(n++);
             const QString id = p.id;
-            rlimit corto = antes;
-            corto.rlim_cur = static_cast<rlim_t>(limite);
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &corto), 0);
-            try {
+            {
+                DiscoLleno lleno(limite);
                 esperar(cola.anadir(p));
-            } catch (...) {
             }
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &antes), 0);
             QCOMPARE(cola.items().last().id, id);
 
-            ColaSalida tras(almacenDisco(dir.path()));
+            ColaSalida tras(discoEn(dir.path()));
             esperar(tras.cargar());
             QCOMPARE(idsDe(tras.items()), esperados);
 
             // The next write that fits brings the parked item along.
             esperar(cola.quitar(QStringLiteral("nada")));
             esperados << id;
-            ColaSalida luego(almacenDisco(dir.path()));
+            ColaSalida luego(discoEn(dir.path()));
             esperar(luego.cargar());
             QCOMPARE(idsDe(luego.items()), esperados);
         }
-        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+    // ---- Through the server client
+
+    void postOColaConRespuesta()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::json(Json{{"ok", true}, {"id", 4}}));
+        auto fin = terminar(e.api->postOCola(QStringLiteral("/equipo/gastos"), Json{{"concepto", "Taxi"}}, QStringLiteral("Gasto: Taxi")));
+        QVERIFY_BIEN(fin);
+        QCOMPARE(json::entero(*fin.valor, "id"), std::optional<qint64>(4));
+        static const QRegularExpression forma(QStringLiteral("^[0-9a-z]{24}$"));
+        QVERIFY(forma.match(QString::fromLatin1(e.servidor.ultima().cabecera("X-KV-Idem"))).hasMatch());
+        QVERIFY(e.api->cola().items().isEmpty());
+
+        // A refusal reaches the caller as it came; nothing is parked.
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::json(Json{{"error", "Falta el importe."}}, 422));
+        auto mal = terminar(e.api->postOCola(QStringLiteral("/equipo/gastos"), Json::object(), QStringLiteral("Gasto: ")));
+        QCOMPARE(mal.fallo<ApiError>()->mensaje, QStringLiteral("Falta el importe."));
+        QVERIFY(e.api->cola().items().isEmpty());
+    }
+
+    void sinRespuestaSeAparca()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        e.api->usuario = Json{{"id", 7}, {"rol", "cliente"}};
+        e.servidor.responderApi("POST", "/peticiones/3/mensajes", Guion::cortado());
+        const QString largo = QStringLiteral("Mensaje: ") + QString(72, QLatin1Char('x')); // 81 characters
+        const Json datos = Json{{"zeta", 1}, {"alfa", "ñandú"}};
+        auto fin = terminar(e.api->postOCola(QStringLiteral("/peticiones/3/mensajes"), datos, largo));
+        const auto en = fin.fallo<EnCola>();
+        QVERIFY2(en, qPrintable(fin.descripcion()));
+        const QString cortado = largo.left(79) + QChar(0x2026);
+        QCOMPARE(en->titulo, cortado);
+        QCOMPARE(en->mensaje(), QStringLiteral("Sin cobertura: «") + cortado + QStringLiteral("» se mandará sola en cuanto vuelva internet."));
+
+        const QList<Pendiente>& items = e.api->cola().items();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].id, QString::fromLatin1(e.servidor.ultima().cabecera("X-KV-Idem")));
+        QCOMPARE(items[0].ruta, QStringLiteral("/peticiones/3/mensajes"));
+        QCOMPARE(items[0].datos, datos);
+        QCOMPARE(items[0].titulo, cortado);
+        QCOMPARE(items[0].dueno, QStringLiteral("7"));
+        QVERIFY(!items[0].fallido());
+        // On disk before the caller hears of it.
+        const Json archivo = json::leer(e.carpeta.leer(QStringLiteral("app/cola.json")));
+        QCOMPARE(json::texto(json::lista(archivo, "items").at(0), "id"), items[0].id);
+    }
+
+    void enLaDemoNoSeAparca()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        e.api->demo = true;
+        e.servidor.responderApi("POST", "/equipo/recordatorios", Guion::cortado());
+        auto fin = terminar(e.api->postOCola(QStringLiteral("/equipo/recordatorios"), Json::object(), QStringLiteral("Recordatorio: x")));
+        const auto err = fin.fallo<ApiError>();
+        QVERIFY(err && err->sinRed);
+        QVERIFY(!fin.fallo<EnCola>());
+        QVERIFY(e.api->cola().items().isEmpty());
+    }
+
+    void respuestaPerdidaSeReenviaIgual()
+    {
+        // The server applies the write but the answer never arrives, twice; every attempt
+        // carries the same key and the very same body, so the server can apply it once.
+        EntornoApi e(QStringLiteral("tok"));
+        e.servidor.responderApi("POST", "/servicios/2/peticiones", Guion::cortado());
+        auto fin = terminar(e.api->postOCola(QStringLiteral("/servicios/2/peticiones"),
+                                             Json{{"tipo", "cambio"}, {"titulo", "Menú"}, {"descripcion", "Añadir\nplatos"}, {"prioridad", "normal"}},
+                                             QStringLiteral("Petición: Menú")));
+        QVERIFY(fin.fallo<EnCola>());
+        QCOMPARE(terminar(e.api->mandarCola()).valor, std::optional<int>(0));
+        QCOMPARE(e.api->cola().porMandar(), 1);
+        e.servidor.responderApi("POST", "/servicios/2/peticiones", Guion::json(Json{{"ok", true}}));
+        QCOMPARE(terminar(e.api->mandarCola()).valor, std::optional<int>(1));
+        QVERIFY(e.api->cola().items().isEmpty());
+
+        const QList<Recibida> r = e.servidor.recibidasDe("POST", QStringLiteral("/servicios/2/peticiones"));
+        QCOMPARE(r.size(), 3);
+        for (const Recibida& x : r) {
+            QCOMPARE(x.cabecera("X-KV-Idem"), r[0].cabecera("X-KV-Idem"));
+            QCOMPARE(x.cuerpo, r[0].cuerpo);
+        }
+        QTRY_VERIFY(json::lista(json::leer(e.carpeta.leer(QStringLiteral("app/cola.json"))), "items").empty());
+    }
+
+    void reenvioSegunLaRespuesta_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<bool>("sigue");   // the second item is tried
+        QTest::addColumn<QString>("error"); // of the first item; empty: still waiting
+        QTest::newRow("409 para") << 409 << false << "";
+        QTest::newRow("401 para") << 401 << false << "";
+        QTest::newRow("429 para") << 429 << false << "";
+        QTest::newRow("503 para") << 503 << false << "";
+        QTest::newRow("422 falla y sigue") << 422 << true << "El concepto es obligatorio.";
+        QTest::newRow("404 falla y sigue") << 404 << true << "El concepto es obligatorio.";
+    }
+    void reenvioSegunLaRespuesta()
+    {
+        QFETCH(int, estado);
+        QFETCH(bool, sigue);
+        QFETCH(QString, error);
+        EntornoApi e(QStringLiteral("tok"));
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::cortado());
+        e.servidor.responderApi("POST", "/equipo/recordatorios", Guion::cortado());
+        QVERIFY(terminar(e.api->postOCola(QStringLiteral("/equipo/gastos"), Json::object(), QStringLiteral("Gasto: a"))).fallo<EnCola>());
+        QVERIFY(terminar(e.api->postOCola(QStringLiteral("/equipo/recordatorios"), Json::object(), QStringLiteral("Recordatorio: b"))).fallo<EnCola>());
+        e.servidor.olvidarRecibidas();
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::json(Json{{"error", "El concepto es obligatorio."}}, estado));
+        e.servidor.responderApi("POST", "/equipo/recordatorios", Guion::json(Json{{"ok", true}}));
+
+        auto fin = terminar(e.api->mandarCola());
+        QVERIFY_BIEN(fin);
+        QCOMPARE(*fin.valor, sigue ? 1 : 0);
+        QCOMPARE(e.servidor.recibidasDe("POST", QStringLiteral("/equipo/recordatorios")).size(), sigue ? 1 : 0);
+        const QList<Pendiente>& items = e.api->cola().items();
+        QCOMPARE(items.size(), sigue ? 1 : 2);
+        QCOMPARE(items[0].ruta, QStringLiteral("/equipo/gastos"));
+        QCOMPARE(items[0].error.value_or(QString()), error);
+    }
+
+    void cadaCuentaMandaLoSuyo()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        e.api->usuario = Json{{"id", 7}};
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::cortado());
+        QVERIFY(terminar(e.api->postOCola(QStringLiteral("/equipo/gastos"), Json::object(), QStringLiteral("Gasto: a"))).fallo<EnCola>());
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::json(Json{{"ok", true}}));
+        e.servidor.olvidarRecibidas();
+
+        // Another account signs in on this computer: the write waits for its owner.
+        e.api->usuario = Json{{"id", 8}};
+        QCOMPARE(terminar(e.api->mandarCola()).valor, std::optional<int>(0));
+        QVERIFY(e.servidor.recibidas().isEmpty());
+        QCOMPARE(e.api->cola().porMandar(e.api->cuentaCola()), 0);
+        // An answer to the other account's request does not start a resend for it either.
+        e.servidor.responderApi("GET", "/inicio", Guion::json(Json::object()));
+        QVERIFY_BIEN(terminar(e.api->get(QStringLiteral("/inicio"))));
+        QTest::qWait(50);
+        QCOMPARE(e.servidor.recibidasDe("POST", QStringLiteral("/equipo/gastos")).size(), 0);
+
+        e.api->usuario = Json{{"id", 7}};
+        QCOMPARE(terminar(e.api->mandarCola()).valor, std::optional<int>(1));
+        QVERIFY(e.api->cola().items().isEmpty());
+    }
+
+    void unaRespuestaDisparaElReenvio()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::cortado());
+        QVERIFY(terminar(e.api->postOCola(QStringLiteral("/equipo/gastos"), Json::object(), QStringLiteral("Gasto: a"))).fallo<EnCola>());
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::json(Json{{"ok", true}}));
+        e.servidor.responderApi("GET", "/inicio", Guion::json(Json::object()));
+        QVERIFY_BIEN(terminar(e.api->get(QStringLiteral("/inicio"))));
+        QTRY_VERIFY(e.api->cola().items().isEmpty());
+        QCOMPARE(e.servidor.recibidasDe("POST", QStringLiteral("/equipo/gastos")).size(), 2);
     }
 };
 
