@@ -292,19 +292,9 @@ QCoro::Task<Json> Api::visto(QString ruta)
 
 void Api::conRed()
 {
-    if (demo || !cola_ || cola_->porMandar() <= 0)
+    if (demo || !cola_ || cola_->porMandar(cuentaCola()) <= 0)
         return;
     mandarCola(); // not awaited
-}
-
-QCoro::Task<int> Api::mandarCola()
-{
-    // MINIMAL STUB (Part 1.103 builds the resend): only tells the outbox's listeners that a run ended.
-    Vuelo vuelo(this);
-    co_await cola().cargar();
-    if (cola().porMandar() > 0)
-        Q_EMIT cola().cambiado();
-    co_return 0;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "json.h"
 
 class ColaSalida;
+struct Pendiente;
 class Preferencias;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -68,6 +69,14 @@ struct OpcionesApi {
     QString base = QString();
     // The device services. None: a DispositivoEscritorio.
     std::shared_ptr<Dispositivo> dispositivo = nullptr;
+};
+
+// A new request: what `crearPeticion` and `crearPeticionConArchivos` send.
+struct NuevaPeticion {
+    QString tipo = {};
+    QString titulo = {};
+    QString descripcion = {};
+    QString prioridad = QStringLiteral("normal");
 };
 
 // The named parameters of `avisosLeidos`.
@@ -120,9 +129,55 @@ public:
     // Whether a server text is one of the English framework texts that are never shown.
     static bool ingles(const QString& texto);
 
-    // ---- Outbox (Part 1.103)
-    // Resends the outbox. MINIMAL STUB for now: it delivers nothing and completes with 0.
+    // ---- Outbox
+    // POST with a fresh idempotency key; without an answer the write is parked in the outbox and
+    // this fails with EnCola (in the demonstration the no-connection ApiError passes instead).
+    QCoro::Task<Json> postOCola(QString ruta, Json datos, QString titulo);
+    // Resends the signed-in account's parked writes, in order; the number delivered.
     QCoro::Task<int> mandarCola();
+    // Who owns the writes parked now: the signed-in user's id (or e-mail); empty when unknown.
+    QString cuentaCola() const;
+
+    // ---- Named server calls shared by several screens
+    QCoro::Task<Json> peticion(qint64 id);
+    QCoro::Task<Json> nuevos(qint64 id, qint64 desde);
+    QCoro::Task<Json> mensaje(qint64 id, QString texto, bool borrador = false);
+    QCoro::Task<Json> mensajeConArchivos(qint64 id, QString texto, QList<Adjunto> archivos);
+    QCoro::Task<Json> aprobar(qint64 id);
+    QCoro::Task<Json> actualizarPeticion(qint64 id, Json datos);
+    QCoro::Task<Json> crearPeticion(qint64 servicio, NuevaPeticion p);
+    QCoro::Task<qint64> crearPeticionConArchivos(qint64 servicio, QList<Adjunto> archivos, NuevaPeticion p);
+
+    QCoro::Task<Json> servicio(qint64 id);
+    QCoro::Task<QString> accionServicio(qint64 id, QString accion, Json datos = Json::object());
+    QCoro::Task<std::optional<QString>> tarjeta(qint64 id);
+    QCoro::Task<std::optional<qint64>> aceptarPresupuesto(qint64 id, std::optional<QString> firma, QString firmante);
+    QCoro::Task<Json> necesitamos(qint64 id, QString clave, bool hecho);
+    QCoro::Task<Json> credenciales(qint64 id);
+    QCoro::Task<Json> guardarCredencial(qint64 id, Json datos);
+    QCoro::Task<Json> verCredencial(qint64 id);
+    QCoro::Task<Json> subirArchivo(qint64 id, QString nombre, QByteArray bytes);
+    QCoro::Task<Json> herramienta(qint64 id, QString clave);
+    QCoro::Task<Json> cambioPlan(qint64 id, QString que, std::optional<QString> detalle = std::nullopt);
+
+    QCoro::Task<Json> inicio();
+    QCoro::Task<Json> resumen();
+    QCoro::Task<Json> pagos(std::optional<QString> estado = std::nullopt);
+    // The checkout address; on success the payment becomes `pagoEnCurso`.
+    QCoro::Task<std::optional<QString>> pagar(qint64 id);
+    QCoro::Task<Json> catalogo();
+    QCoro::Task<Json> presupuesto(QString servicio, QString descripcion);
+    QCoro::Task<Json> citas();
+    QCoro::Task<Json> reservarCita(QString inicio, QString tema, QString modo);
+    QCoro::Task<Json> cancelarCita(qint64 id);
+
+    QCoro::Task<Json> clientes(QString buscar = {});
+    QCoro::Task<Json> cliente(qint64 id);
+    QCoro::Task<void> guardarNotas(qint64 id, QString notas);
+    QCoro::Task<qint64> escribirCliente(qint64 id, qint64 servicio, QString texto, QString titulo);
+
+    // May the signed-in person see this module of the business? Only a `permisos` list restricts.
+    bool puedeModulo(const QString& modulo) const;
 
     // ---- Session (Part 1.102)
     QCoro::Task<Json> entrar(QString email, QString password, std::optional<QString> codigo = std::nullopt);
@@ -209,6 +264,7 @@ private:
     QCoro::Task<Json> respuesta(int estado, QByteArray cuerpo);
     QCoro::Task<Json> visto(QString ruta);
     void conRed();
+    QCoro::Task<std::optional<QString>> mandarPendiente(Pendiente p);
     int ms(double segundos) const;
     void ponerAvatar(std::optional<QString> v);
     void tomarSinLeer(const Json& r);

@@ -1,33 +1,109 @@
 #pragma once
-// Offline outbox (Part 1.103). MINIMAL STUB: only what the server client needs today (`cargar`,
-// `porMandar`, the change signal). The whole outbox (`Pendiente`, `anadir`, `quitar`, `mandar`,
-// `clave`, the strip and the screen) replaces this file, keeping these names.
-
-#include <QObject>
-#include <QCoroTask>
-#include <memory>
+// The offline outbox: writes made without connection, kept on disk and resent in order
+// with the key they were born with, so the server applies each one once.
 
 #include "json.h"
 
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
 class Dispositivo;
+
+// One parked write.
+struct Pendiente {
+    QString id; // idempotency key, also the identity
+    QString ruta;
+    Json datos = Json::object();
+    QString titulo;
+    QDateTime creado;
+    std::optional<QString> error; // set once it failed for good; never sent again
+    // The account that made it. Empty for items written before owners were recorded:
+    // those go out under whichever account is signed in.
+    QString dueno;
+
+    bool fallido() const { return error.has_value(); }
+    // Whether the account `cuenta` may see and send it.
+    bool esDe(const QString& cuenta) const { return dueno.isEmpty() || dueno == cuenta; }
+
+    Json aJson() const;
+    static std::optional<Pendiente> deJson(const Json& v);
+};
 
 class ColaSalida : public QObject {
     Q_OBJECT
 public:
-    explicit ColaSalida(std::shared_ptr<Dispositivo> dispositivo, QObject* parent = nullptr);
+    // Where the outbox lives: the JSON object of the file "cola". Reading gives an empty
+    // object when there is nothing usable.
+    struct Almacen {
+        std::function<QCoro::Task<Json>()> leer;
+        std::function<QCoro::Task<void>(Json)> guardar;
+    };
 
-    // Reads the file "cola" the first time it is called on this instance; later calls do nothing.
+    // What a resend does with one item: none when delivered, `sinRed()` to stop the run,
+    // any other text is the reason it failed for good.
+    using Envio = std::function<QCoro::Task<std::optional<QString>>(Pendiente)>;
+
+    static constexpr int maximo = 50;
+    static constexpr int tituloMaximo = 80;
+    static constexpr qint64 caducidadSegundos = 7 * 24 * 3600;
+
+    // Over the device storage's JSON file "cola".
+    explicit ColaSalida(std::shared_ptr<Dispositivo> dispositivo, QObject* padre = nullptr);
+    explicit ColaSalida(Almacen almacen, QObject* padre = nullptr);
+
+    // Reads the file the first time; every later call waits until that read is done.
     QCoro::Task<void> cargar();
-    // The number of items still waiting (without `error`).
+    QCoro::Task<void> anadir(Pendiente p);
+    QCoro::Task<void> quitar(QString id);
+    // Resends the waiting items of `cuenta`, in order; the number delivered.
+    QCoro::Task<int> mandar(Envio envio, QString cuenta);
+
     int porMandar() const;
+    int porMandar(const QString& cuenta) const;
+    int fallidos(const QString& cuenta) const;
+    const QList<Pendiente>& items() const { return items_; }
+    QList<Pendiente> itemsDe(const QString& cuenta) const;
     bool cargada() const { return cargada_; }
+    bool mandando() const { return mandando_; }
+
+    // The clock; tests move it.
+    std::function<QDateTime()> ahora = [] { return QDateTime::currentDateTime(); };
+
+    static QString clave();
+    static QString cortarTitulo(const QString& titulo);
+    static QString sinRed() { return QStringLiteral("sin_red"); }
+    static QString mensajeCaducado() { return QStringLiteral("Llevaba más de 7 días sin poder mandarse."); }
+    // What a resend makes of a failed POST: `sinRed()` for no answer or a status worth
+    // retrying later (401, 409, 429, 5xx), else the server's message.
+    static QString resultadoFallo(int codigo, bool sinRespuesta, const QString& mensaje);
+
+    Json aJson() const;
 
 Q_SIGNALS:
-    // Every change of the outbox.
     void cambiado();
+    void leida();
+    void escrita();
 
 private:
-    std::shared_ptr<Dispositivo> dispositivo_;
+    QCoro::Task<void> guardar();
+    QCoro::Task<void> guardarSinEsperar();
+    void marcar(const QString& id, const QString& error);
+    bool caducado(const Pendiente& p) const;
+
+    Almacen almacen_;
+    QList<Pendiente> items_;
     bool cargada_ = false;
-    Json items_ = Json::array();
+    bool leyendo_ = false;
+    bool mandando_ = false;
+    // Saves are coalesced: one write at a time, and each waiter returns once a write that
+    // began after its change is on disk.
+    quint64 pedidas_ = 0;
+    quint64 escritas_ = 0;
+    bool escribiendo_ = false;
 };

@@ -1,0 +1,789 @@
+#include <QtTest>
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+
+#include "api.h"
+#include "cola.h"
+#include "soporte.h"
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs a task to its end; what it threw is thrown here.
+template<typename T>
+T esperar(QCoro::Task<T> tarea)
+{
+    auto fin = terminar(std::move(tarea));
+    if (!fin.terminado)
+        throw std::runtime_error("la tarea no terminó a tiempo");
+    if (fin.error)
+        std::rethrow_exception(fin.error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*fin.valor);
+}
+
+// The outbox file kept in memory; reads and writes may take a while, as a disk can.
+class ArchivoColaMemoria : public QObject {
+public:
+    Json contenido = Json::object();
+    int lecturas = 0;
+    int escrituras = 0;
+    std::chrono::milliseconds demora{0};
+    QList<Json> historia; // every state written, in order
+
+    ColaSalida::Almacen almacen()
+    {
+        return {[this]() { return leer(); }, [this](Json j) { return guardar(std::move(j)); }};
+    }
+
+    QCoro::Task<Json> leer()
+    {
+        ++lecturas;
+        if (demora.count() > 0)
+            co_await QCoro::sleepFor(demora);
+        co_return contenido;
+    }
+
+    QCoro::Task<void> guardar(Json j)
+    {
+        ++escrituras;
+        if (demora.count() > 0)
+            co_await QCoro::sleepFor(demora);
+        contenido = j;
+        historia.append(std::move(j));
+    }
+
+    QStringList ids() const
+    {
+        QStringList r;
+        for (const Json& e : json::lista(contenido, "items"))
+            r << json::texto(e, "id");
+        return r;
+    }
+};
+
+Pendiente item(const QString& id, const QString& dueno = {}, QDateTime creado = QDateTime::currentDateTime())
+{
+    Pendiente p;
+    p.id = id;
+    p.ruta = QStringLiteral("/peticiones/1/mensajes");
+    p.datos = Json{{"texto", json::s(id)}};
+    p.titulo = QStringLiteral("Mensaje: ") + id;
+    p.creado = creado;
+    p.dueno = dueno;
+    return p;
+}
+
+QStringList idsDe(const QList<Pendiente>& items)
+{
+    QStringList r;
+    for (const Pendiente& p : items)
+        r << p.id;
+    return r;
+}
+
+// A sending operation that answers from a script, keyed by item id, and notes what it tried.
+class EnvioGuionado {
+public:
+    QMap<QString, std::optional<QString>> respuestas; // missing: delivered
+    QStringList probados;
+    std::chrono::milliseconds demora{0};
+
+    ColaSalida::Envio envio()
+    {
+        return [this](Pendiente p) { return enviar(std::move(p)); };
+    }
+
+    QCoro::Task<std::optional<QString>> enviar(Pendiente p)
+    {
+        probados << p.id;
+        if (demora.count() > 0)
+            co_await QCoro::sleepFor(demora);
+        co_return respuestas.value(p.id, std::nullopt);
+    }
+};
+
+QCoro::Task<std::optional<QString>> enviarRompiendo(Pendiente)
+{
+    throw std::runtime_error("roto");
+    co_return std::nullopt;
+}
+
+// ---- the outbox on a real disk ----
+
+// The device storage of the program over a folder of the test.
+std::shared_ptr<Dispositivo> discoEn(const QString& carpeta)
+{
+    return std::make_shared<DispositivoReal>(carpeta + QStringLiteral("/app"), carpeta + QStringLiteral("/tmp"));
+}
+
+// A large body, so that a write takes long enough to be caught half way.
+Pendiente itemGrande(int n)
+{
+    Pendiente p;
+    p.id = ColaSalida::clave();
+    p.ruta = QStringLiteral("/equipo/gastos");
+    p.datos = Json{{"n", n}, {"concepto", std::string(30000, static_cast<char>('a' + n % 26))}};
+    p.titulo = QStringLiteral("Gasto: %1").arg(n);
+    p.creado = QDateTime::currentDateTime();
+    return p;
+}
+
+// The child process: parks writes one after another until it is killed, telling the parent
+// each one whose parking completed.
+QCoro::Task<> escribirSinFin(QString carpeta)
+{
+    ColaSalida cola(discoEn(carpeta));
+    co_await cola.cargar();
+    int n = cola.items().isEmpty() ? 1 : static_cast<int>(json::entero(cola.items().last().datos, "n").value_or(0)) + 1;
+    for (;; ++n) {
+        Pendiente p = itemGrande(n);
+        const QString id = p.id;
+        co_await cola.anadir(std::move(p));
+        const QByteArray linea = QStringLiteral("%1 %2\n").arg(n).arg(id).toUtf8();
+        if (::write(STDOUT_FILENO, linea.constData(), static_cast<size_t>(linea.size())) < 0)
+            std::abort();
+    }
+}
+
+int escritor(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    auto tarea = escribirSinFin(QString::fromLocal8Bit(argv[2]));
+    return app.exec();
+}
+
+} // namespace
+
+class PruebaCola : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void jsonDeUnItem()
+    {
+        Pendiente p = item(QStringLiteral("k1"), QStringLiteral("42"),
+                           QDateTime(QDate(2026, 3, 29), QTime(1, 30, 5, 250)));
+        p.error = QStringLiteral("No vale");
+        const Json j = p.aJson();
+        QStringList claves;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            claves << json::q(it.key());
+        QCOMPARE(claves, (QStringList{"id", "ruta", "datos", "titulo", "creado", "error", "dueno"}));
+        QCOMPARE(json::texto(j, "creado"), QStringLiteral("2026-03-29T01:30:05.250"));
+
+        const auto vuelta = Pendiente::deJson(j);
+        QVERIFY(vuelta);
+        QCOMPARE(vuelta->aJson(), j);
+
+        // Without error nor owner the keys are not written at all.
+        const Json limpio = item(QStringLiteral("k2")).aJson();
+        QVERIFY(!limpio.contains("error"));
+        QVERIFY(!limpio.contains("dueno"));
+    }
+
+    void leerEntradas_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<bool>("valida");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<bool>("conError");
+        QTest::newRow("completa") << R"({"id":"a","ruta":"/x","datos":{"t":1},"titulo":"T","creado":"2026-01-02T03:04:05","error":"mal"})"
+                                  << true << "T" << true;
+        QTest::newRow("no es objeto") << R"(["a","/x"])" << false << "" << false;
+        QTest::newRow("sin ruta") << R"({"id":"a"})" << false << "" << false;
+        QTest::newRow("id numero") << R"({"id":5,"ruta":"/x"})" << false << "" << false;
+        QTest::newRow("minima") << R"({"id":"a","ruta":"/x"})" << true << "" << false;
+        QTest::newRow("titulo numero") << R"({"id":"a","ruta":"/x","titulo":12})" << true << "12" << false;
+        QTest::newRow("error no texto") << R"({"id":"a","ruta":"/x","error":true})" << true << "" << false;
+    }
+    void leerEntradas()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(bool, valida);
+        QFETCH(QString, titulo);
+        QFETCH(bool, conError);
+        const auto p = Pendiente::deJson(json::leer(entrada.toUtf8()));
+        QCOMPARE(p.has_value(), valida);
+        if (!p)
+            return;
+        QCOMPARE(p->titulo, titulo);
+        QCOMPARE(p->error.has_value(), conError);
+        QVERIFY(p->datos.is_object());
+        QVERIFY(p->creado.isValid());
+    }
+
+    void fechasDeOtrasVersiones()
+    {
+        // Microseconds, as other writers put them, and a broken date that becomes "now".
+        const auto p = Pendiente::deJson(json::leer(R"({"id":"a","ruta":"/x","creado":"2026-01-02T03:04:05.123456"})"));
+        QCOMPARE(p->creado, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 123)));
+        const auto roto = Pendiente::deJson(json::leer(R"({"id":"a","ruta":"/x","creado":"ayer"})"));
+        QVERIFY(qAbs(roto->creado.secsTo(QDateTime::currentDateTime())) < 5);
+    }
+
+    void clave()
+    {
+        QSet<QString> vistas;
+        QSet<QChar> letras;
+        static const QRegularExpression forma(QStringLiteral("^[0-9a-z]{24}$"));
+        for (int i = 0; i < 2000; ++i) {
+            const QString k = ColaSalida::clave();
+            QVERIFY2(forma.match(k).hasMatch(), qPrintable(k));
+            vistas.insert(k);
+            for (QChar c : k)
+                letras.insert(c);
+        }
+        QCOMPARE(vistas.size(), 2000);
+        QCOMPARE(letras.size(), 36);
+    }
+
+    void cortarTitulo_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("esperado");
+        const QString a80(80, QLatin1Char('a'));
+        QTest::newRow("80 entero") << a80 << a80;
+        QTest::newRow("81 cortado") << a80 + "b" << QString(79, QLatin1Char('a')) + QChar(0x2026);
+        QTest::newRow("corto") << "Hola" << "Hola";
+        // An emoji across the cut goes whole rather than halved.
+        QTest::newRow("par suplente") << QString(78, QLatin1Char('a')) + QString::fromUtf8("😀") + "zz"
+                                      << QString(78, QLatin1Char('a')) + QChar(0x2026);
+    }
+    void cortarTitulo()
+    {
+        QFETCH(QString, titulo);
+        QFETCH(QString, esperado);
+        QCOMPARE(ColaSalida::cortarTitulo(titulo), esperado);
+    }
+
+    void resultadoFallo_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("sinRespuesta");
+        QTest::addColumn<QString>("esperado");
+        const QString m = QStringLiteral("Texto del servidor");
+        QTest::newRow("sin respuesta") << 0 << true << "sin_red";
+        QTest::newRow("401") << 401 << false << "sin_red";
+        QTest::newRow("409") << 409 << false << "sin_red";
+        QTest::newRow("429") << 429 << false << "sin_red";
+        QTest::newRow("500") << 500 << false << "sin_red";
+        QTest::newRow("503") << 503 << false << "sin_red";
+        QTest::newRow("400") << 400 << false << m;
+        QTest::newRow("403") << 403 << false << m;
+        QTest::newRow("404") << 404 << false << m;
+        QTest::newRow("413") << 413 << false << m;
+        QTest::newRow("422") << 422 << false << m;
+    }
+    void resultadoFallo()
+    {
+        QFETCH(int, codigo);
+        QFETCH(bool, sinRespuesta);
+        QFETCH(QString, esperado);
+        QCOMPARE(ColaSalida::resultadoFallo(codigo, sinRespuesta, QStringLiteral("Texto del servidor")), esperado);
+    }
+
+    void cargarDelFichero()
+    {
+        ArchivoColaMemoria m;
+        m.contenido = json::leer(R"({"items":[{"id":"a","ruta":"/x"},{"id":"b"},7,{"id":"c","ruta":"/y","error":"mal"}]})");
+        ColaSalida cola(m.almacen());
+        QSignalSpy cambios(&cola, &ColaSalida::cambiado);
+        QVERIFY(!cola.cargada());
+        esperar(cola.cargar());
+        QVERIFY(cola.cargada());
+        QCOMPARE(idsDe(cola.items()), (QStringList{"a", "c"}));
+        QCOMPARE(cola.porMandar(), 1);
+        QCOMPARE(cambios.count(), 1);
+        // Read once per instance.
+        m.contenido = Json::object();
+        esperar(cola.cargar());
+        QCOMPARE(m.lecturas, 1);
+        QCOMPARE(cola.items().size(), 2);
+
+        for (const char* roto : {R"({"otra":1})", R"([1,2])", R"({"items":"no"})"}) {
+            ArchivoColaMemoria v;
+            v.contenido = json::leer(roto);
+            ColaSalida c(v.almacen());
+            esperar(c.cargar());
+            QVERIFY(c.items().isEmpty());
+        }
+    }
+
+    void anadirDuranteLaPrimeraLectura()
+    {
+        // A write parked while the file is still being read must neither overwrite the
+        // file with only itself nor be dropped when the read lands.
+        ArchivoColaMemoria m;
+        m.demora = 30ms;
+        m.contenido = Json{{"items", Json::array({item("a").aJson(), item("b").aJson()})}};
+        ColaSalida cola(m.almacen());
+        auto carga = cola.cargar();
+        esperar(cola.anadir(item("c")));
+        esperar(std::move(carga));
+        QCOMPARE(idsDe(cola.items()), (QStringList{"a", "b", "c"}));
+        QCOMPARE(m.ids(), (QStringList{"a", "b", "c"}));
+        QCOMPARE(m.historia.first()["items"].size(), 3u);
+    }
+
+    void anadirYQuitar()
+    {
+        ArchivoColaMemoria m;
+        ColaSalida cola(m.almacen());
+        esperar(cola.anadir(item("a")));
+        esperar(cola.anadir(item("b")));
+        QCOMPARE(m.ids(), (QStringList{"a", "b"}));
+        QCOMPARE(m.contenido.size(), 1u); // {"items": [...]} and nothing else
+
+        const int escrituras = m.escrituras;
+        Pendiente otraVez = item("a");
+        otraVez.titulo = QStringLiteral("Otro");
+        esperar(cola.anadir(otraVez));
+        QCOMPARE(cola.items().size(), 2);
+        QCOMPARE(cola.items().first().titulo, QStringLiteral("Mensaje: a"));
+        QCOMPARE(m.escrituras, escrituras);
+
+        esperar(cola.quitar(QStringLiteral("a")));
+        QCOMPARE(m.ids(), (QStringList{"b"}));
+        esperar(cola.quitar(QStringLiteral("nada")));
+        QCOMPARE(m.ids(), (QStringList{"b"}));
+    }
+
+    void limiteDeCincuenta()
+    {
+        ArchivoColaMemoria m;
+        ColaSalida cola(m.almacen());
+        Pendiente primero = item("p0");
+        primero.error = QStringLiteral("fallido"); // failed or not, the oldest goes
+        esperar(cola.anadir(primero));
+        for (int i = 1; i < 50; ++i)
+            esperar(cola.anadir(item(QStringLiteral("p%1").arg(i))));
+        QCOMPARE(cola.items().size(), 50);
+        esperar(cola.anadir(item("p50")));
+        QCOMPARE(cola.items().size(), 50);
+        QCOMPARE(cola.items().first().id, QStringLiteral("p1"));
+        QCOMPARE(cola.items().last().id, QStringLiteral("p50"));
+        QCOMPARE(m.ids().size(), 50);
+    }
+
+    void guardadosSeguidos()
+    {
+        // Many parkings at once on a slow disk: writes do not overlap, the last state wins,
+        // and each caller returns only once its own item is on disk.
+        ArchivoColaMemoria m;
+        m.demora = 10ms;
+        ColaSalida cola(m.almacen());
+        esperar(cola.cargar());
+        std::vector<QCoro::Task<void>> tareas;
+        QStringList esperados;
+        for (int i = 0; i < 8; ++i) {
+            esperados << QStringLiteral("g%1").arg(i);
+            tareas.push_back(cola.anadir(item(esperados.last())));
+        }
+        for (int i = 0; i < 8; ++i) {
+            esperar(std::move(tareas[static_cast<size_t>(i)]));
+            QVERIFY(m.ids().contains(esperados[i]));
+        }
+        QCOMPARE(m.ids(), esperados);
+        QVERIFY(m.escrituras < 8);
+    }
+
+    void reenvio_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("respuestas"); // id=result; no entry: delivered
+        QTest::addColumn<int>("enviados");
+        QTest::addColumn<QStringList>("probados");
+        QTest::addColumn<QStringList>("quedan");
+        QTest::addColumn<QStringList>("fallidos");
+
+        QTest::newRow("todo sale") << QStringList{"a", "b", "c"} << QStringList{} << 3
+                                   << QStringList{"a", "b", "c"} << QStringList{} << QStringList{};
+        QTest::newRow("sin red para y guarda el orden")
+            << QStringList{"a", "b", "c"} << QStringList{"a=sin_red"} << 0 << QStringList{"a"}
+            << QStringList{"a", "b", "c"} << QStringList{};
+        QTest::newRow("sin red a la mitad")
+            << QStringList{"a", "b", "c"} << QStringList{"b=sin_red"} << 1 << QStringList{"a", "b"}
+            << QStringList{"b", "c"} << QStringList{};
+        QTest::newRow("rechazo sigue")
+            << QStringList{"a", "b"} << QStringList{"a=El título es obligatorio."} << 1
+            << QStringList{"a", "b"} << QStringList{"a"} << QStringList{"a"};
+        QTest::newRow("fallidos no se mandan")
+            << QStringList{"x!", "b"} << QStringList{} << 1 << QStringList{"b"} << QStringList{"x!"}
+            << QStringList{"x!"};
+    }
+    void reenvio()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, respuestas);
+        QFETCH(int, enviados);
+        QFETCH(QStringList, probados);
+        QFETCH(QStringList, quedan);
+        QFETCH(QStringList, fallidos);
+
+        ArchivoColaMemoria m;
+        ColaSalida cola(m.almacen());
+        for (const QString& id : items) {
+            Pendiente p = item(id);
+            if (id.endsWith(QLatin1Char('!')))
+                p.error = QStringLiteral("antes");
+            esperar(cola.anadir(p));
+        }
+        EnvioGuionado g;
+        for (const QString& r : respuestas)
+            g.respuestas[r.section(QLatin1Char('='), 0, 0)] = r.section(QLatin1Char('='), 1);
+
+        QSignalSpy cambios(&cola, &ColaSalida::cambiado);
+        QCOMPARE(esperar(cola.mandar(g.envio(), {})), enviados);
+        QCOMPARE(g.probados, probados);
+        QCOMPARE(idsDe(cola.items()), quedan);
+        QStringList conError;
+        for (const Pendiente& p : cola.items()) {
+            if (p.fallido())
+                conError << p.id;
+        }
+        QCOMPARE(conError, fallidos);
+        if (g.respuestas.contains(QStringLiteral("a")) && *g.respuestas["a"] != ColaSalida::sinRed())
+            QCOMPARE(*cola.items().first().error, QStringLiteral("El título es obligatorio."));
+        QVERIFY(!cola.mandando());
+        QVERIFY(cambios.count() >= 1);
+        QTRY_COMPARE(m.ids(), quedan);
+    }
+
+    void sieteDias()
+    {
+        ArchivoColaMemoria m;
+        ColaSalida cola(m.almacen());
+        const QDateTime ahora(QDate(2026, 11, 2), QTime(10, 0)); // a week that crosses the clock change
+        cola.ahora = [ahora] { return ahora; };
+        esperar(cola.anadir(item("viejo", {}, ahora.addSecs(-604801))));
+        esperar(cola.anadir(item("justo", {}, ahora.addSecs(-604800))));
+        EnvioGuionado g;
+        QCOMPARE(esperar(cola.mandar(g.envio(), {})), 1);
+        QCOMPARE(g.probados, QStringList{"justo"});
+        QCOMPARE(cola.items().size(), 1);
+        QCOMPARE(*cola.items().first().error, ColaSalida::mensajeCaducado());
+        QCOMPARE(cola.porMandar(), 0);
+    }
+
+    void soloLaCuentaQueLoHizo()
+    {
+        ArchivoColaMemoria m;
+        ColaSalida cola(m.almacen());
+        esperar(cola.anadir(item("ana1", "ana")));
+        esperar(cola.anadir(item("viejo")));
+        esperar(cola.anadir(item("luis1", "luis")));
+        esperar(cola.anadir(item("ana2", "ana")));
+        QCOMPARE(cola.porMandar(QStringLiteral("luis")), 2);
+        QCOMPARE(idsDe(cola.itemsDe(QStringLiteral("luis"))), (QStringList{"viejo", "luis1"}));
+        QCOMPARE(cola.porMandar(QString()), 1);
+
+        EnvioGuionado g;
+        QCOMPARE(esperar(cola.mandar(g.envio(), QStringLiteral("luis"))), 2);
+        QCOMPARE(g.probados, (QStringList{"viejo", "luis1"}));
+        QCOMPARE(idsDe(cola.items()), (QStringList{"ana1", "ana2"}));
+        // Nobody who owns them is signed in: nothing goes, nothing fails.
+        QCOMPARE(esperar(cola.mandar(g.envio(), {})), 0);
+        QCOMPARE(esperar(cola.mandar(g.envio(), QStringLiteral("ana"))), 2);
+        QVERIFY(cola.items().isEmpty());
+    }
+
+    void unaRondaALaVez()
+    {
+        ArchivoColaMemoria m;
+        ColaSalida cola(m.almacen());
+        esperar(cola.anadir(item("a")));
+        esperar(cola.anadir(item("b")));
+        esperar(cola.anadir(item("c")));
+        EnvioGuionado g;
+        g.demora = 20ms;
+        auto ronda = cola.mandar(g.envio(), {});
+        QVERIFY(cola.mandando());
+        QCOMPARE(esperar(cola.mandar(g.envio(), {})), 0);
+        // Changes during the run: a new item waits for the next one; a removed one is not resent.
+        esperar(cola.anadir(item("d")));
+        esperar(cola.quitar(QStringLiteral("c")));
+        QCOMPARE(esperar(std::move(ronda)), 2);
+        QVERIFY(!cola.mandando());
+        QCOMPARE(idsDe(cola.items()), QStringList{"d"});
+        QCOMPARE(g.probados.count(QStringLiteral("a")), 1);
+    }
+
+    void envioQueRompe()
+    {
+        ArchivoColaMemoria m;
+        ColaSalida cola(m.almacen());
+        esperar(cola.anadir(item("a")));
+        QSignalSpy cambios(&cola, &ColaSalida::cambiado);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, esperar(cola.mandar(&enviarRompiendo, {})));
+        QVERIFY(!cola.mandando());
+        QCOMPARE(cambios.count(), 1);
+        QCOMPARE(cola.porMandar(), 1);
+    }
+
+    void muerteDuranteLaEscritura()
+    {
+        // A child parks writes in a loop and is killed at several moments; after each kill
+        // the file holds every completed write exactly once, in order, with its key.
+        QTemporaryDir dir;
+        QMap<int, QString> claves; // every write the child saw completed
+        for (int ronda = 0; ronda < 8; ++ronda) {
+            QProcess hijo;
+            hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--escritor-cola"), dir.path()});
+            QVERIFY(hijo.waitForStarted());
+            QByteArray leido;
+            int ultimo = 0;
+            const int espera = 1 + ronda % 4;
+            int vistos = 0;
+            while (vistos < espera && hijo.waitForReadyRead(20000)) {
+                leido += hijo.readAllStandardOutput();
+                vistos = static_cast<int>(leido.count('\n'));
+            }
+            QVERIFY2(vistos >= espera, "the writer did not report");
+            QThread::usleep(static_cast<unsigned long>(ronda * 700)); // land at different points of a write
+            ::kill(static_cast<pid_t>(hijo.processId()), SIGKILL);
+            hijo.waitForFinished();
+            leido += hijo.readAllStandardOutput();
+            for (const QByteArray& linea : leido.split('\n')) {
+                const QList<QByteArray> partes = linea.split(' ');
+                if (partes.size() != 2)
+                    continue;
+                const int n = partes[0].toInt();
+                claves[n] = QString::fromLatin1(partes[1]);
+                ultimo = qMax(ultimo, n);
+            }
+
+            ColaSalida cola(discoEn(dir.path()));
+            esperar(cola.cargar());
+            const QList<Pendiente>& items = cola.items();
+            QVERIFY(!items.isEmpty());
+            QSet<QString> ids;
+            int anterior = 0;
+            for (const Pendiente& p : items) {
+                const int n = static_cast<int>(json::entero(p.datos, "n").value_or(-1));
+                if (anterior)
+                    QCOMPARE(n, anterior + 1); // none lost, none twice, in order
+                anterior = n;
+                QVERIFY(!ids.contains(p.id));
+                ids.insert(p.id);
+                if (claves.contains(n))
+                    QCOMPARE(p.id, claves[n]);
+                QCOMPARE(json::texto(p.datos, "concepto").size(), 30000);
+            }
+            // Every write whose parking completed is there; at most the one under way is extra.
+            QVERIFY(anterior == ultimo || anterior == ultimo + 1);
+            QVERIFY(items.size() == ColaSalida::maximo || json::entero(items.first().datos, "n") == 1);
+        }
+    }
+
+    void discoQueFallaTrasNBytes()
+    {
+        // A disk that takes only N bytes of a write: the file on disk stays the previous whole
+        // outbox, the item waits in memory, and the next good save puts it there too.
+        QTemporaryDir dir;
+        ColaSalida cola(discoEn(dir.path()));
+        QStringList esperados;
+        for (int i = 0; i < 3; ++i) {
+            Pendiente p = itemGrande(i);
+            esperados << p.id;
+            esperar(cola.anadir(p));
+        }
+        const QString fichero = dir.filePath(QStringLiteral("app/cola.json"));
+        QVERIFY(QFileInfo(fichero).size() > 90000);
+
+        int n = 3;
+        // Cut points from nothing at all to just short of the new outbox's end.
+        for (double parte : {0.0, 0.00001, 0.0002, 0.05, 0.5, 0.99, 1.0}) {
+            const qint64 limite = static_cast<qint64>(QFileInfo(fichero).size() * parte);
+            Pendiente p = itemGrande(n++);
+            const QString id = p.id;
+            {
+                DiscoLleno lleno(limite);
+                esperar(cola.anadir(p));
+            }
+            QCOMPARE(cola.items().last().id, id);
+
+            ColaSalida tras(discoEn(dir.path()));
+            esperar(tras.cargar());
+            QCOMPARE(idsDe(tras.items()), esperados);
+
+            // The next write that fits brings the parked item along.
+            esperar(cola.quitar(QStringLiteral("nada")));
+            esperados << id;
+            ColaSalida luego(discoEn(dir.path()));
+            esperar(luego.cargar());
+            QCOMPARE(idsDe(luego.items()), esperados);
+        }
+    }
+
+    // ---- Through the server client
+
+    void postOColaConRespuesta()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::json(Json{{"ok", true}, {"id", 4}}));
+        auto fin = terminar(e.api->postOCola(QStringLiteral("/equipo/gastos"), Json{{"concepto", "Taxi"}}, QStringLiteral("Gasto: Taxi")));
+        QVERIFY_BIEN(fin);
+        QCOMPARE(json::entero(*fin.valor, "id"), std::optional<qint64>(4));
+        static const QRegularExpression forma(QStringLiteral("^[0-9a-z]{24}$"));
+        QVERIFY(forma.match(QString::fromLatin1(e.servidor.ultima().cabecera("X-KV-Idem"))).hasMatch());
+        QVERIFY(e.api->cola().items().isEmpty());
+
+        // A refusal reaches the caller as it came; nothing is parked.
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::json(Json{{"error", "Falta el importe."}}, 422));
+        auto mal = terminar(e.api->postOCola(QStringLiteral("/equipo/gastos"), Json::object(), QStringLiteral("Gasto: ")));
+        QCOMPARE(mal.fallo<ApiError>()->mensaje, QStringLiteral("Falta el importe."));
+        QVERIFY(e.api->cola().items().isEmpty());
+    }
+
+    void sinRespuestaSeAparca()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        e.api->usuario = Json{{"id", 7}, {"rol", "cliente"}};
+        e.servidor.responderApi("POST", "/peticiones/3/mensajes", Guion::cortado());
+        const QString largo = QStringLiteral("Mensaje: ") + QString(72, QLatin1Char('x')); // 81 characters
+        const Json datos = Json{{"zeta", 1}, {"alfa", "ñandú"}};
+        auto fin = terminar(e.api->postOCola(QStringLiteral("/peticiones/3/mensajes"), datos, largo));
+        const auto en = fin.fallo<EnCola>();
+        QVERIFY2(en, qPrintable(fin.descripcion()));
+        const QString cortado = largo.left(79) + QChar(0x2026);
+        QCOMPARE(en->titulo, cortado);
+        QCOMPARE(en->mensaje(), QStringLiteral("Sin cobertura: «") + cortado + QStringLiteral("» se mandará sola en cuanto vuelva internet."));
+
+        const QList<Pendiente>& items = e.api->cola().items();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].id, QString::fromLatin1(e.servidor.ultima().cabecera("X-KV-Idem")));
+        QCOMPARE(items[0].ruta, QStringLiteral("/peticiones/3/mensajes"));
+        QCOMPARE(items[0].datos, datos);
+        QCOMPARE(items[0].titulo, cortado);
+        QCOMPARE(items[0].dueno, QStringLiteral("7"));
+        QVERIFY(!items[0].fallido());
+        // On disk before the caller hears of it.
+        const Json archivo = json::leer(e.carpeta.leer(QStringLiteral("app/cola.json")));
+        QCOMPARE(json::texto(json::lista(archivo, "items").at(0), "id"), items[0].id);
+    }
+
+    void enLaDemoNoSeAparca()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        e.api->demo = true;
+        e.servidor.responderApi("POST", "/equipo/recordatorios", Guion::cortado());
+        auto fin = terminar(e.api->postOCola(QStringLiteral("/equipo/recordatorios"), Json::object(), QStringLiteral("Recordatorio: x")));
+        const auto err = fin.fallo<ApiError>();
+        QVERIFY(err && err->sinRed);
+        QVERIFY(!fin.fallo<EnCola>());
+        QVERIFY(e.api->cola().items().isEmpty());
+    }
+
+    void respuestaPerdidaSeReenviaIgual()
+    {
+        // The server applies the write but the answer never arrives, twice; every attempt
+        // carries the same key and the very same body, so the server can apply it once.
+        EntornoApi e(QStringLiteral("tok"));
+        e.servidor.responderApi("POST", "/servicios/2/peticiones", Guion::cortado());
+        auto fin = terminar(e.api->postOCola(QStringLiteral("/servicios/2/peticiones"),
+                                             Json{{"tipo", "cambio"}, {"titulo", "Menú"}, {"descripcion", "Añadir\nplatos"}, {"prioridad", "normal"}},
+                                             QStringLiteral("Petición: Menú")));
+        QVERIFY(fin.fallo<EnCola>());
+        QCOMPARE(terminar(e.api->mandarCola()).valor, std::optional<int>(0));
+        QCOMPARE(e.api->cola().porMandar(), 1);
+        e.servidor.responderApi("POST", "/servicios/2/peticiones", Guion::json(Json{{"ok", true}}));
+        QCOMPARE(terminar(e.api->mandarCola()).valor, std::optional<int>(1));
+        QVERIFY(e.api->cola().items().isEmpty());
+
+        const QList<Recibida> r = e.servidor.recibidasDe("POST", QStringLiteral("/servicios/2/peticiones"));
+        QCOMPARE(r.size(), 3);
+        for (const Recibida& x : r) {
+            QCOMPARE(x.cabecera("X-KV-Idem"), r[0].cabecera("X-KV-Idem"));
+            QCOMPARE(x.cuerpo, r[0].cuerpo);
+        }
+        QTRY_VERIFY(json::lista(json::leer(e.carpeta.leer(QStringLiteral("app/cola.json"))), "items").empty());
+    }
+
+    void reenvioSegunLaRespuesta_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<bool>("sigue");   // the second item is tried
+        QTest::addColumn<QString>("error"); // of the first item; empty: still waiting
+        QTest::newRow("409 para") << 409 << false << "";
+        QTest::newRow("401 para") << 401 << false << "";
+        QTest::newRow("429 para") << 429 << false << "";
+        QTest::newRow("503 para") << 503 << false << "";
+        QTest::newRow("422 falla y sigue") << 422 << true << "El concepto es obligatorio.";
+        QTest::newRow("404 falla y sigue") << 404 << true << "El concepto es obligatorio.";
+    }
+    void reenvioSegunLaRespuesta()
+    {
+        QFETCH(int, estado);
+        QFETCH(bool, sigue);
+        QFETCH(QString, error);
+        EntornoApi e(QStringLiteral("tok"));
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::cortado());
+        e.servidor.responderApi("POST", "/equipo/recordatorios", Guion::cortado());
+        QVERIFY(terminar(e.api->postOCola(QStringLiteral("/equipo/gastos"), Json::object(), QStringLiteral("Gasto: a"))).fallo<EnCola>());
+        QVERIFY(terminar(e.api->postOCola(QStringLiteral("/equipo/recordatorios"), Json::object(), QStringLiteral("Recordatorio: b"))).fallo<EnCola>());
+        e.servidor.olvidarRecibidas();
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::json(Json{{"error", "El concepto es obligatorio."}}, estado));
+        e.servidor.responderApi("POST", "/equipo/recordatorios", Guion::json(Json{{"ok", true}}));
+
+        auto fin = terminar(e.api->mandarCola());
+        QVERIFY_BIEN(fin);
+        QCOMPARE(*fin.valor, sigue ? 1 : 0);
+        QCOMPARE(e.servidor.recibidasDe("POST", QStringLiteral("/equipo/recordatorios")).size(), sigue ? 1 : 0);
+        const QList<Pendiente>& items = e.api->cola().items();
+        QCOMPARE(items.size(), sigue ? 1 : 2);
+        QCOMPARE(items[0].ruta, QStringLiteral("/equipo/gastos"));
+        QCOMPARE(items[0].error.value_or(QString()), error);
+    }
+
+    void cadaCuentaMandaLoSuyo()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        e.api->usuario = Json{{"id", 7}};
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::cortado());
+        QVERIFY(terminar(e.api->postOCola(QStringLiteral("/equipo/gastos"), Json::object(), QStringLiteral("Gasto: a"))).fallo<EnCola>());
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::json(Json{{"ok", true}}));
+        e.servidor.olvidarRecibidas();
+
+        // Another account signs in on this computer: the write waits for its owner.
+        e.api->usuario = Json{{"id", 8}};
+        QCOMPARE(terminar(e.api->mandarCola()).valor, std::optional<int>(0));
+        QVERIFY(e.servidor.recibidas().isEmpty());
+        QCOMPARE(e.api->cola().porMandar(e.api->cuentaCola()), 0);
+        // An answer to the other account's request does not start a resend for it either.
+        e.servidor.responderApi("GET", "/inicio", Guion::json(Json::object()));
+        QVERIFY_BIEN(terminar(e.api->get(QStringLiteral("/inicio"))));
+        QTest::qWait(50);
+        QCOMPARE(e.servidor.recibidasDe("POST", QStringLiteral("/equipo/gastos")).size(), 0);
+
+        e.api->usuario = Json{{"id", 7}};
+        QCOMPARE(terminar(e.api->mandarCola()).valor, std::optional<int>(1));
+        QVERIFY(e.api->cola().items().isEmpty());
+    }
+
+    void unaRespuestaDisparaElReenvio()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::cortado());
+        QVERIFY(terminar(e.api->postOCola(QStringLiteral("/equipo/gastos"), Json::object(), QStringLiteral("Gasto: a"))).fallo<EnCola>());
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::json(Json{{"ok", true}}));
+        e.servidor.responderApi("GET", "/inicio", Guion::json(Json::object()));
+        QVERIFY_BIEN(terminar(e.api->get(QStringLiteral("/inicio"))));
+        QTRY_VERIFY(e.api->cola().items().isEmpty());
+        QCOMPARE(e.servidor.recibidasDe("POST", QStringLiteral("/equipo/gastos")).size(), 2);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--escritor-cola") == 0)
+        return escritor(argc, argv);
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    PruebaCola prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
+#include "prueba_cola.moc"
