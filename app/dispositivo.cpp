@@ -1,0 +1,318 @@
+#include "dispositivo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <coroutine>
+#include <stdexcept>
+#include <vector>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+// ---------------------------------------------------------------------------------------------------
+// Adjunto, FalloDispositivo
+
+bool Adjunto::esImagen() const
+{
+    static const QRegularExpression imagen(QStringLiteral("\\.(jpe?g|png|webp|gif|heic)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return imagen.match(nombre).hasMatch();
+}
+
+FalloDispositivo::FalloDispositivo(QString m) : mensaje(std::move(m)), texto_(mensaje.toStdString()) {}
+
+// ---------------------------------------------------------------------------------------------------
+// Dispositivo
+
+Dispositivo::~Dispositivo() = default;
+
+QString Dispositivo::claveArchivo(const QString& nombre)
+{
+    QString r = nombre;
+    for (QChar& c : r) {
+        const ushort u = c.unicode();
+        const bool letraOCifra = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9');
+        if (!letraOCifra)
+            c = QLatin1Char('_');
+    }
+    return r;
+}
+
+QString Dispositivo::nombreSeguro(const QString& nombre)
+{
+    static const QRegularExpression otros(QStringLiteral("[^A-Za-z0-9_. -]+"));
+    QString r = nombre;
+    r.replace(otros, QStringLiteral("_"));
+    if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
+        r = QStringLiteral("_");
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Writing files
+
+namespace {
+
+// Writes the whole file through QSaveFile: the previous file stays until the new one is complete.
+// sincronizar: flush the data to disk before the file replaces the previous one.
+bool escribirArchivo(const QString& ruta, const QByteArray& bytes, bool sincronizar)
+{
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.cancelWriting();
+        f.commit();
+        return false;
+    }
+    if (sincronizar) {
+#ifdef Q_OS_WIN
+        const int r = _commit(f.handle());
+#else
+        const int r = ::fsync(f.handle());
+#endif
+        if (r != 0) {
+            f.cancelWriting();
+            f.commit();
+            return false;
+        }
+    }
+    return f.commit();
+}
+
+} // namespace
+
+// The queue of writes: one entry per file that waits to be written, holding the last requested state.
+struct DispositivoReal::Escrituras {
+    struct Encargo {
+        QByteArray bytes;
+        bool sincronizar = false;
+        std::vector<std::coroutine_handle<>> esperando;
+    };
+
+    // Awaited by the writer: completes once the state it asked for (or a newer one) is written.
+    struct Turno {
+        Escrituras* e;
+        QString ruta;
+        bool await_ready() const noexcept { return !e->pendientes.contains(ruta); }
+        void await_suspend(std::coroutine_handle<> h) { e->pendientes[ruta].esperando.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+
+    explicit Escrituras(QObject* c) : contexto(c) {}
+
+    Turno pedir(const QString& ruta, QByteArray bytes, bool sincronizar)
+    {
+        auto it = pendientes.find(ruta);
+        if (it == pendientes.end()) {
+            it = pendientes.insert(ruta, Encargo{});
+            QMetaObject::invokeMethod(
+                contexto, [this, ruta] { escribir(ruta); }, Qt::QueuedConnection);
+        }
+        it->bytes = std::move(bytes);
+        it->sincronizar = it->sincronizar || sincronizar;
+        return Turno{this, ruta};
+    }
+
+    void escribir(const QString& ruta)
+    {
+        auto it = pendientes.find(ruta);
+        if (it == pendientes.end())
+            return; // dropped by borrarCache
+        Encargo encargo = std::move(*it);
+        pendientes.erase(it);
+        escribirArchivo(ruta, encargo.bytes, encargo.sincronizar); // a failed write is ignored
+        for (auto h : encargo.esperando)
+            h.resume();
+    }
+
+    // Drops the writes that wait under a folder; their waiters complete.
+    void descartarBajo(const QString& carpeta)
+    {
+        const QString prefijo = carpeta + QLatin1Char('/');
+        std::vector<std::coroutine_handle<>> despertar;
+        for (auto it = pendientes.begin(); it != pendientes.end();) {
+            if (it.key().startsWith(prefijo)) {
+                for (auto h : it->esperando)
+                    despertar.push_back(h);
+                it = pendientes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto h : despertar)
+            h.resume();
+    }
+
+    std::optional<QByteArray> pendiente(const QString& ruta) const
+    {
+        auto it = pendientes.constFind(ruta);
+        if (it == pendientes.constEnd())
+            return std::nullopt;
+        return it->bytes;
+    }
+
+    void terminarTodo()
+    {
+        for (auto it = pendientes.cbegin(); it != pendientes.cend(); ++it)
+            escribirArchivo(it.key(), it->bytes, it->sincronizar);
+        pendientes.clear();
+    }
+
+    QObject* contexto;
+    QHash<QString, Encargo> pendientes;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// DispositivoReal
+
+DispositivoReal::DispositivoReal(QString carpetaApp, QString carpetaTemporal)
+    : carpetaApp_(std::move(carpetaApp)), carpetaTemporal_(std::move(carpetaTemporal)),
+      escrituras_(std::make_unique<Escrituras>(this))
+{
+}
+
+DispositivoReal::~DispositivoReal() { escrituras_->terminarTodo(); }
+
+QString DispositivoReal::carpeta(const QString& sub)
+{
+    if (carpetaApp_.isEmpty()) {
+        carpetaApp_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        if (carpetaApp_.isEmpty())
+            carpetaApp_ = QDir::homePath() + QStringLiteral("/.korvela");
+    }
+    const QString destino = sub.isEmpty() ? carpetaApp_ : carpetaApp_ + QLatin1Char('/') + sub;
+    if (!QFileInfo::exists(destino))
+        QDir().mkpath(destino);
+    return destino;
+}
+
+QString DispositivoReal::rutaJson(const QString& nombre)
+{
+    return carpeta() + QLatin1Char('/') + claveArchivo(nombre) + QStringLiteral(".json");
+}
+
+QString DispositivoReal::rutaCopia(const QString& ruta)
+{
+    return carpeta(QStringLiteral("visto")) + QLatin1Char('/') + claveArchivo(ruta) + QStringLiteral(".json");
+}
+
+QCoro::Task<void> DispositivoReal::guardarJson(QString nombre, Json mapa)
+{
+    const QString ruta = rutaJson(nombre);
+    co_await escrituras_->pedir(ruta, json::escribir(mapa), true);
+}
+
+QCoro::Task<Json> DispositivoReal::leerJson(QString nombre)
+{
+    const QString ruta = rutaJson(nombre);
+    QByteArray bytes;
+    if (auto p = escrituras_->pendiente(ruta)) {
+        bytes = *p;
+    } else {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            co_return Json::object();
+        bytes = f.readAll();
+    }
+    Json j = json::leer(bytes);
+    if (!j.is_object())
+        co_return Json::object();
+    co_return j;
+}
+
+QCoro::Task<void> DispositivoReal::guardarCache(QString ruta, QString texto)
+{
+    const QString archivo = rutaCopia(ruta);
+    co_await escrituras_->pedir(archivo, texto.toUtf8(), false);
+}
+
+QCoro::Task<std::optional<QString>> DispositivoReal::leerCache(QString ruta)
+{
+    const QString archivo = rutaCopia(ruta);
+    if (auto p = escrituras_->pendiente(archivo))
+        co_return QString::fromUtf8(*p);
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        co_return std::nullopt;
+    co_return QString::fromUtf8(f.readAll());
+}
+
+QCoro::Task<void> DispositivoReal::borrarCache()
+{
+    const QString visto = carpeta(QStringLiteral("visto"));
+    // A copy still waiting to be written would bring the folder back with the closed session's data.
+    escrituras_->descartarBajo(visto);
+    QDir dir(visto);
+    if (dir.exists())
+        dir.removeRecursively();
+    co_return;
+}
+
+QCoro::Task<QString> DispositivoReal::temporal(QString nombre, QByteArray bytes)
+{
+    const QString base = carpetaTemporal_.isEmpty() ? QDir::tempPath() : carpetaTemporal_;
+    const QString dir = base + QStringLiteral("/korvela");
+    if (!QDir().mkpath(dir))
+        throw std::runtime_error("No se pudo crear la carpeta temporal " + dir.toStdString());
+    const QString ruta = dir + QLatin1Char('/') + nombreSeguro(nombre);
+    if (!escribirArchivo(ruta, bytes, true))
+        throw std::runtime_error("No se pudo escribir el archivo temporal " + ruta.toStdString());
+    co_return ruta;
+}
+
+DispositivoEscritorio::~DispositivoEscritorio() = default;
+
+// ---------------------------------------------------------------------------------------------------
+// DispositivoAparte
+
+DispositivoAparte::DispositivoAparte(std::shared_ptr<Dispositivo> propio) : propio_(std::move(propio)) {}
+
+DispositivoAparte::~DispositivoAparte() = default;
+
+QCoro::Task<void> DispositivoAparte::guardarJson(QString nombre, Json mapa)
+{
+    json_.insert(nombre, std::move(mapa));
+    co_return;
+}
+
+QCoro::Task<Json> DispositivoAparte::leerJson(QString nombre)
+{
+    if (auto it = json_.constFind(nombre); it != json_.constEnd())
+        co_return *it;
+    if (nombre == QLatin1String("preferencias") && propio_)
+        co_return co_await propio_->leerJson(nombre);
+    co_return Json::object();
+}
+
+QCoro::Task<void> DispositivoAparte::guardarCache(QString ruta, QString texto)
+{
+    copias_.insert(ruta, std::move(texto));
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> DispositivoAparte::leerCache(QString ruta)
+{
+    if (auto it = copias_.constFind(ruta); it != copias_.constEnd())
+        co_return *it;
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> DispositivoAparte::borrarCache()
+{
+    copias_.clear();
+    co_return;
+}
+
+QCoro::Task<QString> DispositivoAparte::temporal(QString nombre, QByteArray bytes)
+{
+    co_return co_await propio_->temporal(std::move(nombre), std::move(bytes));
+}

@@ -1,0 +1,86 @@
+#include "formato.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "idioma.h"
+
+namespace {
+
+QString agrupar(const QString& cifras, QChar separador)
+{
+    QString r;
+    r.reserve(cifras.size() + cifras.size() / 3);
+    const auto n = cifras.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            r += separador;
+        r += cifras.at(i);
+    }
+    return r;
+}
+
+} // namespace
+
+QString numero(double valor, int decimales)
+{
+    if (!std::isfinite(valor))
+        return QString::number(valor);
+    const int d = decimales > 0 ? decimales : 0;
+    // std::round sends halves away from zero, which QString::number does not promise.
+    const double v = d == 0 ? std::round(valor) : valor;
+    QString texto = QString::number(std::fabs(v), 'f', d);
+    const bool ingles = Idioma::ingles();
+    QString entera = texto;
+    QString fraccion;
+    if (const auto punto = texto.indexOf(QLatin1Char('.')); punto >= 0) {
+        entera = texto.left(punto);
+        fraccion = texto.mid(punto + 1);
+    }
+    // A value that rounds to zero is written without a sign.
+    const bool cero = !texto.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    QString r = (v < 0 && !cero) ? QStringLiteral("-") : QString();
+    r += agrupar(entera, ingles ? QLatin1Char(',') : QLatin1Char('.'));
+    if (!fraccion.isEmpty())
+        r += (ingles ? QLatin1Char('.') : QLatin1Char(',')) + fraccion;
+    return r;
+}
+
+QString euros(std::optional<double> importe)
+{
+    if (!importe)
+        return QStringLiteral("—");
+    const double a = *importe;
+    const int decimales = a == std::round(a) ? 0 : 2;
+    if (Idioma::ingles()) {
+        const QString cifra = numero(std::fabs(a), decimales);
+        const bool cero = !cifra.contains(QRegularExpression(QStringLiteral("[1-9]")));
+        return (a < 0 && !cero ? QStringLiteral("-€") : QStringLiteral("€")) + cifra;
+    }
+    return numero(a, decimales) + QStringLiteral(" €");
+}
+
+QString euros(const Json& importe) { return euros(json::numero(importe)); }
+
+QString duracion(std::optional<double> minutos)
+{
+    const double m = std::round(minutos.value_or(0.0)) + 0.0; // + 0.0 turns -0 into 0
+    if (m < 60)
+        return QString::number(m, 'f', 0) + QStringLiteral(" min");
+    const auto total = static_cast<qint64>(m);
+    const qint64 h = total / 60;
+    const qint64 r = total % 60;
+    if (r == 0)
+        return QString::number(h) + QStringLiteral(" h");
+    return QStringLiteral("%1 h %2 min").arg(h).arg(r);
+}
+
+QString distancia(double metros)
+{
+    if (metros < 1000)
+        return QString::number(std::round(metros), 'f', 0) + QStringLiteral(" m");
+    QString km = QString::number(metros / 1000.0, 'f', 1);
+    if (km.endsWith(QLatin1String(".0")))
+        km.chop(2);
+    return conComa(km) + QStringLiteral(" km");
+}

@@ -1,0 +1,397 @@
+#include "tema.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QIconEngine>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace {
+
+QColor conAlfa(QColor c, double alfa)
+{
+    c.setAlphaF(static_cast<float>(alfa));
+    return c;
+}
+
+Tema& temaGuardado()
+{
+    static Tema t = temaKorvela(false);
+    return t;
+}
+
+double& escalaGuardada()
+{
+    static double e = 1.0;
+    return e;
+}
+
+QString css(const QColor& c)
+{
+    if (c.alpha() == 255)
+        return c.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QPalette paletaDe(const Tema& t)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, t.fondo);
+    p.setColor(QPalette::WindowText, t.sobreSuperficie);
+    p.setColor(QPalette::Base, t.tarjeta);
+    p.setColor(QPalette::AlternateBase, t.fondo);
+    p.setColor(QPalette::Text, t.sobreSuperficie);
+    p.setColor(QPalette::Button, t.tarjeta);
+    p.setColor(QPalette::ButtonText, t.sobreSuperficie);
+    p.setColor(QPalette::Highlight, t.primario);
+    p.setColor(QPalette::HighlightedText, t.sobrePrimario);
+    p.setColor(QPalette::ToolTipBase, t.superficieInversa);
+    p.setColor(QPalette::ToolTipText, t.sobreSuperficieInversa);
+    p.setColor(QPalette::PlaceholderText, t.textoSecundario);
+    p.setColor(QPalette::Link, t.primario);
+    p.setColor(QPalette::LinkVisited, t.primario);
+    p.setColor(QPalette::BrightText, t.error);
+    p.setColor(QPalette::Light, t.tarjeta);
+    p.setColor(QPalette::Midlight, t.borde);
+    p.setColor(QPalette::Mid, t.bordeCampo);
+    p.setColor(QPalette::Dark, t.contorno);
+    p.setColor(QPalette::Shadow, QColor(0, 0, 0, t.oscuro ? 160 : 60));
+    const QColor apagado = conAlfa(t.sobreSuperficie, 0.38);
+    for (auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, rol, apagado);
+    p.setColor(QPalette::Disabled, QPalette::Button, conAlfa(t.sobreSuperficie, 0.12));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, conAlfa(t.sobreSuperficie, 0.12));
+    return p;
+}
+
+// Draws a Material icon ligature at whatever size and pixel ratio it is asked for.
+class MotorIcono final : public QIconEngine {
+public:
+    MotorIcono(QString nombre, QColor color) : nombre_(std::move(nombre)), color_(std::move(color)) {}
+    MotorIcono(QString nombre, QPalette::ColorRole rol) : nombre_(std::move(nombre)), rol_(rol) {}
+
+    void paint(QPainter* pintor, const QRect& rect, QIcon::Mode modo, QIcon::State) override
+    {
+        const QString familia = familiaIconos();
+        if (familia.isEmpty())
+            return;
+        QFont fuente(familia);
+        fuente.setPixelSize(qMax(1, qMin(rect.width(), rect.height())));
+        fuente.setStyleStrategy(QFont::PreferAntialias);
+        pintor->save();
+        pintor->setRenderHint(QPainter::TextAntialiasing);
+        pintor->setFont(fuente);
+        const QColor color = rol_ ? QGuiApplication::palette().color(*rol_) : color_;
+        pintor->setPen(modo == QIcon::Disabled ? conAlfa(color, 0.38) : color);
+        pintor->drawText(rect, Qt::AlignCenter, nombre_);
+        pintor->restore();
+    }
+
+    QPixmap pixmap(const QSize& tam, QIcon::Mode modo, QIcon::State estado) override
+    {
+        return scaledPixmap(tam, modo, estado, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& tam, QIcon::Mode modo, QIcon::State estado, qreal escala) override
+    {
+        QPixmap px(tam * escala);
+        px.setDevicePixelRatio(escala);
+        px.fill(Qt::transparent);
+        QPainter pintor(&px);
+        paint(&pintor, QRect(QPoint(0, 0), tam), modo, estado);
+        return px;
+    }
+
+    QIconEngine* clone() const override { return new MotorIcono(*this); }
+    QString key() const override { return QStringLiteral("korvela-material"); }
+
+private:
+    QString nombre_;
+    QColor color_;
+    std::optional<QPalette::ColorRole> rol_;
+};
+
+} // namespace
+
+Tema temaKorvela(bool oscuro)
+{
+    Tema t;
+    t.oscuro = oscuro;
+    const QColor azul(Colores::azul);
+    if (!oscuro) {
+        t.primario = QColor(0xFF2E66F0);
+        t.sobrePrimario = Qt::white;
+        t.superficie = Qt::white;
+        t.sobreSuperficie = QColor(0xFF181C25);
+        t.textoSecundario = QColor(0xFF4F586B);
+        t.contorno = QColor(0xFF757D90);
+        t.contenedorSecundario = QColor(0xFFDFE8FF);
+        t.sobreContenedorSecundario = QColor(0xFF123377);
+        t.fondo = QColor(0xFFF4F6FB);
+        t.tarjeta = Qt::white;
+        t.borde = QColor(0xFFDDE4F0);
+        t.bordeCampo = QColor(0xFFC3CDDF);
+        t.bordeBoton = QColor(0xFFB9C6DE);
+        t.barraInferior = Qt::white;
+        t.indicador = conAlfa(azul, 0.16);
+        t.error = QColor(0xFFBA1A1A);
+        t.superficieInversa = QColor(0xFF1E2636);
+        t.sobreSuperficieInversa = QColor(0xFFEFF2FA);
+    } else {
+        t.primario = QColor(0xFF8CB0FF);
+        t.sobrePrimario = QColor(0xFF06122E);
+        t.superficie = QColor(0xFF0B1630);
+        t.sobreSuperficie = QColor(0xFFE2E7F5);
+        t.textoSecundario = QColor(0xFFAEB8CE);
+        t.contorno = QColor(0xFF8690A8);
+        t.contenedorSecundario = QColor(0xFF1E3064);
+        t.sobreContenedorSecundario = QColor(0xFFD9E4FF);
+        t.fondo = QColor(0xFF050D1E);
+        t.tarjeta = QColor(0xFF101C38);
+        t.borde = QColor(0xFF26355A);
+        t.bordeCampo = QColor(0xFF3A4B75);
+        t.bordeBoton = QColor(0xFF3A4B75);
+        t.barraInferior = QColor(0xFF0B1630);
+        t.indicador = conAlfa(azul, 0.34);
+        t.error = QColor(0xFFFFB4AB);
+        t.superficieInversa = QColor(0xFFE2E7F5);
+        t.sobreSuperficieInversa = QColor(0xFF1A2233);
+    }
+    t.paleta = paletaDe(t);
+    return t;
+}
+
+QString Tema::hojaEstilo(double escala) const
+{
+    const auto px = [escala](double n) { return QString::number(qMax(1, qRound(n * escala))) + QStringLiteral("px"); };
+    const QString prim = css(primario);
+    const QString sobrePrim = css(sobrePrimario);
+    const QString texto = css(sobreSuperficie);
+    const QString sec = css(textoSecundario);
+    const QString apagadoFondo = css(conAlfa(sobreSuperficie, 0.12));
+    const QString apagadoTexto = css(conAlfa(sobreSuperficie, 0.38));
+    const QString velo = css(conAlfa(primario, 0.08));
+    const QString veloFuerte = css(conAlfa(primario, 0.14));
+    const QString primHover = css(oscuro ? primario.lighter(110) : primario.darker(110));
+    const QString rojoFondo(css(QColor(Colores::rojo)));
+    QString h;
+    h += QStringLiteral("QToolTip { color: %1; background: %2; border: none; padding: 6px 8px; font-size: %3; }\n")
+             .arg(css(sobreSuperficieInversa), css(superficieInversa), px(12));
+    // Cards: flat, radius 16, 1 px border.
+    h += QStringLiteral("QFrame[clase=\"tarjeta\"] { background: %1; border: 1px solid %2; border-radius: 16px; }\n")
+             .arg(css(tarjeta), css(borde));
+    h += QStringLiteral("QFrame[clase=\"tarjeta\"] QLabel { background: transparent; border: none; }\n");
+    h += QStringLiteral("QFrame[clase=\"tarjeta\"][tocable=\"true\"]:hover { background: %1; }\n").arg(css(tintada(oscuro, primario, 0.05)));
+    h += QStringLiteral("QFrame[clase=\"tarjeta\"][tocable=\"true\"]:focus { border-color: %1; }\n").arg(prim);
+    // Text fields: filled, radius 12, 2 px in the primary colour when focused.
+    const QString campos = QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit, QComboBox");
+    h += campos + QStringLiteral(" { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; padding: 9px 12px;"
+                                 " selection-background-color: %4; selection-color: %5; font-size: %6; }\n")
+                      .arg(css(tarjeta), texto, css(bordeCampo), prim, sobrePrim, px(14));
+    h += QStringLiteral("QTextEdit, QPlainTextEdit { padding: 6px 8px; }\n");
+    h += QStringLiteral("QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QDateEdit:focus,"
+                        " QTimeEdit:focus, QDateTimeEdit:focus, QComboBox:focus { border: 2px solid %1; padding: 8px 11px; }\n")
+             .arg(prim);
+    h += QStringLiteral("QTextEdit:focus, QPlainTextEdit:focus { padding: 5px 7px; }\n");
+    h += campos + QStringLiteral(":disabled { border-color: %1; color: %2; }\n").arg(css(borde), apagadoTexto);
+    const QString sufijo = oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro");
+    h += QStringLiteral("QComboBox { padding-right: 32px; }\n");
+    h += QStringLiteral("QComboBox::drop-down { border: none; width: 28px; subcontrol-origin: padding; subcontrol-position: center right; }\n");
+    h += QStringLiteral("QComboBox::down-arrow { image: url(:/assets/tema/flecha-%1.svg); width: 12px; height: 12px; }\n").arg(sufijo);
+    // Check boxes and radio buttons in the primary colour.
+    h += QStringLiteral("QCheckBox, QRadioButton { spacing: 8px; }\n");
+    h += QStringLiteral("QCheckBox::indicator, QRadioButton::indicator { width: 18px; height: 18px; }\n");
+    h += QStringLiteral("QCheckBox::indicator { border: 2px solid %1; border-radius: 4px; background: transparent; width: 14px; height: 14px; }\n")
+             .arg(sec);
+    h += QStringLiteral("QCheckBox::indicator:checked { border-color: %1; background: %1; image: url(:/assets/tema/marca-%2.svg); }\n")
+             .arg(prim, sufijo);
+    h += QStringLiteral("QCheckBox::indicator:disabled { border-color: %1; }\n").arg(apagadoTexto);
+    h += QStringLiteral("QCheckBox::indicator:checked:disabled { background: %1; }\n").arg(apagadoTexto);
+    h += QStringLiteral("QRadioButton::indicator { border: 2px solid %1; border-radius: 9px; background: transparent; width: 14px; height: 14px; }\n")
+             .arg(sec);
+    h += QStringLiteral("QRadioButton::indicator:checked { border: 5px solid %1; border-radius: 9px; width: 8px; height: 8px; background: %2; }\n")
+             .arg(prim, css(tarjeta));
+    h += QStringLiteral("QComboBox QAbstractItemView { background: %1; border: 1px solid %2; selection-background-color: %3;"
+                        " selection-color: %4; outline: 0; padding: 4px; }\n")
+             .arg(css(tarjeta), css(borde), css(contenedorSecundario), css(sobreContenedorSecundario));
+    // Buttons: filled by default, radius 12, padding 18 across and 14 down.
+    h += QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; padding: 14px 18px;"
+                        " font-size: %3; font-weight: 600; }\n")
+             .arg(prim, sobrePrim, px(14));
+    h += QStringLiteral("QPushButton:hover { background: %1; }\n").arg(primHover);
+    h += QStringLiteral("QPushButton:disabled { background: %1; color: %2; }\n").arg(apagadoFondo, apagadoTexto);
+    h += QStringLiteral("QPushButton:focus { outline: none; }\n");
+    h += QStringLiteral("QPushButton[clase=\"contorno\"] { background: transparent; color: %1; border: 1px solid %2; padding: 13px 17px; }\n")
+             .arg(prim, css(bordeBoton));
+    h += QStringLiteral("QPushButton[clase=\"contorno\"]:hover { background: %1; }\n").arg(velo);
+    h += QStringLiteral("QPushButton[clase=\"contorno\"]:disabled { background: transparent; color: %1; border-color: %2; }\n")
+             .arg(apagadoTexto, apagadoFondo);
+    h += QStringLiteral("QPushButton[clase=\"texto\"] { background: transparent; color: %1; padding: 8px 12px; }\n").arg(prim);
+    h += QStringLiteral("QPushButton[clase=\"texto\"]:hover { background: %1; }\n").arg(velo);
+    h += QStringLiteral("QPushButton[clase=\"texto\"]:disabled { background: transparent; color: %1; }\n").arg(apagadoTexto);
+    h += QStringLiteral("QPushButton[clase=\"enlace\"] { background: transparent; color: %1; padding: 4px 8px; border-radius: 8px;"
+                        " font-size: %2; font-weight: 500; }\n").arg(prim, px(12));
+    h += QStringLiteral("QPushButton[clase=\"enlace\"]:hover { background: %1; }\n").arg(velo);
+    h += QStringLiteral("QPushButton[clase=\"peligro\"] { background: %1; color: white; }\n").arg(rojoFondo);
+    h += QStringLiteral("QPushButton[clase=\"peligro\"]:hover { background: %1; }\n").arg(css(QColor(Colores::rojo).darker(112)));
+    h += QStringLiteral("QPushButton[clase=\"fab\"] { background: %1; color: %2; border-radius: 16px; padding: 16px; }\n").arg(prim, sobrePrim);
+    h += QStringLiteral("QToolButton { background: transparent; color: %1; border: none; border-radius: 12px; padding: 6px; }\n").arg(texto);
+    h += QStringLiteral("QToolButton:hover { background: %1; }\n").arg(velo);
+    h += QStringLiteral("QToolButton:pressed, QToolButton:checked { background: %1; }\n").arg(veloFuerte);
+    h += QStringLiteral("QToolButton[clase=\"icono\"] { border-radius: 20px; padding: 8px; }\n");
+    // App bar: page colour, title 20 / 700 in the on-surface colour.
+    h += QStringLiteral("QWidget[clase=\"barraApp\"] { background: %1; }\n").arg(css(fondo));
+    h += QStringLiteral("QWidget[clase=\"barraApp\"][elevada=\"true\"] { background: %1; border-bottom: 1px solid %2; }\n")
+             .arg(css(superficie), css(borde));
+    h += QStringLiteral("QLabel[clase=\"tituloBarra\"] { color: %1; font-size: %2; font-weight: 700; }\n").arg(texto, px(20));
+    // Bottom navigation bar: 68 high, labels 12 / 600.
+    h += QStringLiteral("QWidget[clase=\"barraInferior\"] { background: %1; border-top: 1px solid %2; min-height: 68px; max-height: 68px; }\n")
+             .arg(css(barraInferior), css(borde));
+    h += QStringLiteral("QWidget[clase=\"rail\"] { background: %1; }\n").arg(css(fondo));
+    h += QStringLiteral("QToolButton[clase=\"pestana\"] { color: %1; font-size: %2; font-weight: 600; border-radius: 16px; padding: 4px 10px; }\n")
+             .arg(sec, px(12));
+    h += QStringLiteral("QToolButton[clase=\"pestana\"]:checked { color: %1; background: %2; }\n").arg(texto, css(indicador));
+    // Snack bar, bottom sheet and its handle.
+    h += QStringLiteral("QFrame[clase=\"snack\"] { background: %1; border-radius: 12px; }\n").arg(css(superficieInversa));
+    h += QStringLiteral("QFrame[clase=\"snack\"] QLabel { color: %1; background: transparent; }\n").arg(css(sobreSuperficieInversa));
+    h += QStringLiteral("QFrame[clase=\"snack\"] QPushButton { background: transparent; color: %1; padding: 8px 12px; }\n")
+             .arg(css(oscuro ? QColor(0xFF2E66F0) : QColor(0xFF8CB0FF)));
+    h += QStringLiteral("QFrame[clase=\"hoja\"] { background: %1; border-top-left-radius: 28px; border-top-right-radius: 28px; }\n")
+             .arg(css(superficie));
+    h += QStringLiteral("QFrame[clase=\"asa\"] { background: %1; border-radius: 2px; min-width: 32px; max-width: 32px;"
+                        " min-height: 4px; max-height: 4px; }\n")
+             .arg(css(conAlfa(textoSecundario, 0.4)));
+    // Text styles.
+    h += QStringLiteral("QLabel[clase=\"tituloGrande\"] { font-size: %1; font-weight: 800; }\n").arg(px(22));
+    h += QStringLiteral("QLabel[clase=\"tituloMedio\"] { font-size: %1; font-weight: 700; }\n").arg(px(16));
+    h += QStringLiteral("QLabel[clase=\"etiquetaMedia\"] { font-size: %1; font-weight: 500; }\n").arg(px(12));
+    h += QStringLiteral("QLabel[clase=\"secundario\"] { color: %1; }\n").arg(sec);
+    h += QStringLiteral("QLabel[clase=\"pequeno\"] { color: %1; font-size: %2; }\n").arg(sec, px(12));
+    h += QStringLiteral("QLabel[clase=\"subtituloQr\"] { color: %1; font-size: %2; }\n").arg(sec, px(13));
+    h += QStringLiteral("QLabel[clase=\"nota\"] { color: %1; font-size: %2; }\n").arg(sec, px(11));
+    // Lists, menus, scroll bars, check boxes.
+    h += QStringLiteral("QScrollArea { background: transparent; border: none; }\n");
+    h += QStringLiteral("QScrollArea > QWidget > QWidget { background: transparent; }\n");
+    h += QStringLiteral("QListView, QTreeView, QTableView { background: %1; border: none; outline: 0; }\n").arg(css(fondo));
+    h += QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; padding: 6px 0; }\n").arg(css(tarjeta), texto, css(borde));
+    h += QStringLiteral("QMenu::item { padding: 8px 20px; }\n");
+    h += QStringLiteral("QMenu::item:selected { background: %1; }\n").arg(velo);
+    h += QStringLiteral("QMenu::separator { height: 1px; background: %1; margin: 6px 0; }\n").arg(css(borde));
+    h += QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n");
+    h += QStringLiteral("QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }\n");
+    h += QStringLiteral("QScrollBar::handle { background: %1; border-radius: 3px; min-height: 32px; min-width: 32px; }\n")
+             .arg(css(conAlfa(sobreSuperficie, 0.25)));
+    h += QStringLiteral("QScrollBar::handle:hover { background: %1; }\n").arg(css(conAlfa(sobreSuperficie, 0.4)));
+    h += QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n");
+    h += QStringLiteral("QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n");
+    return h;
+}
+
+void aplicarTema(QApplication& app, const Tema& tema, double escala)
+{
+    temaGuardado() = tema;
+    escalaGuardada() = escala > 0 ? escala : 1.0;
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app.setStyle(fusion);
+    app.setPalette(tema.paleta);
+    QFont fuente = app.font();
+#ifdef Q_OS_WIN
+    fuente.setFamilies({QStringLiteral("Segoe UI Variable Text"), QStringLiteral("Segoe UI")});
+#endif
+    fuente.setPixelSize(qMax(1, qRound(14 * escala)));
+    app.setFont(fuente);
+    app.setStyleSheet(tema.hojaEstilo(escala));
+}
+
+const Tema& temaActual() { return temaGuardado(); }
+
+double escalaTexto() { return escalaGuardada(); }
+
+QFont fuenteTema(double tam, int peso)
+{
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(qMax(1, qRound(tam * escalaGuardada())));
+    f.setWeight(static_cast<QFont::Weight>(peso));
+    return f;
+}
+
+bool esOscuro(const QWidget* contexto)
+{
+    const QPalette p = contexto ? contexto->palette() : QGuiApplication::palette();
+    return p.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+QColor colorEstado(const std::optional<QString>& estado)
+{
+    if (!estado)
+        return QColor(Colores::azul);
+    struct Fila {
+        std::initializer_list<const char*> palabras;
+        QRgb color;
+    };
+    static const Fila tabla[] = {
+        {{"activa", "completada", "hecha", "publicada", "aprobada", "pagado"}, Colores::verde},
+        {{"pendiente_pago", "esperando_cliente", "en_revision", "pendiente"}, Colores::ambar},
+        {{"cancelada", "rechazada", "mal"}, Colores::rojo},
+        {{"ok", "ganado"}, Colores::verde},
+        {{"aviso", "nuevo"}, Colores::ambar},
+        {{"previsto"}, Colores::azul},
+        {{"sin_datos", "spam", "perdido"}, Colores::gris},
+    };
+    for (const Fila& f : tabla)
+        for (const char* p : f.palabras)
+            if (*estado == QLatin1String(p))
+                return QColor(f.color);
+    return QColor(Colores::azul);
+}
+
+QColor tinta(bool oscuro, const QColor& color)
+{
+    const QColor hsl = color.toHsl();
+    const float h = hsl.hslHueF();
+    const float s = hsl.hslSaturationF();
+    float l = hsl.lightnessF();
+    if (oscuro) {
+        l = qBound(0.70f, l, 0.86f);
+    } else {
+        const float grados = h * 360.0f;
+        const bool verdes = h >= 0 && grados > 90.0f && grados < 180.0f;
+        l = qMin(l, verdes ? 0.29f : 0.40f);
+    }
+    return QColor::fromHslF(h, s, l, hsl.alphaF()).toRgb();
+}
+
+QColor tinta(const QWidget* contexto, const QColor& color) { return tinta(esOscuro(contexto), color); }
+
+QColor tintada(bool oscuro, const QColor& color, double fuerza)
+{
+    const double a = qBound(0.0, fuerza * (oscuro ? 1.6 : 1.0), 1.0);
+    const QColor base = oscuro ? QColor(0xFF101C38) : QColor(Qt::white);
+    const auto mezcla = [a](int c, int b) { return qRound(c * a + b * (1.0 - a)); };
+    return QColor(mezcla(color.red(), base.red()), mezcla(color.green(), base.green()), mezcla(color.blue(), base.blue()));
+}
+
+QColor tintada(const QWidget* contexto, const QColor& color, double fuerza) { return tintada(esOscuro(contexto), color, fuerza); }
+
+QString familiaIconos()
+{
+    static const QString familia = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/MaterialIcons-Regular.ttf"));
+        const QStringList familias = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        return familias.isEmpty() ? QString() : familias.first();
+    }();
+    return familia;
+}
+
+QIcon icono(const QString& nombre, const QColor& color) { return QIcon(new MotorIcono(nombre, color)); }
+
+QIcon icono(const QString& nombre, QPalette::ColorRole rol) { return QIcon(new MotorIcono(nombre, rol)); }
+
+void ponerClase(QWidget* w, const char* clase)
+{
+    w->setProperty("clase", QString::fromLatin1(clase));
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The app's look: the light and dark themes, the colours that carry meaning, and the icon helper.
+//
+// Widgets pick a component style through the dynamic property "clase" (see ponerClase):
+//   "tarjeta"                 flat card, radius 16, 1 px border
+//   "contorno", "texto",
+//   "peligro", "fab"          outlined, text, destructive and floating buttons (a plain QPushButton is filled)
+//   "icono"                   round icon-only tool button
+//   "barraApp", "tituloBarra" app bar and its title
+//   "barraInferior", "pestana" bottom navigation bar and its buttons; "rail" the side rail
+//   "snack", "hoja", "asa"    floating message, bottom sheet and its drag handle
+//   "tituloGrande", "tituloMedio", "etiquetaMedia", "secundario", "pequeno", "nota"  text styles
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPalette>
+#include <QString>
+#include <optional>
+
+class QApplication;
+class QWidget;
+
+namespace Colores {
+inline constexpr QRgb azul = 0xFF3871FA;  // information, pending steps, the seed
+inline constexpr QRgb verde = 0xFF22C55E; // done, paid, active
+inline constexpr QRgb ambar = 0xFFB45309; // something waits for the user
+inline constexpr QRgb rojo = 0xFFBE123C;  // problems, destructive actions
+inline constexpr QRgb gris = 0xFF64748B;  // no data, spam, lost
+}
+
+struct Tema {
+    bool oscuro = false;
+    QColor primario, sobrePrimario;
+    QColor superficie, sobreSuperficie, textoSecundario, contorno;
+    QColor contenedorSecundario, sobreContenedorSecundario;
+    QColor fondo;        // page, app bar and side rail
+    QColor tarjeta;      // cards, text fields, chips
+    QColor borde;        // cards, chips, text fields
+    QColor bordeCampo;   // enabled text field
+    QColor bordeBoton;   // outlined buttons
+    QColor barraInferior;
+    QColor indicador;    // navigation indicator, translucent
+    QColor error;
+    QColor superficieInversa, sobreSuperficieInversa;
+
+    QPalette paleta;
+    // The application style sheet for a text scale (1 = the design's sizes).
+    QString hojaEstilo(double escala = 1.0) const;
+};
+
+Tema temaKorvela(bool oscuro);
+
+// Fusion, the theme's palette, its style sheet and the base font scaled by the user's text size.
+void aplicarTema(QApplication& app, const Tema& tema, double escala = 1.0);
+
+// The theme applied last (light until one is applied) and its text scale.
+const Tema& temaActual();
+double escalaTexto();
+
+// The app's font at a design size (logical pixels at text scale 1) and weight, for painted views.
+QFont fuenteTema(double tam, int peso = QFont::Normal);
+
+// Whether a widget is drawn in dark mode, read from its own palette.
+bool esOscuro(const QWidget* contexto);
+
+QColor colorEstado(const std::optional<QString>& estado);
+
+// A meaning colour made readable as text or icon in the current mode.
+QColor tinta(bool oscuro, const QColor& color);
+QColor tinta(const QWidget* contexto, const QColor& color);
+
+// A soft, opaque background tinted with the colour, over the card colour.
+QColor tintada(bool oscuro, const QColor& color, double fuerza = 0.1);
+QColor tintada(const QWidget* contexto, const QColor& color, double fuerza = 0.1);
+
+// A Material icon by name ("event", "payments"), drawn in the colour at any size.
+QIcon icono(const QString& nombre, const QColor& color);
+// The same, in a colour of the application's palette read when drawn, so it follows a theme change.
+QIcon icono(const QString& nombre, QPalette::ColorRole rol);
+// The family of the icon font, loaded once from the resources (empty when missing).
+QString familiaIconos();
+
+// Sets the component style of a widget and re-polishes it.
+void ponerClase(QWidget* w, const char* clase);

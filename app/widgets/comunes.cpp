@@ -1,0 +1,480 @@
+#include "widgets/comunes.h"
+
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "idioma.h"
+#include "tema.h"
+#include "widgets/texto.h"
+
+namespace {
+
+// A text painted at its design size, shrunk as a whole when the width is short.
+class TextoAjustado : public QWidget {
+public:
+    TextoAjustado(const QString& texto, double tam, std::optional<QColor> color, QWidget* padre)
+        : QWidget(padre), texto_(texto), tam_(tam), color_(std::move(color))
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(QFontMetrics(fuente()).height());
+        setAccessibleName(t(texto_));
+        connect(Idioma::avisador(), &Idioma::cambiado, this, [this] {
+            setAccessibleName(t(texto_));
+            update();
+        });
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics m(fuente());
+        return {m.horizontalAdvance(t(texto_)), m.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const QString texto = t(texto_);
+        QFont f = fuente();
+        const int ancho = QFontMetrics(f).horizontalAdvance(texto);
+        if (ancho > width() && ancho > 0) {
+            const double escala = double(width()) / ancho;
+            f.setPixelSize(qMax(1, int(std::floor(f.pixelSize() * escala))));
+        }
+        p.setFont(f);
+        p.setPen(color_ ? tinta(this, *color_) : palette().color(QPalette::WindowText));
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, texto);
+    }
+
+private:
+    QFont fuente() const { return fuenteTema(tam_, 800); }
+    QString texto_;
+    double tam_;
+    std::optional<QColor> color_;
+};
+
+// The persona's picture, cropped to fill with rounded corners.
+class Retrato : public QWidget {
+public:
+    Retrato(const QString& persona, QWidget* padre) : QWidget(padre)
+    {
+        const bool orsen = persona == QLatin1String("orsen");
+        nombre_ = orsen ? QStringLiteral("Orsen") : QStringLiteral("Tavi");
+        imagen_ = QImage(orsen ? QStringLiteral(":/assets/orsen.webp") : QStringLiteral(":/assets/tavi.webp"));
+        setFixedSize(72, 72);
+        setAccessibleName(nombre_);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath forma;
+        forma.addRoundedRect(QRectF(rect()), 14, 14);
+        p.setClipPath(forma);
+        if (!imagen_.isNull()) {
+            const QSizeF i = imagen_.size();
+            const qreal lado = qMin(i.width(), i.height());
+            p.drawImage(QRectF(rect()), imagen_, QRectF((i.width() - lado) / 2, (i.height() - lado) / 2, lado, lado));
+            return;
+        }
+        // Without the picture: the persona's initial on a soft brand square.
+        p.fillRect(rect(), tintada(this, QColor(Colores::azul), 0.18));
+        p.setPen(tinta(this, QColor(Colores::azul)));
+        p.setFont(fuenteTema(30, 800));
+        p.drawText(rect(), Qt::AlignCenter, nombre_.left(1));
+    }
+
+private:
+    QString nombre_;
+    QImage imagen_;
+};
+
+} // namespace
+
+std::optional<QString> cambioPorcentaje(double actual, double anterior)
+{
+    if (!(anterior >= 5))
+        return std::nullopt;
+    const double p = std::round((actual - anterior) / anterior * 100.0) + 0.0;
+    if (p == 0)
+        return QStringLiteral("igual");
+    if (p > 0)
+        return QStringLiteral("+") + QString::number(p, 'f', 0) + QStringLiteral(" %");
+    return QString(QChar(0x2212)) + QString::number(-p, 'f', 0) + QStringLiteral(" %");
+}
+
+IconoVista::IconoVista(const QString& nombre, int tam, Color color, QWidget* padre)
+    : QWidget(padre), nombre_(nombre), tam_(tam), color_(std::move(color))
+{
+    setFixedSize(tam, tam);
+}
+
+void IconoVista::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor c = color_ ? color_(this) : palette().color(QPalette::WindowText);
+    icono(nombre_, c).paint(&p, rect());
+}
+
+Lista::Lista(const QMargins& relleno, const QList<QWidget*>& hijos, QWidget* padre)
+    : QScrollArea(padre), relleno_(relleno)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    auto* contenido = new QWidget;
+    contenido->setAutoFillBackground(false);
+    columna_ = new QVBoxLayout(contenido);
+    columna_->setSpacing(0);
+    columna_->addStretch(1);
+    setWidget(contenido);
+    ajustarMargenes();
+    for (QWidget* h : hijos)
+        anadir(h);
+}
+
+void Lista::anadir(QWidget* hijo) { columna_->insertWidget(columna_->count() - 1, hijo); }
+
+void Lista::ponerZonaSegura(int abajo)
+{
+    zonaSegura_ = qMax(0, abajo);
+    ajustarMargenes();
+}
+
+void Lista::ajustarMargenes()
+{
+    columna_->setContentsMargins(relleno_.left(), relleno_.top(), relleno_.right(), relleno_.bottom() + zonaSegura_);
+}
+
+Titulo::Titulo(const QString& texto, QWidget* extra, QWidget* padre) : QWidget(padre)
+{
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 20, 0, 8);
+    fila->setSpacing(8);
+    auto* etiqueta = new Texto(texto);
+    ponerClase(etiqueta, "tituloMedio");
+    etiqueta->setWordWrap(true);
+    fila->addWidget(etiqueta, 1);
+    if (extra)
+        fila->addWidget(extra, 0, Qt::AlignVCenter);
+}
+
+Vacio::Vacio(const QString& texto, const QString& nombreIcono, QWidget* accion, QWidget* padre) : QWidget(padre)
+{
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(20, 28, 20, 28);
+    columna->setSpacing(0);
+    columna->addWidget(new IconoVista(nombreIcono, 44, [](const QWidget* w) { return w->palette().color(QPalette::Dark); }), 0,
+                       Qt::AlignHCenter);
+    columna->addSpacing(10);
+    auto* etiqueta = new Texto(texto);
+    etiqueta->setAlignment(Qt::AlignCenter);
+    etiqueta->setWordWrap(true);
+    ponerClase(etiqueta, "secundario");
+    columna->addWidget(etiqueta);
+    if (accion) {
+        columna->addSpacing(14);
+        columna->addWidget(accion, 0, Qt::AlignHCenter);
+    }
+}
+
+EstadoChip::EstadoChip(const std::optional<QString>& estado, const QString& texto, QWidget* padre)
+    : QWidget(padre), estado_(estado), texto_(texto)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(t(texto_));
+    connect(Idioma::avisador(), &Idioma::cambiado, this, [this] {
+        setAccessibleName(t(texto_));
+        updateGeometry();
+        update();
+    });
+}
+
+QColor EstadoChip::fondo() const
+{
+    QColor c = colorEstado(estado_);
+    c.setAlphaF(0.12f);
+    return c;
+}
+
+QColor EstadoChip::colorTexto() const { return tinta(this, colorEstado(estado_)); }
+
+QString EstadoChip::texto() const { return t(texto_); }
+
+QSize EstadoChip::sizeHint() const
+{
+    const QFontMetrics m(fuenteTema(12, 600));
+    return {m.horizontalAdvance(texto()) + 20, m.height() + 6};
+}
+
+void EstadoChip::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        updateGeometry();
+    QWidget::changeEvent(e);
+}
+
+void EstadoChip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF caja(rect());
+    const qreal radio = qMin(caja.height() / 2, 99.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fondo());
+    p.drawRoundedRect(caja, radio, radio);
+    p.setFont(fuenteTema(12, 600));
+    p.setPen(colorTexto());
+    p.drawText(caja.adjusted(10, 0, -10, 0), Qt::AlignCenter, texto());
+}
+
+Saludo::Saludo(const QString& persona, const QString& cabecera, const QString& texto, QWidget* padre) : QFrame(padre)
+{
+    ponerClase(this, "tarjeta");
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(14, 14, 14, 14);
+    fila->setSpacing(14);
+    fila->addWidget(new Retrato(persona, this), 0, Qt::AlignTop);
+    auto* columna = new QVBoxLayout;
+    columna->setSpacing(4);
+    auto* arriba = new Texto(cabecera);
+    ponerClase(arriba, "tituloGrande");
+    arriba->setWordWrap(true);
+    auto* abajo = new Texto(texto);
+    ponerClase(abajo, "secundario");
+    abajo->setWordWrap(true);
+    columna->addWidget(arriba);
+    columna->addWidget(abajo);
+    columna->addStretch(1);
+    fila->addLayout(columna, 1);
+}
+
+Cifra::Cifra(const QString& etiqueta, const QString& valor, const QString& nota, std::optional<QColor> color,
+             std::function<void()> alTocar, QWidget* padre)
+    : QFrame(padre), alTocar_(std::move(alTocar))
+{
+    if (alTocar_)
+        setProperty("tocable", true);
+    ponerClase(this, "tarjeta");
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(12, 12, 12, 12);
+    columna->setSpacing(2);
+    auto* arriba = new Texto(etiqueta);
+    ponerClase(arriba, "pequeno");
+    columna->addWidget(arriba);
+    columna->addWidget(new TextoAjustado(valor, 22, std::move(color), this));
+    if (!nota.isEmpty()) {
+        auto* abajo = new Texto(nota);
+        ponerClase(abajo, "nota");
+        abajo->setWordWrap(true);
+        columna->addWidget(abajo);
+    }
+    if (alTocar_) {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(t(etiqueta) + QStringLiteral(": ") + t(valor));
+    }
+}
+
+void Cifra::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (alTocar_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+        auto accion = alTocar_; // the action may close the page that owns this tile
+        accion();
+        return;
+    }
+    QFrame::mouseReleaseEvent(e);
+}
+
+void Cifra::keyPressEvent(QKeyEvent* e)
+{
+    if (alTocar_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        auto accion = alTocar_;
+        accion();
+        return;
+    }
+    QFrame::keyPressEvent(e);
+}
+
+DisposicionFluida::DisposicionFluida(QWidget* padre, int hueco, bool centrar) : QLayout(padre), hueco_(hueco), centrar_(centrar)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+DisposicionFluida::~DisposicionFluida()
+{
+    while (QLayoutItem* i = takeAt(0))
+        delete i;
+}
+
+QLayoutItem* DisposicionFluida::takeAt(int i) { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+
+void DisposicionFluida::setGeometry(const QRect& r)
+{
+    QLayout::setGeometry(r);
+    colocar(r, true);
+}
+
+QSize DisposicionFluida::sizeHint() const
+{
+    int ancho = 0;
+    int alto = 0;
+    for (QLayoutItem* i : items_) {
+        ancho += i->sizeHint().width() + (ancho > 0 ? hueco_ : 0);
+        alto = qMax(alto, i->sizeHint().height());
+    }
+    return {ancho, alto};
+}
+
+QSize DisposicionFluida::minimumSize() const
+{
+    QSize m;
+    for (QLayoutItem* i : items_)
+        m = m.expandedTo(i->minimumSize());
+    return m;
+}
+
+int DisposicionFluida::colocar(const QRect& r, bool mover) const
+{
+    int y = r.y();
+    int i = 0;
+    while (i < items_.size()) {
+        int ancho = 0;
+        int alto = 0;
+        int j = i;
+        while (j < items_.size()) {
+            const QSize s = items_.at(j)->sizeHint();
+            const int extra = (j > i ? hueco_ : 0) + s.width();
+            if (j > i && ancho + extra > r.width())
+                break;
+            ancho += extra;
+            alto = qMax(alto, s.height());
+            ++j;
+        }
+        if (mover) {
+            int x = r.x() + (centrar_ ? qMax(0, (r.width() - ancho) / 2) : 0);
+            for (int k = i; k < j; ++k) {
+                const QSize s = items_.at(k)->sizeHint();
+                items_.at(k)->setGeometry(QRect(QPoint(x, y + (alto - s.height()) / 2), s));
+                x += s.width() + hueco_;
+            }
+        }
+        y += alto + (j < items_.size() ? hueco_ : 0);
+        i = j;
+    }
+    return y - r.y();
+}
+
+DisposicionRejilla::DisposicionRejilla(QWidget* padre) : QLayout(padre) { setContentsMargins(0, 0, 0, 0); }
+
+DisposicionRejilla::~DisposicionRejilla()
+{
+    while (QLayoutItem* i = takeAt(0))
+        delete i;
+}
+
+void DisposicionRejilla::addItem(QLayoutItem* item) { items_.append(item); }
+
+QLayoutItem* DisposicionRejilla::takeAt(int i) { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+
+QSize DisposicionRejilla::sizeHint() const
+{
+    int ancho = 0;
+    for (QLayoutItem* i : items_)
+        ancho = qMax(ancho, i->sizeHint().width());
+    const int total = ancho * 2 + 10;
+    return {total, heightForWidth(total)};
+}
+
+QSize DisposicionRejilla::minimumSize() const
+{
+    int ancho = 0;
+    for (QLayoutItem* i : items_)
+        ancho = qMax(ancho, i->minimumSize().width());
+    return {ancho * 2 + 10, 0};
+}
+
+int DisposicionRejilla::heightForWidth(int ancho) const { return colocar(QRect(0, 0, ancho, 0), false); }
+
+void DisposicionRejilla::setGeometry(const QRect& r)
+{
+    QLayout::setGeometry(r);
+    colocar(r, true);
+}
+
+int DisposicionRejilla::colocar(const QRect& r, bool mover) const
+{
+    const int columnas = columnasPara(r.width());
+    const double anchoColumna = (r.width() - 10.0 * (columnas - 1)) / columnas;
+    int y = r.y();
+    for (int fila = 0; fila * columnas < items_.size(); ++fila) {
+        int altoFila = 0;
+        for (int c = 0; c < columnas; ++c) {
+            const int indice = fila * columnas + c;
+            if (indice >= items_.size())
+                break;
+            QLayoutItem* item = items_.at(indice);
+            const int x0 = r.x() + qRound(c * (anchoColumna + 10));
+            const int x1 = r.x() + qRound(c * (anchoColumna + 10) + anchoColumna);
+            const int ancho = x1 - x0;
+            const int alto = item->hasHeightForWidth() ? item->heightForWidth(ancho) : item->sizeHint().height();
+            if (mover)
+                item->setGeometry(QRect(x0, y, ancho, alto));
+            altoFila = qMax(altoFila, alto);
+        }
+        y += altoFila + ((fila + 1) * columnas < items_.size() ? 10 : 0);
+    }
+    return y - r.y();
+}
+
+Rejilla::Rejilla(const QList<QWidget*>& hijos, QWidget* padre) : QWidget(padre)
+{
+    new DisposicionRejilla(this);
+    for (QWidget* h : hijos)
+        anadir(h);
+}
+
+void Rejilla::anadir(QWidget* hijo) { layout()->addWidget(hijo); }
+
+EnlacesLegales::EnlacesLegales(const QString& sitio, Abrir abrir, QWidget* padre) : QWidget(padre)
+{
+    auto* fila = new DisposicionFluida(this, 4, true);
+    struct Enlace {
+        const char* etiqueta;
+        const char* ruta;
+        const char* nombre;
+    };
+    static const Enlace enlaces[] = {
+        {"Condiciones de uso", "/condiciones-de-uso", "enlace-condiciones"},
+        {"Contratación", "/condiciones-de-contratacion", "enlace-contratacion"},
+        {"Privacidad", "/politica-de-privacidad", "enlace-privacidad"},
+    };
+    const QString base = sitio.endsWith(QLatin1Char('/')) ? sitio.chopped(1) : sitio;
+    for (const Enlace& e : enlaces) {
+        const QString etiqueta = QString::fromUtf8(e.etiqueta);
+        auto* boton = new QPushButton(t(etiqueta), this);
+        boton->setObjectName(QString::fromLatin1(e.nombre));
+        ponerClase(boton, "enlace");
+        boton->setCursor(Qt::PointingHandCursor);
+        connect(Idioma::avisador(), &Idioma::cambiado, boton, [boton, etiqueta] { boton->setText(t(etiqueta)); });
+        const QString direccion = base + QString::fromLatin1(e.ruta);
+        connect(boton, &QPushButton::clicked, this, [abrir, direccion] {
+            if (abrir)
+                abrir(direccion);
+            else
+                QDesktopServices::openUrl(QUrl(direccion));
+        });
+        fila->addWidget(boton);
+    }
+}

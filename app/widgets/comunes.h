@@ -1,0 +1,165 @@
+#pragma once
+// The small views every screen is built from. Each is drawn from the values it is given.
+
+#include <QFrame>
+#include <QLayout>
+#include <QScrollArea>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+class Texto;
+
+// "+12 %", "−8 %", "igual", or nothing when the earlier value is too small to compare.
+std::optional<QString> cambioPorcentaje(double actual, double anterior);
+
+// A Material icon painted in a colour that follows the widget's palette (light or dark).
+class IconoVista : public QWidget {
+    Q_OBJECT
+public:
+    using Color = std::function<QColor(const QWidget*)>;
+    IconoVista(const QString& nombre, int tam, Color color, QWidget* padre = nullptr);
+    QSize sizeHint() const override { return {tam_, tam_}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString nombre_;
+    int tam_;
+    Color color_;
+};
+
+// The scrolling body of a page.
+class Lista : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit Lista(const QMargins& relleno = QMargins(16, 16, 16, 16), const QList<QWidget*>& hijos = {}, QWidget* padre = nullptr);
+    void anadir(QWidget* hijo);
+    // The system's bottom safe area (none on the desktop) goes under the bottom padding only.
+    void ponerZonaSegura(int abajo);
+    QVBoxLayout* columna() const { return columna_; }
+
+private:
+    void ajustarMargenes();
+    QVBoxLayout* columna_;
+    QMargins relleno_;
+    int zonaSegura_ = 0;
+};
+
+class Titulo : public QWidget {
+    Q_OBJECT
+public:
+    explicit Titulo(const QString& texto, QWidget* extra = nullptr, QWidget* padre = nullptr);
+};
+
+// Stands in for an empty list.
+class Vacio : public QWidget {
+    Q_OBJECT
+public:
+    Vacio(const QString& texto, const QString& icono, QWidget* accion = nullptr, QWidget* padre = nullptr);
+};
+
+// A pill with a state's colour and the server's own words for it.
+class EstadoChip : public QWidget {
+    Q_OBJECT
+public:
+    EstadoChip(const std::optional<QString>& estado, const QString& texto, QWidget* padre = nullptr);
+    QColor fondo() const;
+    QColor colorTexto() const;
+    QString texto() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    std::optional<QString> estado_;
+    QString texto_;
+};
+
+// The assistant's greeting card: Tavi for clients, Orsen for the team.
+class Saludo : public QFrame {
+    Q_OBJECT
+public:
+    Saludo(const QString& persona, const QString& cabecera, const QString& texto, QWidget* padre = nullptr);
+};
+
+// A figure tile; tappable when given an action.
+class Cifra : public QFrame {
+    Q_OBJECT
+public:
+    Cifra(const QString& etiqueta, const QString& valor, const QString& nota = {}, std::optional<QColor> color = {},
+          std::function<void()> alTocar = {}, QWidget* padre = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    std::function<void()> alTocar_;
+};
+
+// Two columns below 600 logical pixels, three from there on; 10 between columns and rows.
+class DisposicionRejilla : public QLayout {
+public:
+    explicit DisposicionRejilla(QWidget* padre = nullptr);
+    ~DisposicionRejilla() override;
+    static int columnasPara(int ancho) { return ancho >= 600 ? 3 : 2; }
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return items_.value(i); }
+    QLayoutItem* takeAt(int i) override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override;
+    void setGeometry(const QRect& r) override;
+
+private:
+    int colocar(const QRect& r, bool mover) const;
+    QList<QLayoutItem*> items_;
+};
+
+// Widgets in lines that wrap when the width runs out; each line centred or from the left.
+class DisposicionFluida : public QLayout {
+public:
+    explicit DisposicionFluida(QWidget* padre = nullptr, int hueco = 8, bool centrar = false);
+    ~DisposicionFluida() override;
+
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return items_.value(i); }
+    QLayoutItem* takeAt(int i) override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override { return colocar(QRect(0, 0, ancho, 0), false); }
+    void setGeometry(const QRect& r) override;
+
+private:
+    int colocar(const QRect& r, bool mover) const;
+    QList<QLayoutItem*> items_;
+    int hueco_;
+    bool centrar_;
+};
+
+class Rejilla : public QWidget {
+    Q_OBJECT
+public:
+    explicit Rejilla(const QList<QWidget*>& hijos = {}, QWidget* padre = nullptr);
+    void anadir(QWidget* hijo);
+};
+
+// Terms of use, contracting and privacy, opened on the web site.
+class EnlacesLegales : public QWidget {
+    Q_OBJECT
+public:
+    using Abrir = std::function<void(const QString&)>;
+    // `abrir` opens a link; without one the system's browser does.
+    explicit EnlacesLegales(const QString& sitio, Abrir abrir = {}, QWidget* padre = nullptr);
+};

@@ -1,0 +1,429 @@
+#include <QtTest>
+
+#include <QBuffer>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "idioma.h"
+#include "tema.h"
+#include "widgets/avatar.h"
+#include "widgets/comunes.h"
+#include "widgets/graficos.h"
+#include "widgets/qr.h"
+#include "widgets/texto.h"
+
+namespace {
+
+// Answers /foto.png with a picture, /cuelga never, anything else with 404; keeps the request heads.
+class ServidorImagenes : public QObject {
+public:
+    ServidorImagenes()
+    {
+        servidor_.listen(QHostAddress::LocalHost);
+        connect(&servidor_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = servidor_.nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { responder(s); });
+        });
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        QBuffer b(&png_);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+    }
+    QString url(const char* ruta) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(servidor_.serverPort()).arg(QString::fromLatin1(ruta));
+    }
+    QList<QByteArray> cabeceras;
+
+private:
+    void responder(QTcpSocket* s)
+    {
+        QByteArray& b = buffers_[s];
+        b += s->readAll();
+        if (!b.contains("\r\n\r\n"))
+            return;
+        cabeceras << b;
+        const QByteArray linea = b.left(b.indexOf("\r\n"));
+        if (linea.contains(" /cuelga "))
+            return;
+        if (linea.contains(" /foto.png ")) {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(png_.size())
+                     + "\r\nConnection: close\r\n\r\n" + png_);
+        } else {
+            s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        }
+        s->disconnectFromHost();
+    }
+public:
+    void close() { servidor_.close(); for (QTcpSocket* s : buffers_.keys()) s->abort(); }
+
+private:
+    QTcpServer servidor_;
+    QByteArray png_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+};
+
+Json serie(std::initializer_list<std::pair<const char*, Json>> dias)
+{
+    Json s = Json::array();
+    for (const auto& [dia, n] : dias)
+        s.push_back(Json{{"dia", dia}, {"n", n}});
+    return s;
+}
+
+} // namespace
+
+class PruebaKitVistas : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { Idioma::poner(QStringLiteral("es")); }
+
+    void iniciales_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("vacío") << "" << "?";
+        QTest::newRow("en blanco") << " \t\n " << "?";
+        QTest::newRow("una palabra") << "ana" << "A";
+        QTest::newRow("tres palabras y blancos") << "  ana   lópez\tgarcía " << "AL";
+        QTest::newRow("acento compuesto") << QStringLiteral("e\u0301mile zola") << QStringLiteral("E\u0301Z");
+        QTest::newRow("emoji con tono") << QStringLiteral("\U0001F44D\U0001F3FD Ana") << QStringLiteral("\U0001F44D\U0001F3FDA");
+        QTest::newRow("bandera") << QStringLiteral("\U0001F1EA\U0001F1F8 bar") << QStringLiteral("\U0001F1EA\U0001F1F8B");
+    }
+    void iniciales()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, esperado);
+        QCOMPARE(::iniciales(nombre), esperado);
+    }
+
+    void cambioPorcentaje_data()
+    {
+        QTest::addColumn<double>("actual");
+        QTest::addColumn<double>("anterior");
+        QTest::addColumn<QString>("esperado"); // empty: nothing
+        QTest::newRow("base pequeña") << 100.0 << 4.0 << "";
+        QTest::newRow("base negativa") << 10.0 << -20.0 << "";
+        QTest::newRow("igual") << 10.0 << 10.0 << "igual";
+        QTest::newRow("casi igual redondea a cero") << 1000.0 << 1002.0 << "igual";
+        QTest::newRow("baja con signo menos") << 5.0 << 10.0 << QStringLiteral("\u221250 %");
+        QTest::newRow("sube") << 15.0 << 10.0 << "+50 %";
+        QTest::newRow("base justa") << 6.0 << 5.0 << "+20 %";
+    }
+    void cambioPorcentaje()
+    {
+        QFETCH(double, actual);
+        QFETCH(double, anterior);
+        QFETCH(QString, esperado);
+        const auto r = ::cambioPorcentaje(actual, anterior);
+        QCOMPARE(r.value_or(QString()), esperado);
+        QCOMPARE(r.has_value(), !esperado.isEmpty());
+    }
+
+    void chipColorSegunModo_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<QRgb>("color");
+        QTest::newRow("pagado claro") << "pagado" << false << Colores::verde;
+        QTest::newRow("pagado oscuro") << "pagado" << true << Colores::verde;
+        QTest::newRow("rechazada oscuro") << "rechazada" << true << Colores::rojo;
+        QTest::newRow("desconocido claro") << "xyz" << false << Colores::azul;
+    }
+    void chipColorSegunModo()
+    {
+        QFETCH(QString, estado);
+        QFETCH(bool, oscuro);
+        QFETCH(QRgb, color);
+        EstadoChip chip(estado, QStringLiteral("Texto del servidor"));
+        chip.setPalette(temaKorvela(oscuro).paleta);
+        QCOMPARE(chip.texto(), QStringLiteral("Texto del servidor"));
+        QCOMPARE(chip.fondo().rgb(), QColor(color).rgb());
+        QVERIFY(qAbs(chip.fondo().alphaF() - 0.12) < 0.01);
+        QCOMPARE(chip.colorTexto(), tinta(oscuro, QColor(color)));
+        // The pill is drawn in its colour: the middle of the left padding carries the soft background.
+        chip.resize(chip.sizeHint());
+        QImage img(chip.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        chip.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor pixel = img.pixelColor(6, chip.height() / 2);
+        QVERIFY2(qAbs(pixel.alphaF() - 0.12) < 0.02, qPrintable(QString::number(pixel.alphaF())));
+    }
+
+    void barras_data()
+    {
+        QTest::addColumn<Json>("datos");
+        QTest::addColumn<QList<double>>("altos");
+        QTest::addColumn<QStringList>("ayudas");
+        QTest::addColumn<QString>("descripcion");
+        QTest::newRow("todo ceros") << serie({{"2026-03-01", 0}, {"2026-03-02", 0}}) << QList<double>{3, 3}
+                                    << QStringList{"01/03: 0", "02/03: 0"} << "Últimos 2 días: 0, 0";
+        QTest::newRow("proporcional y decimal") << serie({{"2026-03-04", 5}, {"2026-03-05", 2.5}, {"2026-03-06", 0}})
+                                                << QList<double>{56, 3 + 2.5 * 53 / 5, 3}
+                                                << QStringList{"04/03: 5", "05/03: 2.5", "06/03: 0"} << "Últimos 3 días: 5, 2.5, 0";
+        QTest::newRow("vacía") << Json::array() << QList<double>{} << QStringList{} << "Últimos 0 días: ";
+        QTest::newRow("no es lista") << Json{{"x", 1}} << QList<double>{} << QStringList{} << "Últimos 0 días: ";
+        QTest::newRow("día raro sin tocar cifras") << serie({{"3-7", 1}}) << QList<double>{56} << QStringList{"7/3: 1"}
+                                                   << "Últimos 1 días: 1";
+    }
+    void barras()
+    {
+        QFETCH(Json, datos);
+        QFETCH(QList<double>, altos);
+        QFETCH(QStringList, ayudas);
+        QFETCH(QString, descripcion);
+        BarrasDias b(datos);
+        b.resize(300, 56);
+        QCOMPARE(b.dias(), altos.size());
+        for (int i = 0; i < b.dias(); ++i) {
+            QVERIFY(qAbs(b.altoBarra(i) - altos.at(i)) < 1e-9);
+            QCOMPARE(b.rectBarra(i).bottom(), 56.0);
+            QCOMPARE(b.ayuda(i), ayudas.at(i));
+            QCOMPARE(b.opacidad(i), i == b.dias() - 1 ? 1.0 : 0.45);
+        }
+        QCOMPARE(b.descripcion(), descripcion);
+        QCOMPARE(b.accessibleName(), descripcion);
+    }
+
+    void barraUnicaOcupaTodo()
+    {
+        BarrasDias b(serie({{"2026-03-05", 9}}));
+        b.resize(200, 56);
+        QCOMPARE(b.rectBarra(0), QRectF(1.5, 0, 197, 56));
+        QCOMPARE(b.opacidad(0), 1.0);
+    }
+
+    void barrasAyudaYDescripcionTraducida()
+    {
+        BarrasDias b(serie({{"2026-03-04", 1}, {"2026-03-05", 7}}));
+        b.resize(200, 56);
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        QHelpEvent e(QEvent::ToolTip, QPoint(150, 40), b.mapToGlobal(QPoint(150, 40)));
+        QApplication::sendEvent(&b, &e);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("05/03: 7"));
+        QCOMPARE(b.barraEn(QPointF(20, 10)), 0);
+        QCOMPARE(b.barraEn(QPointF(250, 10)), -1);
+        Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(b.descripcion(), QStringLiteral("Last 2 days: 1, 7"));
+        Idioma::poner(QStringLiteral("ca"));
+        QCOMPARE(b.descripcion(), QStringLiteral("Últims 2 dies: 1, 7"));
+    }
+
+    void rejillaColumnas_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("columnas");
+        QTest::newRow("599 dos") << 599 << 2;
+        QTest::newRow("600 tres") << 600 << 3;
+        QTest::newRow("900 tres") << 900 << 3;
+    }
+    void rejillaColumnas()
+    {
+        QFETCH(int, ancho);
+        QFETCH(int, columnas);
+        QList<QWidget*> hijos;
+        for (int i = 0; i < 4; ++i) {
+            auto* h = new QWidget;
+            h->setFixedHeight(30 + i * 10);
+            hijos << h;
+        }
+        Rejilla r(hijos);
+        r.resize(ancho, 400);
+        r.layout()->activate();
+        r.layout()->setGeometry(QRect(0, 0, ancho, 400));
+        const double esperado = (ancho - 10.0 * (columnas - 1)) / columnas;
+        QVERIFY(qAbs(hijos.at(0)->width() - esperado) <= 1);
+        QCOMPARE(hijos.at(0)->x(), 0);
+        QCOMPARE(hijos.at(1)->y(), 0);
+        // The first child of the second row sits 10 below the tallest of the first.
+        const int altoFila = columnas == 3 ? 50 : 40;
+        QCOMPARE(hijos.at(columnas)->geometry().topLeft(), QPoint(0, altoFila + 10));
+        QCOMPARE(hijos.at(columnas - 1)->geometry().right(), ancho - 1);
+        // Each child keeps its own height.
+        QCOMPARE(hijos.at(0)->height(), 30);
+        QCOMPARE(r.layout()->heightForWidth(ancho), columnas == 3 ? 50 + 10 + 60 : 40 + 10 + 60);
+    }
+
+    void listaZonaSeguraSoloAbajo()
+    {
+        Lista l(QMargins(16, 12, 16, 40));
+        l.ponerZonaSegura(34);
+        QCOMPARE(l.columna()->contentsMargins(), QMargins(16, 12, 16, 74));
+        l.anadir(new QLabel(QStringLiteral("uno")));
+        l.anadir(new QLabel(QStringLiteral("dos")));
+        // Children keep their order, ahead of the closing stretch.
+        QCOMPARE(qobject_cast<QLabel*>(l.columna()->itemAt(1)->widget())->text(), QStringLiteral("dos"));
+    }
+
+    void enlacesLegalesAbrenSuDireccion()
+    {
+        QStringList abiertos;
+        EnlacesLegales e(QStringLiteral("https://korvela.es/"), [&](const QString& u) { abiertos << u; });
+        const auto botones = e.findChildren<QPushButton*>();
+        QCOMPARE(botones.size(), 3);
+        for (QPushButton* b : botones)
+            QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(abiertos, (QStringList{"https://korvela.es/condiciones-de-uso", "https://korvela.es/condiciones-de-contratacion",
+                                        "https://korvela.es/politica-de-privacidad"}));
+        QCOMPARE(botones.at(1)->text(), QStringLiteral("Contratación"));
+        Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(botones.at(1)->text(), QStringLiteral("Contracting"));
+    }
+
+    void cifraSoloTocableConAccion()
+    {
+        int toques = 0;
+        Cifra con(QStringLiteral("Visitas"), QStringLiteral("1.234"), {}, {}, [&] { ++toques; });
+        Cifra sin(QStringLiteral("Visitas"), QStringLiteral("1.234"));
+        con.resize(160, 80);
+        sin.resize(160, 80);
+        QTest::mouseClick(&con, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(&sin, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::keyClick(&con, Qt::Key_Space);
+        QCOMPARE(toques, 2);
+        QCOMPARE(sin.focusPolicy(), Qt::NoFocus);
+    }
+
+    void textosSonTextoPlano()
+    {
+        const QString html = QStringLiteral("<b>hola</b>");
+        Titulo ti(html);
+        Vacio va(html, QStringLiteral("cloud_off"));
+        Saludo sa(QStringLiteral("orsen"), html, html);
+        for (QWidget* w : std::initializer_list<QWidget*>{&ti, &va, &sa})
+            for (QLabel* l : w->findChildren<QLabel*>())
+                QCOMPARE(l->textFormat(), Qt::PlainText);
+        QVERIFY(sa.findChild<QWidget*>() != nullptr);
+        bool orsen = false;
+        for (QWidget* w : sa.findChildren<QWidget*>())
+            orsen = orsen || w->accessibleName() == QLatin1String("Orsen");
+        QVERIFY(orsen);
+    }
+
+    void avatarSinFotoMuestraIniciales_data()
+    {
+        QTest::addColumn<Json>("foto");
+        QTest::newRow("número") << Json(42);
+        QTest::newRow("texto vacío") << Json("");
+        QTest::newRow("nada") << Json();
+        QTest::newRow("fichero local") << Json("file:///etc/passwd");
+    }
+    void avatarSinFotoMuestraIniciales()
+    {
+        QFETCH(Json, foto);
+        Avatar a(QStringLiteral("Lucía Pérez"), foto, 20);
+        QCOMPARE(a.size(), QSize(40, 40));
+        QCOMPARE(a.textoCirculo(), QStringLiteral("LP"));
+        QCOMPARE(a.accessibleName(), QStringLiteral("Lucía Pérez"));
+        QTest::qWait(20);
+        QVERIFY(!a.conImagen());
+        a.ponerIcono(QStringLiteral("person"));
+        QCOMPARE(a.textoCirculo(), QStringLiteral("person"));
+    }
+
+    void avatarCargaSinToken()
+    {
+        ServidorImagenes servidor;
+        Avatar bien(QStringLiteral("Ana"), Json(json::s(servidor.url("/foto.png"))), 24);
+        Avatar mal(QStringLiteral("Ana"), Json(json::s(servidor.url("/no-esta.png"))), 24);
+        Miniatura mini(servidor.url("/foto.png"), 60, 40, QStringLiteral("image"));
+        Miniatura miniMal(servidor.url("/falla"), 60, 40, QStringLiteral("image"));
+        QTRY_VERIFY(bien.conImagen());
+        QTRY_VERIFY(mini.conImagen());
+        QTRY_COMPARE(servidor.cabeceras.size(), 4);
+        QTest::qWait(50);
+        QVERIFY(!mal.conImagen());
+        QVERIFY(!miniMal.conImagen());
+        for (const QByteArray& c : servidor.cabeceras)
+            QVERIFY(!c.toLower().contains("authorization"));
+        // Already decoded: shown at once, without another request.
+        Avatar otra(QStringLiteral("Ana"), Json(json::s(servidor.url("/foto.png"))), 24);
+        QVERIFY(otra.conImagen());
+    }
+
+    void avatarCerradoAntesDeLaFotoNoRompe()
+    {
+        ServidorImagenes servidor;
+        auto* a = new Avatar(QStringLiteral("Ana"), Json(json::s(servidor.url("/cuelga"))), 24);
+        auto* m = new MiAvatar(QStringLiteral("Yo"), servidor.url("/cuelga"), 18);
+        QCOMPARE(m->objectName(), QStringLiteral("mi-foto"));
+        QTRY_COMPARE(servidor.cabeceras.size(), 2);
+        delete a;
+        delete m;
+        // The hanging replies now fail: their coroutines wake up to views that are gone.
+        servidor.close();
+        QTest::qWait(50);
+    }
+
+    void miAvatarCambiaDeFoto()
+    {
+        ServidorImagenes servidor;
+        MiAvatar m(QStringLiteral("Yo Mismo"), QString(), 18);
+        QVERIFY(!m.conImagen());
+        QCOMPARE(m.textoCirculo(), QStringLiteral("YM"));
+        m.ponerDireccion(servidor.url("/foto.png"));
+        QTRY_VERIFY(m.conImagen());
+        m.ponerDireccion(QString());
+        QVERIFY(!m.conImagen());
+    }
+
+    void qrComparteTextoOEnlace_data()
+    {
+        QTest::addColumn<std::optional<QString>>("textoCompartir");
+        QTest::addColumn<QString>("enviado");
+        QTest::newRow("sin texto, el enlace") << std::optional<QString>() << "https://korvela.es/t/abc";
+        QTest::newRow("con texto preparado") << std::optional<QString>(QStringLiteral("¡Mira! https://korvela.es/t/abc"))
+                                             << "¡Mira! https://korvela.es/t/abc";
+    }
+    void qrComparteTextoOEnlace()
+    {
+        QFETCH(std::optional<QString>, textoCompartir);
+        QFETCH(QString, enviado);
+        QrGrande qr(QStringLiteral("https://korvela.es/t/abc"), QStringLiteral("Tu tarjeta"), QStringLiteral("Enséñalo"), textoCompartir);
+        QSignalSpy texto(&qr, &QrGrande::compartirTexto);
+        QSignalSpy archivo(&qr, &QrGrande::compartirArchivo);
+        QSignalSpy avisos(&qr, &QrGrande::avisar);
+        QTest::mouseClick(qr.findChild<QPushButton*>(QStringLiteral("qr-compartir")), Qt::LeftButton);
+        QTest::mouseClick(qr.findChild<QPushButton*>(QStringLiteral("qr-imagen")), Qt::LeftButton);
+        QTest::mouseClick(qr.findChild<QPushButton*>(QStringLiteral("qr-copiar")), Qt::LeftButton);
+        QCOMPARE(texto.size(), 1);
+        QCOMPARE(texto.at(0).at(0).toString(), enviado);
+        QCOMPARE(archivo.size(), 1);
+        QCOMPARE(archivo.at(0).at(0).toString(), QStringLiteral("qr-korvela.png"));
+        QCOMPARE(archivo.at(0).at(2).toString(), enviado);
+        // Copying always takes the bare link.
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://korvela.es/t/abc"));
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(avisos.at(0).at(0).toString(), QStringLiteral("Enlace copiado."));
+
+        // The shared picture is the white box only, at three pixels per logical pixel.
+        QImage png;
+        QVERIFY(png.loadFromData(archivo.at(0).at(1).toByteArray(), "PNG"));
+        QCOMPARE(png.size(), QSize(248 * 3, 248 * 3));
+        QCOMPARE(png.pixelColor(5, 5), QColor(Qt::white));
+        QCOMPARE(png.pixelColor((14 + 10) * 3 + 6, (14 + 10) * 3 + 6), QColor(Qt::black)); // corner of a finder pattern
+        QCOMPARE(qr.caja()->accessibleName(), QStringLiteral("Código QR de Tu tarjeta"));
+    }
+
+    void qrEnlaceLargoSubeDeVersion()
+    {
+        CajaQr corto(QStringLiteral("https://korvela.es/t/abc"));
+        CajaQr largo(QStringLiteral("https://korvela.es/t/") + QString(300, QLatin1Char('x')));
+        QVERIFY(corto.version() >= 1);
+        QVERIFY(largo.version() > corto.version());
+        QCOMPARE(largo.size(), corto.size());
+        QCOMPARE(largo.modulos(), 17 + 4 * largo.version());
+        // Too long for any version: a blank box, no crash.
+        CajaQr imposible(QString(4000, QLatin1Char('x')));
+        QCOMPARE(imposible.version(), 0);
+    }
+};
+
+QTEST_MAIN(PruebaKitVistas)
+#include "prueba_kit_vistas.moc"

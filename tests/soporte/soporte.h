@@ -1,0 +1,13 @@
+#pragma once
+// Test fixtures, all in one include:
+// - ServidorPrueba, Guion, Recibida, Parte: a scripted loopback HTTP server (servidor_prueba.h)
+// - AlmacenMemoria, EstadoAlmacen: an in-memory token store that can fail (almacen_memoria.h)
+// - CarpetaPrueba, DiscoLleno, soporte::aislar: temporary folders, a full disk (carpeta_prueba.h)
+// - EntornoApi: server + folder + store + Api together (entorno_api.h)
+// - terminar, Fin, QVERIFY_BIEN: running a coroutine to its end in a test (esperar.h)
+
+#include "almacen_memoria.h"
+#include "carpeta_prueba.h"
+#include "entorno_api.h"
+#include "esperar.h"
+#include "servidor_prueba.h"
