@@ -178,6 +178,7 @@ DispositivoReal::DispositivoReal(QString carpetaApp, QString carpetaTemporal)
     : carpetaApp_(std::move(carpetaApp)), carpetaTemporal_(std::move(carpetaTemporal)),
       escrituras_(std::make_unique<Escrituras>(this))
 {
+    escucharEntrada();
 }
 
 DispositivoReal::~DispositivoReal() { escrituras_->terminarTodo(); }
@@ -257,16 +258,25 @@ QCoro::Task<void> DispositivoReal::borrarCache()
     co_return;
 }
 
-QCoro::Task<QString> DispositivoReal::temporal(QString nombre, QByteArray bytes)
+QString DispositivoReal::carpetaTemporal() const
 {
-    const QString base = carpetaTemporal_.isEmpty() ? QDir::tempPath() : carpetaTemporal_;
-    const QString dir = base + QStringLiteral("/korvela");
+    return carpetaTemporal_.isEmpty() ? QDir::tempPath() : carpetaTemporal_;
+}
+
+QString DispositivoReal::escribirTemporal(const QString& nombre, const QByteArray& bytes)
+{
+    const QString dir = carpetaTemporal() + QStringLiteral("/korvela");
     if (!QDir().mkpath(dir))
         throw std::runtime_error("No se pudo crear la carpeta temporal " + dir.toStdString());
     const QString ruta = dir + QLatin1Char('/') + nombreSeguro(nombre);
     if (!escribirArchivo(ruta, bytes, true))
         throw std::runtime_error("No se pudo escribir el archivo temporal " + ruta.toStdString());
-    co_return ruta;
+    return ruta;
+}
+
+QCoro::Task<QString> DispositivoReal::temporal(QString nombre, QByteArray bytes)
+{
+    co_return escribirTemporal(nombre, bytes);
 }
 
 DispositivoEscritorio::~DispositivoEscritorio() = default;

@@ -1,15 +1,18 @@
 #pragma once
-// Device services (Parts 1.120 and 1.121). This file holds, for now, the storage of Part 1.120: named
-// JSON files, offline copies of server answers and temporary files. The device services of Part 1.121
-// (pickers, opening and sharing, location, dictation, voice notes, unlock, links) are added to these
-// classes later: `Dispositivo` gains their pure virtual operations, `DispositivoReal` and
-// `DispositivoEscritorio` implement them, `DispositivoAparte` passes them on.
+// Device services: the storage (named JSON files, offline copies of server answers, temporary files)
+// and what the machine offers (pickers, opening and sharing, position, dictation, voice notes, the
+// user check, links and content from outside, calendar entries).
 
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <functional>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -39,6 +42,20 @@ private:
     std::string texto_;
 };
 
+// Content shared into the program: a text and files.
+struct Compartido {
+    QString texto;
+    QList<Adjunto> adjuntos;
+
+    // Blank text and no files.
+    bool vacio() const { return texto.trimmed().isEmpty() && adjuntos.isEmpty(); }
+};
+
+struct Posicion {
+    double lat = 0;
+    double lng = 0;
+};
+
 // The device services interface. All storage operations are asynchronous and never fail: a failed
 // write leaves the previous file, a failed read gives an empty map or none.
 class Dispositivo : public QObject {
@@ -66,6 +83,50 @@ public:
     // Safe temporary file name: every run of characters other than A-Z, a-z, 0-9, "_", ".", "-" and
     // the space becomes one "_" (a name left empty, "." or ".." becomes "_").
     static QString nombreSeguro(const QString& nombre);
+
+    // ---- Device services. A failure the person must understand is a FalloDispositivo.
+    // The machine word and where permissions are given, inside several messages.
+    static inline const QString aparato = QStringLiteral("ordenador");
+    static inline const QString dondeAjustes = QStringLiteral("la configuración de Windows");
+
+    // One picked image under a photo name; none when the person cancelled.
+    virtual QCoro::Task<std::optional<Adjunto>> foto() = 0;
+    // Several picked images, named foto1-…, foto2-… in the order picked; empty when cancelled.
+    virtual QCoro::Task<QList<Adjunto>> galeria() = 0;
+    // Files of any type with their own names; empty when cancelled.
+    virtual QCoro::Task<QList<Adjunto>> archivos() = 0;
+    // Writes a temporary file and hands it to its default program.
+    virtual QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) = 0;
+    virtual QCoro::Task<void> compartirTexto(QString texto, std::optional<QString> asunto = std::nullopt) = 0;
+    virtual QCoro::Task<void> compartirArchivo(QString nombre, QByteArray bytes,
+                                               std::optional<QString> texto = std::nullopt) = 0;
+    virtual QCoro::Task<Posicion> ubicacion(bool fresca = false) = 0;
+    // alTexto gets all the words heard so far; alTerminar runs once when listening ends.
+    virtual QCoro::Task<void> dictar(std::function<void(QString)> alTexto, std::function<void()> alTerminar) = 0;
+    virtual QCoro::Task<void> pararDictado() = 0;
+    virtual QCoro::Task<void> empezarNotaVoz() = 0;
+    // The note as "nota-de-voz.m4a"; none without a note, or for one under 1,500 bytes.
+    virtual QCoro::Task<std::optional<Adjunto>> terminarNotaVoz() = 0;
+    virtual QCoro::Task<void> cancelarNotaVoz() = 0;
+    // Writes the appointment as a calendar file and opens it; false on any failure.
+    virtual QCoro::Task<bool> alCalendario(QDateTime inicio, std::optional<QString> lugar, qint64 minutos,
+                                           QString descripcion, QString titulo) = 0;
+    // Never fail: false instead.
+    virtual QCoro::Task<bool> puedeBloquear() = 0;
+    virtual QCoro::Task<bool> desbloquear(QString motivo) = 0;
+    // The link or content that started the program, given once; none on any failure.
+    virtual QCoro::Task<std::optional<QString>> enlaceInicial() = 0;
+    virtual QCoro::Task<std::optional<Compartido>> recibidoInicial() = 0;
+    // Quick actions on the program's icon, as (type, title) pairs; the desktop has none.
+    virtual QCoro::Task<void> ponerAtajos(QList<QPair<QString, QString>> atajos) = 0;
+    // The home-screen tile; the desktop has none.
+    virtual QCoro::Task<void> ponerWidget(QString titulo, QStringList lineas) = 0;
+
+Q_SIGNALS:
+    // The streams: links and content arriving while the program runs, chosen quick actions.
+    void enlace(const QString& enlace);
+    void recibido(const Compartido& compartido);
+    void atajo(const QString& tipo);
 };
 
 // The storage on disk. Named JSON files sit in the application folder, offline copies in its
@@ -92,6 +153,31 @@ public:
     QCoro::Task<std::optional<QString>> leerCache(QString ruta) override;
     QCoro::Task<void> borrarCache() override;
     QCoro::Task<QString> temporal(QString nombre, QByteArray bytes) override;
+    // The same, at once.
+    QString escribirTemporal(const QString& nombre, const QByteArray& bytes);
+    // The platform's temporary folder (or the one given).
+    QString carpetaTemporal() const;
+
+    // foto, abrirArchivo and alCalendario are the desktop's (DispositivoEscritorio).
+    QCoro::Task<QList<Adjunto>> galeria() override;
+    QCoro::Task<QList<Adjunto>> archivos() override;
+    QCoro::Task<void> compartirTexto(QString texto, std::optional<QString> asunto = std::nullopt) override;
+    QCoro::Task<void> compartirArchivo(QString nombre, QByteArray bytes, std::optional<QString> texto = std::nullopt) override;
+    QCoro::Task<Posicion> ubicacion(bool fresca = false) override;
+    QCoro::Task<void> dictar(std::function<void(QString)> alTexto, std::function<void()> alTerminar) override;
+    QCoro::Task<void> pararDictado() override;
+    QCoro::Task<void> empezarNotaVoz() override;
+    QCoro::Task<std::optional<Adjunto>> terminarNotaVoz() override;
+    QCoro::Task<void> cancelarNotaVoz() override;
+    QCoro::Task<bool> puedeBloquear() override;
+    QCoro::Task<bool> desbloquear(QString motivo) override;
+    QCoro::Task<std::optional<QString>> enlaceInicial() override;
+    QCoro::Task<std::optional<Compartido>> recibidoInicial() override;
+    QCoro::Task<void> ponerAtajos(QList<QPair<QString, QString>> atajos) override;
+    QCoro::Task<void> ponerWidget(QString titulo, QStringList lineas) override;
+
+    // Shared files read by the rules of incoming shares: at most six, none over 20 MiB.
+    static Compartido compartidoDe(const QStringList& rutas, const QStringList& lineas = {});
 
     // The application folder (or a subfolder of it), created with missing parents when missing.
     QString carpeta(const QString& sub = {});
@@ -101,9 +187,20 @@ public:
 
 private:
     struct Escrituras;
+    void escucharEntrada();
+    void finDeDictado();
+
     QString carpetaApp_;
     QString carpetaTemporal_;
     std::unique_ptr<Escrituras> escrituras_;
+    // Dictation: one pending end handler, the words' receiver, whether the recogniser started.
+    std::function<void()> finDictado_;
+    QMetaObject::Connection textoDictado_;
+    bool reconocedorListo_ = false;
+    bool reconocedorConectado_ = false;
+    bool entradaConectada_ = false;
+    // The voice note under way.
+    std::optional<QString> notaVoz_;
 };
 
 // The program's own device services on the desktop. It inherits every storage operation of
@@ -114,6 +211,14 @@ class DispositivoEscritorio : public DispositivoReal {
 public:
     using DispositivoReal::DispositivoReal;
     ~DispositivoEscritorio() override;
+
+    // An image file instead of the camera.
+    QCoro::Task<std::optional<Adjunto>> foto() override;
+    // The system's default program, through a file link.
+    QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) override;
+    // A calendar file, "cita.ics".
+    QCoro::Task<bool> alCalendario(QDateTime inicio, std::optional<QString> lugar, qint64 minutos, QString descripcion,
+                                   QString titulo) override;
 };
 
 // Device services of a view-as session (Part 1.115): JSON files and offline copies live in memory only,
@@ -132,6 +237,29 @@ public:
     QCoro::Task<void> borrarCache() override;
     QCoro::Task<QString> temporal(QString nombre, QByteArray bytes) override;
 
+    // Passed on to the wrapped object.
+    QCoro::Task<std::optional<Adjunto>> foto() override;
+    QCoro::Task<QList<Adjunto>> galeria() override;
+    QCoro::Task<QList<Adjunto>> archivos() override;
+    QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) override;
+    QCoro::Task<void> compartirTexto(QString texto, std::optional<QString> asunto = std::nullopt) override;
+    QCoro::Task<void> compartirArchivo(QString nombre, QByteArray bytes, std::optional<QString> texto = std::nullopt) override;
+    QCoro::Task<Posicion> ubicacion(bool fresca = false) override;
+    QCoro::Task<void> dictar(std::function<void(QString)> alTexto, std::function<void()> alTerminar) override;
+    QCoro::Task<void> pararDictado() override;
+    QCoro::Task<void> empezarNotaVoz() override;
+    QCoro::Task<std::optional<Adjunto>> terminarNotaVoz() override;
+    QCoro::Task<void> cancelarNotaVoz() override;
+    QCoro::Task<bool> alCalendario(QDateTime inicio, std::optional<QString> lugar, qint64 minutos, QString descripcion,
+                                   QString titulo) override;
+    QCoro::Task<bool> puedeBloquear() override;
+    QCoro::Task<bool> desbloquear(QString motivo) override;
+    // The viewed account hears nothing from outside and sets nothing on the desktop.
+    QCoro::Task<std::optional<QString>> enlaceInicial() override;
+    QCoro::Task<std::optional<Compartido>> recibidoInicial() override;
+    QCoro::Task<void> ponerAtajos(QList<QPair<QString, QString>> atajos) override;
+    QCoro::Task<void> ponerWidget(QString titulo, QStringList lineas) override;
+
     const std::shared_ptr<Dispositivo>& propio() const { return propio_; }
 
 private:
@@ -139,3 +267,5 @@ private:
     QHash<QString, Json> json_;
     QHash<QString, QString> copias_;
 };
+
+Q_DECLARE_METATYPE(Compartido)

@@ -1,0 +1,51 @@
+#include "selector_archivos.h"
+
+#include "idioma.h"
+
+#include <QApplication>
+#include <QCoroSignal>
+#include <QFileDialog>
+#include <QPointer>
+#include <QStandardPaths>
+#include <memory>
+
+namespace {
+QPointer<SelectorArchivos>& puesto()
+{
+    static QPointer<SelectorArchivos> s;
+    return s;
+}
+} // namespace
+
+SelectorArchivos& SelectorArchivos::actual()
+{
+    if (SelectorArchivos* s = puesto())
+        return *s;
+    static auto* propio = new SelectorArchivosQt;
+    return *propio;
+}
+
+void SelectorArchivos::poner(SelectorArchivos* selector)
+{
+    puesto() = selector;
+}
+
+QCoro::Task<QStringList> SelectorArchivosQt::elegir(Tipo tipo)
+{
+    const bool imagenes = tipo != Tipo::VariosArchivos;
+    QPointer<QFileDialog> dialogo = new QFileDialog(QApplication::activeWindow());
+    dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialogo->setFileMode(tipo == Tipo::UnaImagen ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
+    if (imagenes) {
+        dialogo->setNameFilter(Idioma::t(QStringLiteral("Imágenes")) + QStringLiteral(" (*.jpg *.jpeg *.png *.webp *.gif *.heic *.JPG *.JPEG *.PNG *.WEBP *.GIF *.HEIC)"));
+        dialogo->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    }
+    dialogo->open();
+    co_await qCoro(dialogo.data(), &QFileDialog::finished);
+    if (!dialogo)
+        co_return QStringList{};
+    const std::unique_ptr<QFileDialog, void (*)(QFileDialog*)> fin(dialogo.data(), [](QFileDialog* d) { d->deleteLater(); });
+    if (dialogo->result() != QDialog::Accepted)
+        co_return QStringList{};
+    co_return dialogo->selectedFiles();
+}

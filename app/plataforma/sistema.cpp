@@ -1,0 +1,56 @@
+#include "sistema.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrlQuery>
+
+namespace {
+QPointer<Sistema>& puesto()
+{
+    static QPointer<Sistema> s;
+    return s;
+}
+} // namespace
+
+Sistema& Sistema::actual()
+{
+    if (Sistema* s = puesto())
+        return *s;
+    static auto* propio = new SistemaQt;
+    return *propio;
+}
+
+void Sistema::poner(Sistema* sistema)
+{
+    puesto() = sistema;
+}
+
+QUrl correoParaCompartir(const QString& texto, const QString& asunto)
+{
+    QUrl correo(QStringLiteral("mailto:"));
+    QUrlQuery q;
+    if (!asunto.isEmpty())
+        q.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(QUrl::toPercentEncoding(asunto)));
+    q.addQueryItem(QStringLiteral("body"), QString::fromLatin1(QUrl::toPercentEncoding(texto)));
+    correo.setQuery(q);
+    return correo;
+}
+
+bool SistemaQt::abrir(const QUrl& enlace)
+{
+    return QDesktopServices::openUrl(enlace);
+}
+
+void SistemaQt::compartirTexto(const QString& texto, const QString& asunto)
+{
+    QDesktopServices::openUrl(correoParaCompartir(texto, asunto));
+}
+
+void SistemaQt::compartirArchivo(const QString& ruta, const QString& texto)
+{
+    // A file goes where the person can drag it into any program; the text travels by e-mail.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ruta).absolutePath()));
+    if (!texto.trimmed().isEmpty())
+        compartirTexto(texto, {});
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Records what would reach the desktop; abrir answers `abre`.
+
+#include "sistema.h"
+
+#include <QList>
+#include <QPair>
+
+class SistemaFalso : public Sistema {
+    Q_OBJECT
+public:
+    using Sistema::Sistema;
+    bool abrir(const QUrl& enlace) override
+    {
+        abiertos.append(enlace);
+        return abre;
+    }
+    void compartirTexto(const QString& texto, const QString& asunto) override { textos.append({texto, asunto}); }
+    void compartirArchivo(const QString& ruta, const QString& texto) override { archivos.append({ruta, texto}); }
+
+    bool abre = true;
+    QList<QUrl> abiertos;
+    QList<QPair<QString, QString>> textos;
+    QList<QPair<QString, QString>> archivos;
+};

@@ -1,0 +1,353 @@
+#include <QtTest>
+
+#include "carpeta_prueba.h"
+#include "dispositivo.h"
+#include "esperar.h"
+#include "plataforma/dictado_falso.h"
+#include "plataforma/entrada.h"
+#include "plataforma/grabadora_falsa.h"
+#include "plataforma/posicion_falsa.h"
+#include "plataforma/selector_archivos_falso.h"
+#include "plataforma/sistema_falso.h"
+#include "plataforma/verificacion.h"
+#include "reloj.h"
+
+#include <QSignalSpy>
+
+namespace {
+const QString kDictar = QStringLiteral(
+    "Este ordenador no deja dictar. Revisa el permiso del micrófono en la configuración de Windows.");
+}
+
+class PruebaServiciosDispositivo : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CarpetaPrueba> carpeta_;
+    std::shared_ptr<DispositivoEscritorio> d_;
+    SelectorArchivosFalso selector_;
+    SistemaFalso sistema_;
+    FuentePosicionFalsa posicion_;
+    GrabadoraFalsa grabadora_;
+    ReconocedorFalso reconocedor_;
+
+    QString escribir(const QString& nombre, const QByteArray& bytes)
+    {
+        carpeta_->escribir(nombre, bytes);
+        return carpeta_->archivo(nombre);
+    }
+    QString korvela() const { return carpeta_->temporal() + QStringLiteral("/korvela"); }
+
+private Q_SLOTS:
+    void init()
+    {
+        carpeta_ = std::make_unique<CarpetaPrueba>();
+        d_ = carpeta_->dispositivo();
+        selector_.respuestas.clear();
+        selector_.pedidos.clear();
+        sistema_.abiertos.clear();
+        sistema_.archivos.clear();
+        sistema_.abre = true;
+        SelectorArchivos::poner(&selector_);
+        Sistema::poner(&sistema_);
+        FuentePosicion::poner(&posicion_);
+        Grabadora::poner(&grabadora_);
+        ponerReloj([] { return QDateTime(QDate(2025, 3, 14), QTime(9, 5, 3)); });
+    }
+    void cleanup()
+    {
+        ponerReloj({});
+        Reconocedor::poner(nullptr);
+        d_.reset();
+        carpeta_.reset();
+    }
+
+    void fotoTomaElNombreDeLaHora()
+    {
+        selector_.respuestas = {QStringList{escribir(QStringLiteral("IMG_0042.JPEG"), "jpeg")}, QStringList{}};
+        auto f = terminar(d_->foto());
+        QVERIFY_BIEN(f);
+        QVERIFY(*f.valor);
+        QCOMPARE((*f.valor)->nombre, QStringLiteral("foto-20250314-090503.jpeg"));
+        QCOMPARE((*f.valor)->bytes, QByteArray("jpeg"));
+        QCOMPARE(selector_.pedidos.value(0), SelectorArchivos::Tipo::UnaImagen);
+        // Cancelled: nothing.
+        auto nada = terminar(d_->foto());
+        QVERIFY_BIEN(nada);
+        QVERIFY(!*nada.valor);
+    }
+
+    void fallosDeLasImagenes()
+    {
+        const QString fotos = QStringLiteral("No se han podido abrir las fotos. Revisa el permiso en la configuración de Windows.");
+        const QString carpeta = QStringLiteral("No se ha podido abrir la carpeta de imágenes.");
+        selector_.respuestas = {QStringLiteral("roto"), QStringList{carpeta_->archivo(QStringLiteral("no-esta.png"))},
+                                QStringLiteral("roto"), QStringList{carpeta_->archivo(QStringLiteral("no-esta.png"))}};
+        QCOMPARE(terminar(d_->foto()).fallo<FalloDispositivo>()->mensaje, carpeta);
+        QCOMPARE(terminar(d_->foto()).fallo<FalloDispositivo>()->mensaje, carpeta);
+        QCOMPARE(terminar(d_->galeria()).fallo<FalloDispositivo>()->mensaje, fotos);
+        QCOMPARE(terminar(d_->galeria()).fallo<FalloDispositivo>()->mensaje, fotos);
+    }
+
+    void galeriaNumeraEnElOrdenElegido()
+    {
+        selector_.respuestas = {QStringList{escribir(QStringLiteral("b.PNG"), "1"), escribir(QStringLiteral("a.jpg"), "2"),
+                                            escribir(QStringLiteral("sinpunto"), "3")}};
+        auto g = terminar(d_->galeria());
+        QVERIFY_BIEN(g);
+        QStringList n;
+        for (const Adjunto& a : *g.valor)
+            n << a.nombre;
+        QCOMPARE(n, (QStringList{"foto1-20250314-090503.png", "foto2-20250314-090503.jpg", "foto3-20250314-090503.jpg"}));
+        QCOMPARE(g.valor->at(2).bytes, QByteArray("3"));
+    }
+
+    void archivosConservanSuNombre()
+    {
+        selector_.respuestas = {QStringList{escribir(QStringLiteral("Presupuesto año.pdf"), "%PDF")}};
+        auto a = terminar(d_->archivos());
+        QVERIFY_BIEN(a);
+        QCOMPARE(a.valor->size(), 1);
+        QCOMPARE(a.valor->at(0).nombre, QStringLiteral("Presupuesto año.pdf"));
+        QCOMPARE(selector_.pedidos.value(0), SelectorArchivos::Tipo::VariosArchivos);
+    }
+
+    void abrirArchivo_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("escrito"); // empty: refused before writing
+        QTest::newRow("pdf") << "factura.pdf" << "factura.pdf";
+        QTest::newRow("barra: dentro de la carpeta") << "informe/final.pdf" << "informe_final.pdf";
+        QTest::newRow("subir de carpeta") << "../../.bashrc" << ".._.._.bashrc";
+        QTest::newRow("solo puntos") << ".." << "_";
+        QTest::newRow("programa") << "instalar.exe" << "";
+        QTest::newRow("script con punto final") << "arreglo.sh." << "";
+        QTest::newRow("lanzador disfrazado") << "foto.jpg.desktop" << "";
+    }
+    void abrirArchivo()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, escrito);
+        auto r = terminar(d_->abrirArchivo(nombre, "bytes"));
+        if (escrito.isEmpty()) {
+            QCOMPARE(r.fallo<FalloDispositivo>()->mensaje,
+                     QStringLiteral("No hay ningún programa en este ordenador para abrir «%1».").arg(nombre));
+            QVERIFY(sistema_.abiertos.isEmpty());
+            QVERIFY(QDir(korvela()).isEmpty(QDir::Files | QDir::Hidden | QDir::System));
+            return;
+        }
+        QVERIFY_BIEN(r);
+        const QString ruta = korvela() + u'/' + escrito;
+        QCOMPARE(sistema_.abiertos, QList<QUrl>{QUrl::fromLocalFile(ruta)});
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("bytes"));
+    }
+
+    void abrirSinProgramaDaSuMensaje()
+    {
+        sistema_.abre = false;
+        QCOMPARE(terminar(d_->abrirArchivo(QStringLiteral("plano.dwg"), "x")).fallo<FalloDispositivo>()->mensaje,
+                 QStringLiteral("No hay ningún programa en este ordenador para abrir «plano.dwg»."));
+    }
+
+    void compartirArchivoDesdeLaCarpetaPropia()
+    {
+        QVERIFY_BIEN(terminar(d_->compartirArchivo(QStringLiteral("mi/presupuesto.pdf"), "x", QStringLiteral("Hola"))));
+        QCOMPARE(sistema_.archivos.size(), 1);
+        QCOMPARE(sistema_.archivos[0].first, korvela() + QStringLiteral("/mi_presupuesto.pdf"));
+        QCOMPARE(sistema_.archivos[0].second, QStringLiteral("Hola"));
+    }
+
+    void calendarioEscribeYAbreLaCita()
+    {
+        auto r = terminar(d_->alCalendario(QDateTime(QDate(2025, 3, 20), QTime(10, 0)), QStringLiteral("Bar Pepe"), 30,
+                                           QStringLiteral("Repaso"), QStringLiteral("Reunión")));
+        QVERIFY_BIEN(r);
+        QVERIFY(*r.valor);
+        QCOMPARE(sistema_.abiertos, QList<QUrl>{QUrl::fromLocalFile(korvela() + QStringLiteral("/cita.ics"))});
+        QVERIFY(carpeta_->leer(QStringLiteral("tmp/korvela/cita.ics")).contains("SUMMARY:Reunión"));
+        sistema_.abre = false;
+        QVERIFY(!*terminar(d_->alCalendario(QDateTime(QDate(2025, 3, 20), QTime(10, 0)), std::nullopt, 30, {}, {})).valor);
+    }
+
+    void ubicacion_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<bool>("hayActual");
+        QTest::addColumn<bool>("hayUltima");
+        QTest::addColumn<bool>("fresca");
+        QTest::addColumn<QString>("resultado"); // "actual", "ultima" or the message
+        const QString apagada = QStringLiteral("Activa la ubicación del ordenador para ver lo que tienes cerca.");
+        const QString permiso = QStringLiteral(
+            "Sin permiso de ubicación no puedo saber qué tienes cerca. Dalo en la configuración de Windows.");
+        const QString nada = QStringLiteral("No encuentro tu ubicación. Prueba al aire libre.");
+        const int lista = int(FuentePosicion::Estado::Lista);
+        QTest::newRow("a tiempo") << lista << true << true << false << "actual";
+        QTest::newRow("fuera de tiempo: la última") << lista << false << true << false << "ultima";
+        QTest::newRow("fuera de tiempo y fresca") << lista << false << true << true << nada;
+        QTest::newRow("sin ninguna") << lista << false << false << false << nada;
+        QTest::newRow("servicio apagado") << int(FuentePosicion::Estado::Apagada) << false << true << false << apagada;
+        QTest::newRow("sin permiso") << int(FuentePosicion::Estado::SinPermiso) << false << true << false << permiso;
+    }
+    void ubicacion()
+    {
+        QFETCH(int, estado);
+        QFETCH(bool, hayActual);
+        QFETCH(bool, hayUltima);
+        QFETCH(bool, fresca);
+        QFETCH(QString, resultado);
+        posicion_.limites.clear();
+        posicion_.lectura = {FuentePosicion::Estado(estado),
+                             hayActual ? std::optional(QGeoCoordinate(40.4, -3.7)) : std::nullopt};
+        posicion_.conocida = hayUltima ? std::optional(QGeoCoordinate(41.4, 2.2)) : std::nullopt;
+        auto r = terminar(d_->ubicacion(fresca));
+        QCOMPARE(posicion_.limites, QList<int>{15000});
+        if (resultado == QLatin1String("actual") || resultado == QLatin1String("ultima")) {
+            QVERIFY_BIEN(r);
+            QCOMPARE(r.valor->lat, resultado == QLatin1String("actual") ? 40.4 : 41.4);
+            QCOMPARE(r.valor->lng, resultado == QLatin1String("actual") ? -3.7 : 2.2);
+        } else {
+            QCOMPARE(r.fallo<FalloDispositivo>()->mensaje, resultado);
+        }
+    }
+
+    void notaDeVoz_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("adjunto");
+        QTest::newRow("1499 bytes: nada") << 1499 << false;
+        QTest::newRow("1500 bytes: la nota") << 1500 << true;
+    }
+    void notaDeVoz()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, adjunto);
+        grabadora_.bytes = QByteArray(bytes, 'a');
+        QVERIFY_BIEN(terminar(d_->empezarNotaVoz()));
+        const QString ruta = grabadora_.grabando();
+        QCOMPARE(ruta, carpeta_->temporal() + QStringLiteral("/nota-de-voz-%1.m4a")
+                           .arg(QDateTime(QDate(2025, 3, 14), QTime(9, 5, 3)).toMSecsSinceEpoch()));
+        auto r = terminar(d_->terminarNotaVoz());
+        QVERIFY_BIEN(r);
+        QCOMPARE(bool(*r.valor), adjunto);
+        if (adjunto) {
+            QCOMPARE((*r.valor)->nombre, QStringLiteral("nota-de-voz.m4a"));
+            QCOMPARE((*r.valor)->bytes.size(), bytes);
+        }
+        // Kept or dropped, the recording never stays on disk.
+        QVERIFY(!QFile::exists(ruta));
+        // No note under way: nothing.
+        auto otra = terminar(d_->terminarNotaVoz());
+        QVERIFY_BIEN(otra);
+        QVERIFY(!*otra.valor);
+    }
+
+    void notaDeVozSinMicrofono()
+    {
+        grabadora_.microfono = false;
+        QCOMPARE(terminar(d_->empezarNotaVoz()).fallo<FalloDispositivo>()->mensaje,
+                 QStringLiteral("Sin permiso del micrófono no puedo grabar. Dalo en la configuración de Windows."));
+        grabadora_.microfono = true;
+        QVERIFY(grabadora_.grabando().isEmpty());
+    }
+
+    void dictadoSinReconocedorLoDice()
+    {
+        // This machine's own: Linux offers no speech recognition to programs.
+        Reconocedor::poner(nullptr);
+        bool terminado = false;
+        auto r = terminar(d_->dictar([](QString) {}, [&] { terminado = true; }));
+        QCOMPARE(r.fallo<FalloDispositivo>()->mensaje, kDictar);
+        QVERIFY(!terminado);
+    }
+
+    void dictadoReemplazaElFinPendiente()
+    {
+        Reconocedor::poner(&reconocedor_);
+        reconocedor_.lista = {QStringLiteral("en-US"), QStringLiteral("es-MX"), QStringLiteral("es-ES")};
+        QStringList oido;
+        int primero = 0, segundo = 0;
+        QVERIFY_BIEN(terminar(d_->dictar([&](QString t) { oido << t; }, [&] { ++primero; })));
+        QVERIFY_BIEN(terminar(d_->dictar([&](QString t) { oido << u'2' + t; }, [&] { ++segundo; })));
+        QCOMPARE(reconocedor_.inicios, 1);
+        QCOMPARE(reconocedor_.escuchas.size(), 2);
+        QCOMPARE(reconocedor_.escuchas[0].idioma, QStringLiteral("es-ES"));
+        QCOMPARE(reconocedor_.escuchas[0].maximoS, 180);
+        QCOMPARE(reconocedor_.escuchas[0].silencioS, 6);
+        reconocedor_.decir(QStringLiteral("hola"));
+        QCOMPARE(oido, QStringList{"2hola"});
+        QVERIFY_BIEN(terminar(d_->pararDictado()));
+        reconocedor_.parar();
+        QCOMPARE(primero, 0);
+        QCOMPARE(segundo, 1);
+    }
+
+    void dictadoQueNoArrancaSeReintenta()
+    {
+        Reconocedor::poner(&reconocedor_);
+        reconocedor_.inicios = 0;
+        reconocedor_.arranca = false;
+        QCOMPARE(terminar(d_->dictar({}, {})).fallo<FalloDispositivo>()->mensaje, kDictar);
+        reconocedor_.arranca = true;
+        QVERIFY_BIEN(terminar(d_->dictar({}, {})));
+        QCOMPARE(reconocedor_.inicios, 2);
+    }
+
+    void verificacionNoFingeEnLinux()
+    {
+        VerificacionUsuario::poner(nullptr);
+        QCOMPARE(*terminar(d_->puedeBloquear()).valor, false);
+        QCOMPARE(*terminar(d_->desbloquear(QStringLiteral("Desbloquea Korvela"))).valor, false);
+    }
+
+    void compartidoDeArchivos()
+    {
+        QStringList rutas;
+        for (int i = 1; i <= 7; ++i)
+            rutas << escribir(QStringLiteral("f%1.txt").arg(i), "x");
+        // The second is too big and is skipped; the seventh is past the six read.
+        QFile grande(rutas[1]);
+        QVERIFY(grande.open(QIODevice::ReadWrite));
+        QVERIFY(grande.resize(20971521));
+        grande.close();
+        const Compartido c = DispositivoReal::compartidoDe(rutas);
+        QStringList n;
+        for (const Adjunto& a : c.adjuntos)
+            n << a.nombre;
+        QCOMPARE(n, (QStringList{"f1.txt", "f3.txt", "f4.txt", "f5.txt", "f6.txt"}));
+        const Compartido blanco{QStringLiteral("  \n "), {}};
+        QVERIFY(blanco.vacio());
+        const Compartido conArchivo{{}, {Adjunto{QStringLiteral("a"), {}}}};
+        QVERIFY(!conArchivo.vacio());
+    }
+
+    void loQueLlegaDeFuera()
+    {
+        EntradaExterna& e = EntradaExterna::instancia();
+        const QString archivo = escribir(QStringLiteral("menu.pdf"), "%PDF");
+        e.arranque({QStringLiteral("korvela://pagos"), archivo});
+        DispositivoAparte aparte(d_);
+        QSignalSpy enlacesAparte(&aparte, &Dispositivo::enlace);
+        QSignalSpy recibidosAparte(&aparte, &Dispositivo::recibido);
+        // View-as hears nothing, even while the own object has something to give.
+        QCOMPARE(*terminar(aparte.enlaceInicial()).valor, std::nullopt);
+        QVERIFY(!*terminar(aparte.recibidoInicial()).valor);
+        QCOMPARE(*terminar(d_->enlaceInicial()).valor, std::optional<QString>(QStringLiteral("korvela://pagos")));
+        QCOMPARE(*terminar(d_->enlaceInicial()).valor, std::nullopt);
+        auto inicial = terminar(d_->recibidoInicial());
+        QVERIFY(*inicial.valor);
+        QCOMPARE((*inicial.valor)->adjuntos.value(0).nombre, QStringLiteral("menu.pdf"));
+
+        QSignalSpy enlaces(d_.get(), &Dispositivo::enlace);
+        QSignalSpy recibidos(d_.get(), &Dispositivo::recibido);
+        e.otroArranque({QStringLiteral("korvela://peticion/4"), archivo, carpeta_->archivo(QStringLiteral("no-esta.pdf"))});
+        QCOMPARE(enlaces.size(), 1);
+        QCOMPARE(enlaces[0][0].toString(), QStringLiteral("korvela://peticion/4"));
+        QCOMPARE(recibidos.size(), 1);
+        QCOMPARE(recibidos[0][0].value<Compartido>().adjuntos.size(), 1);
+        QCOMPARE(enlacesAparte.size(), 0);
+        QCOMPARE(recibidosAparte.size(), 0);
+    }
+};
+
+QTEST_MAIN(PruebaServiciosDispositivo)
+#include "prueba_servicios_dispositivo.moc"
