@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(e->servidor.recibidasDe("GET", "/avisos").size(), 1);
 
         e->api->ponerSinLeer(3);
-        e->servidor.responderApi("GET", "/avisos", Guion::json({{"error", "x"}}, 500));
+        e->servidor.responderApi("GET", "/avisos", Guion::json({{"error", "x"}}, 403));
         Armazon* b = abrir(kEquipo);
         QTRY_COMPARE(e->servidor.recibidasDe("GET", "/avisos").size(), 2);
         QTest::qWait(50);

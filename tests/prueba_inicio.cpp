@@ -12,9 +12,11 @@
 #include "pantallas/armazon.h"
 #include "pantallas/inicio.h"
 #include "tareas.h"
+#include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/marco.h"
+#include "widgets/mensajero.h"
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 
@@ -354,6 +356,32 @@ private Q_SLOTS:
         QCOMPARE(falsas->abiertas().last().args, (Json{{"id", 40}, {"dinero", true}}));
         falsas->abiertas().last().pagina->cerrar();
         QTRY_COMPARE(peticionesInicio(), 3);
+    }
+
+    void necesitanPersonaEnRojo_data()
+    {
+        QTest::addColumn<Json>("necesitan");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("rojo");
+        QTest::newRow("0") << Json(0) << "0" << false;
+        QTest::newRow("sin clave") << Json() << "0" << false;
+        QTest::newRow("3") << Json(3) << "3" << true;
+    }
+    void necesitanPersonaEnRojo()
+    {
+        QFETCH(Json, necesitan);
+        QFETCH(QString, valor);
+        QFETCH(bool, rojo);
+        Json r = {{"abiertas", {{{"id", 1}, {"titulo", "A"}}, {{"id", 2}, {"titulo", "B"}}}}};
+        if (!necesitan.is_null())
+            r["necesitan_persona"] = necesitan;
+        auto* p = mostrar<InicioEquipo>(r, Json{{"rol", "gestor"}});
+        QVERIFY(p);
+        QCOMPARE(textoDe(p->findChild<QWidget*>("cifra-abiertas"), "valor"), QStringLiteral("2"));
+        auto* v = p->findChild<QWidget*>("cifra-persona")->findChild<QLabel*>("valor");
+        QCOMPARE(v->text(), valor);
+        const QColor esperado = tinta(v, QColor::fromRgb(Colores::rojo));
+        QCOMPARE(v->palette().color(QPalette::WindowText) == esperado, rojo);
     }
 
     void quinceServiciosRecientes()

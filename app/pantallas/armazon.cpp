@@ -128,6 +128,8 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
 
 Armazon::~Armazon() = default;
 
+Api* Armazon::api() const { return api_; }
+
 bool Armazon::esCliente() const { return json::texto(usuario_, "rol") == QLatin1String("cliente"); }
 
 bool Armazon::puede(const char* permiso) const { return json::verdad(json::mapa(usuario_, "puede"), permiso); }
@@ -177,8 +179,12 @@ QWidget* Armazon::construirBarra()
     fila->setContentsMargins(16, 6, 8, 6);
     logo_ = new QLabel(barra);
     logo_->setObjectName(QStringLiteral("logo"));
-    logo_->setPixmap(QPixmap(QStringLiteral(":/assets/logo.png"))
-                         .scaledToHeight(28, Qt::SmoothTransformation));
+    const QPixmap logo(QStringLiteral(":/assets/logo.png"));
+    if (logo.isNull())
+        logo_->setText(QStringLiteral("Korvela"));
+    else
+        logo_->setPixmap(logo.scaledToHeight(28, Qt::SmoothTransformation));
+    logo_->setTextFormat(Qt::PlainText);
     logo_->setAccessibleName(QStringLiteral("Korvela"));
     fila->addWidget(logo_);
     tituloBarra_ = new Texto({}, barra);
@@ -412,7 +418,7 @@ void Armazon::pintarFranja()
 
 void Armazon::colocarPedir()
 {
-    if (!pedir_->isVisible())
+    if (pedir_->isHidden())
         return;
     pedir_->adjustSize();
     const QRect zona = contenido_->geometry();
@@ -508,6 +514,8 @@ QCoro::Task<> Armazon::campana()
 {
     QPointer<Armazon> vivo(this);
     QPointer<Api> api = api_;
+    if (!api)
+        co_return;
     try {
         // `avisos` itself takes `sin_leer` into the Api's unread count.
         QCoro::Task<Json> avisos = api->avisos(0);

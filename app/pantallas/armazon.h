@@ -46,7 +46,7 @@ public:
     // The bell's badge: empty when nothing is unread.
     static QString insignia(int sinLeer);
 
-    Api* api() const { return api_; }
+    Api* api() const;
     QStringList etiquetas() const;
     int elegida() const { return elegida_; }
     bool mostrada(int indice) const { return mostradas_.contains(indice); }

@@ -105,6 +105,32 @@ Tocable* aviso(const QString& nombre, const QString& ico, QRgb c, const QString&
                    tintada(contexto, color(c)));
 }
 
+// A figure card: the label small and muted above the value, the value in its meaning colour.
+QFrame* cifra(const QString& nombre, const QString& etiqueta, const QString& valor, std::optional<QColor> c = std::nullopt)
+{
+    auto* f = new QFrame;
+    f->setObjectName(nombre);
+    ponerClase(f, "tarjeta");
+    auto* col = new QVBoxLayout(f);
+    col->setContentsMargins(14, 12, 14, 12);
+    col->setSpacing(2);
+    auto* e = new Texto(etiqueta, f);
+    e->setFont(fuenteTema(13));
+    ponerClase(e, "secundario");
+    e->setWordWrap(true);
+    col->addWidget(e);
+    auto* v = new Literal(valor, f);
+    v->setObjectName(QStringLiteral("valor"));
+    v->setFont(fuenteTema(28, QFont::ExtraBold));
+    if (c) {
+        QPalette p = v->palette();
+        p.setColor(QPalette::WindowText, tinta(f, *c));
+        v->setPalette(p);
+    }
+    col->addWidget(v);
+    return f;
+}
+
 QCoro::Task<Json> cargarInicio(QPointer<Api> api)
 {
     if (!api)
@@ -553,14 +579,10 @@ QWidget* InicioEquipo::construir(const Json& d)
     auto* filaCifras = new QHBoxLayout(cifras);
     filaCifras->setContentsMargins(0, 0, 0, 0);
     filaCifras->setSpacing(8);
-    auto* cifraAbiertas = new Cifra(QStringLiteral("Abiertas"), QString::number(abiertas.size()));
-    cifraAbiertas->setObjectName(QStringLiteral("cifra-abiertas"));
-    auto* cifraPersona = new Cifra(QStringLiteral("Necesitan a una persona"), json::texto(d, "necesitan_persona").isEmpty()
-                                                                                  ? QStringLiteral("0")
-                                                                                  : json::texto(d, "necesitan_persona"),
-                                   {}, necesitan > 0 ? std::optional<QColor>(color(Colores::rojo)) : std::nullopt);
-    cifraPersona->setObjectName(QStringLiteral("cifra-persona"));
-    cifraPersona->setProperty("rojo", necesitan > 0);
+    auto* cifraAbiertas = cifra(QStringLiteral("cifra-abiertas"), QStringLiteral("Abiertas"), QString::number(abiertas.size()));
+    const QString valorPersona = json::en(d, "necesitan_persona").is_null() ? QStringLiteral("0") : json::texto(d, "necesitan_persona");
+    auto* cifraPersona = cifra(QStringLiteral("cifra-persona"), QStringLiteral("Necesitan a una persona"), valorPersona,
+                               necesitan > 0 ? std::optional<QColor>(color(Colores::rojo)) : std::nullopt);
     filaCifras->addWidget(cifraAbiertas, 1);
     filaCifras->addWidget(cifraPersona, 1);
     lista->anadir(cifras);
