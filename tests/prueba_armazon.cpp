@@ -8,6 +8,7 @@
 #include "api.h"
 #include "entorno.h"
 #include "entorno_api.h"
+#include "idioma.h"
 #include "paginas_falsas.h"
 #include "pantallas/armazon.h"
 #include "pantallas/inicio.h"
@@ -381,6 +382,18 @@ private Q_SLOTS:
         abrir(u);
         QVERIFY(e->api->dosPasosObligatorio());
         QVERIFY(falsas->nombres().contains(QStringLiteral("DosPasosObligatorioPagina")));
+    }
+
+    void siguenElIdioma()
+    {
+        Idioma::usarDiccionarios({}, {{"Inicio", "Home"}, {"Avisos", "Notices"}, {"Pedir", "Ask"}});
+        Armazon* a = abrir(kDueno);
+        Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(boton(a, QStringLiteral("rail"), QStringLiteral("Inicio"))->text(), QStringLiteral("Home"));
+        QCOMPARE(a->findChild<QToolButton*>(QStringLiteral("avisos"))->toolTip(), QStringLiteral("Notices"));
+        QCOMPARE(a->findChild<QPushButton*>(QStringLiteral("pedir"))->text(), QStringLiteral("Ask"));
+        Idioma::poner(QStringLiteral("es"));
+        QCOMPARE(boton(a, QStringLiteral("rail"), QStringLiteral("Inicio"))->text(), QStringLiteral("Inicio"));
     }
 
     void novedadesDebidas_data()

@@ -106,6 +106,13 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
     ponerClase(pedir_, "fab");
     connect(pedir_, &QPushButton::clicked, this, [this] { lanzar(pedir()); });
 
+    connect(Idioma::avisador(), &Idioma::cambiado, this, [this] {
+        pintar();
+        pintarCampana();
+        pintarFranja();
+        pedir_->setText(t(QStringLiteral("Pedir")));
+    });
+
     // When the shell starts.
     if (api_) {
         connect(&api_->cola(), &ColaSalida::cambiado, this, [this] { pintarFranja(); });
@@ -315,9 +322,13 @@ void Armazon::pintar()
     for (int i = 0; i < pestanas_.size(); ++i) {
         const bool sel = i == elegida_;
         const Pestana& p = pestanas_[i];
-        for (QButtonGroup* g : {grupoRail_, grupoInferior_})
-            if (auto* b = g->button(i))
+        for (QButtonGroup* g : {grupoRail_, grupoInferior_}) {
+            if (auto* b = g->button(i)) {
                 b->setIcon(icono(sel ? p.iconoElegido : p.icono, QPalette::WindowText));
+                b->setText(t(p.etiqueta));
+                b->setAccessibleName(t(p.etiqueta));
+            }
+        }
     }
     const bool rail = conRail();
     rail_->setVisible(rail);
