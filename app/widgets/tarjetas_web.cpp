@@ -1,0 +1,322 @@
+#include "widgets/tarjetas_web.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "api.h"
+#include "ayudas.h"
+#include "formato.h"
+#include "idioma.h"
+#include "tareas.h"
+#include "tema.h"
+#include "widgets/botones.h"
+#include "widgets/comunes.h"
+#include "widgets/graficos.h"
+#include "widgets/texto.h"
+
+namespace {
+
+// The state dot of a website's header.
+class Punto : public QWidget {
+public:
+    Punto(QColor color, QWidget* padre) : QWidget(padre), color_(color) { setFixedSize(12, 12); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color_);
+        p.drawEllipse(rect());
+    }
+
+private:
+    QColor color_;
+};
+
+Literal* literal(const QString& texto, double tam, int peso = QFont::Normal, QWidget* padre = nullptr)
+{
+    auto* l = new Literal(texto, padre);
+    l->setFont(fuenteTema(tam, peso));
+    return l;
+}
+
+// A Spanish text of ours followed by a value from the server, e.g. "Ayer " + 12.
+Literal* conValor(const QString& texto, const QString& valor, QWidget* padre)
+{
+    auto* l = literal(t(texto) + valor, 12, QFont::Normal, padre);
+    l->setProperty("fuente", texto);
+    return l;
+}
+
+struct Accion {
+    const char* clave;
+    const char* palabra;
+    const char* icono;
+};
+constexpr Accion kAcciones[] = {
+    {"formulario", "formularios", "mail"},
+    {"whatsapp", "WhatsApp", "chat"},
+    {"llamada", "llamadas", "call"},
+    {"email", "correos", "alternate_email"},
+    {"mapa", "cómo llegar", "place"},
+};
+
+QWidget* chipAccion(const Accion& a, const QString& cuenta, QWidget* padre)
+{
+    auto* chip = new QFrame(padre);
+    chip->setObjectName(QStringLiteral("accion-") + QLatin1String(a.clave));
+    ponerClase(chip, "chip");
+    auto* fila = new QHBoxLayout(chip);
+    fila->setContentsMargins(8, 4, 10, 4);
+    fila->setSpacing(6);
+    fila->addWidget(new IconoVista(QString::fromLatin1(a.icono), 18,
+                                   [](const QWidget* w) { return w->palette().color(QPalette::WindowText); }, chip));
+    fila->addWidget(literal(cuenta + QLatin1Char(' ') + t(QString::fromUtf8(a.palabra)), 12, QFont::Normal, chip));
+    return chip;
+}
+
+} // namespace
+
+Tocable::Tocable(std::function<void()> alTocar, QWidget* padre) : QFrame(padre)
+{
+    ponerClase(this, "tarjeta");
+    ponerAccion(std::move(alTocar));
+}
+
+void Tocable::ponerAccion(std::function<void()> alTocar)
+{
+    alTocar_ = std::move(alTocar);
+    setProperty("tocable", tocable());
+    setCursor(tocable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(tocable() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Tocable::tocar()
+{
+    if (alTocar_) {
+        // A copy: the action may rebuild the page this card lives in.
+        auto accion = alTocar_;
+        accion();
+    }
+}
+
+void Tocable::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && tocable()) {
+        e->accept();
+        tocar();
+        return;
+    }
+    QFrame::mouseReleaseEvent(e);
+}
+
+void Tocable::keyPressEvent(QKeyEvent* e)
+{
+    if (tocable() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        e->accept();
+        tocar();
+        return;
+    }
+    QFrame::keyPressEvent(e);
+}
+
+TarjetaWeb::TarjetaWeb(const Json& web, std::function<void()> alTocar, bool detalle, QWidget* padre)
+    : Tocable(std::move(alTocar), padre)
+{
+    setObjectName(QStringLiteral("tarjeta-web"));
+    const std::optional<QString> estado = json::textoSi(web, "estado");
+    const QString estadoTexto = json::texto(web, "estado_texto");
+
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(14, 14, 14, 14);
+    columna->setSpacing(0);
+
+    auto* cabecera = new QHBoxLayout;
+    cabecera->setSpacing(8);
+    auto* punto = new Punto(colorEstado(estado), this);
+    punto->setAccessibleName(estadoTexto);
+    cabecera->addWidget(punto, 0, Qt::AlignVCenter);
+    auto* dominio = literal(json::texto(web, "dominio"), 15, QFont::Bold, this);
+    dominio->setObjectName(QStringLiteral("dominio"));
+    dominio->setMinimumWidth(40);
+    dominio->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    dominio->setTextInteractionFlags(Qt::NoTextInteraction);
+    cabecera->addWidget(dominio, 1);
+    cabecera->addWidget(new EstadoChip(estado, estadoTexto, this), 0, Qt::AlignVCenter);
+    columna->addLayout(cabecera);
+
+    const Json& numeros = json::en(web, "numeros");
+    if (!numeros.is_object()) {
+        columna->addSpacing(8);
+        auto* nada = new Texto(QStringLiteral("Aún no llegan datos de visitas de esta web."), this);
+        nada->setObjectName(QStringLiteral("sin-datos"));
+        nada->setFont(fuenteTema(13));
+        ponerClase(nada, "secundario");
+        nada->setWordWrap(true);
+        columna->addWidget(nada);
+        return;
+    }
+
+    columna->addSpacing(10);
+    auto* cifras = new QHBoxLayout;
+    cifras->setSpacing(12);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->setSpacing(0);
+    auto* hoy = literal(json::texto(numeros, "hoy"), 30, QFont::ExtraBold, this);
+    hoy->setObjectName(QStringLiteral("hoy"));
+    hoy->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    izquierda->addWidget(hoy);
+    auto* queCuenta = literal(json::texto(numeros, "que_cuenta") + t(QStringLiteral(" hoy")), 12, QFont::Normal, this);
+    queCuenta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    izquierda->addWidget(queCuenta);
+    cifras->addLayout(izquierda, 2);
+    auto* barras = new BarrasDias(json::lista(numeros, "serie"), this);
+    barras->setFixedHeight(56);
+    cifras->addWidget(barras, 5, Qt::AlignBottom);
+    columna->addLayout(cifras);
+
+    columna->addSpacing(8);
+    auto* linea = new QWidget(this);
+    linea->setObjectName(QStringLiteral("visitas"));
+    auto* fluida = new DisposicionFluida(linea, 12);
+    fluida->setContentsMargins(0, 0, 0, 0);
+    fluida->addWidget(conValor(QStringLiteral("Ayer "), json::texto(numeros, "ayer"), linea));
+    QString semana = json::texto(numeros, "semana");
+    const auto cambio = cambioPorcentaje(json::numero(numeros, "semana").value_or(0),
+                                         json::numero(numeros, "semana_anterior").value_or(0));
+    if (cambio)
+        semana += QStringLiteral(" (") + t(*cambio) + QLatin1Char(')');
+    fluida->addWidget(conValor(QStringLiteral("7 días "), semana, linea));
+    fluida->addWidget(conValor(QStringLiteral("30 días "), json::texto(numeros, "mes"), linea));
+    columna->addWidget(linea);
+
+    if (!detalle)
+        return;
+
+    columna->addSpacing(10);
+    const Json& acciones = json::mapa(numeros, "acciones");
+    auto* chips = new QWidget(this);
+    chips->setObjectName(QStringLiteral("acciones"));
+    auto* flujo = new DisposicionFluida(chips, 8);
+    flujo->setContentsMargins(0, 0, 0, 0);
+    int i = 0;
+    for (const Accion& a : kAcciones) {
+        const Json& v = json::en(acciones, a.clave);
+        const double n = json::numero(v).value_or(0);
+        if (i++ < 3 || n > 0)
+            flujo->addWidget(chipAccion(a, v.is_null() ? QStringLiteral("0") : json::comoTexto(v), chips));
+    }
+    columna->addWidget(chips);
+    columna->addSpacing(6);
+    auto* nota = new Texto(QStringLiteral("Clics y formularios de los últimos 30 días."), this);
+    nota->setFont(fuenteTema(11));
+    ponerClase(nota, "secundario");
+    nota->setWordWrap(true);
+    columna->addWidget(nota);
+
+    int filas = 0;
+    for (const Json& p : json::lista(numeros, "paginas")) {
+        if (filas == 4)
+            break;
+        if (!p.is_object())
+            continue;
+        ++filas;
+        columna->addSpacing(4);
+        auto* fila = new QHBoxLayout;
+        auto* pagina = literal(json::texto(p, "pagina"), 13, QFont::Normal, this);
+        pagina->setObjectName(QStringLiteral("pagina-visitada"));
+        pagina->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        fila->addWidget(pagina, 1);
+        fila->addWidget(literal(json::texto(p, "n"), 13, QFont::Bold, this));
+        columna->addLayout(fila);
+    }
+}
+
+CuotaRechazada::CuotaRechazada(Api* api, const Json& pago, QWidget* padre) : QFrame(padre), api_(api), pago_(pago)
+{
+    setObjectName(QStringLiteral("cuota-rechazada"));
+    ponerClase(this, "tarjeta");
+    setAutoFillBackground(true);
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, tintada(this, QColor::fromRgb(Colores::rojo)));
+    setPalette(paleta);
+    setStyleSheet(QStringLiteral("QFrame#cuota-rechazada { background-color: %1; }")
+                      .arg(tintada(this, QColor::fromRgb(Colores::rojo)).name(QColor::HexArgb)));
+
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(14, 14, 14, 14);
+    columna->setSpacing(0);
+
+    const QString servicio =
+        json::en(pago, "servicio").is_null() ? json::texto(pago, "nombre") : json::texto(pago, "servicio");
+    auto* arriba = new QHBoxLayout;
+    arriba->setSpacing(10);
+    arriba->addWidget(new IconoVista(QStringLiteral("credit_card_off"), 22,
+                                     [](const QWidget* w) { return tinta(w, QColor::fromRgb(Colores::rojo)); }, this));
+    auto* titulo = literal(t(QStringLiteral("No hemos podido cobrar «")) + servicio + QStringLiteral("»"), 14,
+                           QFont::Bold, this);
+    titulo->setObjectName(QStringLiteral("titulo"));
+    titulo->setWordWrap(true);
+    arriba->addWidget(titulo, 1);
+    columna->addLayout(arriba);
+
+    columna->addSpacing(6);
+    auto* texto = literal(euros(json::en(pago, "importe")) +
+                              t(QStringLiteral(". El banco ha rechazado la tarjeta: paga la cuota o cambia la tarjeta "
+                                               "para que el servicio siga en marcha.")),
+                          13, QFont::Normal, this);
+    texto->setObjectName(QStringLiteral("texto"));
+    texto->setWordWrap(true);
+    columna->addWidget(texto);
+
+    const std::optional<QString> pagar = json::textoSi(pago, "pagar_url");
+    const bool cambiar = json::verdad(pago, "cambiar_tarjeta");
+    if (!pagar && !cambiar)
+        return;
+    columna->addSpacing(10);
+    auto* botones = new QWidget(this);
+    auto* flujo = new DisposicionFluida(botones, 8);
+    flujo->setContentsMargins(0, 0, 0, 0);
+    if (pagar) {
+        auto* b = new QPushButton(t(QStringLiteral("Pagar ahora")), botones);
+        b->setObjectName(QStringLiteral("pagar-ahora"));
+        connect(b, &QPushButton::clicked, this, [this, url = *pagar] { lanzar(abrirPago(this, url)); });
+        flujo->addWidget(b);
+    }
+    if (cambiar) {
+        auto* b = new BotonEspera(QStringLiteral("Cambiar mi tarjeta"), [this] { return cambiarTarjeta(); },
+                                  {.contorno = true}, botones);
+        b->setObjectName(QStringLiteral("cambiar-tarjeta"));
+        flujo->addWidget(b);
+    }
+    columna->addWidget(botones);
+}
+
+QCoro::Task<> CuotaRechazada::cambiarTarjeta()
+{
+    QPointer<CuotaRechazada> vivo(this);
+    Api* api = api_;
+    if (!api)
+        co_return;
+    const qint64 id = json::entero(pago_, "servicio_id").value_or(0);
+    auto pedir = [](Api* a, qint64 servicio, std::optional<QString>* url) -> QCoro::Task<> {
+        const QString ruta = QStringLiteral("/servicios/%1/tarjeta").arg(servicio);
+        const Json vacio = Json::object();
+        QCoro::Task<Json> envio = a->post(ruta, vacio);
+        const Json r = co_await envio;
+        *url = json::textoSi(r, "url");
+    };
+    std::optional<QString> url;
+    QCoro::Task<bool> hecho = intentar(this, pedir(api, id, &url));
+    if (!co_await hecho || !vivo)
+        co_return;
+    const QString enlace = url.value_or(QString());
+    QCoro::Task<> abrir = abrirPago(this, enlace);
+    co_await abrir;
+}
