@@ -31,7 +31,7 @@ Pendiente grande(int n)
 
 struct Llena {
     QTemporaryDir dir;
-    std::shared_ptr<DispositivoReal> dispositivo = std::make_shared<DispositivoReal>(dir.path() + QStringLiteral("/app"), dir.path() + QStringLiteral("/tmp"));
+    std::shared_ptr<DispositivoEscritorio> dispositivo = std::make_shared<DispositivoEscritorio>(dir.path() + QStringLiteral("/app"), dir.path() + QStringLiteral("/tmp"));
     ColaSalida cola{dispositivo};
 
     Llena()

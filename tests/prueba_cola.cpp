@@ -119,7 +119,7 @@ QCoro::Task<std::optional<QString>> enviarRompiendo(Pendiente)
 // The device storage of the program over a folder of the test.
 std::shared_ptr<Dispositivo> discoEn(const QString& carpeta)
 {
-    return std::make_shared<DispositivoReal>(carpeta + QStringLiteral("/app"), carpeta + QStringLiteral("/tmp"));
+    return std::make_shared<DispositivoEscritorio>(carpeta + QStringLiteral("/app"), carpeta + QStringLiteral("/tmp"));
 }
 
 // A large body, so that a write takes long enough to be caught half way.
@@ -694,8 +694,10 @@ private Q_SLOTS:
         QCOMPARE(terminar(e.api->mandarCola()).valor, std::optional<int>(1));
         QVERIFY(e.api->cola().items().isEmpty());
 
+        // Qt itself sends a request once more when a reused connection drops before any answer:
+        // one more copy on the wire, with the same key, which is exactly what the key is for.
         const QList<Recibida> r = e.servidor.recibidasDe("POST", QStringLiteral("/servicios/2/peticiones"));
-        QCOMPARE(r.size(), 3);
+        QVERIFY(r.size() >= 3);
         for (const Recibida& x : r) {
             QCOMPARE(x.cabecera("X-KV-Idem"), r[0].cabecera("X-KV-Idem"));
             QCOMPARE(x.cuerpo, r[0].cuerpo);
@@ -773,7 +775,10 @@ private Q_SLOTS:
         e.servidor.responderApi("GET", "/inicio", Guion::json(Json::object()));
         QVERIFY_BIEN(terminar(e.api->get(QStringLiteral("/inicio"))));
         QTRY_VERIFY(e.api->cola().items().isEmpty());
-        QCOMPARE(e.servidor.recibidasDe("POST", QStringLiteral("/equipo/gastos")).size(), 2);
+        // The parked write and its resend (plus, at most, the transport's own retry of the dropped one).
+        const QList<Recibida> r = e.servidor.recibidasDe("POST", QStringLiteral("/equipo/gastos"));
+        QVERIFY(r.size() >= 2 && r.size() <= 3);
+        QCOMPARE(r.last().cabecera("X-KV-Idem"), r.first().cabecera("X-KV-Idem"));
     }
 };
 

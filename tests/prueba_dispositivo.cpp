@@ -115,7 +115,7 @@ private Q_SLOTS:
     void laCarpetaSeCreaConSusPadres()
     {
         CarpetaPrueba otra;
-        DispositivoReal hondo(otra.ruta() + QStringLiteral("/uno/dos/tres"), otra.temporal());
+        DispositivoEscritorio hondo(otra.ruta() + QStringLiteral("/uno/dos/tres"), otra.temporal());
         QVERIFY(!QFileInfo::exists(otra.ruta() + QStringLiteral("/uno")));
         QVERIFY_BIEN(terminar(hondo.guardarJson(QStringLiteral("cola"), objeto({{"items", Json::array()}}))));
         QVERIFY(QFileInfo::exists(otra.ruta() + QStringLiteral("/uno/dos/tres/cola.json")));
@@ -181,7 +181,7 @@ private Q_SLOTS:
         {
             CarpetaPrueba otra;
             {
-                DispositivoReal corto(otra.app(), otra.temporal());
+                DispositivoEscritorio corto(otra.app(), otra.temporal());
                 auto t = corto.guardarJson(QStringLiteral("preferencias"), Json{{"tema", "oscuro"}});
                 QVERIFY(!otra.existe(QStringLiteral("app/preferencias.json"))); // not yet written
             }
@@ -250,7 +250,7 @@ private Q_SLOTS:
 
     void laCarpetaPorDefectoNoEsElHogarReal()
     {
-        DispositivoReal porDefecto;
+        DispositivoEscritorio porDefecto;
         const QString carpeta = porDefecto.carpeta();
         QVERIFY2(carpeta.startsWith(QDir::homePath()), qPrintable(carpeta));
         QVERIFY2(QDir::homePath().contains(QStringLiteral("korvela-prueba")), qPrintable(QDir::homePath()));
