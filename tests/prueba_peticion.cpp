@@ -64,6 +64,17 @@ bool hasta(F cond, int ms = 5000)
     return cond();
 }
 
+// Tasks that are already done: canned answers.
+template <typename T>
+QCoro::Task<T> listo(T valor)
+{
+    co_return valor;
+}
+QCoro::Task<> nada()
+{
+    co_return;
+}
+
 // What the thread asked the person and the screen: messages shown, canned answers.
 struct Persona {
     QStringList avisos;
@@ -79,22 +90,20 @@ struct Persona {
     {
         AccionesHilo a;
         a.avisar = [this](QString t) { avisos << t; };
-        a.confirmar = [this](QString, QString, QString, QString) -> QCoro::Task<bool> {
-            co_return confirma;
-        };
-        a.pedirTexto = [this](QString, QString, QString) -> QCoro::Task<std::optional<QString>> { co_return texto; };
-        a.elegirAdjuntos = [this]() -> QCoro::Task<QList<Adjunto>> { co_return elegidos; };
+        a.confirmar = [this](QString, QString, QString, QString) { return listo(confirma); };
+        a.pedirTexto = [this](QString, QString, QString) { return listo(texto); };
+        a.elegirAdjuntos = [this]() { return listo(elegidos); };
         a.abrirEnlace = [this](QString e) { abiertos << e; };
         a.abrirFichero = [this](QString ruta, QString nombre) { abiertos << ruta + QLatin1Char(' ') + nombre; };
         if (conGrabadora) {
-            a.empezarNota = [this]() -> QCoro::Task<> {
+            a.empezarNota = [this] {
                 ++notasEmpezadas;
-                co_return;
+                return nada();
             };
-            a.terminarNota = [this]() -> QCoro::Task<std::optional<Adjunto>> { co_return nota; };
-            a.cancelarNota = [this]() -> QCoro::Task<> {
+            a.terminarNota = [this] { return listo(nota); };
+            a.cancelarNota = [this] {
                 ++notasCanceladas;
-                co_return;
+                return nada();
             };
         }
         return a;
@@ -115,9 +124,9 @@ class PruebaPeticion : public QObject {
     {
         auto c = std::make_unique<Conversacion>(
             e->api.get(), std::move(p), equipo,
-            [this]() -> QCoro::Task<> {
+            [this] {
                 ++recargas;
-                co_return;
+                return nada();
             },
             persona.acciones(conGrabadora));
         c->resize(600, 700);
@@ -296,6 +305,7 @@ private Q_SLOTS:
         QVERIFY(hasta([&] { return nuevosPedidos().size() == 1; }));
         QVERIFY(hasta([&] { return srv().recibidasDe("GET", QStringLiteral("/archivos/5")).size() == 1; }));
         c.reset();
+        QTest::qWait(2200);
         QVERIFY(hasta([&] { return e->api->enCurso() == 0; }, 8000));
         QVERIFY(!VistasPrivadas::compartidas().tiene(5));
     }
@@ -357,6 +367,9 @@ private Q_SLOTS:
         QTest::newRow("heic sin tipo de imagen") << R"({"id":1,"nombre":"a.heic","mime":"application/octet-stream"})"
                                                  << false << "a.heic";
         QTest::newRow("pdf") << R"({"id":1,"nombre":"factura.pdf","mime":"application/pdf"})" << false << "factura.pdf";
+        QTest::newRow("con carpetas") << R"({"id":1,"nombre":"../../bin/x.exe"})" << false << "x.exe";
+        QTest::newRow("con carpetas de Windows") << R"({"id":1,"nombre":"C:\\Users\\a\\foto.png"})" << true << "foto.png";
+        QTest::newRow("solo carpetas") << R"({"id":1,"nombre":"../"})" << false << "archivo";
     }
     void queAdjuntoEsUnaFoto()
     {
@@ -667,7 +680,8 @@ private Q_SLOTS:
         QFETCH(QStringList, visibles);
         QFETCH(QStringList, ocultos);
         Json p = peticion();
-        for (const auto& [k, v] : Json::parse(extra.toStdString()).items())
+        const Json mas = Json::parse(extra.toStdString());
+        for (const auto& [k, v] : mas.items())
             p[k] = v;
         auto c = hilo(p, equipo);
         c->show();
@@ -700,7 +714,8 @@ private Q_SLOTS:
         QFETCH(QString, extra);
         QFETCH(QStringList, chips);
         Json p = peticion();
-        for (const auto& [k, v] : Json::parse(extra.toStdString()).items())
+        const Json mas = Json::parse(extra.toStdString());
+        for (const auto& [k, v] : mas.items())
             p[k] = v;
         auto c = hilo(p, equipo);
         QStringList vistos;

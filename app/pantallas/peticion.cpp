@@ -1,6 +1,9 @@
 #include "pantallas/peticion.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -153,6 +156,19 @@ void Conversacion::construir()
                                     this);
     lista_->setItemDelegate(delegado_);
     connect(delegado_, &DelegadoBurbuja::adjuntoPulsado, this, &Conversacion::pulsadoAdjunto);
+    // Bubbles are drawn, not labels: their text is copied from the context menu.
+    lista_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lista_, &QListView::customContextMenuRequested, this, [this](const QPoint& punto) {
+        const QModelIndex i = lista_->indexAt(punto);
+        const QString texto = json::texto(modelo_->mensaje(i.row()), "texto");
+        if (!i.isValid() || texto.isEmpty())
+            return;
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* copiar = menu->addAction(t(QStringLiteral("Copiar el texto")));
+        connect(copiar, &QAction::triggered, this, [texto] { QGuiApplication::clipboard()->setText(texto); });
+        menu->popup(lista_->viewport()->mapToGlobal(punto));
+    });
     pilaLista_->addWidget(lista_);
     pilaLista_->addWidget(new Vacio(QStringLiteral("Sin mensajes todavía."), QStringLiteral("chat_bubble_outline")));
     columna_->addWidget(pilaLista_, 1);
@@ -457,6 +473,10 @@ void Conversacion::ponerPeticion(Json peticion)
     const QString borradorAntes = json::texto(peticion_, "borrador");
     const bool eraGuardado = guardado();
     peticion_ = std::move(peticion);
+    // The reader's place survives the reload: at the newest end it stays there, elsewhere it stays put.
+    QScrollBar* barra = lista_->verticalScrollBar();
+    const bool alFinal = barra->value() >= barra->maximum();
+    const int posicion = barra->value();
     std::vector<Json> mensajes;
     for (const Json& m : json::lista(peticion_, "mensajes"))
         mensajes.push_back(m);
@@ -469,7 +489,13 @@ void Conversacion::ponerPeticion(Json peticion)
     pintarTarjetas();
     pintarCompositor();
     actualizarVacio();
-    lista_->scrollToBottom();
+    // After the list has laid out the new rows.
+    QTimer::singleShot(0, lista_, [lista = lista_, alFinal, posicion] {
+        if (alFinal)
+            lista->scrollToBottom();
+        else
+            lista->verticalScrollBar()->setValue(posicion);
+    });
     // A live record after an offline copy starts the poll; an offline copy stops it.
     if (guardado())
         sondeo_->stop();
@@ -482,7 +508,7 @@ void Conversacion::ponerPeticion(Json peticion)
 void Conversacion::tick()
 {
     // A poll never starts while the previous one is still running.
-    if (!sondeando_)
+    if (sondeando_ == 0)
         traerNuevos();
 }
 
@@ -507,7 +533,7 @@ QCoro::Task<> Conversacion::traerNuevos()
         co_return;
     QPointer<Conversacion> vivo(this);
     const QString ruta = QStringLiteral("/peticiones/%1/nuevos?desde=%2").arg(id_).arg(hilo::desdeDe(modelo_->mensajes()));
-    sondeando_ = true;
+    ++sondeando_;
     Json r;
     bool bien = true;
     try {
@@ -518,7 +544,7 @@ QCoro::Task<> Conversacion::traerNuevos()
     }
     if (!vivo)
         co_return;
-    sondeando_ = false;
+    --sondeando_;
     // Failures and broken answers end the poll quietly; the next tick tries again.
     if (!bien || !json::en(r, "mensajes").is_array()) {
         Q_EMIT sondeoTerminado();
@@ -589,6 +615,23 @@ QCoro::Task<> Conversacion::traerFoto(qint64 id)
     if (!bien)
         fotosFallidas_.insert(id);
     modelo_->archivoListo(id);
+    redisponer();
+}
+
+void Conversacion::redisponer()
+{
+    // Rows change height when their pictures arrive; several arrivals make one new layout.
+    if (redisponer_)
+        return;
+    redisponer_ = true;
+    QTimer::singleShot(0, this, [this] {
+        redisponer_ = false;
+        QScrollBar* barra = lista_->verticalScrollBar();
+        const bool alFinal = barra->value() >= barra->maximum();
+        lista_->doItemsLayout();
+        if (alFinal)
+            lista_->scrollToBottom();
+    });
 }
 
 void Conversacion::pulsadoAdjunto(int fila, int indice)

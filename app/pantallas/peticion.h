@@ -76,7 +76,7 @@ public:
     const QList<Adjunto>& adjuntos() const { return adjuntos_; }
     bool enviando() const { return enviando_; }
     bool grabando() const { return grabandoDesde_.has_value(); }
-    bool sondeando() const { return sondeando_; }
+    bool sondeando() const { return sondeando_ > 0; }
     // "Grabando 1:05".
     static QString textoGrabando(qint64 segundos);
     QString textoGrabacion() const;
@@ -118,6 +118,7 @@ private:
     void avisar(const QString& texto);
     QCoro::Task<bool> intentar(QCoro::Task<> accion, QString hecho);
     QCoro::Task<> traerFoto(qint64 id);
+    void redisponer();
     void pulsadoAdjunto(int fila, int indice);
     QCoro::Task<> elegirArchivos();
 
@@ -131,7 +132,8 @@ private:
     std::optional<QString> estado_;
     QList<Adjunto> adjuntos_;
     bool enviando_ = false;
-    bool sondeando_ = false;
+    bool redisponer_ = false;
+    int sondeando_ = 0; // fetches of new messages under way
     bool pausado_ = false;
     std::optional<QDateTime> grabandoDesde_;
     QTimer* sondeo_ = nullptr;

@@ -1,6 +1,7 @@
 #include "pantallas/peticion_foto.h"
 
 #include <QGraphicsPixmapItem>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -68,8 +68,12 @@ bool esImagen(const Json& adjunto)
 
 QString nombreDe(const Json& adjunto)
 {
-    const std::optional<QString> n = json::textoSi(adjunto, "nombre");
-    return n && !n->isEmpty() ? *n : QStringLiteral("archivo");
+    // Only the base name: a name from the server never points into another folder.
+    QString n = json::textoSi(adjunto, "nombre").value_or(QString());
+    n = n.mid(std::max(n.lastIndexOf(QLatin1Char('/')), n.lastIndexOf(QLatin1Char('\\'))) + 1).trimmed();
+    if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String(".."))
+        return QStringLiteral("archivo");
+    return n;
 }
 
 std::optional<qint64> idDe(const Json& adjunto)

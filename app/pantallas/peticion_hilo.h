@@ -27,7 +27,7 @@ std::vector<Json> adjuntosDe(const Json& mensaje);
 
 // A picture by its media type, or by its name when the type says nothing.
 bool esImagen(const Json& adjunto);
-// "archivo" when the attachment has no name.
+// The file name without any folder part; "archivo" when the attachment has none.
 QString nombreDe(const Json& adjunto);
 // The file id, truncated; none when the id is not a number.
 std::optional<qint64> idDe(const Json& adjunto);
