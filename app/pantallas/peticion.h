@@ -1,0 +1,192 @@
+#pragma once
+// The request page and its thread: header, cards, messages, composer. The thread keeps itself current
+// with a poll of new messages every 8 seconds while the app is in the foreground.
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "dispositivo.h"
+#include "json.h"
+
+class Api;
+class DelegadoBurbuja;
+class EstadoChip;
+class ModeloConversacion;
+class QLabel;
+class QListView;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+class QHBoxLayout;
+class Texto;
+
+// What the thread asks of the person and of the screen around it. The page fills these with the app's
+// helpers; tests give canned answers. An empty one does nothing (a question answers no).
+struct AccionesHilo {
+    std::function<void(QString)> avisar;
+    std::function<QCoro::Task<bool>(QString titulo, QString texto, QString si, QString no)> confirmar;
+    std::function<QCoro::Task<std::optional<QString>>(QString titulo, QString etiqueta, QString boton)> pedirTexto;
+    std::function<QCoro::Task<QList<Adjunto>>()> elegirAdjuntos;
+    std::function<void(QString enlace)> abrirEnlace;
+    std::function<void(QString ruta, QString nombre)> abrirFichero;
+    std::function<void(QString nombre, QByteArray bytes)> verFoto;
+    // The voice-note recorder; without it no voice note is offered.
+    std::function<QCoro::Task<>()> empezarNota;
+    std::function<QCoro::Task<std::optional<Adjunto>>()> terminarNota;
+    std::function<QCoro::Task<>()> cancelarNota;
+};
+
+// The thread of one request. Made once per request; a reloaded record goes in with `ponerPeticion`, so
+// the composer, pending files, scroll position and timers survive reloads.
+class Conversacion : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSondeoMs = 8000;
+    static constexpr int kMaxAdjuntos = 6;
+    static constexpr int kMaxSegundosNota = 180;
+
+    Conversacion(Api* api, Json peticion, bool equipo, std::function<QCoro::Task<>()> recargar,
+                 AccionesHilo acciones = {}, QWidget* padre = nullptr);
+    ~Conversacion() override;
+
+    // Takes a reloaded record of the same request; the same map changes nothing.
+    void ponerPeticion(Json peticion);
+    const Json& peticion() const { return peticion_; }
+    qint64 id() const { return id_; }
+
+    // Fetches and merges the messages after the newest shown; never fails.
+    QCoro::Task<> traerNuevos();
+    // Sends a text (or the team's draft); failures are shown; never fails.
+    QCoro::Task<> enviar(QString texto, bool borrador = false);
+    // Voice notes.
+    QCoro::Task<> grabar();
+    QCoro::Task<> pararGrabacion(bool mandar);
+    // Appends chosen files, never beyond six.
+    void anadirAdjuntos(const QList<Adjunto>& nuevos);
+    void quitarAdjunto(int i);
+    const QList<Adjunto>& adjuntos() const { return adjuntos_; }
+    bool enviando() const { return enviando_; }
+    bool grabando() const { return grabandoDesde_.has_value(); }
+    bool sondeando() const { return sondeando_ > 0; }
+    // "Grabando 1:05".
+    static QString textoGrabando(qint64 segundos);
+    QString textoGrabacion() const;
+
+    // The app went to the background or came back.
+    void pausar();
+    void reanudar();
+    bool sondeoActivo() const;
+
+    // Scrolls to the newest message.
+    void bajar();
+
+    ModeloConversacion* modelo() const { return modelo_; }
+    QListView* lista() const { return lista_; }
+    QString textoEstado() const;
+    std::optional<QString> estadoSondeo() const { return estado_; }
+
+    // The thread's rating and approval actions.
+    QCoro::Task<> valorarBien();
+    QCoro::Task<> faltaAlgo();
+    QCoro::Task<> aprobar();
+
+Q_SIGNALS:
+    // A poll ended (with or without news); tests follow it.
+    void sondeoTerminado();
+
+private:
+    bool guardado() const;
+    void construir();
+    void pintarCabecera();
+    void pintarChip();
+    void pintarTarjetas();
+    void pintarCompositor();
+    void pintarAdjuntos();
+    void actualizarVacio();
+    void tick();
+    void tickNota();
+    void marcarLeidos();
+    void avisar(const QString& texto);
+    QCoro::Task<bool> intentar(QCoro::Task<> accion, QString hecho);
+    QCoro::Task<> traerFoto(qint64 id);
+    void redisponer();
+    void pulsadoAdjunto(int fila, int indice);
+    QCoro::Task<> elegirArchivos();
+
+    Api* api_;
+    Json peticion_;
+    qint64 id_ = 0;
+    bool equipo_;
+    std::function<QCoro::Task<>()> recargar_;
+    AccionesHilo acciones_;
+
+    std::optional<QString> estado_;
+    QList<Adjunto> adjuntos_;
+    bool enviando_ = false;
+    bool redisponer_ = false;
+    int sondeando_ = 0; // fetches of new messages under way
+    bool pausado_ = false;
+    std::optional<QDateTime> grabandoDesde_;
+    QTimer* sondeo_ = nullptr;
+    QTimer* ticker_ = nullptr;
+    QSet<qint64> fotosEnCamino_;
+    QSet<qint64> fotosFallidas_;
+
+    ModeloConversacion* modelo_ = nullptr;
+    DelegadoBurbuja* delegado_ = nullptr;
+    QVBoxLayout* columna_ = nullptr;
+    QWidget* cabecera_ = nullptr;
+    QHBoxLayout* filaChips_ = nullptr;
+    QWidget* chips_ = nullptr;
+    EstadoChip* chipEstado_ = nullptr;
+    QWidget* extras_ = nullptr;
+    QStackedWidget* pilaLista_ = nullptr;
+    QListView* lista_ = nullptr;
+    QWidget* tarjetaBorrador_ = nullptr;
+    QPlainTextEdit* borrador_ = nullptr;
+    QPushButton* enviarBorrador_ = nullptr;
+    QWidget* tarjetaValorar_ = nullptr;
+    QWidget* tiraAdjuntos_ = nullptr;
+    QHBoxLayout* filaAdjuntos_ = nullptr;
+    QWidget* compositor_ = nullptr;
+    QWidget* filaEscribir_ = nullptr;
+    QWidget* filaGrabando_ = nullptr;
+    QPlainTextEdit* texto_ = nullptr;
+    QToolButton* botonVoz_ = nullptr;
+    QToolButton* botonEnviar_ = nullptr;
+    QLabel* etiquetaGrabando_ = nullptr;
+    Texto* cerrada_ = nullptr;
+};
+
+// The screen of one request: loads it and shows its thread; `recargar` loads it again.
+class PeticionPagina : public QWidget {
+    Q_OBJECT
+public:
+    PeticionPagina(Api* api, qint64 id, bool equipo, AccionesHilo acciones = {}, QWidget* padre = nullptr);
+
+    QCoro::Task<> recargar();
+    Conversacion* conversacion() const { return conversacion_; }
+
+Q_SIGNALS:
+    void cargada();
+
+private:
+    Api* api_;
+    qint64 id_;
+    bool equipo_;
+    AccionesHilo acciones_;
+    int vez_ = 0;
+    QVBoxLayout* columna_ = nullptr;
+    Texto* fallo_ = nullptr;
+    QPushButton* reintentar_ = nullptr;
+    QPointer<Conversacion> conversacion_;
+};
