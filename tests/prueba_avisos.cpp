@@ -154,11 +154,13 @@ private Q_SLOTS:
         QFETCH(QString, destino);
         abrirPagina({{"avisos", Json::array({aviso(12, false, json::leer(datos.toUtf8())), aviso(13, false)})}, {"sin_leer", 2}});
         e->servidor.responderApi("POST", "/avisos/leidos", Guion::json({{"ok", true}, {"sin_leer", 1}}));
+        e->servidor.responderApi("GET", "/avisos", Guion::json({{"avisos", Json::array({aviso(12, true), aviso(13, false)})}, {"sin_leer", 1}}));
         QCOMPARE(cargas(), 1);
         tocar(0);
         QTRY_COMPARE(cargas(), 2);
         QCOMPARE(leidos().size(), 1);
         QCOMPARE(QString::fromStdString(leidos().first().json().dump()), QStringLiteral(R"({"id":12})"));
+        QTRY_VERIFY(pagina->modelo()->index(0, 0).data(ModeloAvisos::LeidoRol).toBool());
         QCOMPARE(e->api->sinLeer(), 1);
         if (destino.isEmpty()) {
             QCOMPARE(abiertos.size(), 0);

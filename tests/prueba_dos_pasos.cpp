@@ -86,7 +86,7 @@ private Q_SLOTS:
 
     // ---- Set-up
 
-    // Reloading (every screen told to refresh) shows the same key and starts no second set-up.
+    // Reloading (a retry, every screen told to refresh) shows the same key and starts no second set-up.
     void recargarNoEmpiezaOtraVez()
     {
         e->servidor.responderApi("POST", "/cuenta/dos-pasos/iniciar", Guion::json(kInicio));
@@ -99,10 +99,7 @@ private Q_SLOTS:
 
         e->servidor.responderApi("POST", "/cuenta/dos-pasos/iniciar",
                                  Guion::json({{"uri", "otpauth://otra"}, {"secreto", "OTRA"}}));
-        int cambios = 0;
-        connect(p->cargador(), &Cargador::cambiado, this, [&] { ++cambios; });
-        e->api->refrescar();
-        QTRY_COMPARE(cambios, 1);
+        QVERIFY_BIEN(terminar(p->cargador()->recargar()));
         QCOMPARE(inicios(), 1);
         QCOMPARE(textoDe("secreto"), QStringLiteral("JBSW Y3DP EHPK 3PXP"));
         QCOMPARE(control<QLineEdit>("codigo")->text(), QStringLiteral("12")); // what was typed stays
@@ -114,8 +111,8 @@ private Q_SLOTS:
         e->servidor.responderApi("POST", "/cuenta/dos-pasos/iniciar", Guion::json(kInicio).tras(200));
         DosPasosPagina* p = abrir(false);
         QTRY_COMPARE(inicios(), 1);
-        e->api->refrescar();
-        QTRY_VERIFY(p->cargador()->hayDatos());
+        QVERIFY_BIEN(terminar(p->cargador()->recargar()));
+        QVERIFY(p->cargador()->hayDatos());
         QTest::qWait(50);
         QCOMPARE(inicios(), 1);
         QCOMPARE(textoDe("secreto"), QStringLiteral("JBSW Y3DP EHPK 3PXP"));
@@ -267,10 +264,10 @@ private Q_SLOTS:
         QVERIFY(e->api->dosPasosObligatorio());
     }
 
-    // The log-out leaves only the log-in page, even when the server cannot be told.
+    // The log-out leaves only the log-in page, even when the server fails it.
     void puertaCerrarSesion()
     {
-        e->servidor.responderApi("POST", "/salir", Guion::cortado());
+        e->servidor.responderApi("POST", "/salir", Guion::json({{"ok", false}}, 500));
         marco->empezar(new Pagina(QStringLiteral("Armazon")));
         marco->navegador()->meter(new DosPasosObligatorioPagina(e->api.get(), Json::object()));
         QCOMPARE(marco->navegador()->profundidad(), 2);

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void entraYReemplazaPorElArmazon()
     {
         auto* previa = new Pagina(QStringLiteral("Debajo"));
+        previa->setObjectName(QStringLiteral("Debajo"));
         marco->empezar(previa);
         nav()->meter(crearPagina(QStringLiteral("EntrarPagina"), e->api.get()));
         QCOMPARE(arriba(), QStringLiteral("EntrarPagina"));
@@ -136,7 +137,7 @@ private Q_SLOTS:
         pulsarEntrar();
         QTRY_VERIFY(control("codigo")->isVisible());
         QTRY_VERIFY(control<QPushButton>("entrar")->isEnabled());
-        QTRY_VERIFY(control("codigo")->hasFocus());
+        QTRY_COMPARE(marco->focusWidget(), control("codigo"));
         QCOMPARE(aviso(), QString());
         QCOMPARE(arriba(), QStringLiteral("EntrarPagina"));
 

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -260,12 +261,9 @@ QWidget* AvisosPagina::construir(const Json& datos)
         vista_->viewport()->setAutoFillBackground(false);
         vista_->setAutoFillBackground(false);
         vista_->setCursor(Qt::PointingHandCursor);
+        // Where a single click also activates, both signals come: one tap opens once (see abrir).
         connect(vista_, &QListView::clicked, this, [this](const QModelIndex& i) { lanzar(abrir(i.row())); });
-        connect(vista_, &QListView::activated, this, [this](const QModelIndex& i) {
-            // A click already opened it; this is the keyboard's Enter.
-            if (!vista_->viewport()->underMouse())
-                lanzar(abrir(i.row()));
-        });
+        connect(vista_, &QListView::activated, this, [this](const QModelIndex& i) { lanzar(abrir(i.row())); });
         capas->addWidget(noDisponible_);
         capas->addWidget(ninguno_);
         capas->addWidget(vista_, 1);
@@ -283,9 +281,15 @@ QWidget* AvisosPagina::construir(const Json& datos)
 
 QCoro::Task<> AvisosPagina::abrir(int fila)
 {
-    if (!api_ || fila < 0 || fila >= modelo_->rowCount())
+    if (!api_ || abriendo_ || fila < 0 || fila >= modelo_->rowCount())
         co_return;
     QPointer<AvisosPagina> vivo(this);
+    abriendo_ = true;
+    // Cleared however this ends, unless the page went with it.
+    const auto soltar = qScopeGuard([vivo] {
+        if (vivo)
+            vivo->abriendo_ = false;
+    });
     QPointer<Cargador> cargador = cargador_;
     QPointer<Api> api = api_;
     // Taken first: the list may be rebuilt while the next steps wait.

@@ -69,4 +69,5 @@ private:
     QWidget* noDisponible_ = nullptr;
     QWidget* ninguno_ = nullptr;
     QListView* vista_ = nullptr;
+    bool abriendo_ = false; // one notice opens at a time
 };
