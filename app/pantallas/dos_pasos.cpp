@@ -173,7 +173,7 @@ QWidget* DosPasosPagina::vistaConfiguracion(const Json& inicio)
     lista->anadir(parrafo(QStringLiteral("1. Abre tu app de códigos (Google Authenticator, Microsoft Authenticator, "
                                          "1Password…) y añade esta cuenta.")));
 
-    auto* abrir = new QPushButton(icono(QStringLiteral("open_in_new"), QPalette::ButtonText),
+    auto* abrir = new QPushButton(icono(QStringLiteral("open_in_new"), QPalette::HighlightedText),
                                   t(QStringLiteral("Abrir mi app de códigos")));
     abrir->setObjectName(QStringLiteral("abrir-app"));
     connect(abrir, &QPushButton::clicked, this, [this, uri] { lanzar(abrirEnlace(this, uri)); });
@@ -270,7 +270,7 @@ QWidget* DosPasosPagina::vistaActivada()
     dentro->addWidget(codigos);
     lista->anadir(tarjeta);
 
-    auto* copiarCodigos = new QPushButton(icono(QStringLiteral("content_copy"), QPalette::ButtonText), t(QStringLiteral("Copiar")));
+    auto* copiarCodigos = new QPushButton(icono(QStringLiteral("content_copy"), QPalette::Highlight), t(QStringLiteral("Copiar")));
     copiarCodigos->setObjectName(QStringLiteral("copiar-codigos"));
     ponerClase(copiarCodigos, "contorno");
     connect(copiarCodigos, &QPushButton::clicked, this,

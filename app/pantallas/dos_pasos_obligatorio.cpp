@@ -59,7 +59,7 @@ DosPasosObligatorioPagina::DosPasosObligatorioPagina(Api* api, Json usuario, QWi
     texto->setWordWrap(true);
     lista->anadir(texto);
 
-    activar_ = new QPushButton(icono(QStringLiteral("lock"), QPalette::ButtonText), QString());
+    activar_ = new QPushButton(icono(QStringLiteral("lock"), QPalette::HighlightedText), QString());
     activar_->setObjectName(QStringLiteral("activar-dos-pasos"));
     activar_->setMinimumHeight(44);
     connect(activar_, &QPushButton::clicked, this, [this] { lanzar(activar()); });

@@ -167,7 +167,7 @@ EntrarPagina::EntrarPagina(Api* api, QWidget* padre) : Pagina(QString(), padre),
     auto* botonDemo = new QPushButton;
     botonDemo->setObjectName(QStringLiteral("demo"));
     ponerClase(botonDemo, "contorno");
-    botonDemo->setIcon(icono(QStringLiteral("play_arrow"), QPalette::ButtonText));
+    botonDemo->setIcon(icono(QStringLiteral("play_arrow"), QPalette::Highlight));
     conTextoTraducido(botonDemo, QStringLiteral("Ver una demostración sin cuenta"));
     auto* larga = new QTimer(botonDemo);
     larga->setSingleShot(true);
