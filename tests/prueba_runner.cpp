@@ -9,7 +9,7 @@
 #include "instancia_unica.h"
 #include "plataforma/canal_ventana_falso.h"
 #include "reglas_ventana.h"
-#include "tema.h"
+#include "tema_barra.h"
 #include "ventana_principal.h"
 
 using namespace korvela::runner;

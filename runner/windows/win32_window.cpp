@@ -5,7 +5,7 @@
 #include "geometria.h"
 #include "motor.h"
 #include "resource.h"
-#include "tema.h"
+#include "tema_barra.h"
 
 namespace {
 
