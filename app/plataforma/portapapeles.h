@@ -31,3 +31,12 @@ public:
     QString leer() override { return contenido; }
     QString contenido;
 };
+
+class QMimeData;
+
+// Text put on the clipboard directly. Secrets (keys, recovery codes) are marked so that clipboard
+// history, cloud clipboard sync and password-manager watchers leave them out where the system allows.
+void copiarTexto(const QString& texto, bool secreto = false);
+
+// Adds the platform's "do not keep this" marks to clipboard data.
+void marcarSecreto(QMimeData* datos);
