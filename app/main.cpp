@@ -4,10 +4,12 @@
 
 #include "api.h"
 #include "cola.h"
+#include "demo.h"
 #include "ganchos.h"
 #include "preferencias.h"
 #include "raiz.h"
 #include "tareas.h"
+#include "ver_como.h"
 
 namespace {
 
@@ -28,6 +30,28 @@ void alMensajeQt(QtMsgType tipo, const QMessageLogContext& contexto, const QStri
     }
 }
 
+// The demonstration: an Api answering from the data set, shown as a new root over the same state.
+QCoro::Task<> entrarEnDemo(QPointer<KorvelaApp> raiz, Api* propia, QString conjunto)
+{
+    Api* api = co_await apiDemo(conjunto, propia->dispositivo());
+    if (!raiz) {
+        api->retirar();
+        co_return;
+    }
+    raiz->mostrar(api, false);
+}
+
+// View-as: a failure to build the session reaches the caller, and the current root stays as it is.
+QCoro::Task<> entrarEnVerComo(QPointer<KorvelaApp> raiz, Api* propia, Json pase)
+{
+    Api* api = co_await VerComo::apiVerComo(propia, pase);
+    if (!raiz) {
+        api->retirar();
+        co_return;
+    }
+    raiz->mostrar(api, false);
+}
+
 QCoro::Task<> arrancar(QPointer<KorvelaApp> raiz, Api* propia)
 {
     co_await propia->prefs().cargar();
@@ -42,7 +66,8 @@ QCoro::Task<> arrancar(QPointer<KorvelaApp> raiz, Api* propia)
             lanzar(propiaInformante->informarError(e, QString()));
     });
 
-    // entrarDemo and entrarVerComo are set where the demonstration and view-as Apis are built.
+    ganchos::entrarDemo = [raiz, propia](QString conjunto) { return entrarEnDemo(raiz, propia, conjunto); };
+    ganchos::entrarVerComo = [raiz, propia](Json pase) { return entrarEnVerComo(raiz, propia, pase); };
     ganchos::volverAMiCuenta = [raiz, propia] {
         if (raiz)
             raiz->mostrar(propia, true);

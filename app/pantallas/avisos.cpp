@@ -1,3 +1,4 @@
+#include "enlaces.h"
 #include "pantallas/avisos.h"
 
 #include <QAbstractItemView>
@@ -22,7 +23,7 @@ namespace {
 
 AbreDestino& abridor()
 {
-    static AbreDestino a;
+    static AbreDestino a = abrirDestino;
     return a;
 }
 
