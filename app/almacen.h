@@ -1,5 +1,5 @@
 #pragma once
-// Token stores of an Api (Parts 1.102, 1.115, 1.120).
+// Token stores of an Api.
 
 #include <QString>
 #include <QCoroTask>
@@ -41,7 +41,7 @@ private:
     std::optional<QString> memoria_;
 };
 
-// The view-as pass token, held in memory only (Part 1.120).
+// The view-as pass token, held in memory only.
 class AlmacenPase : public AlmacenToken {
 public:
     explicit AlmacenPase(std::optional<QString> token = std::nullopt) : token_(std::move(token)) {}

@@ -1,4 +1,4 @@
-// Part 1.101: requests, answers, errors and offline copies.
+// Requests, answers, errors and offline copies.
 #include "api.h"
 
 #include <QHttpMultiPart>

@@ -1,8 +1,8 @@
 #pragma once
-// The server client and the session of one account (Parts 1.101 and 1.102).
+// The server client and the session of one account.
 //
 // Every exchange is a coroutine: `co_await api.get("/yo")`. A failure is an exception: `ApiError`
-// for a server call, `EnCola` for a write parked in the outbox (Part 1.103).
+// for a server call, `EnCola` for a write parked in the outbox.
 
 #include <QList>
 #include <QMap>
@@ -45,7 +45,7 @@ private:
     std::string texto_;
 };
 
-// A write parked in the outbox instead of sent (Part 1.103); its message is shown as a success notice.
+// A write parked in the outbox instead of sent; its message is shown as a success notice.
 class EnCola : public std::exception {
 public:
     explicit EnCola(QString titulo);
@@ -101,7 +101,7 @@ public:
     // Api only when `enCurso()` is 0, or through `retirar()`.
     ~Api() override;
 
-    // ---- Exchanges (Part 1.101)
+    // ---- Exchanges
     // GET; on an offline path (`guardable`) the last good answer is stored, and served (marked
     // "_guardado") when the server cannot be reached or answers 500 or more.
     QCoro::Task<Json> get(QString ruta, int segundos = 25);
@@ -179,7 +179,7 @@ public:
     // May the signed-in person see this module of the business? Only a `permisos` list restricts.
     bool puedeModulo(const QString& modulo) const;
 
-    // ---- Session (Part 1.102)
+    // ---- Session
     QCoro::Task<Json> entrar(QString email, QString password, std::optional<QString> codigo = std::nullopt);
     QCoro::Task<Json> registrar(Json datos);
     QCoro::Task<QString> instalacion();
@@ -206,7 +206,7 @@ public:
     void ponerDosPasosObligatorio(bool v);
     void ponerCompras(bool v);
 
-    // ---- Session fields (Part 1.102)
+    // ---- Session fields
     std::optional<Json> usuario;
     std::optional<qint64> pagoEnCurso;
     bool refrescarAlVolver = false;

@@ -1,4 +1,4 @@
-// Part 1.102: session, sign-in calls and token store.
+// Session, sign-in calls and token store.
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>

@@ -30,7 +30,7 @@ struct Adjunto {
 };
 
 // A failure of the device services that the user has to understand: `mensaje` is a ready Spanish text.
-// Never sent to the error report (Part 1.101).
+// Never sent to the error report.
 class FalloDispositivo : public std::exception {
 public:
     explicit FalloDispositivo(QString m);
@@ -203,9 +203,8 @@ private:
     std::optional<QString> notaVoz_;
 };
 
-// The program's own device services on the desktop. It inherits every storage operation of
-// DispositivoReal unchanged; the desktop forms of `foto`, `abrirArchivo` and `alCalendario`
-// (Part 1.121) are added here later.
+// The program's own device services on the desktop: every storage operation of DispositivoReal
+// unchanged, plus the desktop forms of `foto`, `abrirArchivo` and `alCalendario`.
 class DispositivoEscritorio : public DispositivoReal {
     Q_OBJECT
 public:
@@ -221,7 +220,7 @@ public:
                                    QString titulo) override;
 };
 
-// Device services of a view-as session (Part 1.115): JSON files and offline copies live in memory only,
+// Device services of a view-as session: JSON files and offline copies live in memory only,
 // so nothing of the viewed account reaches the disk; the preferences are first read from the wrapped
 // device; everything else (temporary files, and later the device services) goes to the wrapped object.
 class DispositivoAparte : public Dispositivo {

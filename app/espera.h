@@ -2,7 +2,7 @@
 // Awaiting a Qt signal with a time limit, without QCoro's signal awaiters.
 //
 // Why our own: the coroutine must never be resumed once the emitter is gone (an Api deleted with
-// replies in flight, Part 1.101): when the emitter is destroyed the connections and the timer (a child
+// replies in flight): when the emitter is destroyed the connections and the timer (a child
 // of the emitter) go with it, and the waiting coroutine simply never resumes. QCoro 0.8's awaiters
 // crash in that case.
 //

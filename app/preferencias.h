@@ -1,5 +1,5 @@
 #pragma once
-// The device-local preferences (Part 1.113), stored as the JSON file "preferencias".
+// The device-local preferences, stored as the JSON file "preferencias".
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // The app's version: sent in "X-KV-App", with error reports and device registration, and compared with
-// the server's versions (Parts 1.101, 1.110, 1.113).
+// the server's versions.
 
 #include <QString>
 

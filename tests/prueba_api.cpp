@@ -1,4 +1,4 @@
-// Part 1.101: the server client through a real QNetworkAccessManager against ServidorPrueba.
+// The server client through a real QNetworkAccessManager against ServidorPrueba.
 #include <QtTest>
 
 #include "cola.h"

@@ -1,4 +1,4 @@
-// Part 1.120: device storage.
+// Device storage.
 #include <QtTest>
 
 #include "soporte.h"

@@ -1,4 +1,4 @@
-// Part 1.113: preferences; the usage switch of Part 1.116.
+// Preferences and the usage switch they set.
 #include <QtTest>
 
 #include "idioma.h"
