@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kAnchoColumna = 520;
+
 // The outermost navigator: the shell may hold navigators of its own inside the root's.
 Navegador* navegadorRaiz(QWidget* w)
 {
@@ -37,6 +39,9 @@ DosPasosObligatorioPagina::DosPasosObligatorioPagina(Api* api, Json usuario, QWi
     capas->setContentsMargins(0, 0, 0, 0);
     capas->addWidget(lista);
     lista->columna()->setSpacing(14);
+    // On a wide window the text and buttons stay a readable column in the middle.
+    lista->widget()->setMaximumWidth(kAnchoColumna);
+    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto centrado = [lista](QWidget* w) { lista->columna()->insertWidget(lista->columna()->count() - 1, w, 0, Qt::AlignHCenter); };
 
     auto* escudo = new IconoVista(QStringLiteral("shield"), 64,
