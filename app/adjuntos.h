@@ -32,19 +32,23 @@ QCoro::Task<QList<Adjunto>> elegirAdjuntos(QWidget* contexto, std::shared_ptr<D>
                                             OpcionesAdjuntos op = {})
 {
     QPointer<QWidget> vivo(contexto);
-    const QString fuente = co_await elegirFuenteAdjuntos(contexto, op.soloFotos, op.textoArchivo);
+    // Every awaited task is a named local: GCC 12 destroys temporaries of a co_await operand twice,
+    // also inside a conditional expression.
+    QCoro::Task<QString> eleccion = elegirFuenteAdjuntos(contexto, op.soloFotos, op.textoArchivo);
+    const QString fuente = co_await std::move(eleccion);
     if (fuente.isEmpty() || !vivo)
         co_return QList<Adjunto>();
     QList<Adjunto> elegidos;
     std::exception_ptr fallo;
     try {
         if (fuente == QLatin1String("foto")) {
-            auto foto = co_await dispositivo->foto();
+            auto tarea = dispositivo->foto();
+            auto foto = co_await std::move(tarea);
             if (foto)
                 elegidos.append(*foto);
         } else {
-            auto lista = fuente == QLatin1String("galeria") ? co_await dispositivo->galeria()
-                                                             : co_await dispositivo->archivos();
+            auto tarea = fuente == QLatin1String("galeria") ? dispositivo->galeria() : dispositivo->archivos();
+            auto lista = co_await std::move(tarea);
             for (auto& a : lista)
                 elegidos.append(std::move(a));
         }

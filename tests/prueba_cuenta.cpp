@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "api.h"
+#include "ayudas.h"
 #include "entorno.h"
 #include "idioma.h"
 #include "paginas.h"
@@ -76,6 +77,9 @@ class PruebaCuenta : public QObject {
     T* control(const QString& nombre, QWidget* en = nullptr) const
     {
         QWidget* raiz = en ? en : arriba();
+        // On the account page only what is shown now: a reload's previous content may linger a turn.
+        if (auto* c = qobject_cast<CuentaPagina*>(raiz); c && !en && c->cargador()->contenido())
+            raiz = c->cargador()->contenido();
         return raiz ? raiz->findChild<T*>(nombre) : nullptr;
     }
     QString texto(const QString& fila, const char* parte = "titulo") const
@@ -103,7 +107,7 @@ class PruebaCuenta : public QObject {
     T* dialogo(const char* nombre) const
     {
         T* d = nullptr;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             d = arriba() ? arriba()->findChild<T*>(QString::fromLatin1(nombre)) : nullptr;
             return d && d->isVisible();
         }, 3000);
@@ -145,6 +149,9 @@ private Q_SLOTS:
     void cleanup()
     {
         marco.reset();
+        // A reload may still be under way, and the Api must outlive its replies.
+        (void)QTest::qWaitFor([this] { return e->api->enCurso() == 0; }, 5000);
+        QTest::qWait(30); // offline copies are written on a later turn
         e.reset();
         Idioma::poner(QStringLiteral("es"));
     }

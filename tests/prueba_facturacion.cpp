@@ -45,7 +45,7 @@ class PruebaFacturacion : public QObject {
     HojaFacturacion* hoja() const
     {
         HojaFacturacion* h = nullptr;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             h = pagina->findChild<HojaFacturacion*>();
             return h && h->isVisible();
         }, 3000);
