@@ -193,7 +193,7 @@ private Q_SLOTS:
         Q_EMIT idioma->activated(ingles);
         QCOMPARE(Idioma::actual(), QStringLiteral("en"));
         QCOMPARE(pagina->titulo(), QStringLiteral("Ajustes"));
-        QVERIFY(hayTexto(QStringLiteral("Seguridad")));
+        QCOMPARE(fila("ajuste-uso")->titulo(), QStringLiteral("Help improve the app"));
         QCOMPARE(pagina->findChild<QLabel*>(QStringLiteral("letra-texto"))->text(), QStringLiteral("Text size: 120 %"));
         // The language names read the same in every language.
         QCOMPARE(idioma->itemText(idioma->findData(QStringLiteral("ca"))), QStringLiteral("Català"));
