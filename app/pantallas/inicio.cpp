@@ -12,6 +12,7 @@
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/armazon.h"
+#include "pantallas/primeros_pasos.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widget_inicio.h"
@@ -323,6 +324,12 @@ QWidget* InicioCliente::construir(const Json& d)
                                       : t(QStringLiteral("Toca para ver tu agenda.")),
                                 abrirSolo("ReservasPagina"), this));
     }
+    // 7. First steps.
+    if (const Json& pasos = json::en(d, "primeros_pasos"); pasos.is_object())
+        lista->anadir(new PrimerosPasos(api_, usuario_, pasos, [vivo = QPointer<InicioCliente>(this)] {
+            if (vivo)
+                vivo->recargar();
+        }));
     // 8. Paperwork.
     if (json::verdad(d, "encargo_pendiente"))
         lista->anadir(aviso(QStringLiteral("aviso-encargo"), QStringLiteral("shield"), Colores::azul,
