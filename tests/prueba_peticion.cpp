@@ -278,6 +278,7 @@ private Q_SLOTS:
         // A thread opened while the app is away waits for its return.
         CicloVida::instancia().poner(CicloVida::Estado::Pausada);
         auto* otro = hilo(peticion());
+        QTest::qWait(20); // the first thread's page goes
         QVERIFY(!otro->sondeoActivo());
         CicloVida::instancia().poner(CicloVida::Estado::Reanudada);
         QVERIFY(otro->sondeoActivo());
