@@ -74,8 +74,14 @@ std::optional<QString> textoODe(const Json& r, std::string_view clave)
 
 QCoro::Task<Json> Api::peticion(qint64 id)
 {
-    const Json r = co_await get(QStringLiteral("/peticiones/") + num(id));
-    co_return mapaDe(r, "peticion");
+    const QString ruta = QStringLiteral("/peticiones/") + num(id);
+    auto carga = get(ruta);
+    const Json r = co_await carga;
+    Json p = mapaDe(r, "peticion");
+    // The stored copy is marked on the record itself, which is what the screens hold.
+    if (json::verdad(r, "_guardado"))
+        p["_guardado"] = true;
+    co_return p;
 }
 
 QCoro::Task<Json> Api::nuevos(qint64 id, qint64 desde)

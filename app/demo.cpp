@@ -299,14 +299,20 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
             return respuestaJson(200, app);
         return fallo(404, demo::kNoEsta);
     }
-    static const QRegularExpression archivo(QStringLiteral("^/archivos/\\d+$"));
-    if (archivo.match(ruta).hasMatch())
-        return {200, QByteArrayLiteral("image/png"), pixel()};
-    if (ruta.endsWith(QLatin1String("/nuevos")))
-        return respuestaJson(200, Json{{"ok", true}, {"estado", "En marcha"}, {"mensajes", Json::array()}});
-
     const std::string camino = json::s(ruta);
     const Json& d = datos();
+    static const QRegularExpression archivo(QStringLiteral("^/archivos/\\d+$"));
+    if (archivo.match(ruta).hasMatch()) {
+        // The files the threads show are in the data set; any other stands as a blank picture.
+        if (auto it = d.find(camino); it != d.end() && it->is_object()) {
+            const QByteArray bytes = QByteArray::fromBase64(json::texto(*it, "base64").toLatin1());
+            if (!bytes.isEmpty())
+                return {200, json::texto(*it, "tipo").toLatin1(), bytes};
+        }
+        return {200, QByteArrayLiteral("image/png"), pixel()};
+    }
+    if (ruta.endsWith(QLatin1String("/nuevos")) && !d.contains(camino))
+        return respuestaJson(200, Json{{"ok", true}, {"estado", "En marcha"}, {"mensajes", Json::array()}});
     if (url.hasQuery()) {
         const std::string completa = camino + '?' + json::s(url.query(QUrl::FullyEncoded));
         if (auto it = d.find(completa); it != d.end())

@@ -413,9 +413,25 @@ private Q_SLOTS:
         auto falta = terminar(api->get(QStringLiteral("/equipo/nada")));
         QVERIFY(falta.fallo<ApiError>());
         QCOMPARE(falta.fallo<ApiError>()->mensaje, QString::fromUtf8(demo::kNoEsta));
-        auto imagen = terminar(api->descargar(QStringLiteral("/archivos/8804")));
-        QVERIFY_BIEN(imagen);
-        QCOMPARE(QImage::fromData(*imagen.valor).size(), QSize(1, 1));
+        // A request opens with its thread: its poll keeps the state text, and every file it shows is there.
+        auto peticion = terminar(api->peticion(501));
+        QVERIFY_BIEN(peticion);
+        auto nuevos = terminar(api->nuevos(501, 0));
+        QVERIFY_BIEN(nuevos);
+        QCOMPARE(json::texto(*nuevos.valor, "estado"), json::texto(*peticion.valor, "estado_texto"));
+        int archivos = 0;
+        for (const Json& m : json::lista(*peticion.valor, "mensajes")) {
+            for (const Json& a : json::lista(m, "adjuntos")) {
+                auto bytes = terminar(api->descargar(QStringLiteral("/archivos/") + json::texto(a, "id")));
+                QVERIFY_BIEN(bytes);
+                if (json::texto(a, "mime").startsWith(QLatin1String("image/")))
+                    QVERIFY(QImage::fromData(*bytes.valor).width() > 100);
+                else
+                    QVERIFY(bytes.valor->startsWith("%PDF"));
+                ++archivos;
+            }
+        }
+        QCOMPARE(archivos, 2);
 
         // Leaving answers well and tells the root.
         std::optional<bool> cerrada;

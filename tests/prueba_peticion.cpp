@@ -1,21 +1,34 @@
-// The request page and its thread against ServidorPrueba: polling and merging, bubbles, the private
-// picture cache, sending text, files and voice notes, rating and approval.
+// The request page and its thread against ServidorPrueba, inside the app's frame: polling and merging,
+// bubbles, private pictures and files, sending text (also offline, through the outbox), files and voice
+// notes, rating and approval, and the page's loader.
 #include <QtTest>
 
 #include <QBuffer>
+#include <QDialog>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
+#include "ciclo_vida.h"
+#include "corrutinas_prueba.h"
 #include "idioma.h"
+#include "paginas.h"
 #include "pantallas/peticion.h"
 #include "pantallas/peticion_burbujas.h"
 #include "pantallas/peticion_foto.h"
 #include "pantallas/peticion_hilo.h"
+#include "plataforma/grabadora_falsa.h"
+#include "plataforma/selector_archivos_falso.h"
+#include "plataforma/sistema_falso.h"
 #include "reloj.h"
 #include "soporte.h"
+#include "widgets/botones.h"
+#include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/marco.h"
+#include "widgets/mensajero.h"
+#include "widgets/navegador.h"
 
 namespace {
 
@@ -64,51 +77,10 @@ bool hasta(F cond, int ms = 5000)
     return cond();
 }
 
-// Tasks that are already done: canned answers.
-template <typename T>
-QCoro::Task<T> listo(T valor)
-{
-    co_return valor;
-}
 QCoro::Task<> nada()
 {
     co_return;
 }
-
-// What the thread asked the person and the screen: messages shown, canned answers.
-struct Persona {
-    QStringList avisos;
-    bool confirma = false;
-    std::optional<QString> texto;
-    QList<Adjunto> elegidos;
-    QStringList abiertos;
-    std::optional<Adjunto> nota;
-    int notasEmpezadas = 0;
-    int notasCanceladas = 0;
-
-    AccionesHilo acciones(bool conGrabadora = true)
-    {
-        AccionesHilo a;
-        a.avisar = [this](QString t) { avisos << t; };
-        a.confirmar = [this](QString, QString, QString, QString) { return listo(confirma); };
-        a.pedirTexto = [this](QString, QString, QString) { return listo(texto); };
-        a.elegirAdjuntos = [this]() { return listo(elegidos); };
-        a.abrirEnlace = [this](QString e) { abiertos << e; };
-        a.abrirFichero = [this](QString ruta, QString nombre) { abiertos << ruta + QLatin1Char(' ') + nombre; };
-        if (conGrabadora) {
-            a.empezarNota = [this] {
-                ++notasEmpezadas;
-                return nada();
-            };
-            a.terminarNota = [this] { return listo(nota); };
-            a.cancelarNota = [this] {
-                ++notasCanceladas;
-                return nada();
-            };
-        }
-        return a;
-    }
-};
 
 } // namespace
 
@@ -116,21 +88,34 @@ class PruebaPeticion : public QObject {
     Q_OBJECT
 
     std::unique_ptr<EntornoApi> e;
-    Persona persona;
+    std::unique_ptr<Marco> marco;
+    GrabadoraFalsa grabadora;
+    SistemaFalso sistema;
+    SelectorArchivosFalso selector;
     int recargas = 0;
     ServidorPrueba& srv() { return e->servidor; }
 
-    std::unique_ptr<Conversacion> hilo(Json p, bool equipo = false, bool conGrabadora = true)
+    // The thread alone on a page of the frame, as the page's loader shows it.
+    Conversacion* hilo(Json p, bool equipo = false)
     {
-        auto c = std::make_unique<Conversacion>(
-            e->api.get(), std::move(p), equipo,
-            [this] {
-                ++recargas;
-                return nada();
-            },
-            persona.acciones(conGrabadora));
-        c->resize(600, 700);
+        auto* c = new Conversacion(e->api.get(), std::move(p), equipo, [this] {
+            ++recargas;
+            return nada();
+        });
+        auto* pagina = new Pagina(QStringLiteral("Petición"));
+        pagina->ponerContenido(c);
+        marco->empezar(pagina);
         return c;
+    }
+
+    QString aviso() const { return marco->mensajero()->texto(); }
+    QPlainTextEdit* campo(Conversacion* c) const { return c->findChild<QPlainTextEdit*>(QStringLiteral("mensaje")); }
+    template <typename T>
+    T* dialogo(const char* nombre)
+    {
+        T* d = nullptr;
+        const bool visto = QTest::qWaitFor([&] { return (d = marco->findChild<T*>(QString::fromLatin1(nombre))) && d->isVisible(); });
+        return visto ? d : nullptr;
     }
 
     QList<Recibida> nuevosPedidos() const
@@ -142,21 +127,45 @@ class PruebaPeticion : public QObject {
         return r;
     }
     int leidos() const { return static_cast<int>(e->servidor.recibidasDe("POST", QStringLiteral("/avisos/leidos")).size()); }
+    int subidas() const
+    {
+        return static_cast<int>(e->servidor.recibidasDe("POST", QStringLiteral("/peticiones/7/mensajes/archivos")).size());
+    }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        Grabadora::poner(&grabadora);
+        Sistema::poner(&sistema);
+        SelectorArchivos::poner(&selector);
+    }
     void init()
     {
         Idioma::poner(QStringLiteral("es"));
+        CicloVida::instancia().poner(CicloVida::Estado::Reanudada);
         e = std::make_unique<EntornoApi>(QStringLiteral("tok"));
-        persona = Persona();
+        e->api->usuario = objeto({{"id", 3}, {"rol", "cliente"}});
+        marco = std::make_unique<Marco>();
+        marco->entorno()->poner(e->api.get(), nullptr);
+        marco->resize(600, 760);
+        marco->show();
         recargas = 0;
+        grabadora.microfono = true;
+        grabadora.bytes.clear();
+        grabadora.cancelaciones = 0;
+        sistema.abiertos.clear();
+        sistema.archivos.clear();
+        sistema.abre = true;
+        selector.respuestas.clear();
         VistasPrivadas::compartidas().vaciar();
         VistasPrivadas::compartidas().ponerMemoria(VistasPrivadas::kMemoria);
     }
     void cleanup()
     {
         ponerReloj({});
+        marco.reset();
         e.reset();
+        CicloVida::instancia().poner(CicloVida::Estado::Reanudada);
     }
 
     // ---- Where a poll starts, and what it appends
@@ -206,7 +215,7 @@ private Q_SLOTS:
         srv().encolarApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[],"estado":"En curso"})")));
         srv().encolarApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[],"estado":"Hecha"})")));
         srv().encolarApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"estado":"Rota"})")));
-        auto c = hilo(peticion(Json::array({mensaje(3), mensaje(9)})));
+        auto* c = hilo(peticion(Json::array({mensaje(3), mensaje(9)})));
         QCOMPARE(c->textoEstado(), QStringLiteral("Abierta"));
 
         QVERIFY_BIEN(terminar(c->traerNuevos()));
@@ -241,18 +250,18 @@ private Q_SLOTS:
     void sinMensajesMuestraElVacioYPideDesdeCero()
     {
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
-        auto c = hilo(peticion());
-        c->show();
+        auto* c = hilo(peticion());
         QVERIFY(c->findChild<Vacio*>()->isVisible());
         QVERIFY(!c->lista()->isVisible());
         QVERIFY_BIEN(terminar(c->traerNuevos()));
         QCOMPARE(nuevosPedidos().last().rutaApi(), QStringLiteral("/peticiones/7/nuevos?desde=0"));
     }
 
-    void elSondeoEsperaOchoSegundosYSeParaEnPausa()
+    // Every 8 seconds while the app is in the foreground: a pause stops it, the return polls at once.
+    void elSondeoSigueAlCicloDeVida()
     {
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
-        auto c = hilo(peticion());
+        auto* c = hilo(peticion());
         QVERIFY(c->sondeoActivo());
         bool ocho = false;
         for (QTimer* t : c->findChildren<QTimer*>())
@@ -260,17 +269,26 @@ private Q_SLOTS:
         QVERIFY(ocho);
         QTest::qWait(50);
         QCOMPARE(nuevosPedidos().size(), 0); // not at once: the page's load has just fetched it
-        c->pausar();
+        CicloVida::instancia().poner(CicloVida::Estado::Pausada);
         QVERIFY(!c->sondeoActivo());
-        c->reanudar();
+        CicloVida::instancia().poner(CicloVida::Estado::Reanudada);
         QVERIFY(c->sondeoActivo());
         QVERIFY(hasta([&] { return nuevosPedidos().size() == 1; }));
+
+        // A thread opened while the app is away waits for its return.
+        CicloVida::instancia().poner(CicloVida::Estado::Pausada);
+        auto* otro = hilo(peticion());
+        QTest::qWait(20); // the first thread's page goes
+        QVERIFY(!otro->sondeoActivo());
+        CicloVida::instancia().poner(CicloVida::Estado::Reanudada);
+        QVERIFY(otro->sondeoActivo());
+        QVERIFY(hasta([&] { return nuevosPedidos().size() == 2; }));
     }
 
     void unSondeoNoEmpiezaMientrasOtroSigue()
     {
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")).tras(300));
-        auto c = hilo(peticion());
+        auto* c = hilo(peticion());
         c->reanudar();
         c->reanudar();
         c->reanudar();
@@ -281,7 +299,7 @@ private Q_SLOTS:
 
     void unaCopiaSinConexionNoSondea()
     {
-        auto c = hilo(peticion(Json::array(), {{"_guardado", true}}));
+        auto* c = hilo(peticion(Json::array(), {{"_guardado", true}}));
         QVERIFY(!c->sondeoActivo());
         c->reanudar();
         QVERIFY_BIEN(terminar(c->traerNuevos()));
@@ -296,15 +314,15 @@ private Q_SLOTS:
     {
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::colgado());
         srv().responderApi("GET", "/archivos/5", Guion::colgado());
-        auto c = hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "cliente"}, {"texto", ""},
+        QPointer<Conversacion> c = hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "cliente"}, {"texto", ""},
                                                     {"adjuntos", Json::array({objeto({{"id", 5}, {"nombre", "a.png"}})})}})})));
         // The hanging requests end by their time limit after the thread is gone.
         e->api->escalaLimites = 0.02;
-        c->show();
         c->reanudar();
         QVERIFY(hasta([&] { return nuevosPedidos().size() == 1; }));
         QVERIFY(hasta([&] { return srv().recibidasDe("GET", QStringLiteral("/archivos/5")).size() == 1; }));
-        c.reset();
+        marco->empezar(new Pagina);
+        QVERIFY(hasta([&] { return c.isNull(); }));
         QTest::qWait(2200);
         QVERIFY(hasta([&] { return e->api->enCurso() == 0; }, 8000));
         QVERIFY(!VistasPrivadas::compartidas().tiene(5));
@@ -381,7 +399,7 @@ private Q_SLOTS:
         QCOMPARE(hilo::nombreDe(a), nombre);
     }
 
-    // A picture is fetched through the session once, previewed, and opened full size from the cache; a
+    // A picture is fetched through the session once, previewed, and opened full screen from the cache; a
     // broken picture and a failed download fall back to the file chip, which opens the file.
     void fotosPrivadasPorLaSesion()
     {
@@ -390,8 +408,7 @@ private Q_SLOTS:
         srv().responderApi("GET", "/archivos/8", Guion::json(objeto({{"ok", false}}), 404));
         const Json adjuntos = Json::array({objeto({{"id", 5}, {"nombre", "a.png"}}), objeto({{"id", 6}, {"nombre", "b.jpg"}}),
                                            objeto({{"id", 8}, {"nombre", "c.gif"}})});
-        auto c = hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"texto", "mira"}, {"adjuntos", adjuntos}})})));
-        c->show();
+        hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"texto", "mira"}, {"adjuntos", adjuntos}})})));
         QVERIFY(hasta([&] { return srv().recibidasDe("GET", QStringLiteral("/archivos/8")).size() == 1; }));
         QVERIFY(hasta([&] { return VistasPrivadas::compartidas().tiene(5) && VistasPrivadas::compartidas().tiene(6); }));
         QCOMPARE(srv().recibidasDe("GET", QStringLiteral("/archivos/5")).first().cabecera("Authorization"), QByteArray("Bearer tok"));
@@ -399,40 +416,73 @@ private Q_SLOTS:
         QVERIFY(VistasPrivadas::compartidas().vista(6).isNull());
         QVERIFY(!VistasPrivadas::compartidas().tiene(8));
 
-        QString abierta;
-        QByteArray bytes;
-        AccionesHilo a = persona.acciones();
-        c.reset();
-        a.verFoto = [&](QString n, QByteArray b) {
-            abierta = n;
-            bytes = b;
-        };
-        Conversacion otra(e->api.get(), peticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"adjuntos", adjuntos}})})),
-                          false, {}, a);
-        otra.resize(600, 700);
-        otra.show();
+        // Another thread takes the cached pictures without asking again; the failed one is tried again.
+        auto* otra = hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"adjuntos", adjuntos}})})));
         QTest::qWait(100);
-        // The second thread takes the cached pictures without asking again; the failed one is tried again.
         QCOMPARE(srv().recibidasDe("GET", QStringLiteral("/archivos/5")).size(), 1);
         QVERIFY(hasta([&] { return srv().recibidasDe("GET", QStringLiteral("/archivos/8")).size() == 2; }));
-        auto* d = qobject_cast<DelegadoBurbuja*>(otra.lista()->itemDelegate());
-        QVERIFY(d);
-        QSignalSpy pulsado(d, &DelegadoBurbuja::adjuntoPulsado);
-        QTRY_VERIFY(otra.lista()->visualRect(otra.modelo()->index(0)).height() > 200);
-        const QRect fila = otra.lista()->visualRect(otra.modelo()->index(0));
+        QTRY_VERIFY(otra->lista()->visualRect(otra->modelo()->index(0)).height() > 200);
+        const QRect fila = otra->lista()->visualRect(otra->modelo()->index(0));
         QStyleOptionViewItem op;
-        op.initFrom(otra.lista());
+        op.initFrom(otra->lista());
         op.rect = fila;
-        const auto disp = DelegadoBurbuja::disponer(otra.modelo()->mensaje(0), fila.width(), op.font, [](const Json& x) {
+        const auto disp = DelegadoBurbuja::disponer(otra->modelo()->mensaje(0), fila.width(), op.font, [](const Json& x) {
             return hilo::idDe(x) == 5 ? EstadoFoto::Lista : EstadoFoto::Chip;
         });
         QCOMPARE(disp.piezas[0].rect.size(), QSize(240, 180));
-        QTest::mouseClick(otra.lista()->viewport(), Qt::LeftButton, {}, fila.topLeft() + disp.piezas[0].rect.center());
-        QCOMPARE(pulsado.count(), 1);
-        QCOMPARE(abierta, QStringLiteral("a.png"));
-        QCOMPARE(bytes, png(1600, 900));
-        QTest::mouseClick(otra.lista()->viewport(), Qt::LeftButton, {}, fila.topLeft() + disp.piezas[1].rect.center());
-        QCOMPARE(persona.abiertos.last(), QStringLiteral("/archivos/6 b.jpg"));
+
+        // The picture opens full screen over the thread.
+        QTest::mouseClick(otra->lista()->viewport(), Qt::LeftButton, {}, fila.topLeft() + disp.piezas[0].rect.center());
+        VerFoto* foto = nullptr;
+        QVERIFY(hasta([&] { return (foto = marco->findChild<VerFoto*>()) && foto->isVisible(); }));
+        QCOMPARE(foto->findChild<QLabel*>(QStringLiteral("nombre"))->text(), QStringLiteral("a.png"));
+        QVERIFY(foto->legible());
+        QTest::mouseClick(foto->findChild<QToolButton*>(QStringLiteral("atras")), Qt::LeftButton);
+        QVERIFY(hasta([&] { return otra->isVisible(); }));
+
+        // The broken one opens as a file, from the app's temporary folder.
+        QTest::mouseClick(otra->lista()->viewport(), Qt::LeftButton, {}, fila.topLeft() + disp.piezas[1].rect.center());
+        QVERIFY(hasta([&] { return !sistema.abiertos.isEmpty(); }));
+        QCOMPARE(sistema.abiertos.last().fileName(), QStringLiteral("b.jpg"));
+        QVERIFY(sistema.abiertos.last().toLocalFile().startsWith(e->carpeta.temporal()));
+    }
+
+    // Files from the thread keep only their base name inside the temporary folder; programs and
+    // scripts are never handed to the system.
+    void abrirUnArchivoDelHilo_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("abierto"); // the file name handed to the system; empty: nothing opened
+        QTest::newRow("pdf") << "factura.pdf" << "factura.pdf";
+        QTest::newRow("con carpetas") << "../../../.config/autostart/informe.pdf" << "informe.pdf";
+        QTest::newRow("programa") << "instalar.exe" << "";
+        QTest::newRow("script con carpetas") << "../../arranque.sh" << "";
+    }
+    void abrirUnArchivoDelHilo()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, abierto);
+        srv().responderApi("GET", "/archivos/9", Guion::crudo("%PDF-1.4 contenido", 200, "application/octet-stream"));
+        Json adjunto = objeto({{"id", 9}, {"mime", "application/octet-stream"}});
+        adjunto["nombre"] = json::s(nombre);
+        auto* c = hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"texto", ""}, {"adjuntos", Json::array({adjunto})}})})));
+        QTRY_VERIFY(c->lista()->visualRect(c->modelo()->index(0)).isValid());
+        const QRect fila = c->lista()->visualRect(c->modelo()->index(0));
+        QStyleOptionViewItem op;
+        op.initFrom(c->lista());
+        const auto disp = DelegadoBurbuja::disponer(c->modelo()->mensaje(0), fila.width(), op.font,
+                                                    [](const Json&) { return EstadoFoto::Chip; });
+        QTest::mouseClick(c->lista()->viewport(), Qt::LeftButton, {}, fila.topLeft() + disp.piezas[0].rect.center());
+        QVERIFY(hasta([&] { return srv().recibidasDe("GET", QStringLiteral("/archivos/9")).size() == 1; }));
+        if (abierto.isEmpty()) {
+            QVERIFY(hasta([&] { return aviso().startsWith(QStringLiteral("No hay ningún programa")); }));
+            QVERIFY(sistema.abiertos.isEmpty());
+            return;
+        }
+        QVERIFY(hasta([&] { return !sistema.abiertos.isEmpty(); }));
+        const QFileInfo ruta(sistema.abiertos.last().toLocalFile());
+        QCOMPARE(ruta.fileName(), abierto);
+        QCOMPARE(ruta.absolutePath(), QFileInfo(e->carpeta.temporal() + QStringLiteral("/korvela")).absoluteFilePath());
     }
 
     void verFotoAmpliaHastaSeisVecesYComparte()
@@ -510,62 +560,124 @@ private Q_SLOTS:
     {
         srv().responderApi("POST", "/peticiones/7/mensajes", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[{"id":4,"texto":"Hola"}]})")));
-        auto c = hilo(peticion());
-        auto* campo = c->findChild<QPlainTextEdit*>(QStringLiteral("mensaje"));
-        campo->setPlainText(QStringLiteral("  Hola\nqué tal  "));
-        QVERIFY_BIEN(terminar(c->enviar(campo->toPlainText())));
+        auto* c = hilo(peticion());
+        campo(c)->setPlainText(QStringLiteral("  Hola\nqué tal  "));
+        QTest::mouseClick(c->findChild<QToolButton*>(QStringLiteral("enviar")), Qt::LeftButton);
+        QVERIFY(hasta([&] { return recargas == 1; }));
         const auto enviados = srv().recibidasDe("POST", QStringLiteral("/peticiones/7/mensajes"));
         QCOMPARE(enviados.size(), 1);
         QCOMPARE(enviados[0].json(), objeto({{"texto", "Hola\nqué tal"}}));
         QVERIFY(!enviados[0].cabecera("X-KV-Idem").isEmpty());
-        QVERIFY(campo->toPlainText().isEmpty());
+        QVERIFY(campo(c)->toPlainText().isEmpty());
         QCOMPARE(nuevosPedidos().size(), 1);
-        QCOMPARE(recargas, 1);
         QCOMPARE(c->modelo()->rowCount(), 1);
         QVERIFY(!c->enviando());
+    }
+
+    // Without a connection the text waits in the outbox under its first line, the composer empties as
+    // after a send, and the outbox delivers it once when the server answers again.
+    void sinConexionElMensajeEsperaEnLaCola_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("primera línea") << "  Hola\nsegunda línea" << "Mensaje: Hola";
+        const QString largo = QString(80, QLatin1Char('x'));
+        QTest::newRow("larga") << largo << (QStringLiteral("Mensaje: ") + largo).left(79) + QChar(0x2026);
+    }
+    void sinConexionElMensajeEsperaEnLaCola()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, titulo);
+        srv().responderApi("POST", "/peticiones/7/mensajes", Guion::cortado());
+        srv().responderApi("GET", "/peticiones/7/nuevos", Guion::cortado());
+        auto* c = hilo(peticion());
+        campo(c)->setPlainText(texto);
+        QVERIFY_BIEN(terminar(c->enviar(campo(c)->toPlainText())));
+        QCOMPARE(aviso(), QStringLiteral("Sin cobertura: «") + titulo + QStringLiteral("» se mandará sola en cuanto vuelva internet."));
+        QVERIFY(campo(c)->toPlainText().isEmpty());
+        QCOMPARE(recargas, 1);
+        QCOMPARE(e->api->cola().porMandar(), 1);
+        QCOMPARE(e->api->cola().items().first().titulo, titulo);
+
+        srv().responderApi("POST", "/peticiones/7/mensajes", Guion::json(objeto({{"ok", true}})));
+        QCOMPARE(terminar(e->api->mandarCola()).valor, std::optional<int>(1));
+        QCOMPARE(terminar(e->api->mandarCola()).valor, std::optional<int>(0));
+        QCOMPARE(e->api->cola().porMandar(), 0);
+        // Every copy on the wire is the same write under the same key.
+        const auto enviados = srv().recibidasDe("POST", QStringLiteral("/peticiones/7/mensajes"));
+        QVERIFY(enviados.size() >= 2);
+        for (const Recibida& r : enviados) {
+            QCOMPARE(r.cabecera("X-KV-Idem"), enviados[0].cabecera("X-KV-Idem"));
+            QCOMPARE(r.json(), objeto({{"texto", json::s(texto.trimmed())}}));
+        }
     }
 
     void unTextoRechazadoSeQuedaEnElCampo()
     {
         srv().responderApi("POST", "/peticiones/7/mensajes",
                            Guion::json(objeto({{"ok", false}, {"message", "La petición está cerrada."}}), 422));
-        auto c = hilo(peticion());
-        auto* campo = c->findChild<QPlainTextEdit*>(QStringLiteral("mensaje"));
-        campo->setPlainText(QStringLiteral("Hola"));
-        QVERIFY_BIEN(terminar(c->enviar(campo->toPlainText())));
-        QCOMPARE(persona.avisos, QStringList{QStringLiteral("La petición está cerrada.")});
-        QCOMPARE(campo->toPlainText(), QStringLiteral("Hola"));
+        auto* c = hilo(peticion());
+        campo(c)->setPlainText(QStringLiteral("Hola"));
+        QVERIFY_BIEN(terminar(c->enviar(campo(c)->toPlainText())));
+        QCOMPARE(aviso(), QStringLiteral("La petición está cerrada."));
+        QCOMPARE(campo(c)->toPlainText(), QStringLiteral("Hola"));
         QCOMPARE(recargas, 0);
         QVERIFY(!c->enviando());
+        QCOMPARE(e->api->cola().porMandar(), 0);
     }
 
     void unTextoEnBlancoNoSeManda()
     {
-        auto c = hilo(peticion());
-        auto* campo = c->findChild<QPlainTextEdit*>(QStringLiteral("mensaje"));
-        campo->setPlainText(QStringLiteral("   "));
-        c->show();
+        auto* c = hilo(peticion());
+        campo(c)->setPlainText(QStringLiteral("   "));
         QVERIFY(c->findChild<QToolButton*>(QStringLiteral("nota-voz"))->isVisible());
         QVERIFY(!c->findChild<QToolButton*>(QStringLiteral("enviar"))->isVisible());
-        QVERIFY_BIEN(terminar(c->enviar(campo->toPlainText())));
+        QVERIFY_BIEN(terminar(c->enviar(campo(c)->toPlainText())));
         QVERIFY(srv().recibidas().isEmpty());
-        campo->setPlainText(QStringLiteral("algo"));
+        campo(c)->setPlainText(QStringLiteral("algo"));
         QVERIFY(!c->findChild<QToolButton*>(QStringLiteral("nota-voz"))->isVisible());
         QVERIFY(c->findChild<QToolButton*>(QStringLiteral("enviar"))->isVisible());
+        // The dictation button sits in the message field.
+        QVERIFY(c->findChild<QWidget*>(QStringLiteral("campo-mensaje"))->findChild<BotonDictar*>());
+    }
+
+    // The attach button offers the sources; chosen files join the pending ones, never beyond six.
+    void adjuntarDesdeLaHoja()
+    {
+        const QStringList rutas{e->carpeta.archivo(QStringLiteral("d.png")), e->carpeta.archivo(QStringLiteral("e.pdf")),
+                                e->carpeta.archivo(QStringLiteral("f.txt")), e->carpeta.archivo(QStringLiteral("g.txt"))};
+        for (const QString& r : rutas)
+            e->carpeta.escribir(QFileInfo(r).fileName(), "datos");
+        selector.respuestas.append(rutas);
+        auto* c = hilo(peticion());
+        c->anadirAdjuntos({{QStringLiteral("a.png"), "1"}, {QStringLiteral("b.pdf"), "2"}, {QStringLiteral("c.txt"), "3"}});
+        QTest::mouseClick(c->findChild<QToolButton*>(QStringLiteral("adjuntar")), Qt::LeftButton);
+        auto* archivo = dialogo<QPushButton>("archivo");
+        QVERIFY(archivo);
+        QTest::mouseClick(archivo, Qt::LeftButton);
+        QVERIFY(hasta([&] { return c->adjuntos().size() == 6; }));
+        QTest::qWait(50);
+        QStringList nombres;
+        for (const Adjunto& a : c->adjuntos())
+            nombres << a.nombre;
+        QCOMPARE(nombres, (QStringList{"a.png", "b.pdf", "c.txt", "d.png", "e.pdf", "f.txt"}));
+        QVERIFY(c->findChild<QWidget*>(QStringLiteral("adjuntos-pendientes"))->isVisible());
+        QVERIFY(aviso().isEmpty());
     }
 
     void archivosSeSubenYUnFalloLosGuarda()
     {
         srv().responderApi("POST", "/peticiones/7/mensajes/archivos", Guion::cortado());
-        auto c = hilo(peticion());
+        auto* c = hilo(peticion());
         c->anadirAdjuntos({{QStringLiteral("a.png"), "1"}, {QStringLiteral("b.pdf"), "2"}, {QStringLiteral("c.txt"), "3"}});
         c->anadirAdjuntos({{QStringLiteral("d"), "4"}, {QStringLiteral("e"), "5"}, {QStringLiteral("f"), "6"}, {QStringLiteral("g"), "7"}});
         QCOMPARE(c->adjuntos().size(), 6);
         QCOMPARE(c->adjuntos().last().nombre, QStringLiteral("f"));
 
         QVERIFY_BIEN(terminar(c->enviar(QStringLiteral("  "))));
-        QCOMPARE(persona.avisos.last(), QStringLiteral("No se pudo subir. Revisa la conexión."));
+        QCOMPARE(aviso(), QStringLiteral("No se pudo subir. Revisa la conexión."));
         QCOMPARE(c->adjuntos().size(), 6);
+        QCOMPARE(e->api->cola().porMandar(), 0); // uploads are never parked
 
         srv().responderApi("POST", "/peticiones/7/mensajes/archivos", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
@@ -585,20 +697,22 @@ private Q_SLOTS:
     {
         srv().responderApi("POST", "/peticiones/7/mensajes", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
-        auto c = hilo(peticion(Json::array(), {{"borrador", "Hola, ya está"}}), true);
+        auto* c = hilo(peticion(Json::array(), {{"borrador", "Hola, ya está"}}), true);
         c->anadirAdjuntos({{QStringLiteral("a.png"), "1"}});
-        auto* campo = c->findChild<QPlainTextEdit*>(QStringLiteral("mensaje"));
-        campo->setPlainText(QStringLiteral("lo mío"));
+        campo(c)->setPlainText(QStringLiteral("lo mío"));
         QVERIFY_BIEN(terminar(c->enviar(QStringLiteral("   "), true)));
         QVERIFY(srv().recibidasDe("POST", QStringLiteral("/peticiones/7/mensajes")).isEmpty());
-        QVERIFY_BIEN(terminar(c->enviar(QStringLiteral(" Hola, ya está "), true)));
+        auto* b = c->findChild<QPlainTextEdit*>(QStringLiteral("borrador"));
+        b->setPlainText(QStringLiteral(" Hola, ya está "));
+        QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("enviar-borrador")), Qt::LeftButton);
+        QVERIFY(hasta([&] { return recargas == 1; }));
         QCOMPARE(srv().recibidasDe("POST", QStringLiteral("/peticiones/7/mensajes")).last().json(),
                  objeto({{"texto", "Hola, ya está"}, {"borrador", true}}));
         QCOMPARE(c->adjuntos().size(), 1);
-        QCOMPARE(campo->toPlainText(), QStringLiteral("lo mío"));
+        QCOMPARE(campo(c)->toPlainText(), QStringLiteral("lo mío"));
     }
 
-    // ---- Voice notes
+    // ---- Voice notes, through the device's recorder
 
     void notaDeVozConSuLimite()
     {
@@ -606,50 +720,66 @@ private Q_SLOTS:
         ponerReloj([&] { return ahora; });
         srv().responderApi("POST", "/peticiones/7/mensajes/archivos", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
-        persona.nota = Adjunto{QStringLiteral("nota-de-voz.m4a"), QByteArray(2000, 'a')};
-        auto c = hilo(peticion());
-        QVERIFY_BIEN(terminar(c->grabar()));
-        QVERIFY(c->grabando());
+        grabadora.bytes = QByteArray(2000, 'a');
+        auto* c = hilo(peticion());
+        QTest::mouseClick(c->findChild<QToolButton*>(QStringLiteral("nota-voz")), Qt::LeftButton);
+        QVERIFY(hasta([&] { return c->grabando(); }));
+        QVERIFY(!grabadora.grabando().isEmpty());
+        QVERIFY(c->findChild<QPushButton*>(QStringLiteral("enviar-voz"))->isVisible());
+        QVERIFY(!campo(c)->isVisible());
         ahora = ahora.addSecs(9);
         QCOMPARE(c->textoGrabacion(), QStringLiteral("Grabando 0:09"));
         ahora = ahora.addSecs(170);
         QCOMPARE(c->textoGrabacion(), QStringLiteral("Grabando 2:59"));
         ahora = ahora.addSecs(1);
         // The next tick sends it without a tap.
-        QVERIFY(hasta([&] { return !srv().recibidasDe("POST", QStringLiteral("/peticiones/7/mensajes/archivos")).isEmpty(); }));
+        QVERIFY(hasta([&] { return subidas() == 1; }));
         const Recibida r = srv().recibidasDe("POST", QStringLiteral("/peticiones/7/mensajes/archivos")).first();
         QCOMPARE(r.partes.size(), 2);
+        QVERIFY(r.partes[0].bytes.isEmpty());
         QCOMPARE(r.partes[1].archivo, std::optional<QString>(QStringLiteral("nota-de-voz.m4a")));
+        QCOMPARE(r.partes[1].bytes, QByteArray(2000, 'a'));
         QVERIFY(hasta([&] { return recargas == 1; }));
-        QCOMPARE(persona.avisos.last(), QStringLiteral("Enviada: en unos segundos se verá escrita."));
+        QCOMPARE(aviso(), QStringLiteral("Enviada: en unos segundos se verá escrita."));
+        QVERIFY(campo(c)->isVisible());
     }
 
-    void notaVaciaCanceladaOFallida()
+    void notaVaciaCanceladaSinMicrofonoOFallida()
     {
-        auto c = hilo(peticion());
-        // Empty: nothing sent.
+        auto* c = hilo(peticion());
+        // Under 1500 bytes: nothing sent.
+        grabadora.bytes = QByteArray(1499, 'a');
         QVERIFY_BIEN(terminar(c->grabar()));
         QVERIFY_BIEN(terminar(c->pararGrabacion(true)));
-        QCOMPARE(persona.avisos.last(), QStringLiteral("La nota ha salido vacía. Mantén el móvil cerca y prueba otra vez."));
+        QCOMPARE(aviso(), QStringLiteral("La nota ha salido vacía. Mantén el móvil cerca y prueba otra vez."));
         // Cancelled: nothing sent, nothing shown.
-        const int avisos = persona.avisos.size();
+        marco->mensajero()->quitar();
         QVERIFY_BIEN(terminar(c->grabar()));
-        QVERIFY_BIEN(terminar(c->pararGrabacion(false)));
-        QCOMPARE(persona.notasCanceladas, 1);
-        QCOMPARE(persona.avisos.size(), avisos);
-        QVERIFY(srv().recibidas().isEmpty() || srv().recibidasDe("POST", QStringLiteral("/peticiones/7/mensajes/archivos")).isEmpty());
+        QTest::mouseClick(c->findChild<QToolButton*>(QStringLiteral("cancelar-voz")), Qt::LeftButton);
+        QVERIFY(hasta([&] { return grabadora.cancelaciones == 1; }));
+        QVERIFY(!c->grabando());
+        QVERIFY(aviso().isEmpty());
+        QCOMPARE(subidas(), 0);
+        // Without a microphone the composer stays idle.
+        grabadora.microfono = false;
+        QVERIFY_BIEN(terminar(c->grabar()));
+        QVERIFY(!c->grabando());
+        QVERIFY(aviso().startsWith(QStringLiteral("Sin permiso del micrófono no puedo grabar.")));
+        grabadora.microfono = true;
         // A failed upload keeps the note as a pending file.
         srv().responderApi("POST", "/peticiones/7/mensajes/archivos", Guion::cortado());
-        persona.nota = Adjunto{QStringLiteral("nota-de-voz.m4a"), QByteArray(2000, 'a')};
+        grabadora.bytes = QByteArray(2000, 'a');
         QVERIFY_BIEN(terminar(c->grabar()));
         QVERIFY_BIEN(terminar(c->pararGrabacion(true)));
-        QCOMPARE(persona.avisos.last(), QStringLiteral("No se pudo subir. Revisa la conexión."));
+        QCOMPARE(aviso(), QStringLiteral("No se pudo subir. Revisa la conexión."));
         QCOMPARE(c->adjuntos().size(), 1);
         QCOMPARE(c->adjuntos().first().nombre, QStringLiteral("nota-de-voz.m4a"));
         // Closing while recording discards the note.
         QVERIFY_BIEN(terminar(c->grabar()));
-        c.reset();
-        QCOMPARE(persona.notasCanceladas, 2);
+        QPointer<Conversacion> vivo(c);
+        marco->empezar(new Pagina);
+        QVERIFY(hasta([&] { return vivo.isNull(); }));
+        QVERIFY(hasta([&] { return grabadora.cancelaciones == 2; }));
     }
 
     // ---- Cards, rating and approval
@@ -683,8 +813,7 @@ private Q_SLOTS:
         const Json mas = Json::parse(extra.toStdString());
         for (const auto& [k, v] : mas.items())
             p[k] = v;
-        auto c = hilo(p, equipo);
-        c->show();
+        auto* c = hilo(p, equipo);
         for (const QString& n : visibles) {
             auto* w = c->findChild<QWidget*>(n);
             QVERIFY2(w && w->isVisible(), qPrintable(n));
@@ -717,7 +846,7 @@ private Q_SLOTS:
         const Json mas = Json::parse(extra.toStdString());
         for (const auto& [k, v] : mas.items())
             p[k] = v;
-        auto c = hilo(p, equipo);
+        auto* c = hilo(p, equipo);
         QStringList vistos;
         for (EstadoChip* chip : c->findChild<QWidget*>(QStringLiteral("marcas"))->findChildren<EstadoChip*>())
             vistos << chip->texto();
@@ -738,40 +867,54 @@ private Q_SLOTS:
         QFETCH(bool, manda);
         srv().responderApi("POST", "/peticiones/7/valorar", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
-        auto c = hilo(peticion(Json::array(), {{"valoracion", objeto({{"preguntar", true}})}}));
-        persona.texto = respuesta;
-        QVERIFY_BIEN(terminar(c->faltaAlgo()));
-        const auto r = srv().recibidasDe("POST", QStringLiteral("/peticiones/7/valorar"));
-        QCOMPARE(r.size(), manda ? 1 : 0);
-        if (manda) {
-            QCOMPARE(r[0].json(), objeto({{"bien", false}, {"nota", "mal"}}));
-            QCOMPARE(persona.avisos.last(), QStringLiteral("Reabierta. Nos ponemos con lo que falta y te avisamos aquí."));
-            QCOMPARE(recargas, 1);
+        auto* c = hilo(peticion(Json::array(), {{"valoracion", objeto({{"preguntar", true}})}}));
+        QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("valorar-falta")), Qt::LeftButton);
+        auto* d = dialogo<QDialog>("pedir-texto");
+        QVERIFY(d);
+        d->findChild<QPlainTextEdit*>(QStringLiteral("campo"))->setPlainText(respuesta);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("aceptar")), Qt::LeftButton);
+        if (!manda) {
+            QTest::qWait(100);
+            QVERIFY(srv().recibidasDe("POST", QStringLiteral("/peticiones/7/valorar")).isEmpty());
+            QCOMPARE(recargas, 0);
+            return;
         }
+        QVERIFY(hasta([&] { return recargas == 1; }));
+        const auto r = srv().recibidasDe("POST", QStringLiteral("/peticiones/7/valorar"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].json(), objeto({{"bien", false}, {"nota", "mal"}}));
+        QCOMPARE(nuevosPedidos().size(), 1); // new messages first, then the reload
+        QCOMPARE(aviso(), QStringLiteral("Reabierta. Nos ponemos con lo que falta y te avisamos aquí."));
     }
 
     void aprobarPreguntaPrimero()
     {
         srv().responderApi("POST", "/peticiones/7/aprobar", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("POST", "/peticiones/7/valorar", Guion::json(objeto({{"ok", false}, {"message", "Ya valorada."}}), 409));
-        auto c = hilo(peticion(Json::array(), {{"vista_previa", "https://x.es"}, {"estado", "en_revision"}}));
-        persona.confirma = false;
-        QVERIFY_BIEN(terminar(c->aprobar()));
-        QVERIFY(srv().recibidasDe("POST", QStringLiteral("/peticiones/7/aprobar")).isEmpty());
-        persona.confirma = true;
-        QVERIFY_BIEN(terminar(c->aprobar()));
-        QCOMPARE(srv().recibidasDe("POST", QStringLiteral("/peticiones/7/aprobar")).size(), 1);
-        QCOMPARE(persona.avisos.last(), QStringLiteral("¡Aprobada! La publicamos y te avisamos aquí."));
-        QCOMPARE(recargas, 1);
+        auto* c = hilo(peticion(Json::array(), {{"vista_previa", "https://x.es"}, {"estado", "en_revision"}}));
+        for (const char* respuesta : {"no", "si"}) {
+            QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("aprobar")), Qt::LeftButton);
+            QPointer<QDialog> d = dialogo<QDialog>("confirmar");
+            QVERIFY(d);
+            QCOMPARE(d->findChild<QPushButton*>(QStringLiteral("si"))->text(), QStringLiteral("Aprobar"));
+            QTest::mouseClick(d->findChild<QPushButton*>(QString::fromLatin1(respuesta)), Qt::LeftButton);
+            QVERIFY(hasta([&] { return !d || !d->isVisible(); }));
+            QTest::qWait(50);
+        }
+        QVERIFY(hasta([&] { return recargas == 1; }));
+        const auto r = srv().recibidasDe("POST", QStringLiteral("/peticiones/7/aprobar"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].json(), Json::object());
+        QCOMPARE(aviso(), QStringLiteral("¡Aprobada! La publicamos y te avisamos aquí."));
         // A refused rating shows the server's words and reloads nothing.
         QVERIFY_BIEN(terminar(c->valorarBien()));
-        QCOMPARE(persona.avisos.last(), QStringLiteral("Ya valorada."));
+        QCOMPARE(aviso(), QStringLiteral("Ya valorada."));
         QCOMPARE(recargas, 1);
     }
 
     void unBorradorEditadoSobreviveALaRecarga()
     {
-        auto c = hilo(peticion(Json::array(), {{"borrador", "uno"}}), true);
+        auto* c = hilo(peticion(Json::array(), {{"borrador", "uno"}}), true);
         auto* b = c->findChild<QPlainTextEdit*>(QStringLiteral("borrador"));
         b->setPlainText(QStringLiteral("uno corregido"));
         c->ponerPeticion(peticion(Json::array({mensaje(1)}), {{"borrador", "uno"}}));
@@ -785,20 +928,51 @@ private Q_SLOTS:
     void laPaginaCargaMarcaLeidoYRecarga()
     {
         srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", peticion(Json::array({mensaje(1)}))}})));
-        PeticionPagina p(e->api.get(), 7, false, persona.acciones());
-        QVERIFY(hasta([&] { return p.conversacion() != nullptr; }));
+        auto* p = qobject_cast<PeticionPagina*>(crearPagina(QStringLiteral("PeticionPagina"), e->api.get(), *e->api->usuario,
+                                                            objeto({{"id", 7}, {"equipo", false}})));
+        QVERIFY(p);
+        marco->empezar(p);
+        QTRY_VERIFY(p->cargador()->hayDatos());
+        QVERIFY(p->conversacion());
         QVERIFY(hasta([&] { return leidos() == 1; }));
         QCOMPARE(srv().recibidasDe("POST", QStringLiteral("/avisos/leidos")).first().json(), objeto({{"peticion", 7}}));
-        Conversacion* c = p.conversacion();
+        Conversacion* c = p->conversacion();
+        campo(c)->setPlainText(QStringLiteral("a medias"));
         srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", peticion(Json::array({mensaje(1), mensaje(2)}))}})));
-        QVERIFY_BIEN(terminar(p.recargar()));
-        QCOMPARE(p.conversacion(), c); // the thread keeps its state across reloads
+        QVERIFY_BIEN(terminar(p->recargar()));
+        QCOMPARE(p->conversacion(), c); // the thread keeps its state across reloads
         QCOMPARE(c->modelo()->rowCount(), 2);
-        // A failed reload keeps what is shown.
+        QCOMPARE(campo(c)->toPlainText(), QStringLiteral("a medias"));
+        QVERIFY(hasta([&] { return leidos() == 2; }));
+        // A failed reload keeps what is shown and marks nothing read.
         srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"ok", false}, {"message", "No existe."}}), 404));
-        QVERIFY_BIEN(terminar(p.recargar()));
-        QCOMPARE(p.conversacion(), c);
-        QCOMPARE(persona.avisos.last(), QStringLiteral("No existe."));
+        QVERIFY_BIEN(terminar(p->recargar()));
+        QCOMPARE(p->conversacion(), c);
+        QCOMPARE(aviso(), QStringLiteral("No existe."));
+        QTest::qWait(50);
+        QCOMPARE(leidos(), 2);
+
+        // Sending reloads through the page's loader.
+        srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", peticion(Json::array({mensaje(1), mensaje(2), mensaje(3)}))}})));
+        srv().responderApi("POST", "/peticiones/7/mensajes", Guion::json(objeto({{"ok", true}})));
+        srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
+        QVERIFY_BIEN(terminar(c->enviar(QStringLiteral("listo"))));
+        QCOMPARE(c->modelo()->rowCount(), 3);
+    }
+
+    // Without a connection the page shows the stored copy under its strip, and the thread does not poll.
+    void laPaginaSinConexionMuestraLaCopia()
+    {
+        srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", peticion(Json::array({mensaje(1)}))}})));
+        auto* p = new PeticionPagina(e->api.get(), 7, true);
+        marco->empezar(p);
+        QTRY_VERIFY(p->conversacion());
+        QVERIFY(p->conversacion()->sondeoActivo());
+        srv().responderApi("GET", "/peticiones/7", Guion::cortado());
+        QVERIFY_BIEN(terminar(p->recargar()));
+        QVERIFY(json::verdad(p->cargador()->datos(), "_guardado"));
+        QVERIFY(!p->conversacion()->sondeoActivo());
+        QCOMPARE(p->conversacion()->modelo()->rowCount(), 1);
     }
 };
 

@@ -13,16 +13,23 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QUuid>
 #include <QVBoxLayout>
 
+#include "adjuntos.h"
 #include "api.h"
+#include "ayudas.h"
+#include "ciclo_vida.h"
 #include "idioma.h"
+#include "paginas.h"
 #include "pantallas/peticion_burbujas.h"
 #include "pantallas/peticion_equipo.h"
+#include "pantallas/peticion_foto.h"
 #include "pantallas/peticion_hilo.h"
 #include "reloj.h"
+#include "tareas.h"
 #include "tema.h"
+#include "widgets/botones.h"
+#include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
@@ -60,9 +67,8 @@ const Json& valoracion(const Json& p) { return json::mapa(p, "valoracion"); }
 // ---- Conversacion
 
 Conversacion::Conversacion(Api* api, Json peticion, bool equipo, std::function<QCoro::Task<>()> recargar,
-                           AccionesHilo acciones, QWidget* padre)
-    : QWidget(padre), api_(api), peticion_(std::move(peticion)), equipo_(equipo), recargar_(std::move(recargar)),
-      acciones_(std::move(acciones))
+                           QWidget* padre)
+    : QWidget(padre), api_(api), peticion_(std::move(peticion)), equipo_(equipo), recargar_(std::move(recargar))
 {
     setObjectName(QStringLiteral("conv-%1").arg(json::texto(peticion_, "id")));
     id_ = hilo::idDe(peticion_).value_or(0);
@@ -80,26 +86,26 @@ Conversacion::Conversacion(Api* api, Json peticion, bool equipo, std::function<Q
     ticker_->setInterval(1000);
     connect(ticker_, &QTimer::timeout, this, &Conversacion::tickNota);
     // The page's load has just fetched the request: the first poll comes one period later.
-    if (!guardado())
+    CicloVida& ciclo = CicloVida::instancia();
+    pausado_ = !ciclo.enPrimerPlano();
+    connect(&ciclo, &CicloVida::pausada, this, &Conversacion::pausar);
+    connect(&ciclo, &CicloVida::reanudada, this, &Conversacion::reanudar);
+    if (!guardado() && !pausado_)
         sondeo_->start();
 }
 
 Conversacion::~Conversacion()
 {
     // A recording left behind is discarded, never sent.
-    if (grabandoDesde_ && acciones_.cancelarNota)
-        acciones_.cancelarNota();
+    if (grabandoDesde_) {
+        const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
+        lanzar(dispositivo->cancelarNotaVoz());
+    }
 }
 
 bool Conversacion::guardado() const { return json::verdad(peticion_, "_guardado"); }
 
 bool Conversacion::sondeoActivo() const { return sondeo_->isActive(); }
-
-void Conversacion::avisar(const QString& texto)
-{
-    if (acciones_.avisar)
-        acciones_.avisar(texto);
-}
 
 void Conversacion::construir()
 {
@@ -117,6 +123,13 @@ void Conversacion::construir()
         c->addWidget(new GuiaTareaTarjeta(api_, id_));
         columna_->addWidget(tarjetas);
     }
+    // The request's cards (the proposal to review, and whatever else belongs to the request) go here,
+    // above the preview buttons.
+    auto* tarjetasPeticion = new QWidget;
+    tarjetasPeticion->setObjectName(QStringLiteral("tarjetas-peticion"));
+    tarjetasPeticion_ = new QVBoxLayout(tarjetasPeticion);
+    tarjetasPeticion_->setContentsMargins(16, 0, 16, 8);
+    columna_->addWidget(tarjetasPeticion);
     extras_ = new QWidget;
     columna_->addWidget(extras_);
     new QHBoxLayout(extras_);
@@ -271,7 +284,19 @@ void Conversacion::construir()
             texto_->setFixedHeight(linea * lineas + 16);
             pintarCompositor();
         });
-        f->addWidget(texto_, 1);
+        // The dictation button sits inside the field, at its bottom right.
+        auto* campo = new QFrame;
+        campo->setObjectName(QStringLiteral("campo-mensaje"));
+        ponerClase(campo, "campo");
+        auto* fc = new QHBoxLayout(campo);
+        fc->setContentsMargins(0, 0, 4, 0);
+        fc->setSpacing(0);
+        texto_->setFrameShape(QFrame::NoFrame);
+        fc->addWidget(texto_, 1);
+        auto* dictar = new BotonDictar(api_->dispositivo(), texto_);
+        dictar->setObjectName(QStringLiteral("dictar"));
+        fc->addWidget(dictar, 0, Qt::AlignBottom);
+        f->addWidget(campo, 1);
         botonVoz_ = botonIcono(QStringLiteral("mic"), QStringLiteral("Nota de voz"), QStringLiteral("nota-voz"));
         connect(botonVoz_, &QToolButton::clicked, this, [this] { grabar(); });
         f->addWidget(botonVoz_, 0, Qt::AlignBottom);
@@ -388,8 +413,19 @@ void Conversacion::pintarChip()
     chipEstado_ = nuevo;
 }
 
+void Conversacion::pintarTarjetasPeticion()
+{
+    while (QLayoutItem* item = tarjetasPeticion_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    // Each card is made from the record; one that changes the request calls `tarjetaCambio`.
+    tarjetasPeticion_->parentWidget()->setVisible(tarjetasPeticion_->count() > 0);
+}
+
 void Conversacion::pintarTarjetas()
 {
+    pintarTarjetasPeticion();
     // Previews and approval.
     auto* fila = static_cast<QHBoxLayout*>(extras_->layout());
     while (QLayoutItem* item = fila->takeAt(0)) {
@@ -400,10 +436,7 @@ void Conversacion::pintarTarjetas()
     const std::optional<QString> vista = json::textoSi(peticion_, "vista_previa");
     if (vista && !vista->isEmpty()) {
         auto* ver = boton(QStringLiteral("Ver la versión de prueba"), "contorno", QStringLiteral("ver-prueba"));
-        connect(ver, &QPushButton::clicked, this, [this, enlace = *vista] {
-            if (acciones_.abrirEnlace)
-                acciones_.abrirEnlace(enlace);
-        });
+        connect(ver, &QPushButton::clicked, this, [this, enlace = *vista] { lanzar(abrirEnlace(this, enlace)); });
         fila->addWidget(ver);
         if (!equipo_ && json::texto(peticion_, "estado") == QLatin1String("en_revision")) {
             auto* aprobarBoton = boton(QStringLiteral("Aprobar y publicar"), nullptr, QStringLiteral("aprobar"));
@@ -454,10 +487,8 @@ void Conversacion::pintarCompositor()
     filaEscribir_->setVisible(!grabando());
     filaGrabando_->setVisible(grabando());
     const bool voz = texto_->toPlainText().trimmed().isEmpty() && adjuntos_.isEmpty() && !enviando_;
-    // Without a recorder on this device, the send button stands where the voice note would.
-    const bool conGrabadora = static_cast<bool>(acciones_.empezarNota);
-    botonVoz_->setVisible(voz && conGrabadora);
-    botonEnviar_->setVisible(!voz || !conGrabadora);
+    botonVoz_->setVisible(voz);
+    botonEnviar_->setVisible(!voz);
     botonEnviar_->setEnabled(!enviando_);
     botonEnviar_->setIcon(icono(enviando_ ? QStringLiteral("hourglass_top") : QStringLiteral("send"), QPalette::ButtonText));
     enviarBorrador_->setEnabled(!enviando_);
@@ -648,81 +679,60 @@ void Conversacion::pulsadoAdjunto(int fila, int indice)
     if (hilo::esImagen(a) && vistas.tiene(*id) && !vistas.vista(*id).isNull()) {
         const QByteArray bytes = vistas.bytes(*id);
         if (!bytes.isEmpty()) {
-            if (acciones_.verFoto)
-                acciones_.verFoto(nombre, bytes);
+            lanzar(verFoto(nombre, bytes));
             return;
         }
     }
     if (hilo::esImagen(a) && !vistas.tiene(*id) && !fotosFallidas_.contains(*id))
         return; // still on its way: a touch does nothing yet
-    if (acciones_.abrirFichero)
-        acciones_.abrirFichero(QStringLiteral("/archivos/%1").arg(*id), nombre);
+    lanzar(abrirFichero(this, api_, QStringLiteral("/archivos/%1").arg(*id), nombre));
+}
+
+namespace {
+QCoro::Task<> compartirFoto(QPointer<QWidget> vista, std::shared_ptr<Dispositivo> dispositivo, QString nombre,
+                            QByteArray bytes)
+{
+    try {
+        auto compartir = dispositivo->compartirArchivo(nombre, bytes);
+        co_await compartir;
+    } catch (...) {
+        if (montada(vista))
+            avisar(vista, std::current_exception());
+    }
+}
+} // namespace
+
+QCoro::Task<> Conversacion::verFoto(QString nombre, QByteArray bytes)
+{
+    const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
+    QPointer<QWidget> donde(this);
+    auto* pagina = new VerFoto(nombre, bytes, [donde, dispositivo](QString n, QByteArray b) {
+        lanzar(compartirFoto(donde, dispositivo, n, b));
+    });
+    auto abierta = ir(this, pagina);
+    co_await abierta;
 }
 
 // ---- Sending
 
-QCoro::Task<bool> Conversacion::intentar(QCoro::Task<> accion, QString hecho)
+QCoro::Task<> Conversacion::traerYRecargar()
 {
     QPointer<Conversacion> vivo(this);
-    QString fallo;
-    bool aparcado = false;
-    try {
-        co_await std::move(accion);
-    } catch (const EnCola& e) {
-        aparcado = true;
-        fallo = e.mensaje();
-    } catch (const ApiError& e) {
-        fallo = e.mensaje;
-    } catch (const FalloDispositivo& e) {
-        fallo = e.mensaje;
-    } catch (const std::exception& e) {
-        fallo = QString::fromUtf8(e.what());
-    }
+    auto nuevos = traerNuevos();
+    co_await nuevos;
     if (!vivo)
-        co_return aparcado || fallo.isEmpty();
-    if (aparcado) {
-        avisar(fallo);
-        co_return true;
+        co_return;
+    if (recargar_) {
+        auto recarga = recargar_();
+        co_await recarga;
     }
-    if (!fallo.isEmpty()) {
-        avisar(fallo);
-        co_return false;
-    }
-    if (!hecho.isEmpty())
-        avisar(hecho);
-    co_return true;
 }
 
-namespace {
-QCoro::Task<> mandarTexto(Api* api, qint64 id, QString texto, bool borrador)
+QCoro::Task<> Conversacion::tarjetaCambio()
 {
-    Json datos = Json::object();
-    datos["texto"] = json::s(texto);
-    if (borrador)
-        datos["borrador"] = true;
-    const std::optional<QString> clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString ruta = QStringLiteral("/peticiones/%1/mensajes").arg(id);
-    auto envio = api->post(ruta, std::move(datos), 30, clave);
-    co_await envio;
+    auto seguir = traerYRecargar();
+    co_await seguir;
 }
-
-QCoro::Task<> mandarArchivos(Api* api, qint64 id, QString texto, QList<Adjunto> archivos)
-{
-    QList<QPair<QString, Adjunto>> partes;
-    for (Adjunto& a : archivos)
-        partes.append({QStringLiteral("archivos[]"), std::move(a)});
-    QMap<QString, QString> campos;
-    campos.insert(QStringLiteral("texto"), texto);
-    const QString ruta = QStringLiteral("/peticiones/%1/mensajes/archivos").arg(id);
-    auto subida = api->subir(ruta, std::move(partes), std::move(campos));
-    co_await subida;
-}
-QCoro::Task<> postear(Api* api, QString ruta, Json datos)
-{
-    auto envio = api->post(ruta, std::move(datos));
-    co_await envio;
-}
-} // namespace
 
 QCoro::Task<> Conversacion::enviar(QString texto, bool borrador)
 {
@@ -735,8 +745,8 @@ QCoro::Task<> Conversacion::enviar(QString texto, bool borrador)
     enviando_ = true;
     pintarCompositor();
     const bool conArchivos = !adjuntos_.isEmpty() && !borrador;
-    QCoro::Task<> accion = conArchivos ? mandarArchivos(api_, id_, limpio, adjuntos_) : mandarTexto(api_, id_, limpio, borrador);
-    auto intento = intentar(std::move(accion), QString());
+    QCoro::Task<Json> accion = conArchivos ? api_->mensajeConArchivos(id_, limpio, adjuntos_) : api_->mensaje(id_, limpio, borrador);
+    auto intento = intentar(this, std::move(accion));
     const bool bien = co_await intento;
     if (!vivo)
         co_return;
@@ -749,14 +759,8 @@ QCoro::Task<> Conversacion::enviar(QString texto, bool borrador)
     pintarCompositor();
     if (!bien)
         co_return;
-    auto nuevos = traerNuevos();
-    co_await nuevos;
-    if (!vivo)
-        co_return;
-    if (recargar_) {
-        auto recarga = recargar_();
-        co_await recarga;
-    }
+    auto seguir = traerYRecargar();
+    co_await seguir;
     if (!vivo)
         co_return;
     bajar();
@@ -784,10 +788,8 @@ void Conversacion::quitarAdjunto(int i)
 
 QCoro::Task<> Conversacion::elegirArchivos()
 {
-    if (!acciones_.elegirAdjuntos)
-        co_return;
     QPointer<Conversacion> vivo(this);
-    auto eleccion = acciones_.elegirAdjuntos();
+    auto eleccion = elegirAdjuntos(this, api_->dispositivo());
     const QList<Adjunto> elegidos = co_await eleccion;
     if (!vivo || elegidos.isEmpty())
         co_return;
@@ -813,22 +815,21 @@ QString Conversacion::textoGrabacion() const
 
 QCoro::Task<> Conversacion::grabar()
 {
-    if (!acciones_.empezarNota || grabando())
+    if (grabando())
         co_return;
     QPointer<Conversacion> vivo(this);
-    QString fallo;
+    const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
+    std::exception_ptr fallo;
     try {
-        auto empezar = acciones_.empezarNota();
+        auto empezar = dispositivo->empezarNotaVoz();
         co_await empezar;
-    } catch (const FalloDispositivo& e) {
-        fallo = e.mensaje;
-    } catch (const std::exception& e) {
-        fallo = QString::fromUtf8(e.what());
+    } catch (...) {
+        fallo = std::current_exception();
     }
-    if (!vivo)
+    if (!montada(vivo))
         co_return;
-    if (!fallo.isEmpty()) {
-        avisar(fallo);
+    if (fallo) {
+        avisar(this, fallo);
         co_return;
     }
     grabandoDesde_ = reloj();
@@ -851,29 +852,26 @@ QCoro::Task<> Conversacion::pararGrabacion(bool mandar)
     if (!grabando())
         co_return;
     QPointer<Conversacion> vivo(this);
+    const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
     ticker_->stop();
     grabandoDesde_.reset();
     pintarCompositor();
     if (!mandar) {
-        if (acciones_.cancelarNota) {
-            auto cancelar = acciones_.cancelarNota();
-            co_await cancelar;
-        }
+        auto cancelar = dispositivo->cancelarNotaVoz();
+        co_await cancelar;
         co_return;
     }
     std::optional<Adjunto> nota;
-    if (acciones_.terminarNota) {
-        try {
-            auto terminar = acciones_.terminarNota();
-            nota = co_await terminar;
-        } catch (...) {
-            nota.reset();
-        }
+    try {
+        auto terminar = dispositivo->terminarNotaVoz();
+        nota = co_await terminar;
+    } catch (...) {
+        nota.reset();
     }
-    if (!vivo)
+    if (!montada(vivo))
         co_return;
     if (!nota) {
-        avisar(QStringLiteral("La nota ha salido vacía. Mantén el móvil cerca y prueba otra vez."));
+        avisar(this, QStringLiteral("La nota ha salido vacía. Mantén el móvil cerca y prueba otra vez."));
         co_return;
     }
     enviando_ = true;
@@ -881,7 +879,8 @@ QCoro::Task<> Conversacion::pararGrabacion(bool mandar)
     const QList<Adjunto> archivos{*nota};
     const QString vacio;
     const QString hecho = QStringLiteral("Enviada: en unos segundos se verá escrita.");
-    auto intento = intentar(mandarArchivos(api_, id_, vacio, archivos), hecho);
+    auto subida = api_->mensajeConArchivos(id_, vacio, archivos);
+    auto intento = intentar(this, std::move(subida), hecho);
     const bool bien = co_await intento;
     if (!vivo)
         co_return;
@@ -892,14 +891,8 @@ QCoro::Task<> Conversacion::pararGrabacion(bool mandar)
         co_return;
     }
     pintarCompositor();
-    auto nuevos = traerNuevos();
-    co_await nuevos;
-    if (!vivo)
-        co_return;
-    if (recargar_) {
-        auto recarga = recargar_();
-        co_await recarga;
-    }
+    auto seguir = traerYRecargar();
+    co_await seguir;
     if (!vivo)
         co_return;
     bajar();
@@ -914,140 +907,118 @@ QCoro::Task<> Conversacion::valorarBien()
     datos["bien"] = true;
     const QString ruta = QStringLiteral("/peticiones/%1/valorar").arg(id_);
     const QString hecho = QStringLiteral("¡Gracias! Nos alegra que te haya quedado bien.");
-    auto intento = intentar(postear(api_, ruta, datos), hecho);
+    auto envio = api_->post(ruta, datos);
+    auto intento = intentar(this, std::move(envio), hecho);
     const bool bien = co_await intento;
-    if (!vivo || !bien)
+    if (!vivo || !bien || !recargar_)
         co_return;
-    if (recargar_) {
-        auto recarga = recargar_();
-        co_await recarga;
-    }
+    auto recarga = recargar_();
+    co_await recarga;
 }
 
 QCoro::Task<> Conversacion::faltaAlgo()
 {
-    if (!acciones_.pedirTexto)
-        co_return;
     QPointer<Conversacion> vivo(this);
+    OpcionesTexto op;
+    op.etiqueta = QStringLiteral("¿Qué falta o qué no está como querías?");
+    op.lineas = 3;
+    op.teclado = Teclado::Multilinea;
+    op.boton = QStringLiteral("Volver a abrirla");
     const QString titulo = QStringLiteral("Falta algo");
-    const QString etiqueta = QStringLiteral("¿Qué falta o qué no está como querías?");
-    const QString botonTexto = QStringLiteral("Volver a abrirla");
-    auto pregunta = acciones_.pedirTexto(titulo, etiqueta, botonTexto);
+    auto pregunta = pedirTexto(this, titulo, op);
     const std::optional<QString> nota = co_await pregunta;
-    if (!vivo || !nota || nota->trimmed().size() < 3)
+    if (!montada(vivo) || !nota || nota->trimmed().size() < 3)
         co_return;
     Json datos = Json::object();
     datos["bien"] = false;
     datos["nota"] = json::s(nota->trimmed());
     const QString ruta = QStringLiteral("/peticiones/%1/valorar").arg(id_);
     const QString hecho = QStringLiteral("Reabierta. Nos ponemos con lo que falta y te avisamos aquí.");
-    auto intento = intentar(postear(api_, ruta, datos), hecho);
+    auto envio = api_->post(ruta, datos);
+    auto intento = intentar(this, std::move(envio), hecho);
     const bool bien = co_await intento;
     if (!vivo || !bien)
         co_return;
-    auto nuevos = traerNuevos();
-    co_await nuevos;
-    if (!vivo)
-        co_return;
-    if (recargar_) {
-        auto recarga = recargar_();
-        co_await recarga;
-    }
+    auto seguir = traerYRecargar();
+    co_await seguir;
 }
 
 QCoro::Task<> Conversacion::aprobar()
 {
-    if (!acciones_.confirmar)
-        co_return;
     QPointer<Conversacion> vivo(this);
     const QString titulo = QStringLiteral("¿Aprobar y publicar?");
     const QString texto =
         QStringLiteral("Publicamos esta versión de tu app. Si quieres algún cambio, escríbelo en la conversación en vez de aprobar.");
-    const QString si = QStringLiteral("Aprobar");
-    const QString no = QStringLiteral("No");
-    auto pregunta = acciones_.confirmar(titulo, texto, si, no);
+    OpcionesConfirmar op;
+    op.si = QStringLiteral("Aprobar");
+    op.no = QStringLiteral("No");
+    auto pregunta = confirmar(this, titulo, texto, op);
     const bool acepta = co_await pregunta;
-    if (!vivo || !acepta)
+    if (!montada(vivo) || !acepta)
         co_return;
-    const QString ruta = QStringLiteral("/peticiones/%1/aprobar").arg(id_);
     const QString hecho = QStringLiteral("¡Aprobada! La publicamos y te avisamos aquí.");
-    auto intento = intentar(postear(api_, ruta, Json::object()), hecho);
+    auto aprobacion = api_->aprobar(id_);
+    auto intento = intentar(this, std::move(aprobacion), hecho);
     const bool bien = co_await intento;
-    if (!vivo || !bien)
+    if (!vivo || !bien || !recargar_)
         co_return;
-    if (recargar_) {
-        auto recarga = recargar_();
-        co_await recarga;
-    }
+    auto recarga = recargar_();
+    co_await recarga;
 }
 
 // ---- PeticionPagina
 
-PeticionPagina::PeticionPagina(Api* api, qint64 id, bool equipo, AccionesHilo acciones, QWidget* padre)
-    : QWidget(padre), api_(api), id_(id), equipo_(equipo), acciones_(std::move(acciones))
+namespace {
+// Loads the request; its notices are marked read only after a good load, without waiting for it.
+QCoro::Task<Json> cargarPeticion(Api* api, qint64 id)
+{
+    auto carga = api->peticion(id);
+    Json peticion = co_await carga;
+    AvisosLeidos op;
+    op.peticion = Json(id);
+    lanzar(api->avisosLeidos(op));
+    co_return peticion;
+}
+
+QCoro::Task<> recargarEn(QPointer<Cargador> cargador)
+{
+    if (!cargador)
+        co_return;
+    auto recarga = cargador->recargar();
+    co_await recarga;
+}
+} // namespace
+
+PeticionPagina::PeticionPagina(Api* api, qint64 id, bool equipo, QWidget* padre)
+    : Pagina(QStringLiteral("Petición"), padre), api_(api), id_(id), equipo_(equipo)
 {
     setObjectName(QStringLiteral("PeticionPagina"));
-    setWindowTitle(t(QStringLiteral("Petición")));
-    columna_ = new QVBoxLayout(this);
-    columna_->setContentsMargins(0, 0, 0, 0);
-    fallo_ = new Texto({}, nullptr, false);
-    fallo_->setAlignment(Qt::AlignCenter);
-    fallo_->setWordWrap(true);
-    fallo_->hide();
-    columna_->addWidget(fallo_);
-    reintentar_ = new QPushButton(t(QStringLiteral("Reintentar")));
-    reintentar_->setObjectName(QStringLiteral("reintentar"));
-    reintentar_->hide();
-    connect(reintentar_, &QPushButton::clicked, this, [this] { recargar(); });
-    columna_->addWidget(reintentar_, 0, Qt::AlignHCenter);
-    connect(api_, &Api::refrescoCambiado, this, [this] { recargar(); });
-    recargar();
+    cargador_ = new Cargador([api, id]() { return cargarPeticion(api, id); },
+                             [this](Cargador* c, const Json& datos) { return construir(c, datos); });
+    ponerContenido(cargador_);
+}
+
+QWidget* PeticionPagina::construir(Cargador* cargador, const Json& peticion)
+{
+    // The same thread takes every reload of this request.
+    if (auto* actual = qobject_cast<Conversacion*>(cargador->contenido())) {
+        actual->ponerPeticion(peticion);
+        return actual;
+    }
+    QPointer<Cargador> donde(cargador);
+    return new Conversacion(api_, peticion, equipo_, [donde] { return recargarEn(donde); });
 }
 
 QCoro::Task<> PeticionPagina::recargar()
 {
-    QPointer<PeticionPagina> vivo(this);
-    const int vez = ++vez_;
-    Json peticion;
-    QString fallo;
-    try {
-        auto carga = api_->get(QStringLiteral("/peticiones/%1").arg(id_));
-        const Json r = co_await carga;
-        peticion = json::mapa(r, "peticion");
-        if (json::verdad(r, "_guardado"))
-            peticion["_guardado"] = true;
-        if (!json::en(r, "peticion").is_object())
-            fallo = QStringLiteral("La respuesta del servidor no se ha podido leer.");
-    } catch (const ApiError& e) {
-        fallo = e.mensaje;
-    } catch (const std::exception& e) {
-        fallo = QString::fromUtf8(e.what());
-    }
-    // Only the latest load changes what is shown.
-    if (!vivo || vez != vez_)
-        co_return;
-    if (!fallo.isEmpty()) {
-        if (!conversacion_) {
-            fallo_->ponerTexto(t(fallo));
-            fallo_->show();
-            reintentar_->show();
-        } else if (acciones_.avisar) {
-            acciones_.avisar(fallo);
-        }
-        Q_EMIT cargada();
-        co_return;
-    }
-    // The load marks the request's notices read; a failed load marks nothing.
-    AvisosLeidos op;
-    op.peticion = Json(id_);
-    api_->avisosLeidos(op);
-    fallo_->hide();
-    reintentar_->hide();
-    if (conversacion_) {
-        conversacion_->ponerPeticion(std::move(peticion));
-    } else {
-        conversacion_ = new Conversacion(api_, std::move(peticion), equipo_, [this] { return recargar(); }, acciones_);
-        columna_->addWidget(conversacion_, 1);
-    }
-    Q_EMIT cargada();
+    auto recarga = cargador_->recargar();
+    co_await recarga;
 }
+
+Conversacion* PeticionPagina::conversacion() const { return qobject_cast<Conversacion*>(cargador_->contenido()); }
+
+namespace {
+const RegistroPagina registroPeticion(QStringLiteral("PeticionPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
+    return new PeticionPagina(api, json::entero(args, "id").value_or(0), json::verdad(args, "equipo"));
+});
+} // namespace

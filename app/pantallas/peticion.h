@@ -13,8 +13,10 @@
 
 #include "dispositivo.h"
 #include "json.h"
+#include "widgets/pagina.h"
 
 class Api;
+class Cargador;
 class DelegadoBurbuja;
 class EstadoChip;
 class ModeloConversacion;
@@ -29,22 +31,6 @@ class QVBoxLayout;
 class QHBoxLayout;
 class Texto;
 
-// What the thread asks of the person and of the screen around it. The page fills these with the app's
-// helpers; tests give canned answers. An empty one does nothing (a question answers no).
-struct AccionesHilo {
-    std::function<void(QString)> avisar;
-    std::function<QCoro::Task<bool>(QString titulo, QString texto, QString si, QString no)> confirmar;
-    std::function<QCoro::Task<std::optional<QString>>(QString titulo, QString etiqueta, QString boton)> pedirTexto;
-    std::function<QCoro::Task<QList<Adjunto>>()> elegirAdjuntos;
-    std::function<void(QString enlace)> abrirEnlace;
-    std::function<void(QString ruta, QString nombre)> abrirFichero;
-    std::function<void(QString nombre, QByteArray bytes)> verFoto;
-    // The voice-note recorder; without it no voice note is offered.
-    std::function<QCoro::Task<>()> empezarNota;
-    std::function<QCoro::Task<std::optional<Adjunto>>()> terminarNota;
-    std::function<QCoro::Task<>()> cancelarNota;
-};
-
 // The thread of one request. Made once per request; a reloaded record goes in with `ponerPeticion`, so
 // the composer, pending files, scroll position and timers survive reloads.
 class Conversacion : public QWidget {
@@ -55,7 +41,7 @@ public:
     static constexpr int kMaxSegundosNota = 180;
 
     Conversacion(Api* api, Json peticion, bool equipo, std::function<QCoro::Task<>()> recargar,
-                 AccionesHilo acciones = {}, QWidget* padre = nullptr);
+                 QWidget* padre = nullptr);
     ~Conversacion() override;
 
     // Takes a reloaded record of the same request; the same map changes nothing.
@@ -81,7 +67,7 @@ public:
     static QString textoGrabando(qint64 segundos);
     QString textoGrabacion() const;
 
-    // The app went to the background or came back.
+    // The app went to the background or came back (followed from CicloVida).
     void pausar();
     void reanudar();
     bool sondeoActivo() const;
@@ -99,6 +85,10 @@ public:
     QCoro::Task<> faltaAlgo();
     QCoro::Task<> aprobar();
 
+    // A card above the thread (see `pintarTarjetasPeticion`) changed the request on the server:
+    // new messages first, then the reload.
+    QCoro::Task<> tarjetaCambio();
+
 Q_SIGNALS:
     // A poll ended (with or without news); tests follow it.
     void sondeoTerminado();
@@ -109,25 +99,26 @@ private:
     void pintarCabecera();
     void pintarChip();
     void pintarTarjetas();
+    // The request's own cards between the header and the messages, rebuilt from each record.
+    void pintarTarjetasPeticion();
     void pintarCompositor();
     void pintarAdjuntos();
     void actualizarVacio();
     void tick();
     void tickNota();
     void marcarLeidos();
-    void avisar(const QString& texto);
-    QCoro::Task<bool> intentar(QCoro::Task<> accion, QString hecho);
     QCoro::Task<> traerFoto(qint64 id);
     void redisponer();
     void pulsadoAdjunto(int fila, int indice);
     QCoro::Task<> elegirArchivos();
+    QCoro::Task<> traerYRecargar();
+    QCoro::Task<> verFoto(QString nombre, QByteArray bytes);
 
     Api* api_;
     Json peticion_;
     qint64 id_ = 0;
     bool equipo_;
     std::function<QCoro::Task<>()> recargar_;
-    AccionesHilo acciones_;
 
     std::optional<QString> estado_;
     QList<Adjunto> adjuntos_;
@@ -149,6 +140,7 @@ private:
     QWidget* chips_ = nullptr;
     EstadoChip* chipEstado_ = nullptr;
     QWidget* extras_ = nullptr;
+    QVBoxLayout* tarjetasPeticion_ = nullptr;
     QStackedWidget* pilaLista_ = nullptr;
     QListView* lista_ = nullptr;
     QWidget* tarjetaBorrador_ = nullptr;
@@ -167,26 +159,22 @@ private:
     Texto* cerrada_ = nullptr;
 };
 
-// The screen of one request: loads it and shows its thread; `recargar` loads it again.
-class PeticionPagina : public QWidget {
+// The screen of one request: loads it through a Cargador and shows its thread. Reloads (pull, retry,
+// refresh, writes of the thread) give the same Conversacion the new record, so its state survives.
+class PeticionPagina : public Pagina {
     Q_OBJECT
 public:
-    PeticionPagina(Api* api, qint64 id, bool equipo, AccionesHilo acciones = {}, QWidget* padre = nullptr);
+    PeticionPagina(Api* api, qint64 id, bool equipo, QWidget* padre = nullptr);
 
     QCoro::Task<> recargar();
-    Conversacion* conversacion() const { return conversacion_; }
-
-Q_SIGNALS:
-    void cargada();
+    Cargador* cargador() const { return cargador_; }
+    Conversacion* conversacion() const;
 
 private:
+    QWidget* construir(Cargador* cargador, const Json& peticion);
+
     Api* api_;
     qint64 id_;
     bool equipo_;
-    AccionesHilo acciones_;
-    int vez_ = 0;
-    QVBoxLayout* columna_ = nullptr;
-    Texto* fallo_ = nullptr;
-    QPushButton* reintentar_ = nullptr;
-    QPointer<Conversacion> conversacion_;
+    Cargador* cargador_ = nullptr;
 };

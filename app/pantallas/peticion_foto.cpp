@@ -60,18 +60,30 @@ void VistaFoto::resizeEvent(QResizeEvent* e)
 }
 
 VerFoto::VerFoto(QString nombre, QByteArray bytes, std::function<void(QString, QByteArray)> compartir, QWidget* padre)
-    : QWidget(padre)
+    : Pagina(QString(), padre)
 {
     setObjectName(QStringLiteral("VerFoto"));
+    ponerBarra(false);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     p.setColor(QPalette::WindowText, Qt::white);
     setPalette(p);
-    auto* columna = new QVBoxLayout(this);
+    auto* cuerpo = new QWidget;
+    cuerpo->setAutoFillBackground(true);
+    cuerpo->setPalette(p);
+    auto* columna = new QVBoxLayout(cuerpo);
     columna->setContentsMargins(0, 0, 0, 0);
     auto* barra = new QHBoxLayout;
-    barra->setContentsMargins(16, 8, 8, 8);
+    barra->setContentsMargins(4, 8, 8, 8);
+    auto* atras = new QToolButton;
+    atras->setObjectName(QStringLiteral("atras"));
+    atras->setIcon(icono(QStringLiteral("arrow_back"), Qt::white));
+    atras->setToolTip(t(QStringLiteral("Atrás")));
+    atras->setAccessibleName(t(QStringLiteral("Atrás")));
+    atras->setAutoRaise(true);
+    connect(atras, &QToolButton::clicked, this, [this] { alVolver(); });
+    barra->addWidget(atras);
     auto* titulo = new Literal(nombre);
     titulo->setObjectName(QStringLiteral("nombre"));
     titulo->setPalette(p);
@@ -94,4 +106,5 @@ VerFoto::VerFoto(QString nombre, QByteArray bytes, std::function<void(QString, Q
     if (legible_)
         vista_->ponerImagen(imagen);
     columna->addWidget(vista_, 1);
+    ponerContenido(cuerpo);
 }

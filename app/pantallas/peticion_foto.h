@@ -3,6 +3,8 @@
 
 #include <QGraphicsView>
 #include <QWidget>
+
+#include "widgets/pagina.h"
 #include <functional>
 
 class QGraphicsPixmapItem;
@@ -27,7 +29,8 @@ private:
     double zoom_ = 1.0;
 };
 
-class VerFoto : public QWidget {
+// A screen of its own (pushed with `ir`): its black bar holds the way back and the share action.
+class VerFoto : public Pagina {
     Q_OBJECT
 public:
     // `compartir` hands the name and bytes to the system's share sheet; without one no action is shown.
