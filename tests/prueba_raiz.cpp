@@ -1,8 +1,10 @@
 #include <QtTest>
 
 #include "api.h"
+#include "avisos_movil.h"
 #include "ciclo_vida.h"
 #include "dispositivo.h"
+#include "entorno.h"
 #include "instancia_unica.h"
 #include "paginas.h"
 #include "paginas_falsas.h"
