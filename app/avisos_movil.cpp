@@ -183,31 +183,33 @@ QCoro::Task<bool> AvisosMovil::atenderAccion(Api* api, QString accion, Json dato
     texto = texto.trimmed();
     bool fallo = false;
     try {
-        std::optional<Json> mensaje;
         if (accion == QLatin1String("aprobar")) {
-            co_await api->post(ruta + QStringLiteral("/aprobar"));
-        } else if (accion == QLatin1String("borrador")) {
-            const Json p = co_await api->get(ruta);
-            const QString borrador = json::texto(p, "borrador").trimmed();
-            if (borrador.isEmpty())
-                co_return false;
-            mensaje = Json{{"texto", json::s(borrador)}, {"borrador", true}};
+            QCoro::Task<Json> aprobada = api->post(ruta + QStringLiteral("/aprobar"));
+            co_await aprobada;
         } else {
-            if (texto.isEmpty())
+            bool borrador = false;
+            if (accion == QLatin1String("borrador")) {
+                QCoro::Task<Json> pedida = api->get(ruta);
+                const Json p = co_await pedida;
+                texto = json::texto(p, "borrador").trimmed();
+                borrador = true;
+            }
+            if (texto.isEmpty() || !vivo)
                 co_return false;
-            mensaje = Json{{"texto", json::s(texto)}};
-        }
-        if (mensaje && vivo) {
             try {
-                co_await vivo->post(ruta + QStringLiteral("/mensajes"), *mensaje);
+                QCoro::Task<Json> enviado = vivo->mensaje(*peticion, texto, borrador);
+                co_await enviado;
             } catch (const EnCola&) {
-                // Parked in the outbox it goes out by itself: saying it failed would invite a duplicate.
+                // Parked in the outbox it goes out by itself once there is a connection: saying it
+                // failed would invite a duplicate, and the notices cannot be marked read offline.
+                co_return true;
             }
         }
         if (vivo) {
             AvisosLeidos leidos;
             leidos.peticion = Json(*peticion);
-            co_await vivo->avisosLeidos(leidos);
+            QCoro::Task<void> marcados = vivo->avisosLeidos(leidos);
+            co_await marcados;
         }
         co_return true;
     } catch (...) {

@@ -4,19 +4,27 @@
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "avisos_movil.h"
 #include "ayudas.h"
+#include "ciclo_vida.h"
 #include "cola.h"
+#include "dispositivo.h"
+#include "enlaces.h"
 #include "entorno.h"
 #include "ganchos.h"
 #include "idioma.h"
 #include "pantallas/arranque.h"
+#include "pantallas/bloqueo.h"
 #include "paginas.h"
 #include "plataforma/esquema.h"
 #include "preferencias.h"
+#include "primer_plano.h"
 #include "tema.h"
+#include "ventana_windows.h"
 #include "version.h"
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
@@ -25,6 +33,39 @@
 namespace {
 
 QCoro::Task<> nada() { co_return; }
+
+// The link that started the program, once the device has it.
+QCoro::Task<> enlaceDeArranque(QPointer<KorvelaApp> raiz, std::shared_ptr<Dispositivo> dispositivo)
+{
+    std::optional<QString> enlace;
+    try {
+        QCoro::Task<std::optional<QString>> pedido = dispositivo->enlaceInicial();
+        enlace = co_await pedido;
+    } catch (...) {
+        // No link is what a failure means here.
+    }
+    if (raiz && enlace)
+        raiz->enlace(*enlace);
+}
+
+// "Cerrar sesión" on the lock: the session ends even when the server cannot be reached.
+QCoro::Task<> salirDesdeBloqueo(QPointer<KorvelaApp> raiz, QPointer<Api> api)
+{
+    if (!raiz || !api)
+        co_return;
+    const bool propia = api == raiz->propia();
+    std::exception_ptr fallo;
+    try {
+        QCoro::Task<void> salida = api->salir();
+        co_await salida;
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    if (raiz && propia)
+        raiz->aEntrar();
+    if (fallo)
+        std::rethrow_exception(fallo);
+}
 
 // The version dialog; when the update is mandatory neither Esc nor closing the window dismisses it.
 class DialogoVersion : public QDialog {
@@ -122,21 +163,49 @@ std::optional<AvisoVersion> avisoVersion(const Json& info, const QString& versio
     return aviso;
 }
 
+QList<QPair<QString, QString>> atajosDe(const Json& usuario)
+{
+    QList<QPair<QString, QString>> atajos;
+    auto poner = [&](const char* tipo, const char* titulo) {
+        atajos.append({QString::fromLatin1(tipo), t(QString::fromUtf8(titulo))});
+    };
+    if (json::texto(usuario, "rol") == QLatin1String("cliente")) {
+        poner("pedir", "Pedir un cambio");
+        poner("contactos", "Contactos de mi web");
+        poner("avisos", "Mis avisos");
+        if (!json::verdad(usuario, "empleado"))
+            poner("pagos", "Mis pagos");
+    } else {
+        poner("bandeja", "Bandeja");
+        poner("avisos", "Avisos");
+        poner("contactos", "Contactos");
+    }
+    return atajos;
+}
+
 KorvelaApp::KorvelaApp(Api* propia, QWidget* padre) : Marco(padre), propia_(propia)
 {
     setObjectName(QStringLiteral("raiz"));
     // Read before our own palette is applied, which would hide the system's.
     sistemaOscuro_ = esquema::sistemaOscuro();
-    relojCola_.setInterval(kCadaCola);
-    connect(&relojCola_, &QTimer::timeout, this, [this] {
-        if (dentro_ && mostrada_ && mostrada_->cola().porMandar() > 0)
-            lanzar(mostrada_->mandarCola());
-    });
-    relojCola_.start();
+    // The outbox timer ticks for the whole run, whatever Api is shown.
+    PrimerPlano::Raiz yo;
+    yo.dentro = [this] { return dentro_; };
+    yo.mostrada = [this] { return mostrada_.data(); };
+    yo.propia = [this] { return propia_; };
+    yo.bloquear = [this] { bloquear(); };
+    yo.hayNavegador = [this] { return navegador() != nullptr; };
+    yo.comprobarPago = [this](Api* api) { lanzar(comprobarPago(navegador(), api, std::nullopt)); };
+    primerPlano_ = new PrimerPlano(std::move(yo), this);
 }
 
 KorvelaApp::~KorvelaApp()
 {
+    // The window hides while it is destroyed: nothing may answer that pause any more.
+    delete primerPlano_;
+    primerPlano_ = nullptr;
+    if (preparada_)
+        CicloVida::instancia().vigilar(nullptr);
     for (Api* a : {static_cast<Api*>(mostrada_), propia_})
         if (a) {
             a->alEntrar = nullptr;
@@ -146,20 +215,57 @@ KorvelaApp::~KorvelaApp()
 
 void KorvelaApp::mostrar(Api* api, bool principal)
 {
-    if (api == mostrada_)
+    if (!api || api == mostrada_)
         return;
     Api* previa = mostrada_;
+    // Leaving a view-as session: the own shell opens the card of the client that was being viewed.
+    std::optional<qint64> cuentaVista;
+    if (previa && previa != propia_ && previa->verComo)
+        cuentaVista = json::entero(*previa->verComo, "cuenta_id");
     if (previa)
         soltar(previa);
     principal_ = principal;
     enganchar(api);
     dentro_ = false;
-    entorno()->poner(api, nullptr);
+    const bool primera = !preparada_;
+    if (primera)
+        preparar(api);
+    entorno()->poner(api, principal_ ? avisos() : nullptr);
     empezar(new Arranque(api));
-    if (previa && api == propia_ && cerradaFuera_) {
-        cerradaFuera_ = false;
-        apagarMovil();
+    // At start the lock covers even the start and log-in pages.
+    if (primera && api->prefs().bloqueo && !api->verComo)
+        bloquear();
+    else if (bloqueada_ && navegador())
+        navegador()->setEnabled(false); // the lock stays over the new pages too
+    if (previa && api == propia_) {
+        if (cerradaFuera_) {
+            cerradaFuera_ = false;
+            destino_.reset();
+            desbloquear();
+            apagarMovil();
+        } else if (cuentaVista && !destino_) {
+            destino_ = Destino(QStringLiteral("cliente"), *cuentaVista);
+        }
     }
+}
+
+void KorvelaApp::preparar(Api* api)
+{
+    preparada_ = true;
+    if (!propia_)
+        propia_ = api;
+    CicloVida& ciclo = CicloVida::instancia();
+    connect(&ciclo, &CicloVida::pausada, primerPlano_, &PrimerPlano::alPausar);
+    connect(&ciclo, &CicloVida::reanudada, primerPlano_, &PrimerPlano::alReanudar);
+    ciclo.vigilar(this);
+    if (!principal_)
+        return;
+    escucharDispositivo();
+    avisos()->preparar([this](Json datos) {
+        VentanaWindows::mostrar();
+        abrir(Destino::deAviso(datos));
+    });
+    VentanaWindows::preparar(propia_);
 }
 
 void KorvelaApp::enganchar(Api* api)
@@ -209,10 +315,19 @@ QCoro::Task<> KorvelaApp::alEntrar()
 {
     QPointer<KorvelaApp> vivo(this);
     dentro_ = true;
+    if (principal_)
+        ponerAtajos();
+    if (destino_) {
+        const Destino destino = *destino_;
+        destino_.reset();
+        // On the navigator of the shell that has just been built.
+        QTimer::singleShot(0, this, [this, destino] { abrir(destino); });
+    }
     if (!principal_)
         co_return;
     QPointer<Api> api = mostrada_;
-    const std::optional<Json> info = co_await api->info();
+    QCoro::Task<std::optional<Json>> pedida = api->info();
+    const std::optional<Json> info = co_await pedida;
     if (!vivo || !api)
         co_return;
     if (info) {
@@ -221,8 +336,12 @@ QCoro::Task<> KorvelaApp::alEntrar()
         const Json& windows = json::en(*info, "windows");
         if (windows.is_object())
             api->ponerCompras(!json::esFalso(windows, "compras"));
-        lanzar(version(*info));
     }
+    // Notices are polled whatever the notifications preference says; it only decides what is shown.
+    if (AvisosMovil* a = avisos())
+        a->encender(firebase_);
+    if (info)
+        lanzar(version(*info));
     lanzar([](QPointer<Api> a) -> QCoro::Task<> {
         if (!a)
             co_return;
@@ -288,15 +407,93 @@ void KorvelaApp::sesionCerrada(Api* api, bool caducada)
     }
     const bool estabaDentro = dentro_;
     dentro_ = false;
+    destino_.reset();
+    if (bloqueada_)
+        desbloquear();
     apagarMovil();
     // A log-out chosen by the user moves to the log-in page from the screen that asked for it.
     if (estabaDentro && caducada)
         aEntrar(QStringLiteral("Tu sesión se ha cerrado. Vuelve a entrar."));
 }
 
+void KorvelaApp::ponerAtajos()
+{
+    Api* api = mostrada_;
+    if (!api)
+        return;
+    lanzar(api->dispositivo()->ponerAtajos(atajosDe(api->usuario.value_or(Json::object()))));
+}
+
 void KorvelaApp::apagarMovil()
 {
-    if (!principal_)
+    if (!principal_ || !propia_)
         return;
     firebase_.reset();
+    if (avisos_)
+        avisos_->apagar();
+    const std::shared_ptr<Dispositivo>& dispositivo = propia_->dispositivo();
+    lanzar(dispositivo->ponerAtajos({}));
+    lanzar(dispositivo->ponerWidget(t(QStringLiteral("Entra en la app para ver lo tuyo")), {}));
+}
+
+AvisosMovil* KorvelaApp::avisos()
+{
+    if (!avisos_ && propia_)
+        avisos_ = new AvisosMovil(propia_, this);
+    return avisos_;
+}
+
+// ---- Links, shortcuts and notification clicks
+
+void KorvelaApp::escucharDispositivo()
+{
+    const std::shared_ptr<Dispositivo>& dispositivo = propia_->dispositivo();
+    if (!dispositivo)
+        return;
+    connect(dispositivo.get(), &Dispositivo::enlace, this, &KorvelaApp::enlace);
+    connect(dispositivo.get(), &Dispositivo::atajo, this,
+            [this](const QString& tipo) { enlace(QStringLiteral("korvela://") + tipo); });
+    lanzar(enlaceDeArranque(this, dispositivo));
+}
+
+void KorvelaApp::enlace(const QString& texto)
+{
+    // A link that is not the app's own is dropped without a word.
+    if (const std::optional<Destino> destino = Destino::de(texto))
+        abrir(*destino);
+}
+
+void KorvelaApp::abrir(const Destino& destino)
+{
+    Navegador* nav = navegador();
+    if (dentro_ && nav && mostrada_ && mostrada_ == propia_) {
+        lanzar(abrirDestino(nav, mostrada_, destino));
+        return;
+    }
+    // The newest replaces any earlier one; the own shell opens it when it starts.
+    destino_ = destino;
+}
+
+// ---- The lock
+
+void KorvelaApp::bloquear()
+{
+    bloqueada_ = true;
+    if (encima() || !mostrada_)
+        return;
+    // The check runs on the own account's device services, which every shown Api shares, so the
+    // lock outlives a demonstration or view-as Api that goes; the log-out is the shown Api's.
+    Api* deQuien = propia_ ? propia_ : mostrada_.data();
+    Bloqueo* b = Bloqueo::cubrir(
+        this, deQuien, [this] { desbloquear(); },
+        [this] { lanzar(salirDesdeBloqueo(this, mostrada_)); });
+    ponerEncima(b);
+}
+
+void KorvelaApp::desbloquear()
+{
+    bloqueada_ = false;
+    ponerEncima(nullptr);
+    if (navegador())
+        navegador()->setEnabled(true);
 }

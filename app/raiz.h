@@ -5,17 +5,24 @@
 //
 //   raiz->mostrar(api, principal)      show an Api (principal: the own account)
 //   raiz->aEntrar(mensaje)             after the next frame: only the log-in page, then the message
+//   raiz->enlace(enlace)               a link from outside: opened now, or once the own shell is up
 //
 // Each shown Api gets `alEntrar` (the shell calls it once it starts) and `alSesionCerrada`.
+// Only the own account's root (principal) listens to links, shortcuts and notification clicks and
+// talks to the host; whatever arrives before its shell is up waits for it.
 
 #include <QPointer>
-#include <QTimer>
+#include <QList>
+#include <QPair>
 #include <optional>
 
+#include "destino.h"
 #include "json.h"
 #include "widgets/marco.h"
 
 class Api;
+class AvisosMovil;
+class PrimerPlano;
 
 // What the version dialog must say, from the app information and the version already announced.
 struct AvisoVersion {
@@ -27,6 +34,9 @@ struct AvisoVersion {
     QString cuerpo() const;
 };
 std::optional<AvisoVersion> avisoVersion(const Json& info, const QString& versionAvisada);
+
+// The desktop shortcuts of the signed-in user, as (type, title) pairs in their order.
+QList<QPair<QString, QString>> atajosDe(const Json& usuario);
 
 class KorvelaApp : public Marco {
     Q_OBJECT
@@ -47,13 +57,28 @@ public:
     void sesionCerrada(Api* api, bool caducada);
     QCoro::Task<> version(Json info);
 
-    static constexpr int kCadaCola = 45000;
+    // Links, shortcuts and notification clicks: open the target now or keep it for the own shell.
+    void enlace(const QString& texto);
+    void abrir(const Destino& destino);
+    const std::optional<Destino>& destinoPendiente() const { return destino_; }
+
+    // The own account's notice service (made on first use); null before the own Api is set.
+    AvisosMovil* avisos();
+    PrimerPlano* primerPlano() const { return primerPlano_; }
+
+    // The lock over the whole window.
+    bool bloqueada() const { return bloqueada_; }
+    void bloquear();
 
 private:
+    void preparar(Api* api);
+    void escucharDispositivo();
     void enganchar(Api* api);
     void soltar(Api* api);
     QCoro::Task<> alEntrar();
+    void ponerAtajos();
     void apagarMovil();
+    void desbloquear();
     void aplicarPreferencias();
 
     Api* propia_;
@@ -61,8 +86,12 @@ private:
     bool principal_ = true;
     bool dentro_ = false;
     bool cerradaFuera_ = false;
+    bool preparada_ = false;
+    bool bloqueada_ = false;
+    std::optional<Destino> destino_;
     std::optional<Json> firebase_;
-    QTimer relojCola_;
+    QPointer<AvisosMovil> avisos_;
+    PrimerPlano* primerPlano_ = nullptr;
     QMetaObject::Connection conPrefs_;
     bool sistemaOscuro_ = false;
     bool temaAplicado_ = false;

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <unistd.h>
 
+#include "plataforma/entrada.h"
+
 namespace {
 constexpr int kEsperaMs = 2000;
 // A hand-over is a short list of arguments; a peer that sends more is dropped.
@@ -50,6 +52,13 @@ bool InstanciaUnica::entregar(const QStringList& argumentos)
         socket.waitForDisconnected(kEsperaMs);
     // Someone answered: this is a second start, even if the hand-over was cut short.
     return true;
+}
+
+void InstanciaUnica::pasarALaAplicacion(const QStringList& propios)
+{
+    EntradaExterna& entrada = EntradaExterna::instancia();
+    entrada.arranque(propios);
+    connect(this, &InstanciaUnica::segundoArranque, &entrada, &EntradaExterna::otroArranque, Qt::UniqueConnection);
 }
 
 void InstanciaUnica::atender()

@@ -21,6 +21,10 @@ public:
 
     bool escuchando() const { return servidor_.isListening(); }
 
+    // The application code takes links and files from the arguments: this start's own at once, and
+    // from now on those that later starts hand over.
+    void pasarALaAplicacion(const QStringList& propios);
+
 Q_SIGNALS:
     // Another start of the program handed over its arguments.
     void segundoArranque(const QStringList& argumentos);

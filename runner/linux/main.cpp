@@ -26,6 +26,8 @@ int main(int argc, char** argv)
     InstanciaUnica instancia(InstanciaUnica::nombrePara(QStringLiteral("Korvela.App")));
     if (!instancia.reclamar(argumentos))
         return 0;
+    // Before the root exists: it asks for the start's link when it is set up.
+    instancia.pasarALaAplicacion(argumentos);
 
     std::vector<std::string> entrada;
     for (const QString& a : argumentos)
