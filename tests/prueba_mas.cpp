@@ -335,7 +335,7 @@ private Q_SLOTS:
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("no")), Qt::LeftButton);
         QTest::qWait(100);
         QVERIFY(e->servidor.recibidas().isEmpty());
-        QCOMPARE(arriba(), p);
+        QCOMPARE(arriba(), static_cast<Pagina*>(p));
         QVERIFY(e->api->usuario.has_value());
     }
 
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QCOMPARE(marco->navegador()->profundidad(), 1);
         QVERIFY(!e->servidor.recibidasDe("POST", QStringLiteral("/salir")).isEmpty());
         QVERIFY(!e->api->usuario.has_value());
-        QCOMPARE(e->almacenEstado->token, std::optional<QString>());
+        QVERIFY(!e->almacenEstado->token.has_value());
     }
 };
 

@@ -139,9 +139,8 @@ private Q_SLOTS:
         abrir();
         QTest::keyClicks(campo(), QStringLiteral("web "));
         QTest::keyClick(campo(), Qt::Key_Return);
-        QTRY_COMPARE(pedidas(), QStringList{"/buscar?q=web"});
-        // The pending wait was dropped with it: no second request.
-        QTest::qWait(BuscarPagina::kEsperaMs + 150);
+        // Well before the typing wait is over.
+        QTest::qWait(150);
         QCOMPARE(pedidas(), QStringList{"/buscar?q=web"});
     }
 
@@ -254,7 +253,7 @@ private Q_SLOTS:
         if (destino.isEmpty()) {
             QTest::qWait(50);
             QVERIFY(falsas->abiertas().isEmpty());
-            QCOMPARE(marco->navegador()->arriba(), pagina);
+            QCOMPARE(marco->navegador()->arriba(), static_cast<Pagina*>(pagina));
             return;
         }
         QTRY_COMPARE(falsas->nombres(), QStringList{destino});

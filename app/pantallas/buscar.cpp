@@ -114,12 +114,13 @@ BuscarPagina::BuscarPagina(Api* api, QWidget* padre) : Pagina({}, padre), api_(a
     espera_ = new QTimer(this);
     espera_->setSingleShot(true);
     espera_->setInterval(kEsperaMs);
-    connect(espera_, &QTimer::timeout, this, [this] { lanzar(buscar(pendiente_.trimmed())); });
-    connect(campo_, &QLineEdit::textEdited, this, &BuscarPagina::cambia);
-    connect(campo_, &QLineEdit::returnPressed, this, [this] {
-        espera_->stop();
-        lanzar(buscar(campo_->text().trimmed()));
+    connect(espera_, &QTimer::timeout, this, [this] {
+        // A page already taken off the screen, waiting to be deleted, searches nothing.
+        if (montada(this) && isVisible())
+            lanzar(buscar(pendiente_.trimmed()));
     });
+    connect(campo_, &QLineEdit::textEdited, this, &BuscarPagina::cambia);
+    connect(campo_, &QLineEdit::returnPressed, this, [this] { lanzar(buscar(campo_->text().trimmed())); });
 
     lista_ = new Lista;
     lista_->setObjectName(QStringLiteral("lista-busqueda"));
