@@ -148,23 +148,34 @@ private Q_SLOTS:
     void respuestaAdelantadaSeDescarta()
     {
         e->servidor.responderApi("GET", "/buscar?q=ab",
-                                 Guion::json(respuesta({resultado("Clientes", "cliente", 1, "Viejo")})).tras(400));
-        e->servidor.responderApi("GET", "/buscar?q=abc",
-                                 Guion::json(respuesta({resultado("Clientes", "cliente", 2, "Nuevo")})).tras(600));
+                                 Guion::json(respuesta({resultado("Clientes", "cliente", 1, "Viejo")})).tras(1500));
+        // The newer search fails, so only a wrongly applied older answer could put anything on screen.
+        e->servidor.responderApi("GET", "/buscar?q=abc", Guion::json({{"ok", false}}, 500));
         abrir();
         QTest::keyClicks(campo(), QStringLiteral("ab"));
         QTRY_COMPARE(pedidas(), QStringList{"/buscar?q=ab"});
         QVERIFY(pagina->ocupada());
         QVERIFY(visible("buscando"));
         QTest::keyClicks(campo(), QStringLiteral("c"));
-        // "ab" answers while "abc" still waits for its turn.
-        QTRY_VERIFY(!pagina->ocupada());
-        QCOMPARE(pedidas(), QStringList{"/buscar?q=ab"});
-        QVERIFY(pagina->resultados().empty());
-        QVERIFY(!visible("buscando"));
         QTRY_COMPARE(pedidas(), (QStringList{"/buscar?q=ab", "/buscar?q=abc"}));
-        QTRY_VERIFY(!pagina->ocupada());
-        QCOMPARE(titulosMostrados(), QStringList{"Nuevo"});
+        QTRY_VERIFY(!marco->mensajero()->texto().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!pagina->ocupada(), 8000);
+        QVERIFY(pagina->resultados().empty());
+        QVERIFY(titulosMostrados().isEmpty());
+        QVERIFY(pagina->ultima().isEmpty());
+        QVERIFY(!visible("buscando"));
+    }
+
+    // The newest answer is the one shown.
+    void laRespuestaAlDiaSeMuestra()
+    {
+        e->servidor.responderApi("GET", "/buscar?q=ab", Guion::json(respuesta({resultado("Clientes", "cliente", 1, "Viejo")})));
+        e->servidor.responderApi("GET", "/buscar?q=abc", Guion::json(respuesta({resultado("Clientes", "cliente", 2, "Nuevo")})));
+        abrir();
+        QTest::keyClicks(campo(), QStringLiteral("ab"));
+        QTRY_COMPARE(titulosMostrados(), QStringList{"Viejo"});
+        QTest::keyClicks(campo(), QStringLiteral("c"));
+        QTRY_COMPARE(titulosMostrados(), QStringList{"Nuevo"});
         QCOMPARE(pagina->ultima(), QStringLiteral("abc"));
     }
 
