@@ -25,7 +25,11 @@ Json resultado(const char* grupo, const char* tipo, const Json& id, const char* 
     return r;
 }
 
-Json respuesta(const Json& resultados) { return {{"resultados", resultados}}; }
+// A braced single result would be taken as the value itself, so one result is wrapped here.
+Json respuesta(const Json& resultados)
+{
+    return {{"resultados", resultados.is_array() ? resultados : Json::array({resultados})}};
+}
 
 } // namespace
 
@@ -105,8 +109,8 @@ private Q_SLOTS:
     {
         e->servidor.responderApi("GET", "/buscar", Guion::json(respuesta(Json::array())));
         abrir();
-        QTest::keyClicks(campo(), QStringLiteral("  a+b ñ  "));
-        QTRY_COMPARE(pedidas(), QStringList{"/buscar?q=a%2Bb+%C3%B1"});
+        QTest::keyClicks(campo(), QStringLiteral("  a+b c&d  "));
+        QTRY_COMPARE(pedidas(), QStringList{"/buscar?q=a%2Bb+c%26d"});
     }
 
     void unaLetraNoMandaNada()
