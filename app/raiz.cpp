@@ -13,6 +13,7 @@
 #include "ganchos.h"
 #include "idioma.h"
 #include "pantallas/arranque.h"
+#include "pantallas/compartir.h"
 #include "paginas.h"
 #include "plataforma/esquema.h"
 #include "preferencias.h"
@@ -154,6 +155,8 @@ void KorvelaApp::mostrar(Api* api, bool principal)
     principal_ = principal;
     enganchar(api);
     dentro_ = false;
+    if (principal && api == propia_)
+        escucharCompartidos();
     entorno()->poner(api, nullptr);
     empezar(new Arranque(api));
     if (previa && api == propia_ && cerradaFuera_) {
@@ -209,6 +212,7 @@ QCoro::Task<> KorvelaApp::alEntrar()
 {
     QPointer<KorvelaApp> vivo(this);
     dentro_ = true;
+    tomarCompartido();
     if (!principal_)
         co_return;
     QPointer<Api> api = mostrada_;
@@ -299,4 +303,48 @@ void KorvelaApp::apagarMovil()
     if (!principal_)
         return;
     firebase_.reset();
+}
+
+void KorvelaApp::escucharCompartidos()
+{
+    if (escuchaCompartidos_ || !propia_ || !propia_->dispositivo())
+        return;
+    escuchaCompartidos_ = true;
+    connect(propia_->dispositivo().get(), &Dispositivo::recibido, this, [this](const Compartido& c) { recibir(c); });
+    lanzar(compartidoInicial());
+}
+
+QCoro::Task<> KorvelaApp::compartidoInicial()
+{
+    QPointer<KorvelaApp> vivo(this);
+    const std::shared_ptr<Dispositivo> dispositivo = propia_->dispositivo();
+    std::optional<Compartido> inicial;
+    try {
+        QCoro::Task<std::optional<Compartido>> pedido = dispositivo->recibidoInicial();
+        inicial = co_await pedido;
+    } catch (...) {
+        // Nothing came with the start.
+    }
+    if (vivo && inicial)
+        recibir(std::move(*inicial));
+}
+
+void KorvelaApp::recibir(Compartido compartido)
+{
+    Navegador* nav = navegador();
+    if (dentro_ && nav && mostrada_ && mostrada_ == propia_) {
+        lanzar(abrirCompartido(nav, mostrada_, std::move(compartido)));
+        return;
+    }
+    compartido_ = std::move(compartido);
+}
+
+void KorvelaApp::tomarCompartido()
+{
+    if (!compartido_)
+        return;
+    Compartido c = std::move(*compartido_);
+    compartido_.reset();
+    // The shell that has just started must be on screen first.
+    QTimer::singleShot(0, this, [this, c] { recibir(c); });
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "dispositivo.h"
 #include "json.h"
 #include "widgets/marco.h"
 
@@ -46,6 +47,9 @@ public:
     void aEntrar(std::optional<QString> mensaje = std::nullopt);
     void sesionCerrada(Api* api, bool caducada);
     QCoro::Task<> version(Json info);
+    // Content shared into the program: opened over the own account's shell, or kept (the newest
+    // only) until that shell starts again.
+    void recibir(Compartido compartido);
 
     static constexpr int kCadaCola = 45000;
 
@@ -55,6 +59,9 @@ private:
     QCoro::Task<> alEntrar();
     void apagarMovil();
     void aplicarPreferencias();
+    void escucharCompartidos();
+    QCoro::Task<> compartidoInicial();
+    void tomarCompartido();
 
     Api* propia_;
     QPointer<Api> mostrada_;
@@ -66,4 +73,6 @@ private:
     QMetaObject::Connection conPrefs_;
     bool sistemaOscuro_ = false;
     bool temaAplicado_ = false;
+    std::optional<Compartido> compartido_;
+    bool escuchaCompartidos_ = false;
 };
