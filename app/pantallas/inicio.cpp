@@ -139,12 +139,6 @@ QCoro::Task<Json> cargarInicio(QPointer<Api> api)
     co_return co_await pedida;
 }
 
-void resumirEnDispositivo(const Json& datos, const Json& usuario)
-{
-    // The home-screen tile is the device's; where there is none the summary goes nowhere.
-    ponerWidgetInicio(datos, usuario, [](const QString&, const QStringList&) {});
-}
-
 QCoro::Task<> abrirPagina(QPointer<QWidget> contexto, QPointer<Api> api, Json usuario, QString nombre, Json args,
                           std::function<void()> alCerrar)
 {
@@ -238,7 +232,8 @@ InicioCliente::InicioCliente(Api* api, Json usuario, QWidget* padre)
                 Json r = co_await pedida;
                 if (api && json::en(r, "sin_leer").is_number())
                     api->ponerSinLeer(static_cast<int>(json::numero(r, "sin_leer").value_or(0)));
-                resumirEnDispositivo(r, usuario);
+                if (api)
+                    ponerWidgetInicio(*api, r, usuario);
                 co_return r;
             }(a, u);
         },
@@ -473,7 +468,8 @@ InicioEquipo::InicioEquipo(Api* api, Json usuario, QWidget* padre)
             return [](QPointer<Api> api, Json usuario) -> QCoro::Task<Json> {
                 QCoro::Task<Json> pedida = cargarInicio(api);
                 Json r = co_await pedida;
-                resumirEnDispositivo(r, usuario);
+                if (api)
+                    ponerWidgetInicio(*api, r, usuario);
                 co_return r;
             }(a, u);
         },
