@@ -10,6 +10,7 @@
 #include "widgets/boton_calendario.h"
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
+#include "widgets/pagina.h"
 #include "widgets/texto.h"
 
 namespace {

@@ -32,9 +32,9 @@ Json conversacion(int id, const Json& abierta = Json(Json::value_t::discarded))
 Json usuario(const char* rol) { return {{"id", 1}, {"nombre", "Ana"}, {"rol", rol}}; }
 
 // Device services that note what the home-screen tile was given.
-class DispositivoTile : public DispositivoReal {
+class DispositivoTile : public DispositivoEscritorio {
 public:
-    using DispositivoReal::DispositivoReal;
+    using DispositivoEscritorio::DispositivoEscritorio;
     QCoro::Task<void> ponerWidget(QString t, QStringList l) override
     {
         titulo = t;
