@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 
 #include "api.h"
@@ -100,7 +102,7 @@ private Q_SLOTS:
         QTRY_COMPARE(abiertos.size(), 1);
         QCOMPARE(abiertos.first().toString(), QStringLiteral("https://calendar.google.com/calendar/r?cid=viejo"));
         h->findChild<QPushButton*>(QStringLiteral("copiar-enlace"))->click();
-        QCOMPARE(portapapeles->contenido, QStringLiteral("https://korvela.es/cal/viejo.ics"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://korvela.es/cal/viejo.ics"));
         QTRY_COMPARE(aviso(), QStringLiteral("Enlace copiado: pégalo en «Añadir calendario desde URL»."));
     }
 
@@ -137,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(e->servidor.recibidasDe("POST", QStringLiteral("/calendario/nuevo")).first().json(), Json::object());
         QCOMPARE(json::texto(h->feed(), "url"), url);
         h->findChild<QPushButton*>(QStringLiteral("copiar-enlace"))->click();
-        QCOMPARE(portapapeles->contenido, url);
+        QCOMPARE(QGuiApplication::clipboard()->text(), url);
     }
 
     void noConfirmarNoCambiaNada()

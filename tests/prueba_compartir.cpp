@@ -311,6 +311,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<CompartirPagina*>(arriba()));
         // Only the newest waited.
         QCOMPARE(raiz.navegador()->profundidad(), 2);
+        QTRY_VERIFY(arriba()->findChild<QWidget*>(QStringLiteral("texto-compartido")));
         QCOMPARE(arriba()->findChild<QWidget*>(QStringLiteral("texto-compartido"))->accessibleName(), QStringLiteral("segundo"));
 
         Q_EMIT e->api->dispositivo()->recibido(compartido(QStringLiteral("tercero")));
