@@ -63,10 +63,10 @@ void ponerWidgetInicio(const Json& inicio, const Json& usuario, const PonerWidge
 
 void ponerWidgetInicio(Api& api, const Json& inicio)
 {
-    ponerWidgetInicio(api, inicio, api.usuario && api.usuario->is_object() ? *api.usuario : Json::object());
+    ponerWidgetInicioCon(api, inicio, api.usuario && api.usuario->is_object() ? *api.usuario : Json::object());
 }
 
-void ponerWidgetInicio(Api& api, const Json& inicio, const Json& usuario)
+void ponerWidgetInicioCon(Api& api, const Json& inicio, const Json& usuario)
 {
     const std::shared_ptr<Dispositivo> dispositivo = api.dispositivo();
     ponerWidgetInicio(inicio, usuario, [dispositivo](const QString& titulo, const QStringList& lineas) {

@@ -25,4 +25,4 @@ class Api;
 // The summary handed to the Api's device services (for its signed-in user, or the one given);
 // nobody waits for it.
 void ponerWidgetInicio(Api& api, const Json& inicio);
-void ponerWidgetInicio(Api& api, const Json& inicio, const Json& usuario);
+void ponerWidgetInicioCon(Api& api, const Json& inicio, const Json& usuario);

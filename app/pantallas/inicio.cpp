@@ -233,7 +233,7 @@ InicioCliente::InicioCliente(Api* api, Json usuario, QWidget* padre)
                 if (api && json::en(r, "sin_leer").is_number())
                     api->ponerSinLeer(static_cast<int>(json::numero(r, "sin_leer").value_or(0)));
                 if (api)
-                    ponerWidgetInicio(*api, r, usuario);
+                    ponerWidgetInicioCon(*api, r, usuario);
                 co_return r;
             }(a, u);
         },
@@ -469,7 +469,7 @@ InicioEquipo::InicioEquipo(Api* api, Json usuario, QWidget* padre)
                 QCoro::Task<Json> pedida = cargarInicio(api);
                 Json r = co_await pedida;
                 if (api)
-                    ponerWidgetInicio(*api, r, usuario);
+                    ponerWidgetInicioCon(*api, r, usuario);
                 co_return r;
             }(a, u);
         },
