@@ -19,6 +19,7 @@
 #include "idioma.h"
 #include "pantallas/arranque.h"
 #include "pantallas/bloqueo.h"
+#include "pantallas/compartir.h"
 #include "paginas.h"
 #include "plataforma/esquema.h"
 #include "preferencias.h"
@@ -231,6 +232,8 @@ void KorvelaApp::mostrar(Api* api, bool principal)
     if (primera)
         preparar(api);
     entorno()->poner(api, principal_ ? avisos() : nullptr);
+    if (principal && api == propia_)
+        escucharCompartidos();
     empezar(new Arranque(api));
     // At start the lock covers even the start and log-in pages.
     if (primera && api->prefs().bloqueo && !api->verComo)
@@ -323,6 +326,7 @@ QCoro::Task<> KorvelaApp::alEntrar()
         // On the navigator of the shell that has just been built.
         QTimer::singleShot(0, this, [this, destino] { abrir(destino); });
     }
+    tomarCompartido();
     if (!principal_)
         co_return;
     QPointer<Api> api = mostrada_;
@@ -496,4 +500,48 @@ void KorvelaApp::desbloquear()
     ponerEncima(nullptr);
     if (navegador())
         navegador()->setEnabled(true);
+}
+
+void KorvelaApp::escucharCompartidos()
+{
+    if (escuchaCompartidos_ || !propia_ || !propia_->dispositivo())
+        return;
+    escuchaCompartidos_ = true;
+    connect(propia_->dispositivo().get(), &Dispositivo::recibido, this, [this](const Compartido& c) { recibir(c); });
+    lanzar(compartidoInicial());
+}
+
+QCoro::Task<> KorvelaApp::compartidoInicial()
+{
+    QPointer<KorvelaApp> vivo(this);
+    const std::shared_ptr<Dispositivo> dispositivo = propia_->dispositivo();
+    std::optional<Compartido> inicial;
+    try {
+        QCoro::Task<std::optional<Compartido>> pedido = dispositivo->recibidoInicial();
+        inicial = co_await pedido;
+    } catch (...) {
+        // Nothing came with the start.
+    }
+    if (vivo && inicial)
+        recibir(std::move(*inicial));
+}
+
+void KorvelaApp::recibir(Compartido compartido)
+{
+    Navegador* nav = navegador();
+    if (dentro_ && nav && mostrada_ && mostrada_ == propia_) {
+        lanzar(abrirCompartido(nav, mostrada_, std::move(compartido)));
+        return;
+    }
+    compartido_ = std::move(compartido);
+}
+
+void KorvelaApp::tomarCompartido()
+{
+    if (!compartido_)
+        return;
+    Compartido c = std::move(*compartido_);
+    compartido_.reset();
+    // The shell that has just started must be on screen first.
+    QTimer::singleShot(0, this, [this, c] { recibir(c); });
 }

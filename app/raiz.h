@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "destino.h"
+#include "dispositivo.h"
 #include "json.h"
 #include "widgets/marco.h"
 
@@ -56,6 +57,9 @@ public:
     void aEntrar(std::optional<QString> mensaje = std::nullopt);
     void sesionCerrada(Api* api, bool caducada);
     QCoro::Task<> version(Json info);
+    // Content shared into the program: opened over the own account's shell, or kept (the newest
+    // only) until that shell starts again.
+    void recibir(Compartido compartido);
 
     // Links, shortcuts and notification clicks: open the target now or keep it for the own shell.
     void enlace(const QString& texto);
@@ -80,6 +84,9 @@ private:
     void apagarMovil();
     void desbloquear();
     void aplicarPreferencias();
+    void escucharCompartidos();
+    QCoro::Task<> compartidoInicial();
+    void tomarCompartido();
 
     Api* propia_;
     QPointer<Api> mostrada_;
@@ -95,4 +102,6 @@ private:
     QMetaObject::Connection conPrefs_;
     bool sistemaOscuro_ = false;
     bool temaAplicado_ = false;
+    std::optional<Compartido> compartido_;
+    bool escuchaCompartidos_ = false;
 };

@@ -1,6 +1,8 @@
 #include "widget_inicio.h"
 
+#include "api.h"
 #include "idioma.h"
+#include "tareas.h"
 
 namespace {
 
@@ -57,4 +59,18 @@ void ponerWidgetInicio(const Json& inicio, const Json& usuario, const PonerWidge
     const ResumenInicio r = resumenInicio(inicio, usuario);
     if (poner)
         poner(r.titulo, r.lineas);
+}
+
+void ponerWidgetInicio(Api& api, const Json& inicio)
+{
+    ponerWidgetInicioCon(api, inicio, api.usuario && api.usuario->is_object() ? *api.usuario : Json::object());
+}
+
+void ponerWidgetInicioCon(Api& api, const Json& inicio, const Json& usuario)
+{
+    const std::shared_ptr<Dispositivo> dispositivo = api.dispositivo();
+    ponerWidgetInicio(inicio, usuario, [dispositivo](const QString& titulo, const QStringList& lineas) {
+        if (dispositivo)
+            lanzar(dispositivo->ponerWidget(titulo, lineas));
+    });
 }

@@ -20,3 +20,9 @@ ResumenInicio resumenInicio(const Json& inicio, const Json& usuario);
 // Where the summary goes: the device services' tile.
 using PonerWidget = std::function<void(const QString& titulo, const QStringList& lineas)>;
 void ponerWidgetInicio(const Json& inicio, const Json& usuario, const PonerWidget& poner);
+
+class Api;
+// The summary handed to the Api's device services (for its signed-in user, or the one given);
+// nobody waits for it.
+void ponerWidgetInicio(Api& api, const Json& inicio);
+void ponerWidgetInicioCon(Api& api, const Json& inicio, const Json& usuario);

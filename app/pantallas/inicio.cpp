@@ -140,12 +140,6 @@ QCoro::Task<Json> cargarInicio(QPointer<Api> api)
     co_return co_await pedida;
 }
 
-void resumirEnDispositivo(const Json& datos, const Json& usuario)
-{
-    // The home-screen tile is the device's; where there is none the summary goes nowhere.
-    ponerWidgetInicio(datos, usuario, [](const QString&, const QStringList&) {});
-}
-
 QCoro::Task<> abrirPagina(QPointer<QWidget> contexto, QPointer<Api> api, Json usuario, QString nombre, Json args,
                           std::function<void()> alCerrar)
 {
@@ -239,7 +233,8 @@ InicioCliente::InicioCliente(Api* api, Json usuario, QWidget* padre)
                 Json r = co_await pedida;
                 if (api && json::en(r, "sin_leer").is_number())
                     api->ponerSinLeer(static_cast<int>(json::numero(r, "sin_leer").value_or(0)));
-                resumirEnDispositivo(r, usuario);
+                if (api)
+                    ponerWidgetInicioCon(*api, r, usuario);
                 co_return r;
             }(a, u);
         },
@@ -480,7 +475,8 @@ InicioEquipo::InicioEquipo(Api* api, Json usuario, QWidget* padre)
             return [](QPointer<Api> api, Json usuario) -> QCoro::Task<Json> {
                 QCoro::Task<Json> pedida = cargarInicio(api);
                 Json r = co_await pedida;
-                resumirEnDispositivo(r, usuario);
+                if (api)
+                    ponerWidgetInicioCon(*api, r, usuario);
                 co_return r;
             }(a, u);
         },
