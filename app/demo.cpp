@@ -358,6 +358,8 @@ ClienteDemo::ClienteDemo(ServidorDemo servidor, QObject* padre)
 QNetworkReply* ClienteDemo::createRequest(Operation op, const QNetworkRequest& peticion, QIODevice* cuerpo)
 {
     const QByteArray metodo = verbo(op, peticion);
+    if (cuerpo && !cuerpo->isOpen())
+        cuerpo->open(QIODevice::ReadOnly);
     const QByteArray datos = cuerpo && cuerpo->isReadable() ? cuerpo->readAll() : QByteArray();
     const QByteArray tipo = peticion.header(QNetworkRequest::ContentTypeHeader).toByteArray();
     return new RespuestaDemo(op, peticion, metodo, servidor_.responder(metodo, peticion.url(), datos, tipo), this);

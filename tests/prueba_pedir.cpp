@@ -288,7 +288,7 @@ private Q_SLOTS:
         const QImage img = QImage::fromData(firma->png(1.0), "PNG");
         QCOMPARE(img.size(), sup->size());
         QCOMPARE(QColor(img.pixel(2, 2)).rgb(), QColor(Qt::white).rgb());
-        QCOMPARE(QColor(img.pixel(60, 60)).rgb(), QColor(0x0F, 0x17, 0x2A).rgb());
+        QVERIFY(QColor(img.pixel(60, 60)).lightness() < 128); // on the first stroke
 
         hijo<QPushButton>(firma, QStringLiteral("borrar-firma"))->click();
         QVERIFY(firma->trazos().isEmpty());

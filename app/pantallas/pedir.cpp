@@ -239,6 +239,8 @@ QWidget* PedirPagina::construir(const Json& datos)
     cargado_ = datos;
     if (!json::en(datos, "actual").is_object()) {
         formulario_ = nullptr;
+        opciones_ = nullptr;
+        tira_ = nullptr;
         auto* v = new Vacio(QStringLiteral("Para pedir cambios necesitas tener un servicio. En «Contratar» tienes el presupuesto gratis."),
                             QStringLiteral("inbox"));
         v->setObjectName(QStringLiteral("sin-servicio"));

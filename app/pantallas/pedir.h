@@ -8,7 +8,11 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -89,11 +93,11 @@ private:
 
     Cargador* cargador_ = nullptr;
     QPointer<QWidget> formulario_;
-    QPlainTextEdit* campoTexto_ = nullptr;
-    QLineEdit* campoTitulo_ = nullptr;
-    QWidget* opciones_ = nullptr;
+    QPointer<QPlainTextEdit> campoTexto_;
+    QPointer<QLineEdit> campoTitulo_;
+    QPointer<QWidget> opciones_;
     QVBoxLayout* columnaOpciones_ = nullptr;
-    QScrollArea* tira_ = nullptr;
+    QPointer<QScrollArea> tira_;
     QHBoxLayout* filaAdjuntos_ = nullptr;
-    QButtonGroup* prioridades_ = nullptr;
+    QPointer<QButtonGroup> prioridades_;
 };

@@ -20,9 +20,9 @@
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
 
-// ---- Miniatura
+// ---- MiniaturaPropuesta
 
-Miniatura::Miniatura(Api* api, qint64 id, QString nombre, QWidget* padre)
+MiniaturaPropuesta::MiniaturaPropuesta(Api* api, qint64 id, QString nombre, QWidget* padre)
     : QWidget(padre), api_(api), id_(id), nombre_(std::move(nombre))
 {
     setObjectName(QStringLiteral("miniatura-%1").arg(id_));
@@ -35,9 +35,9 @@ Miniatura::Miniatura(Api* api, qint64 id, QString nombre, QWidget* padre)
     lanzar(cargar());
 }
 
-QCoro::Task<> Miniatura::cargar()
+QCoro::Task<> MiniaturaPropuesta::cargar()
 {
-    QPointer<Miniatura> vivo(this);
+    QPointer<MiniaturaPropuesta> vivo(this);
     QByteArray bytes;
     try {
         auto descarga = api_->descargar(QStringLiteral("/archivos/%1").arg(id_));
@@ -54,7 +54,7 @@ QCoro::Task<> Miniatura::cargar()
     update();
 }
 
-void Miniatura::paintEvent(QPaintEvent*)
+void MiniaturaPropuesta::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -73,7 +73,7 @@ void Miniatura::paintEvent(QPaintEvent*)
     p.drawImage(QRect(QPoint((width() - cubre.width()) / 2, (height() - cubre.height()) / 2), cubre), imagen_);
 }
 
-void Miniatura::mouseReleaseEvent(QMouseEvent* e)
+void MiniaturaPropuesta::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
         return;
@@ -115,7 +115,7 @@ Propuesta::Propuesta(Api* api, qint64 peticion, Json propuesta, bool equipo, std
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(8);
         for (const Json& im : imagenes)
-            fila->addWidget(new Miniatura(api_, json::entero(im, "id").value_or(0), json::texto(im, "nombre")));
+            fila->addWidget(new MiniaturaPropuesta(api_, json::entero(im, "id").value_or(0), json::texto(im, "nombre")));
         fila->addStretch();
         tira->setWidget(dentro);
         capas->addWidget(tira);

@@ -21,10 +21,10 @@ class QLabel;
 class QPushButton;
 
 // One image of a proposal: downloads itself, shows a spinner until it has the bytes; a click opens it.
-class Miniatura : public QWidget {
+class MiniaturaPropuesta : public QWidget {
     Q_OBJECT
 public:
-    Miniatura(Api* api, qint64 id, QString nombre, QWidget* padre = nullptr);
+    MiniaturaPropuesta(Api* api, qint64 id, QString nombre, QWidget* padre = nullptr);
     bool tieneBytes() const { return tiene_; }
 
 protected:
