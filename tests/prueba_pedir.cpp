@@ -396,7 +396,7 @@ private Q_SLOTS:
         QStringList nombres;
         for (const Parte& parte : ultima.partes)
             nombres << parte.nombre + (parte.archivo ? QLatin1Char(':') + *parte.archivo : QString());
-        QVERIFY2(nombres.endsWith(QStringList{QStringLiteral("archivos[]:f.jpg"), QStringLiteral("archivos[]:menu.pdf")}),
+        QVERIFY2(nombres.mid(nombres.size() - 2) == (QStringList{QStringLiteral("archivos[]:f.jpg"), QStringLiteral("archivos[]:menu.pdf")}),
                  qPrintable(nombres.join(QLatin1Char(' '))));
         for (const char* campo : {"tipo", "titulo", "descripcion", "prioridad"})
             QVERIFY(nombres.contains(QString::fromLatin1(campo)));
