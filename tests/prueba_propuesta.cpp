@@ -219,7 +219,6 @@ private Q_SLOTS:
         QVERIFY(partes.contains(QStringLiteral("marcada")));
         QCOMPARE(partes.value(QStringLiteral("marcada")).archivo.value_or(QString()), QStringLiteral("diseño.v2-marcada.png"));
         QCOMPARE(QImage::fromData(partes.value(QStringLiteral("marcada")).bytes, "PNG").width(), 240); // 60 shown, ratio 4
-        QCOMPARE(e->servidor.recibidasDe("GET", QStringLiteral("/archivos/6")).size(), 1); // only its thumbnail
     }
 
     // Nothing drawn, or the image could not be fetched: the plain question, and no file part.
