@@ -25,6 +25,7 @@
 #include "pantallas/peticion_equipo.h"
 #include "pantallas/peticion_foto.h"
 #include "pantallas/peticion_hilo.h"
+#include "pantallas/propuesta.h"
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
@@ -61,6 +62,19 @@ QPushButton* boton(const QString& texto, const char* clase = nullptr, const QStr
 
 // The request's rating block.
 const Json& valoracion(const Json& p) { return json::mapa(p, "valoracion"); }
+
+// After a decision on the proposal: the new messages first, then the request again.
+QCoro::Task<> traerYRecargar(QPointer<Conversacion> hilo, std::function<QCoro::Task<>()> recargar)
+{
+    if (!hilo)
+        co_return;
+    auto nuevos = hilo->traerNuevos();
+    co_await nuevos;
+    if (!hilo || !recargar)
+        co_return;
+    auto otra = recargar();
+    co_await otra;
+}
 
 } // namespace
 
@@ -375,6 +389,8 @@ void Conversacion::pintarCabecera()
     sub->setObjectName(QStringLiteral("subtitulo"));
     ponerClase(sub, "pequeno");
     c->addWidget(sub);
+    if (const Json& propuesta = json::en(peticion_, "propuesta"); propuesta.is_object())
+        c->addWidget(new Propuesta(api_, id_, propuesta, equipo_, [this] { return traerYRecargar(this, recargar_); }));
     fila->addLayout(c, 1);
 
     if (cabecera_) {
