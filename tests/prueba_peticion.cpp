@@ -11,7 +11,9 @@
 #include <QToolButton>
 
 #include "ciclo_vida.h"
+#include "cola.h"
 #include "corrutinas_prueba.h"
+#include "entorno.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/peticion.h"

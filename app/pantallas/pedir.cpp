@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "adjuntos.h"
+#include "traspaso.h"
 #include "api.h"
 #include "ayudas.h"
 #include "idioma.h"
@@ -595,9 +596,7 @@ const RegistroPagina registroPedir(QStringLiteral("PedirPagina"), [](Api* api, c
     a.prioridad = json::texto(args, "prioridad");
     if (a.prioridad.isEmpty())
         a.prioridad = QStringLiteral("normal");
-    for (const Json& x : json::lista(args, "adjuntos"))
-        if (x.is_object())
-            a.adjuntos.append({json::texto(x, "nombre"), QByteArray::fromBase64(json::texto(x, "datos").toLatin1())});
+    a.adjuntos = adjuntosDeJson(json::en(args, "adjuntos"));
     return new PedirPagina(api, std::move(a));
 });
 
