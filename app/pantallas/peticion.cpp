@@ -63,17 +63,13 @@ QPushButton* boton(const QString& texto, const char* clase = nullptr, const QStr
 // The request's rating block.
 const Json& valoracion(const Json& p) { return json::mapa(p, "valoracion"); }
 
-// After a decision on the proposal: the new messages first, then the request again.
-QCoro::Task<> traerYRecargar(QPointer<Conversacion> hilo, std::function<QCoro::Task<>()> recargar)
+// The card is rebuilt by the reload it starts, so the conversation is reached through a guard.
+QCoro::Task<> cambioDeTarjeta(QPointer<Conversacion> hilo)
 {
     if (!hilo)
         co_return;
-    auto nuevos = hilo->traerNuevos();
-    co_await nuevos;
-    if (!hilo || !recargar)
-        co_return;
-    auto otra = recargar();
-    co_await otra;
+    auto cambio = hilo->tarjetaCambio();
+    co_await cambio;
 }
 
 } // namespace
@@ -389,8 +385,6 @@ void Conversacion::pintarCabecera()
     sub->setObjectName(QStringLiteral("subtitulo"));
     ponerClase(sub, "pequeno");
     c->addWidget(sub);
-    if (const Json& propuesta = json::en(peticion_, "propuesta"); propuesta.is_object())
-        c->addWidget(new Propuesta(api_, id_, propuesta, equipo_, [this] { return traerYRecargar(this, recargar_); }));
     fila->addLayout(c, 1);
 
     if (cabecera_) {
@@ -436,6 +430,10 @@ void Conversacion::pintarTarjetasPeticion()
         delete item;
     }
     // Each card is made from the record; one that changes the request calls `tarjetaCambio`.
+    if (const Json& propuesta = json::en(peticion_, "propuesta"); propuesta.is_object()) {
+        QPointer<Conversacion> yo(this);
+        tarjetasPeticion_->addWidget(new Propuesta(api_, id_, propuesta, equipo_, [yo] { return cambioDeTarjeta(yo); }));
+    }
     tarjetasPeticion_->parentWidget()->setVisible(tarjetasPeticion_->count() > 0);
 }
 
