@@ -58,8 +58,9 @@ class PruebaAdjuntos : public QObject {
     Hoja* hoja()
     {
         Hoja* h = nullptr;
-        QTest::qWaitFor([&] { return (h = marco->findChild<Hoja*>(QStringLiteral("hoja-adjuntos"))) && h->isVisible(); });
-        return h;
+        const bool vista = QTest::qWaitFor(
+            [&] { return (h = marco->findChild<Hoja*>(QStringLiteral("hoja-adjuntos"))) && h->isVisible(); });
+        return vista ? h : nullptr;
     }
 
     static QStringList nombres(const QList<Adjunto>& l)

@@ -5,6 +5,7 @@
 
 #include "api.h"
 #include "cola.h"
+#include "corrutinas_prueba.h"
 #include "entorno.h"
 #include "paginas.h"
 #include "pantallas/cola.h"
@@ -76,8 +77,9 @@ class PruebaColaPagina : public QObject {
     QDialog* confirmacion() const
     {
         QDialog* d = nullptr;
-        QTest::qWaitFor([&] { return (d = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible(); });
-        return d;
+        const bool visto = QTest::qWaitFor(
+            [&] { return (d = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible(); });
+        return visto ? d : nullptr;
     }
 
 private Q_SLOTS:
@@ -116,9 +118,11 @@ private Q_SLOTS:
         const QColor ambar = franja->fondo();
 
         e->servidor.responderApi("POST", "/peticiones/1/mensajes", Guion::json({{"error", "La petición está cerrada."}}, 422));
-        e->servidor.responderApi("POST", "/servicios/2/peticiones", Guion::colgado());
-        auto envio = empezar(e->api->mandarCola());
-        QTRY_VERIFY(franja->conFallos());
+        e->servidor.responderApi("POST", "/servicios/2/peticiones", Guion::json({{"ok", true}}));
+        auto envio = terminar(e->api->mandarCola());
+        QVERIFY_BIEN(envio);
+        QCOMPARE(*envio.valor, 1);
+        QVERIFY(franja->conFallos());
         QCOMPARE(franja->texto(), QStringLiteral("1 no se pudieron mandar · toca para verlas"));
         QTRY_COMPARE(franja->fondo(), tintada(franja, QColor::fromRgb(Colores::rojo), 0.14));
         QVERIFY(franja->fondo() != ambar);
