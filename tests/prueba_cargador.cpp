@@ -3,6 +3,7 @@
 
 #include "almacen_memoria.h"
 #include "api.h"
+#include "carpeta_prueba.h"
 #include "ayudas.h"
 #include "entorno.h"
 #include "corrutinas_prueba.h"
@@ -163,10 +164,12 @@ private Q_SLOTS:
     // content already shown; after the tree moves to another Api only that one's counter counts.
     void sigueElRefrescoDelApi()
     {
-        auto nuevaApi = [] {
+        CarpetaPrueba carpeta;
+        auto nuevaApi = [&carpeta] {
             OpcionesApi o;
             o.almacen = std::make_unique<AlmacenMemoria>(std::nullopt);
             o.base = QStringLiteral("http://127.0.0.1:9");
+            o.dispositivo = carpeta.dispositivo();
             return std::make_unique<Api>(std::move(o));
         };
         auto propia = nuevaApi();
