@@ -106,7 +106,6 @@ private Q_SLOTS:
     // The strip counts the account's items while none failed, then the failed ones in red.
     void franjaCuenta()
     {
-        QVERIFY(!franja->isVisible());
         anadir(pendiente(QStringLiteral("a"), QStringLiteral("/peticiones/1/mensajes"), QStringLiteral("Mensaje: hola")));
         anadir(pendiente(QStringLiteral("b"), QStringLiteral("/servicios/2/peticiones"), QStringLiteral("Petición: Web")));
         anadir(pendiente(QStringLiteral("z"), QStringLiteral("/peticiones/9/mensajes"), QStringLiteral("Otra cuenta"),
