@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&b));
         QHelpEvent e(QEvent::ToolTip, QPoint(150, 40), b.mapToGlobal(QPoint(150, 40)));
         QApplication::sendEvent(&b, &e);
-        QTRY_COMPARE(QToolTip::text(), QStringLiteral("05/03: 7"));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("<qt>05/03: 7</qt>"));
         QCOMPARE(b.barraEn(QPointF(20, 10)), 0);
         QCOMPARE(b.barraEn(QPointF(250, 10)), -1);
         Idioma::poner(QStringLiteral("en"));
