@@ -42,7 +42,7 @@ QList<Adjunto> dentroDelLimite(const QWidget* contexto, QList<Adjunto> adjuntos,
     QList<Adjunto> dentro;
     bool fuera = false;
     for (auto& a : adjuntos) {
-        if (a.bytes.size() <= limite)
+        if (a.peso() <= limite)
             dentro.append(std::move(a));
         else
             fuera = true;

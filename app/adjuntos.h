@@ -4,8 +4,8 @@
 //   QList<Adjunto> a = co_await elegirAdjuntos(this, api->dispositivo(), {.soloFotos = true});
 //   co_await abrirFichero(this, api, "/archivos/12", "factura.pdf");
 //
-// Any device object with `foto()`, `galeria()`, `archivos()` (and `abrirArchivo(nombre, bytes)`) serves,
-// so tests give a fake with canned answers.
+// Any device object with `foto(maximo)`, `galeria(maximo)`, `archivos(maximo)` (and
+// `abrirArchivo(nombre, bytes)`) serves.
 
 #include <QCoroTask>
 #include <QList>
@@ -38,19 +38,22 @@ QCoro::Task<QList<Adjunto>> elegirAdjuntos(QWidget* contexto, std::shared_ptr<D>
     const QString fuente = co_await std::move(eleccion);
     if (fuente.isEmpty() || !vivo)
         co_return QList<Adjunto>();
+    // Files over the limit come back unread, with their size only.
+    const qint64 maximo = qint64(op.limiteMb) * 1024 * 1024;
     QList<Adjunto> elegidos;
     std::exception_ptr fallo;
     try {
         if (fuente == QLatin1String("foto")) {
-            auto tarea = dispositivo->foto();
-            auto foto = co_await std::move(tarea);
+            auto tarea = dispositivo->foto(maximo);
+            auto foto = co_await tarea;
             if (foto)
                 elegidos.append(*foto);
+        } else if (fuente == QLatin1String("galeria")) {
+            auto tarea = dispositivo->galeria(maximo);
+            elegidos = co_await tarea;
         } else {
-            auto tarea = fuente == QLatin1String("galeria") ? dispositivo->galeria() : dispositivo->archivos();
-            auto lista = co_await std::move(tarea);
-            for (auto& a : lista)
-                elegidos.append(std::move(a));
+            auto tarea = dispositivo->archivos(maximo);
+            elegidos = co_await tarea;
         }
     } catch (...) {
         fallo = std::current_exception();

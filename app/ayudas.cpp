@@ -18,6 +18,7 @@
 #include "idioma.h"
 #include "tema.h"
 #include "tareas.h"
+#include "uso.h"
 #include "widgets/hoja.h"
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
@@ -38,9 +39,6 @@ bool lanzarEnlace(const QUrl& url)
         return a(url);
     return QDesktopServices::openUrl(url);
 }
-
-// Usage counting of opened pages.
-void contarApertura(const QString&) {}
 
 QString nombreDeTipo(const QObject* o)
 {
@@ -159,7 +157,7 @@ QCoro::Task<Json> ir(QWidget* contexto, Pagina* pagina)
 {
     if (auto* foco = QApplication::focusWidget())
         foco->clearFocus();
-    contarApertura(nombreDeTipo(pagina));
+    Uso::contar(nombreDeTipo(pagina));
     auto* nav = Navegador::de(contexto);
     if (!nav) {
         delete pagina;
@@ -295,6 +293,9 @@ bool enlacePermitido(const QUrl& url)
         return false;
     const QString esquema = url.scheme().toLower();
     if (esquema == QLatin1String("https") || esquema == QLatin1String("http"))
+        return !url.host().isEmpty();
+    // Calendar feeds and two-step set-up go to the program registered for them; both name a host.
+    if (esquema == QLatin1String("webcal") || esquema == QLatin1String("otpauth"))
         return !url.host().isEmpty();
     static const QStringList otros = {QStringLiteral("mailto"), QStringLiteral("tel"), QStringLiteral("sms"),
                                       QStringLiteral("whatsapp")};

@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -24,6 +25,12 @@
 struct Adjunto {
     QString nombre; // the file name with its extension
     QByteArray bytes;
+    // The size on disk of a picked file that was over the caller's limit and so never read
+    // (`bytes` stays empty); -1 when the bytes are all there.
+    qint64 tamano = -1;
+
+    // The file's size, read or not.
+    qint64 peso() const { return tamano >= 0 ? tamano : bytes.size(); }
 
     // The name ends in .jpg, .jpeg, .png, .webp, .gif or .heic, letter case ignored.
     bool esImagen() const;
@@ -89,12 +96,15 @@ public:
     static inline const QString aparato = QStringLiteral("ordenador");
     static inline const QString dondeAjustes = QStringLiteral("la configuración de Windows");
 
+    // The pickers never read a file of more than `maximo` bytes: it comes back with its name and
+    // `tamano` only, so the caller can say it is too large without loading it.
+    static constexpr qint64 kSinLimite = std::numeric_limits<qint64>::max();
     // One picked image under a photo name; none when the person cancelled.
-    virtual QCoro::Task<std::optional<Adjunto>> foto() = 0;
+    virtual QCoro::Task<std::optional<Adjunto>> foto(qint64 maximo = kSinLimite) = 0;
     // Several picked images, named foto1-…, foto2-… in the order picked; empty when cancelled.
-    virtual QCoro::Task<QList<Adjunto>> galeria() = 0;
+    virtual QCoro::Task<QList<Adjunto>> galeria(qint64 maximo = kSinLimite) = 0;
     // Files of any type with their own names; empty when cancelled.
-    virtual QCoro::Task<QList<Adjunto>> archivos() = 0;
+    virtual QCoro::Task<QList<Adjunto>> archivos(qint64 maximo = kSinLimite) = 0;
     // Writes a temporary file and hands it to its default program.
     virtual QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) = 0;
     virtual QCoro::Task<void> compartirTexto(QString texto, std::optional<QString> asunto = std::nullopt) = 0;
@@ -159,8 +169,8 @@ public:
     QString carpetaTemporal() const;
 
     // foto, abrirArchivo and alCalendario are the desktop's (DispositivoEscritorio).
-    QCoro::Task<QList<Adjunto>> galeria() override;
-    QCoro::Task<QList<Adjunto>> archivos() override;
+    QCoro::Task<QList<Adjunto>> galeria(qint64 maximo = kSinLimite) override;
+    QCoro::Task<QList<Adjunto>> archivos(qint64 maximo = kSinLimite) override;
     QCoro::Task<void> compartirTexto(QString texto, std::optional<QString> asunto = std::nullopt) override;
     QCoro::Task<void> compartirArchivo(QString nombre, QByteArray bytes, std::optional<QString> texto = std::nullopt) override;
     QCoro::Task<Posicion> ubicacion(bool fresca = false) override;
@@ -212,7 +222,7 @@ public:
     ~DispositivoEscritorio() override;
 
     // An image file instead of the camera.
-    QCoro::Task<std::optional<Adjunto>> foto() override;
+    QCoro::Task<std::optional<Adjunto>> foto(qint64 maximo = kSinLimite) override;
     // The system's default program, through a file link.
     QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) override;
     // A calendar file, "cita.ics".
@@ -237,9 +247,9 @@ public:
     QCoro::Task<QString> temporal(QString nombre, QByteArray bytes) override;
 
     // Passed on to the wrapped object.
-    QCoro::Task<std::optional<Adjunto>> foto() override;
-    QCoro::Task<QList<Adjunto>> galeria() override;
-    QCoro::Task<QList<Adjunto>> archivos() override;
+    QCoro::Task<std::optional<Adjunto>> foto(qint64 maximo = kSinLimite) override;
+    QCoro::Task<QList<Adjunto>> galeria(qint64 maximo = kSinLimite) override;
+    QCoro::Task<QList<Adjunto>> archivos(qint64 maximo = kSinLimite) override;
     QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) override;
     QCoro::Task<void> compartirTexto(QString texto, std::optional<QString> asunto = std::nullopt) override;
     QCoro::Task<void> compartirArchivo(QString nombre, QByteArray bytes, std::optional<QString> texto = std::nullopt) override;

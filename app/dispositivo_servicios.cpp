@@ -47,6 +47,18 @@ std::optional<QByteArray> leer(const QString& ruta)
     return f.readAll();
 }
 
+// A picked file: its bytes, or only its size when it is over `maximo` (never read then).
+std::optional<Adjunto> elegido(const QString& ruta, const QString& nombre, qint64 maximo)
+{
+    const QFileInfo info(ruta);
+    if (info.exists() && info.size() > maximo)
+        return Adjunto{nombre, {}, info.size()};
+    auto bytes = leer(ruta);
+    if (!bytes)
+        return std::nullopt;
+    return Adjunto{nombre, *bytes};
+}
+
 QByteArray leerOFallar(const QString& ruta)
 {
     auto bytes = leer(ruta);
@@ -60,7 +72,7 @@ QByteArray leerOFallar(const QString& ruta)
 // ---------------------------------------------------------------------------------------------------
 // DispositivoReal
 
-QCoro::Task<QList<Adjunto>> DispositivoReal::galeria()
+QCoro::Task<QList<Adjunto>> DispositivoReal::galeria(qint64 maximo)
 {
     QStringList rutas;
     bool fallo = false;
@@ -74,20 +86,24 @@ QCoro::Task<QList<Adjunto>> DispositivoReal::galeria()
     QList<Adjunto> r;
     const QDateTime ahora = reloj();
     for (const QString& ruta : rutas) {
-        auto bytes = leer(ruta);
-        if (!bytes)
+        auto a = elegido(ruta, nombres::enGaleria(nombres::foto(ruta, ahora), static_cast<int>(r.size()) + 1), maximo);
+        if (!a)
             throw FalloDispositivo(mensajeFotos());
-        r.append({nombres::enGaleria(nombres::foto(ruta, ahora), static_cast<int>(r.size()) + 1), *bytes});
+        r.append(std::move(*a));
     }
     co_return r;
 }
 
-QCoro::Task<QList<Adjunto>> DispositivoReal::archivos()
+QCoro::Task<QList<Adjunto>> DispositivoReal::archivos(qint64 maximo)
 {
     const QStringList rutas = co_await SelectorArchivos::actual().elegir(SelectorArchivos::Tipo::VariosArchivos);
     QList<Adjunto> r;
-    for (const QString& ruta : rutas)
-        r.append({QFileInfo(ruta).fileName(), leerOFallar(ruta)});
+    for (const QString& ruta : rutas) {
+        auto a = elegido(ruta, QFileInfo(ruta).fileName(), maximo);
+        if (!a)
+            throw std::runtime_error("No se pudo leer " + ruta.toStdString());
+        r.append(std::move(*a));
+    }
     co_return r;
 }
 
@@ -282,7 +298,7 @@ QCoro::Task<void> DispositivoReal::ponerWidget(QString, QStringList)
 // ---------------------------------------------------------------------------------------------------
 // DispositivoEscritorio
 
-QCoro::Task<std::optional<Adjunto>> DispositivoEscritorio::foto()
+QCoro::Task<std::optional<Adjunto>> DispositivoEscritorio::foto(qint64 maximo)
 {
     const QString mensaje = QStringLiteral("No se ha podido abrir la carpeta de imágenes.");
     QStringList rutas;
@@ -296,10 +312,10 @@ QCoro::Task<std::optional<Adjunto>> DispositivoEscritorio::foto()
         throw FalloDispositivo(mensaje);
     if (rutas.isEmpty())
         co_return std::nullopt;
-    auto bytes = leer(rutas.constFirst());
-    if (!bytes)
+    auto a = elegido(rutas.constFirst(), nombres::foto(rutas.constFirst(), reloj()), maximo);
+    if (!a)
         throw FalloDispositivo(mensaje);
-    co_return Adjunto{nombres::foto(rutas.constFirst(), reloj()), *bytes};
+    co_return *a;
 }
 
 QCoro::Task<void> DispositivoEscritorio::abrirArchivo(QString nombre, QByteArray bytes)
@@ -332,9 +348,9 @@ QCoro::Task<bool> DispositivoEscritorio::alCalendario(QDateTime inicio, std::opt
 // ---------------------------------------------------------------------------------------------------
 // DispositivoAparte: the services of the team member's own machine, nothing from outside.
 
-QCoro::Task<std::optional<Adjunto>> DispositivoAparte::foto() { co_return co_await propio_->foto(); }
-QCoro::Task<QList<Adjunto>> DispositivoAparte::galeria() { co_return co_await propio_->galeria(); }
-QCoro::Task<QList<Adjunto>> DispositivoAparte::archivos() { co_return co_await propio_->archivos(); }
+QCoro::Task<std::optional<Adjunto>> DispositivoAparte::foto(qint64 maximo) { co_return co_await propio_->foto(maximo); }
+QCoro::Task<QList<Adjunto>> DispositivoAparte::galeria(qint64 maximo) { co_return co_await propio_->galeria(maximo); }
+QCoro::Task<QList<Adjunto>> DispositivoAparte::archivos(qint64 maximo) { co_return co_await propio_->archivos(maximo); }
 
 QCoro::Task<void> DispositivoAparte::abrirArchivo(QString nombre, QByteArray bytes)
 {

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QButtonGroup>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -10,9 +11,15 @@
 #include "entorno_api.h"
 #include "idioma.h"
 #include "paginas_falsas.h"
+#include "avisos_movil.h"
+#include "cola.h"
 #include "pantallas/armazon.h"
+#include "pantallas/cola.h"
+#include "preferencias.h"
+#include "soporte.h"
 #include "pantallas/inicio.h"
 #include "tareas.h"
+#include "uso.h"
 #include "widgets/marco.h"
 #include "widgets/navegador.h"
 
@@ -34,6 +41,7 @@ class PruebaArmazon : public QObject {
     std::unique_ptr<EntornoApi> e;
     std::unique_ptr<Marco> marco;
     std::unique_ptr<PaginasFalsas> falsas;
+    std::unique_ptr<AvisosMovil> avisos;
     Navegador* nav = nullptr;
 
     Armazon* abrir(const Json& usuario, int ancho = 1000)
@@ -64,6 +72,7 @@ private Q_SLOTS:
     void cleanup()
     {
         marco.reset();
+        avisos.reset();
         QTest::qWait(10);
         e.reset();
     }
@@ -240,21 +249,25 @@ private Q_SLOTS:
 
     void franjaVerComoYDemo()
     {
-        e->api->verComo = Json{{"token", "t"}, {"persona", "Marta"}};
+        // The person's name is the server's: shown and tipped as plain text.
+        e->api->verComo = Json{{"token", "t"}, {"persona", "<b>Marta</b> & Co"}};
         e->api->demo = true;
         Armazon* a = abrir(kDueno);
         auto* texto = a->findChild<QLabel*>(QStringLiteral("texto-franja"));
         QVERIFY(texto && texto->isVisible());
-        QCOMPARE(texto->toolTip(), QStringLiteral("Viendo como Marta · solo mirar"));
+        QCOMPARE(texto->textFormat(), Qt::PlainText);
+        QCOMPARE(texto->text(), QStringLiteral("Viendo como <b>Marta</b> & Co · solo mirar"));
+        QCOMPARE(texto->toolTip(), QStringLiteral("<qt>Viendo como &lt;b&gt;Marta&lt;/b&gt; &amp; Co · solo mirar</qt>"));
 
         e->api->verComo = Json{{"token", "t"}};
         a = abrir(kDueno);
-        QCOMPARE(a->findChild<QLabel*>(QStringLiteral("texto-franja"))->toolTip(), QStringLiteral("Viendo como el cliente · solo mirar"));
+        QCOMPARE(a->findChild<QLabel*>(QStringLiteral("texto-franja"))->toolTip(),
+                 QStringLiteral("<qt>Viendo como el cliente · solo mirar</qt>"));
 
         e->api->verComo.reset();
         a = abrir(kDueno);
         QCOMPARE(a->findChild<QLabel*>(QStringLiteral("texto-franja"))->toolTip(),
-                 QStringLiteral("Demostración: nada de lo que hagas se guarda."));
+                 QStringLiteral("<qt>Demostración: nada de lo que hagas se guarda.</qt>"));
 
         e->api->demo = false;
         a = abrir(kDueno);
@@ -296,14 +309,16 @@ private Q_SLOTS:
 
     void elegirLaMismaNoCuenta()
     {
+        Uso::reiniciar();
+        Uso::ponerActivo(true);
         Armazon* a = abrir(kEquipo);
-        QSignalSpy usos(a, &Armazon::pestanaUsada);
         a->elegir(0);
-        QCOMPARE(usos.size(), 0);
+        QCOMPARE(Uso::cuentas(), Json::object());
         a->elegir(1);
         a->elegir(1);
-        QCOMPARE(usos.size(), 1);
-        QCOMPARE(usos.first().first().toString(), QStringLiteral("Pestaña Bandeja"));
+        QTest::mouseClick(boton(a, QStringLiteral("rail"), QStringLiteral("Hoy")), Qt::LeftButton);
+        QCOMPARE(Uso::cuentas(), (Json{{"Pestaña Bandeja", 1}, {"Pestaña Hoy", 1}}));
+        Uso::reiniciar();
     }
 
     void irADesdeDentro()
@@ -394,6 +409,66 @@ private Q_SLOTS:
         QCOMPARE(a->findChild<QPushButton*>(QStringLiteral("pedir"))->text(), QStringLiteral("Ask"));
         Idioma::poner(QStringLiteral("es"));
         QCOMPARE(boton(a, QStringLiteral("rail"), QStringLiteral("Inicio"))->text(), QStringLiteral("Inicio"));
+    }
+
+    // First start of the own account: asked once; yes starts the notices, no switches them off.
+    void preguntaDeAvisos_data()
+    {
+        QTest::addColumn<QString>("respuesta");
+        QTest::newRow("sí, avísame") << "si";
+        QTest::newRow("ahora no") << "no";
+    }
+    void preguntaDeAvisos()
+    {
+        QFETCH(QString, respuesta);
+        const bool si = respuesta == QLatin1String("si");
+        avisos = std::make_unique<AvisosMovil>(e->api.get());
+        marco->entorno()->poner(e->api.get(), avisos.get());
+        abrir(kDueno);
+        QDialog* d = nullptr;
+        QTRY_VERIFY((d = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible());
+        QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("novedades")));
+        QVERIFY(e->api->prefs().avisosPreguntado);
+        QTest::mouseClick(d->findChild<QPushButton*>(respuesta), Qt::LeftButton);
+        QTRY_COMPARE(avisos->encendido(), si);
+        QTRY_COMPARE(e->api->prefs().avisos, si);
+        QTest::qWait(20);
+        QCOMPARE(avisos->encendido(), si);
+
+        // Asked once only.
+        abrir(kDueno);
+        QTest::qWait(50);
+        QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("confirmar")));
+    }
+
+    // Parked writes of the signed-in account show the outbox strip; another account's do not.
+    void franjaDeLaCola()
+    {
+        Pendiente mio;
+        mio.id = QStringLiteral("a1");
+        mio.ruta = QStringLiteral("/peticiones/1/mensajes");
+        mio.titulo = QStringLiteral("Mensaje: hola");
+        mio.creado = QDateTime::currentDateTime();
+        mio.dueno = QStringLiteral("1");
+        Pendiente ajeno = mio;
+        ajeno.id = QStringLiteral("b2");
+        ajeno.dueno = QStringLiteral("99");
+        QVERIFY_BIEN(terminar(e->api->cola().anadir(ajeno)));
+        Armazon* a = abrir(kDueno);
+        QVERIFY(!a->findChild<QWidget*>(QStringLiteral("franja-cola")));
+        QVERIFY_BIEN(terminar(e->api->cola().anadir(mio)));
+        auto* franja = a->findChild<FranjaCola*>(QStringLiteral("franja-cola"));
+        QVERIFY(franja && franja->isVisible());
+        QCOMPARE(franja->texto(), QStringLiteral("1 por mandar: salen solas al volver internet"));
+        QTest::mouseClick(franja, Qt::LeftButton);
+        QTRY_COMPARE(nav->profundidad(), 2);
+        QVERIFY(qobject_cast<ColaPagina*>(nav->arriba()));
+
+        // In view-as the mode's strip stands in its place.
+        e->api->verComo = Json{{"token", "t"}, {"persona", "Marta"}};
+        a = abrir(kDueno);
+        QVERIFY(!a->findChild<QWidget*>(QStringLiteral("franja-cola")));
+        QVERIFY(a->findChild<QWidget*>(QStringLiteral("franja-ver-como")));
     }
 
     void novedadesDebidas_data()

@@ -2,6 +2,7 @@
 #include <QCoroTimer>
 
 #include "ayudas.h"
+#include "uso.h"
 #include "corrutinas_prueba.h"
 #include "widgets/hoja.h"
 #include "widgets/marco.h"
@@ -21,6 +22,13 @@ QCoro::Task<Json> responde()
     co_return Json{{"ok", true}};
 }
 } // namespace
+
+// A screen with its own type name, as the usage count sees it.
+class AjustesPagina : public Pagina {
+    Q_OBJECT
+public:
+    using Pagina::Pagina;
+};
 
 class PruebaAyudas : public QObject {
     Q_OBJECT
@@ -54,6 +62,23 @@ private Q_SLOTS:
         });
     }
     void cleanup() { marco.reset(); }
+
+    // `ir` counts the page under its type name and completes with what the page closes with.
+    void irCuentaLaPagina()
+    {
+        Uso::reiniciar();
+        Uso::ponerActivo(true);
+        auto r = empezar(ir(pagina, new AjustesPagina(QStringLiteral("Ajustes"))));
+        QCOMPARE(Uso::cuentas(), (Json{{"Ajustes", 1}}));
+        QVERIFY(qobject_cast<AjustesPagina*>(marco->navegador()->arriba()));
+        marco->navegador()->arriba()->cerrar(Json("guardado"));
+        QTRY_VERIFY(r->hecho);
+        QCOMPARE(*r->valor, Json("guardado"));
+        Uso::ponerActivo(false);
+        empezar(ir(pagina, new AjustesPagina));
+        QCOMPARE(Uso::cuentas(), (Json{{"Ajustes", 1}}));
+        Uso::reiniciar();
+    }
 
     void intentarBienConHecho()
     {
@@ -183,6 +208,10 @@ private Q_SLOTS:
         QTest::newRow("correo") << "mailto:ana@ejemplo.es?subject=Hola" << true;
         QTest::newRow("teléfono") << "tel:+34600111222" << true;
         QTest::newRow("mayúsculas") << "HTTPS://korvela.es" << true;
+        QTest::newRow("dos pasos") << "otpauth://totp/Korvela:ana@ejemplo.es?secret=JBSWY3DPEHPK3PXP&issuer=Korvela" << true;
+        QTest::newRow("calendario") << "webcal://korvela.es/calendario/abc.ics" << true;
+        QTest::newRow("dos pasos sin tipo") << "otpauth:JBSWY3DPEHPK3PXP" << false;
+        QTest::newRow("calendario sin host") << "webcal:///abc.ics" << false;
         QTest::newRow("fichero") << "file:///etc/passwd" << false;
         QTest::newRow("javascript") << "javascript:alert(1)" << false;
         QTest::newRow("ejecutable") << "ms-msdt:/id PCWDiagnostic" << false;

@@ -1,6 +1,11 @@
 #include <QtTest>
+#include <QVBoxLayout>
 
+#include "almacen_memoria.h"
+#include "api.h"
+#include "carpeta_prueba.h"
 #include "ayudas.h"
+#include "entorno.h"
 #include "corrutinas_prueba.h"
 #include "tareas.h"
 #include "widgets/cargador.h"
@@ -153,6 +158,70 @@ private Q_SLOTS:
         cargador->findChild<QLabel*>(QStringLiteral("contenido"))->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         QCOMPARE(guion.cargas.size(), 3);
+    }
+
+    // A change of the shown Api's refresh counter reloads every loader on screen once, under the
+    // content already shown; after the tree moves to another Api only that one's counter counts.
+    void sigueElRefrescoDelApi()
+    {
+        CarpetaPrueba carpeta;
+        auto nuevaApi = [&carpeta] {
+            OpcionesApi o;
+            o.almacen = std::make_unique<AlmacenMemoria>(std::nullopt);
+            o.base = QStringLiteral("http://127.0.0.1:9");
+            o.dispositivo = carpeta.dispositivo();
+            return std::make_unique<Api>(std::move(o));
+        };
+        auto propia = nuevaApi();
+        auto otra = nuevaApi();
+        marco->entorno()->poner(propia.get(), nullptr);
+        // A page with two loaders.
+        auto* doble = new Pagina(QStringLiteral("Dos"));
+        auto* caja = new QWidget;
+        auto* capas = new QVBoxLayout(caja);
+        Guion a, b;
+        auto* ca = new Cargador(a.carga(), a.construye());
+        auto* cb = new Cargador(b.carga(), b.construye());
+        capas->addWidget(ca);
+        capas->addWidget(cb);
+        doble->ponerContenido(caja);
+        marco->navegador()->meter(doble);
+        auto texto = [](Cargador* c) {
+            auto* l = c->findChild<QLabel*>(QStringLiteral("contenido"));
+            return l && l->isVisible() ? l->text() : QString();
+        };
+        auto barra = [](Cargador* c) {
+            auto* w = c->findChild<QWidget*>(QStringLiteral("cargando"));
+            return w && w->isVisible();
+        };
+        QTRY_COMPARE(a.cargas.size(), 1);
+        a.cargas[0].cumplir({{"texto", "a1"}});
+        b.cargas[0].cumplir({{"texto", "b1"}});
+        QTRY_COMPARE(texto(ca), QStringLiteral("a1"));
+        QTRY_COMPARE(texto(cb), QStringLiteral("b1"));
+
+        propia->refrescar();
+        QCOMPARE(a.cargas.size(), 2);
+        QCOMPARE(b.cargas.size(), 2);
+        QVERIFY(barra(ca) && barra(cb));
+        QCOMPARE(texto(ca), QStringLiteral("a1"));
+        a.cargas[1].cumplir({{"texto", "a2"}});
+        b.cargas[1].cumplir({{"texto", "b2"}});
+        QTRY_COMPARE(texto(ca), QStringLiteral("a2"));
+        QTRY_COMPARE(texto(cb), QStringLiteral("b2"));
+        QVERIFY(!barra(ca) && !barra(cb));
+
+        // The tree now shows another Api: the first one's counter no longer reloads anything.
+        marco->entorno()->poner(otra.get(), nullptr);
+        propia->refrescar();
+        QCOMPARE(a.cargas.size(), 2);
+        otra->refrescar();
+        QCOMPARE(a.cargas.size(), 3);
+        QCOMPARE(b.cargas.size(), 3);
+        a.cargas[2].cumplir({{"texto", "a3"}});
+        b.cargas[2].cumplir({{"texto", "b3"}});
+        QTRY_COMPARE(texto(ca), QStringLiteral("a3"));
+        marco->entorno()->poner(nullptr, nullptr);
     }
 
     // The page goes while its load hangs; the late answer must touch nothing.

@@ -162,14 +162,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("ayudas");
         QTest::addColumn<QString>("descripcion");
         QTest::newRow("todo ceros") << serie({{"2026-03-01", 0}, {"2026-03-02", 0}}) << QList<double>{3, 3}
-                                    << QStringList{"01/03: 0", "02/03: 0"} << "Últimos 2 días: 0, 0";
+                                    << QStringList{"<qt>01/03: 0</qt>", "<qt>02/03: 0</qt>"} << "Últimos 2 días: 0, 0";
         QTest::newRow("proporcional y decimal") << serie({{"2026-03-04", 5}, {"2026-03-05", 2.5}, {"2026-03-06", 0}})
                                                 << QList<double>{56, 3 + 2.5 * 53 / 5, 3}
-                                                << QStringList{"04/03: 5", "05/03: 2.5", "06/03: 0"} << "Últimos 3 días: 5, 2.5, 0";
+                                                << QStringList{"<qt>04/03: 5</qt>", "<qt>05/03: 2.5</qt>", "<qt>06/03: 0</qt>"} << "Últimos 3 días: 5, 2.5, 0";
         QTest::newRow("vacía") << Json::array() << QList<double>{} << QStringList{} << "Últimos 0 días: ";
         QTest::newRow("no es lista") << Json{{"x", 1}} << QList<double>{} << QStringList{} << "Últimos 0 días: ";
-        QTest::newRow("día raro sin tocar cifras") << serie({{"3-7", 1}}) << QList<double>{56} << QStringList{"7/3: 1"}
+        QTest::newRow("día raro sin tocar cifras") << serie({{"3-7", 1}}) << QList<double>{56} << QStringList{"<qt>7/3: 1</qt>"}
                                                    << "Últimos 1 días: 1";
+        QTest::newRow("día con marcas") << serie({{"2026-<i>-<b>x</b>", 1}}) << QList<double>{56}
+                                        << QStringList{"<qt>&lt;b&gt;x&lt;/b&gt;/&lt;i&gt;: 1</qt>"} << "Últimos 1 días: 1";
     }
     void barras()
     {
@@ -206,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&b));
         QHelpEvent e(QEvent::ToolTip, QPoint(150, 40), b.mapToGlobal(QPoint(150, 40)));
         QApplication::sendEvent(&b, &e);
-        QTRY_COMPARE(QToolTip::text(), QStringLiteral("05/03: 7"));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("<qt>05/03: 7</qt>"));
         QCOMPARE(b.barraEn(QPointF(20, 10)), 0);
         QCOMPARE(b.barraEn(QPointF(250, 10)), -1);
         Idioma::poner(QStringLiteral("en"));

@@ -14,16 +14,19 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "avisos_movil.h"
 #include "ayudas.h"
-#include "cola.h"
+#include "../cola.h" // the outbox itself, not this folder's screens
 #include "entorno.h"
 #include "ganchos.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/cola.h"
 #include "pantallas/inicio.h"
 #include "preferencias.h"
 #include "tareas.h"
 #include "tema.h"
+#include "uso.h"
 #include "version.h"
 #include "widgets/texto.h"
 
@@ -32,18 +35,6 @@ namespace {
 const RegistroPagina registro(QStringLiteral("Armazon"), [](Api* api, const Json& usuario, const Json&) -> Pagina* {
     return new Armazon(api, usuario);
 });
-
-// An employee's modules: only a `permisos` list restricts.
-bool puedeModulo(const Json& usuario, const char* modulo)
-{
-    const Json& permisos = json::en(usuario, "permisos");
-    if (!permisos.is_array())
-        return true;
-    for (const Json& p : permisos)
-        if (p.is_string() && p.get_ref<const std::string&>() == modulo)
-            return true;
-    return false;
-}
 
 QWidget* paginaDeTab(const QString& nombre, Api* api, const Json& usuario, const Json& args)
 {
@@ -61,6 +52,9 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
     ponerBarra(false);
     if (!usuario_.is_object())
         usuario_ = Json::object();
+    // The tabs read the user's rights through the Api, so it knows the user first.
+    if (api_)
+        api_->usuario = usuario_;
     pestanas_ = pestanasDe();
     for (int i = 0; i < pestanas_.size(); ++i)
         paginas_.append(nullptr);
@@ -155,7 +149,7 @@ QList<Armazon::Pestana> Armazon::pestanasDe()
                   [api, usuario] { return new InicioCliente(api, usuario); }});
         l.append({QStringLiteral("Mi negocio"), QStringLiteral("storefront"), QStringLiteral("storefront"),
                   tab("NegocioPagina", {{"cuenta", nullptr}})});
-        if (puedeModulo(usuario_, "contactos"))
+        if (!api_ || api_->puedeModulo(QStringLiteral("contactos")))
             l.append({QStringLiteral("Contactos"), QStringLiteral("contact_phone"), QStringLiteral("contact_phone"),
                       tab("ContactosPagina", {{"cuenta", nullptr}, {"embebida", true}})});
         if (!json::verdad(usuario_, "empleado"))
@@ -290,7 +284,7 @@ void Armazon::elegir(int indice)
     if (indice < 0 || indice >= pestanas_.size())
         return;
     if (indice != elegida_)
-        Q_EMIT pestanaUsada(QStringLiteral("Pestaña ") + pestanas_[indice].etiqueta);
+        Uso::contar(QStringLiteral("Pestaña ") + pestanas_[indice].etiqueta);
     elegida_ = indice;
     mostradas_.insert(indice);
     construirMostradas();
@@ -373,19 +367,34 @@ Armazon::Franja Armazon::franjaPara(bool verComo, bool demo, int porMandar)
 
 void Armazon::pintarFranja()
 {
+    const int parados = api_ ? static_cast<int>(api_->cola().itemsDe(api_->cuentaCola()).size()) : 0;
+    const Franja f = api_ ? franjaPara(api_->verComo.has_value(), api_->demo, parados) : Franja::Ninguna;
+    const QVariant antes = franja_->property("modo");
+    // The outbox strip, once placed, follows the outbox (and its colour change animates) by itself.
+    if (f == Franja::Cola && antes.isValid() && antes.toInt() == static_cast<int>(Franja::Cola))
+        return;
     auto* fila = static_cast<QHBoxLayout*>(franja_->layout());
     while (QLayoutItem* item = fila->takeAt(0)) {
         if (QWidget* w = item->widget())
             w->deleteLater();
         delete item;
     }
-    const Franja f = api_ ? franjaPara(api_->verComo.has_value(), api_->demo, api_->cola().porMandar()) : Franja::Ninguna;
     franja_->setProperty("modo", static_cast<int>(f));
-    // The outbox strip is the outbox's own widget; until it is placed here the strip stays closed.
-    if (f == Franja::Ninguna || f == Franja::Cola) {
+    if (f == Franja::Ninguna) {
         franja_->hide();
         return;
     }
+    if (f == Franja::Cola) {
+        franja_->setObjectName(QStringLiteral("franja"));
+        franja_->setStyleSheet({});
+        franja_->setAutoFillBackground(false);
+        franja_->setFixedHeight(FranjaCola::kAlto);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->addWidget(new FranjaCola(api_, franja_));
+        franja_->show();
+        return;
+    }
+    franja_->setFixedHeight(40);
     const bool verComo = f == Franja::VerComo;
     const QColor color = QColor::fromRgb(verComo ? Colores::azul : Colores::ambar);
     franja_->setObjectName(verComo ? QStringLiteral("franja-ver-como") : QStringLiteral("franja-demo"));
@@ -410,7 +419,8 @@ void Armazon::pintarFranja()
     etiqueta->setFont(fuenteTema(13));
     etiqueta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     etiqueta->setText(etiqueta->fontMetrics().elidedText(texto, Qt::ElideRight, 2000));
-    etiqueta->setToolTip(texto);
+    // The person's name comes from the server: never read as rich text.
+    etiqueta->setToolTip(QStringLiteral("<qt>") + texto.toHtmlEscaped() + QStringLiteral("</qt>"));
     fila->addWidget(etiqueta, 1);
     auto* salir = new QPushButton(t(QStringLiteral("Salir")), franja_);
     salir->setObjectName(QStringLiteral("salir-franja"));
@@ -548,7 +558,8 @@ QCoro::Task<> Armazon::novedades()
 {
     QPointer<Armazon> vivo(this);
     // Only the own account's shell: the root gives the notice service to nothing else.
-    if (!api_ || !isVisible() || !Entorno::avisosDe(this))
+    QPointer<AvisosMovil> avisos = Entorno::avisosDe(this);
+    if (!api_ || !isVisible() || !avisos)
         co_return;
     Api* api = api_;
     Preferencias& prefs = api->prefs();
@@ -603,11 +614,17 @@ QCoro::Task<> Armazon::novedades()
     QCoro::Task<bool> pregunta =
         confirmar(this, titulo, texto, {.si = QStringLiteral("Sí, avísame"), .no = QStringLiteral("Ahora no")});
     const bool si = co_await pregunta;
-    if (!vivo)
+    if (!vivo || !avisos)
         co_return;
-    Q_EMIT respuestaAvisos(si);
-    if (si)
+    if (si) {
+        QCoro::Task<bool> permiso = avisos->pedirPermiso();
+        co_await permiso;
+        if (vivo && avisos)
+            avisos->encender();
         co_return;
+    }
     QCoro::Task<> apagar = prefs.cambiar([](Preferencias& p) { p.avisos = false; });
     co_await apagar;
+    if (avisos)
+        avisos->apagarSegundoPlano();
 }

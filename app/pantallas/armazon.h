@@ -59,12 +59,6 @@ public:
     // Whether a back request stays in the shell.
     bool interceptaAtras() const;
 
-Q_SIGNALS:
-    // A tab was chosen that was not the selected one (its label, for the usage count).
-    void pestanaUsada(const QString& etiqueta);
-    // The person answered the one-time question about notifications.
-    void respuestaAvisos(bool si);
-
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -136,7 +136,7 @@ QCoro::Task<Json> cargarInicio(QPointer<Api> api)
 {
     if (!api)
         throw ApiError(QStringLiteral("No se pudo cargar."), 0);
-    QCoro::Task<Json> pedida = api->get(QStringLiteral("/inicio"));
+    QCoro::Task<Json> pedida = api->inicio();
     co_return co_await pedida;
 }
 
@@ -342,14 +342,10 @@ QWidget* InicioCliente::construir(const Json& d)
                 if (!pagina || !pagina->api_)
                     co_return;
                 Api* api = pagina->api_;
+                // `pagar` keeps the payment as the one under way, checked on the way back.
                 auto pagar = [](Api* a, qint64 i, std::optional<QString>* url) -> QCoro::Task<> {
-                    const QString ruta = QStringLiteral("/pagos/%1/pagar").arg(i);
-                    const Json vacio = Json::object();
-                    QCoro::Task<Json> envio = a->post(ruta, vacio);
-                    const Json r = co_await envio;
-                    *url = json::textoSi(r, "checkout_url");
-                    // Checked on the way back from the payment page.
-                    a->pagoEnCurso = i;
+                    QCoro::Task<std::optional<QString>> pedido = a->pagar(i);
+                    *url = co_await pedido;
                 };
                 std::optional<QString> url;
                 QCoro::Task<bool> hecho = intentar(pagina, pagar(api, pago, &url));

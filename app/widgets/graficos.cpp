@@ -73,7 +73,9 @@ QString BarrasDias::ayuda(int i) const
     QString fecha = partes.value(partes.size() - 1);
     if (partes.size() > 1)
         fecha += QLatin1Char('/') + partes.value(partes.size() - 2);
-    return fecha + QStringLiteral(": ") + textos_.value(i);
+    // The day comes from the server: escaped, so a tooltip never reads it as rich text.
+    const QString texto = fecha + QStringLiteral(": ") + textos_.value(i);
+    return QStringLiteral("<qt>") + texto.toHtmlEscaped() + QStringLiteral("</qt>");
 }
 
 int BarrasDias::barraEn(const QPointF& punto) const

@@ -18,6 +18,7 @@ public:
     double altoBarra(int i) const;
     QRectF rectBarra(int i) const;
     double opacidad(int i) const { return i == dias() - 1 ? 1.0 : 0.45; }
+    // The bar's tooltip ("05/03: 7"), escaped for the tooltip's rich text.
     QString ayuda(int i) const;
     // What assistive technology reads in place of the bars.
     QString descripcion() const;

@@ -306,11 +306,8 @@ QCoro::Task<> CuotaRechazada::cambiarTarjeta()
         co_return;
     const qint64 id = json::entero(pago_, "servicio_id").value_or(0);
     auto pedir = [](Api* a, qint64 servicio, std::optional<QString>* url) -> QCoro::Task<> {
-        const QString ruta = QStringLiteral("/servicios/%1/tarjeta").arg(servicio);
-        const Json vacio = Json::object();
-        QCoro::Task<Json> envio = a->post(ruta, vacio);
-        const Json r = co_await envio;
-        *url = json::textoSi(r, "url");
+        QCoro::Task<std::optional<QString>> pedido = a->tarjeta(servicio);
+        *url = co_await pedido;
     };
     std::optional<QString> url;
     QCoro::Task<bool> hecho = intentar(this, pedir(api, id, &url));
