@@ -24,7 +24,7 @@ QCoro::Task<Json> responde()
 } // namespace
 
 // A screen with its own type name, as the usage count sees it.
-class AjustesPagina : public Pagina {
+class EjemploPagina : public Pagina {
     Q_OBJECT
 public:
     using Pagina::Pagina;
@@ -68,15 +68,15 @@ private Q_SLOTS:
     {
         Uso::reiniciar();
         Uso::ponerActivo(true);
-        auto r = empezar(ir(pagina, new AjustesPagina(QStringLiteral("Ajustes"))));
-        QCOMPARE(Uso::cuentas(), (Json{{"Ajustes", 1}}));
-        QVERIFY(qobject_cast<AjustesPagina*>(marco->navegador()->arriba()));
+        auto r = empezar(ir(pagina, new EjemploPagina(QStringLiteral("Ajustes"))));
+        QCOMPARE(Uso::cuentas(), (Json{{"Ejemplo", 1}}));
+        QVERIFY(qobject_cast<EjemploPagina*>(marco->navegador()->arriba()));
         marco->navegador()->arriba()->cerrar(Json("guardado"));
         QTRY_VERIFY(r->hecho);
         QCOMPARE(*r->valor, Json("guardado"));
         Uso::ponerActivo(false);
-        empezar(ir(pagina, new AjustesPagina));
-        QCOMPARE(Uso::cuentas(), (Json{{"Ajustes", 1}}));
+        empezar(ir(pagina, new EjemploPagina));
+        QCOMPARE(Uso::cuentas(), (Json{{"Ejemplo", 1}}));
         Uso::reiniciar();
     }
 

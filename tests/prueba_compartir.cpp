@@ -226,7 +226,9 @@ private Q_SLOTS:
         tocar(7);
         QTRY_COMPARE(falsas->nombres(), QStringList{QStringLiteral("PeticionPagina")});
         QStringList partes;
-        for (const Parte& p : srv().recibidasDe("POST", QStringLiteral("/peticiones/7/mensajes/archivos")).last().partes)
+        const QList<Recibida> envios = srv().recibidasDe("POST", QStringLiteral("/peticiones/7/mensajes/archivos"));
+        QVERIFY(!envios.isEmpty());
+        for (const Parte& p : envios.last().partes)
             partes << p.nombre + QLatin1Char('=') + p.archivo.value_or(QString()) + QLatin1Char(':') + QString::fromUtf8(p.bytes);
         QCOMPARE(partes, (QStringList{QStringLiteral("texto=:"), QStringLiteral("archivos[]=a.jpg:A"),
                                       QStringLiteral("archivos[]=b.pdf:B")}));

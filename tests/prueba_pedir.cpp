@@ -337,7 +337,7 @@ private Q_SLOTS:
         QTRY_COMPARE(creadas().size(), 1);
         QCOMPARE(QString::fromUtf8(creadas().first().cuerpo),
                  QStringLiteral(R"({"tipo":"cambio","titulo":"Cambiar el logo","descripcion":"Cambiar el logo\nmás grande","prioridad":"alta"})"));
-        QTRY_VERIFY(nav()->arriba() != p && nav()->arriba()->findChild<PeticionPagina*>());
+        QTRY_VERIFY(nav()->arriba() != p && qobject_cast<PeticionPagina*>(nav()->arriba()));
         QCOMPARE(nav()->profundidad(), 2); // the form is not kept underneath
         QCOMPARE(aviso(), QStringLiteral("Recibido. Te avisamos en cuanto haya novedades."));
     }
@@ -391,7 +391,7 @@ private Q_SLOTS:
         e->servidor.responderApi("POST", "/servicios/3/peticiones/archivos", Guion::json(r));
         e->servidor.responderApi("GET", "/peticiones/78", Guion::colgado());
         hijo<QPushButton>(p, QStringLiteral("enviar"))->click();
-        QTRY_VERIFY(nav()->arriba()->findChild<PeticionPagina*>());
+        QTRY_VERIFY(qobject_cast<PeticionPagina*>(nav()->arriba()));
         const Recibida ultima = subidas().last();
         QStringList nombres;
         for (const Parte& parte : ultima.partes)
@@ -550,11 +550,11 @@ private Q_SLOTS:
         trazar(m->lienzo(), QPoint(10, 10), QPoint(60, 60));
         m->guardar();
         QTRY_COMPARE(nav()->arriba(), pagina);
-        QCOMPARE(pagina->adjuntos().first().nombre, QStringLiteral("escaparate-marcada.png"));
+        QTRY_COMPARE(pagina->adjuntos().first().nombre, QStringLiteral("escaparate-marcada.png"));
 
         hijo<QPushButton>(pagina, QStringLiteral("enviar"))->click();
-        QTRY_VERIFY(nav()->arriba()->findChild<PeticionPagina*>());
-        auto* hilo = nav()->arriba()->findChild<PeticionPagina*>();
+        QTRY_VERIFY(qobject_cast<PeticionPagina*>(nav()->arriba()));
+        auto* hilo = qobject_cast<PeticionPagina*>(nav()->arriba());
         QTRY_VERIFY(hilo->conversacion());
         const Json& peticion = hilo->conversacion()->peticion();
         QCOMPARE(json::texto(peticion, "titulo"), QStringLiteral("Cambiar la foto del escaparate"));

@@ -316,10 +316,10 @@ private Q_SLOTS:
     {
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::colgado());
         srv().responderApi("GET", "/archivos/5", Guion::colgado());
-        QPointer<Conversacion> c = hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "cliente"}, {"texto", ""},
-                                                    {"adjuntos", Json::array({objeto({{"id", 5}, {"nombre", "a.png"}})})}})})));
         // The hanging requests end by their time limit after the thread is gone.
         e->api->escalaLimites = 0.02;
+        QPointer<Conversacion> c = hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "cliente"}, {"texto", ""},
+                                                    {"adjuntos", Json::array({objeto({{"id", 5}, {"nombre", "a.png"}})})}})})));
         c->reanudar();
         QVERIFY(hasta([&] { return nuevosPedidos().size() == 1; }));
         QVERIFY(hasta([&] { return srv().recibidasDe("GET", QStringLiteral("/archivos/5")).size() == 1; }));

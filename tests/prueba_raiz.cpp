@@ -274,7 +274,8 @@ private Q_SLOTS:
 
         // The start's own link waits for the shell.
         empezar(QStringLiteral("tok"));
-        esperarDentro();
+        // The waiting link may open in the same turn the shell starts.
+        QTRY_VERIFY(raiz->dentro());
         QTRY_COMPARE(abiertas(), QStringList{QStringLiteral("AvisosPagina")});
         raiz->navegador()->volver();
         falsas_->olvidar();

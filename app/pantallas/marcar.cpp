@@ -263,7 +263,6 @@ MarcarFoto::MarcarFoto(Adjunto foto, QWidget* padre) : Pagina(QStringLiteral("Ma
         marco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         capas->addWidget(marco, 1);
     }
-    connect(lienzo_, &QObject::destroyed, this, [this] { lienzo_ = nullptr; });
     auto empezar = lienzo_->alEmpezar;
     lienzo_->alEmpezar = [this, empezar](QPointF p) {
         empezar(p);

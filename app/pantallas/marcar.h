@@ -6,6 +6,7 @@
 //   auto* firma = new HuecoFirma([this](bool hay) { hayFirma_ = hay; });
 //   QByteArray png = firma->png();
 
+#include <QPointer>
 #include <QColor>
 #include <QCoroTask>
 #include <QImage>
@@ -107,7 +108,7 @@ private:
     void pintarEstado();
 
     Adjunto foto_;
-    LienzoMarcar* lienzo_ = nullptr;
+    QPointer<LienzoMarcar> lienzo_; // a child: gone with the page
     QToolButton* deshacer_ = nullptr;
     QList<QToolButton*> colores_;
     std::shared_ptr<std::optional<Adjunto>> salida_ = std::make_shared<std::optional<Adjunto>>();

@@ -227,7 +227,7 @@ void PedirPagina::nuevoCargador()
     prioridades_ = nullptr;
     cargado_ = Json::object();
     if (cargador_) {
-        contenido()->layout()->replaceWidget(cargador_, nuevo);
+        delete contenido()->layout()->replaceWidget(cargador_, nuevo); // the old layout item is ours
         cargador_->deleteLater();
     } else {
         contenido()->layout()->addWidget(nuevo);

@@ -388,7 +388,7 @@ void Conversacion::pintarCabecera()
     fila->addLayout(c, 1);
 
     if (cabecera_) {
-        columna_->replaceWidget(cabecera_, nueva);
+        delete columna_->replaceWidget(cabecera_, nueva); // the old layout item is ours
         delete cabecera_;
     } else {
         columna_->addWidget(nueva);

@@ -100,7 +100,7 @@ bool Pagina::atrasVisible() const { return !atras_->isHidden(); }
 
 void Pagina::ponerContenido(QWidget* w)
 {
-    capas_->replaceWidget(contenido_, w);
+    delete capas_->replaceWidget(contenido_, w); // the old layout item is ours
     contenido_->deleteLater();
     contenido_ = w;
     w->setParent(this);
