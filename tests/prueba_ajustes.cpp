@@ -311,8 +311,9 @@ private Q_SLOTS:
     {
         const Json horario = {{"disponible", true}};
         abrir(cuenta(Json::array({tipo("mensajes", "Mensajes", true)}), horario));
-        QVERIFY(hijo(QStringLiteral("aviso-mensajes")));
-        QVERIFY(hijo(QStringLiteral("no-molestar")));
+        // The server's sections fill in on their own turn.
+        QTRY_VERIFY(hijo(QStringLiteral("aviso-mensajes")));
+        QTRY_VERIFY(hijo(QStringLiteral("no-molestar")));
         QVERIFY(servicio->encendido());
 
         hijo(QStringLiteral("ajuste-avisos"))->click();

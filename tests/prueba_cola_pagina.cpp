@@ -158,8 +158,8 @@ private Q_SLOTS:
         QCOMPARE(subtitulos(), (QStringList{"Hecho hace 5 min", "Hecho hace 5 min"}));
         QTest::mouseClick(static_cast<QPushButton*>(visible("mandar-cola")), Qt::LeftButton);
         QTRY_COMPARE(aviso(), QStringLiteral("Enviado: 2."));
-        QVERIFY(visible("cola-vacia"));
-        QVERIFY(franja->isHidden());
+        QTRY_VERIFY(visible("cola-vacia")); // drawn again when the run ends
+        QTRY_VERIFY(franja->isHidden());
         const auto recibidas = e->servidor.recibidas();
         QCOMPARE(recibidas.size(), 2);
         QCOMPARE(recibidas[0].rutaApi(), QStringLiteral("/peticiones/1/mensajes"));
@@ -177,7 +177,8 @@ private Q_SLOTS:
         abrirPagina();
         QTest::mouseClick(static_cast<QPushButton*>(visible("mandar-cola")), Qt::LeftButton);
         QTRY_COMPARE(aviso(), QStringLiteral("Sigue sin conexión con Korvela. Lo vuelve a intentar solo."));
-        QCOMPARE(titulos(), QStringList{"Mensaje: hola"});
+        // The list is drawn again when the run ends, which may come a turn after the message.
+        QTRY_COMPARE(titulos(), QStringList{"Mensaje: hola"});
         QVERIFY(visible("mandar-cola"));
     }
 
@@ -191,8 +192,8 @@ private Q_SLOTS:
         abrirPagina();
         QTest::mouseClick(static_cast<QPushButton*>(visible("mandar-cola")), Qt::LeftButton);
         QTRY_COMPARE(aviso(), QStringLiteral("Enviado: 1."));
-        QCOMPARE(titulos(), QStringList{"Mensaje: hola"});
-        QCOMPARE(subtitulos(), QStringList{"No se pudo mandar: La petición está cerrada."});
+        QTRY_COMPARE(titulos(), QStringList{"Mensaje: hola"});
+        QTRY_COMPARE(subtitulos(), QStringList{"No se pudo mandar: La petición está cerrada."});
         // Nothing waits any more: no button, and the strip counts the failure.
         QVERIFY(!visible("mandar-cola"));
         QCOMPARE(franja->texto(), QStringLiteral("1 no se pudieron mandar · toca para verlas"));
