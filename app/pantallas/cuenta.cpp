@@ -132,15 +132,6 @@ QLineEdit* campoOculto(const QString& nombre, const QString& etiqueta)
     return e;
 }
 
-// The outermost navigator: the log-in page takes the place of everything on it.
-Navegador* navegadorRaiz(QWidget* w)
-{
-    Navegador* raiz = nullptr;
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (auto* n = qobject_cast<Navegador*>(p))
-            raiz = n;
-    return raiz;
-}
 
 // Runs a call and keeps its answer, so that `intentar` can show the outcome and the caller can use it.
 QCoro::Task<> guardarRespuesta(QCoro::Task<Json> llamada, std::shared_ptr<Json> respuesta)
@@ -838,7 +829,7 @@ QCoro::Task<> CuentaPagina::eliminar()
         co_return;
 
     // Found now: once the session is cleared the shell this page lives in may go.
-    QPointer<Navegador> nav = navegadorRaiz(this);
+    QPointer<Navegador> nav = Navegador::raizDe(this);
     bool hecho = false;
     try {
         QCoro::Task<Json> baja = api->eliminarCuenta(**password);

@@ -17,15 +17,6 @@ namespace {
 
 constexpr int kAnchoColumna = 520;
 
-// The outermost navigator: the shell may hold navigators of its own inside the root's.
-Navegador* navegadorRaiz(QWidget* w)
-{
-    Navegador* raiz = nullptr;
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (auto* n = qobject_cast<Navegador*>(p))
-            raiz = n;
-    return raiz;
-}
 
 } // namespace
 
@@ -142,7 +133,7 @@ QCoro::Task<> DosPasosObligatorioPagina::salir()
     QPointer<DosPasosObligatorioPagina> vivo(this);
     QPointer<Api> api = api_;
     // Found now: the root may take the shell away once the session is cleared.
-    QPointer<Navegador> nav = navegadorRaiz(this);
+    QPointer<Navegador> nav = Navegador::raizDe(this);
     QCoro::Task<> fin = api->salir();
     co_await std::move(fin);
     if (!vivo || !nav || !api)

@@ -35,15 +35,6 @@ FilaMas fila(const char* etiqueta, const char* subtitulo, const char* icono, con
     return f;
 }
 
-// The outermost navigator: the shell's tabs may sit inside navigators of their own.
-Navegador* navegadorRaiz(QWidget* w)
-{
-    Navegador* raiz = nullptr;
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (auto* n = qobject_cast<Navegador*>(p))
-            raiz = n;
-    return raiz;
-}
 
 // A menu row: icon, label, optional subtitle and chevron; runs its action on click, Enter or Space.
 class FilaMenu : public QFrame {
@@ -401,7 +392,7 @@ QCoro::Task<> MasPagina::salir()
         co_return;
     QPointer<Api> api = api_;
     // Found now: the root may take the shell away once the session is cleared.
-    QPointer<Navegador> nav = navegadorRaiz(this);
+    QPointer<Navegador> nav = Navegador::raizDe(this);
     QCoro::Task<> fin = api->salir();
     co_await std::move(fin);
     if (!vivo || !montada(this) || !nav || !api)

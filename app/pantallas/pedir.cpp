@@ -180,7 +180,9 @@ QString PedirPagina::tipoDe(const std::optional<QString>& elegido, const Json& t
 
 QCoro::Task<Json> PedirPagina::cargar(std::optional<qint64> servicio)
 {
-    auto pedirInicio = api_->inicio();
+    // The page may be gone after each wait: only the Api is used from here on.
+    QPointer<Api> api = api_;
+    auto pedirInicio = api->inicio();
     const Json inicio = co_await pedirInicio;
     Json servicios = Json::array();
     for (const Json& s : json::lista(inicio, "servicios"))
@@ -195,7 +197,9 @@ QCoro::Task<Json> PedirPagina::cargar(std::optional<qint64> servicio)
     if (servicios.empty() && !servicio)
         co_return r;
     const qint64 id = servicio ? *servicio : json::entero(servicios.front(), "id").value_or(0);
-    auto pedirServicio = api_->servicio(id);
+    if (!api)
+        co_return r;
+    auto pedirServicio = api->servicio(id);
     const Json actual = co_await pedirServicio;
     r["actual"] = actual;
     Json tipos = Json::array();

@@ -20,6 +20,15 @@ Navegador* Navegador::de(const QWidget* w)
     return buscarArriba<Navegador>(w);
 }
 
+Navegador* Navegador::raizDe(const QWidget* w)
+{
+    Navegador* raiz = nullptr;
+    for (auto* p = const_cast<QWidget*>(w); p; p = p->parentWidget())
+        if (auto* n = qobject_cast<Navegador*>(p))
+            raiz = n;
+    return raiz;
+}
+
 QCoro::Task<Json> Navegador::empujar(Pagina* pagina)
 {
     const Promesa<Json> resultado = pagina->resultado();

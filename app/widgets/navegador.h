@@ -26,6 +26,8 @@ public:
     explicit Navegador(QWidget* padre = nullptr);
 
     static Navegador* de(const QWidget* w);
+    // The outermost one: the shell's tabs may hold navigators of their own inside the root's.
+    static Navegador* raizDe(const QWidget* w);
 
     QCoro::Task<Json> empujar(Pagina* pagina);
     void meter(Pagina* pagina);
