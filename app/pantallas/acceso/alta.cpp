@@ -1,0 +1,398 @@
+#include "pantallas/acceso/alta.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "adjuntos.h"
+#include "api.h"
+#include "ayudas.h"
+#include "idioma.h"
+#include "paginas.h"
+#include "tareas.h"
+#include "tema.h"
+#include "widgets/botones.h"
+#include "widgets/comunes.h"
+#include "widgets/navegador.h"
+#include "widgets/qr.h"
+#include "widgets/texto.h"
+
+namespace {
+
+struct Campo {
+    const char* clave;
+    const char* etiqueta;
+    Qt::InputMethodHints teclado;
+    bool soloLead;
+};
+
+// The form's fields in order. Their labels stay in Spanish in every language.
+const Campo kCampos[] = {
+    {"nombre", "Nombre de la persona", Qt::ImhNone, false},
+    {"empresa", "Empresa o negocio", Qt::ImhNone, false},
+    {"telefono", "Teléfono", Qt::ImhDialableCharactersOnly, false},
+    {"email", "Correo", Qt::ImhEmailCharactersOnly, false},
+    {"web", "Web (si tiene)", Qt::ImhUrlCharactersOnly, true},
+    {"direccion", "Dirección", Qt::ImhNone, true},
+    {"sector", "A qué se dedica", Qt::ImhNone, true},
+};
+
+Json textoONulo(const QString& t) { return t.isEmpty() ? Json(nullptr) : Json(json::s(t)); }
+
+QCoro::Task<> postear(Api* api, QString ruta, Json cuerpo, std::shared_ptr<Json> respuesta)
+{
+    QCoro::Task<Json> envio = api->post(ruta, std::move(cuerpo));
+    *respuesta = co_await envio;
+}
+
+QCoro::Task<> subirTarjeta(Api* api, Adjunto foto, std::shared_ptr<Json> respuesta)
+{
+    QList<QPair<QString, Adjunto>> partes;
+    partes.append({QStringLiteral("foto"), std::move(foto)});
+    QCoro::Task<Json> envio = api->subir(QStringLiteral("/equipo/tarjeta"), std::move(partes));
+    *respuesta = co_await envio;
+}
+
+Json usuarioDe(const Api* api)
+{
+    return api && api->usuario && api->usuario->is_object() ? *api->usuario : Json::object();
+}
+
+} // namespace
+
+Json cuerpoLead(const CamposAlta& c, const std::optional<Posicion>& posicion)
+{
+    QStringList nota;
+    if (!c.empresa.isEmpty() && !c.nombre.isEmpty())
+        nota << QStringLiteral("Contacto: ") + c.nombre;
+    if (!c.nota.isEmpty())
+        nota << c.nota;
+    Json d = Json::object();
+    d["nombre"] = json::s(c.empresa.isEmpty() ? c.nombre : c.empresa);
+    d["telefono"] = textoONulo(c.telefono);
+    d["email"] = textoONulo(c.email);
+    d["web"] = json::s(c.web);
+    d["direccion"] = json::s(c.direccion);
+    d["sector"] = json::s(c.sector);
+    d["nota"] = json::s(nota.join(QStringLiteral(". ")));
+    if (posicion) {
+        d["lat"] = posicion->lat;
+        d["lng"] = posicion->lng;
+    }
+    return d;
+}
+
+Json cuerpoCliente(const CamposAlta& c, bool invitar)
+{
+    Json d = Json::object();
+    d["nombre"] = json::s(c.nombre);
+    d["empresa"] = json::s(c.empresa);
+    d["email"] = json::s(c.email);
+    d["telefono"] = json::s(c.telefono);
+    d["presupuesto"] = json::s(c.nota);
+    d["invitar"] = invitar;
+    return d;
+}
+
+QString whatsappDeNumero(const QString& numero)
+{
+    QString digitos;
+    for (const QChar ch : numero)
+        if (ch >= u'0' && ch <= u'9')
+            digitos += ch;
+    return QStringLiteral("https://wa.me/") + digitos;
+}
+
+const QStringList AltaPagina::kClavesTarjeta = {QStringLiteral("nombre"), QStringLiteral("empresa"),
+                                                QStringLiteral("telefono"), QStringLiteral("email"),
+                                                QStringLiteral("web"), QStringLiteral("direccion"),
+                                                QStringLiteral("sector")};
+
+AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta rápida"), padre), api_(api)
+{
+    setObjectName(QStringLiteral("AltaPagina"));
+    auto* lista = new Lista(QMargins(16, 16, 16, 16));
+
+    auto* tipo = new QWidget;
+    auto* filaTipo = new QHBoxLayout(tipo);
+    filaTipo->setContentsMargins(0, 0, 0, 0);
+    filaTipo->setSpacing(0);
+    auto* grupo = new QButtonGroup(tipo);
+    auto boton = [&](const char* nombre, const char* ico, const char* texto) {
+        auto* b = new QPushButton(icono(QString::fromLatin1(ico), QPalette::ButtonText), t(QString::fromUtf8(texto)), tipo);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setCheckable(true);
+        ponerClase(b, "contorno");
+        grupo->addButton(b);
+        filaTipo->addWidget(b, 1);
+        return b;
+    };
+    botonLead_ = boton("tipo-lead", "near_me", "Lead");
+    botonCliente_ = boton("tipo-cliente", "person_add", "Cliente");
+    botonLead_->setChecked(true);
+    connect(botonLead_, &QAbstractButton::clicked, this, [this] { ponerCliente(false); });
+    connect(botonCliente_, &QAbstractButton::clicked, this, [this] { ponerCliente(true); });
+    lista->anadir(tipo);
+
+    auto* tarjeta = new QPushButton(icono(QStringLiteral("photo_camera"), QPalette::ButtonText),
+                                    t(QStringLiteral("Hacer foto a su tarjeta")));
+    tarjeta->setObjectName(QStringLiteral("leer-tarjeta"));
+    ponerClase(tarjeta, "contorno");
+    connect(tarjeta, &QPushButton::clicked, this, [this] { lanzar(leerTarjeta()); });
+    lista->anadir(tarjeta);
+
+    auto fila = [&](const QString& clave, QLabel* etiqueta, QWidget* campo) {
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("fila-") + clave);
+        auto* col = new QVBoxLayout(w);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(4);
+        etiqueta->setParent(w);
+        etiqueta->setBuddy(campo);
+        col->addWidget(etiqueta);
+        campo->setParent(w);
+        col->addWidget(campo);
+        filas_.insert(clave, w);
+        lista->anadir(w);
+        return w;
+    };
+    for (const Campo& c : kCampos) {
+        const QString clave = QString::fromLatin1(c.clave);
+        auto* linea = new QLineEdit;
+        linea->setObjectName(clave);
+        linea->setInputMethodHints(c.teclado);
+        linea->setAccessibleName(QString::fromUtf8(c.etiqueta));
+        lineas_.insert(clave, linea);
+        fila(clave, new Literal(QString::fromUtf8(c.etiqueta)), linea);
+    }
+
+    auto* notaCampo = new QWidget;
+    auto* filaNota = new QHBoxLayout(notaCampo);
+    filaNota->setContentsMargins(0, 0, 0, 0);
+    filaNota->setSpacing(6);
+    nota_ = new QPlainTextEdit(notaCampo);
+    nota_->setObjectName(QStringLiteral("nota"));
+    nota_->setTabChangesFocus(true);
+    const int linea = nota_->fontMetrics().lineSpacing();
+    nota_->setMinimumHeight(2 * linea + 16);
+    nota_->setMaximumHeight(6 * linea + 16);
+    filaNota->addWidget(nota_, 1);
+    if (api)
+        filaNota->addWidget(new BotonDictar(api->dispositivo(), nota_, false, {}, notaCampo), 0, Qt::AlignTop);
+    etiquetaNota_ = new Literal;
+    fila(QStringLiteral("nota"), etiquetaNota_, notaCampo);
+
+    invitar_ = new QCheckBox(t(QStringLiteral("Mandarle también la invitación por correo")));
+    invitar_->setObjectName(QStringLiteral("invitar"));
+    lista->anadir(invitar_);
+
+    auto* aviso = new Texto(QStringLiteral("Como ya hay trato en persona, no le llegarán correos ni WhatsApp automáticos. "
+                                           "Se guarda dónde estás si das permiso de ubicación."));
+    aviso->setObjectName(QStringLiteral("aviso-lead"));
+    aviso->setWordWrap(true);
+    ponerClase(aviso, "pequeno");
+    avisoLead_ = aviso;
+    lista->anadir(aviso);
+
+    auto* guardar = new BotonEspera(QStringLiteral("Guardar"), [this] { return this->guardar(); },
+                                    {.icono = QStringLiteral("check")});
+    guardar->setObjectName(QStringLiteral("guardar"));
+    lista->anadir(guardar);
+
+    ponerContenido(lista);
+    pintarTipo();
+}
+
+void AltaPagina::ponerCliente(bool cliente)
+{
+    cliente_ = cliente;
+    pintarTipo();
+}
+
+void AltaPagina::pintarTipo()
+{
+    botonLead_->setChecked(!cliente_);
+    botonCliente_->setChecked(cliente_);
+    for (const Campo& c : kCampos)
+        filas_.value(QString::fromLatin1(c.clave))->setVisible(!c.soloLead || !cliente_);
+    etiquetaNota_->setText(cliente_ ? QStringLiteral("Qué necesita (para el presupuesto, opcional)") : QStringLiteral("Nota"));
+    invitar_->setVisible(cliente_);
+    avisoLead_->setVisible(!cliente_);
+}
+
+CamposAlta AltaPagina::campos() const
+{
+    auto txt = [this](const char* clave) { return lineas_.value(QString::fromLatin1(clave))->text().trimmed(); };
+    CamposAlta c;
+    c.nombre = txt("nombre");
+    c.empresa = txt("empresa");
+    c.telefono = txt("telefono");
+    c.email = txt("email");
+    c.web = txt("web");
+    c.direccion = txt("direccion");
+    c.sector = txt("sector");
+    c.nota = nota_->toPlainText().trimmed();
+    return c;
+}
+
+QCoro::Task<> AltaPagina::guardar()
+{
+    if (cliente_)
+        return guardarCliente();
+    return guardarLead();
+}
+
+QCoro::Task<> AltaPagina::guardarLead()
+{
+    QPointer<AltaPagina> vivo(this);
+    QPointer<Api> api = api_;
+    const CamposAlta c = campos();
+    if (c.telefono.isEmpty() && c.email.isEmpty()) {
+        avisar(this, QStringLiteral("Pon al menos un teléfono o un correo."));
+        co_return;
+    }
+    if (!api)
+        co_return;
+    std::optional<Posicion> posicion;
+    try {
+        QCoro::Task<Posicion> pedida = api->dispositivo()->ubicacion();
+        posicion = co_await pedida;
+    } catch (...) {
+        // Saved without a position: location off, refused or without a fix.
+    }
+    if (!montada(vivo) || !api)
+        co_return;
+    auto respuesta = std::make_shared<Json>();
+    QCoro::Task<bool> hecho = intentar(this, postear(api, QStringLiteral("/equipo/leads"), cuerpoLead(c, posicion), respuesta));
+    const bool bien = co_await hecho;
+    if (!bien || !montada(vivo))
+        co_return;
+    const QString m = json::textoSi(*respuesta, "message").value_or(QString());
+    avisar(this, m.isEmpty() ? QStringLiteral("Guardado.") : m);
+    cerrar(true);
+}
+
+QCoro::Task<> AltaPagina::guardarCliente()
+{
+    QPointer<AltaPagina> vivo(this);
+    QPointer<Api> api = api_;
+    const CamposAlta c = campos();
+    if (c.nombre.isEmpty() || c.email.isEmpty()) {
+        avisar(this, QStringLiteral("El nombre y el correo son necesarios para su acceso."));
+        co_return;
+    }
+    if (!api)
+        co_return;
+    auto respuesta = std::make_shared<Json>();
+    QCoro::Task<bool> hecho = intentar(this, postear(api, QStringLiteral("/equipo/clientes"), cuerpoCliente(c, invitar_->isChecked()), respuesta));
+    const bool bien = co_await hecho;
+    if (!bien || !montada(vivo) || !api)
+        co_return;
+    Navegador* nav = Navegador::de(this);
+    if (!nav)
+        co_return;
+    nav->reemplazar(new InvitacionPagina(api, json::mapa(*respuesta, "invitacion"), json::entero(*respuesta, "cliente_id")));
+}
+
+QCoro::Task<> AltaPagina::leerTarjeta()
+{
+    QPointer<AltaPagina> vivo(this);
+    QPointer<Api> api = api_;
+    if (!api)
+        co_return;
+    OpcionesAdjuntos op;
+    op.soloFotos = true;
+    QCoro::Task<QList<Adjunto>> eleccion = elegirAdjuntos(this, api->dispositivo(), op);
+    const QList<Adjunto> fotos = co_await eleccion;
+    if (fotos.isEmpty() || !montada(vivo) || !api)
+        co_return;
+    avisar(this, QStringLiteral("Leyendo la tarjeta…"));
+    auto respuesta = std::make_shared<Json>();
+    QCoro::Task<bool> hecho = intentar(this, subirTarjeta(api, fotos.first(), respuesta));
+    const bool bien = co_await hecho;
+    if (!bien || !montada(vivo))
+        co_return;
+    const Json& datos = json::mapa(*respuesta, "datos");
+    for (const QString& clave : kClavesTarjeta) {
+        const QString valor = json::texto(datos, json::s(clave));
+        if (!valor.isEmpty())
+            lineas_.value(clave)->setText(valor);
+    }
+    const QString cargo = json::texto(datos, "cargo");
+    if (nota_->toPlainText().trimmed().isEmpty() && !cargo.isEmpty())
+        nota_->setPlainText(cargo);
+    avisar(this, QStringLiteral("Leída. Revisa los datos: no se guarda la foto."));
+}
+
+InvitacionPagina::InvitacionPagina(Api* api, Json invitacion, std::optional<qint64> clienteId, QWidget* padre)
+    : Pagina(QStringLiteral("Invitación"), padre), api_(api), invitacion_(std::move(invitacion)), clienteId_(clienteId)
+{
+    setObjectName(QStringLiteral("InvitacionPagina"));
+    auto* lista = new Lista(QMargins(16, 16, 16, 16));
+
+    auto* quien = new Literal(json::texto(invitacion_, "nombre") + QStringLiteral(" · ") + json::texto(invitacion_, "email"));
+    quien->setObjectName(QStringLiteral("invitado"));
+    quien->setAlignment(Qt::AlignHCenter);
+    quien->setWordWrap(true);
+    lista->anadir(quien);
+
+    const QString texto = json::texto(invitacion_, "texto");
+    auto* qr = new QrGrande(json::texto(invitacion_, "url"), QStringLiteral("Que lo escanee para crear su contraseña"),
+                            QStringLiteral("Vale 7 días y solo para esta persona."), texto);
+    QPointer<Api> a(api);
+    connect(qr, &QrGrande::compartirTexto, this, [this, a](const QString& t) {
+        if (a)
+            lanzar(intentar(this, a->dispositivo()->compartirTexto(t)));
+    });
+    connect(qr, &QrGrande::compartirArchivo, this, [this, a](const QString& nombre, const QByteArray& png, const QString& t) {
+        if (a)
+            lanzar(intentar(this, a->dispositivo()->compartirArchivo(nombre, png, t)));
+    });
+    connect(qr, &QrGrande::avisar, this, [this](const QString& m) { avisar(this, m); });
+    lista->anadir(qr);
+
+    const QString numero = json::texto(invitacion_, "whatsapp");
+    if (!numero.isEmpty()) {
+        auto* wa = new QPushButton(icono(QStringLiteral("chat"), QPalette::ButtonText), t(QStringLiteral("Mandarla por WhatsApp")));
+        wa->setObjectName(QStringLiteral("whatsapp"));
+        const QString enlace = whatsappCon(whatsappDeNumero(numero), texto);
+        connect(wa, &QPushButton::clicked, this, [this, enlace] { lanzar(abrirEnlace(this, enlace)); });
+        lista->anadir(wa);
+    }
+    if (clienteId_) {
+        auto* ficha = new QPushButton(icono(QStringLiteral("person"), QPalette::ButtonText), t(QStringLiteral("Ver su ficha")));
+        ficha->setObjectName(QStringLiteral("ver-ficha"));
+        ponerClase(ficha, "contorno");
+        connect(ficha, &QPushButton::clicked, this, [this] { verFicha(); });
+        lista->anadir(ficha);
+    }
+    ponerContenido(lista);
+}
+
+void InvitacionPagina::verFicha()
+{
+    Navegador* nav = Navegador::de(this);
+    if (!nav || !api_ || !clienteId_)
+        return;
+    const Json usuario = usuarioDe(api_);
+    Json args = Json::object();
+    args["id"] = *clienteId_;
+    args["dinero"] = json::verdad(json::mapa(usuario, "puede"), "dinero");
+    nav->reemplazar(crearPagina(QStringLiteral("ClientePagina"), api_, usuario, args));
+}
+
+namespace {
+
+const RegistroPagina registroAlta(QStringLiteral("AltaPagina"), [](Api* api, const Json&, const Json&) -> Pagina* {
+    return new AltaPagina(api);
+});
+
+const RegistroPagina registroInvitacion(QStringLiteral("InvitacionPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
+    return new InvitacionPagina(api, json::mapa(args, "invitacion"), json::entero(args, "cliente_id"));
+});
+
+} // namespace

@@ -1,0 +1,630 @@
+#include "pantallas/armazon/armazon.h"
+
+#include <QButtonGroup>
+#include <QCoroSignal>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "api.h"
+#include "avisos_movil.h"
+#include "ayudas.h"
+#include "../../cola.h" // the outbox itself, not this folder's screens
+#include "entorno.h"
+#include "ganchos.h"
+#include "idioma.h"
+#include "paginas.h"
+#include "pantallas/armazon/cola.h"
+#include "pantallas/armazon/inicio.h"
+#include "preferencias.h"
+#include "tareas.h"
+#include "tema.h"
+#include "uso.h"
+#include "version.h"
+#include "widgets/texto.h"
+
+namespace {
+
+const RegistroPagina registro(QStringLiteral("Armazon"), [](Api* api, const Json& usuario, const Json&) -> Pagina* {
+    return new Armazon(api, usuario);
+});
+
+QWidget* paginaDeTab(const QString& nombre, Api* api, const Json& usuario, const Json& args)
+{
+    Pagina* p = crearPagina(nombre, api, usuario, args);
+    // The shell's app bar stands for the tab's own.
+    p->ponerBarra(false);
+    return p;
+}
+
+} // namespace
+
+Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), api_(api), usuario_(std::move(usuario))
+{
+    setObjectName(QStringLiteral("armazon"));
+    ponerBarra(false);
+    if (!usuario_.is_object())
+        usuario_ = Json::object();
+    // The tabs read the user's rights through the Api, so it knows the user first.
+    if (api_)
+        api_->usuario = usuario_;
+    pestanas_ = pestanasDe();
+    for (int i = 0; i < pestanas_.size(); ++i)
+        paginas_.append(nullptr);
+
+    compuerta_ = new QStackedWidget(contenido());
+    auto* capas = new QVBoxLayout(contenido());
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->addWidget(compuerta_);
+
+    armazon_ = new QWidget(compuerta_);
+    auto* columna = new QVBoxLayout(armazon_);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    columna->addWidget(construirBarra());
+    franja_ = new QWidget(armazon_);
+    franja_->setObjectName(QStringLiteral("franja"));
+    franja_->setFixedHeight(40);
+    new QHBoxLayout(franja_);
+    columna->addWidget(franja_);
+
+    auto* centro = new QHBoxLayout;
+    centro->setSpacing(0);
+    rail_ = construirNavegacion(true);
+    centro->addWidget(rail_);
+    divisor_ = new QFrame(armazon_);
+    divisor_->setObjectName(QStringLiteral("divisor"));
+    static_cast<QFrame*>(divisor_)->setFrameShape(QFrame::VLine);
+    divisor_->setFixedWidth(1);
+    centro->addWidget(divisor_);
+    contenido_ = new QStackedWidget(armazon_);
+    contenido_->setObjectName(QStringLiteral("contenido-pestanas"));
+    for (int i = 0; i < pestanas_.size(); ++i)
+        contenido_->addWidget(new QWidget(contenido_)); // placeholders until first shown
+    centro->addWidget(contenido_, 1);
+    columna->addLayout(centro, 1);
+    inferior_ = construirNavegacion(false);
+    columna->addWidget(inferior_);
+    compuerta_->addWidget(armazon_);
+
+    pedir_ = new QPushButton(icono(QStringLiteral("rate_review"), QPalette::ButtonText), t(QStringLiteral("Pedir")),
+                             armazon_);
+    pedir_->setObjectName(QStringLiteral("pedir"));
+    ponerClase(pedir_, "fab");
+    connect(pedir_, &QPushButton::clicked, this, [this] { lanzar(pedir()); });
+
+    connect(Idioma::avisador(), &Idioma::cambiado, this, [this] {
+        pintar();
+        pintarCampana();
+        pintarFranja();
+        pedir_->setText(t(QStringLiteral("Pedir")));
+    });
+
+    // When the shell starts.
+    if (api_) {
+        connect(&api_->cola(), &ColaSalida::cambiado, this, [this] { pintarFranja(); });
+        connect(api_, &Api::sinLeerCambiado, this, [this] { pintarCampana(); });
+        connect(api_, &Api::dosPasosObligatorioCambiado, this,
+                [this] { ponerCompuerta(api_ && api_->dosPasosObligatorio()); });
+        api_->usuario = usuario_;
+        api_->ponerFoto(json::en(usuario_, "avatar"));
+        api_->ponerDosPasosObligatorio(json::verdad(usuario_, "dos_pasos_obligatorio"));
+        if (api_->alEntrar)
+            lanzar(api_->alEntrar());
+        lanzar(campana());
+    }
+    construirMostradas();
+    pintar();
+    pintarCampana();
+    pintarFranja();
+    ponerCompuerta(api_ && api_->dosPasosObligatorio());
+}
+
+Armazon::~Armazon() = default;
+
+Api* Armazon::api() const { return api_; }
+
+bool Armazon::esCliente() const { return json::texto(usuario_, "rol") == QLatin1String("cliente"); }
+
+bool Armazon::puede(const char* permiso) const { return json::verdad(json::mapa(usuario_, "puede"), permiso); }
+
+QList<Armazon::Pestana> Armazon::pestanasDe()
+{
+    Api* api = api_;
+    const Json usuario = usuario_;
+    auto tab = [api, usuario](const char* nombre, Json args) {
+        return [api, usuario, n = QString::fromLatin1(nombre), args] { return paginaDeTab(n, api, usuario, args); };
+    };
+    const auto mas = tab("MasPagina", Json::object());
+    QList<Pestana> l;
+    if (esCliente()) {
+        l.append({QStringLiteral("Inicio"), QStringLiteral("home"), QStringLiteral("home"),
+                  [api, usuario] { return new InicioCliente(api, usuario); }});
+        l.append({QStringLiteral("Mi negocio"), QStringLiteral("storefront"), QStringLiteral("storefront"),
+                  tab("NegocioPagina", {{"cuenta", nullptr}})});
+        if (!api_ || api_->puedeModulo(QStringLiteral("contactos")))
+            l.append({QStringLiteral("Contactos"), QStringLiteral("contact_phone"), QStringLiteral("contact_phone"),
+                      tab("ContactosPagina", {{"cuenta", nullptr}, {"embebida", true}})});
+        if (!json::verdad(usuario_, "empleado"))
+            l.append({QStringLiteral("Contratar"), QStringLiteral("add_shopping_cart"),
+                      QStringLiteral("add_shopping_cart"),
+                      tab("CatalogoPagina", {{"embebida", true}, {"clave", nullptr}, {"buscar", ""}, {"presupuesto", false}})});
+        l.append({QStringLiteral("Más"), QStringLiteral("menu"), QStringLiteral("menu"), mas});
+        return l;
+    }
+    l.append({QStringLiteral("Hoy"), QStringLiteral("today"), QStringLiteral("today"), tab("HoyPagina", Json::object())});
+    l.append({QStringLiteral("Bandeja"), QStringLiteral("inbox"), QStringLiteral("inbox"),
+              tab("BandejaPagina", Json::object())});
+    l.append({QStringLiteral("Proyectos"), QStringLiteral("workspaces"), QStringLiteral("workspaces"),
+              [api, usuario] { return new InicioEquipo(api, usuario); }});
+    l.append({QStringLiteral("Clientes"), QStringLiteral("people_outline"), QStringLiteral("people"),
+              tab("ClientesPagina",
+                  {{"dinero", puede("dinero")}, {"ver_todas", puede("ver_todas_las_cuentas")}, {"tercero", true}})});
+    l.append({QStringLiteral("Más"), QStringLiteral("menu"), QStringLiteral("menu"), mas});
+    return l;
+}
+
+QWidget* Armazon::construirBarra()
+{
+    auto* barra = new QWidget(armazon_);
+    barra->setObjectName(QStringLiteral("barra-armazon"));
+    ponerClase(barra, "barraApp");
+    auto* fila = new QHBoxLayout(barra);
+    fila->setContentsMargins(16, 6, 8, 6);
+    logo_ = new QLabel(barra);
+    logo_->setObjectName(QStringLiteral("logo"));
+    const QPixmap logo(QStringLiteral(":/assets/logo.png"));
+    if (logo.isNull())
+        logo_->setText(QStringLiteral("Korvela"));
+    else
+        logo_->setPixmap(logo.scaledToHeight(28, Qt::SmoothTransformation));
+    logo_->setTextFormat(Qt::PlainText);
+    logo_->setAccessibleName(QStringLiteral("Korvela"));
+    fila->addWidget(logo_);
+    tituloBarra_ = new Texto({}, barra);
+    tituloBarra_->setObjectName(QStringLiteral("titulo-armazon"));
+    ponerClase(tituloBarra_, "tituloBarra");
+    fila->addWidget(tituloBarra_);
+    fila->addStretch(1);
+
+    auto boton = [barra, fila](const char* nombre, const QString& icon, const QString& ayuda) {
+        auto* b = new QToolButton(barra);
+        b->setObjectName(QString::fromLatin1(nombre));
+        ponerClase(b, "icono");
+        b->setIcon(icono(icon, QPalette::WindowText));
+        b->setIconSize(QSize(24, 24));
+        b->setToolTip(t(ayuda));
+        b->setAccessibleName(t(ayuda));
+        fila->addWidget(b);
+        return b;
+    };
+    auto* buscar = boton("buscar", QStringLiteral("search"), QStringLiteral("Buscar"));
+    connect(buscar, &QToolButton::clicked, this, [this] { abrir(QStringLiteral("BuscarPagina")); });
+    auto* asistente = boton("asistente", QStringLiteral("auto_awesome"),
+                            esCliente() ? QStringLiteral("Pregunta a Tavi") : QStringLiteral("Pregunta a Orsen"));
+    connect(asistente, &QToolButton::clicked, this,
+            [this] { abrir(QStringLiteral("AsistentePagina"), {{"esCliente", esCliente()}}); });
+    campana_ = boton("avisos", QStringLiteral("notifications"), QStringLiteral("Avisos"));
+    connect(campana_, &QToolButton::clicked, this, [this] { abrir(QStringLiteral("AvisosPagina")); });
+    insignia_ = new QLabel(campana_);
+    insignia_->setObjectName(QStringLiteral("insignia"));
+    insignia_->setTextFormat(Qt::PlainText);
+    insignia_->setAlignment(Qt::AlignCenter);
+    insignia_->setStyleSheet(QStringLiteral("background: #BE123C; color: white; border-radius: 8px; "
+                                            "font-size: 10px; font-weight: 700; padding: 0 4px;"));
+    insignia_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return barra;
+}
+
+QWidget* Armazon::construirNavegacion(bool rail)
+{
+    auto* barra = new QWidget(armazon_);
+    barra->setObjectName(rail ? QStringLiteral("rail") : QStringLiteral("barra-inferior"));
+    ponerClase(barra, rail ? "rail" : "barraInferior");
+    auto* grupo = new QButtonGroup(barra);
+    grupo->setExclusive(true);
+    QBoxLayout* caja = rail ? static_cast<QBoxLayout*>(new QVBoxLayout(barra)) : new QHBoxLayout(barra);
+    caja->setContentsMargins(rail ? 8 : 4, 8, rail ? 8 : 4, rail ? 8 : 4);
+    caja->setSpacing(rail ? 12 : 2);
+    for (int i = 0; i < pestanas_.size(); ++i) {
+        const Pestana& p = pestanas_[i];
+        auto* b = new QToolButton(barra);
+        b->setObjectName(QStringLiteral("pestana-") + p.etiqueta);
+        b->setProperty("etiqueta", p.etiqueta);
+        ponerClase(b, "pestana");
+        b->setCheckable(true);
+        b->setText(t(p.etiqueta));
+        b->setAccessibleName(t(p.etiqueta));
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setSizePolicy(rail ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Preferred);
+        grupo->addButton(b, i);
+        caja->addWidget(b);
+    }
+    if (rail)
+        caja->addStretch(1);
+    connect(grupo, &QButtonGroup::idClicked, this, [this](int i) { elegir(i); });
+    (rail ? grupoRail_ : grupoInferior_) = grupo;
+    return barra;
+}
+
+QStringList Armazon::etiquetas() const
+{
+    QStringList l;
+    for (const Pestana& p : pestanas_)
+        l << p.etiqueta;
+    return l;
+}
+
+QWidget* Armazon::paginaDe(int indice) const { return paginas_.value(indice); }
+
+bool Armazon::conRail() const { return width() >= kAnchoRail; }
+
+void Armazon::irA(const QWidget* contexto, const QString& etiqueta)
+{
+    for (const QWidget* w = contexto; w; w = w->parentWidget()) {
+        if (auto* a = qobject_cast<Armazon*>(const_cast<QWidget*>(w))) {
+            const int i = a->etiquetas().indexOf(etiqueta);
+            if (i >= 0)
+                a->elegir(i);
+            return;
+        }
+    }
+}
+
+void Armazon::elegir(int indice)
+{
+    if (indice < 0 || indice >= pestanas_.size())
+        return;
+    if (indice != elegida_)
+        Uso::contar(QStringLiteral("Pestaña ") + pestanas_[indice].etiqueta);
+    elegida_ = indice;
+    mostradas_.insert(indice);
+    construirMostradas();
+    pintar();
+}
+
+void Armazon::construirMostradas()
+{
+    if (paginaCompuerta_)
+        return;
+    for (int i : std::as_const(mostradas_)) {
+        if (paginas_[i])
+            continue;
+        QWidget* p = pestanas_[i].construir();
+        QWidget* antes = contenido_->widget(i);
+        contenido_->insertWidget(i, p);
+        contenido_->removeWidget(antes);
+        antes->deleteLater();
+        paginas_[i] = p;
+    }
+}
+
+void Armazon::pintar()
+{
+    contenido_->setCurrentIndex(elegida_);
+    for (QButtonGroup* g : {grupoRail_, grupoInferior_})
+        if (auto* b = g->button(elegida_))
+            b->setChecked(true);
+    for (int i = 0; i < pestanas_.size(); ++i) {
+        const bool sel = i == elegida_;
+        const Pestana& p = pestanas_[i];
+        for (QButtonGroup* g : {grupoRail_, grupoInferior_}) {
+            if (auto* b = g->button(i)) {
+                b->setIcon(icono(sel ? p.iconoElegido : p.icono, QPalette::WindowText));
+                b->setText(t(p.etiqueta));
+                b->setAccessibleName(t(p.etiqueta));
+            }
+        }
+    }
+    const bool rail = conRail();
+    rail_->setVisible(rail);
+    divisor_->setVisible(rail);
+    inferior_->setVisible(!rail);
+    logo_->setVisible(elegida_ == 0);
+    tituloBarra_->setVisible(elegida_ != 0);
+    tituloBarra_->ponerTexto(elegida_ == 0 ? QString() : pestanas_[elegida_].etiqueta);
+    pedir_->setVisible(esCliente() && elegida_ <= 2);
+    colocarPedir();
+}
+
+QString Armazon::insignia(int sinLeer)
+{
+    if (sinLeer <= 0)
+        return {};
+    return sinLeer >= 100 ? QStringLiteral("99+") : QString::number(sinLeer);
+}
+
+void Armazon::pintarCampana()
+{
+    const int n = api_ ? api_->sinLeer() : 0;
+    const QString texto = insignia(n);
+    insignia_->setText(texto);
+    insignia_->setVisible(!texto.isEmpty());
+    insignia_->adjustSize();
+    insignia_->resize(std::max(16, insignia_->width()), 16);
+    insignia_->move(campana_->sizeHint().width() - insignia_->width(), 0);
+    const QString ayuda = n == 0 ? t(QStringLiteral("Avisos")) : t(QStringLiteral("Avisos (%1 sin leer)").arg(n));
+    campana_->setToolTip(ayuda);
+    campana_->setAccessibleName(ayuda);
+}
+
+Armazon::Franja Armazon::franjaPara(bool verComo, bool demo, int porMandar)
+{
+    if (verComo)
+        return Franja::VerComo;
+    if (demo)
+        return Franja::Demo;
+    return porMandar > 0 ? Franja::Cola : Franja::Ninguna;
+}
+
+void Armazon::pintarFranja()
+{
+    const int parados = api_ ? static_cast<int>(api_->cola().itemsDe(api_->cuentaCola()).size()) : 0;
+    const Franja f = api_ ? franjaPara(api_->verComo.has_value(), api_->demo, parados) : Franja::Ninguna;
+    const QVariant antes = franja_->property("modo");
+    // The outbox strip, once placed, follows the outbox (and its colour change animates) by itself.
+    if (f == Franja::Cola && antes.isValid() && antes.toInt() == static_cast<int>(Franja::Cola))
+        return;
+    auto* fila = static_cast<QHBoxLayout*>(franja_->layout());
+    while (QLayoutItem* item = fila->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    franja_->setProperty("modo", static_cast<int>(f));
+    if (f == Franja::Ninguna) {
+        franja_->hide();
+        return;
+    }
+    if (f == Franja::Cola) {
+        franja_->setObjectName(QStringLiteral("franja"));
+        franja_->setStyleSheet({});
+        franja_->setAutoFillBackground(false);
+        franja_->setFixedHeight(FranjaCola::kAlto);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->addWidget(new FranjaCola(api_, franja_));
+        franja_->show();
+        return;
+    }
+    franja_->setFixedHeight(40);
+    const bool verComo = f == Franja::VerComo;
+    const QColor color = QColor::fromRgb(verComo ? Colores::azul : Colores::ambar);
+    franja_->setObjectName(verComo ? QStringLiteral("franja-ver-como") : QStringLiteral("franja-demo"));
+    franja_->setAutoFillBackground(true);
+    franja_->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }")
+                               .arg(franja_->objectName(), tintada(this, color, verComo ? 0.18 : 0.1).name()));
+    fila->setContentsMargins(16, 0, 8, 0);
+    fila->setSpacing(8);
+    auto* ico = new QLabel(franja_);
+    ico->setPixmap(icono(verComo ? QStringLiteral("visibility") : QStringLiteral("play_arrow"), tinta(this, color))
+                       .pixmap(18, 18));
+    fila->addWidget(ico);
+    QString texto;
+    if (verComo) {
+        const std::optional<QString> persona = json::textoSi(*api_->verComo, "persona");
+        texto = t(QStringLiteral("Viendo como %1 · solo mirar").arg(persona ? *persona : t(QStringLiteral("el cliente"))));
+    } else {
+        texto = t(QStringLiteral("Demostración: nada de lo que hagas se guarda."));
+    }
+    auto* etiqueta = new Literal({}, franja_);
+    etiqueta->setObjectName(QStringLiteral("texto-franja"));
+    etiqueta->setFont(fuenteTema(13));
+    etiqueta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    etiqueta->setText(etiqueta->fontMetrics().elidedText(texto, Qt::ElideRight, 2000));
+    // The person's name comes from the server: never read as rich text.
+    etiqueta->setToolTip(QStringLiteral("<qt>") + texto.toHtmlEscaped() + QStringLiteral("</qt>"));
+    fila->addWidget(etiqueta, 1);
+    auto* salir = new QPushButton(t(QStringLiteral("Salir")), franja_);
+    salir->setObjectName(QStringLiteral("salir-franja"));
+    ponerClase(salir, "texto");
+    connect(salir, &QPushButton::clicked, this, [this, verComo] {
+        if (verComo) {
+            if (api_)
+                lanzar(api_->salir());
+        } else if (ganchos::volverAMiCuenta) {
+            ganchos::volverAMiCuenta();
+        }
+    });
+    fila->addWidget(salir);
+    franja_->show();
+}
+
+void Armazon::colocarPedir()
+{
+    if (pedir_->isHidden())
+        return;
+    pedir_->adjustSize();
+    const QRect zona = contenido_->geometry();
+    pedir_->move(zona.right() - pedir_->width() - 16, zona.bottom() - pedir_->height() - 16);
+    pedir_->raise();
+}
+
+void Armazon::ponerCompuerta(bool puesta)
+{
+    if (puesta == (paginaCompuerta_ != nullptr))
+        return;
+    if (puesta) {
+        // The tab pages go while the gate is shown; the selection stays.
+        for (int i = 0; i < paginas_.size(); ++i) {
+            if (QWidget* p = paginas_[i]) {
+                auto* hueco = new QWidget(contenido_);
+                contenido_->insertWidget(i, hueco);
+                contenido_->removeWidget(p);
+                p->deleteLater();
+                paginas_[i] = nullptr;
+            }
+        }
+        Pagina* gate = crearPagina(QStringLiteral("DosPasosObligatorioPagina"), api_, usuario_);
+        gate->ponerAtras(false);
+        paginaCompuerta_ = gate;
+        compuerta_->addWidget(gate);
+        compuerta_->setCurrentWidget(gate);
+        return;
+    }
+    QWidget* gate = std::exchange(paginaCompuerta_, nullptr);
+    compuerta_->removeWidget(gate);
+    gate->deleteLater();
+    compuerta_->setCurrentWidget(armazon_);
+    construirMostradas();
+    pintar();
+}
+
+bool Armazon::interceptaAtras() const
+{
+    const bool verComo = api_ && api_->verComo;
+    const bool demo = api_ && api_->demo;
+    return elegida_ != 0 || verComo || demo;
+}
+
+void Armazon::alVolver()
+{
+    if (!interceptaAtras())
+        return; // nothing behind the shell: the request is not ours
+    if (elegida_ != 0)
+        elegir(0);
+    else if (api_ && api_->verComo)
+        lanzar(api_->salir());
+    else if (api_ && api_->demo && ganchos::volverAMiCuenta)
+        ganchos::volverAMiCuenta();
+}
+
+void Armazon::resizeEvent(QResizeEvent* e)
+{
+    Pagina::resizeEvent(e);
+    pintar();
+}
+
+void Armazon::showEvent(QShowEvent* e)
+{
+    Pagina::showEvent(e);
+    if (novedadesHechas_)
+        return;
+    novedadesHechas_ = true;
+    QTimer::singleShot(0, this, [this] { lanzar(novedades()); });
+}
+
+void Armazon::abrir(const QString& nombre, Json args)
+{
+    lanzar(ir(this, crearPagina(nombre, api_, usuario_, args)));
+}
+
+QCoro::Task<> Armazon::pedir()
+{
+    QPointer<Armazon> vivo(this);
+    const Json args = {{"servicio", nullptr},
+                       {"titulo", ""},
+                       {"descripcion", ""},
+                       {"prioridad", "normal"},
+                       {"adjuntos", Json::array()}};
+    QCoro::Task<Json> abierta = ir(this, crearPagina(QStringLiteral("PedirPagina"), api_, usuario_, args));
+    co_await abierta;
+    if (!vivo || !api_)
+        co_return;
+    api_->refrescar();
+}
+
+QCoro::Task<> Armazon::campana()
+{
+    QPointer<Armazon> vivo(this);
+    QPointer<Api> api = api_;
+    if (!api)
+        co_return;
+    try {
+        // `avisos` itself takes `sin_leer` into the Api's unread count.
+        QCoro::Task<Json> avisos = api->avisos(0);
+        co_await avisos;
+    } catch (...) {
+        // The badge keeps its value.
+    }
+}
+
+bool Armazon::novedadesDebidas(const QString& versionUsada, bool avisosPreguntado)
+{
+    if (versionUsada == version::app())
+        return false;
+    const bool actualizada = !versionUsada.isEmpty() || avisosPreguntado;
+    return actualizada && !Preferencias::soloArreglo(versionUsada);
+}
+
+QCoro::Task<> Armazon::novedades()
+{
+    QPointer<Armazon> vivo(this);
+    // Only the own account's shell: the root gives the notice service to nothing else.
+    QPointer<AvisosMovil> avisos = Entorno::avisosDe(this);
+    if (!api_ || !isVisible() || !avisos)
+        co_return;
+    Api* api = api_;
+    Preferencias& prefs = api->prefs();
+    if (prefs.versionUsada != version::app()) {
+        const bool debida = novedadesDebidas(prefs.versionUsada, prefs.avisosPreguntado);
+        QCoro::Task<> guardar = prefs.cambiar([](Preferencias& p) { p.versionUsada = version::app(); });
+        co_await guardar;
+        if (!vivo)
+            co_return;
+        if (debida) {
+            auto* d = new QDialog(this);
+            d->setObjectName(QStringLiteral("novedades"));
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->setWindowTitle(t(QStringLiteral("Novedades")));
+            auto* capas = new QVBoxLayout(d);
+            auto* titulo = new Texto(QStringLiteral("Novedades"), d);
+            ponerClase(titulo, "tituloMedio");
+            capas->addWidget(titulo);
+            auto* texto = new Texto(
+                esCliente()
+                    ? QStringLiteral("Nuevo: en tus servicios ves tu dominio y tu certificado de seguridad (hasta "
+                                     "cuándo valen y quién los renueva) y lo que te entregamos en cada proyecto. Y en "
+                                     "las redes ya puedes subir vídeos de tu negocio, no solo fotos.")
+                    : QStringLiteral("Nuevo: en Más → Administración editas usuarios, cuentas, servicios, pagos y el "
+                                     "catálogo. En «Modelos de IA» ves y cambias el modelo de cada proceso, agente y "
+                                     "zona, y en «Así trabaja el ecosistema» lo ves trabajar en vivo."),
+                d);
+            texto->setWordWrap(true);
+            capas->addWidget(texto);
+            auto* botones = new QDialogButtonBox(d);
+            auto* ok = botones->addButton(t(QStringLiteral("¡A verlo!")), QDialogButtonBox::AcceptRole);
+            ok->setObjectName(QStringLiteral("a-verlo"));
+            connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
+            capas->addWidget(botones);
+            d->open();
+            co_await qCoro(d, &QDialog::finished);
+            if (!vivo)
+                co_return;
+        }
+    }
+    if (prefs.avisosPreguntado || !prefs.avisos)
+        co_return;
+    QCoro::Task<> preguntado = prefs.cambiar([](Preferencias& p) { p.avisosPreguntado = true; });
+    co_await preguntado;
+    if (!vivo)
+        co_return;
+    const QString titulo = QStringLiteral("¿Te avisamos en el móvil?");
+    const QString texto =
+        esCliente() ? QStringLiteral("Cuando te contestemos, cuando tengas un presupuesto, si entra un contacto en tu "
+                                     "web o si tu web deja de funcionar.")
+                    : QStringLiteral("Cuando un cliente escriba, haya un borrador listo o entre un cobro.");
+    QCoro::Task<bool> pregunta =
+        confirmar(this, titulo, texto, {.si = QStringLiteral("Sí, avísame"), .no = QStringLiteral("Ahora no")});
+    const bool si = co_await pregunta;
+    if (!vivo || !avisos)
+        co_return;
+    if (si) {
+        QCoro::Task<bool> permiso = avisos->pedirPermiso();
+        co_await permiso;
+        if (vivo && avisos)
+            avisos->encender();
+        co_return;
+    }
+    QCoro::Task<> apagar = prefs.cambiar([](Preferencias& p) { p.avisos = false; });
+    co_await apagar;
+    if (avisos)
+        avisos->apagarSegundoPlano();
+}

@@ -1,0 +1,85 @@
+#include <QtTest>
+
+#include "entorno_api.h"
+#include "pantallas/acceso/bloqueo.h"
+#include "plataforma/verificacion_falsa.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+class PruebaBloqueo : public QObject {
+    Q_OBJECT
+    VerificacionFalsa verificacion_;
+
+private Q_SLOTS:
+    void initTestCase() { VerificacionUsuario::poner(&verificacion_); }
+
+    void pideSoloYUnaVezCadaVez()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        QWidget raiz;
+        raiz.resize(400, 600);
+        auto* campo = new QLineEdit(&raiz);
+        raiz.show();
+        int desbloqueos = 0;
+        QPointer<Bloqueo> b = Bloqueo::cubrir(&raiz, e.api.get(), [&] { ++desbloqueos; }, {});
+        auto* boton = b->findChild<QPushButton*>(QStringLiteral("desbloquear"));
+        QVERIFY(boton);
+        // Engaged: the prompt opens without a press, and a press meanwhile opens no second one.
+        QTRY_COMPARE(verificacion_.abiertas, 1);
+        QCOMPARE(verificacion_.motivos.value(0), QStringLiteral("Desbloquea Korvela"));
+        QVERIFY(!boton->isEnabled());
+        QVERIFY(!campo->isEnabled());
+        QCOMPARE(b->geometry(), raiz.rect());
+        QMetaObject::invokeMethod(boton, "click");
+        QCOMPARE(verificacion_.abiertas, 1);
+
+        // Cancelled: the lock stays, the button comes back, nothing else is said.
+        verificacion_.responder(false);
+        QTRY_VERIFY(boton->isEnabled());
+        QCOMPARE(desbloqueos, 0);
+        QVERIFY(b);
+
+        boton->click();
+        QTRY_COMPARE(verificacion_.abiertas, 1);
+        QCOMPARE(verificacion_.motivos.size(), 2);
+        verificacion_.responder(true);
+        QTRY_COMPARE(desbloqueos, 1);
+        delete b;
+        QVERIFY(campo->isEnabled());
+    }
+
+    void cerrarSesionSinPreguntar()
+    {
+        EntornoApi e(QStringLiteral("tok"));
+        QWidget raiz;
+        raiz.resize(300, 300);
+        raiz.show();
+        int salidas = 0;
+        Bloqueo* b = Bloqueo::cubrir(&raiz, e.api.get(), {}, [&] { ++salidas; });
+        b->findChild<QPushButton*>(QStringLiteral("cerrar-sesion"))->click();
+        QCOMPARE(salidas, 1);
+        // The prompt opened on its own is left to answer into a lock that is still there.
+        QTRY_COMPARE(verificacion_.abiertas, 1);
+        verificacion_.responder(false);
+        QTRY_COMPARE(verificacion_.abiertas, 0);
+    }
+
+    void enLinuxSoloQuedaCerrarSesion()
+    {
+        VerificacionUsuario::poner(nullptr);
+        EntornoApi e(QStringLiteral("tok"));
+        QWidget raiz;
+        raiz.show();
+        int desbloqueos = 0;
+        Bloqueo* b = Bloqueo::cubrir(&raiz, e.api.get(), [&] { ++desbloqueos; }, {});
+        auto* boton = b->findChild<QPushButton*>(QStringLiteral("desbloquear"));
+        QTest::qWait(50);
+        QTRY_VERIFY(boton->isEnabled());
+        QCOMPARE(desbloqueos, 0);
+        VerificacionUsuario::poner(&verificacion_);
+    }
+};
+
+QTEST_MAIN(PruebaBloqueo)
+#include "prueba_bloqueo.moc"

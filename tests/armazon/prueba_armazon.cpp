@@ -1,0 +1,497 @@
+#include <QtTest>
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "api.h"
+#include "entorno.h"
+#include "entorno_api.h"
+#include "idioma.h"
+#include "paginas_falsas.h"
+#include "avisos_movil.h"
+#include "cola.h"
+#include "pantallas/armazon/armazon.h"
+#include "pantallas/armazon/cola.h"
+#include "preferencias.h"
+#include "soporte.h"
+#include "pantallas/armazon/inicio.h"
+#include "tareas.h"
+#include "uso.h"
+#include "widgets/marco.h"
+#include "widgets/navegador.h"
+
+Q_DECLARE_METATYPE(Json)
+
+namespace {
+
+const Json kDueno = {{"id", 1}, {"rol", "cliente"}, {"nombre", "Ana Pérez"}};
+const Json kEmpleadoSinContactos = {{"id", 2}, {"rol", "cliente"}, {"empleado", true}, {"permisos", {"reservas", "pagos"}}};
+const Json kEmpleadoConContactos = {{"id", 3}, {"rol", "cliente"}, {"empleado", true}, {"permisos", {"contactos"}}};
+const Json kEquipo = {{"id", 4}, {"rol", "soporte"}, {"nombre", "Luis"}};
+const Json kJefe = {{"id", 5}, {"rol", "jefe"}, {"puede", {{"dinero", true}, {"ver_todas_las_cuentas", true}}}};
+const Json kSinRol = {{"id", 6}};
+
+} // namespace
+
+class PruebaArmazon : public QObject {
+    Q_OBJECT
+    std::unique_ptr<EntornoApi> e;
+    std::unique_ptr<Marco> marco;
+    std::unique_ptr<PaginasFalsas> falsas;
+    std::unique_ptr<AvisosMovil> avisos;
+    Navegador* nav = nullptr;
+
+    Armazon* abrir(const Json& usuario, int ancho = 1000)
+    {
+        marco->resize(ancho, 700);
+        auto* a = static_cast<Armazon*>(crearPagina(QStringLiteral("Armazon"), e->api.get(), usuario));
+        nav = marco->empezar(a);
+        marco->show();
+        return a;
+    }
+
+    static QToolButton* boton(Armazon* a, const QString& barra, const QString& etiqueta)
+    {
+        return a->findChild<QWidget*>(barra)->findChild<QToolButton*>(QStringLiteral("pestana-") + etiqueta);
+    }
+    static bool pedirVisible(Armazon* a) { return a->findChild<QPushButton*>(QStringLiteral("pedir"))->isVisible(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        e = std::make_unique<EntornoApi>(QStringLiteral("tok"));
+        e->servidor.responderApi("GET", "/avisos", Guion::json({{"avisos", Json::array()}, {"sin_leer", 0}}));
+        e->servidor.responderApi("GET", "/inicio", Guion::json({{"servicios", Json::array()}, {"peticiones", Json::array()}, {"abiertas", Json::array()}}));
+        marco = std::make_unique<Marco>();
+        marco->entorno()->poner(e->api.get(), nullptr);
+        falsas = std::make_unique<PaginasFalsas>(kPaginasDeOtros);
+    }
+    void cleanup()
+    {
+        marco.reset();
+        avisos.reset();
+        QTest::qWait(10);
+        e.reset();
+    }
+
+    void pestanasPorRol_data()
+    {
+        QTest::addColumn<Json>("usuario");
+        QTest::addColumn<QStringList>("pestanas");
+        QTest::addColumn<QList<bool>>("pedir"); // the "Pedir" button on each tab
+        QTest::newRow("dueño") << kDueno << QStringList{"Inicio", "Mi negocio", "Contactos", "Contratar", "Más"}
+                               << QList<bool>{true, true, true, false, false};
+        QTest::newRow("empleado sin contactos") << kEmpleadoSinContactos << QStringList{"Inicio", "Mi negocio", "Más"}
+                                                << QList<bool>{true, true, true};
+        QTest::newRow("empleado con contactos") << kEmpleadoConContactos << QStringList{"Inicio", "Mi negocio", "Contactos", "Más"}
+                                                << QList<bool>{true, true, true, false};
+        QTest::newRow("equipo") << kEquipo << QStringList{"Hoy", "Bandeja", "Proyectos", "Clientes", "Más"}
+                                << QList<bool>{false, false, false, false, false};
+        QTest::newRow("sin rol: equipo") << kSinRol << QStringList{"Hoy", "Bandeja", "Proyectos", "Clientes", "Más"}
+                                         << QList<bool>{false, false, false, false, false};
+    }
+    void pestanasPorRol()
+    {
+        QFETCH(Json, usuario);
+        QFETCH(QStringList, pestanas);
+        QFETCH(QList<bool>, pedir);
+        Armazon* a = abrir(usuario);
+        QCOMPARE(a->etiquetas(), pestanas);
+        for (int i = 0; i < pestanas.size(); ++i) {
+            QTest::mouseClick(boton(a, QStringLiteral("rail"), pestanas[i]), Qt::LeftButton);
+            QCOMPARE(a->elegida(), i);
+            QCOMPARE(pedirVisible(a), pedir[i]);
+        }
+    }
+
+    void argumentosDeLasPestanas()
+    {
+        Armazon* a = abrir(kJefe);
+        QCOMPARE(falsas->nombres(), QStringList{"HoyPagina"});
+        a->elegir(3);
+        QCOMPARE(falsas->abiertas().last().nombre, QStringLiteral("ClientesPagina"));
+        QCOMPARE(falsas->abiertas().last().args, (Json{{"dinero", true}, {"ver_todas", true}, {"tercero", true}}));
+        QCOMPARE(falsas->abiertas().last().usuario, kJefe);
+
+        Armazon* c = abrir(kDueno);
+        c->elegir(2);
+        c->elegir(3);
+        QCOMPARE(falsas->abiertas().at(falsas->abiertas().size() - 2).args, (Json{{"cuenta", nullptr}, {"embebida", true}}));
+        QCOMPARE(falsas->abiertas().last().args,
+                 (Json{{"embebida", true}, {"clave", nullptr}, {"buscar", ""}, {"presupuesto", false}}));
+        // A tab's own app bar gives way to the shell's.
+        QVERIFY(!falsas->abiertas().last().pagina->findChild<QWidget*>(QStringLiteral("barra"))
+                 || !falsas->abiertas().last().pagina->findChild<QWidget*>(QStringLiteral("barra"))->isVisible());
+    }
+
+    void railDesde840_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("rail");
+        QTest::newRow("839") << 839 << false;
+        QTest::newRow("840") << 840 << true;
+    }
+    void railDesde840()
+    {
+        QFETCH(int, ancho);
+        QFETCH(bool, rail);
+        Armazon* a = abrir(kDueno, ancho);
+        QTRY_COMPARE(a->width(), ancho);
+        QCOMPARE(a->findChild<QWidget*>(QStringLiteral("rail"))->isVisible(), rail);
+        QCOMPARE(a->findChild<QWidget*>(QStringLiteral("divisor"))->isVisible(), rail);
+        QCOMPARE(a->findChild<QWidget*>(QStringLiteral("barra-inferior"))->isVisible(), !rail);
+        // Both bars choose the same tab.
+        QTest::mouseClick(boton(a, rail ? QStringLiteral("rail") : QStringLiteral("barra-inferior"), QStringLiteral("Contratar")),
+                          Qt::LeftButton);
+        QCOMPARE(a->elegida(), 3);
+        QVERIFY(boton(a, QStringLiteral("rail"), QStringLiteral("Contratar"))->isChecked());
+        QVERIFY(boton(a, QStringLiteral("barra-inferior"), QStringLiteral("Contratar"))->isChecked());
+        QCOMPARE(a->findChild<QLabel*>(QStringLiteral("titulo-armazon"))->text(), QStringLiteral("Contratar"));
+        QVERIFY(!a->findChild<QLabel*>(QStringLiteral("logo"))->isVisible());
+    }
+
+    // Built the first time they are chosen, then kept.
+    void paginasConstruidasAlElegirYGuardadas()
+    {
+        Armazon* a = abrir(kEquipo);
+        QVERIFY(a->paginaDe(0));
+        QVERIFY(!a->paginaDe(2));
+        a->elegir(2);
+        QPointer<QWidget> proyectos = a->paginaDe(2);
+        QVERIFY(qobject_cast<InicioEquipo*>(proyectos));
+        a->elegir(0);
+        a->elegir(2);
+        QCOMPARE(a->paginaDe(2), proyectos.data());
+        QCOMPARE(falsas->nombres().count(QStringLiteral("HoyPagina")), 1);
+    }
+
+    void campanaConInsigniaYAyuda_data()
+    {
+        QTest::addColumn<int>("sinLeer");
+        QTest::addColumn<QString>("insignia");
+        QTest::addColumn<QString>("ayuda");
+        QTest::newRow("0") << 0 << "" << "Avisos";
+        QTest::newRow("1") << 1 << "1" << "Avisos (1 sin leer)";
+        QTest::newRow("99") << 99 << "99" << "Avisos (99 sin leer)";
+        QTest::newRow("100") << 100 << "99+" << "Avisos (100 sin leer)";
+        QTest::newRow("2500") << 2500 << "99+" << "Avisos (2500 sin leer)";
+    }
+    void campanaConInsigniaYAyuda()
+    {
+        QFETCH(int, sinLeer);
+        QFETCH(QString, insignia);
+        QFETCH(QString, ayuda);
+        Armazon* a = abrir(kDueno);
+        QTRY_VERIFY(!e->servidor.recibidasDe("GET", "/avisos").isEmpty());
+        QTest::qWait(20);
+        e->api->ponerSinLeer(sinLeer);
+        auto* l = a->findChild<QLabel*>(QStringLiteral("insignia"));
+        QCOMPARE(l->isVisible(), !insignia.isEmpty());
+        QCOMPARE(l->text(), insignia);
+        QCOMPARE(a->findChild<QToolButton*>(QStringLiteral("avisos"))->toolTip(), ayuda);
+    }
+
+    // One GET /avisos on start sets the count; a failure keeps it.
+    void campanaAlEmpezar()
+    {
+        e->servidor.responderApi("GET", "/avisos", Guion::json({{"avisos", Json::array()}, {"sin_leer", 7}}));
+        Armazon* a = abrir(kEquipo);
+        QTRY_COMPARE(a->findChild<QLabel*>(QStringLiteral("insignia"))->text(), QStringLiteral("7"));
+        QCOMPARE(e->servidor.recibidasDe("GET", "/avisos").size(), 1);
+
+        e->api->ponerSinLeer(3);
+        e->servidor.responderApi("GET", "/avisos", Guion::json({{"error", "x"}}, 403));
+        Armazon* b = abrir(kEquipo);
+        QTRY_COMPARE(e->servidor.recibidasDe("GET", "/avisos").size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(b->findChild<QLabel*>(QStringLiteral("insignia"))->text(), QStringLiteral("3"));
+    }
+
+    void alEmpezarPasaElUsuarioAlApi()
+    {
+        int entradas = 0;
+        e->api->alEntrar = [&entradas]() -> QCoro::Task<void> {
+            ++entradas;
+            co_return;
+        };
+        Json u = kDueno;
+        u["dos_pasos_obligatorio"] = false;
+        u["avatar"] = "https://x.test/a.png";
+        abrir(u);
+        QCOMPARE(e->api->usuario, std::optional<Json>(u));
+        QCOMPARE(e->api->avatar(), QStringLiteral("https://x.test/a.png"));
+        QTRY_COMPARE(entradas, 1);
+    }
+
+    void franjas_data()
+    {
+        QTest::addColumn<bool>("verComo");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<int>("porMandar");
+        QTest::addColumn<int>("franja");
+        QTest::newRow("nada") << false << false << 0 << int(Armazon::Franja::Ninguna);
+        QTest::newRow("cola") << false << false << 2 << int(Armazon::Franja::Cola);
+        QTest::newRow("demo con cola") << false << true << 2 << int(Armazon::Franja::Demo);
+        QTest::newRow("ver como con cola") << true << false << 1 << int(Armazon::Franja::VerComo);
+        QTest::newRow("ver como y demo") << true << true << 0 << int(Armazon::Franja::VerComo);
+    }
+    void franjas()
+    {
+        QFETCH(bool, verComo);
+        QFETCH(bool, demo);
+        QFETCH(int, porMandar);
+        QFETCH(int, franja);
+        QCOMPARE(int(Armazon::franjaPara(verComo, demo, porMandar)), franja);
+    }
+
+    void franjaVerComoYDemo()
+    {
+        // The person's name is the server's: shown and tipped as plain text.
+        e->api->verComo = Json{{"token", "t"}, {"persona", "<b>Marta</b> & Co"}};
+        e->api->demo = true;
+        Armazon* a = abrir(kDueno);
+        auto* texto = a->findChild<QLabel*>(QStringLiteral("texto-franja"));
+        QVERIFY(texto && texto->isVisible());
+        QCOMPARE(texto->textFormat(), Qt::PlainText);
+        QCOMPARE(texto->text(), QStringLiteral("Viendo como <b>Marta</b> & Co · solo mirar"));
+        QCOMPARE(texto->toolTip(), QStringLiteral("<qt>Viendo como &lt;b&gt;Marta&lt;/b&gt; &amp; Co · solo mirar</qt>"));
+
+        e->api->verComo = Json{{"token", "t"}};
+        a = abrir(kDueno);
+        QCOMPARE(a->findChild<QLabel*>(QStringLiteral("texto-franja"))->toolTip(),
+                 QStringLiteral("<qt>Viendo como el cliente · solo mirar</qt>"));
+
+        e->api->verComo.reset();
+        a = abrir(kDueno);
+        QCOMPARE(a->findChild<QLabel*>(QStringLiteral("texto-franja"))->toolTip(),
+                 QStringLiteral("<qt>Demostración: nada de lo que hagas se guarda.</qt>"));
+
+        e->api->demo = false;
+        a = abrir(kDueno);
+        QVERIFY(!a->findChild<QWidget*>(QStringLiteral("franja-demo")) || !a->findChild<QWidget*>(QStringLiteral("franja-demo"))->isVisible());
+        QVERIFY(!a->findChild<QLabel*>(QStringLiteral("texto-franja")));
+    }
+
+    void atras_data()
+    {
+        QTest::addColumn<Json>("usuario");
+        QTest::addColumn<int>("pestana");
+        QTest::addColumn<bool>("verComo");
+        QTest::addColumn<bool>("intercepta");
+        QTest::addColumn<int>("despues");
+        QTest::newRow("primera de la propia cuenta") << kDueno << 0 << false << false << 0;
+        QTest::newRow("clientes del equipo") << kEquipo << 3 << false << true << 0;
+        QTest::newRow("primera en ver como") << kDueno << 0 << true << true << 0;
+    }
+    void atras()
+    {
+        QFETCH(Json, usuario);
+        QFETCH(int, pestana);
+        QFETCH(bool, verComo);
+        QFETCH(bool, intercepta);
+        QFETCH(int, despues);
+        if (verComo)
+            e->api->verComo = Json{{"token", "t"}, {"persona", "Marta"}};
+        e->servidor.responderApi("POST", "/salir", Guion::json({{"ok", true}}));
+        Armazon* a = abrir(usuario);
+        a->elegir(pestana);
+        QCOMPARE(a->interceptaAtras(), intercepta);
+        nav->volver();
+        QCOMPARE(a->elegida(), despues);
+        QCOMPARE(nav->profundidad(), 1);
+        // Ending a view-as session is the view-as Api's log-out.
+        if (verComo)
+            QTRY_COMPARE(e->servidor.recibidasDe("POST", "/salir").size(), 1);
+    }
+
+    void elegirLaMismaNoCuenta()
+    {
+        Uso::reiniciar();
+        Uso::ponerActivo(true);
+        Armazon* a = abrir(kEquipo);
+        a->elegir(0);
+        QCOMPARE(Uso::cuentas(), Json::object());
+        a->elegir(1);
+        a->elegir(1);
+        QTest::mouseClick(boton(a, QStringLiteral("rail"), QStringLiteral("Hoy")), Qt::LeftButton);
+        QCOMPARE(Uso::cuentas(), (Json{{"Pestaña Bandeja", 1}, {"Pestaña Hoy", 1}}));
+        Uso::reiniciar();
+    }
+
+    void irADesdeDentro()
+    {
+        Armazon* a = abrir(kDueno);
+        QWidget* inicio = a->paginaDe(0);
+        Armazon::irA(inicio, QStringLiteral("Contratar"));
+        QCOMPARE(a->elegida(), 3);
+        Armazon::irA(inicio, QStringLiteral("Clientes"));
+        QCOMPARE(a->elegida(), 3);
+        Armazon::irA(inicio, QStringLiteral("Mi negocio"));
+        QCOMPARE(a->elegida(), 1);
+        QWidget suelto;
+        Armazon::irA(&suelto, QStringLiteral("Inicio")); // no shell above: nothing
+    }
+
+    void pedirYRecargar()
+    {
+        Armazon* a = abrir(kDueno);
+        const int antes = e->api->refresco();
+        QTest::mouseClick(a->findChild<QPushButton*>(QStringLiteral("pedir")), Qt::LeftButton);
+        QTRY_COMPARE(falsas->abiertas().last().nombre, QStringLiteral("PedirPagina"));
+        QCOMPARE(falsas->abiertas().last().args,
+                 (Json{{"servicio", nullptr}, {"titulo", ""}, {"descripcion", ""}, {"prioridad", "normal"}, {"adjuntos", Json::array()}}));
+        QCOMPARE(e->api->refresco(), antes);
+        falsas->abiertas().last().pagina->cerrar();
+        QTRY_COMPARE(e->api->refresco(), antes + 1);
+    }
+
+    void botonesDeLaBarra()
+    {
+        Armazon* a = abrir(kEquipo);
+        auto* asistente = a->findChild<QToolButton*>(QStringLiteral("asistente"));
+        QCOMPARE(asistente->toolTip(), QStringLiteral("Pregunta a Orsen"));
+        QTest::mouseClick(asistente, Qt::LeftButton);
+        QTRY_COMPARE(falsas->abiertas().last().nombre, QStringLiteral("AsistentePagina"));
+        QCOMPARE(falsas->abiertas().last().args, (Json{{"esCliente", false}}));
+        falsas->abiertas().last().pagina->cerrar();
+        QTest::mouseClick(a->findChild<QToolButton*>(QStringLiteral("buscar")), Qt::LeftButton);
+        QTRY_COMPARE(falsas->abiertas().last().nombre, QStringLiteral("BuscarPagina"));
+        falsas->abiertas().last().pagina->cerrar();
+        QTest::mouseClick(a->findChild<QToolButton*>(QStringLiteral("avisos")), Qt::LeftButton);
+        QTRY_COMPARE(falsas->abiertas().last().nombre, QStringLiteral("AvisosPagina"));
+
+        Armazon* c = abrir(kDueno);
+        QCOMPARE(c->findChild<QToolButton*>(QStringLiteral("asistente"))->toolTip(), QStringLiteral("Pregunta a Tavi"));
+    }
+
+    // The gate replaces everything; afterwards the same tab is chosen and its page built again.
+    void compuertaDeDosPasos()
+    {
+        Armazon* a = abrir(kEquipo);
+        a->elegir(3);
+        QCOMPARE(falsas->nombres().count(QStringLiteral("ClientesPagina")), 1);
+        QPointer<QWidget> clientes = a->paginaDe(3);
+        e->api->ponerDosPasosObligatorio(true);
+        QCOMPARE(falsas->abiertas().last().nombre, QStringLiteral("DosPasosObligatorioPagina"));
+        QPointer<Pagina> compuerta = falsas->abiertas().last().pagina;
+        QVERIFY(compuerta->isVisible());
+        QVERIFY(!a->findChild<QWidget*>(QStringLiteral("rail"))->isVisible());
+        QTRY_VERIFY(!clientes);
+        QVERIFY(!a->paginaDe(3));
+
+        e->api->ponerDosPasosObligatorio(false);
+        QTRY_VERIFY(!compuerta);
+        QCOMPARE(a->elegida(), 3);
+        QVERIFY(a->paginaDe(3));
+        QCOMPARE(falsas->nombres().count(QStringLiteral("ClientesPagina")), 2);
+        QVERIFY(a->findChild<QWidget*>(QStringLiteral("rail"))->isVisible());
+    }
+
+    void compuertaDesdeElUsuario()
+    {
+        Json u = kDueno;
+        u["dos_pasos_obligatorio"] = true;
+        abrir(u);
+        QVERIFY(e->api->dosPasosObligatorio());
+        QVERIFY(falsas->nombres().contains(QStringLiteral("DosPasosObligatorioPagina")));
+    }
+
+    void siguenElIdioma()
+    {
+        Idioma::usarDiccionarios({}, {{"Inicio", "Home"}, {"Avisos", "Notices"}, {"Pedir", "Ask"}});
+        Armazon* a = abrir(kDueno);
+        Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(boton(a, QStringLiteral("rail"), QStringLiteral("Inicio"))->text(), QStringLiteral("Home"));
+        QCOMPARE(a->findChild<QToolButton*>(QStringLiteral("avisos"))->toolTip(), QStringLiteral("Notices"));
+        QCOMPARE(a->findChild<QPushButton*>(QStringLiteral("pedir"))->text(), QStringLiteral("Ask"));
+        Idioma::poner(QStringLiteral("es"));
+        QCOMPARE(boton(a, QStringLiteral("rail"), QStringLiteral("Inicio"))->text(), QStringLiteral("Inicio"));
+    }
+
+    // First start of the own account: asked once; yes starts the notices, no switches them off.
+    void preguntaDeAvisos_data()
+    {
+        QTest::addColumn<QString>("respuesta");
+        QTest::newRow("sí, avísame") << "si";
+        QTest::newRow("ahora no") << "no";
+    }
+    void preguntaDeAvisos()
+    {
+        QFETCH(QString, respuesta);
+        const bool si = respuesta == QLatin1String("si");
+        avisos = std::make_unique<AvisosMovil>(e->api.get());
+        marco->entorno()->poner(e->api.get(), avisos.get());
+        abrir(kDueno);
+        QDialog* d = nullptr;
+        QTRY_VERIFY((d = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible());
+        QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("novedades")));
+        QVERIFY(e->api->prefs().avisosPreguntado);
+        QTest::mouseClick(d->findChild<QPushButton*>(respuesta), Qt::LeftButton);
+        QTRY_COMPARE(avisos->encendido(), si);
+        QTRY_COMPARE(e->api->prefs().avisos, si);
+        QTest::qWait(20);
+        QCOMPARE(avisos->encendido(), si);
+
+        // Asked once only.
+        abrir(kDueno);
+        QTest::qWait(50);
+        QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("confirmar")));
+    }
+
+    // Parked writes of the signed-in account show the outbox strip; another account's do not.
+    void franjaDeLaCola()
+    {
+        Pendiente mio;
+        mio.id = QStringLiteral("a1");
+        mio.ruta = QStringLiteral("/peticiones/1/mensajes");
+        mio.titulo = QStringLiteral("Mensaje: hola");
+        mio.creado = QDateTime::currentDateTime();
+        mio.dueno = QStringLiteral("1");
+        Pendiente ajeno = mio;
+        ajeno.id = QStringLiteral("b2");
+        ajeno.dueno = QStringLiteral("99");
+        QVERIFY_BIEN(terminar(e->api->cola().anadir(ajeno)));
+        Armazon* a = abrir(kDueno);
+        QVERIFY(!a->findChild<QWidget*>(QStringLiteral("franja-cola")));
+        QVERIFY_BIEN(terminar(e->api->cola().anadir(mio)));
+        auto* franja = a->findChild<FranjaCola*>(QStringLiteral("franja-cola"));
+        QVERIFY(franja && franja->isVisible());
+        QCOMPARE(franja->texto(), QStringLiteral("1 por mandar: salen solas al volver internet"));
+        QTest::mouseClick(franja, Qt::LeftButton);
+        QTRY_COMPARE(nav->profundidad(), 2);
+        QVERIFY(qobject_cast<ColaPagina*>(nav->arriba()));
+
+        // In view-as the mode's strip stands in its place.
+        e->api->verComo = Json{{"token", "t"}, {"persona", "Marta"}};
+        a = abrir(kDueno);
+        QVERIFY(!a->findChild<QWidget*>(QStringLiteral("franja-cola")));
+        QVERIFY(a->findChild<QWidget*>(QStringLiteral("franja-ver-como")));
+    }
+
+    void novedadesDebidas_data()
+    {
+        QTest::addColumn<QString>("usada");
+        QTest::addColumn<bool>("preguntado");
+        QTest::addColumn<bool>("debida");
+        QTest::newRow("instalación nueva") << "" << false << false;
+        QTest::newRow("sin versión pero ya preguntado") << "" << true << true;
+        QTest::newRow("anterior") << "anterior" << false << true;
+        QTest::newRow("1.27.3") << "1.27.3" << false << true;
+        QTest::newRow("1.28.2") << "1.28.2" << false << false;
+        QTest::newRow("1.28.0+12") << "1.28.0+12" << true << false;
+        QTest::newRow("la misma") << "1.28.0" << true << false;
+    }
+    void novedadesDebidas()
+    {
+        QFETCH(QString, usada);
+        QFETCH(bool, preguntado);
+        QFETCH(bool, debida);
+        QCOMPARE(Armazon::novedadesDebidas(usada, preguntado), debida);
+    }
+};
+
+QTEST_MAIN(PruebaArmazon)
+#include "prueba_armazon.moc"
