@@ -12,15 +12,15 @@ QString dos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
 
 QString horaMinuto(const QDateTime& f) { return dos(f.time().hour()) + QLatin1Char(':') + dos(f.time().minute()); }
 
-enum class Lengua { es, ca, en };
+enum class LenguaFecha { es, ca, en };
 
-Lengua lenguaActual()
+LenguaFecha lenguaActual()
 {
     if (Idioma::catalan())
-        return Lengua::ca;
+        return LenguaFecha::ca;
     if (Idioma::ingles())
-        return Lengua::en;
-    return Lengua::es;
+        return LenguaFecha::en;
+    return LenguaFecha::es;
 }
 
 } // namespace
@@ -84,34 +84,34 @@ QString haceCuanto(const std::optional<QString>& fecha)
     const QDateTime ahora = reloj();
     // Whole minutes, cut toward zero: 59 seconds ahead still count as none.
     const qint64 minutos = f->msecsTo(ahora) / 60000;
-    const Lengua l = lenguaActual();
+    const LenguaFecha l = lenguaActual();
     if (minutos < 0)
         return fechaCorta(fecha);
     if (minutos < 1)
-        return l == Lengua::ca ? QStringLiteral("ara") : l == Lengua::en ? QStringLiteral("now") : QStringLiteral("ahora");
+        return l == LenguaFecha::ca ? QStringLiteral("ara") : l == LenguaFecha::en ? QStringLiteral("now") : QStringLiteral("ahora");
     if (minutos < 60) {
         const QString n = QString::number(minutos);
-        return l == Lengua::ca   ? QStringLiteral("fa %1 min").arg(n)
-               : l == Lengua::en ? QStringLiteral("%1 min ago").arg(n)
+        return l == LenguaFecha::ca   ? QStringLiteral("fa %1 min").arg(n)
+               : l == LenguaFecha::en ? QStringLiteral("%1 min ago").arg(n)
                                  : QStringLiteral("hace %1 min").arg(n);
     }
     if (minutos < 720) {
         const QString n = QString::number(minutos / 60);
-        return l == Lengua::ca   ? QStringLiteral("fa %1 h").arg(n)
-               : l == Lengua::en ? QStringLiteral("%1 h ago").arg(n)
+        return l == LenguaFecha::ca   ? QStringLiteral("fa %1 h").arg(n)
+               : l == LenguaFecha::en ? QStringLiteral("%1 h ago").arg(n)
                                  : QStringLiteral("hace %1 h").arg(n);
     }
     const QDate hoy = ahora.date();
     const QDate suDia = f->date();
     const QString hm = horaMinuto(*f);
     if (suDia == hoy)
-        return (l == Lengua::ca ? QStringLiteral("avui ") : l == Lengua::en ? QStringLiteral("today ") : QStringLiteral("hoy ")) + hm;
+        return (l == LenguaFecha::ca ? QStringLiteral("avui ") : l == LenguaFecha::en ? QStringLiteral("today ") : QStringLiteral("hoy ")) + hm;
     // Midnight to midnight, at most 25 hours: a day on which the clocks change still counts as yesterday.
     const QDateTime medianocheHoy(hoy, QTime(0, 0), Qt::LocalTime);
     const QDateTime medianocheSuya(suDia, QTime(0, 0), Qt::LocalTime);
     const qint64 distancia = medianocheSuya.secsTo(medianocheHoy);
     if (distancia > 0 && distancia <= 25 * 3600)
-        return (l == Lengua::ca ? QStringLiteral("ahir ") : l == Lengua::en ? QStringLiteral("yesterday ") : QStringLiteral("ayer ")) + hm;
+        return (l == LenguaFecha::ca ? QStringLiteral("ahir ") : l == LenguaFecha::en ? QStringLiteral("yesterday ") : QStringLiteral("ayer ")) + hm;
     return fechaCorta(fecha);
 }
 
@@ -134,11 +134,11 @@ QString fechaLarga(const QString& fecha)
     const QString d = QString::number(f->date().day());
     const QString hm = horaMinuto(*f);
     switch (lenguaActual()) {
-    case Lengua::ca:
+    case LenguaFecha::ca:
         return QString::fromUtf8(diasCa[w]) + QLatin1Char(' ') + d + QLatin1Char(' ') + QString::fromUtf8(mesesCa[m]) + QStringLiteral(", ") + hm;
-    case Lengua::en:
+    case LenguaFecha::en:
         return QString::fromUtf8(diasEn[w]) + QLatin1Char(' ') + d + QLatin1Char(' ') + QString::fromUtf8(mesesEn[m]) + QStringLiteral(", ") + hm;
-    case Lengua::es:
+    case LenguaFecha::es:
         break;
     }
     return QString::fromUtf8(diasEs[w]) + QLatin1Char(' ') + d + QStringLiteral(" de ") + QString::fromUtf8(mesesEs[m]) + QStringLiteral(", ") + hm;

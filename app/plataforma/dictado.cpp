@@ -1,4 +1,5 @@
 #include "dictado.h"
+#include "puesto.h"
 
 #include <QPointer>
 
@@ -6,17 +7,10 @@
 #include "dictado_windows.h"
 #endif
 
-namespace {
-QPointer<Reconocedor>& puesto()
-{
-    static QPointer<Reconocedor> r;
-    return r;
-}
-} // namespace
 
 Reconocedor& Reconocedor::actual()
 {
-    if (Reconocedor* r = puesto())
+    if (Reconocedor* r = puestoDe<Reconocedor>())
         return *r;
 #ifdef Q_OS_WIN
     static auto* propio = new ReconocedorWindows;
@@ -28,7 +22,7 @@ Reconocedor& Reconocedor::actual()
 
 void Reconocedor::poner(Reconocedor* reconocedor)
 {
-    puesto() = reconocedor;
+    puestoDe<Reconocedor>() = reconocedor;
 }
 
 QString idiomaDictado(const QStringList& idiomas)

@@ -1,4 +1,5 @@
 #include "notificaciones.h"
+#include "puesto.h"
 
 #include <QPointer>
 #include <memory>
@@ -9,17 +10,10 @@
 #include "notificaciones_dbus.h"
 #endif
 
-namespace {
-QPointer<Notificador>& puesto()
-{
-    static QPointer<Notificador> n;
-    return n;
-}
-} // namespace
 
 Notificador& Notificador::actual()
 {
-    if (Notificador* n = puesto())
+    if (Notificador* n = puestoDe<Notificador>())
         return *n;
 #ifdef Q_OS_WIN
     static auto* propio = new NotificadorWindows;
@@ -31,7 +25,7 @@ Notificador& Notificador::actual()
 
 void Notificador::poner(Notificador* notificador)
 {
-    puesto() = notificador;
+    puestoDe<Notificador>() = notificador;
 }
 
 QString escaparMarcado(const QString& texto)

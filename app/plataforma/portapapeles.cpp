@@ -1,20 +1,14 @@
 #include "portapapeles.h"
+#include "puesto.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
 
-namespace {
-QPointer<Portapapeles>& puesto()
-{
-    static QPointer<Portapapeles> p;
-    return p;
-}
-} // namespace
 
 Portapapeles& Portapapeles::actual()
 {
-    if (Portapapeles* p = puesto())
+    if (Portapapeles* p = puestoDe<Portapapeles>())
         return *p;
     static auto* propio = new PortapapelesQt;
     return *propio;
@@ -22,7 +16,7 @@ Portapapeles& Portapapeles::actual()
 
 void Portapapeles::poner(Portapapeles* portapapeles)
 {
-    puesto() = portapapeles;
+    puestoDe<Portapapeles>() = portapapeles;
 }
 
 void PortapapelesQt::copiar(const QString& texto)

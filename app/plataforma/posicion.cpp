@@ -1,4 +1,5 @@
 #include "posicion.h"
+#include "puesto.h"
 
 #include "senal.h"
 
@@ -7,17 +8,10 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-QPointer<FuentePosicion>& puesto()
-{
-    static QPointer<FuentePosicion> f;
-    return f;
-}
-} // namespace
 
 FuentePosicion& FuentePosicion::actual()
 {
-    if (FuentePosicion* f = puesto())
+    if (FuentePosicion* f = puestoDe<FuentePosicion>())
         return *f;
     static auto* propia = new FuentePosicionQt;
     return *propia;
@@ -25,7 +19,7 @@ FuentePosicion& FuentePosicion::actual()
 
 void FuentePosicion::poner(FuentePosicion* fuente)
 {
-    puesto() = fuente;
+    puestoDe<FuentePosicion>() = fuente;
 }
 
 QGeoPositionInfoSource* FuentePosicionQt::fuente()

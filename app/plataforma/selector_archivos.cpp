@@ -1,4 +1,5 @@
 #include "selector_archivos.h"
+#include "puesto.h"
 
 #include "idioma.h"
 
@@ -9,17 +10,10 @@
 #include <QStandardPaths>
 #include <memory>
 
-namespace {
-QPointer<SelectorArchivos>& puesto()
-{
-    static QPointer<SelectorArchivos> s;
-    return s;
-}
-} // namespace
 
 SelectorArchivos& SelectorArchivos::actual()
 {
-    if (SelectorArchivos* s = puesto())
+    if (SelectorArchivos* s = puestoDe<SelectorArchivos>())
         return *s;
     static auto* propio = new SelectorArchivosQt;
     return *propio;
@@ -27,7 +21,7 @@ SelectorArchivos& SelectorArchivos::actual()
 
 void SelectorArchivos::poner(SelectorArchivos* selector)
 {
-    puesto() = selector;
+    puestoDe<SelectorArchivos>() = selector;
 }
 
 QCoro::Task<QStringList> SelectorArchivosQt::elegir(Tipo tipo)

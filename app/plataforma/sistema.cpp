@@ -1,21 +1,15 @@
 #include "sistema.h"
+#include "puesto.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrlQuery>
 
-namespace {
-QPointer<Sistema>& puesto()
-{
-    static QPointer<Sistema> s;
-    return s;
-}
-} // namespace
 
 Sistema& Sistema::actual()
 {
-    if (Sistema* s = puesto())
+    if (Sistema* s = puestoDe<Sistema>())
         return *s;
     static auto* propio = new SistemaQt;
     return *propio;
@@ -23,7 +17,7 @@ Sistema& Sistema::actual()
 
 void Sistema::poner(Sistema* sistema)
 {
-    puesto() = sistema;
+    puestoDe<Sistema>() = sistema;
 }
 
 QUrl correoParaCompartir(const QString& texto, const QString& asunto)

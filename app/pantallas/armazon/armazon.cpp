@@ -32,7 +32,7 @@
 
 namespace {
 
-const RegistroPagina registro(QStringLiteral("Armazon"), [](Api* api, const Json& usuario, const Json&) -> Pagina* {
+const RegistroPagina registroArmazon(QStringLiteral("Armazon"), [](Api* api, const Json& usuario, const Json&) -> Pagina* {
     return new Armazon(api, usuario);
 });
 

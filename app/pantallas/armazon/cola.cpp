@@ -25,7 +25,7 @@
 
 namespace {
 
-const RegistroPagina registro(QStringLiteral("ColaPagina"),
+const RegistroPagina registroCola(QStringLiteral("ColaPagina"),
                               [](Api* api, const Json&, const Json&) -> Pagina* { return new ColaPagina(api); });
 
 QColor colorDe(bool conFallos) { return QColor::fromRgb(conFallos ? Colores::rojo : Colores::ambar); }

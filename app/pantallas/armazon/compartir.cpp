@@ -11,6 +11,7 @@
 #include "ayudas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/armazon/inicio.h"
 #include "tareas.h"
 #include "tema.h"
 #include "traspaso.h"
@@ -124,14 +125,6 @@ QWidget* chip(const Adjunto& a, QWidget* padre)
     nombre->setAccessibleName(a.nombre);
     fila->addWidget(nombre);
     return c;
-}
-
-QCoro::Task<Json> cargarInicio(QPointer<Api> api)
-{
-    if (!api)
-        throw ApiError(QStringLiteral("No se pudo cargar."), 0);
-    QCoro::Task<Json> pedida = api->inicio();
-    co_return co_await pedida;
 }
 
 // The message with the files goes up at once; text alone may wait in the outbox.

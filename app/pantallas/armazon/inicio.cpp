@@ -132,14 +132,6 @@ QFrame* cifra(const QString& nombre, const QString& etiqueta, const QString& val
     return f;
 }
 
-QCoro::Task<Json> cargarInicio(QPointer<Api> api)
-{
-    if (!api)
-        throw ApiError(QStringLiteral("No se pudo cargar."), 0);
-    QCoro::Task<Json> pedida = api->inicio();
-    co_return co_await pedida;
-}
-
 QCoro::Task<> abrirPagina(QPointer<QWidget> contexto, QPointer<Api> api, Json usuario, QString nombre, Json args,
                           std::function<void()> alCerrar)
 {
@@ -152,6 +144,14 @@ QCoro::Task<> abrirPagina(QPointer<QWidget> contexto, QPointer<Api> api, Json us
 }
 
 } // namespace
+
+QCoro::Task<Json> cargarInicio(QPointer<Api> api)
+{
+    if (!api)
+        throw ApiError(QStringLiteral("No se pudo cargar."), 0);
+    QCoro::Task<Json> pedida = api->inicio();
+    co_return co_await pedida;
+}
 
 QString primerNombre(const Json& usuario)
 {

@@ -19,6 +19,9 @@ QString primerNombre(const Json& usuario);
 QWidget* filaPeticion(QWidget* contexto, Api* api, const Json& peticion, std::function<void()> recargar,
                       bool equipo = false);
 
+// GET /inicio for a session that may be gone by the time the load starts.
+QCoro::Task<Json> cargarInicio(QPointer<Api> api);
+
 // The line under the team persona's greeting for a role.
 QString lineaDeRol(const Json& usuario);
 
