@@ -3,9 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dependencias.sh
-# The precompiled header is cacheable only with these sloppiness settings; without them every call misses.
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}" CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 \
-  CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_MAXSIZE=8G
+source scripts/cache.sh
 cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVELA_SANITIZERS=ON -DKORVELA_BENCH=ON
 cmake --build build/pruebas
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/pruebas --output-on-failure -j "$(nproc)"
