@@ -30,12 +30,6 @@ Pagina* apuntar(const QString& nombre, Api* api, const Json& usuario)
     p->setObjectName(nombre);
     return p;
 }
-const RegistroPagina regArmazon(QStringLiteral("Armazon"), [](Api* a, const Json& u, const Json&) {
-    return apuntar(QStringLiteral("Armazon"), a, u);
-});
-const RegistroPagina regEntrar(QStringLiteral("EntrarPagina"), [](Api* a, const Json& u, const Json&) {
-    return apuntar(QStringLiteral("EntrarPagina"), a, u);
-});
 
 const Json kYo = {{"usuario", {{"id", 1}, {"nombre", "Ana"}, {"rol", "cliente"}}}, {"sin_leer", 2}};
 
@@ -62,6 +56,12 @@ class PruebaArranque : public QObject {
     QString aviso() const { return raiz->mensajero()->texto(); }
 
 private Q_SLOTS:
+    // Stand-ins for the two pages the start-up opens; other classes of this program keep the real ones.
+    void initTestCase()
+    {
+        for (const QString& nombre : {QStringLiteral("Armazon"), QStringLiteral("EntrarPagina")})
+            registrarPagina(nombre, [nombre](Api* a, const Json& u, const Json&) { return apuntar(nombre, a, u); });
+    }
     void cleanup()
     {
         raiz.reset();

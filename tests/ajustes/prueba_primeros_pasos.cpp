@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "datos_prueba.h"
 #include "entorno.h"
 #include "entorno_api.h"
 #include "paginas_falsas.h"
@@ -15,7 +16,6 @@
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "api.h"
+#include "datos_prueba.h"
 #include "entorno.h"
 #include "entorno_api.h"
 #include "idioma.h"
@@ -23,7 +24,6 @@
 #include "widgets/marco.h"
 #include "widgets/navegador.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "api.h"
+#include "datos_prueba.h"
 #include "ayudas.h"
 #include "entorno.h"
 #include "entorno_api.h"
@@ -20,11 +21,10 @@
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 
-const Json kDueno = {{"id", 1}, {"rol", "cliente"}, {"nombre", "Ana María Pérez"}};
+const Json kDuenaInicio = {{"id", 1}, {"rol", "cliente"}, {"nombre", "Ana María Pérez"}};
 
 Json respuestaCliente(Json extra = Json::object())
 {
@@ -133,7 +133,7 @@ private Q_SLOTS:
 
     void clienteVacio()
     {
-        auto* p = mostrar<InicioCliente>(respuestaCliente(), kDueno);
+        auto* p = mostrar<InicioCliente>(respuestaCliente(), kDuenaInicio);
         QVERIFY(p);
         QCOMPARE(piezas(p), (QStringList{"saludo", "# Tus servicios", "sin-servicios"}));
         QVERIFY(p->findChild<Saludo*>()->findChild<QLabel*>(QString(), Qt::FindChildrenRecursively));
@@ -158,7 +158,7 @@ private Q_SLOTS:
             {"sugerencias", {{{"nombre", "SEO"}, {"precio", 20}, {"clave", "seo"}}, {{"nombre", "Redes"}, {"precio", 30}, {"periodo", "mes"}, {"clave", "redes"}}}},
             {"peticiones", {{{"id", 5}, {"titulo", "Cambiar foto"}, {"estado", "abierta"}, {"estado_texto", "Abierta"}, {"servicio", "Web"}, {"fecha", "2026-12-14T09:00:00"}}}},
         });
-        auto* p = mostrar<InicioCliente>(r, kDueno);
+        auto* p = mostrar<InicioCliente>(r, kDuenaInicio);
         QVERIFY(p);
         QCOMPARE(piezas(p), (QStringList{"saludo", "aviso-contactos", "aviso-web-mal", "aviso-cita", "cuota-rechazada",
                                          "aviso-reservas", "aviso-encargo", "pendiente-3", "# Mi negocio hoy",
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QFETCH(QString, pieza);
         QFETCH(QString, titulo);
         QFETCH(QString, subtitulo);
-        auto* p = mostrar<InicioCliente>(respuestaCliente(extra), kDueno);
+        auto* p = mostrar<InicioCliente>(respuestaCliente(extra), kDuenaInicio);
         QVERIFY(p);
         const QStringList hay = piezas(p);
         if (pieza.isEmpty()) {
@@ -217,14 +217,14 @@ private Q_SLOTS:
         const Json r = respuestaCliente({{"negocio", {{"webs", {web("a.es", "ok")}},
                                                       {"contactos", {{"pendientes", 0}}},
                                                       {"consejo", {{"texto", "Sube fotos"}}}}}});
-        auto* p = mostrar<InicioCliente>(r, kDueno);
+        auto* p = mostrar<InicioCliente>(r, kDuenaInicio);
         QVERIFY(p);
         QVERIFY(p->findChild<QWidget*>("consejo"));
     }
 
     void sinLeerPasaAlApi()
     {
-        auto* p = mostrar<InicioCliente>(respuestaCliente({{"sin_leer", 4}}), kDueno);
+        auto* p = mostrar<InicioCliente>(respuestaCliente({{"sin_leer", 4}}), kDuenaInicio);
         QVERIFY(p);
         QCOMPARE(e->api->sinLeer(), 4);
     }
@@ -236,7 +236,7 @@ private Q_SLOTS:
             {"cita", {{"modo", "video"}, {"inicio", "2026-12-15T10:00:00"}, {"tema", "Web"}}},
             {"servicios", {{{"id", 8}, {"nombre", "Web"}, {"estado", "activa"}, {"estado_texto", "Activa"}}}},
         });
-        auto* p = mostrar<InicioCliente>(r, kDueno);
+        auto* p = mostrar<InicioCliente>(r, kDuenaInicio);
         QVERIFY(p);
         QCOMPARE(peticionesInicio(), 1);
         static_cast<Tocable*>(p->findChild<QWidget*>("servicio-8"))->tocar();
@@ -257,7 +257,7 @@ private Q_SLOTS:
     void pagarPendiente()
     {
         e->servidor.responderApi("POST", "/pagos/3/pagar", Guion::json({{"checkout_url", "https://pago.test/cs_1"}}));
-        auto* p = mostrar<InicioCliente>(respuestaCliente({{"pendientes", {{{"id", 3}, {"nombre", "Cuota"}, {"importe", 10}}}}}), kDueno);
+        auto* p = mostrar<InicioCliente>(respuestaCliente({{"pendientes", {{{"id", 3}, {"nombre", "Cuota"}, {"importe", 10}}}}}), kDuenaInicio);
         QVERIFY(p);
         QTest::mouseClick(p->findChild<QPushButton*>("pagar-3"), Qt::LeftButton);
         QTRY_COMPARE(abiertos.size(), 1);
@@ -268,7 +268,7 @@ private Q_SLOTS:
     void pagarQueFallaNoAbreNada()
     {
         e->servidor.responderApi("POST", "/pagos/3/pagar", Guion::json({{"error", "Ya está pagado."}}, 409));
-        auto* p = mostrar<InicioCliente>(respuestaCliente({{"pendientes", {{{"id", 3}, {"nombre", "Cuota"}, {"importe", 10}}}}}), kDueno);
+        auto* p = mostrar<InicioCliente>(respuestaCliente({{"pendientes", {{{"id", 3}, {"nombre", "Cuota"}, {"importe", 10}}}}}), kDuenaInicio);
         QVERIFY(p);
         QTest::mouseClick(p->findChild<QPushButton*>("pagar-3"), Qt::LeftButton);
         QTRY_VERIFY(marco->mensajero()->mostrando());

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "datos_prueba.h"
 #include "ayudas.h"
 #include "entorno.h"
 #include "paginas_falsas.h"
@@ -14,7 +15,6 @@
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

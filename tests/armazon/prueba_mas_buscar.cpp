@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "api.h"
+#include "datos_prueba.h"
 #include "entorno.h"
 #include "paginas_falsas.h"
 #include "pantallas/armazon/buscar.h"
@@ -13,7 +14,6 @@
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "datos_prueba.h"
 #include "ayudas.h"
 #include "entorno.h"
 #include "pantallas/ajustes/recomendar.h"
@@ -18,7 +19,6 @@
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <QtTest>
 
 #include "idioma.h"
+#include "datos_prueba.h"
 #include "widget_inicio.h"
 
 #include <QRegularExpression>
 
-Q_DECLARE_METATYPE(Json)
 
 class PruebaWidgetInicio : public QObject {
     Q_OBJECT

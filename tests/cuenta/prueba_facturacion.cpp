@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "datos_prueba.h"
 #include "entorno.h"
 #include "soporte.h"
 #include "widgets/facturacion.h"
@@ -12,7 +13,6 @@
 #include "widgets/navegador.h"
 #include "widgets/texto.h"
 
-Q_DECLARE_METATYPE(Json)
 Q_DECLARE_METATYPE(Guion)
 
 namespace {

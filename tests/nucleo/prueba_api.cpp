@@ -2,18 +2,11 @@
 #include <QtTest>
 
 #include "cola.h"
+#include "datos_prueba.h"
 #include "idioma.h"
 #include "soporte.h"
 
 namespace {
-
-Json objeto(std::initializer_list<std::pair<const char*, Json>> pares)
-{
-    Json j = Json::object();
-    for (const auto& [k, v] : pares)
-        j[k] = v;
-    return j;
-}
 
 const QString kSinConexion = QStringLiteral("Sin conexión con Korvela. Revisa internet y vuelve a intentarlo.");
 const QString kServidor = QStringLiteral("El servidor ha tenido un problema. Prueba en un momento.");

@@ -7,13 +7,13 @@
 #include <QSignalSpy>
 
 #include "api.h"
+#include "datos_prueba.h"
 #include "demo.h"
 #include "json.h"
 #include "preferencias.h"
 #include "soporte.h"
 #include "ver_como.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

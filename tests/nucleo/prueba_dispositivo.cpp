@@ -2,16 +2,9 @@
 #include <QtTest>
 
 #include "soporte.h"
+#include "datos_prueba.h"
 
 namespace {
-
-Json objeto(std::initializer_list<std::pair<const char*, Json>> pares)
-{
-    Json j = Json::object();
-    for (const auto& [k, v] : pares)
-        j[k] = v;
-    return j;
-}
 
 // Files in a folder, temporary ones included.
 QStringList archivos(const QString& carpeta)

@@ -2,17 +2,10 @@
 #include <QtTest>
 
 #include "idioma.h"
+#include "datos_prueba.h"
 #include "soporte.h"
 
 namespace {
-
-Json objeto(std::initializer_list<std::pair<const char*, Json>> pares)
-{
-    Json j = Json::object();
-    for (const auto& [k, v] : pares)
-        j[k] = v;
-    return j;
-}
 
 QStringList claves(const Json& j)
 {

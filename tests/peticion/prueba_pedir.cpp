@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "datos_prueba.h"
 #include "cola.h"
 #include "demo.h"
 #include "entorno.h"
@@ -27,17 +28,6 @@
 #include "widgets/navegador.h"
 
 namespace {
-
-QByteArray png(int ancho, int alto, QColor color = Qt::white)
-{
-    QImage img(ancho, alto, QImage::Format_RGB32);
-    img.fill(color);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return b;
-}
 
 Json servicio(qint64 id, const char* nombre, Json tipos = nullptr)
 {

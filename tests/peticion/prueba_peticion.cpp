@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "ciclo_vida.h"
+#include "datos_prueba.h"
 #include "cola.h"
 #include "corrutinas_prueba.h"
 #include "entorno.h"
@@ -34,14 +35,6 @@
 
 namespace {
 
-Json objeto(std::initializer_list<std::pair<const char*, Json>> pares)
-{
-    Json j = Json::object();
-    for (const auto& [k, v] : pares)
-        j[k] = v;
-    return j;
-}
-
 Json mensaje(Json id, const char* texto = "hola", const char* autor = "cliente")
 {
     return objeto({{"id", std::move(id)}, {"autor", autor}, {"nombre", "Ana"}, {"texto", texto},
@@ -55,17 +48,6 @@ Json peticion(Json mensajes = Json::array(), std::initializer_list<std::pair<con
     for (const auto& [k, v] : extra)
         p[k] = v;
     return p;
-}
-
-QByteArray png(int ancho, int alto, QColor color = Qt::darkGreen)
-{
-    QImage img(ancho, alto, QImage::Format_RGB32);
-    img.fill(color);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return b;
 }
 
 // Runs the event loop until a condition holds (or 5 s).
@@ -405,7 +387,7 @@ private Q_SLOTS:
     // broken picture and a failed download fall back to the file chip, which opens the file.
     void fotosPrivadasPorLaSesion()
     {
-        srv().responderApi("GET", "/archivos/5", Guion::crudo(png(1600, 900), 200, "image/png"));
+        srv().responderApi("GET", "/archivos/5", Guion::crudo(png(1600, 900, Qt::darkGreen), 200, "image/png"));
         srv().responderApi("GET", "/archivos/6", Guion::crudo("no es una foto", 200, "image/png"));
         srv().responderApi("GET", "/archivos/8", Guion::json(objeto({{"ok", false}}), 404));
         const Json adjuntos = Json::array({objeto({{"id", 5}, {"nombre", "a.png"}}), objeto({{"id", 6}, {"nombre", "b.jpg"}}),
@@ -491,7 +473,7 @@ private Q_SLOTS:
     {
         QString nombre;
         QByteArray bytes;
-        VerFoto v(QStringLiteral("a.png"), png(300, 200), [&](QString n, QByteArray b) {
+        VerFoto v(QStringLiteral("a.png"), png(300, 200, Qt::darkGreen), [&](QString n, QByteArray b) {
             nombre = n;
             bytes = b;
         });
@@ -505,7 +487,7 @@ private Q_SLOTS:
         QCOMPARE(v.vista()->zoom(), 1.0);
         QTest::mouseClick(v.findChild<QToolButton*>(QStringLiteral("compartir")), Qt::LeftButton);
         QCOMPARE(nombre, QStringLiteral("a.png"));
-        QCOMPARE(bytes, png(300, 200));
+        QCOMPARE(bytes, png(300, 200, Qt::darkGreen));
     }
 
     // ---- The picture cache
@@ -513,7 +495,7 @@ private Q_SLOTS:
     void laCacheGuardaTreintaYUnaFotos()
     {
         auto& v = VistasPrivadas::compartidas();
-        const QByteArray foto = png(20, 10);
+        const QByteArray foto = png(20, 10, Qt::darkGreen);
         for (qint64 id = 1; id <= 31; ++id)
             v.guardar(id, foto);
         QCOMPARE(v.cuantas(), 31);
@@ -552,7 +534,7 @@ private Q_SLOTS:
 
         // A very tall picture is previewed no taller than twice the preview's width.
         v.ponerMemoria(VistasPrivadas::kMemoria);
-        v.guardar(60, png(100, 5000));
+        v.guardar(60, png(100, 5000, Qt::darkGreen));
         QCOMPARE(v.vista(60).height(), 2 * VistasPrivadas::kAnchoVista);
     }
 

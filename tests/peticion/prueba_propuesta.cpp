@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "datos_prueba.h"
 #include "entorno.h"
 #include "pantallas/peticion/marcar.h"
 #include "pantallas/peticion/propuesta.h"
@@ -19,17 +20,6 @@
 #include "widgets/navegador.h"
 
 namespace {
-
-QByteArray png(int ancho, int alto)
-{
-    QImage img(ancho, alto, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return b;
-}
 
 Json imagen(qint64 id, const char* nombre)
 {

@@ -25,7 +25,7 @@ QCoro::Task<Json> cargaGuionada(Promesa<Json> respuesta)
     co_return r;
 }
 
-struct Guion {
+struct GuionCargas {
     QList<Promesa<Json>> cargas;
     int construidas = 0;
     Cargador::Carga carga()
@@ -52,7 +52,7 @@ class PruebaCargador : public QObject {
     Q_OBJECT
     std::unique_ptr<Marco> marco;
     Pagina* pagina = nullptr;
-    Guion guion;
+    GuionCargas guion;
     Cargador* cargador = nullptr;
 
     QString mostrado() const
@@ -75,7 +75,7 @@ class PruebaCargador : public QObject {
 private Q_SLOTS:
     void init()
     {
-        guion = Guion();
+        guion = GuionCargas();
         marco = std::make_unique<Marco>();
         marco->resize(800, 600);
         pagina = new Pagina(QStringLiteral("Datos"));
@@ -179,7 +179,7 @@ private Q_SLOTS:
         auto* doble = new Pagina(QStringLiteral("Dos"));
         auto* caja = new QWidget;
         auto* capas = new QVBoxLayout(caja);
-        Guion a, b;
+        GuionCargas a, b;
         auto* ca = new Cargador(a.carga(), a.construye());
         auto* cb = new Cargador(b.carga(), b.construye());
         capas->addWidget(ca);
@@ -228,7 +228,7 @@ private Q_SLOTS:
     void paginaCerradaConLaCargaColgada()
     {
         auto* otra = new Pagina(QStringLiteral("Otra"));
-        Guion g;
+        GuionCargas g;
         auto* c = new Cargador(g.carga(), g.construye());
         otra->ponerContenido(c);
         marco->navegador()->meter(otra);
@@ -241,7 +241,7 @@ private Q_SLOTS:
 
         // And a failing one after the loader went: no message either.
         auto* tercera = new Pagina;
-        Guion g2;
+        GuionCargas g2;
         tercera->ponerContenido(new Cargador(g2.carga(), g2.construye()));
         marco->navegador()->meter(tercera);
         marco->empezar(new Pagina);
