@@ -1,6 +1,7 @@
 #include "demo.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
@@ -91,6 +92,25 @@ std::optional<QByteArray> leerRecurso(const QString& ruta)
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return f.readAll();
+}
+
+// A data set is a folder with one file per area; its answers are those of every file together, in
+// the order of the file names. None when the folder is empty or a file is not a JSON object.
+std::optional<QByteArray> leerConjunto(const QString& carpeta)
+{
+    const QStringList nombres = QDir(carpeta).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    if (nombres.isEmpty())
+        return std::nullopt;
+    Json todo = Json::object();
+    for (const QString& n : nombres) {
+        const auto texto = leerRecurso(carpeta + QLatin1Char('/') + n);
+        const Json parte = texto ? leerObjeto(*texto) : Json();
+        if (!parte.is_object())
+            return std::nullopt;
+        for (const auto& [clave, valor] : parte.items())
+            todo[clave] = valor;
+    }
+    return QByteArray::fromStdString(todo.dump());
 }
 
 // A data set name only ever names a file of the demonstration folder.
@@ -239,7 +259,7 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre)
 {
     std::optional<QByteArray> principal;
     if (nombreValido(nombre))
-        principal = leerRecurso(QStringLiteral(":/assets/demo/%1.json").arg(nombre));
+        principal = leerConjunto(QStringLiteral(":/assets/demo/%1").arg(nombre));
     if (!principal)
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     const auto extra = leerRecurso(QStringLiteral(":/assets/demo/%1_extra.json").arg(nombre));

@@ -68,7 +68,8 @@ public:
         QByteArray cuerpo;
     };
 
-    // The server for the data set "assets/demo/<nombre>.json" (plus its optional "_extra" file).
+    // The server for the data set "assets/demo/<nombre>/" (one file per area, plus its optional
+// "assets/demo/<nombre>_extra.json").
     // Fails with an ApiError carrying the demonstration's load message when the data set is missing
     // or broken.
     static QCoro::Task<ServidorDemo> cargar(QString nombre);

@@ -317,7 +317,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rol");
         QTest::addColumn<QStringList>("rutas");
         const QStringList comunes = {"/yo", "/inicio", "/avisos", "/buscar?q=pan", "/cuenta", "/cuenta/exportar"};
-        QTest::newRow("cliente") << "cliente" << "cliente" << (comunes + QStringList{"/recomendar"});
+        QTest::newRow("cliente") << "cliente" << "cliente" << (comunes + QStringList{"/recomendar", "/pagos", "/servicios/101"});
         QTest::newRow("jefe") << "jefe" << "jefe"
                               << (comunes + QStringList{"/equipo/uso?dias=7", "/equipo/uso?dias=30", "/equipo/uso?dias=90"});
     }
