@@ -53,6 +53,19 @@ if [ ! -f "$WINEPREFIX/.korvela-listo" ]; then
   t=$(date +%s%N)
   timeout -k 5 150 "$WINE" wineboot -i >"$TRABAJO/wineboot.log" 2>&1 \
     || { cat "$TRABAJO/wineboot.log" >&2; fallar "wineboot -i failed or took over 150 s"; }
+  # Windows that no window manager manages: on a bare display each hide would wait two seconds for
+  # one. (The stand-in dwmapi.dll beside the program goes before Wine's own without a setting.)
+  cat >"$TRABAJO/ajustes.reg" <<'REG'
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+REG
+  timeout -k 5 30 "$WINE" reg import "$TRABAJO/ajustes.reg" >>"$TRABAJO/wineboot.log" 2>&1 \
+    || { cat "$TRABAJO/wineboot.log" >&2; fallar "the Wine settings could not be written"; }
+  # The desktop process that wineboot started read the settings before they were there.
+  timeout -k 2 15 "$WINESERVER" -k >/dev/null 2>&1 || true
+  timeout -k 2 15 "$WINESERVER" -w >/dev/null 2>&1 || true
   touch "$WINEPREFIX/.korvela-listo"
   echo "wine: prefix made in $(segundos "$t") s"
 fi

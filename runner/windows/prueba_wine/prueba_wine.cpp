@@ -25,11 +25,6 @@ constexpr wchar_t kTitulo[] = L"Korvela";
 constexpr wchar_t kSegundoPlano[] = L"--en-segundo-plano";
 constexpr wchar_t kClaveTema[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr wchar_t kValorTema[] = L"AppsUseLightTheme";
-// Wine's own settings: the program takes the stand-in dwmapi.dll beside it over Wine's; and windows
-// that no window manager manages, since on a bare virtual display each hide would otherwise wait
-// two seconds for one.
-constexpr wchar_t kClaveSustitutos[] = L"Software\\Wine\\AppDefaults\\Korvela.exe\\DllOverrides";
-constexpr wchar_t kClaveX11[] = L"Software\\Wine\\X11 Driver";
 
 std::wstring g_carpeta;
 std::wstring g_programa;
@@ -249,6 +244,7 @@ void VidaCompleta()
     HWND ventana = TrasPrimerFotograma(proceso);
     Comprobar(IsWindowVisible(ventana), "a start without the background switch shows the window after the first frame");
     HANDLE sonda = OpenEventW(SYNCHRONIZE, FALSE, kSondaCargada);
+    // A DLL beside the program goes before the system's, Wine's builtin ones included.
     Comprobar(sonda != nullptr, "the program took the stand-in dwmapi.dll that records its title bar");
     CloseHandle(sonda);
 
@@ -333,10 +329,6 @@ int wmain()
         Fallar("no program at " + Utf8(g_programa));
     if (Ventana())
         Fallar("a Korvela window is already open; this run needs a desktop of its own");
-    const wchar_t nativa[] = L"native";
-    RegSetKeyValueW(HKEY_CURRENT_USER, kClaveSustitutos, L"dwmapi", REG_SZ, nativa, sizeof(nativa));
-    const wchar_t no[] = L"N";
-    RegSetKeyValueW(HKEY_CURRENT_USER, kClaveX11, L"Managed", REG_SZ, no, sizeof(no));
 
     VidaCompleta();
     PrimerosInicios();
