@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "main_window.h"
-#include "reglas_ventana.h"
 #include "sonda.h"
 #include "win32_window.h"
 
@@ -21,6 +21,7 @@ namespace {
 
 // Generous: a wait ends as soon as its condition holds.
 constexpr DWORD kEsperaMs = 20000;
+// The program's own values, written out again here so that a wrong one in the program shows.
 constexpr wchar_t kTitulo[] = L"Korvela";
 constexpr wchar_t kSegundoPlano[] = L"--en-segundo-plano";
 constexpr wchar_t kClaveTema[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
@@ -267,6 +268,7 @@ void VidaCompleta()
     Cerrar(ventana, proceso, 1);
     SegundoInicio(L"", proceso, ventana);
     Comprobar(IsWindowVisible(ventana), "a second start shows the window hidden in the tray");
+    Comprobar(GetForegroundWindow() == ventana, "and brings it to the front");
 
     ShowWindow(ventana, SW_MINIMIZE);
     Comprobar(Esperar([&] { return IsIconic(ventana) != FALSE; }), "the window can be minimised");
