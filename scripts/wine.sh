@@ -51,8 +51,8 @@ export DISPLAY=":$(tr -dc 0-9 <"$TRABAJO/pantalla")"
 if [ ! -f "$WINEPREFIX/.korvela-listo" ]; then
   rm -rf "$WINEPREFIX"
   t=$(date +%s%N)
-  timeout -k 5 150 "$WINE" wineboot -i >"$TRABAJO/wineboot.log" 2>&1 \
-    || { cat "$TRABAJO/wineboot.log" >&2; fallar "wineboot -i failed or took over 150 s"; }
+  timeout -k 5 75 "$WINE" wineboot -i >"$TRABAJO/wineboot.log" 2>&1 \
+    || { cat "$TRABAJO/wineboot.log" >&2; fallar "wineboot -i failed or took over 75 s"; }
   # Windows that no window manager manages: on a bare display each hide would wait two seconds for
   # one. (The stand-in dwmapi.dll beside the program goes before Wine's own without a setting.)
   cat >"$TRABAJO/ajustes.reg" <<'REG'
@@ -61,7 +61,7 @@ Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
 REG
-  timeout -k 5 30 "$WINE" reg import "$TRABAJO/ajustes.reg" >>"$TRABAJO/wineboot.log" 2>&1 \
+  timeout -k 5 20 "$WINE" reg import "$TRABAJO/ajustes.reg" >>"$TRABAJO/wineboot.log" 2>&1 \
     || { cat "$TRABAJO/wineboot.log" >&2; fallar "the Wine settings could not be written"; }
   # The desktop process that wineboot started read the settings before they were there.
   timeout -k 2 15 "$WINESERVER" -k >/dev/null 2>&1 || true
@@ -72,10 +72,10 @@ fi
 
 t=$(date +%s%N)
 estado=0
-timeout -k 5 90 "$WINE" "$CARPETA/prueba_wine.exe" || estado=$?
+timeout -k 5 60 "$WINE" "$CARPETA/prueba_wine.exe" || estado=$?
 case $estado in
   0) ;;
-  124|137) fallar "the run under Wine did not end within 90 s" ;;
+  124|137) fallar "the run under Wine did not end within 60 s" ;;
   *) fallar "the Windows program failed a check under Wine (exit code $estado)" ;;
 esac
 echo "wine: checks ran in $(segundos "$t") s; $(segundos "$inicio") s in all"
