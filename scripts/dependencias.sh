@@ -9,6 +9,7 @@ PAQUETES=(
   fonts-material-design-icons-iconfont fonts-dejavu-core libgl-dev
   libbenchmark-dev clang libclang-rt-14-dev dbus-daemon
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  wine64 xvfb
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

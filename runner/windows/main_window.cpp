@@ -14,7 +14,6 @@ using korvela::runner::Raton;
 
 namespace {
 constexpr UINT kTrayIconId = 1;
-constexpr UINT kTrayCallbackMessage = WM_APP + 1;
 constexpr wchar_t kTrayTooltip[] = L"Korvela";
 } // namespace
 

@@ -11,6 +11,9 @@
 #include "reglas_ventana.h"
 #include "win32_window.h"
 
+// The tray icon reports the mouse over it to the window with this message.
+inline constexpr UINT kTrayCallbackMessage = WM_APP + 1;
+
 class MainWindow : public Win32Window {
 public:
     MainWindow(const korvela::motor::Proyecto& project, bool start_hidden);

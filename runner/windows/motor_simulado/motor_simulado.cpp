@@ -1,9 +1,14 @@
 // A stand-in engine for building and linking the program without the application code: it has a
 // plain child window as its view, keeps channel handlers, answers nothing, and draws its "first
-// frame" when asked to redraw, so that the program can be started and driven by hand.
+// frame" when asked to redraw, so that the program can be started and driven by hand. The view's
+// text lists what the engine went through ("fotograma", then each method the program sent to the
+// application code), so that the run under Wine reads it from outside like any window's text.
 #include <windows.h>
 
+#include <functional>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "motor.h"
 #include "plugins.h"
@@ -11,8 +16,14 @@
 namespace korvela::motor {
 namespace {
 
+using Anotar = std::function<void(const std::string& suceso)>;
+
 class MensajeroSimulado : public Mensajero {
 public:
+    explicit MensajeroSimulado(Anotar anotar)
+        : anotar_(std::move(anotar))
+    {
+    }
     void ponerManejador(const std::string& canal, Manejador manejador) override
     {
         if (manejador)
@@ -20,18 +31,25 @@ public:
         else
             manejadores_.erase(canal);
     }
-    void invocar(const std::string&, const std::string&, runner::ValorCanal, AlResponder alResponder) override
+    void invocar(const std::string&, const std::string& metodo, runner::ValorCanal, AlResponder alResponder) override
     {
+        anotar_(metodo);
         if (alResponder)
             alResponder(Respuesta::noImplementada());
     }
 
 private:
+    Anotar anotar_;
     std::map<std::string, Manejador> manejadores_;
 };
 
 class MotorSimulado : public Motor {
 public:
+    explicit MotorSimulado(Anotar anotar)
+        : mensajero_(anotar)
+        , anotar_(std::move(anotar))
+    {
+    }
     Mensajero& mensajero() override { return mensajero_; }
     RegistradorPlugin* registrador(const std::string&) override { return nullptr; }
     void alSiguienteFotograma(std::function<void()> accion) override { fotograma_ = std::move(accion); }
@@ -39,12 +57,15 @@ public:
 
     void dibujar()
     {
-        if (auto accion = std::exchange(fotograma_, {}))
+        if (auto accion = std::exchange(fotograma_, {})) {
             accion();
+            anotar_("fotograma");
+        }
     }
 
 private:
     MensajeroSimulado mensajero_;
+    Anotar anotar_;
     std::function<void()> fotograma_;
 };
 
@@ -63,14 +84,23 @@ public:
     }
     HWND ventana() const override { return ventana_; }
 
+    void anotar(const std::string& suceso)
+    {
+        bitacora_ += bitacora_.empty() ? suceso : " " + suceso;
+        if (ventana_)
+            SetWindowTextA(ventana_, bitacora_.c_str());
+    }
+
 private:
     HWND ventana_;
+    std::string bitacora_;
 };
 
 class ControladorSimulado : public ControladorVista {
 public:
     ControladorSimulado(int ancho, int alto)
         : vista_(ancho, alto)
+        , motor_([this](const std::string& suceso) { vista_.anotar(suceso); })
     {
     }
     Motor* motor() override { return &motor_; }
