@@ -51,7 +51,7 @@ void conectarQr(QrGrande* qr, QWidget* contexto, Api* api)
     });
 }
 
-QString cuenta(const Json& m, const char* clave) { return numero(json::numero(m, clave).value_or(0)); }
+QString cifraRecomendar(const Json& m, const char* clave) { return numero(json::numero(m, clave).value_or(0)); }
 
 } // namespace
 
@@ -128,9 +128,9 @@ QWidget* RecomendarPagina::construir(const Json& datos)
     hueco2->setFixedHeight(14);
     lista->anadir(hueco2);
 
-    auto* altas = new Cifra(QStringLiteral("Se han dado de alta"), cuenta(datos, "altas"));
+    auto* altas = new Cifra(QStringLiteral("Se han dado de alta"), cifraRecomendar(datos, "altas"));
     altas->setObjectName(QStringLiteral("altas"));
-    auto* clientes = new Cifra(QStringLiteral("Ya son clientes"), cuenta(datos, "clientes"));
+    auto* clientes = new Cifra(QStringLiteral("Ya son clientes"), cifraRecomendar(datos, "clientes"));
     clientes->setObjectName(QStringLiteral("clientes"));
     lista->anadir(new Rejilla({altas, clientes}));
     return lista;

@@ -35,7 +35,7 @@ const QString kExportacion = QStringLiteral("mis-datos-korvela.json");
 const QString kPalabra = QStringLiteral("ELIMINAR");
 constexpr int kAncho = 760;
 
-QColor color(QRgb c) { return QColor::fromRgb(c); }
+QColor colorCuenta(QRgb c) { return QColor::fromRgb(c); }
 
 IconoVista* iconoFila(const QString& nombre, std::optional<QColor> c = std::nullopt, int tam = 24)
 {
@@ -308,7 +308,7 @@ QWidget* CuentaPagina::construir(const Json& r)
                                          t(QStringLiteral(" códigos de recuperación"))
                                    : t(QStringLiteral("Un código de tu móvil además de la contraseña"));
         filas << fila(QStringLiteral("dos-pasos"),
-                      activo ? iconoFila(QStringLiteral("verified_user"), color(Colores::verde))
+                      activo ? iconoFila(QStringLiteral("verified_user"), colorCuenta(Colores::verde))
                              : iconoFila(QStringLiteral("security")),
                       tituloFila(QStringLiteral("Verificación en dos pasos")), {sub},
                       [this, activo] { lanzar(this->dosPasos(activo)); });
@@ -449,7 +449,7 @@ QWidget* CuentaPagina::construir(const Json& r)
         auto* borrar = new QPushButton(t(QStringLiteral("Eliminar mi cuenta")));
         borrar->setObjectName(QStringLiteral("eliminar-cuenta"));
         ponerClase(borrar, "contorno");
-        const QColor rojo = tinta(this, color(Colores::rojo));
+        const QColor rojo = tinta(this, colorCuenta(Colores::rojo));
         borrar->setIcon(icono(QStringLiteral("delete"), rojo));
         borrar->setStyleSheet(QStringLiteral("color: %1; border-color: %1;").arg(rojo.name()));
         connect(borrar, &QPushButton::clicked, this, [this] { lanzar(eliminar()); });
