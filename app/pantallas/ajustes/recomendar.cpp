@@ -10,6 +10,7 @@
 #include "formato.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/ajustes/servidor.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/cargador.h"
@@ -59,17 +60,8 @@ QCoro::Task<Json> leerRecomendar(QPointer<Api> api)
 {
     if (!api)
         throw std::runtime_error("Sin sesión");
-    try {
-        QCoro::Task<Json> pedida = api->get(QStringLiteral("/recomendar"));
-        Json r = co_await std::move(pedida);
-        co_return r;
-    } catch (const ApiError& e) {
-        if (e.codigo != 404)
-            throw;
-    }
-    Json nada = Json::object();
-    nada["disponible"] = false;
-    co_return nada;
+    QCoro::Task<Json> pedida = ajustes::recomendar(*api);
+    co_return co_await std::move(pedida);
 }
 
 RecomendarPagina::RecomendarPagina(Api* api, QWidget* padre)
