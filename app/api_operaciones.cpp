@@ -3,81 +3,18 @@
 
 #include "api.h"
 
-#include <QUrl>
-
 #include "idioma.h"
-
-namespace {
-
-QString num(qint64 id) { return QString::number(id); }
-
-QString valorConsulta(const QString& texto) { return QString::fromLatin1(QUrl::toPercentEncoding(texto)); }
-
-// An answer without the expected part is a broken answer, not a crash.
-[[noreturn]] void respuestaRota(const Json& r)
-{
-    throw ApiError(Api::mensajeDe(Json::object(), 200), 200, r.is_object() ? r : Json::object(), false, false);
-}
-
-Json mapaDe(const Json& r, std::string_view clave)
-{
-    const Json& v = json::en(r, clave);
-    if (!v.is_object())
-        respuestaRota(r);
-    return v;
-}
-
-Json listaDeMapas(const Json& r, std::string_view clave)
-{
-    const Json& v = json::en(r, clave);
-    if (!v.is_array())
-        respuestaRota(r);
-    for (const Json& e : v) {
-        if (!e.is_object())
-            respuestaRota(r);
-    }
-    return v;
-}
-
-qint64 enteroDe(const Json& m, std::string_view clave, const Json& r)
-{
-    const auto v = json::entero(json::en(m, clave));
-    if (!v)
-        respuestaRota(r);
-    return *v;
-}
-
-std::optional<qint64> enteroODe(const Json& r, std::string_view clave)
-{
-    const Json& v = json::en(r, clave);
-    if (v.is_null())
-        return std::nullopt;
-    const auto n = json::entero(v);
-    if (!n)
-        respuestaRota(r);
-    return *n;
-}
-
-std::optional<QString> textoODe(const Json& r, std::string_view clave)
-{
-    const Json& v = json::en(r, clave);
-    if (v.is_null())
-        return std::nullopt;
-    if (!v.is_string())
-        respuestaRota(r);
-    return json::q(v.get<std::string>());
-}
-
-} // namespace
+#include "rutas.h"
+#include "validar.h"
 
 // ---- Requests and their conversation
 
 QCoro::Task<Json> Api::peticion(qint64 id)
 {
-    const QString ruta = QStringLiteral("/peticiones/") + num(id);
+    const QString ruta = QStringLiteral("/peticiones/") + rutas::segmento(id);
     auto carga = get(ruta);
     const Json r = co_await carga;
-    Json p = mapaDe(r, "peticion");
+    Json p = validar::mapa(r, "peticion");
     // The stored copy is marked on the record itself, which is what the screens hold.
     if (json::verdad(r, "_guardado"))
         p["_guardado"] = true;
@@ -117,7 +54,7 @@ QCoro::Task<Json> Api::aprobar(qint64 id)
 
 QCoro::Task<Json> Api::actualizarPeticion(qint64 id, Json datos)
 {
-    co_return co_await post(QStringLiteral("/peticiones/") + num(id), std::move(datos));
+    co_return co_await post(QStringLiteral("/peticiones/") + rutas::segmento(id), std::move(datos));
 }
 
 namespace {
@@ -136,7 +73,7 @@ QCoro::Task<Json> Api::crearPeticion(qint64 servicio, NuevaPeticion p)
 {
     const Json r = co_await postOCola(QStringLiteral("/servicios/%1/peticiones").arg(servicio), cuerpoPeticion(p),
                                       QStringLiteral("Petición: ") + p.titulo);
-    co_return mapaDe(r, "peticion");
+    co_return validar::mapa(r, "peticion");
 }
 
 QCoro::Task<qint64> Api::crearPeticionConArchivos(qint64 servicio, QList<Adjunto> archivos, NuevaPeticion p)
@@ -149,21 +86,21 @@ QCoro::Task<qint64> Api::crearPeticionConArchivos(qint64 servicio, QList<Adjunto
                                         {QStringLiteral("descripcion"), p.descripcion},
                                         {QStringLiteral("prioridad"), p.prioridad}};
     const Json r = co_await subir(QStringLiteral("/servicios/%1/peticiones/archivos").arg(servicio), std::move(partes), campos);
-    co_return enteroDe(mapaDe(r, "peticion"), "id", r);
+    co_return validar::entero(validar::mapa(r, "peticion"), "id", r);
 }
 
 // ---- Services
 
 QCoro::Task<Json> Api::servicio(qint64 id)
 {
-    const Json r = co_await get(QStringLiteral("/servicios/") + num(id));
-    co_return mapaDe(r, "servicio");
+    const Json r = co_await get(QStringLiteral("/servicios/") + rutas::segmento(id));
+    co_return validar::mapa(r, "servicio");
 }
 
 QCoro::Task<QString> Api::accionServicio(qint64 id, QString accion, Json datos)
 {
     // The action is one path segment, whatever it holds.
-    const QString ruta = QStringLiteral("/servicios/%1/").arg(id) + valorConsulta(accion);
+    const QString ruta = QStringLiteral("/servicios/%1/").arg(id) + rutas::segmento(accion);
     const Json r = co_await post(ruta, std::move(datos));
     const Json& m = json::en(r, "message");
     co_return m.is_null() ? QStringLiteral("Hecho.") : json::comoTexto(m);
@@ -172,7 +109,7 @@ QCoro::Task<QString> Api::accionServicio(qint64 id, QString accion, Json datos)
 QCoro::Task<std::optional<QString>> Api::tarjeta(qint64 id)
 {
     const Json r = co_await post(QStringLiteral("/servicios/%1/tarjeta").arg(id), Json::object());
-    co_return textoODe(r, "url");
+    co_return validar::textoO(r, "url");
 }
 
 QCoro::Task<std::optional<qint64>> Api::aceptarPresupuesto(qint64 id, std::optional<QString> firma, QString firmante)
@@ -182,7 +119,7 @@ QCoro::Task<std::optional<qint64>> Api::aceptarPresupuesto(qint64 id, std::optio
         d["firma"] = json::s(*firma);
     d["firmante"] = json::s(firmante);
     const Json r = co_await post(QStringLiteral("/servicios/%1/presupuesto/aceptar").arg(id), std::move(d));
-    co_return enteroODe(r, "pago_id");
+    co_return validar::enteroO(r, "pago_id");
 }
 
 QCoro::Task<Json> Api::necesitamos(qint64 id, QString clave, bool hecho)
@@ -196,7 +133,7 @@ QCoro::Task<Json> Api::necesitamos(qint64 id, QString clave, bool hecho)
 QCoro::Task<Json> Api::credenciales(qint64 id)
 {
     const Json r = co_await get(QStringLiteral("/servicios/%1/credenciales").arg(id));
-    co_return listaDeMapas(r, "credenciales");
+    co_return validar::listaDeMapas(r, "credenciales");
 }
 
 QCoro::Task<Json> Api::guardarCredencial(qint64 id, Json datos)
@@ -220,7 +157,7 @@ QCoro::Task<Json> Api::herramienta(qint64 id, QString clave)
     Json d = Json::object();
     d["herramienta"] = json::s(clave);
     const Json r = co_await post(QStringLiteral("/servicios/%1/herramienta").arg(id), std::move(d));
-    co_return mapaDe(r, "peticion");
+    co_return validar::mapa(r, "peticion");
 }
 
 QCoro::Task<Json> Api::cambioPlan(qint64 id, QString que, std::optional<QString> detalle)
@@ -230,7 +167,7 @@ QCoro::Task<Json> Api::cambioPlan(qint64 id, QString que, std::optional<QString>
     if (detalle)
         d["detalle"] = json::s(*detalle);
     const Json r = co_await post(QStringLiteral("/servicios/%1/plan").arg(id), std::move(d));
-    co_return mapaDe(r, "peticion");
+    co_return validar::mapa(r, "peticion");
 }
 
 // ---- Home, payments, catalogue and meetings
@@ -244,14 +181,14 @@ QCoro::Task<Json> Api::pagos(std::optional<QString> estado)
     // The path goes into a local first: GCC 12 mishandles temporaries of a conditional inside co_await.
     QString ruta = QStringLiteral("/pagos");
     if (estado)
-        ruta += QStringLiteral("?estado=") + valorConsulta(*estado);
+        ruta += QStringLiteral("?estado=") + rutas::consulta(*estado);
     co_return co_await get(ruta);
 }
 
 QCoro::Task<std::optional<QString>> Api::pagar(qint64 id)
 {
     const Json r = co_await post(QStringLiteral("/pagos/%1/pagar").arg(id), Json::object());
-    auto url = textoODe(r, "checkout_url");
+    auto url = validar::textoO(r, "checkout_url");
     pagoEnCurso = id;
     co_return url;
 }
@@ -264,7 +201,7 @@ QCoro::Task<Json> Api::presupuesto(QString servicio, QString descripcion)
     d["servicio"] = json::s(servicio);
     d["descripcion"] = json::s(descripcion);
     const Json r = co_await post(QStringLiteral("/catalogo/presupuesto"), std::move(d));
-    co_return mapaDe(r, "peticion");
+    co_return validar::mapa(r, "peticion");
 }
 
 QCoro::Task<Json> Api::citas() { co_return co_await get(QStringLiteral("/citas")); }
@@ -288,15 +225,15 @@ QCoro::Task<Json> Api::cancelarCita(qint64 id)
 QCoro::Task<Json> Api::clientes(QString buscar)
 {
     const QString ruta = buscar.isEmpty() ? QStringLiteral("/equipo/clientes")
-                                          : QStringLiteral("/equipo/clientes?buscar=") + valorConsulta(buscar);
+                                          : QStringLiteral("/equipo/clientes?buscar=") + rutas::consulta(buscar);
     const Json r = co_await get(ruta);
-    co_return listaDeMapas(r, "clientes");
+    co_return validar::listaDeMapas(r, "clientes");
 }
 
 QCoro::Task<Json> Api::cliente(qint64 id)
 {
-    const Json r = co_await get(QStringLiteral("/equipo/clientes/") + num(id));
-    co_return mapaDe(r, "cliente");
+    const Json r = co_await get(QStringLiteral("/equipo/clientes/") + rutas::segmento(id));
+    co_return validar::mapa(r, "cliente");
 }
 
 QCoro::Task<void> Api::guardarNotas(qint64 id, QString notas)
@@ -313,7 +250,7 @@ QCoro::Task<qint64> Api::escribirCliente(qint64 id, qint64 servicio, QString tex
     d["titulo"] = json::s(titulo);
     d["texto"] = json::s(texto);
     const Json r = co_await post(QStringLiteral("/equipo/clientes/%1/escribir").arg(id), std::move(d));
-    co_return enteroDe(r, "peticion_id", r);
+    co_return validar::entero(r, "peticion_id", r);
 }
 
 // ---- Employee modules

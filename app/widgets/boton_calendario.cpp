@@ -17,7 +17,7 @@ namespace {
 
 QCoro::Task<> cambiarFeed(Api* api, std::shared_ptr<Json> respuesta)
 {
-    QCoro::Task<Json> envio = api->post(QStringLiteral("/calendario/nuevo"), Json::object());
+    QCoro::Task<Json> envio = calendario::nuevoFeed(*api);
     *respuesta = co_await envio;
 }
 
@@ -31,7 +31,7 @@ QCoro::Task<> anadirACalendario(QWidget* pantalla, Api* api)
         co_return;
     Json feed;
     try {
-        QCoro::Task<Json> pedida = api->get(QStringLiteral("/calendario"));
+        QCoro::Task<Json> pedida = calendario::leerFeed(*api);
         feed = co_await pedida;
     } catch (...) {
         if (montada(vivo))

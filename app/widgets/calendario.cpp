@@ -1,5 +1,6 @@
 #include "widgets/calendario.h"
 
+#include "api.h"
 #include "sitio.h"
 
 #include <QStringList>
@@ -96,6 +97,18 @@ QString mensajeEnlaceCambiado(const Json& respuesta)
 {
     const QString m = json::textoSi(respuesta, "message").value_or(QString());
     return m.isEmpty() ? QStringLiteral("Enlace cambiado.") : m;
+}
+
+QCoro::Task<Json> leerFeed(Api& api)
+{
+    QCoro::Task<Json> pedida = api.get(QStringLiteral("/calendario"));
+    co_return co_await std::move(pedida);
+}
+
+QCoro::Task<Json> nuevoFeed(Api& api)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/calendario/nuevo"), Json::object());
+    co_return co_await std::move(envio);
 }
 
 } // namespace calendario

@@ -1,15 +1,18 @@
 #pragma once
 // Appointments into the user's own calendar: the one-event calendar file, and the texts of the sheet
-// that subscribes to the user's private feed.
+// that subscribes to the user's private feed, and the feed's two server calls.
 
 #include "json.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <optional>
+
+class Api;
 
 namespace calendario {
 
@@ -33,5 +36,9 @@ bool abrirCita(const QString& texto, const EscribirTemporal& temporal, const Abr
 QString textoSuscripcion(const Json& feed);
 // What to say after the feed's address was replaced, from the server's answer.
 QString mensajeEnlaceCambiado(const Json& respuesta);
+
+// The signed-in person's feed record (GET "/calendario"), and a new one replacing its address.
+QCoro::Task<Json> leerFeed(Api& api);
+QCoro::Task<Json> nuevoFeed(Api& api);
 
 } // namespace calendario

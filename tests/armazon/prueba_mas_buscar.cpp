@@ -87,23 +87,6 @@ private Q_SLOTS:
         e.reset();
     }
 
-    void codificacion_data()
-    {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("esperado");
-        QTest::newRow("blancos como más") << "pan de molde" << "pan+de+molde";
-        QTest::newRow("signos que cambiarían la consulta") << "a+b&c=d#e?f/g" << "a%2Bb%26c%3Dd%23e%3Ff%2Fg";
-        QTest::newRow("acentos en UTF-8") << "cañería" << "ca%C3%B1er%C3%ADa";
-        QTest::newRow("por ciento") << "50%" << "50%25";
-        QTest::newRow("sin tocar") << "Az09-_.!~*'()" << "Az09-_.!~*'()";
-    }
-    void codificacion()
-    {
-        QFETCH(QString, texto);
-        QFETCH(QString, esperado);
-        QCOMPARE(codificarBusqueda(texto), esperado);
-    }
-
     // What goes to the server is what the field held, encoded the same way.
     void laRutaPedidaLlevaElTextoCodificado()
     {

@@ -34,7 +34,7 @@ const Json kCliente = {{"id", 214}, {"nombre", "Lucía Martín"}, {"email", "luc
                        {"cuenta", {{"nombre", "Panadería La Espiga"}}}};
 const Json kJefe = {{"id", 3}, {"nombre", "Marta Aguirre"}, {"email", "marta@korvela.es"}, {"rol", "jefe"}};
 
-Json cuenta()
+Json respuestaCuenta()
 {
     return Json::parse(R"({
       "ok": true,
@@ -162,7 +162,7 @@ private Q_SLOTS:
     // the phone in use without "Cerrar", an empty photo text reads "Poner mi foto" with no "Quitar".
     void titularVeTodo()
     {
-        abrir(cuenta());
+        abrir(respuestaCuenta());
         QCOMPARE(control<QPushButton>(QStringLiteral("foto-poner"))->text(), QStringLiteral("Poner mi foto"));
         QVERIFY(!control(QStringLiteral("foto-quitar")));
         QCOMPARE(texto(QStringLiteral("perfil"), "subtitulo"),
@@ -194,7 +194,7 @@ private Q_SLOTS:
     // row switched off, there is none; a non-holder gets no menus and no "Invitar".
     void equipoYSinDatos()
     {
-        Json r = cuenta();
+        Json r = respuestaCuenta();
         r.erase("datos");
         r["titular"] = false;
         Json u = kJefe;
@@ -225,7 +225,7 @@ private Q_SLOTS:
     // server takes closes it, says so and reloads.
     void perfilRechazadoConservaLoEscrito()
     {
-        abrir(cuenta());
+        abrir(respuestaCuenta());
         e->servidor.responderApi("POST", "/cuenta/datos",
                                  Guion::json({{"ok", false}, {"error", "El teléfono no es válido."}}, 422));
         control<Tocable>(QStringLiteral("perfil"))->tocar();
@@ -254,7 +254,7 @@ private Q_SLOTS:
     // The password goes exactly as typed and the page does not reload; dismissing sends nothing.
     void claveTalCualSinRecargar()
     {
-        abrir(cuenta());
+        abrir(respuestaCuenta());
         control<Tocable>(QStringLiteral("cambiar-clave"))->tocar();
         auto* h = dialogo<Hoja>("hoja-cuenta");
         QCOMPARE(control<QLineEdit>(QStringLiteral("clave-actual"), h)->echoMode(), QLineEdit::Password);
@@ -279,7 +279,7 @@ private Q_SLOTS:
     // The switch goes with the invitation; its explanation follows it.
     void invitarConElInterruptor()
     {
-        abrir(cuenta());
+        abrir(respuestaCuenta());
         e->servidor.responderApi("POST", "/cuenta/personas", Guion::json({{"ok", true}}));
         control<QPushButton>(QStringLiteral("invitar"))->click();
         auto* h = dialogo<Hoja>("hoja-cuenta");
@@ -299,7 +299,7 @@ private Q_SLOTS:
 
     void menuDeUnaPersona()
     {
-        abrir(cuenta());
+        abrir(respuestaCuenta());
         e->servidor.responderApi("POST", "/cuenta/personas/216/rol", Guion::json({{"ok", true}}));
         accion(QStringLiteral("persona-216"), "rol")->trigger();
         QTRY_COMPARE(recibidas("GET", QStringLiteral("/cuenta")), 2);
@@ -321,7 +321,7 @@ private Q_SLOTS:
     // The permissions page opens with the person's choice; only a save reloads the account.
     void permisosRecargaSoloAlGuardar()
     {
-        abrir(cuenta());
+        abrir(respuestaCuenta());
         accion(QStringLiteral("persona-215"), "permisos")->trigger();
         QTRY_COMPARE(arriba()->objectName(), QStringLiteral("PermisosEmpleadoPagina"));
         QCOMPARE(arriba()->titulo(), QStringLiteral("Qué puede ver Javier Soler"));
@@ -341,7 +341,7 @@ private Q_SLOTS:
 
     void cerrarUnMovil()
     {
-        abrir(cuenta());
+        abrir(respuestaCuenta());
         e->servidor.responderApi("POST", "/cuenta/dispositivos/38/cerrar", Guion::json({{"ok", true}}));
         control<QPushButton>(QStringLiteral("cerrar-sesion"), control(QStringLiteral("movil-38")))->click();
         QTRY_COMPARE(aviso(), QStringLiteral("Sesión cerrada."));
@@ -355,7 +355,7 @@ private Q_SLOTS:
         CarpetaPrueba fotos;
         fotos.escribir(QStringLiteral("yo.jpg"), QByteArray("\xFF\xD8\xFF jpeg", 8));
         selector.respuestas = {QStringList{fotos.archivo(QStringLiteral("yo.jpg"))}};
-        abrir(cuenta());
+        abrir(respuestaCuenta());
         const QString nueva = e->servidor.base() + QStringLiteral("/yo.jpg");
         e->servidor.responderApi("POST", "/cuenta/avatar", Guion::json({{"ok", true}, {"avatar", json::s(nueva)}}));
         control<QPushButton>(QStringLiteral("foto-poner"))->click();
@@ -370,7 +370,7 @@ private Q_SLOTS:
         QCOMPARE(e->api->avatar(), nueva);
         QTRY_COMPARE(recibidas("GET", QStringLiteral("/cuenta")), 2);
 
-        Json r = cuenta();
+        Json r = respuestaCuenta();
         r["datos"]["avatar"] = json::s(nueva);
         e->servidor.responderApi("GET", "/cuenta", Guion::json(r));
         e->servidor.responderApi("POST", "/cuenta/avatar/quitar", Guion::json({{"ok", true}}));
@@ -388,7 +388,7 @@ private Q_SLOTS:
     {
         const Json datos = {{"usuario", {{"nombre", "Lucía"}}}, {"pagos", Json::array()}};
         e->servidor.responderApi("GET", "/cuenta/exportar", Guion::json({{"ok", true}, {"datos", datos}}));
-        CuentaPagina* p = abrir(cuenta());
+        CuentaPagina* p = abrir(respuestaCuenta());
         control<Tocable>(QStringLiteral("descargar-datos"))->tocar();
         QTRY_COMPARE(sistema.archivos.size(), 1);
         const QString ruta = sistema.archivos.first().first;
@@ -409,7 +409,7 @@ private Q_SLOTS:
     void exportacionSinDatos()
     {
         e->servidor.responderApi("GET", "/cuenta/exportar", Guion::json({{"ok", true}}));
-        CuentaPagina* p = abrir(cuenta());
+        CuentaPagina* p = abrir(respuestaCuenta());
         control<Tocable>(QStringLiteral("descargar-datos"))->tocar();
         QTRY_COMPARE(aviso(), QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
         QVERIFY(sistema.archivos.isEmpty());
@@ -437,7 +437,7 @@ private Q_SLOTS:
         QFETCH(QString, escrito);
         QFETCH(bool, valida);
         Idioma::poner(idioma);
-        abrir(cuenta());
+        abrir(respuestaCuenta());
         control<QPushButton>(QStringLiteral("eliminar-cuenta"))->click();
         auto* d = dialogo("dialogo-eliminar");
         QVERIFY(d);
@@ -455,7 +455,7 @@ private Q_SLOTS:
     void eliminarYEntrar()
     {
         Idioma::poner(QStringLiteral("en"));
-        abrir(cuenta());
+        abrir(respuestaCuenta());
         e->servidor.responderApi("POST", "/cuenta/eliminar", Guion::json({{"ok", true}}));
         control<QPushButton>(QStringLiteral("eliminar-cuenta"))->click();
         auto* d = dialogo("dialogo-eliminar");
@@ -471,7 +471,7 @@ private Q_SLOTS:
     // A wrong password: the server's words, the account and the page stay.
     void eliminarRechazado()
     {
-        abrir(cuenta());
+        abrir(respuestaCuenta());
         e->servidor.responderApi("POST", "/cuenta/eliminar",
                                  Guion::json({{"ok", false}, {"error", "La contraseña no es correcta."}}, 422));
         control<QPushButton>(QStringLiteral("eliminar-cuenta"))->click();
@@ -543,7 +543,7 @@ private Q_SLOTS:
     void puertaCompruebaAlVolverDeLaCuenta()
     {
         e->api->ponerDosPasosObligatorio(true);
-        e->servidor.responderApi("GET", "/cuenta", Guion::json(cuenta()));
+        e->servidor.responderApi("GET", "/cuenta", Guion::json(respuestaCuenta()));
         e->servidor.responderApi("GET", "/yo", Guion::json({{"usuario", {{"id", 214}, {"dos_pasos_obligatorio", false}}}}));
         marco->empezar(new DosPasosObligatorioPagina(e->api.get(), kCliente));
         control<QPushButton>(QStringLiteral("activar-dos-pasos"))->click();

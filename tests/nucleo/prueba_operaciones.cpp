@@ -4,42 +4,13 @@
 #include "api.h"
 #include "cola.h"
 #include "soporte.h"
+#include "tabla_llamadas.h"
 
 namespace {
 
-using Llamada = std::function<QCoro::Task<Json>(Api&)>;
-
-// Each call's result as JSON, so one table holds them all.
-QCoro::Task<Json> comoJson(QCoro::Task<QString> t) { co_return json::s(co_await std::move(t)); }
-QCoro::Task<Json> comoJson(QCoro::Task<qint64> t) { co_return co_await std::move(t); }
-QCoro::Task<Json> comoJson(QCoro::Task<std::optional<QString>> t)
-{
-    auto v = co_await std::move(t);
-    co_return v ? Json(json::s(*v)) : Json();
-}
-QCoro::Task<Json> comoJson(QCoro::Task<std::optional<qint64>> t)
-{
-    auto v = co_await std::move(t);
-    co_return v ? Json(*v) : Json();
-}
-QCoro::Task<Json> comoJson(QCoro::Task<void> t)
-{
-    co_await std::move(t);
-    co_return Json("nada");
-}
-
-struct Caso {
-    QByteArray metodo;
-    QString ruta;       // as the server must receive it, under the API root
-    QByteArray cuerpo;  // the exact JSON text of the body; empty for a GET
-    Json respuesta;
-    Json resultado;
-    Llamada llamar;
-};
-
 const Json kPeticion = Json{{"id", 5}, {"titulo", "Web"}};
 
-QList<QPair<QString, Caso>> casos()
+TablaLlamadas casosOperaciones()
 {
     const Json okPeticion = Json{{"ok", true}, {"peticion", kPeticion}};
     const Json ok = Json{{"ok", true}};
@@ -116,71 +87,32 @@ QList<QPair<QString, Caso>> casos()
 
 } // namespace
 
-class PruebaOperaciones : public QObject {
+class PruebaOperaciones : public PruebaTablaLlamadas {
     Q_OBJECT
 
-    std::unique_ptr<EntornoApi> e;
+    TablaLlamadas casos() const override { return casosOperaciones(); }
     Api& api() { return *e->api; }
     ServidorPrueba& srv() { return e->servidor; }
 
 private Q_SLOTS:
-    void init() { e = std::make_unique<EntornoApi>(QStringLiteral("tok")); }
-    void cleanup() { e.reset(); }
-
-    void llamadas_data()
-    {
-        QTest::addColumn<int>("indice");
-        const auto lista = casos();
-        for (int i = 0; i < lista.size(); ++i) {
-            const QByteArray nombre = lista[i].first.toUtf8();
-            QTest::newRow(nombre.constData()) << i;
-        }
-    }
-    void llamadas()
-    {
-        QFETCH(int, indice);
-        const Caso c = casos()[indice].second;
-        srv().responderApi(c.metodo, c.ruta, Guion::json(c.respuesta));
-        auto fin = terminar(c.llamar(api()));
-        QVERIFY_BIEN(fin);
-        QCOMPARE(srv().recibidas().size(), 1);
-        const Recibida& r = srv().ultima();
-        QCOMPARE(r.metodo, c.metodo);
-        QCOMPARE(r.rutaApi(), c.ruta);
-        QCOMPARE(r.cuerpo, c.cuerpo);
-        QCOMPARE(QString::fromStdString(fin.valor->dump()), QString::fromStdString(c.resultado.dump()));
-    }
-
     void respuestasRotas_data()
     {
-        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("respuesta");
-        const auto lista = casos();
-        auto fila = [&](const char* nombre, const char* respuesta) {
-            for (int i = 0; i < lista.size(); ++i)
-                if (lista[i].first == QLatin1String(nombre))
-                    QTest::newRow(nombre) << i << QString::fromUtf8(respuesta);
-        };
-        fila("peticion", R"({"peticion":[1]})");
-        fila("servicio", R"({"ok":true})");
-        fila("credenciales", R"({"credenciales":[1,2]})");
-        fila("clientes", R"({"clientes":{"a":1}})");
-        fila("tarjeta", R"({"url":5})");
-        fila("escribirCliente", R"({"peticion_id":"55"})");
-        fila("aceptarPresupuesto sin firma", R"({"pago_id":"x"})");
+        QTest::newRow("peticion") << "peticion" << R"({"peticion":[1]})";
+        QTest::newRow("servicio") << "servicio" << R"({"ok":true})";
+        QTest::newRow("credenciales") << "credenciales" << R"({"credenciales":[1,2]})";
+        QTest::newRow("clientes") << "clientes" << R"({"clientes":{"a":1}})";
+        QTest::newRow("tarjeta") << "tarjeta" << R"({"url":5})";
+        QTest::newRow("escribirCliente") << "escribirCliente" << R"({"peticion_id":"55"})";
+        QTest::newRow("aceptarPresupuesto sin firma") << "aceptarPresupuesto sin firma" << R"({"pago_id":"x"})";
     }
     void respuestasRotas()
     {
         // A part of the answer of another type is a failure with a message, never a crash.
-        QFETCH(int, indice);
+        QFETCH(QString, caso);
         QFETCH(QString, respuesta);
-        const Caso c = casos()[indice].second;
-        srv().responderApi(c.metodo, c.ruta, Guion::json(json::leer(respuesta.toUtf8())));
-        auto fin = terminar(c.llamar(api()));
-        const auto err = fin.fallo<ApiError>();
-        QVERIFY2(err, qPrintable(fin.descripcion()));
-        QVERIFY(!err->mensaje.isEmpty());
-        QVERIFY(!err->sinRed);
+        comprobarRespuestaRota(*e, casoLlamada(casos(), caso), json::leer(respuesta.toUtf8()));
     }
 
     void subidas()

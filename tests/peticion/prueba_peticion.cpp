@@ -41,7 +41,7 @@ Json mensaje(Json id, const char* texto = "hola", const char* autor = "cliente")
                    {"fecha", "2026-12-14T10:00:00+01:00"}});
 }
 
-Json peticion(Json mensajes = Json::array(), std::initializer_list<std::pair<const char*, Json>> extra = {})
+Json registroPeticion(Json mensajes = Json::array(), std::initializer_list<std::pair<const char*, Json>> extra = {})
 {
     Json p = objeto({{"id", 7}, {"titulo", "Cambiar el logo"}, {"estado", "abierta"}, {"estado_texto", "Abierta"},
                      {"abierta", true}, {"mensajes", std::move(mensajes)}});
@@ -199,7 +199,7 @@ private Q_SLOTS:
         srv().encolarApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[],"estado":"En curso"})")));
         srv().encolarApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[],"estado":"Hecha"})")));
         srv().encolarApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"estado":"Rota"})")));
-        auto* c = hilo(peticion(Json::array({mensaje(3), mensaje(9)})));
+        auto* c = hilo(registroPeticion(Json::array({mensaje(3), mensaje(9)})));
         QCOMPARE(c->textoEstado(), QStringLiteral("Abierta"));
 
         QVERIFY_BIEN(terminar(c->traerNuevos()));
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(leidos(), 1);
 
         // A reload takes the record's list and state text again.
-        c->ponerPeticion(peticion(Json::array({mensaje(3)}), {{"estado_texto", "Reabierta"}}));
+        c->ponerPeticion(registroPeticion(Json::array({mensaje(3)}), {{"estado_texto", "Reabierta"}}));
         QCOMPARE(c->modelo()->rowCount(), 1);
         QCOMPARE(c->textoEstado(), QStringLiteral("Reabierta"));
     }
@@ -234,7 +234,7 @@ private Q_SLOTS:
     void sinMensajesMuestraElVacioYPideDesdeCero()
     {
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
-        auto* c = hilo(peticion());
+        auto* c = hilo(registroPeticion());
         QVERIFY(c->findChild<Vacio*>()->isVisible());
         QVERIFY(!c->lista()->isVisible());
         QVERIFY_BIEN(terminar(c->traerNuevos()));
@@ -245,7 +245,7 @@ private Q_SLOTS:
     void elSondeoSigueAlCicloDeVida()
     {
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
-        auto* c = hilo(peticion());
+        auto* c = hilo(registroPeticion());
         QVERIFY(c->sondeoActivo());
         bool ocho = false;
         for (QTimer* t : c->findChildren<QTimer*>())
@@ -261,7 +261,7 @@ private Q_SLOTS:
 
         // A thread opened while the app is away waits for its return.
         CicloVida::instancia().poner(CicloVida::Estado::Pausada);
-        auto* otro = hilo(peticion());
+        auto* otro = hilo(registroPeticion());
         QTest::qWait(20); // the first thread's page goes
         QVERIFY(!otro->sondeoActivo());
         CicloVida::instancia().poner(CicloVida::Estado::Reanudada);
@@ -272,7 +272,7 @@ private Q_SLOTS:
     void unSondeoNoEmpiezaMientrasOtroSigue()
     {
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")).tras(300));
-        auto* c = hilo(peticion());
+        auto* c = hilo(registroPeticion());
         c->reanudar();
         c->reanudar();
         c->reanudar();
@@ -283,14 +283,14 @@ private Q_SLOTS:
 
     void unaCopiaSinConexionNoSondea()
     {
-        auto* c = hilo(peticion(Json::array(), {{"_guardado", true}}));
+        auto* c = hilo(registroPeticion(Json::array(), {{"_guardado", true}}));
         QVERIFY(!c->sondeoActivo());
         c->reanudar();
         QVERIFY_BIEN(terminar(c->traerNuevos()));
         QTest::qWait(50);
         QCOMPARE(nuevosPedidos().size(), 0);
         // A live record brings the poll back.
-        c->ponerPeticion(peticion());
+        c->ponerPeticion(registroPeticion());
         QVERIFY(c->sondeoActivo());
     }
 
@@ -300,7 +300,7 @@ private Q_SLOTS:
         srv().responderApi("GET", "/archivos/5", Guion::colgado());
         // The hanging requests end by their time limit after the thread is gone.
         e->api->escalaLimites = 0.02;
-        QPointer<Conversacion> c = hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "cliente"}, {"texto", ""},
+        QPointer<Conversacion> c = hilo(registroPeticion(Json::array({objeto({{"id", 1}, {"autor", "cliente"}, {"texto", ""},
                                                     {"adjuntos", Json::array({objeto({{"id", 5}, {"nombre", "a.png"}})})}})})));
         c->reanudar();
         QVERIFY(hasta([&] { return nuevosPedidos().size() == 1; }));
@@ -392,7 +392,7 @@ private Q_SLOTS:
         srv().responderApi("GET", "/archivos/8", Guion::json(objeto({{"ok", false}}), 404));
         const Json adjuntos = Json::array({objeto({{"id", 5}, {"nombre", "a.png"}}), objeto({{"id", 6}, {"nombre", "b.jpg"}}),
                                            objeto({{"id", 8}, {"nombre", "c.gif"}})});
-        hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"texto", "mira"}, {"adjuntos", adjuntos}})})));
+        hilo(registroPeticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"texto", "mira"}, {"adjuntos", adjuntos}})})));
         QVERIFY(hasta([&] { return srv().recibidasDe("GET", QStringLiteral("/archivos/8")).size() == 1; }));
         QVERIFY(hasta([&] { return VistasPrivadas::compartidas().tiene(5) && VistasPrivadas::compartidas().tiene(6); }));
         QCOMPARE(srv().recibidasDe("GET", QStringLiteral("/archivos/5")).first().cabecera("Authorization"), QByteArray("Bearer tok"));
@@ -401,7 +401,7 @@ private Q_SLOTS:
         QVERIFY(!VistasPrivadas::compartidas().tiene(8));
 
         // Another thread takes the cached pictures without asking again; the failed one is tried again.
-        auto* otra = hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"adjuntos", adjuntos}})})));
+        auto* otra = hilo(registroPeticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"adjuntos", adjuntos}})})));
         QTest::qWait(100);
         QCOMPARE(srv().recibidasDe("GET", QStringLiteral("/archivos/5")).size(), 1);
         QVERIFY(hasta([&] { return srv().recibidasDe("GET", QStringLiteral("/archivos/8")).size() == 2; }));
@@ -449,7 +449,7 @@ private Q_SLOTS:
         srv().responderApi("GET", "/archivos/9", Guion::crudo("%PDF-1.4 contenido", 200, "application/octet-stream"));
         Json adjunto = objeto({{"id", 9}, {"mime", "application/octet-stream"}});
         adjunto["nombre"] = json::s(nombre);
-        auto* c = hilo(peticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"texto", ""}, {"adjuntos", Json::array({adjunto})}})})));
+        auto* c = hilo(registroPeticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"texto", ""}, {"adjuntos", Json::array({adjunto})}})})));
         QTRY_VERIFY(c->lista()->visualRect(c->modelo()->index(0)).isValid());
         const QRect fila = c->lista()->visualRect(c->modelo()->index(0));
         QStyleOptionViewItem op;
@@ -544,7 +544,7 @@ private Q_SLOTS:
     {
         srv().responderApi("POST", "/peticiones/7/mensajes", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[{"id":4,"texto":"Hola"}]})")));
-        auto* c = hilo(peticion());
+        auto* c = hilo(registroPeticion());
         campo(c)->setPlainText(QStringLiteral("  Hola\nqué tal  "));
         QTest::mouseClick(c->findChild<QToolButton*>(QStringLiteral("enviar")), Qt::LeftButton);
         QVERIFY(hasta([&] { return recargas == 1; }));
@@ -574,7 +574,7 @@ private Q_SLOTS:
         QFETCH(QString, titulo);
         srv().responderApi("POST", "/peticiones/7/mensajes", Guion::cortado());
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::cortado());
-        auto* c = hilo(peticion());
+        auto* c = hilo(registroPeticion());
         campo(c)->setPlainText(texto);
         QVERIFY_BIEN(terminar(c->enviar(campo(c)->toPlainText())));
         QCOMPARE(aviso(), QStringLiteral("Sin cobertura: «") + titulo + QStringLiteral("» se mandará sola en cuanto vuelva internet."));
@@ -600,7 +600,7 @@ private Q_SLOTS:
     {
         srv().responderApi("POST", "/peticiones/7/mensajes",
                            Guion::json(objeto({{"ok", false}, {"message", "La petición está cerrada."}}), 422));
-        auto* c = hilo(peticion());
+        auto* c = hilo(registroPeticion());
         campo(c)->setPlainText(QStringLiteral("Hola"));
         QVERIFY_BIEN(terminar(c->enviar(campo(c)->toPlainText())));
         QCOMPARE(aviso(), QStringLiteral("La petición está cerrada."));
@@ -612,7 +612,7 @@ private Q_SLOTS:
 
     void unTextoEnBlancoNoSeManda()
     {
-        auto* c = hilo(peticion());
+        auto* c = hilo(registroPeticion());
         campo(c)->setPlainText(QStringLiteral("   "));
         QVERIFY(c->findChild<QToolButton*>(QStringLiteral("nota-voz"))->isVisible());
         QVERIFY(!c->findChild<QToolButton*>(QStringLiteral("enviar"))->isVisible());
@@ -633,7 +633,7 @@ private Q_SLOTS:
         for (const QString& r : rutas)
             e->carpeta.escribir(QFileInfo(r).fileName(), "datos");
         selector.respuestas.append(rutas);
-        auto* c = hilo(peticion());
+        auto* c = hilo(registroPeticion());
         c->anadirAdjuntos({{QStringLiteral("a.png"), "1"}, {QStringLiteral("b.pdf"), "2"}, {QStringLiteral("c.txt"), "3"}});
         QTest::mouseClick(c->findChild<QToolButton*>(QStringLiteral("adjuntar")), Qt::LeftButton);
         auto* archivo = dialogo<QPushButton>("archivo");
@@ -652,7 +652,7 @@ private Q_SLOTS:
     void archivosSeSubenYUnFalloLosGuarda()
     {
         srv().responderApi("POST", "/peticiones/7/mensajes/archivos", Guion::cortado());
-        auto* c = hilo(peticion());
+        auto* c = hilo(registroPeticion());
         c->anadirAdjuntos({{QStringLiteral("a.png"), "1"}, {QStringLiteral("b.pdf"), "2"}, {QStringLiteral("c.txt"), "3"}});
         c->anadirAdjuntos({{QStringLiteral("d"), "4"}, {QStringLiteral("e"), "5"}, {QStringLiteral("f"), "6"}, {QStringLiteral("g"), "7"}});
         QCOMPARE(c->adjuntos().size(), 6);
@@ -681,7 +681,7 @@ private Q_SLOTS:
     {
         srv().responderApi("POST", "/peticiones/7/mensajes", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
-        auto* c = hilo(peticion(Json::array(), {{"borrador", "Hola, ya está"}}), true);
+        auto* c = hilo(registroPeticion(Json::array(), {{"borrador", "Hola, ya está"}}), true);
         c->anadirAdjuntos({{QStringLiteral("a.png"), "1"}});
         campo(c)->setPlainText(QStringLiteral("lo mío"));
         QVERIFY_BIEN(terminar(c->enviar(QStringLiteral("   "), true)));
@@ -705,7 +705,7 @@ private Q_SLOTS:
         srv().responderApi("POST", "/peticiones/7/mensajes/archivos", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
         grabadora.bytes = QByteArray(2000, 'a');
-        auto* c = hilo(peticion());
+        auto* c = hilo(registroPeticion());
         QTest::mouseClick(c->findChild<QToolButton*>(QStringLiteral("nota-voz")), Qt::LeftButton);
         QVERIFY(hasta([&] { return c->grabando(); }));
         QVERIFY(!grabadora.grabando().isEmpty());
@@ -730,7 +730,7 @@ private Q_SLOTS:
 
     void notaVaciaCanceladaSinMicrofonoOFallida()
     {
-        auto* c = hilo(peticion());
+        auto* c = hilo(registroPeticion());
         // Under 1500 bytes: nothing sent.
         grabadora.bytes = QByteArray(1499, 'a');
         QVERIFY_BIEN(terminar(c->grabar()));
@@ -793,7 +793,7 @@ private Q_SLOTS:
         QFETCH(QString, extra);
         QFETCH(QStringList, visibles);
         QFETCH(QStringList, ocultos);
-        Json p = peticion();
+        Json p = registroPeticion();
         const Json mas = Json::parse(extra.toStdString());
         for (const auto& [k, v] : mas.items())
             p[k] = v;
@@ -826,7 +826,7 @@ private Q_SLOTS:
         QFETCH(bool, equipo);
         QFETCH(QString, extra);
         QFETCH(QStringList, chips);
-        Json p = peticion();
+        Json p = registroPeticion();
         const Json mas = Json::parse(extra.toStdString());
         for (const auto& [k, v] : mas.items())
             p[k] = v;
@@ -851,7 +851,7 @@ private Q_SLOTS:
         QFETCH(bool, manda);
         srv().responderApi("POST", "/peticiones/7/valorar", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
-        auto* c = hilo(peticion(Json::array(), {{"valoracion", objeto({{"preguntar", true}})}}));
+        auto* c = hilo(registroPeticion(Json::array(), {{"valoracion", objeto({{"preguntar", true}})}}));
         QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("valorar-falta")), Qt::LeftButton);
         auto* d = dialogo<QDialog>("pedir-texto");
         QVERIFY(d);
@@ -875,7 +875,7 @@ private Q_SLOTS:
     {
         srv().responderApi("POST", "/peticiones/7/aprobar", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("POST", "/peticiones/7/valorar", Guion::json(objeto({{"ok", false}, {"message", "Ya valorada."}}), 409));
-        auto* c = hilo(peticion(Json::array(), {{"vista_previa", "https://x.es"}, {"estado", "en_revision"}}));
+        auto* c = hilo(registroPeticion(Json::array(), {{"vista_previa", "https://x.es"}, {"estado", "en_revision"}}));
         for (const char* respuesta : {"no", "si"}) {
             QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("aprobar")), Qt::LeftButton);
             QPointer<QDialog> d = dialogo<QDialog>("confirmar");
@@ -898,12 +898,12 @@ private Q_SLOTS:
 
     void unBorradorEditadoSobreviveALaRecarga()
     {
-        auto* c = hilo(peticion(Json::array(), {{"borrador", "uno"}}), true);
+        auto* c = hilo(registroPeticion(Json::array(), {{"borrador", "uno"}}), true);
         auto* b = c->findChild<QPlainTextEdit*>(QStringLiteral("borrador"));
         b->setPlainText(QStringLiteral("uno corregido"));
-        c->ponerPeticion(peticion(Json::array({mensaje(1)}), {{"borrador", "uno"}}));
+        c->ponerPeticion(registroPeticion(Json::array({mensaje(1)}), {{"borrador", "uno"}}));
         QCOMPARE(b->toPlainText(), QStringLiteral("uno corregido"));
-        c->ponerPeticion(peticion(Json::array({mensaje(1)}), {{"borrador", "dos"}}));
+        c->ponerPeticion(registroPeticion(Json::array({mensaje(1)}), {{"borrador", "dos"}}));
         QCOMPARE(b->toPlainText(), QStringLiteral("dos"));
     }
 
@@ -911,7 +911,7 @@ private Q_SLOTS:
 
     void laPaginaCargaMarcaLeidoYRecarga()
     {
-        srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", peticion(Json::array({mensaje(1)}))}})));
+        srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", registroPeticion(Json::array({mensaje(1)}))}})));
         auto* p = qobject_cast<PeticionPagina*>(crearPagina(QStringLiteral("PeticionPagina"), e->api.get(), *e->api->usuario,
                                                             objeto({{"id", 7}, {"equipo", false}})));
         QVERIFY(p);
@@ -922,7 +922,7 @@ private Q_SLOTS:
         QCOMPARE(srv().recibidasDe("POST", QStringLiteral("/avisos/leidos")).first().json(), objeto({{"peticion", 7}}));
         Conversacion* c = p->conversacion();
         campo(c)->setPlainText(QStringLiteral("a medias"));
-        srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", peticion(Json::array({mensaje(1), mensaje(2)}))}})));
+        srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", registroPeticion(Json::array({mensaje(1), mensaje(2)}))}})));
         QVERIFY_BIEN(terminar(p->recargar()));
         QCOMPARE(p->conversacion(), c); // the thread keeps its state across reloads
         QCOMPARE(c->modelo()->rowCount(), 2);
@@ -937,7 +937,7 @@ private Q_SLOTS:
         QCOMPARE(leidos(), 2);
 
         // Sending reloads through the page's loader.
-        srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", peticion(Json::array({mensaje(1), mensaje(2), mensaje(3)}))}})));
+        srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", registroPeticion(Json::array({mensaje(1), mensaje(2), mensaje(3)}))}})));
         srv().responderApi("POST", "/peticiones/7/mensajes", Guion::json(objeto({{"ok", true}})));
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
         QVERIFY_BIEN(terminar(c->enviar(QStringLiteral("listo"))));
@@ -947,7 +947,7 @@ private Q_SLOTS:
     // Without a connection the page shows the stored copy under its strip, and the thread does not poll.
     void laPaginaSinConexionMuestraLaCopia()
     {
-        srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", peticion(Json::array({mensaje(1)}))}})));
+        srv().responderApi("GET", "/peticiones/7", Guion::json(objeto({{"peticion", registroPeticion(Json::array({mensaje(1)}))}})));
         auto* p = new PeticionPagina(e->api.get(), 7, true);
         marco->empezar(p);
         QTRY_VERIFY(p->conversacion());

@@ -41,19 +41,9 @@ const Campo kCampos[] = {
     {"sector", "A qué se dedica", Qt::ImhNone, true},
 };
 
-Json textoONulo(const QString& t) { return t.isEmpty() ? Json(nullptr) : Json(json::s(t)); }
-
-QCoro::Task<> postear(Api* api, QString ruta, Json cuerpo, std::shared_ptr<Json> respuesta)
+// Runs a call so that `intentar` can show its outcome while the caller keeps the answer.
+QCoro::Task<> guardarAlta(QCoro::Task<Json> envio, std::shared_ptr<Json> respuesta)
 {
-    QCoro::Task<Json> envio = api->post(ruta, std::move(cuerpo));
-    *respuesta = co_await envio;
-}
-
-QCoro::Task<> subirTarjeta(Api* api, Adjunto foto, std::shared_ptr<Json> respuesta)
-{
-    QList<QPair<QString, Adjunto>> partes;
-    partes.append({QStringLiteral("foto"), std::move(foto)});
-    QCoro::Task<Json> envio = api->subir(QStringLiteral("/equipo/tarjeta"), std::move(partes));
     *respuesta = co_await envio;
 }
 
@@ -63,40 +53,6 @@ Json usuarioDe(const Api* api)
 }
 
 } // namespace
-
-Json cuerpoLead(const CamposAlta& c, const std::optional<Posicion>& posicion)
-{
-    QStringList nota;
-    if (!c.empresa.isEmpty() && !c.nombre.isEmpty())
-        nota << QStringLiteral("Contacto: ") + c.nombre;
-    if (!c.nota.isEmpty())
-        nota << c.nota;
-    Json d = Json::object();
-    d["nombre"] = json::s(c.empresa.isEmpty() ? c.nombre : c.empresa);
-    d["telefono"] = textoONulo(c.telefono);
-    d["email"] = textoONulo(c.email);
-    d["web"] = json::s(c.web);
-    d["direccion"] = json::s(c.direccion);
-    d["sector"] = json::s(c.sector);
-    d["nota"] = json::s(nota.join(QStringLiteral(". ")));
-    if (posicion) {
-        d["lat"] = posicion->lat;
-        d["lng"] = posicion->lng;
-    }
-    return d;
-}
-
-Json cuerpoCliente(const CamposAlta& c, bool invitar)
-{
-    Json d = Json::object();
-    d["nombre"] = json::s(c.nombre);
-    d["empresa"] = json::s(c.empresa);
-    d["email"] = json::s(c.email);
-    d["telefono"] = json::s(c.telefono);
-    d["presupuesto"] = json::s(c.nota);
-    d["invitar"] = invitar;
-    return d;
-}
 
 QString whatsappDeNumero(const QString& numero)
 {
@@ -267,7 +223,8 @@ QCoro::Task<> AltaPagina::guardarLead()
     if (!montada(vivo) || !api)
         co_return;
     auto respuesta = std::make_shared<Json>();
-    QCoro::Task<bool> hecho = intentar(this, postear(api, QStringLiteral("/equipo/leads"), cuerpoLead(c, posicion), respuesta));
+    QCoro::Task<Json> envio = acceso::guardarLead(*api, c, posicion);
+    QCoro::Task<bool> hecho = intentar(this, guardarAlta(std::move(envio), respuesta));
     const bool bien = co_await hecho;
     if (!bien || !montada(vivo))
         co_return;
@@ -288,7 +245,8 @@ QCoro::Task<> AltaPagina::guardarCliente()
     if (!api)
         co_return;
     auto respuesta = std::make_shared<Json>();
-    QCoro::Task<bool> hecho = intentar(this, postear(api, QStringLiteral("/equipo/clientes"), cuerpoCliente(c, invitar_->isChecked()), respuesta));
+    QCoro::Task<Json> envio = acceso::guardarCliente(*api, c, invitar_->isChecked());
+    QCoro::Task<bool> hecho = intentar(this, guardarAlta(std::move(envio), respuesta));
     const bool bien = co_await hecho;
     if (!bien || !montada(vivo) || !api)
         co_return;
@@ -312,7 +270,8 @@ QCoro::Task<> AltaPagina::leerTarjeta()
         co_return;
     avisar(this, QStringLiteral("Leyendo la tarjeta…"));
     auto respuesta = std::make_shared<Json>();
-    QCoro::Task<bool> hecho = intentar(this, subirTarjeta(api, fotos.first(), respuesta));
+    QCoro::Task<Json> envio = acceso::leerTarjeta(*api, fotos.first());
+    QCoro::Task<bool> hecho = intentar(this, guardarAlta(std::move(envio), respuesta));
     const bool bien = co_await hecho;
     if (!bien || !montada(vivo))
         co_return;

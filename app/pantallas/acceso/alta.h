@@ -10,6 +10,7 @@
 
 #include "dispositivo.h"
 #include "json.h"
+#include "pantallas/acceso/servidor.h"
 #include "widgets/pagina.h"
 
 class Api;
@@ -18,16 +19,6 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QLabel;
-
-// What the form holds, each text already trimmed.
-struct CamposAlta {
-    QString nombre, empresa, telefono, email, web, direccion, sector, nota;
-};
-
-// The body of POST /equipo/leads, keys in the order the server reads them.
-Json cuerpoLead(const CamposAlta& c, const std::optional<Posicion>& posicion);
-// The body of POST /equipo/clientes.
-Json cuerpoCliente(const CamposAlta& c, bool invitar);
 
 // WhatsApp's click-to-chat address for a phone number as people write it ("+34 600-11 22 33"):
 // only its digits go in the address. Without digits, the address without a number.

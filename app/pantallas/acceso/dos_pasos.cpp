@@ -13,6 +13,7 @@
 #include "ayudas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/acceso/servidor.h"
 #include "plataforma/portapapeles.h"
 #include "tema.h"
 #include "widgets/botones.h"
@@ -143,8 +144,7 @@ QCoro::Task<Json> DosPasosPagina::iniciar()
     QPointer<DosPasosPagina> vivo(this);
     const auto promesa = std::make_shared<Promesa<Inicio>>();
     iniciando_ = promesa;
-    const QString ruta = QStringLiteral("/cuenta/dos-pasos/iniciar");
-    QCoro::Task<Json> pedido = api_->post(ruta, Json::object());
+    QCoro::Task<Json> pedido = acceso::iniciarDosPasos(*api_);
     Inicio fin;
     try {
         fin.valor = co_await std::move(pedido);
@@ -296,17 +296,14 @@ QCoro::Task<> DosPasosPagina::activar()
     if (!api_ || !codigo_)
         co_return;
     QPointer<DosPasosPagina> vivo(this);
-    Json cuerpo = Json::object();
-    cuerpo["codigo"] = json::s(codigo_->text().trimmed());
     auto respuesta = std::make_shared<Json>();
-    const QString ruta = QStringLiteral("/cuenta/dos-pasos/confirmar");
     QPointer<Api> api = api_;
-    QCoro::Task<> accion = [](QPointer<Api> api, QString ruta, Json cuerpo, std::shared_ptr<Json> r) -> QCoro::Task<> {
+    QCoro::Task<> accion = [](QPointer<Api> api, QString codigo, std::shared_ptr<Json> r) -> QCoro::Task<> {
         if (!api)
             co_return;
-        QCoro::Task<Json> pedido = api->post(ruta, std::move(cuerpo));
+        QCoro::Task<Json> pedido = acceso::confirmarDosPasos(*api, std::move(codigo));
         *r = co_await std::move(pedido);
-    }(api, ruta, std::move(cuerpo), respuesta);
+    }(api, codigo_->text().trimmed(), respuesta);
     QCoro::Task<bool> intento = intentar(this, std::move(accion));
     const bool bien = co_await std::move(intento);
     if (!vivo || !bien)
@@ -324,11 +321,7 @@ QCoro::Task<> DosPasosPagina::desactivar()
     if (!api_ || !clave_)
         co_return;
     QPointer<DosPasosPagina> vivo(this);
-    Json cuerpo = Json::object();
-    cuerpo["password"] = json::s(clave_->text());
-    cuerpo["codigo"] = json::s(codigoQuitar_->text().trimmed());
-    const QString ruta = QStringLiteral("/cuenta/dos-pasos/desactivar");
-    QCoro::Task<Json> pedido = api_->post(ruta, std::move(cuerpo));
+    QCoro::Task<Json> pedido = acceso::desactivarDosPasos(*api_, clave_->text(), codigoQuitar_->text().trimmed());
     QCoro::Task<bool> intento = intentar(this, std::move(pedido), QStringLiteral("Verificación en dos pasos desactivada."));
     const bool bien = co_await std::move(intento);
     if (vivo && bien)

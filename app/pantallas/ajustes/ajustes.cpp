@@ -16,6 +16,7 @@
 #include "entorno.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/ajustes/servidor.h"
 #include "pantallas/ajustes/ajustes_mas.h"
 #include "preferencias.h"
 #include "tareas.h"
@@ -443,7 +444,7 @@ Cargador2* AjustesPagina::nuevoCargador(bool avisos)
             return [](QPointer<Api> api) -> QCoro::Task<Json> {
                 if (!api)
                     throw std::runtime_error("sin sesión");
-                QCoro::Task<Json> carga = api->get(QStringLiteral("/cuenta"));
+                QCoro::Task<Json> carga = ajustes::leerCuenta(*api);
                 co_return co_await carga;
             }(a);
         },
@@ -497,7 +498,7 @@ QCoro::Task<> AjustesPagina::cambiarServidor(std::string grupo, QString clave, b
     Json cambio = Json::object();
     cambio[grupo] = Json::object();
     cambio[grupo][json::s(clave)] = nuevo;
-    QCoro::Task<Json> envio = api_->post(QStringLiteral("/cuenta/preferencias"), cambio);
+    QCoro::Task<Json> envio = ajustes::guardarPreferencias(*api_, cambio);
     QCoro::Task<bool> intento = intentar(this, std::move(envio));
     const bool hecho = co_await intento;
     // The switch shows the server's value: it moves with the reload, and stays put on a failure.

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "pantallas/ajustes/servidor.h"
 #include "ayudas.h"
 #include "idioma.h"
 #include "tareas.h"
@@ -204,7 +205,7 @@ QCoro::Task<> HorarioAvisos::guardar(Json cambio)
         co_return;
     // Copied first: the reload may rebuild the section and take this block away.
     const std::function<void()> recargar = recargar_;
-    QCoro::Task<Json> envio = api_->post(QStringLiteral("/cuenta/preferencias"), cambio);
+    QCoro::Task<Json> envio = ajustes::guardarPreferencias(*api_, cambio);
     QCoro::Task<bool> intento = intentar(this, std::move(envio));
     const bool hecho = co_await intento;
     if (hecho && vivo && recargar)

@@ -11,6 +11,7 @@
 #include "ayudas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/ajustes/servidor.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
@@ -166,7 +167,7 @@ QCoro::Task<> PrimerosPasos::ocultar()
     if (!api_)
         co_return;
     const std::function<void()> recargar = recargar_;
-    QCoro::Task<Json> envio = api_->post(QStringLiteral("/cuenta/primeros-pasos/ocultar"), Json::object());
+    QCoro::Task<Json> envio = ajustes::ocultarPrimerosPasos(*api_);
     QCoro::Task<bool> intento = intentar(this, std::move(envio));
     const bool hecho = co_await intento;
     if (hecho && vivo && recargar)

@@ -10,6 +10,7 @@
 #include "formato.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/ajustes/servidor.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/cargador.h"
@@ -51,7 +52,7 @@ void conectarQr(QrGrande* qr, QWidget* contexto, Api* api)
     });
 }
 
-QString cuenta(const Json& m, const char* clave) { return numero(json::numero(m, clave).value_or(0)); }
+QString cifraRecomendar(const Json& m, const char* clave) { return numero(json::numero(m, clave).value_or(0)); }
 
 } // namespace
 
@@ -59,17 +60,8 @@ QCoro::Task<Json> leerRecomendar(QPointer<Api> api)
 {
     if (!api)
         throw std::runtime_error("Sin sesión");
-    try {
-        QCoro::Task<Json> pedida = api->get(QStringLiteral("/recomendar"));
-        Json r = co_await std::move(pedida);
-        co_return r;
-    } catch (const ApiError& e) {
-        if (e.codigo != 404)
-            throw;
-    }
-    Json nada = Json::object();
-    nada["disponible"] = false;
-    co_return nada;
+    QCoro::Task<Json> pedida = ajustes::recomendar(*api);
+    co_return co_await std::move(pedida);
 }
 
 RecomendarPagina::RecomendarPagina(Api* api, QWidget* padre)
@@ -128,9 +120,9 @@ QWidget* RecomendarPagina::construir(const Json& datos)
     hueco2->setFixedHeight(14);
     lista->anadir(hueco2);
 
-    auto* altas = new Cifra(QStringLiteral("Se han dado de alta"), cuenta(datos, "altas"));
+    auto* altas = new Cifra(QStringLiteral("Se han dado de alta"), cifraRecomendar(datos, "altas"));
     altas->setObjectName(QStringLiteral("altas"));
-    auto* clientes = new Cifra(QStringLiteral("Ya son clientes"), cuenta(datos, "clientes"));
+    auto* clientes = new Cifra(QStringLiteral("Ya son clientes"), cifraRecomendar(datos, "clientes"));
     clientes->setObjectName(QStringLiteral("clientes"));
     lista->anadir(new Rejilla({altas, clientes}));
     return lista;

@@ -12,7 +12,7 @@
 class Api;
 class Cargador;
 
-// GET "/recomendar"; a server that does not know the path yet (404) answers "not available".
+// The page's load on the session, while it lasts (see ajustes::recomendar).
 QCoro::Task<Json> leerRecomendar(QPointer<Api> api);
 
 class RecomendarPagina : public Pagina {

@@ -13,6 +13,7 @@
 #include "formato.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/ajustes/servidor.h"
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -23,11 +24,11 @@ namespace {
 
 QString cifra(const Json& m, const char* clave) { return numero(json::numero(m, clave).value_or(0)); }
 
-QCoro::Task<Json> leerUso(QPointer<Api> api, QString ruta)
+QCoro::Task<Json> leerUso(QPointer<Api> api, int dias)
 {
     if (!api)
         throw std::runtime_error("Sin sesión");
-    QCoro::Task<Json> pedida = api->get(ruta);
+    QCoro::Task<Json> pedida = ajustes::uso(*api, dias);
     co_return co_await std::move(pedida);
 }
 
@@ -80,9 +81,8 @@ void UsoAppPagina::cargar()
         cargador_->hide();
         cargador_->deleteLater();
     }
-    const QString ruta = QStringLiteral("/equipo/uso?dias=%1").arg(dias_);
     QPointer<Api> api = api_;
-    cargador_ = new Cargador([api, ruta] { return leerUso(api, ruta); },
+    cargador_ = new Cargador([api, dias = dias_] { return leerUso(api, dias); },
         [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
     contenido()->layout()->addWidget(cargador_);
 }

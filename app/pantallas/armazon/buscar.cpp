@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -13,6 +12,7 @@
 #include "enlaces.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/armazon/servidor.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/botones.h"
@@ -75,13 +75,6 @@ QWidget* tarjetaResultado(const Json& r, std::function<void()> alTocar)
 }
 
 } // namespace
-
-QString codificarBusqueda(const QString& texto)
-{
-    QByteArray b = QUrl::toPercentEncoding(texto, QByteArrayLiteral("!*'() "));
-    b.replace(' ', '+');
-    return QString::fromLatin1(b);
-}
 
 BuscarPagina::BuscarPagina(Api* api, QWidget* padre) : Pagina({}, padre), api_(api)
 {
@@ -155,8 +148,7 @@ QCoro::Task<> BuscarPagina::buscar(QString texto)
     ++ocupada_;
     pintar();
     try {
-        const QString ruta = QStringLiteral("/buscar?q=") + codificarBusqueda(texto);
-        QCoro::Task<Json> pedida = api_->get(ruta);
+        QCoro::Task<Json> pedida = armazon::buscar(*api_, texto);
         const Json r = co_await std::move(pedida);
         // Only the answer for what the field still holds is shown.
         if (vivo && montada(this) && campo_->text().trimmed() == texto) {

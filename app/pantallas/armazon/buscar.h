@@ -16,10 +16,6 @@ class Lista;
 class QLineEdit;
 class QTimer;
 
-// A text as a URL query component: blanks become "+", everything outside letters, digits and
-// -_.!~*'() is percent-encoded as UTF-8.
-QString codificarBusqueda(const QString& texto);
-
 class BuscarPagina : public Pagina {
     Q_OBJECT
 public:

@@ -18,6 +18,7 @@
 #include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/cuenta/servidor.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/avatar.h"
@@ -35,7 +36,7 @@ const QString kExportacion = QStringLiteral("mis-datos-korvela.json");
 const QString kPalabra = QStringLiteral("ELIMINAR");
 constexpr int kAncho = 760;
 
-QColor color(QRgb c) { return QColor::fromRgb(c); }
+QColor colorCuenta(QRgb c) { return QColor::fromRgb(c); }
 
 IconoVista* iconoFila(const QString& nombre, std::optional<QColor> c = std::nullopt, int tam = 24)
 {
@@ -228,7 +229,7 @@ CuentaPagina::CuentaPagina(Api* api, Json usuario, QWidget* padre)
     capas->setContentsMargins(0, 0, 0, 0);
     // The session's Api lives for the whole run.
     cargador_ = new Cargador(
-        [api] { return api->get(QStringLiteral("/cuenta")); },
+        [api] { return cuenta::leer(*api); },
         [this](Cargador*, const Json& r) -> QWidget* { return construir(r); });
     capas->addWidget(cargador_);
 }
@@ -308,7 +309,7 @@ QWidget* CuentaPagina::construir(const Json& r)
                                          t(QStringLiteral(" códigos de recuperación"))
                                    : t(QStringLiteral("Un código de tu móvil además de la contraseña"));
         filas << fila(QStringLiteral("dos-pasos"),
-                      activo ? iconoFila(QStringLiteral("verified_user"), color(Colores::verde))
+                      activo ? iconoFila(QStringLiteral("verified_user"), colorCuenta(Colores::verde))
                              : iconoFila(QStringLiteral("security")),
                       tituloFila(QStringLiteral("Verificación en dos pasos")), {sub},
                       [this, activo] { lanzar(this->dosPasos(activo)); });
@@ -320,7 +321,7 @@ QWidget* CuentaPagina::construir(const Json& r)
     if (facturacion.is_object()) {
         lista->anadir(new Titulo(QStringLiteral("Facturación")));
         QPointer<CuentaPagina> vivo(this);
-        lista->anadir(new TarjetaFacturacion(api_, QStringLiteral("/cuenta/facturacion"), facturacion,
+        lista->anadir(new TarjetaFacturacion(api_, cuenta::rutaFacturacion(), facturacion,
                                              [vivo]() -> QCoro::Task<> {
                                                  return vivo ? vivo->recargar() : []() -> QCoro::Task<> { co_return; }();
                                              },
@@ -449,7 +450,7 @@ QWidget* CuentaPagina::construir(const Json& r)
         auto* borrar = new QPushButton(t(QStringLiteral("Eliminar mi cuenta")));
         borrar->setObjectName(QStringLiteral("eliminar-cuenta"));
         ponerClase(borrar, "contorno");
-        const QColor rojo = tinta(this, color(Colores::rojo));
+        const QColor rojo = tinta(this, colorCuenta(Colores::rojo));
         borrar->setIcon(icono(QStringLiteral("delete"), rojo));
         borrar->setStyleSheet(QStringLiteral("color: %1; border-color: %1;").arg(rojo.name()));
         connect(borrar, &QPushButton::clicked, this, [this] { lanzar(eliminar()); });
@@ -499,10 +500,7 @@ QCoro::Task<> CuentaPagina::datos()
     nota->setWordWrap(true);
     ponerClase(nota, "secundario");
     QCoro::Task<bool> abierta = hoja(QStringLiteral("Mis datos"), {nombre, telefono, nota}, [api, nombre, telefono] {
-        Json cuerpo = Json::object();
-        cuerpo["nombre"] = json::s(nombre->text().trimmed());
-        cuerpo["telefono"] = json::s(telefono->text().trimmed());
-        return api->post(QStringLiteral("/cuenta/datos"), std::move(cuerpo));
+        return cuenta::guardarDatos(*api, nombre->text().trimmed(), telefono->text().trimmed());
     });
     const bool hecho = co_await std::move(abierta);
     if (!vivo || !hecho)
@@ -524,11 +522,7 @@ QCoro::Task<> CuentaPagina::clave()
     QCoro::Task<bool> abierta =
         hoja(QStringLiteral("Cambiar la contraseña"), {actual, nueva, repetida}, [api, actual, nueva, repetida] {
             // Passwords go exactly as typed: blanks may be part of them.
-            Json cuerpo = Json::object();
-            cuerpo["actual"] = json::s(actual->text());
-            cuerpo["password"] = json::s(nueva->text());
-            cuerpo["password_confirmation"] = json::s(repetida->text());
-            return api->post(QStringLiteral("/cuenta/clave"), std::move(cuerpo));
+            return cuenta::cambiarClave(*api, actual->text(), nueva->text(), repetida->text());
         });
     const bool hecho = co_await std::move(abierta);
     if (vivo && hecho)
@@ -547,11 +541,8 @@ QCoro::Task<> CuentaPagina::foto()
     const QList<Adjunto> elegidas = co_await std::move(eleccion);
     if (!vivo || !api || elegidas.isEmpty() || !montada(this))
         co_return;
-    QList<QPair<QString, Adjunto>> partes;
-    partes.append({QStringLiteral("foto"), elegidas.first()});
-    const QString ruta = QStringLiteral("/cuenta/avatar");
     auto respuesta = std::make_shared<Json>();
-    QCoro::Task<Json> subida = api->subir(ruta, std::move(partes));
+    QCoro::Task<Json> subida = cuenta::subirFoto(*api, elegidas.first());
     QCoro::Task<> guardada = guardarRespuesta(std::move(subida), respuesta);
     QCoro::Task<bool> intento = intentar(this, std::move(guardada), QStringLiteral("Foto guardada."));
     const bool bien = co_await std::move(intento);
@@ -579,8 +570,7 @@ QCoro::Task<> CuentaPagina::quitarFoto()
     const bool si = co_await std::move(pregunta);
     if (!vivo || !api || !si || !montada(this))
         co_return;
-    const QString ruta = QStringLiteral("/cuenta/avatar/quitar");
-    QCoro::Task<Json> envio = api->post(ruta, Json::object());
+    QCoro::Task<Json> envio = cuenta::quitarFoto(*api);
     QCoro::Task<bool> intento = intentar(this, std::move(envio), QStringLiteral("Foto quitada."));
     const bool bien = co_await std::move(intento);
     if (!bien)
@@ -624,11 +614,7 @@ QCoro::Task<> CuentaPagina::invitar()
         QStringLiteral("Invitar a alguien de tu empresa"), {nombre, correo, empleado, explicacion, nota},
         [api, nombre, correo, empleado] {
             // Empty fields go as they are: the server answers with what is missing.
-            Json cuerpo = Json::object();
-            cuerpo["nombre"] = json::s(nombre->text().trimmed());
-            cuerpo["email"] = json::s(correo->text().trimmed());
-            cuerpo["empleado"] = empleado->isChecked();
-            return api->post(QStringLiteral("/cuenta/personas"), std::move(cuerpo));
+            return cuenta::invitar(*api, nombre->text().trimmed(), correo->text().trimmed(), empleado->isChecked());
         },
         QStringLiteral("Invitar"));
     const bool hecho = co_await std::move(abierta);
@@ -657,10 +643,7 @@ QCoro::Task<> CuentaPagina::cambiarRol(Json persona)
     if (!api_)
         co_return;
     QPointer<CuentaPagina> vivo(this);
-    Json cuerpo = Json::object();
-    cuerpo["empleado"] = !json::verdad(persona, "empleado");
-    const QString ruta = QStringLiteral("/cuenta/personas/%1/rol").arg(json::texto(persona, "id"));
-    QCoro::Task<Json> envio = api_->post(ruta, std::move(cuerpo));
+    QCoro::Task<Json> envio = cuenta::cambiarRol(*api_, json::texto(persona, "id"), !json::verdad(persona, "empleado"));
     QCoro::Task<bool> intento = intentar(this, std::move(envio));
     const bool bien = co_await std::move(intento);
     if (vivo && bien) {
@@ -697,8 +680,7 @@ QCoro::Task<> CuentaPagina::quitarPersona(Json persona)
     const bool si = co_await std::move(pregunta);
     if (!vivo || !si || !montada(this) || !api_)
         co_return;
-    const QString ruta = QStringLiteral("/cuenta/personas/%1/quitar").arg(json::texto(persona, "id"));
-    QCoro::Task<Json> envio = api_->post(ruta, Json::object());
+    QCoro::Task<Json> envio = cuenta::quitarPersona(*api_, json::texto(persona, "id"));
     QCoro::Task<bool> intento = intentar(this, std::move(envio));
     const bool bien = co_await std::move(intento);
     if (vivo && bien) {
@@ -712,8 +694,7 @@ QCoro::Task<> CuentaPagina::cerrarDispositivo(Json dispositivo)
     if (!api_)
         co_return;
     QPointer<CuentaPagina> vivo(this);
-    const QString ruta = QStringLiteral("/cuenta/dispositivos/%1/cerrar").arg(json::texto(dispositivo, "id"));
-    QCoro::Task<Json> envio = api_->post(ruta, Json::object());
+    QCoro::Task<Json> envio = cuenta::cerrarDispositivo(*api_, json::texto(dispositivo, "id"));
     QCoro::Task<bool> intento = intentar(this, std::move(envio), QStringLiteral("Sesión cerrada."));
     const bool bien = co_await std::move(intento);
     if (vivo && bien) {
@@ -738,14 +719,10 @@ QCoro::Task<> CuentaPagina::exportar()
 {
     QPointer<CuentaPagina> vivo(this);
     QPointer<Api> api = api_;
-    const QString ruta = QStringLiteral("/cuenta/exportar");
-    QCoro::Task<Json> pedido = api->get(ruta, 60);
-    const Json r = co_await std::move(pedido);
+    QCoro::Task<Json> pedido = cuenta::exportar(*api);
+    const Json datos = co_await std::move(pedido);
     if (!vivo || !api)
         co_return;
-    const Json& datos = json::en(r, "datos");
-    if (datos.is_null())
-        throw ApiError(QStringLiteral("No se pudo hacer. Inténtalo de nuevo."), 200, r);
     const std::string texto = datos.dump(2, ' ', false, Json::error_handler_t::replace);
     const QByteArray bytes(texto.data(), static_cast<qsizetype>(texto.size()));
     // Written first to learn where it lies, so the page can take the personal data away again.

@@ -7,6 +7,7 @@
 #include "ayudas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/cuenta/servidor.h"
 #include "tema.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
@@ -109,14 +110,7 @@ QCoro::Task<> PermisosEmpleadoPagina::guardar()
     if (!api_)
         co_return;
     QPointer<PermisosEmpleadoPagina> vivo(this);
-    Json cuerpo = Json::object();
-    cuerpo["todo"] = todo_;
-    Json modulos = Json::array();
-    for (const QString& c : elegidos_)
-        modulos.push_back(json::s(c));
-    cuerpo["modulos"] = std::move(modulos);
-    const QString ruta = QStringLiteral("/cuenta/personas/%1/permisos").arg(json::texto(persona_, "id"));
-    QCoro::Task<Json> envio = api_->post(ruta, std::move(cuerpo));
+    QCoro::Task<Json> envio = cuenta::guardarPermisos(*api_, json::texto(persona_, "id"), todo_, elegidos_);
     QCoro::Task<bool> intento = intentar(this, std::move(envio), QStringLiteral("Guardado."));
     const bool bien = co_await std::move(intento);
     if (vivo && bien)

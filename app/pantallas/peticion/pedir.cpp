@@ -23,6 +23,7 @@
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/peticion/marcar.h"
+#include "pantallas/peticion/servidor.h"
 #include "tema.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -512,12 +513,8 @@ QCoro::Task<> PedirPagina::ordenar()
         avisar(this, QStringLiteral("Cuéntame primero qué necesitas."));
         co_return;
     }
-    Json datos = Json::object();
-    datos["texto"] = json::s(texto);
-    if (servicio_)
-        datos["servicio"] = *servicio_;
     auto respuesta = std::make_shared<Json>();
-    auto llamada = api_->post(QStringLiteral("/dictado"), datos, 60);
+    auto llamada = peticion::dictado(*api_, texto, servicio_);
     auto intento = intentar(this, guardarEn(std::move(llamada), respuesta));
     const bool bien = co_await intento;
     if (!bien || !montada(vivo))

@@ -26,6 +26,7 @@
 #include "pantallas/peticion/peticion_foto.h"
 #include "pantallas/peticion/peticion_hilo.h"
 #include "pantallas/peticion/propuesta.h"
+#include "pantallas/peticion/servidor.h"
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
@@ -577,12 +578,12 @@ QCoro::Task<> Conversacion::traerNuevos()
     if (guardado())
         co_return;
     QPointer<Conversacion> vivo(this);
-    const QString ruta = QStringLiteral("/peticiones/%1/nuevos?desde=%2").arg(id_).arg(hilo::desdeDe(modelo_->mensajes()));
+    const qint64 desde = hilo::desdeDe(modelo_->mensajes());
     ++sondeando_;
     Json r;
     bool bien = true;
     try {
-        auto consulta = api_->get(ruta);
+        auto consulta = api_->nuevos(id_, desde);
         r = co_await consulta;
     } catch (...) {
         bien = false;
@@ -646,7 +647,7 @@ QCoro::Task<> Conversacion::traerFoto(qint64 id)
     QByteArray bytes;
     bool bien = true;
     try {
-        auto descarga = api_->descargar(QStringLiteral("/archivos/%1").arg(id));
+        auto descarga = peticion::descargarArchivo(*api_, id);
         bytes = co_await descarga;
     } catch (...) {
         bien = false;
@@ -699,7 +700,7 @@ void Conversacion::pulsadoAdjunto(int fila, int indice)
     }
     if (hilo::esImagen(a) && !vistas.tiene(*id) && !fotosFallidas_.contains(*id))
         return; // still on its way: a touch does nothing yet
-    lanzar(abrirFichero(this, api_, QStringLiteral("/archivos/%1").arg(*id), nombre));
+    lanzar(abrirFichero(this, api_, peticion::rutaArchivo(*id), nombre));
 }
 
 namespace {
@@ -917,11 +918,8 @@ QCoro::Task<> Conversacion::pararGrabacion(bool mandar)
 QCoro::Task<> Conversacion::valorarBien()
 {
     QPointer<Conversacion> vivo(this);
-    Json datos = Json::object();
-    datos["bien"] = true;
-    const QString ruta = QStringLiteral("/peticiones/%1/valorar").arg(id_);
     const QString hecho = QStringLiteral("¡Gracias! Nos alegra que te haya quedado bien.");
-    auto envio = api_->post(ruta, datos);
+    auto envio = peticion::valorar(*api_, id_, true);
     auto intento = intentar(this, std::move(envio), hecho);
     const bool bien = co_await intento;
     if (!vivo || !bien || !recargar_)
@@ -943,12 +941,8 @@ QCoro::Task<> Conversacion::faltaAlgo()
     const std::optional<QString> nota = co_await pregunta;
     if (!montada(vivo) || !nota || nota->trimmed().size() < 3)
         co_return;
-    Json datos = Json::object();
-    datos["bien"] = false;
-    datos["nota"] = json::s(nota->trimmed());
-    const QString ruta = QStringLiteral("/peticiones/%1/valorar").arg(id_);
     const QString hecho = QStringLiteral("Reabierta. Nos ponemos con lo que falta y te avisamos aquí.");
-    auto envio = api_->post(ruta, datos);
+    auto envio = peticion::valorar(*api_, id_, false, nota->trimmed());
     auto intento = intentar(this, std::move(envio), hecho);
     const bool bien = co_await intento;
     if (!vivo || !bien)

@@ -5,6 +5,7 @@
 
 #include "api.h"
 #include "fechas.h"
+#include "pantallas/peticion/servidor.h"
 #include "tema.h"
 #include "widgets/texto.h"
 
@@ -47,11 +48,9 @@ RelevosTarjeta::RelevosTarjeta(Api* api, std::optional<qint64> peticion, QWidget
 QCoro::Task<> RelevosTarjeta::cargar()
 {
     QPointer<RelevosTarjeta> vivo(this);
-    const QString ruta = peticion_ ? QStringLiteral("/equipo/relevos?peticion=%1").arg(*peticion_)
-                                   : QStringLiteral("/equipo/relevos");
     Json r;
     try {
-        auto carga = api_->get(ruta);
+        auto carga = peticion::relevos(*api_, peticion_);
         r = co_await carga;
     } catch (...) {
         if (vivo)
@@ -105,7 +104,7 @@ QCoro::Task<> GuiaTareaTarjeta::cargar()
     QPointer<GuiaTareaTarjeta> vivo(this);
     Json r;
     try {
-        auto carga = api_->get(QStringLiteral("/peticiones/%1/guia").arg(peticion_));
+        auto carga = peticion::guia(*api_, peticion_);
         r = co_await carga;
     } catch (...) {
         if (vivo)

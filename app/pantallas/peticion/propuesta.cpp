@@ -14,6 +14,7 @@
 #include "ayudas.h"
 #include "idioma.h"
 #include "pantallas/peticion/marcar.h"
+#include "pantallas/peticion/servidor.h"
 #include "tema.h"
 #include "widgets/botones.h"
 #include "widgets/hoja.h"
@@ -40,7 +41,7 @@ QCoro::Task<> MiniaturaPropuesta::cargar()
     QPointer<MiniaturaPropuesta> vivo(this);
     QByteArray bytes;
     try {
-        auto descarga = api_->descargar(QStringLiteral("/archivos/%1").arg(id_));
+        auto descarga = peticion::descargarArchivo(*api_, id_);
         bytes = co_await descarga;
     } catch (...) {
         // The spinner stays: the next build of the thread tries again.
@@ -77,7 +78,7 @@ void MiniaturaPropuesta::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
         return;
-    lanzar(abrirFichero(this, api_, QStringLiteral("/archivos/%1").arg(id_), nombre_));
+    lanzar(abrirFichero(this, api_, peticion::rutaArchivo(id_), nombre_));
 }
 
 // ---- Propuesta
@@ -159,9 +160,7 @@ QString Propuesta::tituloDe(const Json& propuesta)
 QCoro::Task<> Propuesta::aprobar()
 {
     QPointer<Propuesta> vivo(this);
-    Json datos = Json::object();
-    datos["decision"] = "aprobar";
-    auto llamada = api_->post(QStringLiteral("/peticiones/%1/propuesta").arg(peticion_), datos, 30);
+    auto llamada = peticion::aprobarPropuesta(*api_, peticion_);
     auto intento = intentar(this, std::move(llamada), QStringLiteral("¡Aprobada! Seguimos con lo siguiente."));
     const bool bien = co_await intento;
     if (!bien || !vivo || !alCambiar_)
@@ -175,7 +174,7 @@ QCoro::Task<> Propuesta::cambios(Json imagen)
     QPointer<Propuesta> vivo(this);
     std::optional<Adjunto> marcada;
     try {
-        auto descarga = api_->descargar(QStringLiteral("/archivos/%1").arg(json::entero(imagen, "id").value_or(0)));
+        auto descarga = peticion::descargarArchivo(*api_, json::entero(imagen, "id").value_or(0));
         const QByteArray bytes = co_await descarga;
         if (!vivo)
             co_return;
@@ -232,15 +231,9 @@ QCoro::Task<> Propuesta::cambios(Json imagen)
 QCoro::Task<> Propuesta::enviarHoja(QPointer<Hoja> hoja, QString nota, std::optional<Adjunto> marcada, QPointer<QLabel> fallo)
 {
     QPointer<Propuesta> vivo(this);
-    QMap<QString, QString> campos;
-    campos.insert(QStringLiteral("decision"), QStringLiteral("cambios"));
-    campos.insert(QStringLiteral("nota"), nota.trimmed());
-    QList<QPair<QString, Adjunto>> partes;
-    if (marcada)
-        partes.append({QStringLiteral("marcada"), *marcada});
     std::exception_ptr error;
     try {
-        auto subida = api_->subir(QStringLiteral("/peticiones/%1/propuesta").arg(peticion_), partes, campos);
+        auto subida = peticion::cambiosPropuesta(*api_, peticion_, nota.trimmed(), marcada);
         co_await subida;
     } catch (...) {
         error = std::current_exception();

@@ -1,0 +1,17 @@
+#pragma once
+// The server calls of the shell's own pages.
+
+#include <QCoroTask>
+#include <QString>
+
+#include "json.h"
+
+class Api;
+
+namespace armazon {
+
+// GET "/buscar?q=": the text as a query component, blanks as "+" and everything outside letters,
+// digits and -_.!~*'() percent-encoded as UTF-8. The answer's `resultados` are the groups found.
+QCoro::Task<Json> buscar(Api& api, QString texto);
+
+} // namespace armazon

@@ -1,0 +1,21 @@
+#pragma once
+// The pieces of a server path that come from data. An id, key or slug from the server enters a path
+// as one segment, and a value after "?" stays a value, whatever characters they hold:
+//
+//   "/cuenta/personas/" + rutas::segmento(id) + "/rol"
+//   "/equipo/uso?dias=" + rutas::consulta(dias)
+
+#include <QString>
+
+namespace rutas {
+
+// One percent-encoded path segment: no "/", "?" or "#" of the value survives. An empty value, "."
+// and ".." cannot be one segment (the URL layer resolves "%2E" like "."): they fail with the generic
+// ApiError, and the call they were for is never sent.
+QString segmento(const QString& valor);
+inline QString segmento(qint64 id) { return QString::number(id); }
+// A percent-encoded query value.
+QString consulta(const QString& valor);
+inline QString consulta(qint64 n) { return QString::number(n); }
+
+} // namespace rutas
