@@ -17,7 +17,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QLabel;
+class Texto;
 
 // What the form holds, each text already trimmed.
 struct CamposAlta {
@@ -57,7 +57,7 @@ private:
     QHash<QString, QLineEdit*> lineas_;
     QHash<QString, QWidget*> filas_;
     QPlainTextEdit* nota_ = nullptr;
-    QLabel* etiquetaNota_ = nullptr;
+    Texto* etiquetaNota_ = nullptr;
     QCheckBox* invitar_ = nullptr;
     QWidget* avisoLead_ = nullptr;
     QAbstractButton* botonLead_ = nullptr;

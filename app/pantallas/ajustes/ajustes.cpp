@@ -362,7 +362,7 @@ QCoro::Task<> AjustesPagina::cambiarBloqueo(bool nuevo)
         co_return;
     pidiendoBloqueo_ = true;
     std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
-    const QString motivo = nuevo ? QStringLiteral("Activar el bloqueo") : QStringLiteral("Quitar el bloqueo");
+    const QString motivo = t(nuevo ? QStringLiteral("Activar el bloqueo") : QStringLiteral("Quitar el bloqueo"));
     QCoro::Task<bool> prueba = dispositivo->desbloquear(motivo);
     const bool verificado = co_await prueba;
     if (!vivo)
