@@ -442,7 +442,7 @@ Cargador2* AjustesPagina::nuevoCargador(bool avisos)
         [a]() -> QCoro::Task<Json> {
             return [](QPointer<Api> api) -> QCoro::Task<Json> {
                 if (!api)
-                    throw std::runtime_error("sin sesión");
+                    throw std::runtime_error("Sin sesión");
                 QCoro::Task<Json> carga = api->get(QStringLiteral("/cuenta"));
                 co_return co_await carga;
             }(a);
