@@ -449,7 +449,7 @@ QCoro::Task<void> Api::informarError(std::exception_ptr error, QString pila, std
     } catch (const std::exception& e) {
         texto = QString::fromUtf8(e.what());
     } catch (...) {
-        texto = QStringLiteral("Excepción desconocida");
+        texto = QStringLiteral("Excepción desconocida"); // sin traducir: for the error report, not the screen
     }
     if (excluido)
         co_return;
