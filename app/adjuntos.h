@@ -71,7 +71,7 @@ template <typename A>
 QCoro::Task<> abrirFichero(QWidget* contexto, A* api, QString ruta, QString nombre)
 {
     QPointer<QWidget> vivo(contexto);
-    avisar(contexto, QStringLiteral("Abriendo %1…").arg(nombre));
+    avisar(contexto, QStringLiteral("Abriendo {}…"), {nombre});
     try {
         auto descarga = api->descargar(ruta);
         const QByteArray bytes = co_await descarga;

@@ -65,10 +65,9 @@ ApiError::ApiError(QString m, int c, Json d, bool s, bool n)
 
 EnCola::EnCola(QString t) : titulo(std::move(t)), texto_(mensaje().toStdString()) {}
 
-QString EnCola::mensaje() const
-{
-    return QStringLiteral("Sin cobertura: «") + titulo + QStringLiteral("» se mandará sola en cuanto vuelva internet.");
-}
+QString EnCola::plantilla() { return QStringLiteral("Sin cobertura: «{}» se mandará sola en cuanto vuelva internet."); }
+
+QString EnCola::mensaje() const { return Idioma::rellenar(plantilla(), {titulo}); }
 
 // ---------------------------------------------------------------------------------------------------
 // Construction and lifetime
@@ -450,7 +449,7 @@ QCoro::Task<void> Api::informarError(std::exception_ptr error, QString pila, std
     } catch (const std::exception& e) {
         texto = QString::fromUtf8(e.what());
     } catch (...) {
-        texto = QStringLiteral("Excepción desconocida");
+        texto = QStringLiteral("Excepción desconocida"); // sin traducir: for the error report, not the screen
     }
     if (excluido)
         co_return;

@@ -52,6 +52,8 @@ public:
     const char* what() const noexcept override { return texto_.c_str(); }
     // "Sin cobertura: «" + titulo + "» se mandará sola en cuanto vuelva internet."
     QString mensaje() const;
+    // The message with a gap for the title, which is shown as written.
+    static QString plantilla();
 
     QString titulo; // already cut to 80 characters
 

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "ciclo_vida.h"
+#include "idioma.h"
 #include "plataforma/notificaciones.h"
 #include "preferencias.h"
 
@@ -217,8 +218,8 @@ QCoro::Task<bool> AvisosMovil::atenderAccion(Api* api, QString accion, Json dato
     }
     if (fallo) {
         try {
-            Notificador::actual().mostrar(idNotificacion(*peticion), QStringLiteral("No se ha enviado"),
-                                          QStringLiteral("Revisa la conexión y prueba otra vez desde la app."),
+            Notificador::actual().mostrar(idNotificacion(*peticion), t(QStringLiteral("No se ha enviado")),
+                                          t(QStringLiteral("Revisa la conexión y prueba otra vez desde la app.")),
                                           QString::fromUtf8(json::escribir(datos)));
         } catch (...) {
         }

@@ -47,6 +47,12 @@ QString nombreDeTipo(const QObject* o)
     return i < 0 ? c : c.mid(i + 2);
 }
 
+// The title of a parked write holds what the user wrote: only its own words are translated.
+void avisarEnCola(const QWidget* contexto, const EnCola& e)
+{
+    avisar(contexto, EnCola::plantilla(), {Idioma::soloPlantilla(e.titulo)});
+}
+
 QLabel* tituloDialogo(const QString& titulo, QWidget* padre)
 {
     auto* l = new Texto(titulo, padre);
@@ -77,7 +83,24 @@ void avisar(const QWidget* contexto, const QString& mensaje)
         m->mostrar(mensaje);
 }
 
-void avisar(const QWidget* contexto, std::exception_ptr fallo) { avisar(contexto, mensajeDe(fallo)); }
+void avisar(const QWidget* contexto, const QString& plantilla, const QStringList& datos)
+{
+    if (auto* m = Mensajero::de(contexto))
+        m->mostrar(plantilla, datos);
+}
+
+void avisar(const QWidget* contexto, std::exception_ptr fallo)
+{
+    try {
+        if (fallo)
+            std::rethrow_exception(fallo);
+    } catch (const EnCola& e) {
+        avisarEnCola(contexto, e);
+        return;
+    } catch (...) {
+    }
+    avisar(contexto, mensajeDe(fallo));
+}
 
 void quitarAviso(const QWidget* contexto)
 {
@@ -129,18 +152,18 @@ QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hech
 {
     QPointer<QWidget> vivo(contexto);
     std::exception_ptr fallo;
-    std::optional<QString> enCola;
+    std::optional<EnCola> enCola;
     try {
         co_await std::move(accion);
     } catch (const EnCola& e) {
-        enCola = e.mensaje();
+        enCola = e;
     } catch (...) {
         fallo = std::current_exception();
     }
     // A parked write counts as done: it goes out by itself when the connection is back.
     if (enCola) {
         if (montada(vivo))
-            avisar(vivo, *enCola);
+            avisarEnCola(vivo, *enCola);
         co_return true;
     }
     if (!fallo) {

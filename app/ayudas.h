@@ -3,6 +3,7 @@
 // nothing if that view is gone. Texts are Spanish source texts, translated when shown.
 //
 //   avisar(this, "Guardado.");                  one floating message; the next replaces it
+//   avisar(this, "Abriendo {}…", {nombre});     the name is shown as it is, never translated
 //   avisar(this, std::current_exception());     a failure's own message (ApiError: its `mensaje`)
 //   if (co_await intentar(this, api->post(...), "Guardado.")) ...   a write; parked counts as done
 //   Json r = co_await ir(this, new OtraPagina(api));                 push a page, get what it closes with
@@ -28,6 +29,8 @@ class QWidget;
 bool montada(const QWidget* vista);
 
 void avisar(const QWidget* contexto, const QString& mensaje);
+// A template whose gaps "{}" take `datos` (names, titles) untranslated.
+void avisar(const QWidget* contexto, const QString& plantilla, const QStringList& datos);
 void avisar(const QWidget* contexto, std::exception_ptr fallo);
 // Takes away the floating message, if any.
 void quitarAviso(const QWidget* contexto);

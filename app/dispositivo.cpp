@@ -266,11 +266,12 @@ QString DispositivoReal::carpetaTemporal() const
 QString DispositivoReal::escribirTemporal(const QString& nombre, const QByteArray& bytes)
 {
     const QString dir = carpetaTemporal() + QStringLiteral("/korvela");
+    // Whole sentences the user can read in any language; a local path says nothing to them.
     if (!QDir().mkpath(dir))
-        throw std::runtime_error("No se pudo crear la carpeta temporal " + dir.toStdString());
+        throw std::runtime_error("No se pudo crear la carpeta temporal.");
     const QString ruta = dir + QLatin1Char('/') + nombreSeguro(nombre);
     if (!escribirArchivo(ruta, bytes, true))
-        throw std::runtime_error("No se pudo escribir el archivo temporal " + ruta.toStdString());
+        throw std::runtime_error("No se pudo guardar el archivo temporal.");
     return ruta;
 }
 

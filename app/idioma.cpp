@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "json.h"
@@ -154,17 +155,10 @@ bool pasaHueco(Lengua& l, const QString& hueco)
     return l.valores.contains(h);
 }
 
-QString traducir(const QString& texto, int nivel)
+// The first template that applies to the whole text: its translated pieces and the text's gaps.
+std::optional<std::pair<const Plantilla*, QStringList>> aplicable(Lengua& l, const QString& texto)
 {
-    if (texto.isEmpty())
-        return texto;
-    Lengua& l = lengua();
-    if (auto it = l.exacto.constFind(texto); it != l.exacto.constEnd())
-        return *it;
-    if (auto it = l.hechos.constFind(texto); it != l.hechos.constEnd())
-        return *it;
     compilar(l);
-    QString resultado = texto;
     for (const Plantilla& p : l.plantillas) {
         if (!texto.startsWith(p.prefijo) || !texto.endsWith(p.sufijo))
             continue;
@@ -178,16 +172,41 @@ QString traducir(const QString& texto, int nivel)
             if (!todos)
                 continue;
         }
-        QString r = p.piezas.first();
-        for (int i = 1; i < p.piezas.size(); ++i) {
-            QString hueco = i <= m.lastCapturedIndex() ? m.captured(i) : QString();
-            if (nivel < 2)
-                hueco = traducir(hueco, nivel + 1);
-            r += hueco;
-            r += p.piezas.at(i);
-        }
-        resultado = r;
-        break;
+        QStringList huecos;
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            huecos << m.captured(i);
+        return std::pair(&p, huecos);
+    }
+    return std::nullopt;
+}
+
+// The pieces with the gaps between them; missing gaps are empty.
+QString coser(const QStringList& piezas, const QStringList& huecos)
+{
+    QString r = piezas.first();
+    for (int i = 1; i < piezas.size(); ++i) {
+        r += huecos.value(i - 1);
+        r += piezas.at(i);
+    }
+    return r;
+}
+
+QString traducir(const QString& texto, int nivel)
+{
+    if (texto.isEmpty())
+        return texto;
+    Lengua& l = lengua();
+    if (auto it = l.exacto.constFind(texto); it != l.exacto.constEnd())
+        return *it;
+    if (auto it = l.hechos.constFind(texto); it != l.hechos.constEnd())
+        return *it;
+    QString resultado = texto;
+    if (auto encontrada = aplicable(l, texto)) {
+        QStringList huecos = encontrada->second;
+        if (nivel < 2)
+            for (QString& h : huecos)
+                h = traducir(h, nivel + 1);
+        resultado = coser(encontrada->first->piezas, huecos);
     }
     // The memo may have been filled by the nested calls above: look it up again by reference.
     QHash<QString, QString>& hechos = lengua().hechos;
@@ -259,6 +278,31 @@ QString Idioma::t(const QString& texto)
     if (estado().actual == QLatin1String("es"))
         return texto;
     return traducir(texto, 0);
+}
+
+QString Idioma::t(const QString& plantilla, const QStringList& datos)
+{
+    if (estado().actual == QLatin1String("es"))
+        return rellenar(plantilla, datos);
+    const Lengua& l = lengua();
+    const QString traducida = l.exacto.value(plantilla, plantilla);
+    return coser(traducida.split(QStringLiteral("{}")), datos);
+}
+
+QString Idioma::soloPlantilla(const QString& texto)
+{
+    if (estado().actual == QLatin1String("es") || texto.isEmpty())
+        return texto;
+    Lengua& l = lengua();
+    if (auto it = l.exacto.constFind(texto); it != l.exacto.constEnd())
+        return *it;
+    const auto encontrada = aplicable(l, texto);
+    return encontrada ? coser(encontrada->first->piezas, encontrada->second) : texto;
+}
+
+QString Idioma::rellenar(const QString& plantilla, const QStringList& datos)
+{
+    return coser(plantilla.split(QStringLiteral("{}")), datos);
 }
 
 void Idioma::usarDiccionarios(std::map<QString, QString> ca, std::map<QString, QString> en)

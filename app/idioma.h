@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <map>
 
 class Idioma : public QObject {
@@ -18,6 +19,14 @@ public:
     static bool ingles() { return actual() == QLatin1String("en"); }
 
     static QString t(const QString& texto);
+    // A template's own words in the current language, its gaps "{}" filled in order with `datos` as
+    // they are: names, titles and other data from the server or the user are never translated.
+    static QString t(const QString& plantilla, const QStringList& datos);
+    // A text that carries data inside ("Mensaje: " and what the user wrote): the words of the template
+    // it matches are translated, its gaps are kept as they are.
+    static QString soloPlantilla(const QString& texto);
+    // The template with its gaps filled, untranslated.
+    static QString rellenar(const QString& plantilla, const QStringList& datos);
 
     // Replaces the built-in dictionaries (tests only); forgets every compiled template and memo.
     static void usarDiccionarios(std::map<QString, QString> ca, std::map<QString, QString> en);
@@ -34,6 +43,16 @@ private:
 };
 
 inline QString t(const QString& texto) { return Idioma::t(texto); }
+
+// A Spanish text, or a template whose gaps "{}" take data that is never translated.
+struct TextoConDatos {
+    QString plantilla;
+    QStringList datos;
+    TextoConDatos(QString p = {}, QStringList d = {}) : plantilla(std::move(p)), datos(std::move(d)) {}
+    // As written, untranslated.
+    QString escrito() const { return Idioma::rellenar(plantilla, datos); }
+};
+inline QString t(const QString& plantilla, const QStringList& datos) { return Idioma::t(plantilla, datos); }
 
 // Decimal numbers with the language's decimal sign.
 namespace ComaDecimal {

@@ -46,7 +46,7 @@ void NotificadorDBus::mostrar(int id, const QString& titulo, const QString& cuer
 {
     if (!preparado_)
         return;
-    QDBusMessage m = llamada(QStringLiteral("Notify"));
+    QDBusMessage m = llamada(QStringLiteral("Notify")); // sin traducir: a D-Bus method
     const uint reemplaza = porId_.value(id, 0);
     QVariantMap pistas;
     pistas.insert(QStringLiteral("desktop-entry"), QStringLiteral("Korvela.App"));

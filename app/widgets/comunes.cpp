@@ -238,7 +238,8 @@ void EstadoChip::paintEvent(QPaintEvent*)
     p.drawText(caja.adjusted(10, 0, -10, 0), Qt::AlignCenter, texto());
 }
 
-Saludo::Saludo(const QString& persona, const QString& cabecera, const QString& texto, QWidget* padre) : QFrame(padre)
+Saludo::Saludo(const QString& persona, const TextoConDatos& cabecera, const TextoConDatos& texto, QWidget* padre)
+    : QFrame(padre)
 {
     ponerClase(this, "tarjeta");
     auto* fila = new QHBoxLayout(this);
@@ -247,10 +248,12 @@ Saludo::Saludo(const QString& persona, const QString& cabecera, const QString& t
     fila->addWidget(new Retrato(persona, this), 0, Qt::AlignTop);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(4);
-    auto* arriba = new Texto(cabecera);
+    auto* arriba = new Texto;
+    arriba->ponerTexto(cabecera.plantilla, cabecera.datos);
     ponerClase(arriba, "tituloGrande");
     arriba->setWordWrap(true);
-    auto* abajo = new Texto(texto);
+    auto* abajo = new Texto;
+    abajo->ponerTexto(texto.plantilla, texto.datos);
     ponerClase(abajo, "secundario");
     abajo->setWordWrap(true);
     columna->addWidget(arriba);

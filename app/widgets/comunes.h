@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "idioma.h"
+
 class QVBoxLayout;
 class Texto;
 
@@ -81,11 +83,12 @@ private:
     QString texto_;
 };
 
-// The assistant's greeting card: Tavi for clients, Orsen for the team.
+// The assistant's greeting card: Tavi for clients, Orsen for the team. Header and text are Spanish
+// texts or templates whose data (the person's name) is shown as it is.
 class Saludo : public QFrame {
     Q_OBJECT
 public:
-    Saludo(const QString& persona, const QString& cabecera, const QString& texto, QWidget* padre = nullptr);
+    Saludo(const QString& persona, const TextoConDatos& cabecera, const TextoConDatos& texto, QWidget* padre = nullptr);
 };
 
 // A figure tile; tappable when given an action.

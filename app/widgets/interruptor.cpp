@@ -99,6 +99,13 @@ void FilaInterruptor::ponerTexto(const QString& texto, bool traducir)
     texto_->setVisible(!texto.isEmpty());
 }
 
+void FilaInterruptor::ponerTexto(const QString& plantilla, const QStringList& datos)
+{
+    texto_->ponerTraducir(true);
+    texto_->ponerTexto(plantilla, datos);
+    texto_->setVisible(!plantilla.isEmpty());
+}
+
 QString FilaInterruptor::texto() const { return texto_->text(); }
 
 QString FilaInterruptor::titulo() const { return titulo_->text(); }

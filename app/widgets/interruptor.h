@@ -41,6 +41,8 @@ public:
     bool valor() const;
     // `traducir` false: a text already put together in the current language.
     void ponerTexto(const QString& texto, bool traducir = true);
+    // A template whose gaps "{}" take `datos` (hours, dates) as they are.
+    void ponerTexto(const QString& plantilla, const QStringList& datos);
     QString texto() const;
     QString titulo() const;
 

@@ -32,10 +32,10 @@ Mensajero::Mensajero(QWidget* padre) : QFrame(padre)
 
 Mensajero* Mensajero::de(const QWidget* w) { return buscarArriba<Mensajero>(w); }
 
-void Mensajero::mostrar(const QString& texto)
+void Mensajero::mostrar(const QString& texto, const QStringList& datos)
 {
     quitar();
-    texto_->ponerTexto(texto);
+    texto_->ponerTexto(texto, datos);
     colocar();
     show();
     raise();

@@ -14,8 +14,8 @@ public:
 
     static Mensajero* de(const QWidget* w);
 
-    // Spanish source text, translated when shown.
-    void mostrar(const QString& texto);
+    // Spanish source text, translated when shown; `datos` fill its gaps untranslated.
+    void mostrar(const QString& texto, const QStringList& datos = {});
     void quitar();
     // The shown text (translated), empty when nothing shows.
     QString texto() const;

@@ -62,13 +62,13 @@ Pagina::Pagina(const QString& titulo, QWidget* padre) : QWidget(padre)
 // A discarded page still answers whoever waits for it, so no caller is left hanging.
 Pagina::~Pagina() { resultado_.cumplir(nullptr); }
 
-void Pagina::ponerTitulo(const QString& titulo)
+void Pagina::ponerTitulo(const QString& titulo, const QStringList& datos)
 {
-    titulo_->ponerTexto(titulo);
+    titulo_->ponerTexto(titulo, datos);
     titulo_->setVisible(!titulo.isEmpty());
 }
 
-QString Pagina::titulo() const { return titulo_->original(); }
+QString Pagina::titulo() const { return Idioma::rellenar(titulo_->original(), titulo_->datos()); }
 
 QToolButton* Pagina::ponerAccion(const QString& nombreIcono, const QString& nombre, std::function<void()> alPulsar)
 {

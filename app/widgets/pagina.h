@@ -27,7 +27,8 @@ public:
     explicit Pagina(const QString& titulo = {}, QWidget* padre = nullptr);
     ~Pagina() override;
 
-    void ponerTitulo(const QString& titulo);
+    // `datos` fill the title's gaps "{}" untranslated (a person's name).
+    void ponerTitulo(const QString& titulo, const QStringList& datos = {});
     QString titulo() const;
 
     // An icon-only action in the app bar; `icono` is a Material icon name.

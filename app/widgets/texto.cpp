@@ -13,6 +13,14 @@ Texto::Texto(const QString& texto, QWidget* padre, bool traducir)
 void Texto::ponerTexto(const QString& texto)
 {
     original_ = texto;
+    datos_.clear();
+    pintar();
+}
+
+void Texto::ponerTexto(const QString& plantilla, const QStringList& datos)
+{
+    original_ = plantilla;
+    datos_ = datos;
     pintar();
 }
 
@@ -22,7 +30,13 @@ void Texto::ponerTraducir(bool traducir)
     pintar();
 }
 
-void Texto::pintar() { setText(traducir_ ? Idioma::t(original_) : original_); }
+void Texto::pintar()
+{
+    if (datos_.isEmpty())
+        setText(traducir_ ? Idioma::t(original_) : original_);
+    else
+        setText(traducir_ ? Idioma::t(original_, datos_) : Idioma::rellenar(original_, datos_));
+}
 
 Literal::Literal(const QString& texto, QWidget* padre) : QLabel(padre)
 {

@@ -9,12 +9,17 @@ class Texto : public QLabel {
 public:
     explicit Texto(const QString& texto = {}, QWidget* padre = nullptr, bool traducir = true);
     void ponerTexto(const QString& texto);
+    // A template whose gaps "{}" take `datos` (names, titles, numbers) as they are: only the
+    // template's own words are translated.
+    void ponerTexto(const QString& plantilla, const QStringList& datos);
     QString original() const { return original_; }
+    QStringList datos() const { return datos_; }
     void ponerTraducir(bool traducir);
 
 private:
     void pintar();
     QString original_;
+    QStringList datos_;
     bool traducir_ = true;
 };
 

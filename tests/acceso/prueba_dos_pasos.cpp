@@ -143,7 +143,7 @@ private Q_SLOTS:
 
         control<QToolButton>("copiar-clave")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("JBSW Y3DP EHPK 3PXP"));
-        QCOMPARE(aviso(), QStringLiteral("Clave copiado."));
+        QCOMPARE(aviso(), QStringLiteral("Clave copiada."));
 
         control<QLineEdit>("codigo")->setText(QStringLiteral(" 123456  "));
         control<QPushButton>("activar")->click();
@@ -156,7 +156,7 @@ private Q_SLOTS:
         const QMimeData* datos = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(datos->text(), QStringLiteral("aaaa-1111\nbbbb-2222\n33334444"));
         QCOMPARE(datos->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
-        QCOMPARE(aviso(), QStringLiteral("Códigos copiado."));
+        QCOMPARE(aviso(), QStringLiteral("Códigos copiados."));
 
         QPointer<DosPasosPagina> viva(p);
         control<QPushButton>("guardados")->click();

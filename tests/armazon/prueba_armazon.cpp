@@ -75,6 +75,7 @@ private Q_SLOTS:
         avisos.reset();
         QTest::qWait(10);
         e.reset();
+        Idioma::poner(QStringLiteral("es"));
     }
 
     void pestanasPorRol_data()
@@ -273,6 +274,16 @@ private Q_SLOTS:
         a = abrir(kDueno);
         QVERIFY(!a->findChild<QWidget*>(QStringLiteral("franja-demo")) || !a->findChild<QWidget*>(QStringLiteral("franja-demo"))->isVisible());
         QVERIFY(!a->findChild<QLabel*>(QStringLiteral("texto-franja")));
+    }
+
+    // A person called like a word of the dictionaries keeps her name; the words around it are translated.
+    void franjaVerComoConElNombreTalCual()
+    {
+        Idioma::poner(QStringLiteral("ca"));
+        e->api->verComo = Json{{"token", "t"}, {"persona", "Pagos"}};
+        Armazon* a = abrir(kDueno);
+        QCOMPARE(a->findChild<QLabel*>(QStringLiteral("texto-franja"))->text(),
+                 QStringLiteral("Veient com Pagos · només mirar"));
     }
 
     void atras_data()

@@ -7,6 +7,7 @@
 #include "cola.h"
 #include "corrutinas_prueba.h"
 #include "entorno.h"
+#include "idioma.h"
 #include "paginas.h"
 #include "pantallas/armazon/cola.h"
 #include "soporte.h"
@@ -48,7 +49,7 @@ class PruebaColaPagina : public QObject {
     QStringList titulos() const
     {
         QStringList r;
-        for (auto* t : pagina->findChildren<Texto*>(QStringLiteral("titulo-pendiente")))
+        for (auto* t : pagina->findChildren<QLabel*>(QStringLiteral("titulo-pendiente")))
             if (t->isVisible())
                 r << t->text();
         return r;
@@ -101,6 +102,20 @@ private Q_SLOTS:
         marco.reset();
         QTest::qWait(10);
         e.reset();
+        Idioma::poner(QStringLiteral("es"));
+    }
+
+    // A title holds what the user wrote: the words of its template follow the language, the user's
+    // words stay as written even when they are words of the dictionaries.
+    void titulosConLoEscrito()
+    {
+        Idioma::poner(QStringLiteral("ca"));
+        anadir(pendiente(QStringLiteral("a"), QStringLiteral("/peticiones/1/mensajes"), QStringLiteral("Mensaje: Pagos")));
+        anadir(pendiente(QStringLiteral("b"), QStringLiteral("/servicios/2/peticiones"), QStringLiteral("Petición: Bandeja")));
+        abrirPagina();
+        QCOMPARE(titulos(), (QStringList{"Missatge: Pagos", "Petició: Bandeja"}));
+        Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(titulos(), (QStringList{"Message: Pagos", "Request: Bandeja"}));
     }
 
     // The strip counts the account's items while none failed, then the failed ones in red.

@@ -111,6 +111,28 @@ private Q_SLOTS:
         marco.reset();
         QTest::qWait(10);
         e.reset();
+        Idioma::poner(QStringLiteral("es"));
+    }
+
+    // The names of the person and of the zone fill the greeting as they are, even when they are words
+    // of the dictionaries; the greeting's own words follow the language.
+    void saludoConNombres()
+    {
+        Idioma::poner(QStringLiteral("ca"));
+        auto* p = mostrar<InicioEquipo>(Json{{"abiertas", Json::array()}},
+                                        Json{{"rol", "zona"}, {"zona", "Inicio"}, {"nombre", "Pagos Ruiz"}});
+        QVERIFY(p);
+        auto textos = [p] {
+            QStringList r;
+            for (auto* l : p->findChild<Saludo*>()->findChildren<QLabel*>())
+                r << l->text();
+            return r;
+        };
+        QVERIFY2(textos().contains(QStringLiteral("Hola, Pagos. Soc l'Orsen.")), qPrintable(textos().join(u'|')));
+        QVERIFY(textos().contains(QStringLiteral("Veus la feina de la teva zona: Inicio.")));
+        Idioma::poner(QStringLiteral("en"));
+        QVERIFY2(textos().contains(QStringLiteral("Hi, Pagos. I'm Orsen.")), qPrintable(textos().join(u'|')));
+        QVERIFY(textos().contains(QStringLiteral("You see the work of your zone: Inicio.")));
     }
 
     void primerNombre_data()
@@ -293,7 +315,7 @@ private Q_SLOTS:
     {
         QFETCH(Json, usuario);
         QFETCH(QString, linea);
-        QCOMPARE(::lineaDeRol(usuario), linea);
+        QCOMPARE(::lineaDeRol(usuario).escrito(), linea);
     }
 
     void equipoSinDinero()

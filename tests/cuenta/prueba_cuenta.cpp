@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -535,6 +536,28 @@ private Q_SLOTS:
         auto* c = control<QCheckBox>(QStringLiteral("permiso-clientes"));
         QVERIFY(!c->isChecked());
         QVERIFY(!c->isEnabled());
+    }
+
+    // What comes from the server is shown as written: the person's name untranslated even when it is
+    // a word of the dictionaries, and an "&" in a module's label as an "&", not as a shortcut mark.
+    void permisosMuestraLoDelServidor()
+    {
+        Idioma::poner(QStringLiteral("ca"));
+        marco->empezar(new Pagina);
+        auto* p = new PermisosEmpleadoPagina(e->api.get(), {{"id", 217}, {"nombre", "Pagos"}},
+                                             {{{"clave", "cobros"}, {"texto", "Pagos & cobros"}},
+                                              {{"clave", "pagos"}, {"texto", "Pagos"}}});
+        marco->navegador()->meter(p);
+        QCOMPARE(p->findChild<QLabel*>(QStringLiteral("titulo"))->text(), QStringLiteral("Què pot veure Pagos"));
+        QCOMPARE(p->titulo(), QStringLiteral("Qué puede ver Pagos"));
+        auto* cobros = control<QCheckBox>(QStringLiteral("permiso-cobros"));
+        QCOMPARE(cobros->text(), QStringLiteral("Pagos && cobros"));
+        QVERIFY(QKeySequence::mnemonic(cobros->text()).isEmpty());
+        // A module's label is the server's Spanish word for it: it reads in the user's language.
+        QCOMPARE(control<QCheckBox>(QStringLiteral("permiso-pagos"))->text(), QStringLiteral("Pagaments"));
+        Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(p->findChild<QLabel*>(QStringLiteral("titulo"))->text(), QStringLiteral("What Pagos can see"));
+        QCOMPARE(cobros->text(), QStringLiteral("Pagos && cobros"));
     }
 
     // ---- The mandatory gate

@@ -114,6 +114,63 @@ private Q_SLOTS:
         Literal literal(QStringLiteral("Pagos"));
         QCOMPARE(literal.text(), QStringLiteral("Pagos"));
     }
+
+    // Data fill a template's gaps as they are: a person called "Pagos" keeps her name, while a
+    // whole text through `t` has its gaps translated.
+    void plantillaConDatos_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("plantilla");
+        QTest::addColumn<QStringList>("datos");
+        QTest::addColumn<QString>("esperado");
+        const QStringList pagos{QStringLiteral("Pagos")};
+        QTest::newRow("translated words, data as it is") << "ca" << "Título «{}»" << pagos << "Títol «Pagos»";
+        QTest::newRow("two gaps in order") << "ca" << "{}: {}" << QStringList{"Pagos", "mundo"} << "Pagos — mundo";
+        QTest::newRow("no entry: Spanish words") << "ca" << "Pedido de {}" << pagos << "Pedido de Pagos";
+        QTest::newRow("missing data: empty gap") << "ca" << "Título «{}»" << QStringList{} << "Títol «»";
+        QTest::newRow("data holding a gap") << "ca" << "Título «{}»" << QStringList{"{}"} << "Títol «{}»";
+        QTest::newRow("Spanish") << "es" << "Título «{}»" << pagos << "Título «Pagos»";
+    }
+    void plantillaConDatos()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, plantilla);
+        QFETCH(QStringList, datos);
+        QFETCH(QString, esperado);
+        Idioma::poner(idioma);
+        QCOMPARE(t(plantilla, datos), esperado);
+    }
+
+    void soloPlantillaGuardaLosHuecos_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("template") << "Título «Pagos»" << "Títol «Pagos»";
+        QTest::newRow("exact entry") << "Pagos" << "Pagaments";
+        QTest::newRow("nothing matches") << "Nada que ver" << "Nada que ver";
+        QTest::newRow("empty") << "" << "";
+    }
+    void soloPlantillaGuardaLosHuecos()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        QCOMPARE(Idioma::soloPlantilla(texto), esperado);
+        Idioma::poner(QStringLiteral("es"));
+        QCOMPARE(Idioma::soloPlantilla(texto), texto);
+    }
+
+    void textoConDatosSigueAlIdioma()
+    {
+        Texto texto;
+        texto.ponerTexto(QStringLiteral("Título «{}»"), {QStringLiteral("Pagos")});
+        QCOMPARE(texto.text(), QStringLiteral("Títol «Pagos»"));
+        Idioma::poner(QStringLiteral("es"));
+        QCOMPARE(texto.text(), QStringLiteral("Título «Pagos»"));
+        texto.ponerTexto(QStringLiteral("Pagos"));
+        QVERIFY(texto.datos().isEmpty());
+        Idioma::poner(QStringLiteral("ca"));
+        QCOMPARE(texto.text(), QStringLiteral("Pagaments"));
+    }
 };
 
 QTEST_MAIN(PruebaIdioma)

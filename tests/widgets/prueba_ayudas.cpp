@@ -1,7 +1,9 @@
 #include <QtTest>
 #include <QCoroTimer>
 
+#include "api.h"
 #include "ayudas.h"
+#include "idioma.h"
 #include "uso.h"
 #include "corrutinas_prueba.h"
 #include "widgets/hoja.h"
@@ -15,6 +17,11 @@ QCoro::Task<> falla(QString mensaje)
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     throw std::runtime_error(mensaje.toStdString());
+}
+QCoro::Task<> aparcadaEnCola(QString titulo)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    throw EnCola(titulo);
 }
 QCoro::Task<Json> responde()
 {
@@ -61,7 +68,11 @@ private Q_SLOTS:
             return abrirFunciona;
         });
     }
-    void cleanup() { marco.reset(); }
+    void cleanup()
+    {
+        marco.reset();
+        Idioma::poner(QStringLiteral("es"));
+    }
 
     // `ir` counts the page under its type name and completes with what the page closes with.
     void irCuentaLaPagina()
@@ -95,6 +106,21 @@ private Q_SLOTS:
         QVERIFY(!r->fallo);
         QCOMPARE(*r->valor, false);
         QCOMPARE(aviso(), QStringLiteral("Se rompió"));
+    }
+
+    // A parked write counts as done. Its notice quotes the title as the user wrote it: the words of
+    // the notice and of the title's template are translated, the user's own words never.
+    void intentarAparcadaCitaElTituloTalCual()
+    {
+        Idioma::poner(QStringLiteral("ca"));
+        auto r = empezar(intentar(pagina, aparcadaEnCola(QStringLiteral("Mensaje: Pagos"))));
+        QTRY_VERIFY(r->hecho);
+        QCOMPARE(*r->valor, true);
+        const QString esperado = QStringLiteral("Sense cobertura: «Missatge: Pagos» s'enviarà sola quan torni internet.");
+        QCOMPARE(aviso(), esperado);
+        quitarAviso(pagina);
+        avisar(pagina, std::make_exception_ptr(EnCola(QStringLiteral("Mensaje: Pagos"))));
+        QCOMPARE(aviso(), esperado);
     }
 
     void intentarConLaVistaYaCerrada()

@@ -30,7 +30,7 @@ struct Campo {
     bool soloLead;
 };
 
-// The form's fields in order. Their labels stay in Spanish in every language.
+// The form's fields in order.
 const Campo kCampos[] = {
     {"nombre", "Nombre de la persona", Qt::ImhNone, false},
     {"empresa", "Empresa o negocio", Qt::ImhNone, false},
@@ -121,9 +121,12 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
         auto* linea = new QLineEdit;
         linea->setObjectName(clave);
         linea->setInputMethodHints(c.teclado);
-        linea->setAccessibleName(QString::fromUtf8(c.etiqueta));
+        const QString etiqueta = QString::fromUtf8(c.etiqueta);
+        auto nombrar = [linea, etiqueta] { linea->setAccessibleName(t(etiqueta)); };
+        nombrar();
+        connect(Idioma::avisador(), &Idioma::cambiado, linea, nombrar);
         lineas_.insert(clave, linea);
-        fila(clave, new Literal(QString::fromUtf8(c.etiqueta)), linea);
+        fila(clave, new Texto(etiqueta), linea);
     }
 
     auto* notaCampo = new QWidget;
@@ -139,7 +142,7 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
     filaNota->addWidget(nota_, 1);
     if (api)
         filaNota->addWidget(new BotonDictar(api->dispositivo(), nota_, false, {}, notaCampo), 0, Qt::AlignTop);
-    etiquetaNota_ = new Literal;
+    etiquetaNota_ = new Texto;
     fila(QStringLiteral("nota"), etiquetaNota_, notaCampo);
 
     invitar_ = new QCheckBox(t(QStringLiteral("Mandarle también la invitación por correo")));
@@ -175,7 +178,7 @@ void AltaPagina::pintarTipo()
     botonCliente_->setChecked(cliente_);
     for (const Campo& c : kCampos)
         filas_.value(QString::fromLatin1(c.clave))->setVisible(!c.soloLead || !cliente_);
-    etiquetaNota_->setText(cliente_ ? QStringLiteral("Qué necesita (para el presupuesto, opcional)") : QStringLiteral("Nota"));
+    etiquetaNota_->ponerTexto(cliente_ ? QStringLiteral("Qué necesita (para el presupuesto, opcional)") : QStringLiteral("Nota"));
     invitar_->setVisible(cliente_);
     avisoLead_->setVisible(!cliente_);
 }

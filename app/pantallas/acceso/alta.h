@@ -18,7 +18,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QLabel;
+class Texto;
 
 // WhatsApp's click-to-chat address for a phone number as people write it ("+34 600-11 22 33"):
 // only its digits go in the address. Without digits, the address without a number.
@@ -48,7 +48,7 @@ private:
     QHash<QString, QLineEdit*> lineas_;
     QHash<QString, QWidget*> filas_;
     QPlainTextEdit* nota_ = nullptr;
-    QLabel* etiquetaNota_ = nullptr;
+    Texto* etiquetaNota_ = nullptr;
     QCheckBox* invitar_ = nullptr;
     QWidget* avisoLead_ = nullptr;
     QAbstractButton* botonLead_ = nullptr;

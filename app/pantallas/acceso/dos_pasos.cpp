@@ -201,7 +201,7 @@ QWidget* DosPasosPagina::vistaConfiguracion(const Json& inicio)
     copiarClave->setIcon(icono(QStringLiteral("content_copy"), QPalette::ButtonText));
     copiarClave->setToolTip(t(QStringLiteral("Copiar la clave")));
     copiarClave->setAccessibleName(t(QStringLiteral("Copiar la clave")));
-    connect(copiarClave, &QToolButton::clicked, this, [this, secreto] { copiar(secreto, QStringLiteral("Clave")); });
+    connect(copiarClave, &QToolButton::clicked, this, [this, secreto] { copiar(secreto, QStringLiteral("Clave copiada.")); });
     fila->addWidget(copiarClave, 0, Qt::AlignTop);
     lista->anadir(filaClave);
 
@@ -274,7 +274,7 @@ QWidget* DosPasosPagina::vistaActivada()
     copiarCodigos->setObjectName(QStringLiteral("copiar-codigos"));
     ponerClase(copiarCodigos, "contorno");
     connect(copiarCodigos, &QPushButton::clicked, this,
-            [this] { copiar(codigos_.join(QLatin1Char('\n')), QStringLiteral("Códigos")); });
+            [this] { copiar(codigos_.join(QLatin1Char('\n')), QStringLiteral("Códigos copiados.")); });
     lista->anadir(copiarCodigos);
 
     auto* guardados = new QPushButton(t(QStringLiteral("Ya los he guardado")));
@@ -284,11 +284,11 @@ QWidget* DosPasosPagina::vistaActivada()
     return lista;
 }
 
-void DosPasosPagina::copiar(const QString& texto, const QString& que)
+void DosPasosPagina::copiar(const QString& texto, const QString& hecho)
 {
     // Both the key and the codes open the account: kept out of clipboard history.
     copiarTexto(texto, true);
-    avisar(this, t(que) + t(QStringLiteral(" copiado.")));
+    avisar(this, hecho);
 }
 
 QCoro::Task<> DosPasosPagina::activar()

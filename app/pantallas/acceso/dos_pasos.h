@@ -39,7 +39,8 @@ private:
     QWidget* vistaConfiguracion(const Json& inicio);
     QWidget* vistaDesactivar();
     QWidget* vistaActivada();
-    void copiar(const QString& texto, const QString& que);
+    // `hecho`: the whole message that says what was copied.
+    void copiar(const QString& texto, const QString& hecho);
 
     QPointer<Api> api_;
     bool activo_;

@@ -37,19 +37,21 @@ QLabel* logo(QWidget* padre)
     return l;
 }
 
-// A field under its label; the label follows the language unless it is to stay in Spanish.
-QWidget* campo(const QString& etiqueta, QLineEdit* edicion, bool traducir = true, const QString& ayuda = {})
+// A field under its label; the label follows the language.
+QWidget* campo(const QString& etiqueta, QLineEdit* edicion, const QString& ayuda = {})
 {
     auto* caja = new QWidget;
     auto* columna = new QVBoxLayout(caja);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(4);
-    auto* texto = new Texto(etiqueta, caja, traducir);
+    auto* texto = new Texto(etiqueta, caja);
     ponerClase(texto, "etiquetaMedia");
     texto->setBuddy(edicion);
     columna->addWidget(texto);
     columna->addWidget(edicion);
-    edicion->setAccessibleName(traducir ? t(etiqueta) : etiqueta);
+    auto nombrar = [edicion, etiqueta] { edicion->setAccessibleName(t(etiqueta)); };
+    nombrar();
+    QObject::connect(Idioma::avisador(), &Idioma::cambiado, edicion, nombrar);
     if (!ayuda.isEmpty()) {
         auto* nota = new Texto(ayuda, caja);
         ponerClase(nota, "nota");
@@ -129,7 +131,7 @@ EntrarPagina::EntrarPagina(Api* api, QWidget* padre) : Pagina(QString(), padre),
     codigo_->setObjectName(QStringLiteral("codigo"));
     codigo_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     connect(codigo_, &QLineEdit::returnPressed, this, [this] { lanzar(entrar()); });
-    bloqueCodigo_ = campo(QStringLiteral("Código de verificación"), codigo_, true,
+    bloqueCodigo_ = campo(QStringLiteral("Código de verificación"), codigo_,
                           QStringLiteral("El de 6 cifras de tu app de verificación, o un código de recuperación."));
     bloqueCodigo_->hide();
     dentro->addWidget(bloqueCodigo_);
@@ -276,7 +278,6 @@ RegistroCuentaPagina::RegistroCuentaPagina(Api* api, QWidget* padre) : Pagina(QS
         Qt::InputMethodHints pistas;
         bool oculto;
     };
-    // Labels stay in Spanish in every language.
     static const Definicion definiciones[] = {
         {"nombre", "Tu nombre", Qt::ImhNone, false},
         {"empresa", "Empresa (opcional)", Qt::ImhNoAutoUppercase, false},
@@ -292,7 +293,7 @@ RegistroCuentaPagina::RegistroCuentaPagina(Api* api, QWidget* padre) : Pagina(QS
         e->setInputMethodHints(d.pistas);
         if (d.oculto)
             e->setEchoMode(QLineEdit::Password);
-        columna->addWidget(campo(QString::fromUtf8(d.etiqueta), e, false));
+        columna->addWidget(campo(QString::fromUtf8(d.etiqueta), e));
         campos_.append({d.clave, e});
     }
 

@@ -12,7 +12,7 @@ Json cuerpoLead(const CamposAlta& c, const std::optional<Posicion>& posicion)
 {
     QStringList nota;
     if (!c.empresa.isEmpty() && !c.nombre.isEmpty())
-        nota << QStringLiteral("Contacto: ") + c.nombre;
+        nota << QStringLiteral("Contacto: ") + c.nombre; // sin traducir: the note the server keeps
     if (!c.nota.isEmpty())
         nota << c.nota;
     Json d = Json::object();

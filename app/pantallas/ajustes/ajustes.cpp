@@ -363,7 +363,7 @@ QCoro::Task<> AjustesPagina::cambiarBloqueo(bool nuevo)
         co_return;
     pidiendoBloqueo_ = true;
     std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
-    const QString motivo = nuevo ? QStringLiteral("Activar el bloqueo") : QStringLiteral("Quitar el bloqueo");
+    const QString motivo = t(nuevo ? QStringLiteral("Activar el bloqueo") : QStringLiteral("Quitar el bloqueo"));
     QCoro::Task<bool> prueba = dispositivo->desbloquear(motivo);
     const bool verificado = co_await prueba;
     if (!vivo)
@@ -443,7 +443,7 @@ Cargador2* AjustesPagina::nuevoCargador(bool avisos)
         [a]() -> QCoro::Task<Json> {
             return [](QPointer<Api> api) -> QCoro::Task<Json> {
                 if (!api)
-                    throw std::runtime_error("sin sesión");
+                    throw std::runtime_error("Sin sesión");
                 QCoro::Task<Json> carga = ajustes::leerCuenta(*api);
                 co_return co_await carga;
             }(a);

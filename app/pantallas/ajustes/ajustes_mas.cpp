@@ -104,9 +104,8 @@ HorarioAvisos::HorarioAvisos(Api* api, const Json& horario, std::function<void()
     }
 
     if (const std::optional<QString> ausencia = json::textoSi(horario, "ausencia")) {
-        auto* l = new Literal(t(QStringLiteral("Tienes días fuera")) + QStringLiteral(": ") + *ausencia +
-                                  QStringLiteral(". ") + t(QStringLiteral("Tus avisos esperan hasta que vuelvas.")),
-                              this);
+        auto* l = new Texto({}, this);
+        l->ponerTexto(QStringLiteral("Tienes días fuera: {}. Tus avisos esperan hasta que vuelvas."), {*ausencia});
         l->setObjectName(QStringLiteral("ausencia"));
         l->setWordWrap(true);
         l->setFont(fuenteTema(13));
@@ -121,9 +120,7 @@ HorarioAvisos::HorarioAvisos(Api* api, const Json& horario, std::function<void()
     auto* fila = new FilaInterruptor(QStringLiteral("No molestar"), {}, true, true, this);
     fila->setObjectName(QStringLiteral("fila-no-molestar"));
     fila->interruptor()->setObjectName(QStringLiteral("no-molestar"));
-    fila->ponerTexto(t(QStringLiteral("De")) + QLatin1Char(' ') + desdeTexto + QLatin1Char(' ') + t(QStringLiteral("a")) +
-                         QLatin1Char(' ') + hastaTexto + QStringLiteral(". ") + t(QStringLiteral("Lo urgente suena igual.")),
-                     false);
+    fila->ponerTexto(QStringLiteral("De {} a {}. Lo urgente suena igual."), {desdeTexto, hastaTexto});
     const bool silencio = json::verdad(noMolestar, "activo");
     fila->ponerValor(silencio);
     connect(fila->interruptor(), &Interruptor::pedido, this, [this](bool nuevo) {
@@ -156,9 +153,9 @@ HorarioAvisos::HorarioAvisos(Api* api, const Json& horario, std::function<void()
     auto* filaResumen = new FilaInterruptor(QStringLiteral("Resumen del día"), {}, true, true, this);
     filaResumen->setObjectName(QStringLiteral("fila-resumen-dia"));
     filaResumen->interruptor()->setObjectName(QStringLiteral("resumen-dia"));
-    filaResumen->ponerTexto(t(QStringLiteral("Lo demás junto en un solo aviso a las")) + QLatin1Char(' ') + horaResumen +
-                                QStringLiteral(". ") + t(QStringLiteral("Los mensajes y las reuniones te llegan al momento.")),
-                            false);
+    filaResumen->ponerTexto(
+        QStringLiteral("Lo demás junto en un solo aviso a las {}. Los mensajes y las reuniones te llegan al momento."),
+        {horaResumen});
     const bool diario = json::verdad(resumen, "activo");
     filaResumen->ponerValor(diario);
     connect(filaResumen->interruptor(), &Interruptor::pedido, this, [this](bool nuevo) {

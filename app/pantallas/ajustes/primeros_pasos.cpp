@@ -75,8 +75,7 @@ PrimerosPasos::PrimerosPasos(Api* api, Json usuario, const Json& pasos, std::fun
 
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(8);
-    auto* titulo = texto(t(QStringLiteral("Primeros pasos · ")) + cifra(hechos) + t(QStringLiteral(" de ")) + cifra(total),
-                         this, 15, QFont::Bold);
+    auto* titulo = texto(t(QStringLiteral("Primeros pasos · {} de {}"), {cifra(hechos), cifra(total)}), this, 15, QFont::Bold);
     titulo->setObjectName(QStringLiteral("primeros-pasos-titulo"));
     cabecera->addWidget(titulo, 1);
     auto* cerrar = new QPushButton(t(QStringLiteral("Cerrar")), this);

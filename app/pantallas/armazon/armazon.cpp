@@ -410,7 +410,7 @@ void Armazon::pintarFranja()
     QString texto;
     if (verComo) {
         const std::optional<QString> persona = json::textoSi(*api_->verComo, "persona");
-        texto = t(QStringLiteral("Viendo como %1 · solo mirar").arg(persona ? *persona : t(QStringLiteral("el cliente"))));
+        texto = t(QStringLiteral("Viendo como {} · solo mirar"), {persona ? *persona : t(QStringLiteral("el cliente"))});
     } else {
         texto = t(QStringLiteral("Demostración: nada de lo que hagas se guarda."));
     }

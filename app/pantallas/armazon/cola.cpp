@@ -202,7 +202,10 @@ QWidget* ColaPagina::tarjeta(const Pendiente& p)
     fila->addWidget(ico, 0, Qt::AlignVCenter);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(2);
-    auto* titulo = new Texto(p.titulo);
+    // The title holds what the user wrote: only the words of its template are translated.
+    auto* titulo = new Literal(Idioma::soloPlantilla(p.titulo));
+    connect(Idioma::avisador(), &Idioma::cambiado, titulo,
+            [titulo, escrito = p.titulo] { titulo->setText(Idioma::soloPlantilla(escrito)); });
     titulo->setObjectName(QStringLiteral("titulo-pendiente"));
     titulo->setWordWrap(true);
     titulo->setFont(fuenteTema(14, QFont::DemiBold));

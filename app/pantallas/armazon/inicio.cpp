@@ -158,25 +158,25 @@ QString primerNombre(const Json& usuario)
     return json::texto(usuario, "nombre").split(QLatin1Char(' ')).value(0);
 }
 
-QString lineaDeRol(const Json& usuario)
+TextoConDatos lineaDeRol(const Json& usuario)
 {
     const QString rol = json::texto(usuario, "rol");
     const QString zona = json::texto(usuario, "zona");
     if (rol == QLatin1String("jefe"))
-        return t(QStringLiteral("Ves todo el trabajo de Korvela e Velmaro."));
+        return QStringLiteral("Ves todo el trabajo de Korvela e Velmaro.");
     if (rol == QLatin1String("gestor"))
-        return t(QStringLiteral("Ves y repartes todo el trabajo."));
+        return QStringLiteral("Ves y repartes todo el trabajo.");
     if (rol == QLatin1String("zona"))
-        return t(QStringLiteral("Ves el trabajo de tu zona: ")) + zona + QLatin1Char('.');
+        return {QStringLiteral("Ves el trabajo de tu zona: {}."), {zona}};
     if (rol == QLatin1String("ayudante"))
-        return t(QStringLiteral("Ayudas en tu zona (")) + zona + t(QStringLiteral("): ves todo su trabajo."));
+        return {QStringLiteral("Ayudas en tu zona ({}): ves todo su trabajo."), {zona}};
     if (rol == QLatin1String("comercial"))
-        return t(QStringLiteral("Llevas los clientes nuevos: leads, seguimientos, presupuestos y altas."));
+        return QStringLiteral("Llevas los clientes nuevos: leads, seguimientos, presupuestos y altas.");
     if (rol == QLatin1String("soporte"))
-        return t(QStringLiteral("Contestas a los clientes: sus peticiones, chats y mensajes."));
+        return QStringLiteral("Contestas a los clientes: sus peticiones, chats y mensajes.");
     if (rol == QLatin1String("administracion"))
-        return t(QStringLiteral("Llevas el dinero: pagos, impagos, facturas y gestoría."));
-    return t(QStringLiteral("Ves lo que tienes asignado."));
+        return QStringLiteral("Llevas el dinero: pagos, impagos, facturas y gestoría.");
+    return QStringLiteral("Ves lo que tienes asignado.");
 }
 
 QWidget* filaPeticion(QWidget* contexto, Api* api, const Json& peticion, std::function<void()> recargar, bool equipo)
@@ -266,8 +266,7 @@ QWidget* InicioCliente::construir(const Json& d)
     };
 
     // 1. Greeting.
-    lista->anadir(new Saludo(QStringLiteral("tavi"), t(QStringLiteral("¡Hola")) + QStringLiteral(", ") +
-                                                          primerNombre(usuario_) + QStringLiteral("!"),
+    lista->anadir(new Saludo(QStringLiteral("tavi"), {QStringLiteral("¡Hola, {}!"), {primerNombre(usuario_)}},
                              QStringLiteral("Aquí tienes tus servicios. Pídeme cualquier cosa y Orsen, el cerebro de "
                                             "IA de Velmaro, se pone con ella.")));
 
@@ -568,8 +567,7 @@ QWidget* InicioEquipo::construir(const Json& d)
     const bool dinero = json::verdad(puede, "dinero");
     const bool verResumen = json::verdad(puede, "ver_resumen");
 
-    lista->anadir(new Saludo(QStringLiteral("orsen"),
-                             t(QStringLiteral("Hola, ")) + primerNombre(usuario_) + t(QStringLiteral(". Soy Orsen.")),
+    lista->anadir(new Saludo(QStringLiteral("orsen"), {QStringLiteral("Hola, {}. Soy Orsen."), {primerNombre(usuario_)}},
                              lineaDeRol(usuario_)));
 
     const Json& abiertas = json::lista(d, "abiertas");

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "idioma.h"
 #include "json.h"
 
 class Api;
@@ -22,8 +23,8 @@ QWidget* filaPeticion(QWidget* contexto, Api* api, const Json& peticion, std::fu
 // GET /inicio for a session that may be gone by the time the load starts.
 QCoro::Task<Json> cargarInicio(QPointer<Api> api);
 
-// The line under the team persona's greeting for a role.
-QString lineaDeRol(const Json& usuario);
+// The line under the team persona's greeting for a role (Spanish; the zone's name is data).
+TextoConDatos lineaDeRol(const Json& usuario);
 
 class InicioCliente : public QWidget {
     Q_OBJECT

@@ -305,8 +305,7 @@ QWidget* CuentaPagina::construir(const Json& r)
     const Json& dosPasos = json::mapa(r, "dos_pasos");
     if (json::verdad(dosPasos, "disponible")) {
         const bool activo = json::verdad(dosPasos, "activo");
-        const QString sub = activo ? t(QStringLiteral("Activada · ")) + json::texto(dosPasos, "codigos") +
-                                         t(QStringLiteral(" códigos de recuperación"))
+        const QString sub = activo ? t(QStringLiteral("Activada · {} códigos de recuperación"), {json::texto(dosPasos, "codigos")})
                                    : t(QStringLiteral("Un código de tu móvil además de la contraseña"));
         filas << fila(QStringLiteral("dos-pasos"),
                       activo ? iconoFila(QStringLiteral("verified_user"), colorCuenta(Colores::verde))
@@ -348,8 +347,7 @@ QWidget* CuentaPagina::construir(const Json& r)
             QStringList lineas;
             if (empleado) {
                 const Json& permisos = json::en(p, "permisos");
-                lineas << (permisos.is_array() ? t(QStringLiteral("Empleado: solo")) + u' ' +
-                                                     QString::number(permisos.size()) + u' ' + t(QStringLiteral("cosas"))
+                lineas << (permisos.is_array() ? t(QStringLiteral("Empleado: solo {} cosas"), {QString::number(permisos.size())})
                                                : t(QStringLiteral("Empleado: sin pagos ni contratar")));
             }
             lineas << json::texto(p, "email");
@@ -493,8 +491,7 @@ QCoro::Task<> CuentaPagina::datos()
     QLineEdit* nombre = campo(QStringLiteral("nombre"), QStringLiteral("Nombre"), json::texto(datos_, "nombre"));
     QLineEdit* telefono = campo(QStringLiteral("telefono"), QStringLiteral("Teléfono"), json::texto(datos_, "telefono"));
     telefono->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    auto* nota = new Literal(t(QStringLiteral("Correo: ")) + json::texto(datos_, "email") +
-                             t(QStringLiteral(". Para cambiarlo, escríbenos.")));
+    auto* nota = new Literal(t(QStringLiteral("Correo: {}. Para cambiarlo, escríbenos."), {json::texto(datos_, "email")}));
     nota->setObjectName(QStringLiteral("nota"));
     nota->setFont(fuenteTema(12));
     nota->setWordWrap(true);

@@ -17,13 +17,8 @@ PermisosEmpleadoPagina::PermisosEmpleadoPagina(Api* api, Json persona, Json modu
     : Pagina({}, padre), api_(api), persona_(std::move(persona))
 {
     setObjectName(QStringLiteral("PermisosEmpleadoPagina"));
-    const QString nombre = json::texto(persona_, "nombre");
-    auto pintarTitulo = [this, nombre] {
-        // The person's name is never translated: the title is put together here.
-        ponerTitulo(t(QStringLiteral("Qué puede ver")) + u' ' + nombre);
-    };
-    pintarTitulo();
-    connect(Idioma::avisador(), &Idioma::cambiado, this, pintarTitulo);
+    // The person's name is data: it fills the title's gap untranslated.
+    ponerTitulo(QStringLiteral("Qué puede ver {}"), {json::texto(persona_, "nombre")});
 
     const Json& permisos = json::en(persona_, "permisos");
     todo_ = !permisos.is_array();
@@ -71,7 +66,8 @@ PermisosEmpleadoPagina::PermisosEmpleadoPagina(Api* api, Json persona, Json modu
             casilla->setObjectName(QStringLiteral("permiso-") + clave);
             casilla->setProperty("clave", clave);
             casilla->setChecked(elegidos_.contains(clave));
-            auto pintarCasilla = [casilla, texto] { casilla->setText(t(texto)); };
+            // A lone "&" in the server's label would mark a shortcut and vanish.
+            auto pintarCasilla = [casilla, texto] { casilla->setText(t(texto).replace(u'&', QStringLiteral("&&"))); };
             pintarCasilla();
             connect(Idioma::avisador(), &Idioma::cambiado, casilla, pintarCasilla);
             connect(casilla, &QCheckBox::toggled, this, [this, clave](bool si) {

@@ -275,8 +275,9 @@ MarcarFoto::MarcarFoto(Adjunto foto, QWidget* padre) : Pagina(QStringLiteral("Ma
     for (int i = 0; i < kColores.size(); ++i) {
         auto* c = new QToolButton;
         c->setObjectName(QStringLiteral("color-%1").arg(i));
+        // Assistive technology hears the colour's own name; the tooltip reads in the user's language.
         c->setAccessibleName(kColores.at(i).first);
-        c->setToolTip(kColores.at(i).first);
+        c->setToolTip(t(kColores.at(i).first));
         c->setCheckable(true);
         c->setFixedSize(40, 40);
         c->setIconSize(QSize(20, 20));
