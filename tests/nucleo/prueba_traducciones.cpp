@@ -803,8 +803,8 @@ QList<std::pair<QString, QString>> leerPrograma()
         while (it.hasNext()) {
             const QString ruta = it.next();
             const QString relativa = raiz.relativeFilePath(ruta);
-            if (kFuentesAparte.count(relativa))
-                continue;
+            if (kFuentesAparte.count(relativa) || relativa.startsWith(QLatin1String("runner/windows/prueba_wine/")))
+                continue; // the driver of the Windows program's checks reports to CI, never to a user
             QFile f(ruta);
             if (f.open(QIODevice::ReadOnly))
                 r.append(std::pair(relativa, QString::fromUtf8(f.readAll())));
