@@ -173,7 +173,7 @@ void Conversacion::construir()
                                         if (fotosFallidas_.contains(*id))
                                             return EstadoFoto::Chip;
                                         if (!fotosEnCamino_.contains(*id))
-                                            traerFoto(*id);
+                                            lanzar(traerFoto(*id));
                                         return EstadoFoto::Cargando;
                                     },
                                     this);
@@ -228,7 +228,7 @@ void Conversacion::construir()
         cc->addWidget(enviarBorrador_, 0, Qt::AlignRight);
         c->addWidget(cuerpo);
         connect(titulo, &QToolButton::toggled, cuerpo, &QWidget::setVisible);
-        connect(enviarBorrador_, &QPushButton::clicked, this, [this] { enviar(borrador_->toPlainText(), true); });
+        connect(enviarBorrador_, &QPushButton::clicked, this, [this] { lanzar(enviar(borrador_->toPlainText(), true)); });
         QColor verde = QColor::fromRgb(Colores::verde);
         tarjetaBorrador_->setStyleSheet(QStringLiteral("#tarjeta-borrador { border: 1px solid %1; }").arg(verde.name()));
     }
@@ -254,8 +254,8 @@ void Conversacion::construir()
         fila->addWidget(falta);
         fila->addStretch();
         c->addLayout(fila);
-        connect(bien, &QPushButton::clicked, this, [this] { valorarBien(); });
-        connect(falta, &QPushButton::clicked, this, [this] { faltaAlgo(); });
+        connect(bien, &QPushButton::clicked, this, [this] { lanzar(valorarBien()); });
+        connect(falta, &QPushButton::clicked, this, [this] { lanzar(faltaAlgo()); });
         tarjetaValorar_->setStyleSheet(QStringLiteral("#tarjeta-valorar { background: %1; }")
                                            .arg(tintada(esOscuro(this), QColor::fromRgb(Colores::verde), 0.12).name()));
     }
@@ -278,7 +278,7 @@ void Conversacion::construir()
         f->setContentsMargins(0, 0, 0, 0);
         auto* adjuntar = botonIcono(QStringLiteral("photo_camera"), QStringLiteral("Adjuntar foto o archivo"),
                                     QStringLiteral("adjuntar"));
-        connect(adjuntar, &QToolButton::clicked, this, [this] { elegirArchivos(); });
+        connect(adjuntar, &QToolButton::clicked, this, [this] { lanzar(elegirArchivos()); });
         f->addWidget(adjuntar, 0, Qt::AlignBottom);
         texto_ = new QPlainTextEdit;
         texto_->setObjectName(QStringLiteral("mensaje"));
@@ -308,10 +308,10 @@ void Conversacion::construir()
         fc->addWidget(dictar, 0, Qt::AlignBottom);
         f->addWidget(campo, 1);
         botonVoz_ = botonIcono(QStringLiteral("mic"), QStringLiteral("Nota de voz"), QStringLiteral("nota-voz"));
-        connect(botonVoz_, &QToolButton::clicked, this, [this] { grabar(); });
+        connect(botonVoz_, &QToolButton::clicked, this, [this] { lanzar(grabar()); });
         f->addWidget(botonVoz_, 0, Qt::AlignBottom);
         botonEnviar_ = botonIcono(QStringLiteral("send"), QStringLiteral("Enviar"), QStringLiteral("enviar"));
-        connect(botonEnviar_, &QToolButton::clicked, this, [this] { enviar(texto_->toPlainText()); });
+        connect(botonEnviar_, &QToolButton::clicked, this, [this] { lanzar(enviar(texto_->toPlainText())); });
         f->addWidget(botonEnviar_, 0, Qt::AlignBottom);
     }
     cc->addWidget(filaEscribir_);
@@ -320,7 +320,7 @@ void Conversacion::construir()
         auto* f = new QHBoxLayout(filaGrabando_);
         f->setContentsMargins(0, 0, 0, 0);
         auto* cancelar = botonIcono(QStringLiteral("delete"), QStringLiteral("Cancelar"), QStringLiteral("cancelar-voz"));
-        connect(cancelar, &QToolButton::clicked, this, [this] { pararGrabacion(false); });
+        connect(cancelar, &QToolButton::clicked, this, [this] { lanzar(pararGrabacion(false)); });
         f->addWidget(cancelar);
         auto* punto = new IconoVista(QStringLiteral("fiber_manual_record"), 12,
                                      [](const QWidget*) { return QColor::fromRgb(Colores::rojo); });
@@ -330,7 +330,7 @@ void Conversacion::construir()
         etiquetaGrabando_->setTextFormat(Qt::PlainText);
         f->addWidget(etiquetaGrabando_, 1);
         auto* mandar = boton(QStringLiteral("Enviar la nota de voz"), nullptr, QStringLiteral("enviar-voz"));
-        connect(mandar, &QPushButton::clicked, this, [this] { pararGrabacion(true); });
+        connect(mandar, &QPushButton::clicked, this, [this] { lanzar(pararGrabacion(true)); });
         f->addWidget(mandar);
     }
     cc->addWidget(filaGrabando_);
@@ -454,7 +454,7 @@ void Conversacion::pintarTarjetas()
         fila->addWidget(ver);
         if (!equipo_ && json::texto(peticion_, "estado") == QLatin1String("en_revision")) {
             auto* aprobarBoton = boton(QStringLiteral("Aprobar y publicar"), nullptr, QStringLiteral("aprobar"));
-            connect(aprobarBoton, &QPushButton::clicked, this, [this] { aprobar(); });
+            connect(aprobarBoton, &QPushButton::clicked, this, [this] { lanzar(aprobar()); });
             fila->addWidget(aprobarBoton);
         }
         fila->addStretch();
@@ -554,7 +554,7 @@ void Conversacion::tick()
 {
     // A poll never starts while the previous one is still running.
     if (sondeando_ == 0)
-        traerNuevos();
+        lanzar(traerNuevos());
 }
 
 void Conversacion::pausar()
@@ -619,7 +619,7 @@ void Conversacion::marcarLeidos()
 {
     AvisosLeidos op;
     op.peticion = Json(id_);
-    api_->avisosLeidos(op);
+    lanzar(api_->avisosLeidos(op));
 }
 
 void Conversacion::bajar()
@@ -858,7 +858,7 @@ void Conversacion::tickNota()
     if (grabandoDesde_->secsTo(reloj()) < kMaxSegundosNota)
         etiquetaGrabando_->setText(textoGrabacion());
     else
-        pararGrabacion(true);
+        lanzar(pararGrabacion(true));
 }
 
 QCoro::Task<> Conversacion::pararGrabacion(bool mandar)

@@ -5,6 +5,7 @@
 
 #include "api.h"
 #include "fechas.h"
+#include "tareas.h"
 #include "tema.h"
 #include "widgets/texto.h"
 
@@ -41,7 +42,7 @@ RelevosTarjeta::RelevosTarjeta(Api* api, std::optional<qint64> peticion, QWidget
     columna_->setContentsMargins(14, 12, 14, 12);
     columna_->setSpacing(6);
     hide();
-    cargar();
+    lanzar(cargar());
 }
 
 QCoro::Task<> RelevosTarjeta::cargar()
@@ -97,7 +98,7 @@ GuiaTareaTarjeta::GuiaTareaTarjeta(Api* api, qint64 peticion, QWidget* padre)
     columna_->setContentsMargins(14, 12, 14, 12);
     columna_->setSpacing(6);
     hide();
-    cargar();
+    lanzar(cargar());
 }
 
 QCoro::Task<> GuiaTareaTarjeta::cargar()
