@@ -21,6 +21,7 @@
 #include "pantallas/armazon/inicio.h"
 #include "tareas.h"
 #include "uso.h"
+#include "version.h"
 #include "widgets/marco.h"
 #include "widgets/navegador.h"
 
@@ -439,6 +440,39 @@ private Q_SLOTS:
         abrir(kDueno);
         QTest::qWait(50);
         QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("confirmar")));
+    }
+
+    // After an update the what's-new dialog comes first, and the notifications question follows once
+    // it is closed, however it is closed (it deletes itself on close).
+    void preguntaDeAvisosTrasNovedades_data()
+    {
+        QTest::addColumn<QString>("cierre");
+        QTest::newRow("¡A verlo!") << "a-verlo";
+        QTest::newRow("escape") << "escape";
+    }
+    void preguntaDeAvisosTrasNovedades()
+    {
+        QFETCH(QString, cierre);
+        QVERIFY_BIEN(terminar(e->api->prefs().cambiar([](Preferencias& p) { p.versionUsada = QStringLiteral("1.27.3"); })));
+        avisos = std::make_unique<AvisosMovil>(e->api.get());
+        marco->entorno()->poner(e->api.get(), avisos.get());
+        abrir(kDueno);
+        QDialog* novedades = nullptr;
+        QTRY_VERIFY((novedades = marco->findChild<QDialog*>(QStringLiteral("novedades"))) && novedades->isVisible());
+        QTRY_COMPARE(e->api->prefs().versionUsada, version::app());
+        QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("confirmar")));
+        QVERIFY(!e->api->prefs().avisosPreguntado);
+
+        if (cierre == QLatin1String("escape"))
+            QTest::keyClick(novedades, Qt::Key_Escape);
+        else
+            QTest::mouseClick(novedades->findChild<QPushButton*>(cierre), Qt::LeftButton);
+        QDialog* pregunta = nullptr;
+        QTRY_VERIFY((pregunta = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && pregunta->isVisible());
+        QTRY_VERIFY(!marco->findChild<QDialog*>(QStringLiteral("novedades")));
+        QVERIFY(e->api->prefs().avisosPreguntado);
+        QTest::mouseClick(pregunta->findChild<QPushButton*>(QStringLiteral("si")), Qt::LeftButton);
+        QTRY_VERIFY(avisos->encendido());
     }
 
     // Parked writes of the signed-in account show the outbox strip; another account's do not.
