@@ -43,18 +43,14 @@ const Campo kCampos[] = {
 
 Json textoONulo(const QString& t) { return t.isEmpty() ? Json(nullptr) : Json(json::s(t)); }
 
-QCoro::Task<> postear(Api* api, QString ruta, Json cuerpo, std::shared_ptr<Json> respuesta)
-{
-    QCoro::Task<Json> envio = api->post(ruta, std::move(cuerpo));
-    *respuesta = co_await envio;
-}
-
-QCoro::Task<> subirTarjeta(Api* api, Adjunto foto, std::shared_ptr<Json> respuesta)
+QCoro::Task<Json> subirTarjeta(QPointer<Api> api, Adjunto foto)
 {
     QList<QPair<QString, Adjunto>> partes;
     partes.append({QStringLiteral("foto"), std::move(foto)});
+    if (!api)
+        co_return Json();
     QCoro::Task<Json> envio = api->subir(QStringLiteral("/equipo/tarjeta"), std::move(partes));
-    *respuesta = co_await envio;
+    co_return co_await envio;
 }
 
 Json usuarioDe(const Api* api)
@@ -266,10 +262,10 @@ QCoro::Task<> AltaPagina::guardarLead()
     }
     if (!montada(vivo) || !api)
         co_return;
-    auto respuesta = std::make_shared<Json>();
-    QCoro::Task<bool> hecho = intentar(this, postear(api, QStringLiteral("/equipo/leads"), cuerpoLead(c, posicion), respuesta));
-    const bool bien = co_await hecho;
-    if (!bien || !montada(vivo))
+    QCoro::Task<Json> envio = api->post(QStringLiteral("/equipo/leads"), cuerpoLead(c, posicion));
+    QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(envio));
+    const std::optional<Json> respuesta = co_await hecho;
+    if (!respuesta || !montada(vivo))
         co_return;
     const QString m = json::textoSi(*respuesta, "message").value_or(QString());
     avisar(this, m.isEmpty() ? QStringLiteral("Guardado.") : m);
@@ -287,10 +283,10 @@ QCoro::Task<> AltaPagina::guardarCliente()
     }
     if (!api)
         co_return;
-    auto respuesta = std::make_shared<Json>();
-    QCoro::Task<bool> hecho = intentar(this, postear(api, QStringLiteral("/equipo/clientes"), cuerpoCliente(c, invitar_->isChecked()), respuesta));
-    const bool bien = co_await hecho;
-    if (!bien || !montada(vivo) || !api)
+    QCoro::Task<Json> envio = api->post(QStringLiteral("/equipo/clientes"), cuerpoCliente(c, invitar_->isChecked()));
+    QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(envio));
+    const std::optional<Json> respuesta = co_await hecho;
+    if (!respuesta || !montada(vivo) || !api)
         co_return;
     Navegador* nav = Navegador::de(this);
     if (!nav)
@@ -311,10 +307,10 @@ QCoro::Task<> AltaPagina::leerTarjeta()
     if (fotos.isEmpty() || !montada(vivo) || !api)
         co_return;
     avisar(this, QStringLiteral("Leyendo la tarjeta…"));
-    auto respuesta = std::make_shared<Json>();
-    QCoro::Task<bool> hecho = intentar(this, subirTarjeta(api, fotos.first(), respuesta));
-    const bool bien = co_await hecho;
-    if (!bien || !montada(vivo))
+    QCoro::Task<Json> subida = subirTarjeta(api, fotos.first());
+    QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(subida));
+    const std::optional<Json> respuesta = co_await hecho;
+    if (!respuesta || !montada(vivo))
         co_return;
     const Json& datos = json::mapa(*respuesta, "datos");
     for (const QString& clave : kClavesTarjeta) {

@@ -298,18 +298,11 @@ QCoro::Task<> DosPasosPagina::activar()
     QPointer<DosPasosPagina> vivo(this);
     Json cuerpo = Json::object();
     cuerpo["codigo"] = json::s(codigo_->text().trimmed());
-    auto respuesta = std::make_shared<Json>();
     const QString ruta = QStringLiteral("/cuenta/dos-pasos/confirmar");
-    QPointer<Api> api = api_;
-    QCoro::Task<> accion = [](QPointer<Api> api, QString ruta, Json cuerpo, std::shared_ptr<Json> r) -> QCoro::Task<> {
-        if (!api)
-            co_return;
-        QCoro::Task<Json> pedido = api->post(ruta, std::move(cuerpo));
-        *r = co_await std::move(pedido);
-    }(api, ruta, std::move(cuerpo), respuesta);
-    QCoro::Task<bool> intento = intentar(this, std::move(accion));
-    const bool bien = co_await std::move(intento);
-    if (!vivo || !bien)
+    QCoro::Task<Json> pedido = api_->post(ruta, std::move(cuerpo));
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(pedido));
+    const std::optional<Json> respuesta = co_await std::move(intento);
+    if (!vivo || !respuesta)
         co_return;
     QStringList codigos;
     for (const Json& c : json::lista(*respuesta, "codigos"))
@@ -329,8 +322,8 @@ QCoro::Task<> DosPasosPagina::desactivar()
     cuerpo["codigo"] = json::s(codigoQuitar_->text().trimmed());
     const QString ruta = QStringLiteral("/cuenta/dos-pasos/desactivar");
     QCoro::Task<Json> pedido = api_->post(ruta, std::move(cuerpo));
-    QCoro::Task<bool> intento = intentar(this, std::move(pedido), QStringLiteral("Verificación en dos pasos desactivada."));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(pedido), QStringLiteral("Verificación en dos pasos desactivada."));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (vivo && bien)
         cerrar();
 }

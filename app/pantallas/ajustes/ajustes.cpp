@@ -498,8 +498,8 @@ QCoro::Task<> AjustesPagina::cambiarServidor(std::string grupo, QString clave, b
     cambio[grupo] = Json::object();
     cambio[grupo][json::s(clave)] = nuevo;
     QCoro::Task<Json> envio = api_->post(QStringLiteral("/cuenta/preferencias"), cambio);
-    QCoro::Task<bool> intento = intentar(this, std::move(envio));
-    const bool hecho = co_await intento;
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio));
+    const bool hecho = (co_await intento).has_value();
     // The switch shows the server's value: it moves with the reload, and stays put on a failure.
     if (hecho && vivo && seccion) {
         QCoro::Task<> recarga = seccion->recargar();

@@ -341,17 +341,14 @@ QWidget* InicioCliente::construir(const Json& d)
             return [](QPointer<InicioCliente> pagina, qint64 pago) -> QCoro::Task<> {
                 if (!pagina || !pagina->api_)
                     co_return;
-                Api* api = pagina->api_;
                 // `pagar` keeps the payment as the one under way, checked on the way back.
-                auto pagar = [](Api* a, qint64 i, std::optional<QString>* url) -> QCoro::Task<> {
-                    QCoro::Task<std::optional<QString>> pedido = a->pagar(i);
-                    *url = co_await pedido;
-                };
-                std::optional<QString> url;
-                QCoro::Task<bool> hecho = intentar(pagina, pagar(api, pago, &url));
-                if (!co_await hecho || !pagina)
+                QCoro::Task<std::optional<QString>> pagar = pagina->api_->pagar(pago);
+                QCoro::Task<Json> pedido = enlaceComoRespuesta(std::move(pagar));
+                QCoro::Task<std::optional<Json>> hecho = intentar(pagina, std::move(pedido));
+                const std::optional<Json> url = co_await hecho;
+                if (!url || !pagina)
                     co_return;
-                const QString enlace = url.value_or(QString());
+                const QString enlace = json::comoTexto(*url);
                 QCoro::Task<> abrir = abrirPago(pagina, enlace);
                 co_await abrir;
             }(vivo, id);

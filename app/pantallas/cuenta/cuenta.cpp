@@ -132,13 +132,6 @@ QLineEdit* campoOculto(const QString& nombre, const QString& etiqueta)
     return e;
 }
 
-
-// Runs a call and keeps its answer, so that `intentar` can show the outcome and the caller can use it.
-QCoro::Task<> guardarRespuesta(QCoro::Task<Json> llamada, std::shared_ptr<Json> respuesta)
-{
-    *respuesta = co_await std::move(llamada);
-}
-
 // The account's form sheet. Its button sends at once and closes only when the server took the
 // change; a refusal is shown inside it and leaves what was typed in the fields.
 class HojaCuenta : public Hoja {
@@ -550,12 +543,10 @@ QCoro::Task<> CuentaPagina::foto()
     QList<QPair<QString, Adjunto>> partes;
     partes.append({QStringLiteral("foto"), elegidas.first()});
     const QString ruta = QStringLiteral("/cuenta/avatar");
-    auto respuesta = std::make_shared<Json>();
     QCoro::Task<Json> subida = api->subir(ruta, std::move(partes));
-    QCoro::Task<> guardada = guardarRespuesta(std::move(subida), respuesta);
-    QCoro::Task<bool> intento = intentar(this, std::move(guardada), QStringLiteral("Foto guardada."));
-    const bool bien = co_await std::move(intento);
-    if (!bien)
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(subida), QStringLiteral("Foto guardada."));
+    const std::optional<Json> respuesta = co_await std::move(intento);
+    if (!respuesta)
         co_return;
     // Every picture of the signed-in person follows at once, even if the page closed meanwhile.
     if (api)
@@ -581,8 +572,8 @@ QCoro::Task<> CuentaPagina::quitarFoto()
         co_return;
     const QString ruta = QStringLiteral("/cuenta/avatar/quitar");
     QCoro::Task<Json> envio = api->post(ruta, Json::object());
-    QCoro::Task<bool> intento = intentar(this, std::move(envio), QStringLiteral("Foto quitada."));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Foto quitada."));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (!bien)
         co_return;
     if (api)
@@ -661,8 +652,8 @@ QCoro::Task<> CuentaPagina::cambiarRol(Json persona)
     cuerpo["empleado"] = !json::verdad(persona, "empleado");
     const QString ruta = QStringLiteral("/cuenta/personas/%1/rol").arg(json::texto(persona, "id"));
     QCoro::Task<Json> envio = api_->post(ruta, std::move(cuerpo));
-    QCoro::Task<bool> intento = intentar(this, std::move(envio));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (vivo && bien) {
         QCoro::Task<> otraVez = recargar();
         co_await std::move(otraVez);
@@ -699,8 +690,8 @@ QCoro::Task<> CuentaPagina::quitarPersona(Json persona)
         co_return;
     const QString ruta = QStringLiteral("/cuenta/personas/%1/quitar").arg(json::texto(persona, "id"));
     QCoro::Task<Json> envio = api_->post(ruta, Json::object());
-    QCoro::Task<bool> intento = intentar(this, std::move(envio));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (vivo && bien) {
         QCoro::Task<> otraVez = recargar();
         co_await std::move(otraVez);
@@ -714,8 +705,8 @@ QCoro::Task<> CuentaPagina::cerrarDispositivo(Json dispositivo)
     QPointer<CuentaPagina> vivo(this);
     const QString ruta = QStringLiteral("/cuenta/dispositivos/%1/cerrar").arg(json::texto(dispositivo, "id"));
     QCoro::Task<Json> envio = api_->post(ruta, Json::object());
-    QCoro::Task<bool> intento = intentar(this, std::move(envio), QStringLiteral("Sesión cerrada."));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Sesión cerrada."));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (vivo && bien) {
         QCoro::Task<> otraVez = recargar();
         co_await std::move(otraVez);
@@ -730,7 +721,7 @@ QCoro::Task<> CuentaPagina::descargar()
     if (!api_)
         co_return;
     QCoro::Task<> exportacion = exportar();
-    QCoro::Task<bool> intento = intentar(this, std::move(exportacion));
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(exportacion));
     co_await std::move(intento);
 }
 

@@ -117,8 +117,8 @@ QCoro::Task<> PermisosEmpleadoPagina::guardar()
     cuerpo["modulos"] = std::move(modulos);
     const QString ruta = QStringLiteral("/cuenta/personas/%1/permisos").arg(json::texto(persona_, "id"));
     QCoro::Task<Json> envio = api_->post(ruta, std::move(cuerpo));
-    QCoro::Task<bool> intento = intentar(this, std::move(envio), QStringLiteral("Guardado."));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Guardado."));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (vivo && bien)
         cerrar(true);
 }

@@ -761,7 +761,7 @@ QCoro::Task<> Conversacion::enviar(QString texto, bool borrador)
     const bool conArchivos = !adjuntos_.isEmpty() && !borrador;
     QCoro::Task<Json> accion = conArchivos ? api_->mensajeConArchivos(id_, limpio, adjuntos_) : api_->mensaje(id_, limpio, borrador);
     auto intento = intentar(this, std::move(accion));
-    const bool bien = co_await intento;
+    const bool bien = (co_await intento).has_value();
     if (!vivo)
         co_return;
     enviando_ = false;
@@ -895,7 +895,7 @@ QCoro::Task<> Conversacion::pararGrabacion(bool mandar)
     const QString hecho = QStringLiteral("Enviada: en unos segundos se verá escrita.");
     auto subida = api_->mensajeConArchivos(id_, vacio, archivos);
     auto intento = intentar(this, std::move(subida), hecho);
-    const bool bien = co_await intento;
+    const bool bien = (co_await intento).has_value();
     if (!vivo)
         co_return;
     enviando_ = false;
@@ -923,7 +923,7 @@ QCoro::Task<> Conversacion::valorarBien()
     const QString hecho = QStringLiteral("¡Gracias! Nos alegra que te haya quedado bien.");
     auto envio = api_->post(ruta, datos);
     auto intento = intentar(this, std::move(envio), hecho);
-    const bool bien = co_await intento;
+    const bool bien = (co_await intento).has_value();
     if (!vivo || !bien || !recargar_)
         co_return;
     auto recarga = recargar_();
@@ -950,7 +950,7 @@ QCoro::Task<> Conversacion::faltaAlgo()
     const QString hecho = QStringLiteral("Reabierta. Nos ponemos con lo que falta y te avisamos aquí.");
     auto envio = api_->post(ruta, datos);
     auto intento = intentar(this, std::move(envio), hecho);
-    const bool bien = co_await intento;
+    const bool bien = (co_await intento).has_value();
     if (!vivo || !bien)
         co_return;
     auto seguir = traerYRecargar();
@@ -973,7 +973,7 @@ QCoro::Task<> Conversacion::aprobar()
     const QString hecho = QStringLiteral("¡Aprobada! La publicamos y te avisamos aquí.");
     auto aprobacion = api_->aprobar(id_);
     auto intento = intentar(this, std::move(aprobacion), hecho);
-    const bool bien = co_await intento;
+    const bool bien = (co_await intento).has_value();
     if (!vivo || !bien || !recargar_)
         co_return;
     auto recarga = recargar_();

@@ -163,7 +163,7 @@ QCoro::Task<> Propuesta::aprobar()
     datos["decision"] = "aprobar";
     auto llamada = api_->post(QStringLiteral("/peticiones/%1/propuesta").arg(peticion_), datos, 30);
     auto intento = intentar(this, std::move(llamada), QStringLiteral("¡Aprobada! Seguimos con lo siguiente."));
-    const bool bien = co_await intento;
+    const bool bien = (co_await intento).has_value();
     if (!bien || !vivo || !alCambiar_)
         co_return;
     auto cambio = alCambiar_();
