@@ -107,7 +107,7 @@ Conversacion::Conversacion(Api* api, Json peticion, bool equipo, std::function<Q
 Conversacion::~Conversacion()
 {
     // A recording left behind is discarded, never sent.
-    if (grabandoDesde_) {
+    if (grabandoDesde_ && api_) {
         const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
         lanzar(dispositivo->cancelarNotaVoz());
     }
@@ -574,7 +574,7 @@ void Conversacion::reanudar()
 
 QCoro::Task<> Conversacion::traerNuevos()
 {
-    if (guardado())
+    if (guardado() || !api_)
         co_return;
     QPointer<Conversacion> vivo(this);
     const QString ruta = QStringLiteral("/peticiones/%1/nuevos?desde=%2").arg(id_).arg(hilo::desdeDe(modelo_->mensajes()));
@@ -617,6 +617,8 @@ QCoro::Task<> Conversacion::traerNuevos()
 
 void Conversacion::marcarLeidos()
 {
+    if (!api_)
+        return;
     AvisosLeidos op;
     op.peticion = Json(id_);
     lanzar(api_->avisosLeidos(op));
@@ -642,6 +644,8 @@ void Conversacion::bajar()
 QCoro::Task<> Conversacion::traerFoto(qint64 id)
 {
     QPointer<Conversacion> vivo(this);
+    if (!api_)
+        co_return;
     fotosEnCamino_.insert(id);
     QByteArray bytes;
     bool bien = true;
@@ -681,6 +685,8 @@ void Conversacion::redisponer()
 
 void Conversacion::pulsadoAdjunto(int fila, int indice)
 {
+    if (!api_)
+        return;
     const auto adjuntos = hilo::adjuntosDe(modelo_->mensaje(fila));
     if (indice < 0 || indice >= static_cast<int>(adjuntos.size()))
         return;
@@ -699,7 +705,7 @@ void Conversacion::pulsadoAdjunto(int fila, int indice)
     }
     if (hilo::esImagen(a) && !vistas.tiene(*id) && !fotosFallidas_.contains(*id))
         return; // still on its way: a touch does nothing yet
-    lanzar(abrirFichero(this, api_, QStringLiteral("/archivos/%1").arg(*id), nombre));
+    lanzar(abrirFichero(this, api_.data(), QStringLiteral("/archivos/%1").arg(*id), nombre));
 }
 
 namespace {
@@ -718,6 +724,8 @@ QCoro::Task<> compartirFoto(QPointer<QWidget> vista, std::shared_ptr<Dispositivo
 
 QCoro::Task<> Conversacion::verFoto(QString nombre, QByteArray bytes)
 {
+    if (!api_)
+        co_return;
     const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
     QPointer<QWidget> donde(this);
     auto* pagina = new VerFoto(nombre, bytes, [donde, dispositivo](QString n, QByteArray b) {
@@ -753,7 +761,7 @@ QCoro::Task<> Conversacion::enviar(QString texto, bool borrador)
     const QString limpio = texto.trimmed();
     if (limpio.isEmpty() && (borrador || adjuntos_.isEmpty()))
         co_return;
-    if (enviando_)
+    if (enviando_ || !api_)
         co_return;
     QPointer<Conversacion> vivo(this);
     enviando_ = true;
@@ -803,6 +811,8 @@ void Conversacion::quitarAdjunto(int i)
 QCoro::Task<> Conversacion::elegirArchivos()
 {
     QPointer<Conversacion> vivo(this);
+    if (!api_)
+        co_return;
     auto eleccion = elegirAdjuntos(this, api_->dispositivo());
     const QList<Adjunto> elegidos = co_await eleccion;
     if (!vivo || elegidos.isEmpty())
@@ -829,7 +839,7 @@ QString Conversacion::textoGrabacion() const
 
 QCoro::Task<> Conversacion::grabar()
 {
-    if (grabando())
+    if (grabando() || !api_)
         co_return;
     QPointer<Conversacion> vivo(this);
     const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
@@ -863,7 +873,7 @@ void Conversacion::tickNota()
 
 QCoro::Task<> Conversacion::pararGrabacion(bool mandar)
 {
-    if (!grabando())
+    if (!grabando() || !api_)
         co_return;
     QPointer<Conversacion> vivo(this);
     const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
@@ -882,7 +892,7 @@ QCoro::Task<> Conversacion::pararGrabacion(bool mandar)
     } catch (...) {
         nota.reset();
     }
-    if (!montada(vivo))
+    if (!montada(vivo) || !api_)
         co_return;
     if (!nota) {
         avisar(this, QStringLiteral("La nota ha salido vacía. Mantén el móvil cerca y prueba otra vez."));
@@ -917,6 +927,8 @@ QCoro::Task<> Conversacion::pararGrabacion(bool mandar)
 QCoro::Task<> Conversacion::valorarBien()
 {
     QPointer<Conversacion> vivo(this);
+    if (!api_)
+        co_return;
     Json datos = Json::object();
     datos["bien"] = true;
     const QString ruta = QStringLiteral("/peticiones/%1/valorar").arg(id_);
@@ -941,7 +953,7 @@ QCoro::Task<> Conversacion::faltaAlgo()
     const QString titulo = QStringLiteral("Falta algo");
     auto pregunta = pedirTexto(this, titulo, op);
     const std::optional<QString> nota = co_await pregunta;
-    if (!montada(vivo) || !nota || nota->trimmed().size() < 3)
+    if (!montada(vivo) || !api_ || !nota || nota->trimmed().size() < 3)
         co_return;
     Json datos = Json::object();
     datos["bien"] = false;
@@ -968,7 +980,7 @@ QCoro::Task<> Conversacion::aprobar()
     op.no = QStringLiteral("No");
     auto pregunta = confirmar(this, titulo, texto, op);
     const bool acepta = co_await pregunta;
-    if (!montada(vivo) || !acepta)
+    if (!montada(vivo) || !api_ || !acepta)
         co_return;
     const QString hecho = QStringLiteral("¡Aprobada! La publicamos y te avisamos aquí.");
     auto aprobacion = api_->aprobar(id_);
@@ -984,13 +996,17 @@ QCoro::Task<> Conversacion::aprobar()
 
 namespace {
 // Loads the request; its notices are marked read only after a good load, without waiting for it.
-QCoro::Task<Json> cargarPeticion(Api* api, qint64 id)
+QCoro::Task<Json> cargarPeticion(QPointer<Api> api, qint64 id)
 {
+    if (!api)
+        throw std::runtime_error("sin sesión");
     auto carga = api->peticion(id);
     Json peticion = co_await carga;
-    AvisosLeidos op;
-    op.peticion = Json(id);
-    lanzar(api->avisosLeidos(op));
+    if (api) {
+        AvisosLeidos op;
+        op.peticion = Json(id);
+        lanzar(api->avisosLeidos(op));
+    }
     co_return peticion;
 }
 
@@ -1007,7 +1023,8 @@ PeticionPagina::PeticionPagina(Api* api, qint64 id, bool equipo, QWidget* padre)
     : Pagina(QStringLiteral("Petición"), padre), api_(api), id_(id), equipo_(equipo)
 {
     setObjectName(QStringLiteral("PeticionPagina"));
-    cargador_ = new Cargador([api, id]() { return cargarPeticion(api, id); },
+    QPointer<Api> a(api);
+    cargador_ = new Cargador([a, id]() { return cargarPeticion(a, id); },
                              [this](Cargador* c, const Json& datos) { return construir(c, datos); });
     ponerContenido(cargador_);
 }

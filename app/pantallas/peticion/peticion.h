@@ -114,7 +114,7 @@ private:
     QCoro::Task<> traerYRecargar();
     QCoro::Task<> verFoto(QString nombre, QByteArray bytes);
 
-    Api* api_;
+    QPointer<Api> api_;
     Json peticion_;
     qint64 id_ = 0;
     bool equipo_;
@@ -173,7 +173,7 @@ public:
 private:
     QWidget* construir(Cargador* cargador, const Json& peticion);
 
-    Api* api_;
+    QPointer<Api> api_;
     qint64 id_;
     bool equipo_;
     Cargador* cargador_ = nullptr;

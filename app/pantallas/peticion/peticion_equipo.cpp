@@ -51,6 +51,8 @@ QCoro::Task<> RelevosTarjeta::cargar()
     const QString ruta = peticion_ ? QStringLiteral("/equipo/relevos?peticion=%1").arg(*peticion_)
                                    : QStringLiteral("/equipo/relevos");
     Json r;
+    if (!api_)
+        co_return;
     try {
         auto carga = api_->get(ruta);
         r = co_await carga;
@@ -105,6 +107,8 @@ QCoro::Task<> GuiaTareaTarjeta::cargar()
 {
     QPointer<GuiaTareaTarjeta> vivo(this);
     Json r;
+    if (!api_)
+        co_return;
     try {
         auto carga = api_->get(QStringLiteral("/peticiones/%1/guia").arg(peticion_));
         r = co_await carga;

@@ -38,6 +38,8 @@ MiniaturaPropuesta::MiniaturaPropuesta(Api* api, qint64 id, QString nombre, QWid
 QCoro::Task<> MiniaturaPropuesta::cargar()
 {
     QPointer<MiniaturaPropuesta> vivo(this);
+    if (!api_)
+        co_return;
     QByteArray bytes;
     try {
         auto descarga = api_->descargar(QStringLiteral("/archivos/%1").arg(id_));
@@ -77,7 +79,7 @@ void MiniaturaPropuesta::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
         return;
-    lanzar(abrirFichero(this, api_, QStringLiteral("/archivos/%1").arg(id_), nombre_));
+    lanzar(abrirFichero(this, api_.data(), QStringLiteral("/archivos/%1").arg(id_), nombre_));
 }
 
 // ---- Propuesta
@@ -159,6 +161,8 @@ QString Propuesta::tituloDe(const Json& propuesta)
 QCoro::Task<> Propuesta::aprobar()
 {
     QPointer<Propuesta> vivo(this);
+    if (!api_)
+        co_return;
     Json datos = Json::object();
     datos["decision"] = "aprobar";
     auto llamada = api_->post(QStringLiteral("/peticiones/%1/propuesta").arg(peticion_), datos, 30);
@@ -173,6 +177,8 @@ QCoro::Task<> Propuesta::aprobar()
 QCoro::Task<> Propuesta::cambios(Json imagen)
 {
     QPointer<Propuesta> vivo(this);
+    if (!api_)
+        co_return;
     std::optional<Adjunto> marcada;
     try {
         auto descarga = api_->descargar(QStringLiteral("/archivos/%1").arg(json::entero(imagen, "id").value_or(0)));
@@ -239,6 +245,8 @@ QCoro::Task<> Propuesta::enviarHoja(QPointer<Hoja> hoja, QString nota, std::opti
     if (marcada)
         partes.append({QStringLiteral("marcada"), *marcada});
     std::exception_ptr error;
+    if (!api_)
+        co_return;
     try {
         auto subida = api_->subir(QStringLiteral("/peticiones/%1/propuesta").arg(peticion_), partes, campos);
         co_await subida;
