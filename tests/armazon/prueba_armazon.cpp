@@ -326,14 +326,14 @@ private Q_SLOTS:
     {
         Armazon* a = abrir(kDueno);
         QWidget* inicio = a->paginaDe(0);
-        Armazon::irA(inicio, QStringLiteral("Contratar"));
+        Navegador::irAPestana(inicio, QStringLiteral("Contratar"));
         QCOMPARE(a->elegida(), 3);
-        Armazon::irA(inicio, QStringLiteral("Clientes"));
+        Navegador::irAPestana(inicio, QStringLiteral("Clientes"));
         QCOMPARE(a->elegida(), 3);
-        Armazon::irA(inicio, QStringLiteral("Mi negocio"));
+        Navegador::irAPestana(inicio, QStringLiteral("Mi negocio"));
         QCOMPARE(a->elegida(), 1);
         QWidget suelto;
-        Armazon::irA(&suelto, QStringLiteral("Inicio")); // no shell above: nothing
+        Navegador::irAPestana(&suelto, QStringLiteral("Inicio")); // no shell above: nothing
     }
 
     void pedirYRecargar()

@@ -267,16 +267,12 @@ QWidget* Armazon::paginaDe(int indice) const { return paginas_.value(indice); }
 
 bool Armazon::conRail() const { return width() >= kAnchoRail; }
 
-void Armazon::irA(const QWidget* contexto, const QString& etiqueta)
+bool Armazon::elegirPestana(const QString& etiqueta)
 {
-    for (const QWidget* w = contexto; w; w = w->parentWidget()) {
-        if (auto* a = qobject_cast<Armazon*>(const_cast<QWidget*>(w))) {
-            const int i = a->etiquetas().indexOf(etiqueta);
-            if (i >= 0)
-                a->elegir(i);
-            return;
-        }
-    }
+    const int i = etiquetas().indexOf(etiqueta);
+    if (i >= 0)
+        elegir(i);
+    return true;
 }
 
 void Armazon::elegir(int indice)
