@@ -25,6 +25,7 @@
 #include "preferencias.h"
 #include "primer_plano.h"
 #include "tema.h"
+#include "uso.h"
 #include "ventana_windows.h"
 #include "version.h"
 #include "widgets/mensajero.h"
@@ -304,6 +305,7 @@ void KorvelaApp::aplicarPreferencias()
     if (!mostrada_)
         return;
     const Preferencias& p = mostrada_->prefs();
+    Uso::ponerActivo(p.uso);
     const bool oscuro = p.tema == QLatin1String("oscuro") || (p.tema != QLatin1String("claro") && sistemaOscuro_);
     // The desktop's own text scale is already in the fonts' DPI: only the preference scales here.
     const double escala = std::clamp(p.letra, 0.8, 2.0);
