@@ -1,6 +1,10 @@
 #pragma once
 // The request page and its thread: header, cards, messages, composer. The thread keeps itself current
 // with a poll of new messages every 8 seconds while the app is in the foreground.
+//
+// `Conversacion` is built in four files: peticion.cpp (frame, header, cards, reloads), peticion_sondeo
+// (polling and pictures), peticion_compositor (draft, composer, files, voice notes) and
+// peticion_valorar (rating, approval, what follows a change).
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -96,6 +100,10 @@ Q_SIGNALS:
 private:
     bool guardado() const;
     void construir();
+    void construirLista();
+    void construirBorrador();
+    void construirValorar();
+    void construirCompositor();
     void pintarCabecera();
     void pintarChip();
     void pintarTarjetas();
