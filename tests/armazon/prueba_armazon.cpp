@@ -54,6 +54,22 @@ class PruebaArmazon : public QObject {
         return a;
     }
 
+    // The own account's shell: the root gives the notice service to it alone.
+    void abrirConAvisos()
+    {
+        avisos = std::make_unique<AvisosMovil>(e->api.get());
+        marco->entorno()->poner(e->api.get(), avisos.get());
+        abrir(kDueno);
+    }
+    // The dialog of that name once it is on screen; null if it never comes.
+    QDialog* dialogoVisible(const char* nombre) const
+    {
+        QDialog* d = nullptr;
+        const bool visto =
+            QTest::qWaitFor([&] { return (d = marco->findChild<QDialog*>(QString::fromLatin1(nombre))) && d->isVisible(); });
+        return visto ? d : nullptr;
+    }
+
     static QToolButton* boton(Armazon* a, const QString& barra, const QString& etiqueta)
     {
         return a->findChild<QWidget*>(barra)->findChild<QToolButton*>(QStringLiteral("pestana-") + etiqueta);
@@ -423,9 +439,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, respuesta);
         const bool si = respuesta == QLatin1String("si");
-        avisos = std::make_unique<AvisosMovil>(e->api.get());
-        marco->entorno()->poner(e->api.get(), avisos.get());
-        abrir(kDueno);
+        abrirConAvisos();
         QDialog* d = nullptr;
         QTRY_VERIFY((d = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible());
         QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("novedades")));
@@ -454,11 +468,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, cierre);
         QVERIFY_BIEN(terminar(e->api->prefs().cambiar([](Preferencias& p) { p.versionUsada = QStringLiteral("1.27.3"); })));
-        avisos = std::make_unique<AvisosMovil>(e->api.get());
-        marco->entorno()->poner(e->api.get(), avisos.get());
-        abrir(kDueno);
-        QDialog* novedades = nullptr;
-        QTRY_VERIFY((novedades = marco->findChild<QDialog*>(QStringLiteral("novedades"))) && novedades->isVisible());
+        abrirConAvisos();
+        QDialog* novedades = dialogoVisible("novedades");
+        QVERIFY(novedades);
         QTRY_COMPARE(e->api->prefs().versionUsada, version::app());
         QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("confirmar")));
         QVERIFY(!e->api->prefs().avisosPreguntado);
@@ -467,8 +479,8 @@ private Q_SLOTS:
             QTest::keyClick(novedades, Qt::Key_Escape);
         else
             QTest::mouseClick(novedades->findChild<QPushButton*>(cierre), Qt::LeftButton);
-        QDialog* pregunta = nullptr;
-        QTRY_VERIFY((pregunta = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && pregunta->isVisible());
+        QDialog* pregunta = dialogoVisible("confirmar");
+        QVERIFY(pregunta);
         QTRY_VERIFY(!marco->findChild<QDialog*>(QStringLiteral("novedades")));
         QVERIFY(e->api->prefs().avisosPreguntado);
         QTest::mouseClick(pregunta->findChild<QPushButton*>(QStringLiteral("si")), Qt::LeftButton);
