@@ -440,8 +440,8 @@ private Q_SLOTS:
         QFETCH(QString, respuesta);
         const bool si = respuesta == QLatin1String("si");
         abrirConAvisos();
-        QDialog* d = nullptr;
-        QTRY_VERIFY((d = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible());
+        QDialog* d = dialogoVisible("confirmar");
+        QVERIFY(d);
         QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("novedades")));
         QVERIFY(e->api->prefs().avisosPreguntado);
         QTest::mouseClick(d->findChild<QPushButton*>(respuesta), Qt::LeftButton);
