@@ -71,13 +71,16 @@ template <typename A>
 QCoro::Task<> abrirFichero(QWidget* contexto, A* api, QString ruta, QString nombre)
 {
     QPointer<QWidget> vivo(contexto);
+    QPointer<A> sesion(api);
+    if (!sesion)
+        co_return;
     avisar(contexto, QStringLiteral("Abriendo {}…"), {nombre});
     try {
-        auto descarga = api->descargar(ruta);
+        auto descarga = sesion->descargar(ruta);
         const QByteArray bytes = co_await descarga;
-        if (!vivo)
+        if (!vivo || !sesion)
             co_return;
-        auto apertura = api->dispositivo()->abrirArchivo(nombre, bytes);
+        auto apertura = sesion->dispositivo()->abrirArchivo(nombre, bytes);
         co_await apertura;
     } catch (...) {
         if (montada(vivo))

@@ -14,6 +14,7 @@
 #include "espera.h"
 #include "idioma.h"
 #include "preferencias.h"
+#include "tareas.h"
 #include "version.h"
 
 namespace {
@@ -293,7 +294,7 @@ void Api::conRed()
 {
     if (demo || !cola_ || cola_->porMandar(cuentaCola()) <= 0)
         return;
-    mandarCola(); // not awaited
+    lanzar(mandarCola());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -316,7 +317,7 @@ QCoro::Task<Json> Api::get(QString ruta, int segundos)
         try {
             Json m = co_await respuesta(l.estado, l.cuerpo);
             if (offline)
-                dispositivo_->guardarCache(ruta, QString::fromUtf8(l.cuerpo)); // not awaited
+                lanzar(dispositivo_->guardarCache(ruta, QString::fromUtf8(l.cuerpo)));
             co_return m;
         } catch (const ApiError& e) {
             fallo = e;

@@ -5,6 +5,7 @@
 #include "idioma.h"
 #include "plataforma/notificaciones.h"
 #include "preferencias.h"
+#include "tareas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ AvisosMovil::AvisosMovil(Api* api, QObject* padre) : QObject(padre), api_(api)
     connect(&reloj_, &QTimer::timeout, this, [this] {
         // A slow server never stacks polls: the tick is skipped while one runs.
         if (!sondeando_)
-            sondear();
+            lanzar(sondear());
     });
     enPrimerPlano = [] { return CicloVida::instancia().enPrimerPlano(); };
 }
@@ -60,7 +61,7 @@ void AvisosMovil::activada(const ActivacionNotificacion& a)
 {
     Json datos = datosDe(a.carga);
     if (!a.accion.isEmpty()) {
-        atenderAccion(api_.data(), a.accion, std::move(datos), a.texto);
+        lanzar(atenderAccion(api_.data(), a.accion, std::move(datos), a.texto));
         return;
     }
     if (alTocar_)
@@ -82,7 +83,7 @@ void AvisosMovil::apagar()
     } catch (...) {
     }
     if (api_)
-        api_->prefs().cambiar([](Preferencias& p) { p.ultimoAviso = 0; });
+        lanzar(api_->prefs().cambiar([](Preferencias& p) { p.ultimoAviso = 0; }));
 }
 
 QCoro::Task<void> AvisosMovil::sondear()

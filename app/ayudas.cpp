@@ -148,13 +148,14 @@ bool esFalloDispositivo(std::exception_ptr fallo)
     return false;
 }
 
-QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho)
+QCoro::Task<std::optional<Json>> intentar(QWidget* contexto, QCoro::Task<Json> accion, QString hecho)
 {
     QPointer<QWidget> vivo(contexto);
+    Json respuesta;
     std::exception_ptr fallo;
     std::optional<EnCola> enCola;
     try {
-        co_await std::move(accion);
+        respuesta = co_await accion;
     } catch (const EnCola& e) {
         enCola = e;
     } catch (...) {
@@ -164,16 +165,35 @@ QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hech
     if (enCola) {
         if (montada(vivo))
             avisarEnCola(vivo, *enCola);
-        co_return true;
+        co_return Json();
     }
-    if (!fallo) {
-        if (montada(vivo) && !hecho.isEmpty())
-            avisar(vivo, hecho);
-        co_return true;
+    if (fallo) {
+        if (montada(vivo))
+            avisar(vivo, fallo);
+        co_return std::nullopt;
     }
-    if (montada(vivo))
-        avisar(vivo, fallo);
-    co_return false;
+    if (montada(vivo) && !hecho.isEmpty())
+        avisar(vivo, hecho);
+    co_return respuesta;
+}
+
+namespace {
+QCoro::Task<Json> sinRespuesta(QCoro::Task<> accion)
+{
+    co_await accion;
+    co_return Json();
+}
+} // namespace
+
+QCoro::Task<std::optional<Json>> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho)
+{
+    return intentar(contexto, sinRespuesta(std::move(accion)), std::move(hecho));
+}
+
+QCoro::Task<Json> enlaceComoRespuesta(QCoro::Task<std::optional<QString>> pedido)
+{
+    const std::optional<QString> enlace = co_await pedido;
+    co_return enlace ? Json(json::s(*enlace)) : Json();
 }
 
 QCoro::Task<Json> ir(QWidget* contexto, Pagina* pagina)

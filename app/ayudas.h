@@ -5,7 +5,8 @@
 //   avisar(this, "Guardado.");                  one floating message; the next replaces it
 //   avisar(this, "Abriendo {}…", {nombre});     the name is shown as it is, never translated
 //   avisar(this, std::current_exception());     a failure's own message (ApiError: its `mensaje`)
-//   if (co_await intentar(this, api->post(...), "Guardado.")) ...   a write; parked counts as done
+//   std::optional<Json> r = co_await intentar(this, api->post(...), "Guardado.");   a write: its answer,
+//       or nothing when it failed (its message is shown); a parked write counts as done (null answer)
 //   Json r = co_await ir(this, new OtraPagina(api));                 push a page, get what it closes with
 //   if (co_await confirmar(this, "¿Borrar?", "No se puede deshacer.", {.si = "Borrar", .peligro = true}))
 //   std::optional<QString> t = co_await pedirTexto(this, "Nombre", {.inicial = actual});
@@ -42,14 +43,13 @@ QString mensajeDe(std::exception_ptr fallo);
 bool errorSinRed(std::exception_ptr fallo);
 bool esFalloDispositivo(std::exception_ptr fallo);
 
-QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho = {});
-
-template <typename T>
-QCoro::Task<bool> intentar(QWidget* contexto, QCoro::Task<T> accion, QString hecho = {})
-{
-    return intentar(contexto, [](QCoro::Task<T> t) -> QCoro::Task<> { co_await std::move(t); }(std::move(accion)),
-                    std::move(hecho));
-}
+// Runs a write and tells the user how it went, if the view is still on screen: `hecho` once done, the
+// outbox's message when it was parked, the failure's own message when it failed. Completes with the
+// answer when done (null when parked, or for work without an answer), nothing when it failed.
+QCoro::Task<std::optional<Json>> intentar(QWidget* contexto, QCoro::Task<Json> accion, QString hecho = {});
+QCoro::Task<std::optional<Json>> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho = {});
+// A link the server may leave out, as an answer for `intentar`: its text, or null.
+QCoro::Task<Json> enlaceComoRespuesta(QCoro::Task<std::optional<QString>> pedido);
 
 // Completes with the value the page closed with (null when it went back or was discarded).
 QCoro::Task<Json> ir(QWidget* contexto, Pagina* pagina);

@@ -1,6 +1,7 @@
 #include "cola.h"
 
 #include "dispositivo.h"
+#include "tareas.h"
 
 #include <QCoroSignal>
 #include <QRandomGenerator>
@@ -267,7 +268,7 @@ QCoro::Task<int> ColaSalida::mandar(Envio envio, QString cuenta)
     }
     mandando_ = false;
     Q_EMIT cambiado();
-    guardarSinEsperar();
+    lanzar(guardarSinEsperar());
     if (fallo)
         std::rethrow_exception(fallo);
     co_return enviados;

@@ -1,5 +1,7 @@
 #include "entorno.h"
 
+#include "api.h"
+#include "avisos_movil.h"
 #include "widgets/arriba.h"
 
 Entorno::Entorno(QObject* padre) : QObject(padre) { setObjectName(QStringLiteral("entorno")); }
@@ -12,6 +14,10 @@ Entorno* Entorno::buscar(const QWidget* w)
             return e;
     return nullptr;
 }
+
+Api* Entorno::api() const { return api_; }
+
+AvisosMovil* Entorno::avisos() const { return avisos_; }
 
 Api* Entorno::de(const QWidget* w)
 {

@@ -21,8 +21,8 @@ public:
     static Api* de(const QWidget* w);
     static AvisosMovil* avisosDe(const QWidget* w);
 
-    Api* api() const { return api_; }
-    AvisosMovil* avisos() const { return avisos_; }
+    Api* api() const;
+    AvisosMovil* avisos() const;
     // Notifies only when either value is another object than before.
     void poner(Api* api, AvisosMovil* avisos);
 
@@ -30,6 +30,6 @@ Q_SIGNALS:
     void cambiado();
 
 private:
-    Api* api_ = nullptr;
-    AvisosMovil* avisos_ = nullptr;
+    QPointer<Api> api_;
+    QPointer<AvisosMovil> avisos_;
 };

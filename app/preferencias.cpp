@@ -6,7 +6,6 @@
 
 #include "dispositivo.h"
 #include "idioma.h"
-#include "uso.h"
 #include "version.h"
 
 namespace {
@@ -84,7 +83,6 @@ QCoro::Task<void> Preferencias::cargar()
 {
     const Json j = co_await dispositivo_->leerJson(kArchivo);
     deJson(j);
-    Uso::ponerActivo(uso);
     Idioma::poner(idioma);
     Q_EMIT cambiado();
 }
@@ -94,7 +92,6 @@ QCoro::Task<void> Preferencias::cambiar(std::function<void(Preferencias&)> cambi
     if (cambio)
         cambio(*this);
     Idioma::poner(idioma);
-    Uso::ponerActivo(uso);
     Q_EMIT cambiado();
     co_await dispositivo_->guardarJson(kArchivo, aJson());
 }

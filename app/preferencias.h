@@ -30,11 +30,11 @@ public:
     bool uso = true;
     bool bandejaAvisada = false;
 
-    // Reads the file, applies the rules on load, sets the usage switch and the language, and notifies.
-    // Never fails.
+    // Reads the file, applies the rules on load, sets the language, and notifies (the root applies the
+    // rest: theme, text size, usage counting). Never fails.
     QCoro::Task<void> cargar();
-    // Runs `cambio` on these preferences, applies the language and the usage switch, notifies, and
-    // completes once the whole file is written. Values are not checked.
+    // Runs `cambio` on these preferences, applies the language, notifies, and completes once the whole
+    // file is written. Values are not checked.
     QCoro::Task<void> cambiar(std::function<void(Preferencias&)> cambio);
 
     // The eleven keys in the order of the table.

@@ -4,6 +4,7 @@
 #include "cola.h"
 #include "preferencias.h"
 #include "reloj.h"
+#include "tareas.h"
 #include "uso.h"
 
 PrimerPlano::PrimerPlano(Raiz raiz, QObject* padre) : QObject(padre), raiz_(std::move(raiz))
@@ -20,7 +21,7 @@ void PrimerPlano::tic()
 {
     Api* api = raiz_.mostrada ? raiz_.mostrada() : nullptr;
     if (api && raiz_.dentro && raiz_.dentro() && api->cola().porMandar() > 0)
-        api->mandarCola(); // not awaited
+        lanzar(api->mandarCola());
 }
 
 void PrimerPlano::alPausar()
@@ -49,7 +50,7 @@ void PrimerPlano::alReanudar()
     if (api->prefs().bloqueo && (bloquea(ausencia) || bloquea(ausenciaMono)) && raiz_.bloquear)
         raiz_.bloquear();
     if (api->cola().porMandar() > 0)
-        api->mandarCola();
+        lanzar(api->mandarCola());
     if (api->pagoEnCurso && raiz_.hayNavegador && raiz_.hayNavegador() && raiz_.comprobarPago) {
         // The payment check reloads the screens itself.
         raiz_.comprobarPago(api);

@@ -25,6 +25,7 @@
 #include "preferencias.h"
 #include "primer_plano.h"
 #include "tema.h"
+#include "uso.h"
 #include "ventana_windows.h"
 #include "version.h"
 #include "widgets/mensajero.h"
@@ -193,7 +194,7 @@ KorvelaApp::KorvelaApp(Api* propia, QWidget* padre) : Marco(padre), propia_(prop
     PrimerPlano::Raiz yo;
     yo.dentro = [this] { return dentro_; };
     yo.mostrada = [this] { return mostrada_.data(); };
-    yo.propia = [this] { return propia_; };
+    yo.propia = [this] { return propia_.data(); };
     yo.bloquear = [this] { bloquear(); };
     yo.hayNavegador = [this] { return navegador() != nullptr; };
     yo.comprobarPago = [this](Api* api) { lanzar(comprobarPago(navegador(), api, std::nullopt)); };
@@ -207,7 +208,7 @@ KorvelaApp::~KorvelaApp()
     primerPlano_ = nullptr;
     if (preparada_)
         CicloVida::instancia().vigilar(nullptr);
-    for (Api* a : {static_cast<Api*>(mostrada_), propia_})
+    for (Api* a : {mostrada_.data(), propia_.data()})
         if (a) {
             a->alEntrar = nullptr;
             a->alSesionCerrada = nullptr;
@@ -304,6 +305,7 @@ void KorvelaApp::aplicarPreferencias()
     if (!mostrada_)
         return;
     const Preferencias& p = mostrada_->prefs();
+    Uso::ponerActivo(p.uso);
     const bool oscuro = p.tema == QLatin1String("oscuro") || (p.tema != QLatin1String("claro") && sistemaOscuro_);
     // The desktop's own text scale is already in the fonts' DPI: only the preference scales here.
     const double escala = std::clamp(p.letra, 0.8, 2.0);
@@ -362,7 +364,7 @@ QCoro::Task<> KorvelaApp::alEntrar()
 QCoro::Task<> KorvelaApp::version(Json info)
 {
     QPointer<KorvelaApp> vivo(this);
-    Api* api = mostrada_;
+    QPointer<Api> api = mostrada_;
     if (!api)
         co_return;
     const auto aviso = avisoVersion(info, api->prefs().versionAvisada);
@@ -371,7 +373,7 @@ QCoro::Task<> KorvelaApp::version(Json info)
     const QString ultima = aviso->ultima;
     QCoro::Task<> apuntar = api->prefs().cambiar([ultima](Preferencias& p) { p.versionAvisada = ultima; });
     co_await apuntar;
-    if (!vivo || !navegador())
+    if (!vivo || !api || !navegador())
         co_return;
     const QString enlace = aviso->url.isEmpty() ? api->base() + QStringLiteral("/app") : aviso->url;
     auto* d = new DialogoVersion(*aviso, enlace, navegador());
@@ -487,7 +489,7 @@ void KorvelaApp::bloquear()
         return;
     // The check runs on the own account's device services, which every shown Api shares, so the
     // lock outlives a demonstration or view-as Api that goes; the log-out is the shown Api's.
-    Api* deQuien = propia_ ? propia_ : mostrada_.data();
+    Api* deQuien = propia_ ? propia_.data() : mostrada_.data();
     Bloqueo* b = Bloqueo::cubrir(
         this, deQuien, [this] { desbloquear(); },
         [this] { lanzar(salirDesdeBloqueo(this, mostrada_)); });

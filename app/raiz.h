@@ -88,7 +88,7 @@ private:
     QCoro::Task<> compartidoInicial();
     void tomarCompartido();
 
-    Api* propia_;
+    QPointer<Api> propia_;
     QPointer<Api> mostrada_;
     bool principal_ = true;
     bool dentro_ = false;

@@ -60,5 +60,9 @@ QCoro::Task<> vigilar(QCoro::Task<> tarea)
 
 } // namespace detalle
 
-void lanzar(QCoro::Task<> tarea) { detalle::vigilar(std::move(tarea)); }
+void lanzar(QCoro::Task<> tarea)
+{
+    // The one task dropped on purpose: its frame runs on by itself and catches what escapes.
+    static_cast<void>(detalle::vigilar(std::move(tarea)));
+}
 

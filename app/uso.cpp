@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "reloj.h"
+#include "tareas.h"
 
 #include <QPointer>
 
@@ -147,7 +148,8 @@ QCoro::Task<void> Uso::enviar(Api* api)
 
 void enviarUso(Api* api)
 {
-    Uso::enviar(api); // not awaited; failures stay for the next pause
+    // Failures stay for the next pause.
+    lanzar(Uso::enviar(api));
 }
 
 const QString& Uso::dia() { return e().dia; }

@@ -16,7 +16,8 @@ class Api;
 
 class Uso {
 public:
-    // The counting switch, set from the preference `uso` whenever the preferences load or change.
+    // The counting switch: the root sets it from the shown Api's preference `uso` whenever those
+    // preferences are shown, load or change.
     static void ponerActivo(bool activo);
     static bool activo();
 

@@ -5,6 +5,7 @@
 #include "idioma.h"
 #include "plataforma/canal_ventana.h"
 #include "preferencias.h"
+#include "tareas.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -46,7 +47,7 @@ void conectarCanal()
     v().canalConectado = canal;
     v().canal = QObject::connect(canal, &CanalVentana::llamada, canal, [](const QString& metodo, const QVariant&) {
         if (metodo == QLatin1String("oculta"))
-            oculta();
+            lanzar(oculta());
     });
 }
 

@@ -6,6 +6,8 @@ bash scripts/dependencias.sh
 source scripts/cache.sh
 cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVELA_SANITIZERS=ON -DKORVELA_BENCH=ON
 cmake --build build/pruebas
+# No coroutine's task is dropped: work nobody awaits starts through lanzar(...).
+bash scripts/tareas_soltadas.sh build/pruebas
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/pruebas --output-on-failure -j "$(nproc)"
 # The Windows program, cross-built with mingw-w64 against the stand-in engine: checks it against the
 # real Windows headers, with its icon, manifest and version block.

@@ -2,9 +2,9 @@
 #include "puesto.h"
 
 #include "idioma.h"
+#include "widgets/hoja.h"
 
 #include <QApplication>
-#include <QCoroSignal>
 #include <QFileDialog>
 #include <QPointer>
 #include <QStandardPaths>
@@ -34,12 +34,13 @@ QCoro::Task<QStringList> SelectorArchivosQt::elegir(Tipo tipo)
         dialogo->setNameFilter(Idioma::t(QStringLiteral("Imágenes")) + QStringLiteral(" (*.jpg *.jpeg *.png *.webp *.gif *.heic *.JPG *.JPEG *.PNG *.WEBP *.GIF *.HEIC)"));
         dialogo->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     }
-    dialogo->open();
-    co_await qCoro(dialogo.data(), &QFileDialog::finished);
+    // Resumes even when the window under it goes and takes the dialog along.
+    QCoro::Task<int> eleccion = esperarDialogo(dialogo.data());
+    const int resultado = co_await eleccion;
     if (!dialogo)
         co_return QStringList{};
     const std::unique_ptr<QFileDialog, void (*)(QFileDialog*)> fin(dialogo.data(), [](QFileDialog* d) { d->deleteLater(); });
-    if (dialogo->result() != QDialog::Accepted)
+    if (resultado != QDialog::Accepted)
         co_return QStringList{};
     co_return dialogo->selectedFiles();
 }

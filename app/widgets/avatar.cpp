@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "tema.h"
+#include "tareas.h"
 #include "widgets/imagenes.h"
 
 namespace {
@@ -108,7 +109,7 @@ void Avatar::ponerFoto(const Json& foto)
         update();
         return;
     }
-    cargar(url_, ancho);
+    lanzar(cargar(url_, ancho));
 }
 
 QCoro::Task<> Avatar::cargar(QString url, int ancho)
@@ -173,7 +174,7 @@ Miniatura::Miniatura(const std::optional<QString>& url, int ancho, int alto, con
         const int decodificado = ancho * 3;
         imagen_ = imagenes::enCache(url->trimmed(), decodificado);
         if (imagen_.isNull())
-            cargar(url->trimmed(), decodificado);
+            lanzar(cargar(url->trimmed(), decodificado));
     }
 }
 

@@ -13,16 +13,6 @@
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
 
-namespace {
-
-QCoro::Task<> cambiarFeed(Api* api, std::shared_ptr<Json> respuesta)
-{
-    QCoro::Task<Json> envio = calendario::nuevoFeed(*api);
-    *respuesta = co_await envio;
-}
-
-} // namespace
-
 QCoro::Task<> anadirACalendario(QWidget* pantalla, Api* api)
 {
     QPointer<QWidget> vivo(pantalla);
@@ -114,10 +104,10 @@ QCoro::Task<> HojaCalendario::cambiar()
     const bool si = co_await pregunta;
     if (!si || !montada(vivo) || !api_)
         co_return;
-    auto respuesta = std::make_shared<Json>();
-    QCoro::Task<bool> hecho = intentar(this, cambiarFeed(api_, respuesta));
-    const bool bien = co_await hecho;
-    if (!bien || !montada(vivo))
+    QCoro::Task<Json> envio = calendario::nuevoFeed(*api_);
+    QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(envio));
+    const std::optional<Json> respuesta = co_await hecho;
+    if (!respuesta || !montada(vivo))
         co_return;
     ponerFeed(*respuesta);
     avisar(this, calendario::mensajeEnlaceCambiado(*respuesta));

@@ -24,9 +24,6 @@
 
 namespace {
 
-
-
-
 // The offline strip: the whole strip is the button that reloads.
 class Franja : public QFrame {
 public:
@@ -75,13 +72,35 @@ private:
 } // namespace
 
 Cargador::Cargador(Carga cargar, Construye construir, QWidget* padre)
-    : QWidget(padre), cargar_(std::move(cargar)), construir_(std::move(construir))
+    : Cargador(std::move(cargar), std::move(construir), OpcionesCargador{}, padre)
+{
+}
+
+Cargador::Cargador(Carga cargar, Construye construir, OpcionesCargador op, QWidget* padre)
+    : QWidget(padre), cargar_(std::move(cargar)), construir_(std::move(construir)), op_(op)
 {
     setObjectName(QStringLiteral("cargador"));
     auto* capas = new QVBoxLayout(this);
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(0);
+    pila_ = new QStackedWidget(this);
+    if (op_.callado) {
+        // The builder translates its fixed texts: a new language builds the same answer again.
+        connect(Idioma::avisador(), &Idioma::cambiado, this, [this] {
+            if (hayDatos_ && construir_)
+                ponerContenido(construir_(this, datos_));
+        });
+        capas->addWidget(pila_, 1);
+    } else {
+        construirVistas();
+    }
+    pintar();
+    lanzar(recargar());
+}
 
+void Cargador::construirVistas()
+{
+    auto* capas = static_cast<QVBoxLayout*>(layout());
     franja_ = new Franja([this] { lanzar(recargar()); }, this);
     capas->addWidget(franja_);
 
@@ -92,7 +111,6 @@ Cargador::Cargador(Carga cargar, Construye construir, QWidget* padre)
     barra_->setFixedHeight(2);
     capas->addWidget(barra_);
 
-    pila_ = new QStackedWidget(this);
     capas->addWidget(pila_, 1);
 
     rueda_ = new QWidget(pila_);
@@ -130,9 +148,6 @@ Cargador::Cargador(Carga cargar, Construye construir, QWidget* padre)
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, [this] { lanzar(recargar()); });
-
-    pintar();
-    lanzar(recargar());
 }
 
 QCoro::Task<> Cargador::recargar()
@@ -146,7 +161,8 @@ QCoro::Task<> Cargador::recargar()
     Json resultado;
     std::exception_ptr fallo;
     try {
-        resultado = co_await cargar_();
+        QCoro::Task<Json> carga = cargar_();
+        resultado = co_await carga;
     } catch (...) {
         fallo = std::current_exception();
     }
@@ -162,27 +178,41 @@ QCoro::Task<> Cargador::recargar()
             QWidget* nuevo = construir_(this, datos_);
             if (!vivo)
                 co_return;
-            if (nuevo != contenido_) {
-                if (contenido_) {
-                    pila_->removeWidget(contenido_);
-                    contenido_->deleteLater();
-                }
-                contenido_ = nuevo;
-                if (nuevo)
-                    pila_->addWidget(nuevo);
-            }
+            ponerContenido(nuevo);
         }
     } else {
         error_ = fallo;
     }
     pintar();
-    if (fallo && hayDatos_)
+    if (fallo && hayDatos_ && !op_.callado)
         avisar(this, fallo);
     Q_EMIT cambiado();
 }
 
+void Cargador::ponerContenido(QWidget* nuevo)
+{
+    if (nuevo == contenido_)
+        return;
+    if (contenido_) {
+        pila_->removeWidget(contenido_);
+        // A quiet section leaves the tree at once, so only the new controls are found in it.
+        if (op_.callado) {
+            contenido_->hide();
+            contenido_->setParent(nullptr);
+        }
+        contenido_->deleteLater();
+    }
+    contenido_ = nuevo;
+    if (nuevo) {
+        pila_->addWidget(nuevo);
+        pila_->setCurrentWidget(nuevo);
+    }
+}
+
 void Cargador::pintar()
 {
+    if (op_.callado)
+        return; // only the content, once there is one
     franja_->setVisible(hayDatos_ && json::verdad(datos_, "_guardado"));
     barra_->setVisible(hayDatos_ && cargando_);
     if (hayDatos_) {
@@ -204,7 +234,7 @@ void Cargador::pintar()
 
 bool Cargador::event(QEvent* e)
 {
-    if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) {
+    if (!op_.callado && (e->type() == QEvent::ParentChange || e->type() == QEvent::Show)) {
         seguirEntorno();
         if (e->type() == QEvent::Show)
             ponerBotonRefrescar();

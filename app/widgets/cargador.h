@@ -12,6 +12,11 @@
 // under an amber strip that reloads when clicked. It reloads when the shown Api's refresh counter
 // changes, on F5 and with the refresh button it puts in its page's app bar. `construir` may return
 // the widget it already gave to update it in place; any other widget replaces the previous one.
+//
+//   new Cargador(cargar, construir, {.callado = true});
+// The quiet form, for a section inside a page: no spinner, failure, strip, button or message; nothing
+// until the first answer, and a failed load keeps what is shown. It loads again only through
+// `recargar` (not on F5 or the refresh counter), and builds the same answer again on a language change.
 
 #include <QCoroTask>
 #include <QPointer>
@@ -29,6 +34,10 @@ class QPushButton;
 class QStackedWidget;
 class Texto;
 
+struct OpcionesCargador {
+    bool callado = false;
+};
+
 class Cargador : public QWidget {
     Q_OBJECT
 public:
@@ -36,10 +45,12 @@ public:
     using Construye = std::function<QWidget*(Cargador* cargador, const Json& datos)>;
 
     Cargador(Carga cargar, Construye construir, QWidget* padre = nullptr);
+    Cargador(Carga cargar, Construye construir, OpcionesCargador op, QWidget* padre = nullptr);
 
     QCoro::Task<> recargar();
 
     bool hayDatos() const { return hayDatos_; }
+    bool callado() const { return op_.callado; }
     bool cargando() const { return cargando_; }
     const Json& datos() const { return datos_; }
     std::exception_ptr error() const { return error_; }
@@ -53,6 +64,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void construirVistas();
+    void ponerContenido(QWidget* nuevo);
     void pintar();
     void seguirEntorno();
     void seguirRefresco();
@@ -60,6 +73,7 @@ private:
 
     Carga cargar_;
     Construye construir_;
+    OpcionesCargador op_;
     Json datos_;
     bool hayDatos_ = false;
     bool cargando_ = true;

@@ -29,6 +29,13 @@ Navegador* Navegador::raizDe(const QWidget* w)
     return raiz;
 }
 
+void Navegador::irAPestana(const QWidget* contexto, const QString& etiqueta)
+{
+    for (auto* p = const_cast<QWidget*>(contexto); p; p = p->parentWidget())
+        if (auto* pagina = qobject_cast<Pagina*>(p); pagina && pagina->elegirPestana(etiqueta))
+            return;
+}
+
 QCoro::Task<Json> Navegador::empujar(Pagina* pagina)
 {
     const Promesa<Json> resultado = pagina->resultado();

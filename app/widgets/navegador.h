@@ -6,6 +6,7 @@
 //   nav->reemplazar(pagina);                  // the top page gives way to this one (no way back to it)
 //   nav->reemplazarTodo(pagina);              // every page goes; this one is the only one left
 //   Navegador::de(widget)                     // the navigator a widget lives in
+//   Navegador::irAPestana(this, "Contratar")   // the tab of the shell this view lives in, by its label
 //
 // Pages that leave the stack are deleted later; whoever waited for one of them gets null, on the
 // next turn of the event loop, when the pages that went with it are already gone.
@@ -28,6 +29,9 @@ public:
     static Navegador* de(const QWidget* w);
     // The outermost one: the shell's tabs may hold navigators of their own inside the root's.
     static Navegador* raizDe(const QWidget* w);
+    // Shows the tab with this label (a Spanish source text) in the nearest page above the view that
+    // keeps tabs; nothing when there is none. The pages inside the shell need not know it.
+    static void irAPestana(const QWidget* contexto, const QString& etiqueta);
 
     QCoro::Task<Json> empujar(Pagina* pagina);
     void meter(Pagina* pagina);

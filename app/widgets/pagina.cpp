@@ -117,6 +117,12 @@ void Pagina::cerrar(Json valor)
 
 void Pagina::alVolver() { cerrar(nullptr); }
 
+bool Pagina::elegirPestana(const QString& etiqueta)
+{
+    Q_UNUSED(etiqueta);
+    return false;
+}
+
 void Pagina::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::BackButton && atrasVisible()) {

@@ -51,6 +51,9 @@ public:
 
     // Back was asked for; the default closes the page with null.
     virtual void alVolver();
+    // A page that keeps tabs (the shell) shows the one with this label and says true; others say
+    // false. Reached through `Navegador::irAPestana`.
+    virtual bool elegirPestana(const QString& etiqueta);
 
 Q_SIGNALS:
     // The page asks its navigator to take it away.

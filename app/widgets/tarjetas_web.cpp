@@ -301,19 +301,17 @@ CuotaRechazada::CuotaRechazada(Api* api, const Json& pago, QWidget* padre) : QFr
 QCoro::Task<> CuotaRechazada::cambiarTarjeta()
 {
     QPointer<CuotaRechazada> vivo(this);
-    Api* api = api_;
+    QPointer<Api> api = api_;
     if (!api)
         co_return;
     const qint64 id = json::entero(pago_, "servicio_id").value_or(0);
-    auto pedir = [](Api* a, qint64 servicio, std::optional<QString>* url) -> QCoro::Task<> {
-        QCoro::Task<std::optional<QString>> pedido = a->tarjeta(servicio);
-        *url = co_await pedido;
-    };
-    std::optional<QString> url;
-    QCoro::Task<bool> hecho = intentar(this, pedir(api, id, &url));
-    if (!co_await hecho || !vivo)
+    QCoro::Task<std::optional<QString>> tarjeta = api->tarjeta(id);
+    QCoro::Task<Json> pedido = enlaceComoRespuesta(std::move(tarjeta));
+    QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(pedido));
+    const std::optional<Json> url = co_await hecho;
+    if (!url || !vivo)
         co_return;
-    const QString enlace = url.value_or(QString());
+    const QString enlace = json::comoTexto(*url);
     QCoro::Task<> abrir = abrirPago(this, enlace);
     co_await abrir;
 }

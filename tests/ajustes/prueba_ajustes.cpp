@@ -440,8 +440,8 @@ private Q_SLOTS:
         servicio = std::make_unique<AvisosMovil>(e->api.get());
         marco->entorno()->poner(e->api.get(), servicio.get());
         pagina = new AjustesPagina(e->api.get());
-        QSignalSpy correos(pagina->cargadorCorreos(), &Cargador2::cargado);
-        QSignalSpy avisos(pagina->cargadorAvisos(), &Cargador2::cargado);
+        QSignalSpy correos(pagina->cargadorCorreos(), &Cargador::cambiado);
+        QSignalSpy avisos(pagina->cargadorAvisos(), &Cargador::cambiado);
         marco->empezar(pagina);
         QTRY_COMPARE(correos.size(), 1);
         QTRY_COMPARE(avisos.size(), 1);

@@ -21,6 +21,7 @@
 #include "pantallas/armazon/inicio.h"
 #include "tareas.h"
 #include "uso.h"
+#include "version.h"
 #include "widgets/marco.h"
 #include "widgets/navegador.h"
 
@@ -51,6 +52,22 @@ class PruebaArmazon : public QObject {
         nav = marco->empezar(a);
         marco->show();
         return a;
+    }
+
+    // The own account's shell: the root gives the notice service to it alone.
+    void abrirConAvisos()
+    {
+        avisos = std::make_unique<AvisosMovil>(e->api.get());
+        marco->entorno()->poner(e->api.get(), avisos.get());
+        abrir(kDueno);
+    }
+    // The dialog of that name once it is on screen; null if it never comes.
+    QDialog* dialogoVisible(const char* nombre) const
+    {
+        QDialog* d = nullptr;
+        const bool visto =
+            QTest::qWaitFor([&] { return (d = marco->findChild<QDialog*>(QString::fromLatin1(nombre))) && d->isVisible(); });
+        return visto ? d : nullptr;
     }
 
     static QToolButton* boton(Armazon* a, const QString& barra, const QString& etiqueta)
@@ -336,14 +353,14 @@ private Q_SLOTS:
     {
         Armazon* a = abrir(kDueno);
         QWidget* inicio = a->paginaDe(0);
-        Armazon::irA(inicio, QStringLiteral("Contratar"));
+        Navegador::irAPestana(inicio, QStringLiteral("Contratar"));
         QCOMPARE(a->elegida(), 3);
-        Armazon::irA(inicio, QStringLiteral("Clientes"));
+        Navegador::irAPestana(inicio, QStringLiteral("Clientes"));
         QCOMPARE(a->elegida(), 3);
-        Armazon::irA(inicio, QStringLiteral("Mi negocio"));
+        Navegador::irAPestana(inicio, QStringLiteral("Mi negocio"));
         QCOMPARE(a->elegida(), 1);
         QWidget suelto;
-        Armazon::irA(&suelto, QStringLiteral("Inicio")); // no shell above: nothing
+        Navegador::irAPestana(&suelto, QStringLiteral("Inicio")); // no shell above: nothing
     }
 
     void pedirYRecargar()
@@ -433,11 +450,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, respuesta);
         const bool si = respuesta == QLatin1String("si");
-        avisos = std::make_unique<AvisosMovil>(e->api.get());
-        marco->entorno()->poner(e->api.get(), avisos.get());
-        abrir(kDueno);
-        QDialog* d = nullptr;
-        QTRY_VERIFY((d = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible());
+        abrirConAvisos();
+        QDialog* d = dialogoVisible("confirmar");
+        QVERIFY(d);
         QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("novedades")));
         QVERIFY(e->api->prefs().avisosPreguntado);
         QTest::mouseClick(d->findChild<QPushButton*>(respuesta), Qt::LeftButton);
@@ -450,6 +465,37 @@ private Q_SLOTS:
         abrir(kDueno);
         QTest::qWait(50);
         QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("confirmar")));
+    }
+
+    // After an update the what's-new dialog comes first, and the notifications question follows once
+    // it is closed, however it is closed (it deletes itself on close).
+    void preguntaDeAvisosTrasNovedades_data()
+    {
+        QTest::addColumn<QString>("cierre");
+        QTest::newRow("¡A verlo!") << "a-verlo";
+        QTest::newRow("escape") << "escape";
+    }
+    void preguntaDeAvisosTrasNovedades()
+    {
+        QFETCH(QString, cierre);
+        QVERIFY_BIEN(terminar(e->api->prefs().cambiar([](Preferencias& p) { p.versionUsada = QStringLiteral("1.27.3"); })));
+        abrirConAvisos();
+        QDialog* novedades = dialogoVisible("novedades");
+        QVERIFY(novedades);
+        QTRY_COMPARE(e->api->prefs().versionUsada, version::app());
+        QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("confirmar")));
+        QVERIFY(!e->api->prefs().avisosPreguntado);
+
+        if (cierre == QLatin1String("escape"))
+            QTest::keyClick(novedades, Qt::Key_Escape);
+        else
+            QTest::mouseClick(novedades->findChild<QPushButton*>(cierre), Qt::LeftButton);
+        QDialog* pregunta = dialogoVisible("confirmar");
+        QVERIFY(pregunta);
+        QTRY_VERIFY(!marco->findChild<QDialog*>(QStringLiteral("novedades")));
+        QVERIFY(e->api->prefs().avisosPreguntado);
+        QTest::mouseClick(pregunta->findChild<QPushButton*>(QStringLiteral("si")), Qt::LeftButton);
+        QTRY_VERIFY(avisos->encendido());
     }
 
     // Parked writes of the signed-in account show the outbox strip; another account's do not.

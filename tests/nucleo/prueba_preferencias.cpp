@@ -104,14 +104,16 @@ private Q_SLOTS:
         QCOMPARE(p->ultimoAviso, Q_INT64_C(9007199254740993));
     }
 
-    void cargarPoneUsoEIdiomaYAvisa()
+    // The usage switch is the root's to set (it follows the shown Api): the preferences only hold it.
+    void cargarPoneElIdiomaYAvisa()
     {
         c->escribir(QStringLiteral("app/preferencias.json"), R"({"uso":false,"idioma":"ca"})");
         Preferencias p(c->dispositivo());
         QSignalSpy cambio(&p, &Preferencias::cambiado);
         QVERIFY_BIEN(terminar(p.cargar()));
         QCOMPARE(cambio.count(), 1);
-        QVERIFY(!Uso::activo());
+        QVERIFY(!p.uso);
+        QVERIFY(Uso::activo());
         QCOMPARE(Idioma::actual(), QStringLiteral("ca"));
     }
 
@@ -133,7 +135,7 @@ private Q_SLOTS:
         // The listeners saw the new values while the file still held the old ones.
         QCOMPARE(enDisco, QByteArray(R"({"tema":"oscuro","desconocida":5})"));
         QCOMPARE(Idioma::actual(), QStringLiteral("en"));
-        QVERIFY(!Uso::activo());
+        QVERIFY(!p->uso);
         QCOMPARE(c->leer(QStringLiteral("app/preferencias.json")),
                  QByteArray(R"({"tema":"oscuro","letra":1.2,"bloqueo":false,"avisos":true,"avisos_preguntado":false,)"
                             R"("ultimo_aviso":77,"version_avisada":"","version_usada":"","idioma":"en","uso":false,)"

@@ -19,6 +19,7 @@
 #include "sitio.h"
 #include "soporte.h"
 #include "tareas.h"
+#include "uso.h"
 #include "widgets/navegador.h"
 
 namespace {
@@ -180,6 +181,27 @@ private Q_SLOTS:
 
         raiz->mostrar(e->api.get(), true);
         QTRY_COMPARE(abiertas(), QStringList{QStringLiteral("PagosPagina")});
+    }
+
+    // Usage counting follows the preference of the Api on screen: as it is when shown, and as it changes.
+    void usoSigueLaPreferenciaDelApiMostrada()
+    {
+        Uso::ponerActivo(true);
+        empezar(QStringLiteral("tok"));
+        esperarDentro();
+        QVERIFY(Uso::activo());
+        QVERIFY_BIEN(terminar(e->api->prefs().cambiar([](Preferencias& p) { p.uso = false; })));
+        QVERIFY(!Uso::activo());
+
+        EntornoApi otra(QStringLiteral("otro"));
+        otra.servidor.responderApi("GET", "/yo", Guion::json(kYoCliente));
+        raiz->mostrar(otra.api.release(), false);
+        QVERIFY(Uso::activo());
+        QTRY_VERIFY(raiz->dentro());
+        raiz->mostrar(e->api.get(), true);
+        QVERIFY(!Uso::activo());
+        QTRY_VERIFY(raiz->dentro());
+        Uso::ponerActivo(true);
     }
 
     // ---- Links from outside

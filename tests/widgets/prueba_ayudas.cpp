@@ -22,11 +22,38 @@ QCoro::Task<> aparcadaEnCola(QString titulo)
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     throw EnCola(titulo);
+QCoro::Task<Json> fallaConRespuesta(QString mensaje)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    throw std::runtime_error(mensaje.toStdString());
 }
 QCoro::Task<Json> responde()
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-    co_return Json{{"ok", true}};
+    Json r = Json::object();
+    r["ok"] = true;
+    r["id"] = 7;
+    co_return r;
+}
+QCoro::Task<Json> aparca()
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    throw EnCola(QStringLiteral("Mensaje: hola"));
+}
+QCoro::Task<> haceSinRespuesta() { co_await QCoro::sleepFor(std::chrono::milliseconds(1)); }
+
+// A write of each kind through `intentar`.
+QCoro::Task<std::optional<Json>> intento(QWidget* vista, const QString& como, const QString& hecho)
+{
+    if (como == QLatin1String("nada"))
+        return intentar(vista, haceSinRespuesta(), hecho);
+    if (como == QLatin1String("fallo-nada"))
+        return intentar(vista, falla(QStringLiteral("Se rompió")), hecho);
+    if (como == QLatin1String("fallo"))
+        return intentar(vista, fallaConRespuesta(QStringLiteral("Se rompió")), hecho);
+    if (como == QLatin1String("en-cola"))
+        return intentar(vista, aparca(), hecho);
+    return intentar(vista, responde(), hecho);
 }
 } // namespace
 
@@ -91,21 +118,37 @@ private Q_SLOTS:
         Uso::reiniciar();
     }
 
-    void intentarBienConHecho()
+    // What a write comes back with, and what the user is told: the answer and `hecho` when it went, the
+    // outbox's message and a null answer when it was parked, nothing but the failure when it failed.
+    void intentarDaLaRespuesta_data()
     {
-        auto r = empezar(intentar(pagina, responde(), QStringLiteral("Guardado.")));
-        QTRY_VERIFY(r->hecho);
-        QCOMPARE(*r->valor, true);
-        QCOMPARE(aviso(), QStringLiteral("Guardado."));
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<QString>("hecho");
+        QTest::addColumn<bool>("hay");
+        QTest::addColumn<QString>("respuesta");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("respuesta") << "respuesta" << "Guardado." << true << R"({"ok":true,"id":7})" << "Guardado.";
+        QTest::newRow("sin hecho") << "respuesta" << "" << true << R"({"ok":true,"id":7})" << "";
+        QTest::newRow("sin respuesta") << "nada" << "Guardado." << true << "null" << "Guardado.";
+        QTest::newRow("en cola") << "en-cola" << "Guardado." << true << "null"
+                                 << "Sin cobertura: «Mensaje: hola» se mandará sola en cuanto vuelva internet.";
+        QTest::newRow("fallo") << "fallo" << "Guardado." << false << "" << "Se rompió";
+        QTest::newRow("fallo sin respuesta") << "fallo-nada" << "Guardado." << false << "" << "Se rompió";
     }
-
-    void intentarFalloMuestraYDevuelveFalso()
+    void intentarDaLaRespuesta()
     {
-        auto r = empezar(intentar(pagina, falla(QStringLiteral("Se rompió")), QStringLiteral("Guardado.")));
+        QFETCH(QString, como);
+        QFETCH(QString, hecho);
+        QFETCH(bool, hay);
+        QFETCH(QString, respuesta);
+        QFETCH(QString, aviso);
+        auto r = empezar(intento(pagina, como, hecho));
         QTRY_VERIFY(r->hecho);
         QVERIFY(!r->fallo);
-        QCOMPARE(*r->valor, false);
-        QCOMPARE(aviso(), QStringLiteral("Se rompió"));
+        QCOMPARE(r->valor->has_value(), hay);
+        if (hay)
+            QCOMPARE(QString::fromStdString((**r->valor).dump()), respuesta);
+        QCOMPARE(this->aviso(), aviso);
     }
 
     // A parked write counts as done. Its notice quotes the title as the user wrote it: the words of
@@ -115,7 +158,7 @@ private Q_SLOTS:
         Idioma::poner(QStringLiteral("ca"));
         auto r = empezar(intentar(pagina, aparcadaEnCola(QStringLiteral("Mensaje: Pagos"))));
         QTRY_VERIFY(r->hecho);
-        QCOMPARE(*r->valor, true);
+        QVERIFY(r->valor->has_value()); // parked counts as done
         const QString esperado = QStringLiteral("Sense cobertura: «Missatge: Pagos» s'enviarà sola quan torni internet.");
         QCOMPARE(aviso(), esperado);
         quitarAviso(pagina);
@@ -127,10 +170,10 @@ private Q_SLOTS:
     {
         auto* otra = new Pagina;
         marco->navegador()->meter(otra);
-        auto r = empezar(intentar(otra, falla(QStringLiteral("Nadie lo ve"))));
+        auto r = empezar(intento(otra, QStringLiteral("fallo"), QString()));
         otra->cerrar();
         QTRY_VERIFY(r->hecho);
-        QCOMPARE(*r->valor, false);
+        QVERIFY(!r->valor->has_value());
         QVERIFY(aviso().isEmpty());
     }
 

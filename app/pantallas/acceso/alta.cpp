@@ -41,10 +41,6 @@ const Campo kCampos[] = {
     {"sector", "A qué se dedica", Qt::ImhNone, true},
 };
 
-// Runs a call so that `intentar` can show its outcome while the caller keeps the answer.
-QCoro::Task<> guardarAlta(QCoro::Task<Json> envio, std::shared_ptr<Json> respuesta)
-{
-    *respuesta = co_await envio;
 }
 
 Json usuarioDe(const Api* api)
@@ -225,11 +221,10 @@ QCoro::Task<> AltaPagina::guardarLead()
     }
     if (!montada(vivo) || !api)
         co_return;
-    auto respuesta = std::make_shared<Json>();
     QCoro::Task<Json> envio = acceso::guardarLead(*api, c, posicion);
-    QCoro::Task<bool> hecho = intentar(this, guardarAlta(std::move(envio), respuesta));
-    const bool bien = co_await hecho;
-    if (!bien || !montada(vivo))
+    QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(envio));
+    const std::optional<Json> respuesta = co_await hecho;
+    if (!respuesta || !montada(vivo))
         co_return;
     const QString m = json::textoSi(*respuesta, "message").value_or(QString());
     avisar(this, m.isEmpty() ? QStringLiteral("Guardado.") : m);
@@ -247,11 +242,10 @@ QCoro::Task<> AltaPagina::guardarCliente()
     }
     if (!api)
         co_return;
-    auto respuesta = std::make_shared<Json>();
     QCoro::Task<Json> envio = acceso::guardarCliente(*api, c, invitar_->isChecked());
-    QCoro::Task<bool> hecho = intentar(this, guardarAlta(std::move(envio), respuesta));
-    const bool bien = co_await hecho;
-    if (!bien || !montada(vivo) || !api)
+    QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(envio));
+    const std::optional<Json> respuesta = co_await hecho;
+    if (!respuesta || !montada(vivo) || !api)
         co_return;
     Navegador* nav = Navegador::de(this);
     if (!nav)
@@ -272,11 +266,10 @@ QCoro::Task<> AltaPagina::leerTarjeta()
     if (fotos.isEmpty() || !montada(vivo) || !api)
         co_return;
     avisar(this, QStringLiteral("Leyendo la tarjeta…"));
-    auto respuesta = std::make_shared<Json>();
     QCoro::Task<Json> envio = acceso::leerTarjeta(*api, fotos.first());
-    QCoro::Task<bool> hecho = intentar(this, guardarAlta(std::move(envio), respuesta));
-    const bool bien = co_await hecho;
-    if (!bien || !montada(vivo))
+    QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(envio));
+    const std::optional<Json> respuesta = co_await hecho;
+    if (!respuesta || !montada(vivo))
         co_return;
     const Json& datos = json::mapa(*respuesta, "datos");
     for (const QString& clave : kClavesTarjeta) {

@@ -75,12 +75,15 @@ QCoro::Task<> Arranque::decidir()
         error_ = nullptr;
         pintar();
     }
-    Api* api = api_;
+    QPointer<Api> api = api_;
+    if (!api)
+        co_return;
     QString destino = QStringLiteral("EntrarPagina");
     Json usuario = Json::object();
     try {
-        const bool sesion = co_await api->tieneSesion();
-        if (!vivo)
+        QCoro::Task<bool> conSesion = api->tieneSesion();
+        const bool sesion = co_await conSesion;
+        if (!vivo || !api)
             co_return;
         if (sesion) {
             // An installation older than this preference: the what's-new check must see an update.
@@ -88,11 +91,12 @@ QCoro::Task<> Arranque::decidir()
                 QCoro::Task<> marcar =
                     api->prefs().cambiar([](Preferencias& p) { p.versionUsada = QStringLiteral("anterior"); });
                 co_await marcar;
-                if (!vivo)
+                if (!vivo || !api)
                     co_return;
             }
-            usuario = co_await api->yo();
-            if (!vivo)
+            QCoro::Task<Json> yo = api->yo();
+            usuario = co_await yo;
+            if (!vivo || !api)
                 co_return;
             api->usuario = usuario;
             destino = QStringLiteral("Armazon");
@@ -112,6 +116,8 @@ QCoro::Task<> Arranque::decidir()
         pintar();
         co_return;
     }
+    if (!api)
+        co_return;
     if (auto* nav = Navegador::de(this))
         nav->reemplazar(crearPagina(destino, api, usuario, Json::object()));
 }

@@ -24,7 +24,7 @@ public:
 private:
     void pintar();
 
-    Api* api_;
+    QPointer<Api> api_;
     std::exception_ptr error_;
     QStackedWidget* estado_ = nullptr;
     QWidget* rueda_ = nullptr;

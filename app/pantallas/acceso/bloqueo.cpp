@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "dispositivo.h"
+#include "tareas.h"
 #include "idioma.h"
 #include "tema.h"
 #include "widgets/texto.h"
@@ -47,7 +48,7 @@ Bloqueo::Bloqueo(Api* api, std::function<void()> alDesbloquear, std::function<vo
     desbloquear_ = new QPushButton(icono(QStringLiteral("fingerprint"), temaActual().sobrePrimario),
                                    t(QStringLiteral("Desbloquear")), this);
     desbloquear_->setObjectName(QStringLiteral("desbloquear"));
-    connect(desbloquear_, &QPushButton::clicked, this, [this] { pedir(); });
+    connect(desbloquear_, &QPushButton::clicked, this, [this] { lanzar(pedir()); });
     columna->addWidget(desbloquear_, 0, Qt::AlignHCenter);
 
     auto* salir = new QPushButton(t(QStringLiteral("Cerrar sesión")), this);
@@ -100,7 +101,7 @@ void Bloqueo::showEvent(QShowEvent* evento)
     // Each engagement opens the prompt by itself once, right after it is drawn.
     if (primera_) {
         primera_ = false;
-        QTimer::singleShot(0, this, [this] { pedir(); });
+        QTimer::singleShot(0, this, [this] { lanzar(pedir()); });
     }
 }
 

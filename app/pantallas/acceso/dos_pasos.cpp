@@ -296,17 +296,10 @@ QCoro::Task<> DosPasosPagina::activar()
     if (!api_ || !codigo_)
         co_return;
     QPointer<DosPasosPagina> vivo(this);
-    auto respuesta = std::make_shared<Json>();
-    QPointer<Api> api = api_;
-    QCoro::Task<> accion = [](QPointer<Api> api, QString codigo, std::shared_ptr<Json> r) -> QCoro::Task<> {
-        if (!api)
-            co_return;
-        QCoro::Task<Json> pedido = acceso::confirmarDosPasos(*api, std::move(codigo));
-        *r = co_await std::move(pedido);
-    }(api, codigo_->text().trimmed(), respuesta);
-    QCoro::Task<bool> intento = intentar(this, std::move(accion));
-    const bool bien = co_await std::move(intento);
-    if (!vivo || !bien)
+    QCoro::Task<Json> pedido = acceso::confirmarDosPasos(*api_, codigo_->text().trimmed());
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(pedido));
+    const std::optional<Json> respuesta = co_await std::move(intento);
+    if (!vivo || !respuesta)
         co_return;
     QStringList codigos;
     for (const Json& c : json::lista(*respuesta, "codigos"))
@@ -322,8 +315,8 @@ QCoro::Task<> DosPasosPagina::desactivar()
         co_return;
     QPointer<DosPasosPagina> vivo(this);
     QCoro::Task<Json> pedido = acceso::desactivarDosPasos(*api_, clave_->text(), codigoQuitar_->text().trimmed());
-    QCoro::Task<bool> intento = intentar(this, std::move(pedido), QStringLiteral("Verificación en dos pasos desactivada."));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(pedido), QStringLiteral("Verificación en dos pasos desactivada."));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (vivo && bien)
         cerrar();
 }

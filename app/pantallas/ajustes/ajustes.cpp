@@ -91,62 +91,6 @@ int posicionDeLetra(double letra) { return std::clamp(static_cast<int>(std::lrou
 
 int porcentajeLetra(double letra) { return static_cast<int>(std::lround(letra * 100)); }
 
-// ---------------------------------------------------------------- Cargador2
-
-Cargador2::Cargador2(Carga cargar, Construye construir, QWidget* padre)
-    : QWidget(padre), cargar_(std::move(cargar)), construir_(std::move(construir))
-{
-    capas_ = new QVBoxLayout(this);
-    capas_->setContentsMargins(0, 0, 0, 0);
-    // The builder translates its fixed texts: a new language draws the same map again.
-    connect(Idioma::avisador(), &Idioma::cambiado, this, [this] {
-        if (hayDatos_)
-            pintar();
-    });
-    lanzar(recargar());
-}
-
-QCoro::Task<> Cargador2::recargar()
-{
-    QPointer<Cargador2> vivo(this);
-    const int vez = ++vez_;
-    Json r;
-    bool bien = false;
-    try {
-        QCoro::Task<Json> carga = cargar_();
-        r = co_await carga;
-        bien = true;
-    } catch (...) {
-        // Quiet: the section keeps what it showed.
-    }
-    if (!vivo || vez != vez_)
-        co_return;
-    if (bien) {
-        datos_ = r.is_object() ? r : Json::object();
-        hayDatos_ = true;
-        pintar();
-    }
-    Q_EMIT cargado();
-}
-
-void Cargador2::pintar()
-{
-    if (contenido_) {
-        // Out of the tree at once; deleted later, as a control in it may still be on the stack.
-        contenido_->hide();
-        contenido_->setParent(nullptr);
-        contenido_->deleteLater();
-    }
-    QPointer<Cargador2> vivo(this);
-    auto recarga = [vivo] {
-        if (vivo)
-            lanzar(vivo->recargar());
-    };
-    contenido_ = construir_ ? construir_(this, datos_, recarga) : nullptr;
-    if (contenido_)
-        capas_->addWidget(contenido_);
-}
-
 // ---------------------------------------------------------------- AjustesPagina
 
 AjustesPagina::AjustesPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Ajustes"), padre), api_(api)
@@ -436,10 +380,10 @@ QCoro::Task<> AjustesPagina::borrarCopias()
         avisar(this, QStringLiteral("Borrado."));
 }
 
-Cargador2* AjustesPagina::nuevoCargador(bool avisos)
+Cargador* AjustesPagina::nuevoCargador(bool avisos)
 {
     QPointer<Api> a = api_;
-    auto* c = new Cargador2(
+    auto* c = new Cargador(
         [a]() -> QCoro::Task<Json> {
             return [](QPointer<Api> api) -> QCoro::Task<Json> {
                 if (!api)
@@ -448,14 +392,19 @@ Cargador2* AjustesPagina::nuevoCargador(bool avisos)
                 co_return co_await carga;
             }(a);
         },
-        [this, avisos](QWidget* seccion, const Json& datos, std::function<void()> recargar) {
-            return construirSeccion(qobject_cast<Cargador2*>(seccion), avisos, datos, recargar);
-        });
+        [this, avisos](Cargador* seccion, const Json& datos) {
+            QPointer<Cargador> donde(seccion);
+            return construirSeccion(seccion, avisos, datos, [donde] {
+                if (donde)
+                    lanzar(donde->recargar());
+            });
+        },
+        {.callado = true});
     c->setObjectName(avisos ? QStringLiteral("seccion-avisos") : QStringLiteral("seccion-correos"));
     return c;
 }
 
-QWidget* AjustesPagina::construirSeccion(Cargador2* cargador, bool avisos, const Json& datos,
+QWidget* AjustesPagina::construirSeccion(Cargador* cargador, bool avisos, const Json& datos,
                                          const std::function<void()>& recargar)
 {
     const Json& lista = json::lista(datos, avisos ? "avisos" : "correos");
@@ -469,7 +418,7 @@ QWidget* AjustesPagina::construirSeccion(Cargador2* cargador, bool avisos, const
         columna->addWidget(new Titulo(QStringLiteral("Correos de aviso")));
     }
     const std::string grupo = avisos ? "avisos" : "correos";
-    QPointer<Cargador2> seccion(cargador);
+    QPointer<Cargador> seccion(cargador);
     for (const Json& tipo : lista) {
         if (!tipo.is_object())
             continue;
@@ -490,7 +439,7 @@ QWidget* AjustesPagina::construirSeccion(Cargador2* cargador, bool avisos, const
     return w;
 }
 
-QCoro::Task<> AjustesPagina::cambiarServidor(std::string grupo, QString clave, bool nuevo, QPointer<Cargador2> seccion)
+QCoro::Task<> AjustesPagina::cambiarServidor(std::string grupo, QString clave, bool nuevo, QPointer<Cargador> seccion)
 {
     QPointer<AjustesPagina> vivo(this);
     if (!api_)
@@ -499,8 +448,8 @@ QCoro::Task<> AjustesPagina::cambiarServidor(std::string grupo, QString clave, b
     cambio[grupo] = Json::object();
     cambio[grupo][json::s(clave)] = nuevo;
     QCoro::Task<Json> envio = ajustes::guardarPreferencias(*api_, cambio);
-    QCoro::Task<bool> intento = intentar(this, std::move(envio));
-    const bool hecho = co_await intento;
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio));
+    const bool hecho = (co_await intento).has_value();
     // The switch shows the server's value: it moves with the reload, and stays put on a failure.
     if (hecho && vivo && seccion) {
         QCoro::Task<> recarga = seccion->recargar();

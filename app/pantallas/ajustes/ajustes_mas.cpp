@@ -203,8 +203,8 @@ QCoro::Task<> HorarioAvisos::guardar(Json cambio)
     // Copied first: the reload may rebuild the section and take this block away.
     const std::function<void()> recargar = recargar_;
     QCoro::Task<Json> envio = ajustes::guardarPreferencias(*api_, cambio);
-    QCoro::Task<bool> intento = intentar(this, std::move(envio));
-    const bool hecho = co_await intento;
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio));
+    const bool hecho = (co_await intento).has_value();
     if (hecho && vivo && recargar)
         recargar();
 }

@@ -167,8 +167,8 @@ QCoro::Task<> PrimerosPasos::ocultar()
         co_return;
     const std::function<void()> recargar = recargar_;
     QCoro::Task<Json> envio = ajustes::ocultarPrimerosPasos(*api_);
-    QCoro::Task<bool> intento = intentar(this, std::move(envio));
-    const bool hecho = co_await intento;
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio));
+    const bool hecho = (co_await intento).has_value();
     if (hecho && vivo && recargar)
         recargar();
 }

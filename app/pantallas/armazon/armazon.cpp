@@ -1,7 +1,6 @@
 #include "pantallas/armazon/armazon.h"
 
 #include <QButtonGroup>
-#include <QCoroSignal>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -28,6 +27,7 @@
 #include "tema.h"
 #include "uso.h"
 #include "version.h"
+#include "widgets/hoja.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -267,16 +267,12 @@ QWidget* Armazon::paginaDe(int indice) const { return paginas_.value(indice); }
 
 bool Armazon::conRail() const { return width() >= kAnchoRail; }
 
-void Armazon::irA(const QWidget* contexto, const QString& etiqueta)
+bool Armazon::elegirPestana(const QString& etiqueta)
 {
-    for (const QWidget* w = contexto; w; w = w->parentWidget()) {
-        if (auto* a = qobject_cast<Armazon*>(const_cast<QWidget*>(w))) {
-            const int i = a->etiquetas().indexOf(etiqueta);
-            if (i >= 0)
-                a->elegir(i);
-            return;
-        }
-    }
+    const int i = etiquetas().indexOf(etiqueta);
+    if (i >= 0)
+        elegir(i);
+    return true;
 }
 
 void Armazon::elegir(int indice)
@@ -559,15 +555,15 @@ QCoro::Task<> Armazon::novedades()
     QPointer<Armazon> vivo(this);
     // Only the own account's shell: the root gives the notice service to nothing else.
     QPointer<AvisosMovil> avisos = Entorno::avisosDe(this);
-    if (!api_ || !isVisible() || !avisos)
+    QPointer<Api> api = api_;
+    if (!api || !isVisible() || !avisos)
         co_return;
-    Api* api = api_;
-    Preferencias& prefs = api->prefs();
-    if (prefs.versionUsada != version::app()) {
-        const bool debida = novedadesDebidas(prefs.versionUsada, prefs.avisosPreguntado);
-        QCoro::Task<> guardar = prefs.cambiar([](Preferencias& p) { p.versionUsada = version::app(); });
+    // The preferences belong to the Api: read again after each wait, once it is known to be there.
+    if (api->prefs().versionUsada != version::app()) {
+        const bool debida = novedadesDebidas(api->prefs().versionUsada, api->prefs().avisosPreguntado);
+        QCoro::Task<> guardar = api->prefs().cambiar([](Preferencias& p) { p.versionUsada = version::app(); });
         co_await guardar;
-        if (!vivo)
+        if (!vivo || !api)
             co_return;
         if (debida) {
             auto* d = new QDialog(this);
@@ -594,17 +590,18 @@ QCoro::Task<> Armazon::novedades()
             ok->setObjectName(QStringLiteral("a-verlo"));
             connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
             capas->addWidget(botones);
-            d->open();
-            co_await qCoro(d, &QDialog::finished);
-            if (!vivo)
+            // The dialog deletes itself on close: only esperarDialogo resumes after that.
+            QCoro::Task<int> cerrado = esperarDialogo(d);
+            co_await cerrado;
+            if (!vivo || !api)
                 co_return;
         }
     }
-    if (prefs.avisosPreguntado || !prefs.avisos)
+    if (api->prefs().avisosPreguntado || !api->prefs().avisos)
         co_return;
-    QCoro::Task<> preguntado = prefs.cambiar([](Preferencias& p) { p.avisosPreguntado = true; });
+    QCoro::Task<> preguntado = api->prefs().cambiar([](Preferencias& p) { p.avisosPreguntado = true; });
     co_await preguntado;
-    if (!vivo)
+    if (!vivo || !api)
         co_return;
     const QString titulo = QStringLiteral("¿Te avisamos en el móvil?");
     const QString texto =
@@ -623,7 +620,9 @@ QCoro::Task<> Armazon::novedades()
             avisos->encender();
         co_return;
     }
-    QCoro::Task<> apagar = prefs.cambiar([](Preferencias& p) { p.avisos = false; });
+    if (!api)
+        co_return;
+    QCoro::Task<> apagar = api->prefs().cambiar([](Preferencias& p) { p.avisos = false; });
     co_await apagar;
     if (avisos)
         avisos->apagarSegundoPlano();

@@ -2,7 +2,7 @@
 // The frame a signed-in person lives in: app bar (search, assistant, notices), the tabs of the
 // person's role (a side rail from 840 logical pixels of width, a bottom bar below), the strip of the
 // session's mode, the client's "Pedir" button, and the mandatory two-step gate over all of it.
-// Registered as "Armazon"; other screens switch its tab with `Armazon::irA(this, "Contratar")`.
+// Registered as "Armazon"; the views inside switch its tab with `Navegador::irAPestana(this, "Contratar")`.
 
 #include <QList>
 #include <QPointer>
@@ -27,7 +27,7 @@ public:
     static constexpr int kAnchoRail = 840;
 
     struct Pestana {
-        QString etiqueta; // Spanish source text: key of `irA` and of the usage count
+        QString etiqueta; // Spanish source text: key of `elegirPestana` and of the usage count
         QString icono;
         QString iconoElegido;
         std::function<QWidget*()> construir;
@@ -35,8 +35,6 @@ public:
 
     Armazon(Api* api, Json usuario, QWidget* padre = nullptr);
     ~Armazon() override;
-
-    static void irA(const QWidget* contexto, const QString& etiqueta);
 
     // Which strip shows under the app bar.
     enum class Franja { Ninguna, VerComo, Demo, Cola };
@@ -56,6 +54,8 @@ public:
     void elegir(int indice);
 
     void alVolver() override;
+    // The tab with this label, if the person's role has it; true in any case: tabs end here.
+    bool elegirPestana(const QString& etiqueta) override;
     // Whether a back request stays in the shell.
     bool interceptaAtras() const;
 

@@ -283,8 +283,8 @@ QCoro::Task<> CompartirPagina::anadir(qint64 id)
         co_return;
     const bool equipo = esEquipo_;
     QCoro::Task<Json> envio = enviar(api, id, compartido_);
-    QCoro::Task<bool> hecho = intentar(this, std::move(envio), QStringLiteral("Enviado."));
-    const bool bien = co_await hecho;
+    QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(envio), QStringLiteral("Enviado."));
+    const bool bien = (co_await hecho).has_value();
     if (!bien || !vivo || !montada(vivo) || !api)
         co_return;
     Navegador* nav = Navegador::de(this);

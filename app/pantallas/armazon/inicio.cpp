@@ -11,7 +11,6 @@
 #include "formato.h"
 #include "idioma.h"
 #include "paginas.h"
-#include "pantallas/armazon/armazon.h"
 #include "pantallas/ajustes/primeros_pasos.h"
 #include "tareas.h"
 #include "tema.h"
@@ -20,6 +19,7 @@
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -281,7 +281,7 @@ QWidget* InicioCliente::construir(const Json& d)
                                    : t(QStringLiteral("Tienes %1 contactos sin contestar").arg(pendientesContacto));
         lista->anadir(aviso(QStringLiteral("aviso-contactos"), QStringLiteral("contact_phone"), Colores::ambar, titulo,
                             t(QStringLiteral("Contestar pronto es lo que más vende.")),
-                            [ctx] { Armazon::irA(ctx, QStringLiteral("Contactos")); }, this));
+                            [ctx] { Navegador::irAPestana(ctx, QStringLiteral("Contactos")); }, this));
     }
     // 3. Websites down.
     bool algunaMal = false;
@@ -340,17 +340,14 @@ QWidget* InicioCliente::construir(const Json& d)
             return [](QPointer<InicioCliente> pagina, qint64 pago) -> QCoro::Task<> {
                 if (!pagina || !pagina->api_)
                     co_return;
-                Api* api = pagina->api_;
                 // `pagar` keeps the payment as the one under way, checked on the way back.
-                auto pagar = [](Api* a, qint64 i, std::optional<QString>* url) -> QCoro::Task<> {
-                    QCoro::Task<std::optional<QString>> pedido = a->pagar(i);
-                    *url = co_await pedido;
-                };
-                std::optional<QString> url;
-                QCoro::Task<bool> hecho = intentar(pagina, pagar(api, pago, &url));
-                if (!co_await hecho || !pagina)
+                QCoro::Task<std::optional<QString>> pagar = pagina->api_->pagar(pago);
+                QCoro::Task<Json> pedido = enlaceComoRespuesta(std::move(pagar));
+                QCoro::Task<std::optional<Json>> hecho = intentar(pagina, std::move(pedido));
+                const std::optional<Json> url = co_await hecho;
+                if (!url || !pagina)
                     co_return;
-                const QString enlace = url.value_or(QString());
+                const QString enlace = json::comoTexto(*url);
                 QCoro::Task<> abrir = abrirPago(pagina, enlace);
                 co_await abrir;
             }(vivo, id);
@@ -368,13 +365,13 @@ QWidget* InicioCliente::construir(const Json& d)
         auto* verTodo = new QPushButton(t(QStringLiteral("Ver todo")));
         verTodo->setObjectName(QStringLiteral("ver-todo"));
         ponerClase(verTodo, "texto");
-        connect(verTodo, &QPushButton::clicked, this, [ctx] { Armazon::irA(ctx, QStringLiteral("Mi negocio")); });
+        connect(verTodo, &QPushButton::clicked, this, [ctx] { Navegador::irAPestana(ctx, QStringLiteral("Mi negocio")); });
         lista->anadir(new Titulo(QStringLiteral("Mi negocio hoy"), verTodo));
         int n = 0;
         for (const Json& w : webs) {
             if (n++ == 2)
                 break;
-            lista->anadir(new TarjetaWeb(w, [ctx] { Armazon::irA(ctx, QStringLiteral("Mi negocio")); }, false));
+            lista->anadir(new TarjetaWeb(w, [ctx] { Navegador::irAPestana(ctx, QStringLiteral("Mi negocio")); }, false));
         }
         if (const Json& consejo = json::en(negocio, "consejo");
             consejo.is_object() && pendientesContacto == 0 && !algunaMal) {
@@ -394,7 +391,7 @@ QWidget* InicioCliente::construir(const Json& d)
     if (servicios.empty())
         lista->anadir(tarjeta(QStringLiteral("sin-servicios"), nullptr, t(QStringLiteral("Aún no tienes servicios")),
                               t(QStringLiteral("Contrata uno o pide tu presupuesto gratis.")),
-                              [ctx] { Armazon::irA(ctx, QStringLiteral("Contratar")); }));
+                              [ctx] { Navegador::irAPestana(ctx, QStringLiteral("Contratar")); }));
     for (const Json& s : servicios) {
         const std::optional<qint64> id = json::entero(s, "id");
         auto* c = new Tocable(abrirRecargando("ServicioPagina", {{"id", id ? Json(*id) : Json(nullptr)}, {"equipo", false}}));

@@ -133,13 +133,6 @@ QLineEdit* campoOculto(const QString& nombre, const QString& etiqueta)
     return e;
 }
 
-
-// Runs a call and keeps its answer, so that `intentar` can show the outcome and the caller can use it.
-QCoro::Task<> guardarRespuesta(QCoro::Task<Json> llamada, std::shared_ptr<Json> respuesta)
-{
-    *respuesta = co_await std::move(llamada);
-}
-
 // The account's form sheet. Its button sends at once and closes only when the server took the
 // change; a refusal is shown inside it and leaves what was typed in the fields.
 class HojaCuenta : public Hoja {
@@ -538,12 +531,10 @@ QCoro::Task<> CuentaPagina::foto()
     const QList<Adjunto> elegidas = co_await std::move(eleccion);
     if (!vivo || !api || elegidas.isEmpty() || !montada(this))
         co_return;
-    auto respuesta = std::make_shared<Json>();
     QCoro::Task<Json> subida = cuenta::subirFoto(*api, elegidas.first());
-    QCoro::Task<> guardada = guardarRespuesta(std::move(subida), respuesta);
-    QCoro::Task<bool> intento = intentar(this, std::move(guardada), QStringLiteral("Foto guardada."));
-    const bool bien = co_await std::move(intento);
-    if (!bien)
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(subida), QStringLiteral("Foto guardada."));
+    const std::optional<Json> respuesta = co_await std::move(intento);
+    if (!respuesta)
         co_return;
     // Every picture of the signed-in person follows at once, even if the page closed meanwhile.
     if (api)
@@ -568,8 +559,8 @@ QCoro::Task<> CuentaPagina::quitarFoto()
     if (!vivo || !api || !si || !montada(this))
         co_return;
     QCoro::Task<Json> envio = cuenta::quitarFoto(*api);
-    QCoro::Task<bool> intento = intentar(this, std::move(envio), QStringLiteral("Foto quitada."));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Foto quitada."));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (!bien)
         co_return;
     if (api)
@@ -641,8 +632,8 @@ QCoro::Task<> CuentaPagina::cambiarRol(Json persona)
         co_return;
     QPointer<CuentaPagina> vivo(this);
     QCoro::Task<Json> envio = cuenta::cambiarRol(*api_, json::texto(persona, "id"), !json::verdad(persona, "empleado"));
-    QCoro::Task<bool> intento = intentar(this, std::move(envio));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (vivo && bien) {
         QCoro::Task<> otraVez = recargar();
         co_await std::move(otraVez);
@@ -678,8 +669,8 @@ QCoro::Task<> CuentaPagina::quitarPersona(Json persona)
     if (!vivo || !si || !montada(this) || !api_)
         co_return;
     QCoro::Task<Json> envio = cuenta::quitarPersona(*api_, json::texto(persona, "id"));
-    QCoro::Task<bool> intento = intentar(this, std::move(envio));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (vivo && bien) {
         QCoro::Task<> otraVez = recargar();
         co_await std::move(otraVez);
@@ -692,8 +683,8 @@ QCoro::Task<> CuentaPagina::cerrarDispositivo(Json dispositivo)
         co_return;
     QPointer<CuentaPagina> vivo(this);
     QCoro::Task<Json> envio = cuenta::cerrarDispositivo(*api_, json::texto(dispositivo, "id"));
-    QCoro::Task<bool> intento = intentar(this, std::move(envio), QStringLiteral("Sesión cerrada."));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Sesión cerrada."));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (vivo && bien) {
         QCoro::Task<> otraVez = recargar();
         co_await std::move(otraVez);
@@ -708,7 +699,7 @@ QCoro::Task<> CuentaPagina::descargar()
     if (!api_)
         co_return;
     QCoro::Task<> exportacion = exportar();
-    QCoro::Task<bool> intento = intentar(this, std::move(exportacion));
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(exportacion));
     co_await std::move(intento);
 }
 

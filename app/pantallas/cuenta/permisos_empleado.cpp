@@ -107,8 +107,8 @@ QCoro::Task<> PermisosEmpleadoPagina::guardar()
         co_return;
     QPointer<PermisosEmpleadoPagina> vivo(this);
     QCoro::Task<Json> envio = cuenta::guardarPermisos(*api_, json::texto(persona_, "id"), todo_, elegidos_);
-    QCoro::Task<bool> intento = intentar(this, std::move(envio), QStringLiteral("Guardado."));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Guardado."));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (vivo && bien)
         cerrar(true);
 }

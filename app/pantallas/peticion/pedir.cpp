@@ -118,24 +118,20 @@ private:
     QImage imagen_;
 };
 
-// Runs a request so that `intentar` can show its outcome while the caller keeps the answer.
-QCoro::Task<> guardarEn(QCoro::Task<Json> tarea, std::shared_ptr<Json> destino)
+// The new request as the server made it (with its "id"); with files, only its id.
+QCoro::Task<Json> crearCon(QPointer<Api> api, qint64 servicio, QList<Adjunto> adjuntos, NuevaPeticion p)
 {
-    *destino = co_await std::move(tarea);
-}
-
-QCoro::Task<> crearCon(Api* api, qint64 servicio, QList<Adjunto> adjuntos, NuevaPeticion p,
-                       std::shared_ptr<std::optional<qint64>> id)
-{
+    if (!api)
+        co_return Json();
     if (adjuntos.isEmpty()) {
         auto tarea = api->crearPeticion(servicio, p);
-        const Json peticion = co_await tarea;
-        *id = json::entero(peticion, "id");
-    } else {
-        auto tarea = api->crearPeticionConArchivos(servicio, adjuntos, p);
-        const qint64 n = co_await tarea;
-        *id = n;
+        co_return co_await tarea;
     }
+    auto tarea = api->crearPeticionConArchivos(servicio, adjuntos, p);
+    const qint64 n = co_await tarea;
+    Json creada = Json::object();
+    creada["id"] = n;
+    co_return creada;
 }
 
 } // namespace
@@ -513,11 +509,12 @@ QCoro::Task<> PedirPagina::ordenar()
         avisar(this, QStringLiteral("Cuéntame primero qué necesitas."));
         co_return;
     }
-    auto respuesta = std::make_shared<Json>();
+    if (!api_)
+        co_return;
     auto llamada = peticion::dictado(*api_, texto, servicio_);
-    auto intento = intentar(this, guardarEn(std::move(llamada), respuesta));
-    const bool bien = co_await intento;
-    if (!bien || !montada(vivo))
+    auto intento = intentar(this, std::move(llamada));
+    const std::optional<Json> respuesta = co_await intento;
+    if (!respuesta || !montada(vivo))
         co_return;
     const Json& r = *respuesta;
     titulo_ = json::texto(r, "titulo").left(kMaxTitulo);
@@ -562,13 +559,13 @@ QCoro::Task<> PedirPagina::enviar()
     p.titulo = titulo;
     p.descripcion = texto_.trimmed();
     p.prioridad = prioridad_;
-    auto id = std::make_shared<std::optional<qint64>>();
-    auto creacion = crearCon(api_, *servicio, adjuntos_, p, id);
+    auto creacion = crearCon(api_, *servicio, adjuntos_, p);
     auto intento = intentar(this, std::move(creacion));
-    const bool bien = co_await intento;
-    if (!bien || !montada(vivo))
+    const std::optional<Json> creada = co_await intento;
+    if (!creada || !montada(vivo) || !api_)
         co_return;
-    if (!*id) {
+    const std::optional<qint64> id = json::entero(*creada, "id");
+    if (!id) {
         // Parked: the outbox delivers it, and `intentar` has said so.
         cerrar();
         co_return;
@@ -576,7 +573,7 @@ QCoro::Task<> PedirPagina::enviar()
     avisar(this, QStringLiteral("Recibido. Te avisamos en cuanto haya novedades."));
     const bool cliente = api_->usuario && json::texto(*api_->usuario, "rol") == QLatin1String("cliente");
     Json args = Json::object();
-    args["id"] = **id;
+    args["id"] = *id;
     args["equipo"] = !cliente;
     Pagina* hilo = crearPagina(QStringLiteral("PeticionPagina"), api_, api_->usuario.value_or(Json::object()), args);
     if (auto* nav = Navegador::de(this))

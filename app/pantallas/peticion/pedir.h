@@ -82,7 +82,7 @@ private:
     void pintarPrioridad();
     QCoro::Task<> anadir();
 
-    Api* api_;
+    QPointer<Api> api_;
     QString titulo_;
     QString texto_;
     std::optional<qint64> servicio_;

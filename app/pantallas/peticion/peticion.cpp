@@ -3,11 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QKeyEvent>
 #include <QListView>
-#include <QPlainTextEdit>
-#include <QPropertyAnimation>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -15,7 +12,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "adjuntos.h"
 #include "api.h"
 #include "ayudas.h"
 #include "ciclo_vida.h"
@@ -25,19 +21,21 @@
 #include "pantallas/peticion/peticion_equipo.h"
 #include "pantallas/peticion/peticion_foto.h"
 #include "pantallas/peticion/peticion_hilo.h"
+#include "pantallas/peticion/peticion_piezas.h"
 #include "pantallas/peticion/propuesta.h"
 #include "pantallas/peticion/servidor.h"
-#include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
-#include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
-namespace {
+// The thread's frame and the request's record: building, header, cards, reloads. Polling and
+// pictures, the composer and voice notes, and rating and approval have files of their own.
 
-QToolButton* botonIcono(const QString& nombreIcono, const QString& ayuda, const QString& nombre = {})
+namespace piezas_peticion {
+
+QToolButton* botonIcono(const QString& nombreIcono, const QString& ayuda, const QString& nombre)
 {
     auto* b = new QToolButton;
     b->setIcon(icono(nombreIcono, QPalette::ButtonText));
@@ -51,7 +49,7 @@ QToolButton* botonIcono(const QString& nombreIcono, const QString& ayuda, const 
     return b;
 }
 
-QPushButton* boton(const QString& texto, const char* clase = nullptr, const QString& nombre = {})
+QPushButton* boton(const QString& texto, const char* clase, const QString& nombre)
 {
     auto* b = new QPushButton(t(texto));
     if (clase)
@@ -60,6 +58,10 @@ QPushButton* boton(const QString& texto, const char* clase = nullptr, const QStr
         b->setObjectName(nombre);
     return b;
 }
+
+} // namespace piezas_peticion
+
+namespace {
 
 // The request's rating block.
 const Json& valoracion(const Json& p) { return json::mapa(p, "valoracion"); }
@@ -108,7 +110,7 @@ Conversacion::Conversacion(Api* api, Json peticion, bool equipo, std::function<Q
 Conversacion::~Conversacion()
 {
     // A recording left behind is discarded, never sent.
-    if (grabandoDesde_) {
+    if (grabandoDesde_ && api_) {
         const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
         lanzar(dispositivo->cancelarNotaVoz());
     }
@@ -150,6 +152,21 @@ void Conversacion::construir()
     divisor->setFrameShadow(QFrame::Plain);
     columna_->addWidget(divisor);
 
+    construirLista();
+    // The cards under the newest message, then the composer.
+    construirBorrador();
+    construirValorar();
+    construirCompositor();
+
+    pintarTarjetas();
+    pintarAdjuntos();
+    pintarCompositor();
+    actualizarVacio();
+    QTimer::singleShot(0, this, [this] { lista_->scrollToBottom(); });
+}
+
+void Conversacion::construirLista()
+{
     pilaLista_ = new QStackedWidget;
     lista_ = new QListView;
     lista_->setObjectName(QStringLiteral("mensajes"));
@@ -174,7 +191,7 @@ void Conversacion::construir()
                                         if (fotosFallidas_.contains(*id))
                                             return EstadoFoto::Chip;
                                         if (!fotosEnCamino_.contains(*id))
-                                            traerFoto(*id);
+                                            lanzar(traerFoto(*id));
                                         return EstadoFoto::Cargando;
                                     },
                                     this);
@@ -196,159 +213,6 @@ void Conversacion::construir()
     pilaLista_->addWidget(lista_);
     pilaLista_->addWidget(new Vacio(QStringLiteral("Sin mensajes todavía."), QStringLiteral("chat_bubble_outline")));
     columna_->addWidget(pilaLista_, 1);
-
-    // The cards under the newest message.
-    tarjetaBorrador_ = new QFrame;
-    tarjetaBorrador_->setObjectName(QStringLiteral("tarjeta-borrador"));
-    ponerClase(tarjetaBorrador_, "tarjeta");
-    {
-        auto* c = new QVBoxLayout(tarjetaBorrador_);
-        auto* titulo = new QToolButton;
-        titulo->setObjectName(QStringLiteral("plegar-borrador"));
-        titulo->setCheckable(true);
-        titulo->setChecked(true);
-        titulo->setIcon(icono(QStringLiteral("auto_awesome"), QColor::fromRgb(Colores::verde)));
-        titulo->setText(t(QStringLiteral("Borrador de Orsen (IA) · solo lo ve el equipo")));
-        titulo->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        titulo->setAutoRaise(true);
-        c->addWidget(titulo);
-        auto* cuerpo = new QWidget;
-        auto* cc = new QVBoxLayout(cuerpo);
-        cc->setContentsMargins(0, 0, 0, 0);
-        borrador_ = new QPlainTextEdit(json::texto(peticion_, "borrador"));
-        borrador_->setObjectName(QStringLiteral("borrador"));
-        const int linea = borrador_->fontMetrics().lineSpacing();
-        borrador_->setMinimumHeight(linea * 2 + 16);
-        borrador_->setMaximumHeight(linea * 8 + 16);
-        cc->addWidget(borrador_);
-        auto* ayuda = new Texto(QStringLiteral("Revísalo y corrígelo: nada se envía hasta que pulses el botón."));
-        ayuda->setWordWrap(true);
-        ponerClase(ayuda, "pequeno");
-        cc->addWidget(ayuda);
-        enviarBorrador_ = boton(QStringLiteral("Enviar al cliente"), nullptr, QStringLiteral("enviar-borrador"));
-        cc->addWidget(enviarBorrador_, 0, Qt::AlignRight);
-        c->addWidget(cuerpo);
-        connect(titulo, &QToolButton::toggled, cuerpo, &QWidget::setVisible);
-        connect(enviarBorrador_, &QPushButton::clicked, this, [this] { enviar(borrador_->toPlainText(), true); });
-        QColor verde = QColor::fromRgb(Colores::verde);
-        tarjetaBorrador_->setStyleSheet(QStringLiteral("#tarjeta-borrador { border: 1px solid %1; }").arg(verde.name()));
-    }
-    columna_->addWidget(tarjetaBorrador_);
-
-    tarjetaValorar_ = new QFrame;
-    tarjetaValorar_->setObjectName(QStringLiteral("tarjeta-valorar"));
-    ponerClase(tarjetaValorar_, "tarjeta");
-    {
-        auto* c = new QVBoxLayout(tarjetaValorar_);
-        auto* titulo = new Texto(QStringLiteral("¿Te ha quedado bien?"));
-        ponerClase(titulo, "etiquetaMedia");
-        c->addWidget(titulo);
-        auto* texto = new Texto(QStringLiteral("Dínoslo con un toque. Si falta algo, cuéntanos qué y la volvemos a abrir."));
-        texto->setWordWrap(true);
-        c->addWidget(texto);
-        auto* fila = new QHBoxLayout;
-        auto* bien = boton(QStringLiteral("Sí, perfecto"), nullptr, QStringLiteral("valorar-bien"));
-        bien->setIcon(icono(QStringLiteral("thumb_up"), QPalette::ButtonText));
-        auto* falta = boton(QStringLiteral("Falta algo"), "contorno", QStringLiteral("valorar-falta"));
-        falta->setIcon(icono(QStringLiteral("undo"), QPalette::ButtonText));
-        fila->addWidget(bien);
-        fila->addWidget(falta);
-        fila->addStretch();
-        c->addLayout(fila);
-        connect(bien, &QPushButton::clicked, this, [this] { valorarBien(); });
-        connect(falta, &QPushButton::clicked, this, [this] { faltaAlgo(); });
-        tarjetaValorar_->setStyleSheet(QStringLiteral("#tarjeta-valorar { background: %1; }")
-                                           .arg(tintada(esOscuro(this), QColor::fromRgb(Colores::verde), 0.12).name()));
-    }
-    columna_->addWidget(tarjetaValorar_);
-
-    // Pending files.
-    tiraAdjuntos_ = new QWidget;
-    tiraAdjuntos_->setObjectName(QStringLiteral("adjuntos-pendientes"));
-    filaAdjuntos_ = new QHBoxLayout(tiraAdjuntos_);
-    filaAdjuntos_->setContentsMargins(12, 4, 12, 4);
-    columna_->addWidget(tiraAdjuntos_);
-
-    // The composer, or the closed-request text.
-    compositor_ = new QWidget;
-    auto* cc = new QVBoxLayout(compositor_);
-    cc->setContentsMargins(8, 6, 8, 8);
-    filaEscribir_ = new QWidget;
-    {
-        auto* f = new QHBoxLayout(filaEscribir_);
-        f->setContentsMargins(0, 0, 0, 0);
-        auto* adjuntar = botonIcono(QStringLiteral("photo_camera"), QStringLiteral("Adjuntar foto o archivo"),
-                                    QStringLiteral("adjuntar"));
-        connect(adjuntar, &QToolButton::clicked, this, [this] { elegirArchivos(); });
-        f->addWidget(adjuntar, 0, Qt::AlignBottom);
-        texto_ = new QPlainTextEdit;
-        texto_->setObjectName(QStringLiteral("mensaje"));
-        texto_->setPlaceholderText(t(QStringLiteral("Escribe aquí…")));
-        texto_->setTabChangesFocus(true);
-        const int linea = texto_->fontMetrics().lineSpacing();
-        texto_->setMinimumHeight(linea + 16);
-        texto_->setMaximumHeight(linea * 5 + 16);
-        texto_->setFixedHeight(linea + 16);
-        connect(texto_, &QPlainTextEdit::textChanged, this, [this] {
-            const int linea = texto_->fontMetrics().lineSpacing();
-            const int lineas = std::clamp(static_cast<int>(texto_->document()->size().height()), 1, 5);
-            texto_->setFixedHeight(linea * lineas + 16);
-            pintarCompositor();
-        });
-        // The dictation button sits inside the field, at its bottom right.
-        auto* campo = new QFrame;
-        campo->setObjectName(QStringLiteral("campo-mensaje"));
-        ponerClase(campo, "campo");
-        auto* fc = new QHBoxLayout(campo);
-        fc->setContentsMargins(0, 0, 4, 0);
-        fc->setSpacing(0);
-        texto_->setFrameShape(QFrame::NoFrame);
-        fc->addWidget(texto_, 1);
-        auto* dictar = new BotonDictar(api_->dispositivo(), texto_);
-        dictar->setObjectName(QStringLiteral("dictar"));
-        fc->addWidget(dictar, 0, Qt::AlignBottom);
-        f->addWidget(campo, 1);
-        botonVoz_ = botonIcono(QStringLiteral("mic"), QStringLiteral("Nota de voz"), QStringLiteral("nota-voz"));
-        connect(botonVoz_, &QToolButton::clicked, this, [this] { grabar(); });
-        f->addWidget(botonVoz_, 0, Qt::AlignBottom);
-        botonEnviar_ = botonIcono(QStringLiteral("send"), QStringLiteral("Enviar"), QStringLiteral("enviar"));
-        connect(botonEnviar_, &QToolButton::clicked, this, [this] { enviar(texto_->toPlainText()); });
-        f->addWidget(botonEnviar_, 0, Qt::AlignBottom);
-    }
-    cc->addWidget(filaEscribir_);
-    filaGrabando_ = new QWidget;
-    {
-        auto* f = new QHBoxLayout(filaGrabando_);
-        f->setContentsMargins(0, 0, 0, 0);
-        auto* cancelar = botonIcono(QStringLiteral("delete"), QStringLiteral("Cancelar"), QStringLiteral("cancelar-voz"));
-        connect(cancelar, &QToolButton::clicked, this, [this] { pararGrabacion(false); });
-        f->addWidget(cancelar);
-        auto* punto = new IconoVista(QStringLiteral("fiber_manual_record"), 12,
-                                     [](const QWidget*) { return QColor::fromRgb(Colores::rojo); });
-        f->addWidget(punto);
-        etiquetaGrabando_ = new QLabel;
-        etiquetaGrabando_->setObjectName(QStringLiteral("grabando"));
-        etiquetaGrabando_->setTextFormat(Qt::PlainText);
-        f->addWidget(etiquetaGrabando_, 1);
-        auto* mandar = boton(QStringLiteral("Enviar la nota de voz"), nullptr, QStringLiteral("enviar-voz"));
-        connect(mandar, &QPushButton::clicked, this, [this] { pararGrabacion(true); });
-        f->addWidget(mandar);
-    }
-    cc->addWidget(filaGrabando_);
-    columna_->addWidget(compositor_);
-    cerrada_ = new Texto(QStringLiteral("Esta petición está cerrada. Si necesitas algo más, pídelo desde el servicio."));
-    cerrada_->setObjectName(QStringLiteral("cerrada"));
-    cerrada_->setAlignment(Qt::AlignCenter);
-    cerrada_->setWordWrap(true);
-    cerrada_->setContentsMargins(16, 10, 16, 12);
-    ponerClase(cerrada_, "pequeno");
-    columna_->addWidget(cerrada_);
-
-    pintarTarjetas();
-    pintarAdjuntos();
-    pintarCompositor();
-    actualizarVacio();
-    QTimer::singleShot(0, this, [this] { lista_->scrollToBottom(); });
 }
 
 void Conversacion::pintarCabecera()
@@ -450,12 +314,12 @@ void Conversacion::pintarTarjetas()
     fila->setContentsMargins(16, 0, 16, 8);
     const std::optional<QString> vista = json::textoSi(peticion_, "vista_previa");
     if (vista && !vista->isEmpty()) {
-        auto* ver = boton(QStringLiteral("Ver la versión de prueba"), "contorno", QStringLiteral("ver-prueba"));
+        auto* ver = piezas_peticion::boton(QStringLiteral("Ver la versión de prueba"), "contorno", QStringLiteral("ver-prueba"));
         connect(ver, &QPushButton::clicked, this, [this, enlace = *vista] { lanzar(abrirEnlace(this, enlace)); });
         fila->addWidget(ver);
         if (!equipo_ && json::texto(peticion_, "estado") == QLatin1String("en_revision")) {
-            auto* aprobarBoton = boton(QStringLiteral("Aprobar y publicar"), nullptr, QStringLiteral("aprobar"));
-            connect(aprobarBoton, &QPushButton::clicked, this, [this] { aprobar(); });
+            auto* aprobarBoton = piezas_peticion::boton(QStringLiteral("Aprobar y publicar"), nullptr, QStringLiteral("aprobar"));
+            connect(aprobarBoton, &QPushButton::clicked, this, [this] { lanzar(aprobar()); });
             fila->addWidget(aprobarBoton);
         }
         fila->addStretch();
@@ -464,50 +328,6 @@ void Conversacion::pintarTarjetas()
 
     tarjetaBorrador_->setVisible(equipo_ && !json::texto(peticion_, "borrador").isEmpty());
     tarjetaValorar_->setVisible(!equipo_ && json::verdad(valoracion(peticion_), "preguntar"));
-}
-
-void Conversacion::pintarAdjuntos()
-{
-    while (QLayoutItem* item = filaAdjuntos_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (int i = 0; i < adjuntos_.size(); ++i) {
-        const Adjunto& a = adjuntos_[i];
-        auto* chip = new QFrame;
-        ponerClase(chip, "tarjeta");
-        auto* f = new QHBoxLayout(chip);
-        f->setContentsMargins(8, 2, 2, 2);
-        auto* ic = new IconoVista(a.esImagen() ? QStringLiteral("image") : QStringLiteral("attach_file"), 18,
-                                  [](const QWidget* w) { return w->palette().color(QPalette::Text); });
-        f->addWidget(ic);
-        auto* nombre = new Literal(a.nombre);
-        nombre->setMaximumWidth(160);
-        f->addWidget(nombre);
-        auto* quitar = botonIcono(QStringLiteral("close"), QStringLiteral("Quitar"));
-        quitar->setIconSize(QSize(16, 16));
-        connect(quitar, &QToolButton::clicked, this, [this, i] { quitarAdjunto(i); });
-        f->addWidget(quitar);
-        filaAdjuntos_->addWidget(chip);
-    }
-    filaAdjuntos_->addStretch();
-    tiraAdjuntos_->setVisible(!adjuntos_.isEmpty());
-}
-
-void Conversacion::pintarCompositor()
-{
-    const bool abierta = json::verdad(peticion_, "abierta");
-    compositor_->setVisible(abierta);
-    cerrada_->setVisible(!abierta);
-    filaEscribir_->setVisible(!grabando());
-    filaGrabando_->setVisible(grabando());
-    const bool voz = texto_->toPlainText().trimmed().isEmpty() && adjuntos_.isEmpty() && !enviando_;
-    botonVoz_->setVisible(voz);
-    botonEnviar_->setVisible(!voz);
-    botonEnviar_->setEnabled(!enviando_);
-    botonEnviar_->setIcon(icono(enviando_ ? QStringLiteral("hourglass_top") : QStringLiteral("send"), QPalette::ButtonText));
-    enviarBorrador_->setEnabled(!enviando_);
-    etiquetaGrabando_->setText(textoGrabacion());
 }
 
 void Conversacion::actualizarVacio() { pilaLista_->setCurrentIndex(modelo_->rowCount() == 0 ? 1 : 0); }
@@ -549,442 +369,21 @@ void Conversacion::ponerPeticion(Json peticion)
         sondeo_->start();
 }
 
-// ---- Polling
-
-void Conversacion::tick()
-{
-    // A poll never starts while the previous one is still running.
-    if (sondeando_ == 0)
-        traerNuevos();
-}
-
-void Conversacion::pausar()
-{
-    pausado_ = true;
-    sondeo_->stop();
-}
-
-void Conversacion::reanudar()
-{
-    pausado_ = false;
-    if (guardado())
-        return;
-    tick();
-    sondeo_->start();
-}
-
-QCoro::Task<> Conversacion::traerNuevos()
-{
-    if (guardado())
-        co_return;
-    QPointer<Conversacion> vivo(this);
-    const qint64 desde = hilo::desdeDe(modelo_->mensajes());
-    ++sondeando_;
-    Json r;
-    bool bien = true;
-    try {
-        auto consulta = api_->nuevos(id_, desde);
-        r = co_await consulta;
-    } catch (...) {
-        bien = false;
-    }
-    if (!vivo)
-        co_return;
-    --sondeando_;
-    // Failures and broken answers end the poll quietly; the next tick tries again.
-    if (!bien || !json::en(r, "mensajes").is_array()) {
-        Q_EMIT sondeoTerminado();
-        co_return;
-    }
-    std::vector<Json> nuevos = hilo::nuevosDe(modelo_->mensajes(), r);
-    const Json& e = json::en(r, "estado");
-    const std::optional<QString> estado = e.is_null() ? std::nullopt : std::optional<QString>(json::comoTexto(e));
-    if (nuevos.empty() && estado == estado_) {
-        Q_EMIT sondeoTerminado();
-        co_return;
-    }
-    const bool otroEstado = estado != estado_;
-    estado_ = estado;
-    if (otroEstado)
-        pintarChip();
-    if (!nuevos.empty()) {
-        modelo_->anadir(std::move(nuevos));
-        actualizarVacio();
-        bajar();
-        marcarLeidos();
-    }
-    Q_EMIT sondeoTerminado();
-}
-
-void Conversacion::marcarLeidos()
-{
-    AvisosLeidos op;
-    op.peticion = Json(id_);
-    api_->avisosLeidos(op);
-}
-
-void Conversacion::bajar()
-{
-    if (!lista_->isVisible())
-        return;
-    QScrollBar* barra = lista_->verticalScrollBar();
-    auto* animacion = new QPropertyAnimation(barra, "value", barra);
-    animacion->setDuration(250);
-    animacion->setEasingCurve(QEasingCurve::OutCubic);
-    animacion->setStartValue(barra->value());
-    // The list lays out the new rows first; the end is read when the animation runs.
-    connect(barra, &QScrollBar::rangeChanged, animacion, [animacion](int, int maximo) { animacion->setEndValue(maximo); });
-    animacion->setEndValue(barra->maximum());
-    animacion->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-// ---- Pictures
-
-QCoro::Task<> Conversacion::traerFoto(qint64 id)
-{
-    QPointer<Conversacion> vivo(this);
-    fotosEnCamino_.insert(id);
-    QByteArray bytes;
-    bool bien = true;
-    try {
-        auto descarga = peticion::descargarArchivo(*api_, id);
-        bytes = co_await descarga;
-    } catch (...) {
-        bien = false;
-    }
-    // The cache outlives the thread: a picture that arrives after the thread closed is kept.
-    if (bien)
-        VistasPrivadas::compartidas().guardar(id, bytes);
-    if (!vivo)
-        co_return;
-    fotosEnCamino_.remove(id);
-    if (!bien)
-        fotosFallidas_.insert(id);
-    modelo_->archivoListo(id);
-    redisponer();
-}
-
-void Conversacion::redisponer()
-{
-    // Rows change height when their pictures arrive; several arrivals make one new layout.
-    if (redisponer_)
-        return;
-    redisponer_ = true;
-    QTimer::singleShot(0, this, [this] {
-        redisponer_ = false;
-        QScrollBar* barra = lista_->verticalScrollBar();
-        const bool alFinal = barra->value() >= barra->maximum();
-        lista_->doItemsLayout();
-        if (alFinal)
-            lista_->scrollToBottom();
-    });
-}
-
-void Conversacion::pulsadoAdjunto(int fila, int indice)
-{
-    const auto adjuntos = hilo::adjuntosDe(modelo_->mensaje(fila));
-    if (indice < 0 || indice >= static_cast<int>(adjuntos.size()))
-        return;
-    const Json& a = adjuntos[static_cast<std::size_t>(indice)];
-    const auto id = hilo::idDe(a);
-    if (!id)
-        return;
-    const QString nombre = hilo::nombreDe(a);
-    auto& vistas = VistasPrivadas::compartidas();
-    if (hilo::esImagen(a) && vistas.tiene(*id) && !vistas.vista(*id).isNull()) {
-        const QByteArray bytes = vistas.bytes(*id);
-        if (!bytes.isEmpty()) {
-            lanzar(verFoto(nombre, bytes));
-            return;
-        }
-    }
-    if (hilo::esImagen(a) && !vistas.tiene(*id) && !fotosFallidas_.contains(*id))
-        return; // still on its way: a touch does nothing yet
-    lanzar(abrirFichero(this, api_, peticion::rutaArchivo(*id), nombre));
-}
-
-namespace {
-QCoro::Task<> compartirFoto(QPointer<QWidget> vista, std::shared_ptr<Dispositivo> dispositivo, QString nombre,
-                            QByteArray bytes)
-{
-    try {
-        auto compartir = dispositivo->compartirArchivo(nombre, bytes);
-        co_await compartir;
-    } catch (...) {
-        if (montada(vista))
-            avisar(vista, std::current_exception());
-    }
-}
-} // namespace
-
-QCoro::Task<> Conversacion::verFoto(QString nombre, QByteArray bytes)
-{
-    const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
-    QPointer<QWidget> donde(this);
-    auto* pagina = new VerFoto(nombre, bytes, [donde, dispositivo](QString n, QByteArray b) {
-        lanzar(compartirFoto(donde, dispositivo, n, b));
-    });
-    auto abierta = ir(this, pagina);
-    co_await abierta;
-}
-
-// ---- Sending
-
-QCoro::Task<> Conversacion::traerYRecargar()
-{
-    QPointer<Conversacion> vivo(this);
-    auto nuevos = traerNuevos();
-    co_await nuevos;
-    if (!vivo)
-        co_return;
-    if (recargar_) {
-        auto recarga = recargar_();
-        co_await recarga;
-    }
-}
-
-QCoro::Task<> Conversacion::tarjetaCambio()
-{
-    auto seguir = traerYRecargar();
-    co_await seguir;
-}
-
-QCoro::Task<> Conversacion::enviar(QString texto, bool borrador)
-{
-    const QString limpio = texto.trimmed();
-    if (limpio.isEmpty() && (borrador || adjuntos_.isEmpty()))
-        co_return;
-    if (enviando_)
-        co_return;
-    QPointer<Conversacion> vivo(this);
-    enviando_ = true;
-    pintarCompositor();
-    const bool conArchivos = !adjuntos_.isEmpty() && !borrador;
-    QCoro::Task<Json> accion = conArchivos ? api_->mensajeConArchivos(id_, limpio, adjuntos_) : api_->mensaje(id_, limpio, borrador);
-    auto intento = intentar(this, std::move(accion));
-    const bool bien = co_await intento;
-    if (!vivo)
-        co_return;
-    enviando_ = false;
-    if (bien && !borrador) {
-        texto_->clear();
-        adjuntos_.clear();
-        pintarAdjuntos();
-    }
-    pintarCompositor();
-    if (!bien)
-        co_return;
-    auto seguir = traerYRecargar();
-    co_await seguir;
-    if (!vivo)
-        co_return;
-    bajar();
-}
-
-void Conversacion::anadirAdjuntos(const QList<Adjunto>& nuevos)
-{
-    for (const Adjunto& a : nuevos) {
-        if (adjuntos_.size() >= kMaxAdjuntos)
-            break;
-        adjuntos_.append(a);
-    }
-    pintarAdjuntos();
-    pintarCompositor();
-}
-
-void Conversacion::quitarAdjunto(int i)
-{
-    if (i < 0 || i >= adjuntos_.size())
-        return;
-    adjuntos_.removeAt(i);
-    pintarAdjuntos();
-    pintarCompositor();
-}
-
-QCoro::Task<> Conversacion::elegirArchivos()
-{
-    QPointer<Conversacion> vivo(this);
-    auto eleccion = elegirAdjuntos(this, api_->dispositivo());
-    const QList<Adjunto> elegidos = co_await eleccion;
-    if (!vivo || elegidos.isEmpty())
-        co_return;
-    anadirAdjuntos(elegidos);
-}
-
-// ---- Voice notes
-
-QString Conversacion::textoGrabando(qint64 segundos)
-{
-    QString plantilla = t(QStringLiteral("Grabando {}:{}"));
-    plantilla.replace(plantilla.indexOf(QLatin1String("{}")), 2, QString::number(segundos / 60));
-    plantilla.replace(plantilla.indexOf(QLatin1String("{}")), 2, QStringLiteral("%1").arg(segundos % 60, 2, 10, QLatin1Char('0')));
-    return plantilla;
-}
-
-QString Conversacion::textoGrabacion() const
-{
-    if (!grabandoDesde_)
-        return {};
-    return textoGrabando(std::max<qint64>(0, grabandoDesde_->secsTo(reloj())));
-}
-
-QCoro::Task<> Conversacion::grabar()
-{
-    if (grabando())
-        co_return;
-    QPointer<Conversacion> vivo(this);
-    const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
-    std::exception_ptr fallo;
-    try {
-        auto empezar = dispositivo->empezarNotaVoz();
-        co_await empezar;
-    } catch (...) {
-        fallo = std::current_exception();
-    }
-    if (!montada(vivo))
-        co_return;
-    if (fallo) {
-        avisar(this, fallo);
-        co_return;
-    }
-    grabandoDesde_ = reloj();
-    ticker_->start();
-    pintarCompositor();
-}
-
-void Conversacion::tickNota()
-{
-    if (!grabandoDesde_)
-        return;
-    if (grabandoDesde_->secsTo(reloj()) < kMaxSegundosNota)
-        etiquetaGrabando_->setText(textoGrabacion());
-    else
-        pararGrabacion(true);
-}
-
-QCoro::Task<> Conversacion::pararGrabacion(bool mandar)
-{
-    if (!grabando())
-        co_return;
-    QPointer<Conversacion> vivo(this);
-    const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
-    ticker_->stop();
-    grabandoDesde_.reset();
-    pintarCompositor();
-    if (!mandar) {
-        auto cancelar = dispositivo->cancelarNotaVoz();
-        co_await cancelar;
-        co_return;
-    }
-    std::optional<Adjunto> nota;
-    try {
-        auto terminar = dispositivo->terminarNotaVoz();
-        nota = co_await terminar;
-    } catch (...) {
-        nota.reset();
-    }
-    if (!montada(vivo))
-        co_return;
-    if (!nota) {
-        avisar(this, QStringLiteral("La nota ha salido vacía. Mantén el móvil cerca y prueba otra vez."));
-        co_return;
-    }
-    enviando_ = true;
-    pintarCompositor();
-    const QList<Adjunto> archivos{*nota};
-    const QString vacio;
-    const QString hecho = QStringLiteral("Enviada: en unos segundos se verá escrita.");
-    auto subida = api_->mensajeConArchivos(id_, vacio, archivos);
-    auto intento = intentar(this, std::move(subida), hecho);
-    const bool bien = co_await intento;
-    if (!vivo)
-        co_return;
-    enviando_ = false;
-    if (!bien) {
-        // The note is kept as a pending file, so sending again does not mean recording again.
-        anadirAdjuntos({*nota});
-        co_return;
-    }
-    pintarCompositor();
-    auto seguir = traerYRecargar();
-    co_await seguir;
-    if (!vivo)
-        co_return;
-    bajar();
-}
-
-// ---- Rating and approval
-
-QCoro::Task<> Conversacion::valorarBien()
-{
-    QPointer<Conversacion> vivo(this);
-    const QString hecho = QStringLiteral("¡Gracias! Nos alegra que te haya quedado bien.");
-    auto envio = peticion::valorar(*api_, id_, true);
-    auto intento = intentar(this, std::move(envio), hecho);
-    const bool bien = co_await intento;
-    if (!vivo || !bien || !recargar_)
-        co_return;
-    auto recarga = recargar_();
-    co_await recarga;
-}
-
-QCoro::Task<> Conversacion::faltaAlgo()
-{
-    QPointer<Conversacion> vivo(this);
-    OpcionesTexto op;
-    op.etiqueta = QStringLiteral("¿Qué falta o qué no está como querías?");
-    op.lineas = 3;
-    op.teclado = Teclado::Multilinea;
-    op.boton = QStringLiteral("Volver a abrirla");
-    const QString titulo = QStringLiteral("Falta algo");
-    auto pregunta = pedirTexto(this, titulo, op);
-    const std::optional<QString> nota = co_await pregunta;
-    if (!montada(vivo) || !nota || nota->trimmed().size() < 3)
-        co_return;
-    const QString hecho = QStringLiteral("Reabierta. Nos ponemos con lo que falta y te avisamos aquí.");
-    auto envio = peticion::valorar(*api_, id_, false, nota->trimmed());
-    auto intento = intentar(this, std::move(envio), hecho);
-    const bool bien = co_await intento;
-    if (!vivo || !bien)
-        co_return;
-    auto seguir = traerYRecargar();
-    co_await seguir;
-}
-
-QCoro::Task<> Conversacion::aprobar()
-{
-    QPointer<Conversacion> vivo(this);
-    const QString titulo = QStringLiteral("¿Aprobar y publicar?");
-    const QString texto =
-        QStringLiteral("Publicamos esta versión de tu app. Si quieres algún cambio, escríbelo en la conversación en vez de aprobar.");
-    OpcionesConfirmar op;
-    op.si = QStringLiteral("Aprobar");
-    op.no = QStringLiteral("No");
-    auto pregunta = confirmar(this, titulo, texto, op);
-    const bool acepta = co_await pregunta;
-    if (!montada(vivo) || !acepta)
-        co_return;
-    const QString hecho = QStringLiteral("¡Aprobada! La publicamos y te avisamos aquí.");
-    auto aprobacion = api_->aprobar(id_);
-    auto intento = intentar(this, std::move(aprobacion), hecho);
-    const bool bien = co_await intento;
-    if (!vivo || !bien || !recargar_)
-        co_return;
-    auto recarga = recargar_();
-    co_await recarga;
-}
-
 // ---- PeticionPagina
 
 namespace {
 // Loads the request; its notices are marked read only after a good load, without waiting for it.
-QCoro::Task<Json> cargarPeticion(Api* api, qint64 id)
+QCoro::Task<Json> cargarPeticion(QPointer<Api> api, qint64 id)
 {
+    if (!api)
+        throw std::runtime_error("sin sesión");
     auto carga = api->peticion(id);
     Json peticion = co_await carga;
-    AvisosLeidos op;
-    op.peticion = Json(id);
-    lanzar(api->avisosLeidos(op));
+    if (api) {
+        AvisosLeidos op;
+        op.peticion = Json(id);
+        lanzar(api->avisosLeidos(op));
+    }
     co_return peticion;
 }
 
@@ -1001,7 +400,8 @@ PeticionPagina::PeticionPagina(Api* api, qint64 id, bool equipo, QWidget* padre)
     : Pagina(QStringLiteral("Petición"), padre), api_(api), id_(id), equipo_(equipo)
 {
     setObjectName(QStringLiteral("PeticionPagina"));
-    cargador_ = new Cargador([api, id]() { return cargarPeticion(api, id); },
+    QPointer<Api> a(api);
+    cargador_ = new Cargador([a, id]() { return cargarPeticion(a, id); },
                              [this](Cargador* c, const Json& datos) { return construir(c, datos); });
     ponerContenido(cargador_);
 }

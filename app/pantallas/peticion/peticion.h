@@ -1,6 +1,10 @@
 #pragma once
 // The request page and its thread: header, cards, messages, composer. The thread keeps itself current
 // with a poll of new messages every 8 seconds while the app is in the foreground.
+//
+// `Conversacion` is built in four files: peticion.cpp (frame, header, cards, reloads), peticion_sondeo
+// (polling and pictures), peticion_compositor (draft, composer, files, voice notes) and
+// peticion_valorar (rating, approval, what follows a change).
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -96,6 +100,10 @@ Q_SIGNALS:
 private:
     bool guardado() const;
     void construir();
+    void construirLista();
+    void construirBorrador();
+    void construirValorar();
+    void construirCompositor();
     void pintarCabecera();
     void pintarChip();
     void pintarTarjetas();
@@ -114,7 +122,7 @@ private:
     QCoro::Task<> traerYRecargar();
     QCoro::Task<> verFoto(QString nombre, QByteArray bytes);
 
-    Api* api_;
+    QPointer<Api> api_;
     Json peticion_;
     qint64 id_ = 0;
     bool equipo_;
@@ -173,7 +181,7 @@ public:
 private:
     QWidget* construir(Cargador* cargador, const Json& peticion);
 
-    Api* api_;
+    QPointer<Api> api_;
     qint64 id_;
     bool equipo_;
     Cargador* cargador_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "fechas.h"
 #include "pantallas/peticion/peticion_hilo.h"
+#include "tareas.h"
 #include "tema.h"
 #include "widgets/avatar.h"
 #include "widgets/imagenes.h"
@@ -46,13 +47,13 @@ void traerAvatar(const QString& url, int ancho, QWidget* vista)
     if (enCamino.contains(clave))
         return;
     enCamino.insert(clave);
-    [](QString url, int ancho, QPointer<QWidget> vista, QString clave) -> QCoro::Task<> {
+    lanzar([](QString url, int ancho, QPointer<QWidget> vista, QString clave) -> QCoro::Task<> {
         auto carga = imagenes::cargar(url, ancho);
         co_await carga;
         enCamino.remove(clave);
         if (vista)
             vista->update();
-    }(url, ancho, QPointer<QWidget>(vista), clave);
+    }(url, ancho, QPointer<QWidget>(vista), clave));
 }
 
 } // namespace

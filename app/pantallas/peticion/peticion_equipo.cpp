@@ -6,6 +6,7 @@
 #include "api.h"
 #include "fechas.h"
 #include "pantallas/peticion/servidor.h"
+#include "tareas.h"
 #include "tema.h"
 #include "widgets/texto.h"
 
@@ -42,13 +43,15 @@ RelevosTarjeta::RelevosTarjeta(Api* api, std::optional<qint64> peticion, QWidget
     columna_->setContentsMargins(14, 12, 14, 12);
     columna_->setSpacing(6);
     hide();
-    cargar();
+    lanzar(cargar());
 }
 
 QCoro::Task<> RelevosTarjeta::cargar()
 {
     QPointer<RelevosTarjeta> vivo(this);
     Json r;
+    if (!api_)
+        co_return;
     try {
         auto carga = peticion::relevos(*api_, peticion_);
         r = co_await carga;
@@ -96,13 +99,15 @@ GuiaTareaTarjeta::GuiaTareaTarjeta(Api* api, qint64 peticion, QWidget* padre)
     columna_->setContentsMargins(14, 12, 14, 12);
     columna_->setSpacing(6);
     hide();
-    cargar();
+    lanzar(cargar());
 }
 
 QCoro::Task<> GuiaTareaTarjeta::cargar()
 {
     QPointer<GuiaTareaTarjeta> vivo(this);
     Json r;
+    if (!api_)
+        co_return;
     try {
         auto carga = peticion::guia(*api_, peticion_);
         r = co_await carga;

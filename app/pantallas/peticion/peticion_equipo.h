@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QFrame>
+#include <QPointer>
 #include <optional>
 
 #include "json.h"
@@ -23,7 +24,7 @@ Q_SIGNALS:
     void cargada();
 
 private:
-    Api* api_;
+    QPointer<Api> api_;
     std::optional<qint64> peticion_;
     QVBoxLayout* columna_ = nullptr;
     int notas_ = 0;
@@ -40,7 +41,7 @@ Q_SIGNALS:
     void cargada();
 
 private:
-    Api* api_;
+    QPointer<Api> api_;
     qint64 peticion_;
     QVBoxLayout* columna_ = nullptr;
     bool conGuia_ = false;

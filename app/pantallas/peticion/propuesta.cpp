@@ -39,6 +39,8 @@ MiniaturaPropuesta::MiniaturaPropuesta(Api* api, qint64 id, QString nombre, QWid
 QCoro::Task<> MiniaturaPropuesta::cargar()
 {
     QPointer<MiniaturaPropuesta> vivo(this);
+    if (!api_)
+        co_return;
     QByteArray bytes;
     try {
         auto descarga = peticion::descargarArchivo(*api_, id_);
@@ -78,7 +80,7 @@ void MiniaturaPropuesta::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
         return;
-    lanzar(abrirFichero(this, api_, peticion::rutaArchivo(id_), nombre_));
+    lanzar(abrirFichero(this, api_.data(), peticion::rutaArchivo(id_), nombre_));
 }
 
 // ---- Propuesta
@@ -160,9 +162,11 @@ QString Propuesta::tituloDe(const Json& propuesta)
 QCoro::Task<> Propuesta::aprobar()
 {
     QPointer<Propuesta> vivo(this);
+    if (!api_)
+        co_return;
     auto llamada = peticion::aprobarPropuesta(*api_, peticion_);
     auto intento = intentar(this, std::move(llamada), QStringLiteral("¡Aprobada! Seguimos con lo siguiente."));
-    const bool bien = co_await intento;
+    const bool bien = (co_await intento).has_value();
     if (!bien || !vivo || !alCambiar_)
         co_return;
     auto cambio = alCambiar_();
@@ -172,6 +176,8 @@ QCoro::Task<> Propuesta::aprobar()
 QCoro::Task<> Propuesta::cambios(Json imagen)
 {
     QPointer<Propuesta> vivo(this);
+    if (!api_)
+        co_return;
     std::optional<Adjunto> marcada;
     try {
         auto descarga = peticion::descargarArchivo(*api_, json::entero(imagen, "id").value_or(0));
@@ -232,6 +238,8 @@ QCoro::Task<> Propuesta::enviarHoja(QPointer<Hoja> hoja, QString nota, std::opti
 {
     QPointer<Propuesta> vivo(this);
     std::exception_ptr error;
+    if (!api_)
+        co_return;
     try {
         auto subida = peticion::cambiosPropuesta(*api_, peticion_, nota.trimmed(), marcada);
         co_await subida;

@@ -33,7 +33,7 @@ protected:
 
 private:
     QCoro::Task<> cargar();
-    Api* api_;
+    QPointer<Api> api_;
     qint64 id_;
     QString nombre_;
     bool tiene_ = false;
@@ -61,7 +61,7 @@ private:
     // Sends from the sheet: on success the sheet closes with yes; a failure leaves it as it was.
     QCoro::Task<> enviarHoja(QPointer<Hoja> hoja, QString nota, std::optional<Adjunto> marcada, QPointer<QLabel> fallo);
 
-    Api* api_;
+    QPointer<Api> api_;
     qint64 peticion_;
     Json propuesta_;
     std::function<QCoro::Task<>()> alCambiar_;
