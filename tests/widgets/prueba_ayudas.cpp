@@ -22,6 +22,7 @@ QCoro::Task<> aparcadaEnCola(QString titulo)
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     throw EnCola(titulo);
+}
 QCoro::Task<Json> fallaConRespuesta(QString mensaje)
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(1));

@@ -41,8 +41,6 @@ const Campo kCampos[] = {
     {"sector", "A qué se dedica", Qt::ImhNone, true},
 };
 
-}
-
 Json usuarioDe(const Api* api)
 {
     return api && api->usuario && api->usuario->is_object() ? *api->usuario : Json::object();
