@@ -376,7 +376,7 @@ namespace {
 QCoro::Task<Json> cargarPeticion(QPointer<Api> api, qint64 id)
 {
     if (!api)
-        throw std::runtime_error("sin sesión");
+        throw std::runtime_error("Sin sesión");
     auto carga = api->peticion(id);
     Json peticion = co_await carga;
     if (api) {
