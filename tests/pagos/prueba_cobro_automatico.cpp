@@ -9,6 +9,7 @@
 #include "idioma.h"
 #include "pantallas/pagos/cobro_automatico.h"
 #include "pantallas/pagos/pagos.h"
+#include "pantalla_pagos.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -20,23 +21,14 @@
 // deactivate exchanges with the server.
 class PruebaCobroAutomatico : public QObject {
     Q_OBJECT
-    std::unique_ptr<EntornoApi> e;
-    std::unique_ptr<Marco> marco;
-    QList<QUrl> abiertos;
+    PantallaPagos s;
     PagosPagina* pagina = nullptr;
 
-    QString aviso() const { return marco->mensajero()->mostrando() ? marco->mensajero()->texto() : QString(); }
-    int recibidas(const QByteArray& metodo, const QString& ruta) const
-    {
-        return static_cast<int>(e->servidor.recibidasDe(metodo, ruta).size());
-    }
     CobroAutomatico* abrirConCobro(const Json& cobro)
     {
         Json r = {{"ok", true}, {"pagos", Json::array()}, {"cobro_auto", cobro}};
-        e->servidor.responderApi("GET", "/pagos", Guion::json(r));
-        marco->empezar(new Pagina(QStringLiteral("Más")));
-        pagina = new PagosPagina(e->api.get(), true);
-        marco->navegador()->meter(pagina);
+        s.servidor().responderApi("GET", "/pagos", Guion::json(r));
+        pagina = s.encima(new PagosPagina(s.api(), true));
         if (!QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, 5000))
             qWarning("los pagos no cargaron");
         return tarjeta();
@@ -52,42 +44,14 @@ class PruebaCobroAutomatico : public QObject {
         CobroAutomatico* t = tarjeta();
         return t ? t->findChild<T*>(nombre) : nullptr;
     }
-    QDialog* confirmacion() const
-    {
-        QDialog* d = nullptr;
-        (void)QTest::qWaitFor([&] {
-            d = marco->findChild<QDialog*>(QStringLiteral("confirmar"));
-            return d && d->isVisible();
-        }, 3000);
-        return d;
-    }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        ponerAbridorEnlaces([this](const QUrl& u) {
-            abiertos << u;
-            return true;
-        });
+        s.grabarEnlaces();
     }
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        e = std::make_unique<EntornoApi>(QStringLiteral("tok"));
-        marco = std::make_unique<Marco>();
-        marco->entorno()->poner(e->api.get(), nullptr);
-        marco->resize(700, 900);
-        marco->show();
-        abiertos.clear();
-    }
-    void cleanup()
-    {
-        marco.reset();
-        (void)QTest::qWaitFor([this] { return e->api->enCurso() == 0; }, 5000);
-        QTest::qWait(30);
-        e.reset();
-        Idioma::poner(QStringLiteral("es"));
-    }
+    void init() { s.preparar(); }
+    void cleanup() { s.soltar(); }
 
     // The card by state: the chip and the sentence when on, the buttons only when it may change; the
     // terms and the save button when off.
@@ -157,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(!guardar->isEnabled());
         guardar->click();
         QTest::qWait(20);
-        QCOMPARE(recibidas("POST", QStringLiteral("/cuenta/cobro-automatico")), 0);
+        QCOMPARE(s.recibidas("POST", QStringLiteral("/cuenta/cobro-automatico")), 0);
     }
 
     // A save sets the return flag before leaving, with or without an address; a refusal leaves it and opens nothing.
@@ -182,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QString, respuesta);
         QFETCH(QString, abre);
         QFETCH(QString, mensaje);
-        e->servidor.responderApi("POST", "/cuenta/cobro-automatico", Guion::json(json::leer(respuesta.toUtf8()), estado));
+        s.servidor().responderApi("POST", "/cuenta/cobro-automatico", Guion::json(json::leer(respuesta.toUtf8()), estado));
         abrirConCobro({{"activo", activo}, {"puede_cambiar", true}});
         if (activo) {
             en<QPushButton>(QStringLiteral("cobro-automatico-cambiar"))->click();
@@ -190,18 +154,18 @@ private Q_SLOTS:
             en<QCheckBox>(QStringLiteral("casilla"))->click();
             en<QPushButton>(QStringLiteral("cobro-automatico-guardar"))->click();
         }
-        QTRY_COMPARE(recibidas("POST", QStringLiteral("/cuenta/cobro-automatico")), 1);
-        QCOMPARE(e->servidor.ultima().cuerpo, QByteArray(R"({"acepto":true})"));
+        QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/cuenta/cobro-automatico")), 1);
+        QCOMPARE(s.cuerpo("POST", QStringLiteral("/cuenta/cobro-automatico")), QByteArray(R"({"acepto":true})"));
         if (estado == 200) {
-            QTRY_VERIFY(e->api->refrescarAlVolver);
+            QTRY_VERIFY(s.api()->refrescarAlVolver);
         } else {
-            QTRY_COMPARE(aviso(), mensaje);
-            QVERIFY(!e->api->refrescarAlVolver);
+            QTRY_COMPARE(s.aviso(), mensaje);
+            QVERIFY(!s.api()->refrescarAlVolver);
         }
         QTest::qWait(20);
-        QCOMPARE(abiertos, abre.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(abre)});
+        QCOMPARE(s.abiertos(), abre.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(abre)});
         // The new state comes with a later load of the list, never from the card itself.
-        QCOMPARE(recibidas("GET", QStringLiteral("/pagos")), 1);
+        QCOMPARE(s.recibidas("GET", QStringLiteral("/pagos")), 1);
     }
 
     // "Desactivar" asks first; only a yes the server takes reloads the list.
@@ -221,11 +185,11 @@ private Q_SLOTS:
         QFETCH(int, estado);
         QFETCH(QString, mensaje);
         QFETCH(int, cargas);
-        e->servidor.responderApi("POST", "/cuenta/cobro-automatico/desactivar",
+        s.servidor().responderApi("POST", "/cuenta/cobro-automatico/desactivar",
                                  Guion::json({{"ok", estado == 200}, {"error", "Tienes un plazo pendiente de cobro."}}, estado));
         abrirConCobro({{"activo", true}, {"puede_cambiar", true}});
         en<QPushButton>(QStringLiteral("cobro-automatico-desactivar"))->click();
-        QPointer<QDialog> d = confirmacion();
+        QPointer<QDialog> d = s.visible(QStringLiteral("confirmar"));
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("Desactivar el cobro automático"));
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(),
@@ -234,14 +198,13 @@ private Q_SLOTS:
         d->findChild<QPushButton*>(si ? QStringLiteral("si") : QStringLiteral("no"))->click();
         QTRY_VERIFY(!d);
         if (si) {
-            QTRY_COMPARE(aviso(), mensaje);
-            QCOMPARE(e->servidor.recibidasDe("POST", QStringLiteral("/cuenta/cobro-automatico/desactivar")).first().cuerpo,
-                     QByteArray("{}"));
+            QTRY_COMPARE(s.aviso(), mensaje);
+            QCOMPARE(s.cuerpo("POST", QStringLiteral("/cuenta/cobro-automatico/desactivar")), QByteArray("{}"));
         }
-        QTRY_COMPARE(recibidas("GET", QStringLiteral("/pagos")), cargas);
+        QTRY_COMPARE(s.recibidas("GET", QStringLiteral("/pagos")), cargas);
         QTest::qWait(30);
-        QCOMPARE(recibidas("GET", QStringLiteral("/pagos")), cargas);
-        QCOMPARE(recibidas("POST", QStringLiteral("/cuenta/cobro-automatico/desactivar")), si ? 1 : 0);
+        QCOMPARE(s.recibidas("GET", QStringLiteral("/pagos")), cargas);
+        QCOMPARE(s.recibidas("POST", QStringLiteral("/cuenta/cobro-automatico/desactivar")), si ? 1 : 0);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "entorno.h"
 #include "idioma.h"
 #include "pantallas/pagos/gestoria.h"
+#include "pantalla_pagos.h"
 #include "soporte.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -21,7 +22,7 @@ namespace {
 
 Json datosGestoria(const Json& extra = Json::object())
 {
-    Json d = Json::parse(R"j({
+    const Json d = Json::parse(R"j({
       "ok": true, "disponible": true,
       "periodos": [
         {"clave": "2026-T4", "nombre": "4.º trimestre 2026 (en curso)", "documentos": 2},
@@ -34,9 +35,7 @@ Json datosGestoria(const Json& extra = Json::object())
         {"nombre": "Año 2025", "email": "old@garcia.es", "fecha": "2026-01-15T18:30:00+01:00"}
       ]
     })j");
-    for (const auto& [k, v] : extra.items())
-        d[k] = v;
-    return d;
+    return con(d, extra);
 }
 
 } // namespace
@@ -45,41 +44,24 @@ Json datosGestoria(const Json& extra = Json::object())
 // reloads start afresh and which keep what was typed.
 class PruebaGestoria : public QObject {
     Q_OBJECT
-    std::unique_ptr<EntornoApi> e;
-    std::unique_ptr<Marco> marco;
-    QList<QUrl> abiertos;
+    PantallaPagos s;
     GestoriaPagina* pagina = nullptr;
 
-    QString aviso() const { return marco->mensajero()->mostrando() ? marco->mensajero()->texto() : QString(); }
-    int cargas() const { return static_cast<int>(e->servidor.recibidasDe("GET", QStringLiteral("/gestoria")).size()); }
+    int cargas() const { return s.recibidas("GET", QStringLiteral("/gestoria")); }
     void abrir(const Json& datos)
     {
-        e->servidor.responderApi("GET", "/gestoria", Guion::json(datos));
-        marco->empezar(new Pagina(QStringLiteral("Pagos")));
-        pagina = new GestoriaPagina(e->api.get());
-        marco->navegador()->meter(pagina);
+        s.servidor().responderApi("GET", "/gestoria", Guion::json(datos));
+        pagina = s.encima(new GestoriaPagina(s.api()));
         if (!QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, 5000))
             qWarning("la gestoría no cargó");
     }
     template <typename T = QWidget>
     T* control(const QString& nombre) const
     {
-        QWidget* c = pagina->cargador() ? pagina->cargador()->contenido() : nullptr;
-        if (c && c->objectName() == nombre)
-            return qobject_cast<T*>(c);
-        return c ? c->findChild<T*>(nombre) : nullptr;
+        return PantallaPagos::mostrado<T>(pagina ? pagina->cargador() : nullptr, nombre);
     }
     QComboBox* selector() const { return control<QComboBox>(QStringLiteral("periodo")); }
     BotonEspera* boton(const char* nombre) const { return control<BotonEspera>(QString::fromLatin1(nombre)); }
-    QDialog* confirmacion() const
-    {
-        QDialog* d = nullptr;
-        (void)QTest::qWaitFor([&] {
-            d = marco->findChild<QDialog*>(QStringLiteral("confirmar"));
-            return d && d->isVisible();
-        }, 3000);
-        return d;
-    }
     // Reloaded afresh: a new loader, with its answer.
     void esperarRecarga(int recargas)
     {
@@ -90,27 +72,10 @@ class PruebaGestoria : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        ponerAbridorEnlaces([this](const QUrl& u) {
-            abiertos << u;
-            return true;
-        });
+        s.grabarEnlaces();
     }
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        e = std::make_unique<EntornoApi>(QStringLiteral("tok"));
-        marco = std::make_unique<Marco>();
-        marco->entorno()->poner(e->api.get(), nullptr);
-        marco->resize(700, 900);
-        marco->show();
-        abiertos.clear();
-    }
-    void cleanup()
-    {
-        marco.reset();
-        (void)QTest::qWaitFor([this] { return e->api->enCurso() == 0; }, 5000);
-        e.reset();
-    }
+    void init() { s.preparar(); }
+    void cleanup() { s.soltar(); }
 
     // Anything but `disponible` true shows the empty state alone.
     void noDisponible_data()
@@ -165,9 +130,9 @@ private Q_SLOTS:
         QVERIFY(!boton("gestoria-descargar")->isEnabled());
         QVERIFY(!boton("gestoria-enviar")->isVisibleTo(pagina));
         QVERIFY(!control(QStringLiteral("envios"))->isVisibleTo(pagina));
-        e->servidor.responderApi("POST", "/gestoria", Guion::json({{"ok", true}}));
+        s.servidor().responderApi("POST", "/gestoria", Guion::json({{"ok", true}}));
         boton("gestoria-guardar")->click();
-        QTRY_COMPARE(e->servidor.recibidasDe("POST", QStringLiteral("/gestoria")).size(), 1);
+        QTRY_COMPARE(s.servidor().recibidasDe("POST", QStringLiteral("/gestoria")).size(), 1);
     }
 
     // The chosen period's link opens in the browser; its key goes encoded.
@@ -190,13 +155,13 @@ private Q_SLOTS:
         Json d = datosGestoria();
         d["periodos"][1]["clave"] = "3T 2026&x";
         abrir(d);
-        e->servidor.responderApi("GET", "/gestoria/enlace", Guion::json(json::leer(respuesta.toUtf8()), estado));
+        s.servidor().responderApi("GET", "/gestoria/enlace", Guion::json(json::leer(respuesta.toUtf8()), estado));
         boton("gestoria-descargar")->click();
-        QTRY_COMPARE(e->servidor.recibidasDe("GET", QStringLiteral("/gestoria/enlace?periodo=3T%202026%26x")).size(), 1);
+        QTRY_COMPARE(s.servidor().recibidasDe("GET", QStringLiteral("/gestoria/enlace?periodo=3T%202026%26x")).size(), 1);
         if (!mensaje.isEmpty())
-            QTRY_COMPARE(aviso(), mensaje);
+            QTRY_COMPARE(s.aviso(), mensaje);
         QTRY_VERIFY(!boton("gestoria-descargar")->esperando());
-        QCOMPARE(abiertos, abre.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(abre)});
+        QCOMPARE(s.abiertos(), abre.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(abre)});
         QCOMPARE(pagina->recargas(), 0);
     }
 
@@ -230,14 +195,14 @@ private Q_SLOTS:
         QFETCH(QString, mensaje);
         QFETCH(int, recargas);
         abrir(datosGestoria());
-        e->servidor.responderApi("POST", "/gestoria/enviar", Guion::json(json::leer(respuesta.toUtf8()), estado));
+        s.servidor().responderApi("POST", "/gestoria/enviar", Guion::json(json::leer(respuesta.toUtf8()), estado));
         selector()->setCurrentIndex(periodo);
         Q_EMIT selector()->activated(periodo);
         auto* correo = control<QLineEdit>(QStringLiteral("gestoria-email"));
         correo->clear();
         QTest::keyClicks(correo, QStringLiteral("escrito@otra.es"));
         boton("gestoria-enviar")->click();
-        QPointer<QDialog> d = confirmacion();
+        QPointer<QDialog> d = s.visible(QStringLiteral("confirmar"));
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("Enviar a tu gestoría"));
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(), texto);
@@ -245,11 +210,10 @@ private Q_SLOTS:
         d->findChild<QPushButton*>(si ? QStringLiteral("si") : QStringLiteral("no"))->click();
         QTRY_VERIFY(!d);
         if (si) {
-            QTRY_COMPARE(e->servidor.recibidasDe("POST", QStringLiteral("/gestoria/enviar")).size(), 1);
+            QTRY_COMPARE(s.servidor().recibidasDe("POST", QStringLiteral("/gestoria/enviar")).size(), 1);
             const QString clave = periodo == 1 ? QStringLiteral("2026-T3") : QStringLiteral("2025");
-            QCOMPARE(e->servidor.recibidasDe("POST", QStringLiteral("/gestoria/enviar")).first().cuerpo,
-                     QStringLiteral(R"({"periodo":"%1"})").arg(clave).toUtf8());
-            QTRY_COMPARE(aviso(), mensaje);
+            QCOMPARE(s.cuerpo("POST", QStringLiteral("/gestoria/enviar")), QStringLiteral(R"({"periodo":"%1"})").arg(clave).toUtf8());
+            QTRY_COMPARE(s.aviso(), mensaje);
         }
         if (recargas)
             esperarRecarga(recargas);
@@ -277,23 +241,22 @@ private Q_SLOTS:
         QFETCH(int, recargas);
         abrir(datosGestoria({{"email", nullptr}, {"auto", false}}));
         QVERIFY(!boton("gestoria-enviar")->isVisibleTo(pagina));
-        e->servidor.responderApi("POST", "/gestoria", Guion::json({{"ok", estado == 200}, {"error", "Ese correo no es válido."}}, estado));
-        e->servidor.responderApi("GET", "/gestoria", Guion::json(datosGestoria({{"email", "nueva@garcia.es"}, {"auto", true}})));
+        s.servidor().responderApi("POST", "/gestoria", Guion::json({{"ok", estado == 200}, {"error", "Ese correo no es válido."}}, estado));
+        s.servidor().responderApi("GET", "/gestoria", Guion::json(datosGestoria({{"email", "nueva@garcia.es"}, {"auto", true}})));
         QTest::keyClicks(control<QLineEdit>(QStringLiteral("gestoria-email")), QStringLiteral("  nueva@garcia.es "));
         auto* fila = control<FilaInterruptor>(QStringLiteral("gestoria-auto"));
         fila->interruptor()->click();
         QVERIFY(fila->valor());
         boton("gestoria-guardar")->click();
-        QTRY_COMPARE(e->servidor.recibidasDe("POST", QStringLiteral("/gestoria")).size(), 1);
-        QCOMPARE(e->servidor.recibidasDe("POST", QStringLiteral("/gestoria")).first().cuerpo,
-                 QByteArray(R"({"email":"nueva@garcia.es","auto":true})"));
+        QTRY_COMPARE(s.servidor().recibidasDe("POST", QStringLiteral("/gestoria")).size(), 1);
+        QCOMPARE(s.cuerpo("POST", QStringLiteral("/gestoria")), QByteArray(R"({"email":"nueva@garcia.es","auto":true})"));
         if (recargas) {
-            QTRY_COMPARE(aviso(), QStringLiteral("Guardado."));
+            QTRY_COMPARE(s.aviso(), QStringLiteral("Guardado."));
             esperarRecarga(1);
             QVERIFY(boton("gestoria-enviar")->isVisibleTo(pagina));
             QCOMPARE(control<QLineEdit>(QStringLiteral("gestoria-email"))->text(), QStringLiteral("nueva@garcia.es"));
         } else {
-            QTRY_COMPARE(aviso(), QStringLiteral("Ese correo no es válido."));
+            QTRY_COMPARE(s.aviso(), QStringLiteral("Ese correo no es válido."));
             QTest::qWait(30);
             QCOMPARE(pagina->recargas(), 0);
             QCOMPARE(control<QLineEdit>(QStringLiteral("gestoria-email"))->text(), QStringLiteral("  nueva@garcia.es "));
@@ -314,8 +277,8 @@ private Q_SLOTS:
         Json nuevo = datosGestoria({{"email", "guardada@garcia.es"}, {"auto", false}});
         nuevo["envios"] = Json::array({{{"nombre", "Año 2025"}, {"email", "guardada@garcia.es"}, {"fecha", "2026-11-20T10:00:00+01:00"}}});
         nuevo["periodos"] = Json::array({{{"clave", "otro"}}});
-        e->servidor.responderApi("GET", "/gestoria", Guion::json(nuevo));
-        e->api->refrescar();
+        s.servidor().responderApi("GET", "/gestoria", Guion::json(nuevo));
+        s.api()->refrescar();
         QTRY_COMPARE(cargas(), 2);
         QTRY_VERIFY(!pagina->cargador()->cargando());
         QCOMPARE(pagina->recargas(), 0);
@@ -334,15 +297,13 @@ private Q_SLOTS:
     // Closed while its load hangs: no crash.
     void cerradaMientrasCarga()
     {
-        e->servidor.responderApi("GET", "/gestoria", Guion::json(datosGestoria()).tras(200));
-        marco->empezar(new Pagina(QStringLiteral("Pagos")));
-        pagina = new GestoriaPagina(e->api.get());
-        marco->navegador()->meter(pagina);
+        s.servidor().responderApi("GET", "/gestoria", Guion::json(datosGestoria()).tras(200));
+        pagina = s.encima(new GestoriaPagina(s.api()));
         QTRY_COMPARE(cargas(), 1);
         QPointer<GestoriaPagina> vivo(pagina);
         pagina->cerrar();
         QTRY_VERIFY(!vivo);
-        QTRY_COMPARE(e->api->enCurso(), 0);
+        QTRY_COMPARE(s.api()->enCurso(), 0);
         QTest::qWait(30);
     }
 };

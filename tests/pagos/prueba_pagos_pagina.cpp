@@ -13,6 +13,7 @@
 #include "pantallas/pagos/pagos.h"
 #include "pantallas/pagos/transferencia.h"
 #include "plataforma/sistema_falso.h"
+#include "pantalla_pagos.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
 #include "widgets/hoja.h"
@@ -26,19 +27,15 @@ namespace {
 
 Json pagoLista(qint64 id, const char* estado, const Json& extra = Json::object())
 {
-    Json p = {{"id", id}, {"nombre", "Cuota " + std::to_string(id)}, {"servicio", "Web"}, {"fecha", "2026-11-05"},
-              {"importe", 49}, {"estado", estado}};
-    for (const auto& [k, v] : extra.items())
-        p[k] = v;
-    return p;
+    const Json p = {{"id", id}, {"nombre", "Cuota " + std::to_string(id)}, {"servicio", "Web"}, {"fecha", "2026-11-05"},
+                    {"importe", 49}, {"estado", estado}};
+    return con(p, extra);
 }
 
 Json respuestaPagos(const Json& pagos, const Json& extra = Json::object())
 {
-    Json r = {{"ok", true}, {"pagos", pagos}};
-    for (const auto& [k, v] : extra.items())
-        r[k] = v;
-    return r;
+    const Json r = {{"ok", true}, {"pagos", pagos}};
+    return con(r, extra);
 }
 
 } // namespace
@@ -47,25 +44,16 @@ Json respuestaPagos(const Json& pagos, const Json& extra = Json::object())
 // copies, what a tap on a payment opens or sends, and the reloads after writes.
 class PruebaPagosPagina : public QObject {
     Q_OBJECT
-    std::unique_ptr<EntornoApi> e;
-    std::unique_ptr<Marco> marco;
+    PantallaPagos s;
     std::unique_ptr<PaginasFalsas> falsas;
     SistemaFalso sistema;
-    QList<QUrl> abiertos;
     PagosPagina* pagina = nullptr;
 
-    QString aviso() const { return marco->mensajero()->mostrando() ? marco->mensajero()->texto() : QString(); }
-    int recibidas(const QByteArray& metodo, const QString& ruta) const
-    {
-        return static_cast<int>(e->servidor.recibidasDe(metodo, ruta).size());
-    }
     // The payments page over a page beneath, loaded with `respuesta`.
     PagosPagina* abrir(const Json& respuesta, bool cliente)
     {
-        e->servidor.responderApi("GET", "/pagos", Guion::json(respuesta));
-        marco->empezar(new Pagina(QStringLiteral("Más")));
-        pagina = new PagosPagina(e->api.get(), cliente);
-        marco->navegador()->meter(pagina);
+        s.servidor().responderApi("GET", "/pagos", Guion::json(respuesta));
+        pagina = s.encima(new PagosPagina(s.api(), cliente));
         if (!QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, 5000))
             qWarning("los pagos no cargaron");
         return pagina;
@@ -74,8 +62,7 @@ class PruebaPagosPagina : public QObject {
     template <typename T = QWidget>
     T* control(const QString& nombre) const
     {
-        QWidget* raiz = pagina && pagina->cargador() ? pagina->cargador()->contenido() : nullptr;
-        return raiz ? raiz->findChild<T*>(nombre) : nullptr;
+        return PantallaPagos::mostrado<T>(pagina ? pagina->cargador() : nullptr, nombre);
     }
     QListView* vista() const { return control<QListView>(QStringLiteral("lista-pagos")); }
     void tocarFila(int fila)
@@ -85,16 +72,6 @@ class PruebaPagosPagina : public QObject {
         const QRect r = v->visualRect(v->model()->index(fila, 0));
         QVERIFY(r.isValid());
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    template <typename T = QDialog>
-    T* dialogo(const QString& nombre) const
-    {
-        T* d = nullptr;
-        (void)QTest::qWaitFor([&] {
-            d = marco->findChild<T*>(nombre);
-            return d && d->isVisible();
-        }, 3000);
-        return d && d->isVisible() ? d : nullptr;
     }
     void pulsar(QWidget* en, const QString& nombre)
     {
@@ -113,33 +90,17 @@ private Q_SLOTS:
     void initTestCase()
     {
         Sistema::poner(&sistema);
-        ponerAbridorEnlaces([this](const QUrl& u) {
-            abiertos << u;
-            return true;
-        });
+        s.grabarEnlaces();
         falsas = std::make_unique<PaginasFalsas>(QStringList{QStringLiteral("EnlaceCobro")});
     }
     void init()
     {
-        Idioma::poner(QStringLiteral("es"));
-        e = std::make_unique<EntornoApi>(QStringLiteral("tok"));
-        marco = std::make_unique<Marco>();
-        marco->entorno()->poner(e->api.get(), nullptr);
-        marco->resize(700, 900);
-        marco->show();
-        abiertos.clear();
+        s.preparar();
         sistema.abiertos.clear();
         falsas->olvidar();
         pagina = nullptr;
     }
-    void cleanup()
-    {
-        marco.reset();
-        // The Api outlives its replies.
-        (void)QTest::qWaitFor([this] { return e->api->enCurso() == 0; }, 5000);
-        QTest::qWait(30); // offline copies are written on a later turn
-        e.reset();
-    }
+    void cleanup() { s.soltar(); }
 
     // ---- What each view shows
 
@@ -205,12 +166,12 @@ private Q_SLOTS:
         QFETCH(QString, args);
         QFETCH(QString, rol);
         QFETCH(QString, titulo);
-        e->servidor.responderApi("GET", "/pagos", Guion::json(respuestaPagos(Json::array())));
+        s.servidor().responderApi("GET", "/pagos", Guion::json(respuestaPagos(Json::array())));
         Json usuario = {{"rol", json::s(rol)}};
-        Pagina* p = crearPagina(QStringLiteral("PagosPagina"), e->api.get(), usuario, json::leer(args.toUtf8()));
+        Pagina* p = crearPagina(QStringLiteral("PagosPagina"), s.api(), usuario, json::leer(args.toUtf8()));
         QVERIFY(qobject_cast<PagosPagina*>(p));
         QCOMPARE(p->titulo(), titulo);
-        marco->empezar(p);
+        s.marco->empezar(p);
         QTRY_VERIFY(static_cast<PagosPagina*>(p)->cargador()->hayDatos());
     }
 
@@ -220,11 +181,11 @@ private Q_SLOTS:
     void filtrosPidenSuLista()
     {
         abrir(respuestaPagos(Json::array({pagoLista(1, "pagado")}), {{"total", 49}}), false);
-        e->servidor.responderApi("GET", "/pagos?estado=pendiente",
+        s.servidor().responderApi("GET", "/pagos?estado=pendiente",
                                  Guion::json(respuestaPagos(Json::array({pagoLista(2, "pendiente")}), {{"total", 10}})));
         Cargador* primero = pagina->cargador();
         control<QPushButton>(QStringLiteral("filtro-pendiente"))->click();
-        QTRY_COMPARE(recibidas("GET", QStringLiteral("/pagos?estado=pendiente")), 1);
+        QTRY_COMPARE(s.recibidas("GET", QStringLiteral("/pagos?estado=pendiente")), 1);
         QVERIFY(pagina->cargador() != primero);
         QTRY_VERIFY(pagina->cargador()->hayDatos());
         QCOMPARE(pagina->filtro(), std::optional<QString>(QStringLiteral("pendiente")));
@@ -237,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(pagina->cargador(), segundo);
 
         control<QPushButton>(QStringLiteral("filtro-todos"))->click();
-        QTRY_COMPARE(recibidas("GET", QStringLiteral("/pagos")), 2);
+        QTRY_COMPARE(s.recibidas("GET", QStringLiteral("/pagos")), 2);
         QTRY_VERIFY(pagina->cargador()->hayDatos());
         QCOMPARE(pagina->filtro(), std::nullopt);
     }
@@ -246,14 +207,14 @@ private Q_SLOTS:
     void copiaSinConexionPorFiltro()
     {
         abrir(respuestaPagos(Json::array({pagoLista(1, "pagado")}), {{"total", 49}}), false);
-        e->servidor.responderApi("GET", "/pagos?estado=fallido",
+        s.servidor().responderApi("GET", "/pagos?estado=fallido",
                                  Guion::json(respuestaPagos(Json::array({pagoLista(3, "fallido")}), {{"total", 29}})));
         control<QPushButton>(QStringLiteral("filtro-fallido"))->click();
         QTRY_VERIFY(pagina->cargador()->hayDatos());
         QTest::qWait(30); // the copy is written on a later turn
 
-        e->servidor.olvidarGuiones();
-        e->servidor.responderApi("GET", "/pagos", Guion::cortado());
+        s.servidor().olvidarGuiones();
+        s.servidor().responderApi("GET", "/pagos", Guion::cortado());
         control<QPushButton>(QStringLiteral("filtro-todos"))->click();
         QTRY_VERIFY(pagina->cargador()->hayDatos());
         QVERIFY(json::verdad(pagina->cargador()->datos(), "_guardado"));
@@ -311,37 +272,37 @@ private Q_SLOTS:
         QFETCH(QString, estado);
         QFETCH(bool, cliente);
         QFETCH(QString, resultado);
-        e->servidor.responderApi("POST", "/pagos/7/pagar", Guion::json({{"ok", true}, {"checkout_url", "https://pago.stripe.test/c/7"}}));
+        s.servidor().responderApi("POST", "/pagos/7/pagar", Guion::json({{"ok", true}, {"checkout_url", "https://pago.stripe.test/c/7"}}));
         const Json pago = pagoLista(7, json::s(estado).c_str(), json::leer(extra.toUtf8()));
         abrir(respuestaPagos(Json::array({pago}), {{"total", 49}}), cliente);
         tocarFila(0);
         const QString tipo = resultado.section(QLatin1Char(':'), 0, 0);
         const QString valor = resultado.section(QLatin1Char(':'), 1);
         if (tipo == QLatin1String("hoja")) {
-            Hoja* h = dialogo<Hoja>(valor);
+            Hoja* h = s.visible<Hoja>(valor);
             QVERIFY(h);
             h->reject();
         } else if (tipo == QLatin1String("enlace")) {
-            QTRY_COMPARE(abiertos, QList<QUrl>{QUrl(valor)});
+            QTRY_COMPARE(s.abiertos(), QList<QUrl>{QUrl(valor)});
         } else if (tipo == QLatin1String("pago")) {
-            QTRY_COMPARE(abiertos, QList<QUrl>{QUrl(valor)});
-            QCOMPARE(recibidas("POST", QStringLiteral("/pagos/7/pagar")), 1);
-            QCOMPARE(e->api->pagoEnCurso, std::optional<qint64>(7));
+            QTRY_COMPARE(s.abiertos(), QList<QUrl>{QUrl(valor)});
+            QCOMPARE(s.recibidas("POST", QStringLiteral("/pagos/7/pagar")), 1);
+            QCOMPARE(s.api()->pagoEnCurso, std::optional<qint64>(7));
         } else if (tipo == QLatin1String("pagina")) {
             QTRY_COMPARE(falsas->nombres(), QStringList{valor});
             QCOMPARE(falsas->abiertas().first().args, Json({{"id", 7}}));
         } else if (tipo == QLatin1String("aviso")) {
-            QTRY_COMPARE(aviso(), valor);
+            QTRY_COMPARE(s.aviso(), valor);
         }
         QTest::qWait(20);
         if (tipo != QLatin1String("enlace") && tipo != QLatin1String("pago"))
-            QVERIFY(abiertos.isEmpty());
+            QVERIFY(s.abiertos().isEmpty());
         if (tipo != QLatin1String("pago"))
-            QCOMPARE(recibidas("POST", QStringLiteral("/pagos/7/pagar")), 0);
+            QCOMPARE(s.recibidas("POST", QStringLiteral("/pagos/7/pagar")), 0);
         if (tipo != QLatin1String("pagina"))
             QVERIFY(falsas->abiertas().isEmpty());
         if (tipo == QLatin1String("nada"))
-            QCOMPARE(aviso(), QString());
+            QCOMPARE(s.aviso(), QString());
     }
 
     // The documents sheet: the document ("Factura" when unnamed) and each credit note; a tap opens its address.
@@ -360,7 +321,7 @@ private Q_SLOTS:
                                                                                  {{"codigo", "R-2"}, {"total", -39}, {"url", "https://k.es/r2"}}})}});
         abrir(respuestaPagos(Json::array({pago})), true);
         tocarFila(0);
-        QPointer<Hoja> h = dialogo<Hoja>(QStringLiteral("hoja-documentos"));
+        QPointer<Hoja> h = s.visible<Hoja>(QStringLiteral("hoja-documentos"));
         QVERIFY(h);
         QCOMPARE(h->findChild<QWidget*>(QStringLiteral("documento"))->findChild<QLabel*>(QStringLiteral("titulo"))->text(),
                  QStringLiteral("Factura"));
@@ -370,7 +331,7 @@ private Q_SLOTS:
         pulsar(h, fila);
         QTRY_VERIFY(!h || !h->isVisible());
         QTest::qWait(20);
-        QCOMPARE(abiertos, abre.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(abre)});
+        QCOMPARE(s.abiertos(), abre.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(abre)});
     }
 
     // The client's ways to pay: the card always, transfer when `manual`, cash unless already announced.
@@ -392,7 +353,7 @@ private Q_SLOTS:
         QFETCH(bool, enviado);
         abrir(respuestaPagos(Json::array({pagoLista(7, "pendiente", json::leer(extra.toUtf8()))})), true);
         tocarFila(0);
-        Hoja* h = dialogo<Hoja>(QStringLiteral("hoja-como-pagar"));
+        Hoja* h = s.visible<Hoja>(QStringLiteral("hoja-como-pagar"));
         QVERIFY(h);
         QCOMPARE(h->findChild<QLabel*>(QStringLiteral("cabecera"))->text(), QStringLiteral("Cuota 7 · 49 €"));
         QStringList hay;
@@ -426,21 +387,21 @@ private Q_SLOTS:
         QFETCH(bool, recuerda);
         QFETCH(QString, abre);
         QFETCH(QString, mensaje);
-        e->api->pagoEnCurso = 3;
-        e->servidor.responderApi("POST", "/pagos/7/pagar", Guion::json(json::leer(respuesta.toUtf8()), estado));
+        s.api()->pagoEnCurso = 3;
+        s.servidor().responderApi("POST", "/pagos/7/pagar", Guion::json(json::leer(respuesta.toUtf8()), estado));
         abrir(respuestaPagos(Json::array({pagoLista(7, "pendiente", {{"manual", true}})})), true);
         tocarFila(0);
-        QPointer<Hoja> h = dialogo<Hoja>(QStringLiteral("hoja-como-pagar"));
+        QPointer<Hoja> h = s.visible<Hoja>(QStringLiteral("hoja-como-pagar"));
         QVERIFY(h);
         pulsar(h, QStringLiteral("pagar-tarjeta"));
-        QTRY_COMPARE(recibidas("POST", QStringLiteral("/pagos/7/pagar")), 1);
+        QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/pagos/7/pagar")), 1);
         QVERIFY(!h || !h->isVisible());
         if (!mensaje.isEmpty())
-            QTRY_COMPARE(aviso(), mensaje);
+            QTRY_COMPARE(s.aviso(), mensaje);
         else
-            QTRY_COMPARE(abiertos, QList<QUrl>{QUrl(abre)});
-        QCOMPARE(e->api->pagoEnCurso, std::optional<qint64>(recuerda ? 7 : 3));
-        QCOMPARE(recibidas("GET", QStringLiteral("/pagos")), 1);
+            QTRY_COMPARE(s.abiertos(), QList<QUrl>{QUrl(abre)});
+        QCOMPARE(s.api()->pagoEnCurso, std::optional<qint64>(recuerda ? 7 : 3));
+        QCOMPARE(s.recibidas("GET", QStringLiteral("/pagos")), 1);
     }
 
     // Each write closes its sheet first, and the list reloads only when the server took it.
@@ -474,21 +435,21 @@ private Q_SLOTS:
         QFETCH(QString, ruta);
         QFETCH(QString, mensaje);
         QFETCH(int, cargas);
-        e->servidor.responderApi("POST", ruta, Guion::json(json::leer(respuesta.toUtf8()), estado));
+        s.servidor().responderApi("POST", ruta, Guion::json(json::leer(respuesta.toUtf8()), estado));
         const bool cliente = accion == QLatin1String("efectivo");
         const Json extra = accion == QLatin1String("manual") ? Json{{"justificante_id", 44}, {"cliente", "Bar Pepe"}}
                                                               : Json{{"efectivo", true}, {"cliente", "Bar Pepe"}};
         abrir(respuestaPagos(Json::array({pagoLista(7, "pendiente", extra)})), cliente);
         tocarFila(0);
         if (accion == QLatin1String("efectivo")) {
-            Hoja* h = dialogo<Hoja>(QStringLiteral("hoja-como-pagar"));
+            Hoja* h = s.visible<Hoja>(QStringLiteral("hoja-como-pagar"));
             QVERIFY(h);
             pulsar(h, QStringLiteral("pagar-efectivo"));
         } else if (accion == QLatin1String("cobrado")) {
-            QPointer<Hoja> h = dialogo<Hoja>(QStringLiteral("hoja-cobro-efectivo"));
+            QPointer<Hoja> h = s.visible<Hoja>(QStringLiteral("hoja-cobro-efectivo"));
             QVERIFY(h);
             pulsar(h, QStringLiteral("cobrado-efectivo"));
-            QDialog* d = dialogo(QStringLiteral("confirmar"));
+            QDialog* d = s.visible(QStringLiteral("confirmar"));
             QVERIFY(d);
             QVERIFY(!h || !h->isVisible());
             QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(),
@@ -496,19 +457,19 @@ private Q_SLOTS:
             QCOMPARE(d->findChild<QPushButton*>(QStringLiteral("si"))->text(), QStringLiteral("Lo he cobrado"));
             pulsar(d, QStringLiteral("si"));
         } else {
-            Hoja* h = dialogo<Hoja>(QStringLiteral("hoja-confirmar-manual"));
+            Hoja* h = s.visible<Hoja>(QStringLiteral("hoja-confirmar-manual"));
             QVERIFY(h);
             QCOMPARE(h->findChild<QLabel*>(QStringLiteral("cabecera"))->text(), QStringLiteral("Bar Pepe · Cuota 7 · 49 €"));
             QCOMPARE(h->findChild<QLabel*>(QStringLiteral("texto"))->text(),
                      QStringLiteral("Ha pagado por transferencia y ha subido el justificante."));
             pulsar(h, QStringLiteral("confirmar-manual"));
         }
-        QTRY_COMPARE(aviso(), mensaje);
-        QCOMPARE(recibidas("POST", ruta), 1);
-        QCOMPARE(e->servidor.recibidasDe("POST", ruta).first().cuerpo, QByteArray("{}"));
-        QTRY_COMPARE(recibidas("GET", QStringLiteral("/pagos")), cargas);
+        QTRY_COMPARE(s.aviso(), mensaje);
+        QCOMPARE(s.recibidas("POST", ruta), 1);
+        QCOMPARE(s.servidor().recibidasDe("POST", ruta).first().cuerpo, QByteArray("{}"));
+        QTRY_COMPARE(s.recibidas("GET", QStringLiteral("/pagos")), cargas);
         QTest::qWait(30);
-        QCOMPARE(recibidas("GET", QStringLiteral("/pagos")), cargas);
+        QCOMPARE(s.recibidas("GET", QStringLiteral("/pagos")), cargas);
     }
 
     // Cancelling the cash dialog sends nothing.
@@ -516,17 +477,17 @@ private Q_SLOTS:
     {
         abrir(respuestaPagos(Json::array({pagoLista(7, "pendiente", {{"efectivo", true}, {"efectivo_avisado", true}})})), false);
         tocarFila(0);
-        Hoja* h = dialogo<Hoja>(QStringLiteral("hoja-cobro-efectivo"));
+        Hoja* h = s.visible<Hoja>(QStringLiteral("hoja-cobro-efectivo"));
         QVERIFY(h);
         QCOMPARE(h->findChild<QWidget*>(QStringLiteral("cobrado-efectivo"))->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(),
                  QStringLiteral("Avisó de que lo pagaría así."));
         pulsar(h, QStringLiteral("cobrado-efectivo"));
-        QPointer<QDialog> d = dialogo(QStringLiteral("confirmar"));
+        QPointer<QDialog> d = s.visible(QStringLiteral("confirmar"));
         QVERIFY(d);
         pulsar(d, QStringLiteral("no"));
         QTRY_VERIFY(!d);
         QTest::qWait(20);
-        QCOMPARE(recibidas("POST", QStringLiteral("/pagos/7/cobrado-efectivo")), 0);
+        QCOMPARE(s.recibidas("POST", QStringLiteral("/pagos/7/cobrado-efectivo")), 0);
     }
 
     // "Cobrarlo con QR o enlace" leads to the payment link screen.
@@ -534,7 +495,7 @@ private Q_SLOTS:
     {
         abrir(respuestaPagos(Json::array({pagoLista(7, "pendiente", {{"efectivo", true}})})), false);
         tocarFila(0);
-        Hoja* h = dialogo<Hoja>(QStringLiteral("hoja-cobro-efectivo"));
+        Hoja* h = s.visible<Hoja>(QStringLiteral("hoja-cobro-efectivo"));
         QVERIFY(h);
         pulsar(h, QStringLiteral("cobrar-qr"));
         QTRY_COMPARE(falsas->nombres(), QStringList{QStringLiteral("EnlaceCobro")});
@@ -553,57 +514,57 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, nombre);
-        e->servidor.responderApi("GET", "/archivos/44", Guion::crudo(bytes, 200, "application/octet-stream"));
+        s.servidor().responderApi("GET", "/archivos/44", Guion::crudo(bytes, 200, "application/octet-stream"));
         abrir(respuestaPagos(Json::array({pagoLista(7, "pendiente", {{"justificante_id", 44}, {"metodo", "bizum"}})})), false);
         tocarFila(0);
-        Hoja* h = dialogo<Hoja>(QStringLiteral("hoja-confirmar-manual"));
+        Hoja* h = s.visible<Hoja>(QStringLiteral("hoja-confirmar-manual"));
         QVERIFY(h);
         QCOMPARE(h->findChild<QLabel*>(QStringLiteral("texto"))->text(),
                  QStringLiteral("Ha pagado por bizum y ha subido el justificante."));
         pulsar(h, QStringLiteral("ver-justificante"));
-        QCOMPARE(aviso(), QStringLiteral("Abriendo justificante…"));
+        QCOMPARE(s.aviso(), QStringLiteral("Abriendo justificante…"));
         QTRY_COMPARE(sistema.abiertos.size(), 1);
         QCOMPARE(QFileInfo(sistema.abiertos.first().toLocalFile()).fileName(), nombre);
         QVERIFY(h->isVisible());
         h->reject();
-        QCOMPARE(recibidas("POST", QStringLiteral("/pagos/7/confirmar-manual")), 0);
+        QCOMPARE(s.recibidas("POST", QStringLiteral("/pagos/7/confirmar-manual")), 0);
     }
 
     // "Transferencia o Bizum" opens the transfer page; the list reloads once it closes.
     void transferenciaYVuelta()
     {
-        e->servidor.responderApi("GET", "/pagos/7/transferencia",
+        s.servidor().responderApi("GET", "/pagos/7/transferencia",
                                  Guion::json({{"nombre", "Cuota 7"}, {"importe", 49}, {"iban", "ES12"}, {"concepto", "KV-7"}}));
         abrir(respuestaPagos(Json::array({pagoLista(7, "pendiente", {{"manual", true}})})), true);
         tocarFila(0);
-        Hoja* h = dialogo<Hoja>(QStringLiteral("hoja-como-pagar"));
+        Hoja* h = s.visible<Hoja>(QStringLiteral("hoja-como-pagar"));
         QVERIFY(h);
         pulsar(h, QStringLiteral("pagar-transferencia"));
-        QTRY_VERIFY(qobject_cast<TransferenciaPagina*>(marco->navegador()->arriba()));
-        auto* t = static_cast<TransferenciaPagina*>(marco->navegador()->arriba());
+        QTRY_VERIFY(qobject_cast<TransferenciaPagina*>(s.marco->navegador()->arriba()));
+        auto* t = static_cast<TransferenciaPagina*>(s.marco->navegador()->arriba());
         QTRY_VERIFY(t->cargador()->hayDatos());
-        QCOMPARE(recibidas("GET", QStringLiteral("/pagos")), 1);
+        QCOMPARE(s.recibidas("GET", QStringLiteral("/pagos")), 1);
         t->cerrar();
-        QTRY_COMPARE(recibidas("GET", QStringLiteral("/pagos")), 2);
+        QTRY_COMPARE(s.recibidas("GET", QStringLiteral("/pagos")), 2);
     }
 
     // A second tap while the payment's write runs sends nothing more; another payment still acts.
     void segundoToqueNoRepite()
     {
-        e->servidor.responderApi("POST", "/pagos/7/pagar", Guion::json({{"checkout_url", "https://pago.test/7"}}).tras(300));
-        e->servidor.responderApi("POST", "/pagos/8/pagar", Guion::json({{"checkout_url", "https://pago.test/8"}}));
+        s.servidor().responderApi("POST", "/pagos/7/pagar", Guion::json({{"checkout_url", "https://pago.test/7"}}).tras(300));
+        s.servidor().responderApi("POST", "/pagos/8/pagar", Guion::json({{"checkout_url", "https://pago.test/8"}}));
         abrir(respuestaPagos(Json::array({pagoLista(7, "pendiente"), pagoLista(8, "pendiente")})), true);
         tocarFila(0);
-        QTRY_COMPARE(recibidas("POST", QStringLiteral("/pagos/7/pagar")), 1);
+        QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/pagos/7/pagar")), 1);
         tocarFila(0);
         QTest::keyClick(vista(), Qt::Key_Return);
         tocarFila(1);
-        QTRY_COMPARE(abiertos.size(), 2);
-        QCOMPARE(QSet<QUrl>(abiertos.begin(), abiertos.end()), (QSet<QUrl>{QUrl(QStringLiteral("https://pago.test/7")), QUrl(QStringLiteral("https://pago.test/8"))}));
-        QCOMPARE(recibidas("POST", QStringLiteral("/pagos/7/pagar")), 1);
+        QTRY_COMPARE(s.abiertos().size(), 2);
+        QCOMPARE(QSet<QUrl>(s.abiertos().begin(), s.abiertos().end()), (QSet<QUrl>{QUrl(QStringLiteral("https://pago.test/7")), QUrl(QStringLiteral("https://pago.test/8"))}));
+        QCOMPARE(s.recibidas("POST", QStringLiteral("/pagos/7/pagar")), 1);
         // Once it ended, the payment can be paid again.
         tocarFila(0);
-        QTRY_COMPARE(recibidas("POST", QStringLiteral("/pagos/7/pagar")), 2);
+        QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/pagos/7/pagar")), 2);
     }
 
     // ---- Lifetimes
@@ -618,25 +579,23 @@ private Q_SLOTS:
     void cerradaConPeticionesEnCurso()
     {
         QFETCH(bool, durante);
-        e->servidor.responderApi("POST", "/pagos/7/pagar", Guion::json({{"checkout_url", "https://pago.test/7"}}).tras(200));
+        s.servidor().responderApi("POST", "/pagos/7/pagar", Guion::json({{"checkout_url", "https://pago.test/7"}}).tras(200));
         if (durante) {
             abrir(respuestaPagos(Json::array({pagoLista(7, "pendiente")})), true);
             tocarFila(0);
-            QTRY_COMPARE(recibidas("POST", QStringLiteral("/pagos/7/pagar")), 1);
+            QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/pagos/7/pagar")), 1);
         } else {
-            e->servidor.responderApi("GET", "/pagos", Guion::json(respuestaPagos(Json::array())).tras(200));
-            marco->empezar(new Pagina(QStringLiteral("Más")));
-            pagina = new PagosPagina(e->api.get(), true);
-            marco->navegador()->meter(pagina);
-            QTRY_COMPARE(recibidas("GET", QStringLiteral("/pagos")), 1);
+            s.servidor().responderApi("GET", "/pagos", Guion::json(respuestaPagos(Json::array())).tras(200));
+            pagina = s.encima(new PagosPagina(s.api(), true));
+            QTRY_COMPARE(s.recibidas("GET", QStringLiteral("/pagos")), 1);
         }
         QPointer<PagosPagina> vivo(pagina);
         pagina->cerrar();
         QTRY_VERIFY(!vivo);
-        QTRY_COMPARE(e->api->enCurso(), 0);
+        QTRY_COMPARE(s.api()->enCurso(), 0);
         QTest::qWait(30);
-        QVERIFY(abiertos.isEmpty());
-        QCOMPARE(aviso(), QString());
+        QVERIFY(s.abiertos().isEmpty());
+        QCOMPARE(s.aviso(), QString());
     }
 
     // Thousands of payments are one view over one model, not a widget each.

@@ -11,6 +11,7 @@
 #include "pantallas/pagos/transferencia.h"
 #include "plataforma/selector_archivos_falso.h"
 #include "datos_prueba.h"
+#include "pantalla_pagos.h"
 #include "soporte.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -24,10 +25,8 @@ namespace {
 
 Json datosTransferencia(const Json& extra = Json::object())
 {
-    Json d = {{"ok", true}, {"nombre", "Redes sociales · cuota de diciembre"}, {"importe", 89}, {"concepto", "KV-901 Espiga"}};
-    for (const auto& [k, v] : extra.items())
-        d[k] = v;
-    return d;
+    const Json d = {{"ok", true}, {"nombre", "Redes sociales · cuota de diciembre"}, {"importe", 89}, {"concepto", "KV-901 Espiga"}};
+    return con(d, extra);
 }
 
 } // namespace
@@ -35,43 +34,40 @@ Json datosTransferencia(const Json& extra = Json::object())
 // Paying by transfer or Bizum: the data to copy, the upload of the proof and the page's lifetime.
 class PruebaTransferencia : public QObject {
     Q_OBJECT
-    std::unique_ptr<EntornoApi> e;
-    std::unique_ptr<Marco> marco;
+    PantallaPagos s;
     SelectorArchivosFalso selector;
     TransferenciaPagina* pagina = nullptr;
     std::shared_ptr<Json> cerradaCon;
 
-    QString aviso() const { return marco->mensajero()->mostrando() ? marco->mensajero()->texto() : QString(); }
     template <typename T = QWidget>
     T* control(const QString& nombre) const
     {
-        QWidget* c = pagina && pagina->cargador() ? pagina->cargador()->contenido() : nullptr;
-        return c ? c->findChild<T*>(nombre) : nullptr;
+        return PantallaPagos::mostrado<T>(pagina ? pagina->cargador() : nullptr, nombre);
     }
     // The page pushed over another one, so that its closing value can be read.
     void abrir(const Guion& respuesta, bool esperarDatos = true)
     {
-        e->servidor.responderApi("GET", "/pagos/901/transferencia", respuesta);
-        marco->empezar(new Pagina(QStringLiteral("Pagos")));
-        pagina = new TransferenciaPagina(e->api.get(), 901);
+        s.servidor().responderApi("GET", "/pagos/901/transferencia", respuesta);
+        s.marco->empezar(new Pagina(QStringLiteral("Pagos")));
+        pagina = new TransferenciaPagina(s.api(), 901);
         cerradaCon = std::make_shared<Json>(Json::value_t::discarded);
         [](Navegador* nav, Pagina* p, std::shared_ptr<Json> fin) -> QCoro::Task<> {
             QCoro::Task<Json> empujada = nav->empujar(p);
             *fin = co_await std::move(empujada);
-        }(marco->navegador(), pagina, cerradaCon);
+        }(s.marco->navegador(), pagina, cerradaCon);
         if (esperarDatos && !QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, 5000))
             qWarning("la transferencia no cargó");
     }
     QString archivo(const QString& nombre, const QByteArray& bytes)
     {
-        e->carpeta.escribir(nombre, bytes);
-        return e->carpeta.archivo(nombre);
+        s.e->carpeta.escribir(nombre, bytes);
+        return s.e->carpeta.archivo(nombre);
     }
     // Picks "Elegir un archivo" on the sources sheet once it shows.
     bool elegirArchivo()
     {
-        Hoja* h = nullptr;
-        if (!QTest::qWaitFor([&] { return (h = marco->findChild<Hoja*>(QStringLiteral("hoja-adjuntos"))) && h->isVisible(); }, 3000))
+        Hoja* h = s.visible<Hoja>(QStringLiteral("hoja-adjuntos"));
+        if (!h)
             return false;
         h->findChild<QPushButton*>(QStringLiteral("archivo"))->click();
         return true;
@@ -84,20 +80,10 @@ private Q_SLOTS:
     }
     void init()
     {
-        Idioma::poner(QStringLiteral("es"));
-        e = std::make_unique<EntornoApi>(QStringLiteral("tok"));
-        marco = std::make_unique<Marco>();
-        marco->entorno()->poner(e->api.get(), nullptr);
-        marco->resize(700, 900);
-        marco->show();
+        s.preparar();
         selector.respuestas.clear();
     }
-    void cleanup()
-    {
-        marco.reset();
-        (void)QTest::qWaitFor([this] { return e->api->enCurso() == 0; }, 5000);
-        e.reset();
-    }
+    void cleanup() { s.soltar(); }
 
     // The rows and buttons follow what the server offers: transfer first, then Bizum; the concept always.
     void segunLoOfrecido_data()
@@ -157,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(boton->toolTip(), QStringLiteral("Copiar"));
         boton->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ES12 3456 7890"));
-        QCOMPARE(aviso(), QStringLiteral("Copiado."));
+        QCOMPARE(s.aviso(), QStringLiteral("Copiado."));
     }
 
     // A broken answer is the loader's error, with "Reintentar".
@@ -184,7 +170,7 @@ private Q_SLOTS:
         QFETCH(QString, metodo);
         QFETCH(int, estado);
         QFETCH(QString, mensaje);
-        e->servidor.responderApi("POST", "/pagos/901/justificante", Guion::json({{"ok", estado == 200}}, estado));
+        s.servidor().responderApi("POST", "/pagos/901/justificante", Guion::json({{"ok", estado == 200}}, estado));
         abrir(Guion::json(datosTransferencia({{"iban", "ES12"}, {"bizum", "600000000"}})));
         selector.respuestas = {QStringList{archivo(QStringLiteral("recibo.pdf"), "%PDF-1.4 uno"),
                                            archivo(QStringLiteral("otro.png"), png(2, 2))}};
@@ -192,15 +178,15 @@ private Q_SLOTS:
         boton->click();
         QVERIFY(boton->esperando());
         QVERIFY(elegirArchivo());
-        QTRY_COMPARE(e->servidor.recibidasDe("POST", QStringLiteral("/pagos/901/justificante")).size(), 1);
-        const Recibida r = e->servidor.recibidasDe("POST", QStringLiteral("/pagos/901/justificante")).first();
+        QTRY_COMPARE(s.servidor().recibidasDe("POST", QStringLiteral("/pagos/901/justificante")).size(), 1);
+        const Recibida r = s.servidor().recibidasDe("POST", QStringLiteral("/pagos/901/justificante")).first();
         QCOMPARE(r.partes.size(), 2);
         QCOMPARE(r.partes.at(0).nombre, QStringLiteral("metodo"));
         QCOMPARE(r.partes.at(0).bytes, metodo.toUtf8());
         QCOMPARE(r.partes.at(1).nombre, QStringLiteral("justificante"));
         QCOMPARE(r.partes.at(1).archivo, std::optional<QString>(QStringLiteral("recibo.pdf")));
         QCOMPARE(r.partes.at(1).bytes, QByteArray("%PDF-1.4 uno"));
-        QTRY_COMPARE(aviso(), mensaje);
+        QTRY_COMPARE(s.aviso(), mensaje);
         if (estado == 200) {
             QTRY_VERIFY(!cerradaCon->is_discarded());
             QCOMPARE(*cerradaCon, Json(true));
@@ -208,7 +194,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!boton->esperando());
             QVERIFY(boton->isEnabled());
             QVERIFY(cerradaCon->is_discarded());
-            QCOMPARE(marco->navegador()->arriba(), pagina);
+            QCOMPARE(s.marco->navegador()->arriba(), pagina);
         }
     }
 
@@ -221,7 +207,7 @@ private Q_SLOTS:
         boton->click();
         QVERIFY(elegirArchivo());
         QTRY_VERIFY(!boton->esperando());
-        QCOMPARE(e->servidor.recibidasDe("POST", QStringLiteral("/pagos/901/justificante")).size(), 0);
+        QCOMPARE(s.servidor().recibidasDe("POST", QStringLiteral("/pagos/901/justificante")).size(), 0);
         QVERIFY(cerradaCon->is_discarded());
     }
 
@@ -235,34 +221,34 @@ private Q_SLOTS:
     void cerradaConPeticionEnCurso()
     {
         QFETCH(bool, subiendo);
-        e->servidor.responderApi("POST", "/pagos/901/justificante", Guion::json({{"ok", true}}).tras(200));
+        s.servidor().responderApi("POST", "/pagos/901/justificante", Guion::json({{"ok", true}}).tras(200));
         if (subiendo) {
             abrir(Guion::json(datosTransferencia({{"iban", "ES12"}})));
             selector.respuestas = {QStringList{archivo(QStringLiteral("recibo.pdf"), "%PDF")}};
             control<QPushButton>(QStringLiteral("subir-transferencia"))->click();
             QVERIFY(elegirArchivo());
-            QTRY_COMPARE(e->servidor.recibidasDe("POST", QStringLiteral("/pagos/901/justificante")).size(), 1);
+            QTRY_COMPARE(s.servidor().recibidasDe("POST", QStringLiteral("/pagos/901/justificante")).size(), 1);
         } else {
             abrir(Guion::json(datosTransferencia()).tras(200), false);
-            QTRY_COMPARE(e->servidor.recibidas().size(), 1);
+            QTRY_COMPARE(s.servidor().recibidas().size(), 1);
         }
         QPointer<TransferenciaPagina> vivo(pagina);
         pagina->cerrar();
         QTRY_VERIFY(!vivo);
-        QTRY_COMPARE(e->api->enCurso(), 0);
+        QTRY_COMPARE(s.api()->enCurso(), 0);
         QTest::qWait(30);
-        QCOMPARE(aviso(), QString());
+        QCOMPARE(s.aviso(), QString());
     }
 
     // Opened by name, as the payments tab of a service does.
     void porNombre()
     {
-        e->servidor.responderApi("GET", "/pagos/12/transferencia", Guion::json(datosTransferencia()));
+        s.servidor().responderApi("GET", "/pagos/12/transferencia", Guion::json(datosTransferencia()));
         Json args = {{"id", 12}};
-        Pagina* p = crearPagina(QStringLiteral("TransferenciaPagina"), e->api.get(), Json::object(), args);
+        Pagina* p = crearPagina(QStringLiteral("TransferenciaPagina"), s.api(), Json::object(), args);
         QVERIFY(qobject_cast<TransferenciaPagina*>(p));
-        marco->empezar(p);
-        QTRY_COMPARE(e->servidor.recibidasDe("GET", QStringLiteral("/pagos/12/transferencia")).size(), 1);
+        s.marco->empezar(p);
+        QTRY_COMPARE(s.servidor().recibidasDe("GET", QStringLiteral("/pagos/12/transferencia")).size(), 1);
         QTRY_VERIFY(static_cast<TransferenciaPagina*>(p)->cargador()->hayDatos());
     }
 };

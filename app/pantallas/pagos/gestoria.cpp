@@ -264,6 +264,8 @@ GestoriaPagina::GestoriaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral
     recargar();
 }
 
+Cargador* GestoriaPagina::cargador() const { return cargador_; }
+
 void GestoriaPagina::recargar()
 {
     if (cargador_) {

@@ -70,8 +70,8 @@ class GestoriaPagina : public Pagina {
 public:
     explicit GestoriaPagina(Api* api, QWidget* padre = nullptr);
 
-    Cargador* cargador() const { return cargador_; }
-    VistaGestoria* vista() const { return vista_; }
+    Cargador* cargador() const;
+    VistaGestoria* vista() const { return vista_.data(); }
     // How many times the page started afresh.
     int recargas() const { return recargas_; }
     // A new loader: the page loads again and its body starts from the new answer.

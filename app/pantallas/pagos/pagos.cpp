@@ -27,6 +27,17 @@ namespace {
 
 constexpr int kAnchoPagos = 760;
 
+// A named box whose children go one under the other.
+QWidget* cajaEnColumna(const QString& nombre, int espacio, QVBoxLayout*& columna)
+{
+    auto* caja = new QWidget;
+    caja->setObjectName(nombre);
+    columna = new QVBoxLayout(caja);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(espacio);
+    return caja;
+}
+
 } // namespace
 
 PagosPagina::PagosPagina(Api* api, bool vistaCliente, QWidget* padre)
@@ -40,6 +51,8 @@ PagosPagina::PagosPagina(Api* api, bool vistaCliente, QWidget* padre)
 }
 
 ModeloPagos* PagosPagina::modelo() const { return modelo_; }
+
+Cargador* PagosPagina::cargador() const { return cargador_; }
 
 void PagosPagina::ponerCargador()
 {
@@ -130,11 +143,8 @@ QWidget* PagosPagina::construir(const Json& datos)
 
 QWidget* PagosPagina::filtros(const Json& datos)
 {
-    auto* caja = new QWidget;
-    caja->setObjectName(QStringLiteral("filtros"));
-    auto* columna = new QVBoxLayout(caja);
-    columna->setContentsMargins(0, 0, 0, 4);
-    columna->setSpacing(10);
+    QVBoxLayout* columna = nullptr;
+    QWidget* caja = cajaEnColumna(QStringLiteral("filtros"), 10, columna);
     auto* chips = new QWidget(caja);
     auto* flujo = new DisposicionFluida(chips, 8);
     flujo->setContentsMargins(0, 0, 0, 0);
@@ -162,11 +172,8 @@ QWidget* PagosPagina::filtros(const Json& datos)
 
 QWidget* PagosPagina::renovaciones(const Json& lista)
 {
-    auto* caja = new QWidget;
-    caja->setObjectName(QStringLiteral("renovaciones"));
-    auto* columna = new QVBoxLayout(caja);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->setSpacing(6);
+    QVBoxLayout* columna = nullptr;
+    QWidget* caja = cajaEnColumna(QStringLiteral("renovaciones"), 6, columna);
     columna->addWidget(new Titulo(QStringLiteral("Próximas renovaciones")));
     QList<QWidget*> filas;
     int n = 0;

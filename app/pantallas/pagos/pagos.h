@@ -24,7 +24,7 @@ public:
     bool vistaCliente() const { return vistaCliente_; }
     const std::optional<QString>& filtro() const { return filtro_; }
     // The loader of the current filter; each filter value has its own.
-    Cargador* cargador() const { return cargador_; }
+    Cargador* cargador() const;
     // The payments of the answer shown now (null before the first one).
     ModeloPagos* modelo() const;
 
