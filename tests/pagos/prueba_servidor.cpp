@@ -7,17 +7,17 @@
 
 namespace {
 
-using Llamada = std::function<QCoro::Task<>(Api&)>;
+using LlamadaPagos = std::function<QCoro::Task<>(Api&)>;
 
 template <typename T>
-QCoro::Task<> sinValor(QCoro::Task<T> tarea)
+QCoro::Task<> sinValorPagos(QCoro::Task<T> tarea)
 {
     co_await std::move(tarea);
 }
 
 struct CasoServidorPagos {
     const char* nombre;
-    Llamada llamar;
+    LlamadaPagos llamar;
     QByteArray metodo;
     QString ruta;     // under the API root, query included, exactly as sent
     QByteArray cuerpo; // the JSON body as sent; empty for GET and multipart
@@ -26,26 +26,26 @@ struct CasoServidorPagos {
 const QList<CasoServidorPagos>& casosServidorPagos()
 {
     static const QList<CasoServidorPagos> casos = {
-        {"lista", [](Api& a) { return sinValor(pagos::lista(a, std::nullopt)); }, "GET", "/pagos", ""},
-        {"lista filtrada", [](Api& a) { return sinValor(pagos::lista(a, QStringLiteral("pendiente"))); }, "GET",
+        {"lista", [](Api& a) { return sinValorPagos(pagos::lista(a, std::nullopt)); }, "GET", "/pagos", ""},
+        {"lista filtrada", [](Api& a) { return sinValorPagos(pagos::lista(a, QStringLiteral("pendiente"))); }, "GET",
          "/pagos?estado=pendiente", ""},
-        {"lista, estado con signos", [](Api& a) { return sinValor(pagos::lista(a, QStringLiteral("a b&c=d"))); }, "GET",
+        {"lista, estado con signos", [](Api& a) { return sinValorPagos(pagos::lista(a, QStringLiteral("a b&c=d"))); }, "GET",
          "/pagos?estado=a%20b%26c%3Dd", ""},
-        {"efectivo", [](Api& a) { return sinValor(pagos::avisarEfectivo(a, 905)); }, "POST", "/pagos/905/efectivo", "{}"},
+        {"efectivo", [](Api& a) { return sinValorPagos(pagos::avisarEfectivo(a, 905)); }, "POST", "/pagos/905/efectivo", "{}"},
         {"cobrado en efectivo", [](Api& a) { return pagos::cobradoEfectivo(a, 12); }, "POST", "/pagos/12/cobrado-efectivo", "{}"},
         {"confirmar a mano", [](Api& a) { return pagos::confirmarManual(a, 12); }, "POST", "/pagos/12/confirmar-manual", "{}"},
-        {"transferencia", [](Api& a) { return sinValor(pagos::transferencia(a, 901)); }, "GET", "/pagos/901/transferencia", ""},
-        {"guardar la tarjeta", [](Api& a) { return sinValor(pagos::guardarTarjeta(a)); }, "POST", "/cuenta/cobro-automatico",
+        {"transferencia", [](Api& a) { return sinValorPagos(pagos::transferencia(a, 901)); }, "GET", "/pagos/901/transferencia", ""},
+        {"guardar la tarjeta", [](Api& a) { return sinValorPagos(pagos::guardarTarjeta(a)); }, "POST", "/cuenta/cobro-automatico",
          R"({"acepto":true})"},
         {"desactivar", [](Api& a) { return pagos::desactivarCobro(a); }, "POST", "/cuenta/cobro-automatico/desactivar", "{}"},
-        {"gestoría", [](Api& a) { return sinValor(pagos::gestoria(a)); }, "GET", "/gestoria", ""},
-        {"enlace del periodo", [](Api& a) { return sinValor(pagos::enlaceGestoria(a, QStringLiteral("2026-T3"))); }, "GET",
+        {"gestoría", [](Api& a) { return sinValorPagos(pagos::gestoria(a)); }, "GET", "/gestoria", ""},
+        {"enlace del periodo", [](Api& a) { return sinValorPagos(pagos::enlaceGestoria(a, QStringLiteral("2026-T3"))); }, "GET",
          "/gestoria/enlace?periodo=2026-T3", ""},
         // A key with signs of its own stays one value of the query.
         {"enlace, clave con signos",
-         [](Api& a) { return sinValor(pagos::enlaceGestoria(a, QStringLiteral("3T 2026&todo=sí"))); }, "GET",
+         [](Api& a) { return sinValorPagos(pagos::enlaceGestoria(a, QStringLiteral("3T 2026&todo=sí"))); }, "GET",
          "/gestoria/enlace?periodo=3T%202026%26todo%3Ds%C3%AD", ""},
-        {"enviar el periodo", [](Api& a) { return sinValor(pagos::enviarGestoria(a, QStringLiteral("2026"))); }, "POST",
+        {"enviar el periodo", [](Api& a) { return sinValorPagos(pagos::enviarGestoria(a, QStringLiteral("2026"))); }, "POST",
          "/gestoria/enviar", R"({"periodo":"2026"})"},
         {"guardar la gestoría",
          [](Api& a) { return pagos::guardarGestoria(a, QStringLiteral("  asesoria@ejemplo.es "), true); }, "POST",

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString claveDe(const Json& periodo) { return json::comoTexto(json::en(periodo, "clave")); }
+QString clavePeriodo(const Json& periodo) { return json::comoTexto(json::en(periodo, "clave")); }
 
 } // namespace
 
@@ -28,13 +28,13 @@ std::optional<QString> periodoInicial(const Json& periodos)
 {
     if (!periodos.is_array() || periodos.empty())
         return std::nullopt;
-    return claveDe(periodos.size() >= 2 ? periodos.at(1) : periodos.at(0));
+    return clavePeriodo(periodos.size() >= 2 ? periodos.at(1) : periodos.at(0));
 }
 
 QString etiquetaPeriodo(const Json& periodo)
 {
     const Json& nombre = json::en(periodo, "nombre");
-    QString etiqueta = nombre.is_null() ? claveDe(periodo) : json::comoTexto(nombre);
+    QString etiqueta = nombre.is_null() ? clavePeriodo(periodo) : json::comoTexto(nombre);
     if (const Json& documentos = json::en(periodo, "documentos"); documentos.is_number())
         etiqueta += QStringLiteral(" · ") + t(json::comoTexto(documentos) + QStringLiteral(" doc."));
     return etiqueta;
@@ -45,7 +45,7 @@ QString nombrePeriodo(const Json& periodos, const QString& clave)
     if (!periodos.is_array())
         return clave;
     for (const Json& p : periodos)
-        if (claveDe(p) == clave) {
+        if (clavePeriodo(p) == clave) {
             const Json& nombre = json::en(p, "nombre");
             return nombre.is_null() ? clave : json::comoTexto(nombre);
         }
@@ -93,7 +93,7 @@ VistaGestoria::VistaGestoria(Api* api, const Json& datos, Recarga recargarPagina
     selector_->setMinimumContentsLength(12);
     selector_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     for (const Json& p : periodos_)
-        selector_->addItem(etiquetaPeriodo(p), claveDe(p));
+        selector_->addItem(etiquetaPeriodo(p), clavePeriodo(p));
     if (periodo_)
         selector_->setCurrentIndex(selector_->findData(*periodo_));
     connect(selector_, &QComboBox::activated, this, &VistaGestoria::elegirPeriodo);

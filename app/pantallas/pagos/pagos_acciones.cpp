@@ -22,7 +22,7 @@
 
 namespace {
 
-QString palabraDe(const Json& valor) { return valor.is_string() ? json::comoTexto(valor) : QString(); }
+QString eleccionHoja(const Json& valor) { return valor.is_string() ? json::comoTexto(valor) : QString(); }
 
 // "cliente · nombre · importe", the client an empty part when absent.
 QString cabeceraAgencia(const Json& pago)
@@ -31,7 +31,7 @@ QString cabeceraAgencia(const Json& pago)
            euros(json::en(pago, "importe"));
 }
 
-QLabel* cabeceraHoja(const QString& texto)
+QLabel* cabeceraHojaPago(const QString& texto)
 {
     QLabel* l = rotuloPagos(texto, false, 16, QFont::Bold);
     l->setObjectName(QStringLiteral("cabecera"));
@@ -68,7 +68,7 @@ Hoja* hojaDocumentos(QWidget* contexto, const Json& pago)
 Hoja* hojaComoPagar(QWidget* contexto, const Json& pago)
 {
     Hoja* hoja = hojaConAsa(contexto, QStringLiteral("hoja-como-pagar"));
-    hoja->cuerpo()->addWidget(cabeceraHoja(json::texto(pago, "nombre") + QStringLiteral(" · ") + euros(json::en(pago, "importe"))));
+    hoja->cuerpo()->addWidget(cabeceraHojaPago(json::texto(pago, "nombre") + QStringLiteral(" · ") + euros(json::en(pago, "importe"))));
     if (!json::en(pago, "justificante_at").is_null()) {
         QLabel* enviado = rotuloPagos(QStringLiteral("Justificante enviado: lo confirmamos en cuanto llegue."), true, 12);
         enviado->setObjectName(QStringLiteral("justificante-enviado"));
@@ -105,7 +105,7 @@ Hoja* hojaComoPagar(QWidget* contexto, const Json& pago)
 Hoja* hojaConfirmarManual(QWidget* contexto, QPointer<Api> api, const Json& pago)
 {
     Hoja* hoja = hojaConAsa(contexto, QStringLiteral("hoja-confirmar-manual"));
-    hoja->cuerpo()->addWidget(cabeceraHoja(cabeceraAgencia(pago)));
+    hoja->cuerpo()->addWidget(cabeceraHojaPago(cabeceraAgencia(pago)));
     hoja->cuerpo()->addSpacing(8);
     const QString metodo = json::en(pago, "metodo").is_null() ? QStringLiteral("transferencia") : json::texto(pago, "metodo");
     QLabel* texto = rotuloPagos(QStringLiteral("Ha pagado por %1 y ha subido el justificante.").arg(metodo), true);
@@ -236,7 +236,7 @@ QCoro::Task<> PagosPagina::documentos(Json pago)
     Hoja* hoja = hojaDocumentos(this, pago);
     QCoro::Task<Json> mostrada = hoja->mostrar();
     const Json elegido = co_await std::move(mostrada);
-    const QString direccion = palabraDe(elegido);
+    const QString direccion = eleccionHoja(elegido);
     if (!montada(vivo) || direccion.isEmpty())
         co_return;
     QCoro::Task<> abrir = abrirEnlace(this, direccion);
@@ -274,7 +274,7 @@ QCoro::Task<> PagosPagina::comoPagar(Json pago)
     Hoja* hoja = hojaComoPagar(this, pago);
     QCoro::Task<Json> mostrada = hoja->mostrar();
     const Json elegido = co_await std::move(mostrada);
-    const QString eleccion = palabraDe(elegido);
+    const QString eleccion = eleccionHoja(elegido);
     if (!montada(vivo) || !api_)
         co_return;
     if (eleccion == QLatin1String("pagar-tarjeta")) {
@@ -333,7 +333,7 @@ QCoro::Task<> PagosPagina::hojaEfectivo(Json pago)
     Hoja* hoja = hojaCobroEfectivo(this, pago);
     QCoro::Task<Json> mostrada = hoja->mostrar();
     const Json elegido = co_await std::move(mostrada);
-    const QString eleccion = palabraDe(elegido);
+    const QString eleccion = eleccionHoja(elegido);
     if (!montada(vivo))
         co_return;
     if (eleccion == QLatin1String("efectivo")) {

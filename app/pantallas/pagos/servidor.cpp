@@ -22,7 +22,7 @@ void exigirListaDeMapas(const Json& r, std::string_view clave)
             respuestaRotaPagos(r);
 }
 
-void exigirTexto(const Json& r, std::string_view clave)
+void exigirTextoPagos(const Json& r, std::string_view clave)
 {
     if (!json::en(r, clave).is_string())
         respuestaRotaPagos(r);
@@ -69,8 +69,8 @@ QCoro::Task<Json> transferencia(Api& api, qint64 id)
 {
     QCoro::Task<Json> carga = api.get(rutaPago(id, QStringLiteral("/transferencia")));
     Json r = co_await std::move(carga);
-    exigirTexto(r, "nombre");
-    exigirTexto(r, "concepto");
+    exigirTextoPagos(r, "nombre");
+    exigirTextoPagos(r, "concepto");
     co_return r;
 }
 
