@@ -3,6 +3,7 @@
 //
 //   QList<Adjunto> a = co_await elegirAdjuntos(this, api->dispositivo(), {.soloFotos = true});
 //   co_await abrirFichero(this, api, "/archivos/12", "factura.pdf");
+//   co_await abrirFichero(this, api, "/archivos/12", "justificante", nombrePorBytes);  // named by its bytes
 //
 // Any device object with `foto(maximo)`, `galeria(maximo)`, `archivos(maximo)` (and
 // `abrirArchivo(nombre, bytes)`) serves.
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "ayudas.h"
@@ -67,8 +69,12 @@ QCoro::Task<QList<Adjunto>> elegirAdjuntos(QWidget* contexto, std::shared_ptr<D>
     co_return dentroDelLimite(vivo, std::move(elegidos), op.limiteMb);
 }
 
+// Decides the name a downloaded file opens under from its bytes.
+using NombrarFichero = std::function<QString(const QByteArray& bytes)>;
+
+// Announced and, without `nombrar`, opened under `nombre`.
 template <typename A>
-QCoro::Task<> abrirFichero(QWidget* contexto, A* api, QString ruta, QString nombre)
+QCoro::Task<> abrirFichero(QWidget* contexto, A* api, QString ruta, QString nombre, NombrarFichero nombrar = {})
 {
     QPointer<QWidget> vivo(contexto);
     QPointer<A> sesion(api);
@@ -80,7 +86,7 @@ QCoro::Task<> abrirFichero(QWidget* contexto, A* api, QString ruta, QString nomb
         const QByteArray bytes = co_await descarga;
         if (!vivo || !sesion)
             co_return;
-        auto apertura = sesion->dispositivo()->abrirArchivo(nombre, bytes);
+        auto apertura = sesion->dispositivo()->abrirArchivo(nombrar ? nombrar(bytes) : nombre, bytes);
         co_await apertura;
     } catch (...) {
         if (montada(vivo))

@@ -1,6 +1,6 @@
 #include "formato.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "idioma.h"
@@ -18,6 +18,13 @@ QString agrupar(const QString& cifras, QChar separador)
         r += cifras.at(i);
     }
     return r;
+}
+
+// Whether a number's digits are all zeros (it rounded to zero). A plain scan: a regular expression
+// here was compiled on every call, and long lists format thousands of amounts.
+bool todoCeros(const QString& cifras)
+{
+    return std::none_of(cifras.begin(), cifras.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
 }
 
 } // namespace
@@ -38,7 +45,7 @@ QString numero(double valor, int decimales)
         fraccion = texto.mid(punto + 1);
     }
     // A value that rounds to zero is written without a sign.
-    const bool cero = !texto.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool cero = todoCeros(texto);
     QString r = (v < 0 && !cero) ? QStringLiteral("-") : QString();
     r += agrupar(entera, ingles ? QLatin1Char(',') : QLatin1Char('.'));
     if (!fraccion.isEmpty())
@@ -54,7 +61,7 @@ QString euros(std::optional<double> importe)
     const int decimales = a == std::round(a) ? 0 : 2;
     if (Idioma::ingles()) {
         const QString cifra = numero(std::fabs(a), decimales);
-        const bool cero = !cifra.contains(QRegularExpression(QStringLiteral("[1-9]")));
+        const bool cero = todoCeros(cifra);
         return (a < 0 && !cero ? QStringLiteral("-€") : QStringLiteral("€")) + cifra;
     }
     return numero(a, decimales) + QStringLiteral(" €");

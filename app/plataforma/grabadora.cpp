@@ -11,20 +11,15 @@
 #include <QMediaFormat>
 #include <QMediaRecorder>
 #include <QPointer>
+
+#include "puesto.h"
 #include <QTimer>
 #include <QUrl>
 
-namespace {
-QPointer<Grabadora>& puesta()
-{
-    static QPointer<Grabadora> g;
-    return g;
-}
-} // namespace
 
 Grabadora& Grabadora::actual()
 {
-    if (Grabadora* g = puesta())
+    if (Grabadora* g = puestoDe<Grabadora>())
         return *g;
     static auto* propia = new GrabadoraQt;
     return *propia;
@@ -32,7 +27,7 @@ Grabadora& Grabadora::actual()
 
 void Grabadora::poner(Grabadora* grabadora)
 {
-    puesta() = grabadora;
+    puestoDe<Grabadora>() = grabadora;
 }
 
 GrabadoraQt::GrabadoraQt(QObject* padre) : Grabadora(padre) {}

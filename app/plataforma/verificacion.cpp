@@ -2,21 +2,16 @@
 
 #include <QPointer>
 
+#include "puesto.h"
+
 #ifdef Q_OS_WIN
 #include "verificacion_windows.h"
 #endif
 
-namespace {
-QPointer<VerificacionUsuario>& puesta()
-{
-    static QPointer<VerificacionUsuario> v;
-    return v;
-}
-} // namespace
 
 VerificacionUsuario& VerificacionUsuario::actual()
 {
-    if (VerificacionUsuario* v = puesta())
+    if (VerificacionUsuario* v = puestoDe<VerificacionUsuario>())
         return *v;
 #ifdef Q_OS_WIN
     static auto* propia = new VerificacionWindows;
@@ -28,5 +23,5 @@ VerificacionUsuario& VerificacionUsuario::actual()
 
 void VerificacionUsuario::poner(VerificacionUsuario* verificacion)
 {
-    puesta() = verificacion;
+    puestoDe<VerificacionUsuario>() = verificacion;
 }

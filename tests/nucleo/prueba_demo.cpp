@@ -317,9 +317,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rol");
         QTest::addColumn<QStringList>("rutas");
         const QStringList comunes = {"/yo", "/inicio", "/avisos", "/buscar?q=pan", "/cuenta", "/cuenta/exportar"};
-        QTest::newRow("cliente") << "cliente" << "cliente" << (comunes + QStringList{"/recomendar", "/pagos", "/servicios/101"});
+        QTest::newRow("cliente") << "cliente" << "cliente"
+                                 << (comunes + QStringList{"/recomendar", "/pagos", "/servicios/101", "/pagos/901/transferencia", "/gestoria"});
         QTest::newRow("jefe") << "jefe" << "jefe"
-                              << (comunes + QStringList{"/equipo/uso?dias=7", "/equipo/uso?dias=30", "/equipo/uso?dias=90"});
+                              << (comunes + QStringList{"/equipo/uso?dias=7", "/equipo/uso?dias=30", "/equipo/uso?dias=90", "/pagos",
+                                                        "/pagos?estado=pendiente", "/pagos?estado=reembolsado"});
     }
     void cargaLosDatosDeVerdad()
     {
@@ -359,6 +361,21 @@ private Q_SLOTS:
                 QVERIFY(json::en(s->datos(), "/peticiones/" + std::to_string(*pet)).is_object());
         }
         QVERIFY(!json::lista(json::mapa(s->datos(), "/buscar"), "resultados").empty());
+
+        // Every payment that offers a transfer has its page, and every uploaded proof its file.
+        for (const Json& pago : json::lista(json::mapa(s->datos(), "/pagos"), "pagos")) {
+            const auto id = json::entero(pago, "id");
+            QVERIFY(id);
+            if (json::verdad(pago, "manual") && rol == QLatin1String("cliente")) {
+                const std::string ruta = "/pagos/" + std::to_string(*id) + "/transferencia";
+                QVERIFY2(json::en(s->datos(), ruta).is_object(), ruta.c_str());
+            }
+            if (const auto proof = json::entero(pago, "justificante_id")) {
+                const auto r = s->responder("GET", direccion(QStringLiteral("/archivos/%1").arg(*proof)));
+                QCOMPARE(r.tipo, QByteArray("application/pdf"));
+                QVERIFY(r.cuerpo.startsWith("%PDF-"));
+            }
+        }
     }
 
     void apiDeLaDemostracion_data()

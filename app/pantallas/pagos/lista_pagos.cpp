@@ -1,0 +1,229 @@
+#include "pantallas/pagos/lista_pagos.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QWheelEvent>
+
+#include "formato.h"
+#include "idioma.h"
+#include "pantallas/pagos/pago.h"
+#include "tema.h"
+
+namespace {
+
+constexpr int kHuecoPago = 4;    // half the gap between cards
+constexpr int kRellenoPago = 14; // inside the card
+constexpr int kEntrePago = 12;   // between the texts and the amount
+
+QFont fuenteNombrePago() { return fuenteTema(14, QFont::DemiBold); }
+QFont fuenteSubtituloPago() { return fuenteTema(13); }
+QFont fuenteImportePago() { return fuenteTema(15, QFont::Bold); }
+QFont fuenteChipPago() { return fuenteTema(12, 600); }
+
+// A text in at most two lines of `ancho`, the second cut with an ellipsis when it does not fit.
+QStringList enDosLineas(const QString& texto, const QFont& fuente, int ancho)
+{
+    if (texto.isEmpty())
+        return {};
+    QTextLayout capa(texto, fuente);
+    capa.beginLayout();
+    QTextLine primera = capa.createLine();
+    primera.setLineWidth(ancho);
+    capa.endLayout();
+    const int corte = primera.textLength();
+    const QString resto = texto.mid(corte).trimmed();
+    QStringList salida{texto.left(corte).trimmed()};
+    if (!resto.isEmpty())
+        salida << QFontMetrics(fuente).elidedText(resto, Qt::ElideRight, ancho);
+    return salida;
+}
+
+} // namespace
+
+// ---- Model
+
+ModeloPagos::ModeloPagos(bool vistaCliente, QObject* padre) : QAbstractListModel(padre), vistaCliente_(vistaCliente)
+{
+    connect(Idioma::avisador(), &Idioma::cambiado, this, [this] {
+        traducir();
+        if (!filas_.isEmpty())
+            Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+    });
+}
+
+void ModeloPagos::poner(const Json& pagos)
+{
+    beginResetModel();
+    filas_.clear();
+    if (pagos.is_array()) {
+        filas_.reserve(static_cast<qsizetype>(pagos.size()));
+        for (const Json& p : pagos)
+            if (p.is_object())
+                filas_.append(Fila{p, {}, {}, {}, {}, {}});
+    }
+    traducir();
+    endResetModel();
+}
+
+void ModeloPagos::traducir()
+{
+    for (Fila& f : filas_) {
+        f.titulo = json::texto(f.pago, "nombre");
+        f.subtitulo = subtituloPago(f.pago, vistaCliente_);
+        f.importe = euros(json::en(f.pago, "importe"));
+        const ChipPago chip = chipPago(f.pago);
+        f.chip = t(chip.texto);
+        f.chipClave = chip.clave;
+    }
+}
+
+const Json& ModeloPagos::pago(int fila) const
+{
+    static const Json nada = Json::object();
+    return fila >= 0 && fila < filas_.size() ? filas_.at(fila).pago : nada;
+}
+
+int ModeloPagos::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : static_cast<int>(filas_.size()); }
+
+QVariant ModeloPagos::data(const QModelIndex& i, int rol) const
+{
+    if (!i.isValid() || i.row() >= filas_.size())
+        return {};
+    const Fila& f = filas_.at(i.row());
+    switch (rol) {
+    case Qt::DisplayRole:
+        return f.titulo;
+    case Qt::AccessibleTextRole:
+        return f.titulo + QStringLiteral(". ") + f.subtitulo + QStringLiteral(". ") + f.importe + QStringLiteral(", ") + f.chip;
+    case SubtituloRol:
+        return f.subtitulo;
+    case ImporteRol:
+        return f.importe;
+    case ChipRol:
+        return f.chip;
+    case ChipClaveRol:
+        return f.chipClave;
+    default:
+        return {};
+    }
+}
+
+// ---- Card
+
+int DelegadoPago::alto(const QFont&)
+{
+    const int izquierda = QFontMetrics(fuenteNombrePago()).lineSpacing() + 4 + 2 * QFontMetrics(fuenteSubtituloPago()).lineSpacing();
+    const int derecha = QFontMetrics(fuenteImportePago()).lineSpacing() + 6 + QFontMetrics(fuenteChipPago()).height() + 6;
+    return std::max(izquierda, derecha) + 2 * kRellenoPago + 2 * kHuecoPago;
+}
+
+QSize DelegadoPago::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const
+{
+    return {op.rect.width(), alto(op.font)};
+}
+
+void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
+{
+    const Tema& tema = temaActual();
+    const bool oscuro = op.widget ? esOscuro(op.widget) : tema.oscuro;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+
+    const QRectF caja = QRectF(op.rect).adjusted(0.5, kHuecoPago + 0.5, -0.5, -kHuecoPago - 0.5);
+    QPainterPath camino;
+    camino.addRoundedRect(caja, 16, 16);
+    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
+    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
+    if (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver))
+        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
+    p->setPen(QPen(borde, 1));
+    p->drawPath(camino);
+
+    const QRect dentro = caja.toRect().adjusted(kRellenoPago, kRellenoPago, -kRellenoPago, -kRellenoPago);
+
+    // Right: the amount, then the chip, both right-aligned; the amount never takes more than half.
+    const QFont fImporte = fuenteImportePago();
+    const QFont fChip = fuenteChipPago();
+    const QFontMetrics mImporte(fImporte);
+    const QFontMetrics mChip(fChip);
+    const QString chip = i.data(ModeloPagos::ChipRol).toString();
+    const int anchoChip = mChip.horizontalAdvance(chip) + 20;
+    const int maximo = dentro.width() / 2;
+    const QString importe = mImporte.elidedText(i.data(ModeloPagos::ImporteRol).toString(), Qt::ElideRight, maximo);
+    const int derecha = std::min(std::max(mImporte.horizontalAdvance(importe), anchoChip), maximo);
+    p->setFont(fImporte);
+    p->setPen(op.palette.color(QPalette::Text));
+    p->drawText(QRect(dentro.right() - derecha, dentro.top(), derecha + 1, mImporte.lineSpacing()),
+                Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, importe);
+    const QColor colorChip = colorEstado(i.data(ModeloPagos::ChipClaveRol).toString());
+    QColor fondoChip = colorChip;
+    fondoChip.setAlphaF(0.12f);
+    const QRectF pastilla(dentro.right() + 1 - std::min(anchoChip, maximo), dentro.top() + mImporte.lineSpacing() + 6,
+                          std::min(anchoChip, maximo), mChip.height() + 6);
+    p->setPen(Qt::NoPen);
+    p->setBrush(fondoChip);
+    p->drawRoundedRect(pastilla, pastilla.height() / 2, pastilla.height() / 2);
+    p->setFont(fChip);
+    p->setPen(tinta(oscuro, colorChip));
+    p->drawText(pastilla.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextSingleLine,
+                mChip.elidedText(chip, Qt::ElideRight, static_cast<int>(pastilla.width()) - 20));
+
+    // Left: the name in one line and the subtitle in up to two.
+    const int ancho = std::max(dentro.width() - derecha - kEntrePago, 40);
+    const QFont fNombre = fuenteNombrePago();
+    const QFontMetrics mNombre(fNombre);
+    int y = dentro.top();
+    p->setFont(fNombre);
+    p->setPen(op.palette.color(QPalette::Text));
+    p->drawText(QRect(dentro.left(), y, ancho, mNombre.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                mNombre.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, ancho));
+    y += mNombre.lineSpacing() + 4;
+    const QFont fSub = fuenteSubtituloPago();
+    const QFontMetrics mSub(fSub);
+    p->setFont(fSub);
+    p->setPen(tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText));
+    for (const QString& linea : enDosLineas(i.data(ModeloPagos::SubtituloRol).toString(), fSub, ancho)) {
+        p->drawText(QRect(dentro.left(), y, ancho, mSub.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    linea);
+        y += mSub.lineSpacing();
+    }
+    p->restore();
+}
+
+// ---- View
+
+VistaPagos::VistaPagos(ModeloPagos* modelo, QWidget* padre) : QListView(padre)
+{
+    setObjectName(QStringLiteral("lista-pagos"));
+    setModel(modelo);
+    setItemDelegate(new DelegadoPago(this));
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setCursor(Qt::PointingHandCursor);
+    connect(modelo, &QAbstractItemModel::modelReset, this, &QWidget::updateGeometry);
+}
+
+QSize VistaPagos::sizeHint() const
+{
+    const int filas = model() ? model()->rowCount() : 0;
+    return {QListView::sizeHint().width(), filas * DelegadoPago::alto(font())};
+}
+
+void VistaPagos::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        updateGeometry();
+    QListView::changeEvent(e);
+}
+
+void VistaPagos::wheelEvent(QWheelEvent* e) { e->ignore(); }

@@ -1,0 +1,83 @@
+#include "pantallas/pagos/piezas.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "idioma.h"
+#include "tema.h"
+#include "widgets/comunes.h"
+#include "widgets/hoja.h"
+#include "widgets/tarjetas_web.h"
+#include "widgets/texto.h"
+
+Hoja* hojaConAsa(QWidget* contexto, const QString& nombre)
+{
+    auto* hoja = new Hoja(contexto);
+    hoja->setObjectName(nombre);
+    auto* asa = new QFrame(hoja);
+    ponerClase(asa, "asa");
+    hoja->cuerpo()->addWidget(asa, 0, Qt::AlignHCenter);
+    hoja->cuerpo()->addSpacing(12);
+    return hoja;
+}
+
+QLabel* rotuloPagos(const QString& texto, bool nuestro, double tam, int peso)
+{
+    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
+    l->setFont(fuenteTema(tam, peso));
+    l->setWordWrap(true);
+    return l;
+}
+
+Tocable* filaPagos(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
+                   std::function<void()> alTocar, const QString& alFinal)
+{
+    auto* f = new Tocable(std::move(alTocar));
+    f->setObjectName(nombre);
+    ponerClase(f, "fila");
+    f->setProperty("icono", icono);
+    auto* capas = new QHBoxLayout(f);
+    capas->setContentsMargins(8, 10, 8, 10);
+    capas->setSpacing(14);
+    capas->addWidget(new IconoVista(icono, 24, [](const QWidget* w) { return w->palette().color(QPalette::Text); }, f), 0,
+                     Qt::AlignVCenter);
+    auto* columna = new QVBoxLayout;
+    columna->setSpacing(2);
+    QLabel* arriba = rotuloPagos(titulo, false, 15);
+    arriba->setObjectName(QStringLiteral("titulo"));
+    columna->addWidget(arriba);
+    if (!subtitulo.isEmpty()) {
+        QLabel* abajo = rotuloPagos(subtitulo, false, 13);
+        abajo->setObjectName(QStringLiteral("subtitulo"));
+        ponerClase(abajo, "secundario");
+        columna->addWidget(abajo);
+    }
+    capas->addLayout(columna, 1);
+    if (!alFinal.isEmpty())
+        capas->addWidget(new IconoVista(alFinal, 20, [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, f),
+                         0, Qt::AlignVCenter);
+    return f;
+}
+
+QPushButton* botonPagos(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
+{
+    auto* b = new QPushButton(::icono(icono, QPalette::ButtonText), t(texto));
+    b->setObjectName(nombre);
+    b->setMinimumHeight(44);
+    if (clase)
+        ponerClase(b, clase);
+    return b;
+}
+
+QFrame* tarjetaConFilas(const QString& nombre, const QList<QWidget*>& filas)
+{
+    auto* t = new QFrame;
+    t->setObjectName(nombre);
+    ponerClase(t, "tarjeta");
+    auto* col = new QVBoxLayout(t);
+    col->setContentsMargins(6, 4, 6, 4);
+    col->setSpacing(0);
+    for (QWidget* f : filas)
+        col->addWidget(f);
+    return t;
+}

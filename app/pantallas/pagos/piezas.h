@@ -1,0 +1,36 @@
+#pragma once
+// Small views the payments screens share: their bottom sheets, the rows inside them, texts.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QCoroTask>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Hoja;
+class Tocable;
+
+// A bottom sheet with its drag handle on top.
+Hoja* hojaConAsa(QWidget* contexto, const QString& nombre);
+
+// A label: our own Spanish text (translated) or a text from outside as it comes; always plain text.
+QLabel* rotuloPagos(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal);
+
+// A row: an icon, a title, an optional subtitle (texts already in the shown language) and an optional
+// icon at the end; tappable when given an action. The icon's name stays in the row's property "icono".
+Tocable* filaPagos(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
+                   std::function<void()> alTocar = {}, const QString& alFinal = {});
+
+// A card holding rows one under the other.
+QFrame* tarjetaConFilas(const QString& nombre, const QList<QWidget*>& filas);
+
+// A sheet's button: filled, or with a component style ("contorno", "tonal", "texto").
+QPushButton* botonPagos(const QString& nombre, const QString& texto, const QString& icono, const char* clase = nullptr);
+
+// Runs a call and keeps its answer, so that `intentar` can run it and the caller read what came.
+template <typename T>
+QCoro::Task<> guardarRespuestaEn(QCoro::Task<T> llamada, std::shared_ptr<T> destino)
+{
+    *destino = co_await std::move(llamada);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The server calls of the payments area. Each builds its path (an id is one encoded path segment, a
+// query value is encoded) and its body, and gives what the screen needs from the answer; a read whose
+// answer lacks what the screen must show fails with the broken-answer ApiError.
+//
+// The server's /pagos paths and their neighbours ({id}: the payment's integer id):
+//   GET  /pagos, /pagos?estado=…          the list (Api::pagos; `lista` checks its shape)
+//   POST /pagos/{id}/pagar                checkout address (Api::pagar, which remembers the payment)
+//   POST /pagos/{id}/efectivo             the client will pay in cash: `message`
+//   POST /pagos/{id}/cobrado-efectivo     the team got the cash
+//   POST /pagos/{id}/confirmar-manual     the team saw the transfer or Bizum in the bank
+//   GET  /pagos/{id}/transferencia        bank account, Bizum number and concept
+//   POST /pagos/{id}/justificante         multipart: text field `metodo`, file "justificante"
+//   POST /pagos/{id}/enlace, GET /pagos/{id}/estado, POST /pagos/confirmar, POST /equipo/cobros:
+//                                         the payment link screen and the return from a checkout page
+//   POST /cuenta/cobro-automatico         `acepto: true`: the address of the card page, `url`
+//   POST /cuenta/cobro-automatico/desactivar
+//   GET  /gestoria, GET /gestoria/enlace?periodo=…, POST /gestoria/enviar, POST /gestoria
+//
+// The Api outlives every call running on it (it is deleted only once its replies end), which is why
+// these coroutines may take it by reference.
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+
+#include "dispositivo.h"
+#include "json.h"
+
+class Api;
+
+namespace pagos {
+
+// One path segment: everything but unreserved characters percent-encoded.
+QString segmento(const QString& valor);
+inline QString segmento(qint64 id) { return segmento(QString::number(id)); }
+// "/pagos/{id}" followed by `accion` ("/efectivo", "/transferencia"...).
+QString rutaPago(qint64 id, const QString& accion);
+// Where a stored file (a proof of payment) is downloaded.
+QString rutaArchivo(qint64 id);
+
+// The answer of GET /pagos (or its offline copy); `pagos` must be a list of maps.
+QCoro::Task<Json> lista(Api& api, std::optional<QString> estado);
+
+// The client announces a cash payment: the server's `message`, or "Hecho." when it sends none.
+QCoro::Task<QString> avisarEfectivo(Api& api, qint64 id);
+QCoro::Task<> cobradoEfectivo(Api& api, qint64 id);
+QCoro::Task<> confirmarManual(Api& api, qint64 id);
+
+// How to pay one payment by transfer or Bizum; `nombre` and `concepto` must be texts.
+QCoro::Task<Json> transferencia(Api& api, qint64 id);
+// Uploads the proof under the file field "justificante" with the text field `metodo`.
+QCoro::Task<> subirJustificante(Api& api, qint64 id, Adjunto archivo, QString metodo);
+
+// Saving a card for automatic charging: the address of the card page, when the server gives one.
+QCoro::Task<std::optional<QString>> guardarTarjeta(Api& api);
+QCoro::Task<> desactivarCobro(Api& api);
+
+// The accountant's page.
+QCoro::Task<Json> gestoria(Api& api);
+// The address of a period's ZIP file, when the server gives one.
+QCoro::Task<std::optional<QString>> enlaceGestoria(Api& api, QString periodo);
+// Sends a period to the saved address: the server's `mensaje`, when it sends one.
+QCoro::Task<std::optional<QString>> enviarGestoria(Api& api, QString periodo);
+QCoro::Task<> guardarGestoria(Api& api, QString email, bool automatico);
+
+} // namespace pagos

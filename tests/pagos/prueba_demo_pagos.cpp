@@ -1,0 +1,131 @@
+#include <QtTest>
+#include <QFileInfo>
+#include <QListView>
+#include <QPushButton>
+
+#include "api.h"
+#include "demo.h"
+#include "entorno.h"
+#include "pantallas/pagos/gestoria.h"
+#include "pantallas/pagos/lista_pagos.h"
+#include "pantallas/pagos/pagos.h"
+#include "pantallas/pagos/transferencia.h"
+#include "plataforma/sistema_falso.h"
+#include "soporte.h"
+#include "widgets/cargador.h"
+#include "widgets/hoja.h"
+#include "widgets/marco.h"
+#include "widgets/navegador.h"
+#include "widgets/tarjetas_web.h"
+
+// What a visitor of the demonstration reaches in payments: the client's list, its sheets, the
+// transfer page and the accountant page; the agency's list with its manual-payment and cash sheets.
+class PruebaDemoPagos : public QObject {
+    Q_OBJECT
+    CarpetaPrueba carpeta;
+    SistemaFalso sistema;
+    std::unique_ptr<Marco> marco;
+    Api* api = nullptr;
+    PagosPagina* pagina = nullptr;
+
+    void abrir(const QString& conjunto, bool cliente)
+    {
+        auto hecha = terminar(apiDemo(conjunto, carpeta.dispositivo()));
+        QVERIFY_BIEN(hecha);
+        api = *hecha.valor;
+        marco->entorno()->poner(api, nullptr);
+        marco->empezar(new Pagina(QStringLiteral("Más")));
+        pagina = new PagosPagina(api, cliente);
+        marco->navegador()->meter(pagina);
+        QTRY_VERIFY(pagina->cargador()->hayDatos());
+        QVERIFY(!pagina->cargador()->error());
+    }
+    // Taps the payment with this id; the sheet it opens, if any.
+    Hoja* tocar(qint64 id, const QString& hoja)
+    {
+        auto* v = pagina->cargador()->contenido()->findChild<QListView*>(QStringLiteral("lista-pagos"));
+        for (int fila = 0; fila < pagina->modelo()->rowCount(); ++fila) {
+            if (json::entero(pagina->modelo()->pago(fila), "id") != id)
+                continue;
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila, 0)).center());
+            Hoja* h = nullptr;
+            (void)QTest::qWaitFor([&] { return (h = marco->findChild<Hoja*>(hoja)) && h->isVisible(); }, 3000);
+            return h && h->isVisible() ? h : nullptr;
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Sistema::poner(&sistema); }
+    void init()
+    {
+        marco = std::make_unique<Marco>();
+        marco->resize(700, 900);
+        marco->show();
+        sistema.abiertos.clear();
+    }
+    void cleanup()
+    {
+        marco.reset();
+        if (api)
+            api->retirar();
+        api = nullptr;
+        QTest::qWait(20);
+    }
+
+    void cliente()
+    {
+        abrir(QStringLiteral("cliente"), true);
+        QWidget* cuerpo = pagina->cargador()->contenido();
+        QVERIFY(cuerpo->findChild<QWidget*>(QStringLiteral("cobro-automatico")));
+        QVERIFY(cuerpo->findChild<QWidget*>(QStringLiteral("renovaciones")));
+
+        Hoja* documentos = tocar(870, QStringLiteral("hoja-documentos"));
+        QVERIFY(documentos);
+        QVERIFY(documentos->findChild<QWidget*>(QStringLiteral("rectificativa-R-2026-0031")));
+        documentos->reject();
+
+        Hoja* formas = tocar(901, QStringLiteral("hoja-como-pagar"));
+        QVERIFY(formas);
+        formas->findChild<QPushButton*>(QStringLiteral("pagar-transferencia"))->click();
+        QTRY_VERIFY(qobject_cast<TransferenciaPagina*>(marco->navegador()->arriba()));
+        auto* transferencia = static_cast<TransferenciaPagina*>(marco->navegador()->arriba());
+        QTRY_VERIFY(transferencia->cargador()->hayDatos());
+        QVERIFY(transferencia->cargador()->contenido()->findChild<QWidget*>(QStringLiteral("subir-bizum")));
+        transferencia->cerrar();
+        QTRY_COMPARE(marco->navegador()->arriba(), pagina);
+
+        QTRY_VERIFY(!pagina->cargador()->cargando());
+        Hoja* efectivo = tocar(902, QStringLiteral("hoja-como-pagar"));
+        QVERIFY(efectivo);
+        QVERIFY(efectivo->findChild<QPushButton*>(QStringLiteral("pagar-efectivo")));
+        efectivo->reject();
+
+        pagina->cargador()->contenido()->findChild<Tocable*>(QStringLiteral("ir-gestoria"))->tocar();
+        QTRY_VERIFY(qobject_cast<GestoriaPagina*>(marco->navegador()->arriba()));
+        auto* gestoria = static_cast<GestoriaPagina*>(marco->navegador()->arriba());
+        QTRY_VERIFY(gestoria->vista());
+        QVERIFY(gestoria->vista()->guardado());
+    }
+
+    void agencia()
+    {
+        abrir(QStringLiteral("jefe"), false);
+        Hoja* manual = tocar(903, QStringLiteral("hoja-confirmar-manual"));
+        QVERIFY(manual);
+        manual->findChild<QPushButton*>(QStringLiteral("ver-justificante"))->click();
+        QTRY_COMPARE(sistema.abiertos.size(), 1);
+        QCOMPARE(QFileInfo(sistema.abiertos.first().toLocalFile()).fileName(), QStringLiteral("justificante.pdf"));
+        manual->reject();
+        Hoja* efectivo = tocar(904, QStringLiteral("hoja-cobro-efectivo"));
+        QVERIFY(efectivo);
+        efectivo->reject();
+
+        pagina->cargador()->contenido()->findChild<QPushButton*>(QStringLiteral("filtro-pendiente"))->click();
+        QTRY_VERIFY(pagina->cargador()->hayDatos());
+        QCOMPARE(pagina->modelo()->rowCount(), 3);
+    }
+};
+
+QTEST_MAIN(PruebaDemoPagos)
+#include "prueba_demo_pagos.moc"
