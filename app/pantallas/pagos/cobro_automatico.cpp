@@ -135,18 +135,17 @@ QCoro::Task<> CobroAutomatico::guardar()
     QPointer<Api> api = api_;
     if (!api)
         co_return;
-    auto direccion = std::make_shared<std::optional<QString>>();
     QCoro::Task<std::optional<QString>> envio = pagos::guardarTarjeta(*api);
-    QCoro::Task<> guardado = guardarRespuestaEn(std::move(envio), direccion);
-    QCoro::Task<bool> intento = intentar(this, std::move(guardado));
-    const bool bien = co_await std::move(intento);
-    if (!bien || !montada(vivo) || !api)
+    QCoro::Task<Json> comoRespuesta = enlaceComoRespuesta(std::move(envio));
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(comoRespuesta));
+    const std::optional<Json> direccion = co_await std::move(intento);
+    if (!direccion || !montada(vivo) || !api)
         co_return;
     // Set before leaving: the list reloads when the user comes back, whatever the page did.
     api->refrescarAlVolver = true;
-    if (!direccion->has_value())
+    if (!direccion->is_string())
         co_return;
-    QCoro::Task<> abrir = abrirEnlace(this, **direccion);
+    QCoro::Task<> abrir = abrirEnlace(this, json::comoTexto(*direccion));
     co_await std::move(abrir);
 }
 
@@ -162,8 +161,8 @@ QCoro::Task<> CobroAutomatico::quitar()
     if (!si || !montada(vivo) || !api)
         co_return;
     QCoro::Task<> envio = pagos::desactivarCobro(*api);
-    QCoro::Task<bool> intento = intentar(this, std::move(envio), QStringLiteral("Cobro automático desactivado."));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Cobro automático desactivado."));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (!bien || !vivo || !recargarLista_)
         co_return;
     // A copy: the reload replaces this card.

@@ -16,6 +16,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
+#include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -203,14 +204,13 @@ QCoro::Task<> VistaGestoria::descargar()
     QPointer<Api> api = api_;
     if (!api || !periodo_)
         co_return;
-    auto direccion = std::make_shared<std::optional<QString>>();
     QCoro::Task<std::optional<QString>> pedido = pagos::enlaceGestoria(*api, *periodo_);
-    QCoro::Task<> guardado = guardarRespuestaEn(std::move(pedido), direccion);
-    QCoro::Task<bool> intento = intentar(this, std::move(guardado));
-    const bool bien = co_await std::move(intento);
-    if (!bien || !montada(vivo) || !direccion->has_value())
+    QCoro::Task<Json> comoRespuesta = enlaceComoRespuesta(std::move(pedido));
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(comoRespuesta));
+    const std::optional<Json> direccion = co_await std::move(intento);
+    if (!direccion || !montada(vivo) || !direccion->is_string())
         co_return;
-    QCoro::Task<> abrir = abrirEnlace(this, **direccion);
+    QCoro::Task<> abrir = abrirEnlace(this, json::comoTexto(*direccion));
     co_await std::move(abrir);
 }
 
@@ -222,21 +222,20 @@ QCoro::Task<> VistaGestoria::enviar()
         co_return;
     // The address named and used is the saved one, never what is being typed.
     const QString periodo = *periodo_;
-    const QString texto = nombrePeriodo(periodos_, periodo) + t(QStringLiteral(" a ")) + *guardado_ + QStringLiteral(".");
+    const QString texto = t(QStringLiteral("{} a {}."), {nombrePeriodo(periodos_, periodo), *guardado_});
     OpcionesConfirmar op;
     op.si = QStringLiteral("Enviar");
     QCoro::Task<bool> pregunta = confirmar(this, QStringLiteral("Enviar a tu gestoría"), texto, op);
     const bool si = co_await std::move(pregunta);
     if (!si || !montada(vivo) || !api)
         co_return;
-    auto mensaje = std::make_shared<std::optional<QString>>();
     QCoro::Task<std::optional<QString>> envio = pagos::enviarGestoria(*api, periodo);
-    QCoro::Task<> guardado = guardarRespuestaEn(std::move(envio), mensaje);
-    QCoro::Task<bool> intento = intentar(this, std::move(guardado));
-    const bool bien = co_await std::move(intento);
-    if (!bien || !montada(vivo))
+    QCoro::Task<Json> comoRespuesta = enlaceComoRespuesta(std::move(envio));
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(comoRespuesta));
+    const std::optional<Json> mensaje = co_await std::move(intento);
+    if (!mensaje || !montada(vivo))
         co_return;
-    avisar(this, mensaje->value_or(QStringLiteral("Enviado.")));
+    avisar(this, mensaje->is_string() ? json::comoTexto(*mensaje) : QStringLiteral("Enviado."));
     if (recargarPagina_)
         recargarPagina_();
 }
@@ -248,8 +247,8 @@ QCoro::Task<> VistaGestoria::guardar()
     if (!api)
         co_return;
     QCoro::Task<> envio = pagos::guardarGestoria(*api, correo_->text(), automatico_);
-    QCoro::Task<bool> intento = intentar(this, std::move(envio), QStringLiteral("Guardado."));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Guardado."));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (bien && vivo && recargarPagina_)
         recargarPagina_();
 }

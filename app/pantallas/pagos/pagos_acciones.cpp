@@ -220,8 +220,8 @@ QCoro::Task<> PagosPagina::accion(Json pago)
 QCoro::Task<> PagosPagina::escribir(QCoro::Task<> escritura, QString hecho)
 {
     QPointer<PagosPagina> vivo(this);
-    QCoro::Task<bool> intento = intentar(this, std::move(escritura), std::move(hecho));
-    const bool bien = co_await std::move(intento);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(escritura), std::move(hecho));
+    const bool bien = (co_await std::move(intento)).has_value();
     if (!bien || !vivo)
         co_return;
     QCoro::Task<> carga = recargar();
@@ -288,14 +288,15 @@ QCoro::Task<> PagosPagina::comoPagar(Json pago)
             co_await std::move(carga);
         }
     } else if (eleccion == QLatin1String("pagar-efectivo")) {
-        auto mensaje = std::make_shared<QString>();
         QCoro::Task<QString> envio = pagos::avisarEfectivo(*api_, *id);
-        QCoro::Task<> aviso = guardarRespuestaEn(std::move(envio), mensaje);
-        QCoro::Task<bool> intento = intentar(this, std::move(aviso));
-        const bool bien = co_await std::move(intento);
-        if (!bien || !montada(vivo))
+        QCoro::Task<Json> comoRespuesta = textoComoRespuesta(std::move(envio));
+        QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(comoRespuesta));
+        const std::optional<Json> mensaje = co_await std::move(intento);
+        if (!mensaje || !montada(vivo))
             co_return;
-        avisar(this, *mensaje);
+        // Parked in the outbox: the outbox's own notice was shown.
+        if (mensaje->is_string())
+            avisar(this, json::comoTexto(*mensaje));
         QCoro::Task<> carga = recargar();
         co_await std::move(carga);
     }

@@ -81,3 +81,9 @@ QFrame* tarjetaConFilas(const QString& nombre, const QList<QWidget*>& filas)
         col->addWidget(f);
     return t;
 }
+
+QCoro::Task<Json> textoComoRespuesta(QCoro::Task<QString> llamada)
+{
+    const QString texto = co_await llamada;
+    co_return Json(json::s(texto));
+}

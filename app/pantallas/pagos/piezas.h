@@ -28,9 +28,5 @@ QFrame* tarjetaConFilas(const QString& nombre, const QList<QWidget*>& filas);
 // A sheet's button: filled, or with a component style ("contorno", "tonal", "texto").
 QPushButton* botonPagos(const QString& nombre, const QString& texto, const QString& icono, const char* clase = nullptr);
 
-// Runs a call and keeps its answer, so that `intentar` can run it and the caller read what came.
-template <typename T>
-QCoro::Task<> guardarRespuestaEn(QCoro::Task<T> llamada, std::shared_ptr<T> destino)
-{
-    *destino = co_await std::move(llamada);
-}
+// A call that answers with a text, as `intentar` takes it: the text as the answer.
+QCoro::Task<Json> textoComoRespuesta(QCoro::Task<QString> llamada);

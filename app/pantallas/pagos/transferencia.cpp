@@ -55,7 +55,7 @@ QWidget* TransferenciaPagina::dato(const QString& clave, const QString& etiqueta
     ponerClase(copiar, "icono");
     copiar->setIcon(icono(QStringLiteral("content_copy"), QPalette::ButtonText));
     copiar->setToolTip(t(QStringLiteral("Copiar")));
-    copiar->setAccessibleName(t(QStringLiteral("Copiar")) + QStringLiteral(": ") + t(etiqueta));
+    copiar->setAccessibleName(t(QStringLiteral("Copiar: {}"), {t(etiqueta)}));
     connect(copiar, &QToolButton::clicked, this, [this, valor] {
         copiarTexto(valor);
         if (montada(this))
@@ -138,9 +138,9 @@ QCoro::Task<> TransferenciaPagina::subir(QString metodo)
         co_return;
     // Only the first file is the proof.
     QCoro::Task<> subida = pagos::subirJustificante(*api, pago_, elegidos.first(), metodo);
-    QCoro::Task<bool> intento =
+    QCoro::Task<std::optional<Json>> intento =
         intentar(this, std::move(subida), QStringLiteral("Enviado: en cuanto lo veamos en el banco, queda confirmado."));
-    const bool bien = co_await std::move(intento);
+    const bool bien = (co_await std::move(intento)).has_value();
     if (bien && montada(vivo))
         cerrar(true);
 }
