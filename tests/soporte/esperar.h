@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 #include <QCoroTask>
 #include <exception>
@@ -100,6 +101,22 @@ Fin<T> terminar(QCoro::Task<T> tarea, int limiteMs = 20000)
         bucle.exec();
     }
     return *fin;
+}
+
+// Runs the event loop for `n` turns: each turn posts a zero-time timer and waits until it fired, so
+// what was queued before (deferred deletions, next-frame callbacks, resumed coroutines) has run. This
+// is how a test checks that something did NOT happen: after a condition that proves the loop turned,
+// never after a fixed time. False only when the loop did not turn within 20 s.
+inline bool darVueltas(int n = 1)
+{
+    for (int i = 0; i < n; ++i) {
+        QObject contexto;
+        bool hecho = false;
+        QTimer::singleShot(0, &contexto, [&hecho] { hecho = true; });
+        if (!QTest::qWaitFor([&hecho] { return hecho; }, 20000))
+            return false;
+    }
+    return true;
 }
 
 // Checks that a Fin (or an expression giving one, evaluated once) ended without an exception.

@@ -196,7 +196,9 @@ ServidorPrueba::ServidorPrueba(QObject* parent) : QObject(parent)
         qFatal("ServidorPrueba: no puede escuchar en 127.0.0.1: %s", qPrintable(servidor_.errorString()));
 }
 
-ServidorPrueba::~ServidorPrueba()
+ServidorPrueba::~ServidorPrueba() { apagar(); }
+
+void ServidorPrueba::apagar()
 {
     servidor_.close();
     const auto sockets = buffers_.keys();
@@ -232,7 +234,11 @@ void ServidorPrueba::encolarApi(const QByteArray& metodo, const QString& ruta, c
     encolar(metodo, kRaiz + ruta, guion);
 }
 
-void ServidorPrueba::olvidarGuiones() { guiones_.clear(); }
+void ServidorPrueba::olvidarGuiones()
+{
+    guiones_.clear();
+    resto_.reset();
+}
 
 QList<Recibida> ServidorPrueba::recibidasDe(const QByteArray& metodo, const QString& rutaApi) const
 {
@@ -329,6 +335,8 @@ Guion ServidorPrueba::guionPara(const Recibida& r)
             continue;
         return it->size() > 1 ? it->takeFirst() : it->first();
     }
+    if (resto_)
+        return *resto_;
     Json cuerpo = Json::object();
     cuerpo["ok"] = false;
     cuerpo["error"] = json::s(QStringLiteral("ServidorPrueba: sin guion para %1 %2")

@@ -16,7 +16,8 @@
 //
 // Answers are looked up by method and the path exactly as received (query included), then by the path
 // without its query. A path may hold a queue of answers (`encolar`): each request takes the next one,
-// and the last one stays for every later request. Unscripted requests get 404 {"ok": false, ...}.
+// and the last one stays for every later request. Unscripted requests get 404 {"ok": false, ...}, or
+// the answer given to `responderResto` (Guion::colgado(): every request hangs).
 
 #include <QByteArray>
 #include <QHash>
@@ -99,8 +100,13 @@ public:
     // Adds an answer to the path's queue.
     void encolar(const QByteArray& metodo, const QString& ruta, const Guion& guion);
     void encolarApi(const QByteArray& metodo, const QString& ruta, const Guion& guion);
+    // The answer of every request no script names (instead of 404).
+    void responderResto(const Guion& guion) { resto_ = guion; }
     // Forgets every script.
     void olvidarGuiones();
+    // Stops listening and drops every open connection, as a server that goes away: the client's
+    // requests in flight fail, and new ones are refused.
+    void apagar();
 
     const QList<Recibida>& recibidas() const { return recibidas_; }
     const Recibida& ultima() const { return recibidas_.last(); }
@@ -125,4 +131,5 @@ private:
     QHash<QByteArray, QList<Guion>> guiones_; // "METHOD path" → queue
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<Recibida> recibidas_;
+    std::optional<Guion> resto_;
 };
