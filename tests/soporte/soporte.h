@@ -4,7 +4,8 @@
 // - AlmacenMemoria, EstadoAlmacen: an in-memory token store that can fail (almacen_memoria.h)
 // - CarpetaPrueba, DiscoLleno, soporte::aislar: temporary folders, a full disk (carpeta_prueba.h)
 // - EntornoApi: server + folder + store + Api together (entorno_api.h)
-// - terminar, Fin, QVERIFY_BIEN: running a coroutine to its end in a test (esperar.h)
+// - terminar, Fin, QVERIFY_BIEN, darVueltas: running a coroutine to its end, turning the loop (esperar.h)
+// Screen tests also include pantalla_prueba.h (PantallaPrueba: a registered page in a window).
 
 #include "almacen_memoria.h"
 #include "carpeta_prueba.h"
