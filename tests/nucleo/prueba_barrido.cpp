@@ -40,10 +40,15 @@ class PruebaBarrido : public QObject {
     QTimer cierraMenus;
 
     // What a press opened goes: dialogs and sheets are rejected, pages pushed over the page closed.
-    static void despejar(PantallaPrueba& p, const QPointer<Pagina>& pagina)
+    // With `conDialogo`, the first dialog that opens stays, and the page is closed under it.
+    static void despejar(PantallaPrueba& p, const QPointer<Pagina>& pagina, bool conDialogo)
     {
         for (int i = 0; i < 20; ++i) {
             (void)darVueltas(2);
+            if (conDialogo && !p.dialogos().isEmpty()) {
+                p.cerrar();
+                return;
+            }
             bool algo = p.cerrarDialogos() > 0;
             Navegador* n = pagina ? Navegador::de(pagina) : nullptr;
             if (n && n->arriba() && n->arriba() != pagina && n->paginas().contains(pagina)) {
@@ -57,7 +62,7 @@ class PruebaBarrido : public QObject {
 
     // Each shown, enabled button of the page once (for a button with a menu, each of its items), as
     // long as the page stays. Back is left for the end.
-    static QStringList pulsarTodo(PantallaPrueba& p, const QPointer<Pagina>& pagina)
+    static QStringList pulsarTodo(PantallaPrueba& p, const QPointer<Pagina>& pagina, bool conDialogo)
     {
         QStringList pulsados;
         QSet<const QObject*> vistos;
@@ -83,11 +88,11 @@ class PruebaBarrido : public QObject {
                     if (a->isSeparator() || a->menu() || !a->isEnabled() || !a->isVisible())
                         continue;
                     a->trigger();
-                    despejar(p, pagina);
+                    despejar(p, pagina, conDialogo);
                 }
             } else {
                 boton->click();
-                despejar(p, pagina);
+                despejar(p, pagina, conDialogo);
             }
         }
         return pulsados;
@@ -110,17 +115,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<bool>("deEquipo");
+        QTest::addColumn<bool>("conDialogo");
         // An unknown name opens the "coming soon" page.
         const QStringList nombres = paginasDeLaApp() << QStringLiteral("SinRegistrarBarrido");
         for (const QString& n : nombres) {
-            QTest::addRow("%s/cliente", qPrintable(n)) << n << false;
-            QTest::addRow("%s/equipo", qPrintable(n)) << n << true;
+            QTest::addRow("%s/cliente", qPrintable(n)) << n << false << false;
+            QTest::addRow("%s/equipo", qPrintable(n)) << n << true << false;
+            // The page closed while the first dialog or sheet it opened is still shown.
+            QTest::addRow("%s/cliente/con diálogo", qPrintable(n)) << n << false << true;
+            QTest::addRow("%s/equipo/con diálogo", qPrintable(n)) << n << true << true;
         }
     }
     void barrido()
     {
         QFETCH(QString, nombre);
         QFETCH(bool, deEquipo);
+        QFETCH(bool, conDialogo);
         PantallaPrueba p;
         p.servidor().responderResto(Guion::colgado());
         const QPointer<Pagina> pagina =
@@ -132,7 +142,7 @@ private Q_SLOTS:
             QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QLatin1Char('\n'))));
         }
 
-        const QStringList pulsados = pulsarTodo(p, pagina);
+        const QStringList pulsados = pulsarTodo(p, pagina, conDialogo);
         QVERIFY2(pulsados.size() < kPulsacionesBarrido, qPrintable(pulsados.join(QLatin1Char('\n'))));
         QVERIFY(p.cerrar());
         QVERIFY2(p.soltar(), "peticiones aún en curso con el servidor apagado");

@@ -173,6 +173,13 @@ bool PantallaPrueba::soltar(int limiteMs)
     servidor().apagar();
     // Every request fails now; what awaited one resumes, and a closed page must stay quiet.
     const bool terminadas = QTest::qWaitFor([this] { return api()->enCurso() == 0; }, limiteMs);
+    if (!terminadas) {
+        QStringList vistas;
+        for (const Recibida& r : servidor().recibidas())
+            vistas << QString::fromLatin1(r.metodo) + QLatin1Char(' ') + r.ruta;
+        qWarning("%d peticiones siguen en curso; el servidor recibió: %s", api()->enCurso(),
+                 qPrintable(vistas.join(QStringLiteral(", "))));
+    }
     falsos_->verificacion.responder(false);
     darVueltas(2);
     filtro_.reset();
