@@ -26,6 +26,8 @@
 #include <typeinfo>
 #include <variant>
 
+#include "esperas_prueba.h"
+
 template<typename T>
 struct Fin {
     using Valor = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
@@ -91,7 +93,7 @@ QCoro::Task<void> llevar(QCoro::Task<T> tarea, std::shared_ptr<Fin<T>> fin, QPoi
 } // namespace soporte::detalle
 
 template<typename T>
-Fin<T> terminar(QCoro::Task<T> tarea, int limiteMs = 20000)
+Fin<T> terminar(QCoro::Task<T> tarea, int limiteMs = pruebas::kEsperaMs)
 {
     auto fin = std::make_shared<Fin<T>>();
     QEventLoop bucle;
@@ -113,10 +115,22 @@ inline bool darVueltas(int n = 1)
         QObject contexto;
         bool hecho = false;
         QTimer::singleShot(0, &contexto, [&hecho] { hecho = true; });
-        if (!QTest::qWaitFor([&hecho] { return hecho; }, 20000))
+        if (!QTest::qWaitFor([&hecho] { return hecho; }, pruebas::kEsperaMs))
             return false;
     }
     return true;
+}
+
+// Lets a timer of the test with period `ms` tick `veces` times: a timer of the code with that period,
+// started before, has ticked about as often by then. How a test checks that periodic work did NOT pile
+// up, counting ticks rather than trusting a fixed time. False when they did not come within 20 s.
+inline bool dejarTics(int ms, int veces)
+{
+    QTimer reloj;
+    int tics = 0;
+    QObject::connect(&reloj, &QTimer::timeout, [&tics] { ++tics; });
+    reloj.start(ms);
+    return QTest::qWaitFor([&tics, veces] { return tics >= veces; }, pruebas::kEsperaMs);
 }
 
 // Checks that a Fin (or an expression giving one, evaluated once) ended without an exception.

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 // ---------------------------------------------------------------------------------------------------
 // Guion
@@ -44,6 +45,13 @@ Guion Guion::tras(int ms) const
 {
     Guion g = *this;
     g.retrasoMs = ms;
+    return g;
+}
+
+Guion Guion::retenida() const
+{
+    Guion g = *this;
+    g.retener = true;
     return g;
 }
 
@@ -201,6 +209,7 @@ ServidorPrueba::~ServidorPrueba() { apagar(); }
 void ServidorPrueba::apagar()
 {
     servidor_.close();
+    retenidas_.clear();
     const auto sockets = buffers_.keys();
     buffers_.clear();
     for (QTcpSocket* s : sockets) {
@@ -232,6 +241,14 @@ void ServidorPrueba::encolar(const QByteArray& metodo, const QString& ruta, cons
 void ServidorPrueba::encolarApi(const QByteArray& metodo, const QString& ruta, const Guion& guion)
 {
     encolar(metodo, kRaiz + ruta, guion);
+}
+
+int ServidorPrueba::soltar()
+{
+    const auto todas = std::exchange(retenidas_, {});
+    for (const Retenida& r : todas)
+        seguir(r.socket, r.guion, r.cerrar);
+    return static_cast<int>(todas.size());
 }
 
 void ServidorPrueba::olvidarGuiones()
@@ -350,17 +367,26 @@ void ServidorPrueba::atender(QTcpSocket* s, Recibida r)
     const bool cerrar = r.cabecera("Connection").toLower() == "close";
     recibidas_.append(r);
     Q_EMIT recibida(recibidas_.last());
+    if (g.retener)
+        retenidas_.append({QPointer<QTcpSocket>(s), g, cerrar});
+    else
+        seguir(s, g, cerrar);
+}
+
+void ServidorPrueba::seguir(QPointer<QTcpSocket> s, Guion g, bool cerrar)
+{
+    if (!s)
+        return;
     if (g.cortar) {
         s->abort();
         return;
     }
     if (g.nuncaResponde)
         return;
-    QPointer<QTcpSocket> p(s);
     if (g.retrasoMs > 0)
-        QTimer::singleShot(g.retrasoMs, this, [this, p, g, cerrar] { contestar(p, g, cerrar); });
+        QTimer::singleShot(g.retrasoMs, this, [this, s, g, cerrar] { contestar(s, g, cerrar); });
     else
-        contestar(p, g, cerrar);
+        contestar(s, g, cerrar);
 }
 
 void ServidorPrueba::contestar(QPointer<QTcpSocket> s, Guion g, bool cerrar)

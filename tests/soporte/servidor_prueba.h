@@ -9,6 +9,8 @@
 //     srv.responderApi("GET", "/inicio", Guion::colgado());          // never answers
 //     srv.responderApi("GET", "/pagos", Guion::cortado());           // drops the connection
 //     srv.responderApi("GET", "/citas", Guion::json(Json::object()).tras(200)); // answers after 200 ms
+//     srv.responderApi("GET", "/pagos", Guion::json(...).retenida());  // answers when the test says:
+//     ... close the page ...  srv.soltar();                            // now
 //     Api api({.cliente = new QNetworkAccessManager, .almacen = ..., .base = srv.base(), .dispositivo = ...});
 //     ...
 //     QCOMPARE(srv.recibidas().size(), 1);
@@ -42,6 +44,7 @@ struct Guion {
     int pausaCuerpoMs = 0;   // send status line and headers, then wait this long before the body
     bool nuncaResponde = false; // keep the connection open and say nothing
     bool cortar = false;        // drop the connection without a word
+    bool retener = false;       // hold the answer until ServidorPrueba::soltar()
 
     // A JSON answer (Content-Type application/json; charset=utf-8).
     static Guion json(const Json& cuerpo, int estado = 200);
@@ -50,6 +53,9 @@ struct Guion {
     static Guion colgado();
     static Guion cortado();
     Guion tras(int ms) const;
+    // Held until the test calls soltar(): the answer comes exactly when the test wants, whatever the
+    // machine's speed.
+    Guion retenida() const;
     Guion conPausaCuerpo(int ms) const;
     Guion con(QByteArray nombre, QByteArray valor) const;
 };
@@ -102,6 +108,9 @@ public:
     void encolarApi(const QByteArray& metodo, const QString& ruta, const Guion& guion);
     // The answer of every request no script names (instead of 404).
     void responderResto(const Guion& guion) { resto_ = guion; }
+    // Sends the held answers, in the order their requests came; how many there were.
+    int soltar();
+    int retenidas() const { return static_cast<int>(retenidas_.size()); }
     // Forgets every script.
     void olvidarGuiones();
     // Stops listening and drops every open connection, as a server that goes away: the client's
@@ -124,6 +133,8 @@ private:
     void nuevaConexion();
     void leer(QTcpSocket* s);
     void atender(QTcpSocket* s, Recibida r);
+    // What the script says after the request is in: drop, hang, wait or answer.
+    void seguir(QPointer<QTcpSocket> s, Guion g, bool cerrar);
     void contestar(QPointer<QTcpSocket> s, Guion g, bool cerrar);
     Guion guionPara(const Recibida& r);
 
@@ -132,4 +143,10 @@ private:
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<Recibida> recibidas_;
     std::optional<Guion> resto_;
+    struct Retenida {
+        QPointer<QTcpSocket> socket;
+        Guion guion;
+        bool cerrar = false;
+    };
+    QList<Retenida> retenidas_;
 };
