@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QCoroTimer>
 
+#include "esperar.h"
 #include "ayudas.h"
 #include "uso.h"
 #include "corrutinas_prueba.h"
@@ -42,7 +43,8 @@ class PruebaAyudas : public QObject {
     T* dialogo(const char* nombre)
     {
         T* d = nullptr;
-        const bool visto = QTest::qWaitFor([&] { return (d = marco->findChild<T*>(QString::fromLatin1(nombre))) && d->isVisible(); });
+        const bool visto = QTest::qWaitFor(
+            [&] { return (d = marco->findChild<T*>(QString::fromLatin1(nombre))) && d->isVisible(); }, pruebas::kEsperaMs);
         return visto ? d : nullptr;
     }
 
