@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include "ayudas.h"
@@ -177,8 +179,13 @@ bool PantallaPrueba::soltar(int limiteMs)
         QStringList vistas;
         for (const Recibida& r : servidor().recibidas())
             vistas << QString::fromLatin1(r.metodo) + QLatin1Char(' ') + r.ruta;
-        qWarning("%d peticiones siguen en curso; el servidor recibió: %s", api()->enCurso(),
-                 qPrintable(vistas.join(QStringLiteral(", "))));
+        QStringList respuestas;
+        for (QNetworkReply* r : api()->cliente()->findChildren<QNetworkReply*>())
+            respuestas << QStringLiteral("%1 %2 terminada=%3 error=%4")
+                              .arg(r->url().path(), QString::number(r->isRunning()), QString::number(r->isFinished()),
+                                   QString::number(r->error()));
+        qWarning("%d peticiones siguen en curso; el servidor recibió: %s; respuestas: %s", api()->enCurso(),
+                 qPrintable(vistas.join(QStringLiteral(", "))), qPrintable(respuestas.join(QStringLiteral(", "))));
     }
     falsos_->verificacion.responder(false);
     darVueltas(2);

@@ -204,12 +204,23 @@ ServidorPrueba::ServidorPrueba(QObject* parent) : QObject(parent)
         qFatal("ServidorPrueba: no puede escuchar en 127.0.0.1: %s", qPrintable(servidor_.errorString()));
 }
 
-ServidorPrueba::~ServidorPrueba() { apagar(); }
+ServidorPrueba::~ServidorPrueba()
+{
+    servidor_.close();
+    cortarConexiones();
+}
 
 void ServidorPrueba::apagar()
 {
-    servidor_.close();
+    // The port stays ours: closed, it could go to another test's server at once, and the client's
+    // retry would land there.
+    apagado_ = true;
     retenidas_.clear();
+    cortarConexiones();
+}
+
+void ServidorPrueba::cortarConexiones()
+{
     const auto sockets = buffers_.keys();
     buffers_.clear();
     for (QTcpSocket* s : sockets) {
@@ -275,6 +286,11 @@ int ServidorPrueba::conexionesAbiertas() const { return static_cast<int>(buffers
 void ServidorPrueba::nuevaConexion()
 {
     while (QTcpSocket* s = servidor_.nextPendingConnection()) {
+        if (apagado_) {
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
         buffers_.insert(s, {});
         connect(s, &QTcpSocket::readyRead, this, [this, s] { leer(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {

@@ -113,8 +113,8 @@ public:
     int retenidas() const { return static_cast<int>(retenidas_.size()); }
     // Forgets every script.
     void olvidarGuiones();
-    // Stops listening and drops every open connection, as a server that goes away: the client's
-    // requests in flight fail, and new ones are refused.
+    // Drops every open connection and every new one, as a server that went away: the client's
+    // requests in flight fail, and so do new ones.
     void apagar();
 
     const QList<Recibida>& recibidas() const { return recibidas_; }
@@ -131,6 +131,7 @@ Q_SIGNALS:
 private:
     struct Conexion;
     void nuevaConexion();
+    void cortarConexiones();
     void leer(QTcpSocket* s);
     void atender(QTcpSocket* s, Recibida r);
     // What the script says after the request is in: drop, hang, wait or answer.
@@ -143,6 +144,7 @@ private:
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<Recibida> recibidas_;
     std::optional<Guion> resto_;
+    bool apagado_ = false;
     struct Retenida {
         QPointer<QTcpSocket> socket;
         Guion guion;
