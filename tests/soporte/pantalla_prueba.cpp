@@ -70,26 +70,26 @@ PantallaPrueba::~PantallaPrueba()
     ponerErrorSuelto({});
 }
 
-Json PantallaPrueba::cliente()
+namespace {
+Json usuarioDePantalla(int id, const char* nombre, const char* email, const char* rol)
 {
     Json u = Json::object();
-    u["id"] = 214;
-    u["nombre"] = "Lucía Martín";
-    u["email"] = "lucia@espiga.es";
-    u["rol"] = "cliente";
+    u["id"] = id;
+    u["nombre"] = nombre;
+    u["email"] = email;
+    u["rol"] = rol;
+    return u;
+}
+} // namespace
+
+Json PantallaPrueba::cliente()
+{
+    Json u = usuarioDePantalla(214, "Lucía Martín", "lucia@espiga.es", "cliente");
     u["cuenta"] = {{"nombre", "Panadería La Espiga"}};
     return u;
 }
 
-Json PantallaPrueba::equipo()
-{
-    Json u = Json::object();
-    u["id"] = 3;
-    u["nombre"] = "Marta Aguirre";
-    u["email"] = "marta@korvela.es";
-    u["rol"] = "jefe";
-    return u;
-}
+Json PantallaPrueba::equipo() { return usuarioDePantalla(3, "Marta Aguirre", "marta@korvela.es", "jefe"); }
 
 Navegador* PantallaPrueba::navegador() const { return marco_ ? marco_->navegador() : nullptr; }
 
