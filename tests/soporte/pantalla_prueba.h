@@ -14,7 +14,9 @@
 //     QVERIFY(p.soltar());                                   // connections dropped, session gone
 //
 // The fakes (system, file picker, recorder, position, dictation, notifications, clipboard, user
-// verification, links) are put in place while the object lives; `falsos()` reaches them.
+// verification, links) are put in place while the object lives; `falsos()` reaches them. Failures
+// that escape a task nobody awaited are kept (`sueltos()`). When it goes, the link opener and the
+// uncaught-error path are left empty.
 
 #include <QList>
 #include <QPointer>
