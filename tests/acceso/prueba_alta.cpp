@@ -156,7 +156,7 @@ private Q_SLOTS:
         escribir(p, "email", email);
         pulsar(p, "guardar");
         QTRY_COMPARE(aviso(), mensaje);
-        QTest::qWait(20);
+        QVERIFY(e->esperarCalma());
         QVERIFY(srv().recibidas().isEmpty());
         QCOMPARE(arriba(), p);
     }

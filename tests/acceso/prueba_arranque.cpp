@@ -110,7 +110,7 @@ private Q_SLOTS:
         e->servidor.responderApi("GET", "/yo", Guion::json({{"error", "Unauthenticated."}}, 401));
         raiz->mostrar(e->api.get(), true);
         QTRY_COMPARE(arriba(), QStringLiteral("EntrarPagina"));
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QVERIFY(aviso().isEmpty()); // the shell had not started: no expiry message
         auto tiene = terminar(e->api->tieneSesion());
         QCOMPARE(*tiene.valor, false);
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QPointer<Pagina> inicio = raiz->navegador()->arriba();
         raiz->empezar(new Pagina);
         QTRY_VERIFY(!inicio);
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2)); // nothing of the discarded page runs on
     }
 
     void sesionCaducadaDentroMuestraElMensaje()
@@ -195,7 +195,7 @@ private Q_SLOTS:
         e->servidor.responderApi("POST", "/salir", Guion::json({{"ok", true}}));
         auto fin = terminar(e->api->salir());
         QVERIFY(fin.bien());
-        QTest::qWait(30);
+        QVERIFY(darVueltas(2));
         QCOMPARE(arriba(), QStringLiteral("Armazon")); // the screen that asked moves on, not the root
         QVERIFY(aviso().isEmpty());
     }
@@ -272,14 +272,13 @@ private Q_SLOTS:
 
         QPointer<QDialog> vivo(d);
         QTest::keyClick(d, Qt::Key_Escape);
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QCOMPARE(vivo && vivo->isVisible(), obligatoria);
         ponerAbridorEnlaces({});
 
         // Entering again: the optional notice is not repeated, the mandatory one is.
-        lanzar(raiz->version(Json{{"windows", windows}}));
-        QTest::qWait(30);
-        QCOMPARE(raiz->findChildren<QDialog*>(QStringLiteral("version")).size(), obligatoria ? 2 : 0);
+        QVERIFY_BIEN(terminar(raiz->version(Json{{"windows", windows}})));
+        QTRY_COMPARE(raiz->findChildren<QDialog*>(QStringLiteral("version")).size(), obligatoria ? 2 : 0);
     }
 };
 

@@ -74,7 +74,8 @@ private Q_SLOTS:
         int desbloqueos = 0;
         Bloqueo* b = Bloqueo::cubrir(&raiz, e.api.get(), [&] { ++desbloqueos; }, {});
         auto* boton = b->findChild<QPushButton*>(QStringLiteral("desbloquear"));
-        QTest::qWait(50);
+        QVERIFY(boton);
+        // Enabled once the check of what this computer offers ended.
         QTRY_VERIFY(boton->isEnabled());
         QCOMPARE(desbloqueos, 0);
         VerificacionUsuario::poner(&verificacion_);

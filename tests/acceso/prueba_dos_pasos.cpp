@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "api.h"
+#include "corrutinas_prueba.h"
 #include "entorno.h"
 #include "paginas.h"
 #include "pantallas/acceso/dos_pasos.h"
@@ -108,12 +109,16 @@ private Q_SLOTS:
     // Two loads at once share the one start.
     void dosCargasALaVezUnSoloInicio()
     {
-        e->servidor.responderApi("POST", "/cuenta/dos-pasos/iniciar", Guion::json(kInicio).tras(200));
+        e->servidor.responderApi("POST", "/cuenta/dos-pasos/iniciar", Guion::json(kInicio).retenida());
         DosPasosPagina* p = abrir(false);
         QTRY_COMPARE(inicios(), 1);
-        QVERIFY_BIEN(terminar(p->cargador()->recargar()));
+        auto segunda = empezar(p->cargador()->recargar());
+        QVERIFY(darVueltas(2));
+        QCOMPARE(e->servidor.soltar(), 1);
+        QTRY_VERIFY(segunda->hecho);
+        QVERIFY(!segunda->fallo);
         QVERIFY(p->cargador()->hayDatos());
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(inicios(), 1);
         QCOMPARE(textoDe("secreto"), QStringLiteral("JBSW Y3DP EHPK 3PXP"));
     }
@@ -217,7 +222,7 @@ private Q_SLOTS:
 
     void puertaComprobarTodaviaNo()
     {
-        e->servidor.responderApi("GET", "/yo", Guion::json({{"usuario", {{"id", 1}, {"dos_pasos_obligatorio", true}}}}).tras(250));
+        e->servidor.responderApi("GET", "/yo", Guion::json({{"usuario", {{"id", 1}, {"dos_pasos_obligatorio", true}}}}).retenida());
         auto* g = new DosPasosObligatorioPagina(e->api.get(), Json::object());
         marco->empezar(g);
         control<QPushButton>("ya-activada")->click();
@@ -226,6 +231,8 @@ private Q_SLOTS:
         QVERIFY(!control<QPushButton>("ya-activada")->isEnabled());
         QCOMPARE(control<QPushButton>("ya-activada")->text(), QStringLiteral("Comprobando…"));
         QVERIFY(control<QPushButton>("cerrar-sesion")->isEnabled());
+        QTRY_COMPARE(e->servidor.retenidas(), 1);
+        e->servidor.soltar();
         QTRY_COMPARE(aviso(), QStringLiteral("Todavía no está activada."));
         QVERIFY(!g->comprobando());
         QVERIFY(control<QPushButton>("activar-dos-pasos")->isEnabled());

@@ -206,7 +206,7 @@ private Q_SLOTS:
     // Enter in the password field logs in as the button does; while it runs the button waits.
     void enterEnLaClaveEntra()
     {
-        e->servidor.responderApi("POST", "/acceso", Guion::json(kBien).tras(300));
+        e->servidor.responderApi("POST", "/acceso", Guion::json(kBien).retenida());
         escribir("email", QStringLiteral("ana@ejemplo.es"));
         escribir("clave", QStringLiteral("clave"));
         control("clave")->setFocus();
@@ -216,21 +216,26 @@ private Q_SLOTS:
         QCOMPARE(boton->text(), QStringLiteral("Entrando…"));
         // A second Enter while it runs sends nothing more.
         QTest::keyClick(control("clave"), Qt::Key_Return);
+        QTRY_COMPARE(e->servidor.retenidas(), 1);
+        QVERIFY(darVueltas(2));
+        e->servidor.soltar();
         QTRY_COMPARE(arriba(), QStringLiteral("Armazon"));
+        QVERIFY(e->esperarCalma());
         QCOMPARE(accesos().size(), 1);
     }
 
     // The page gone before the answer: the token is kept by the call, but nothing navigates.
     void paginaCerradaAntesDeLaRespuesta()
     {
-        e->servidor.responderApi("POST", "/acceso", Guion::json(kBien).tras(300));
+        e->servidor.responderApi("POST", "/acceso", Guion::json(kBien).retenida());
         escribir("email", QStringLiteral("ana@ejemplo.es"));
         pulsarEntrar();
         QTRY_COMPARE(e->servidor.recibidas().size(), 1);
         marco->empezar(new Pagina(QStringLiteral("Otra")));
+        e->servidor.soltar();
         nav()->arriba()->setObjectName(QStringLiteral("Otra"));
         QTRY_COMPARE(e->api->enCurso(), 0);
-        QTest::qWait(50);
+        QVERIFY(darVueltas(2));
         QCOMPARE(arriba(), QStringLiteral("Otra"));
         QVERIFY(usuarioArmazon.is_null());
     }
@@ -257,7 +262,7 @@ private Q_SLOTS:
         QTest::mousePress(demo, Qt::LeftButton);
         QTRY_COMPARE(demos.size(), 2);
         QTest::mouseRelease(demo, Qt::LeftButton);
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2)); // the release starts no third one
         QCOMPARE(demos, (QStringList{QStringLiteral("cliente"), QStringLiteral("jefe")}));
         QCOMPARE(e->servidor.recibidas().size(), 0);
     }

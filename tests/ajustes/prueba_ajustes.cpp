@@ -73,6 +73,16 @@ class PruebaAjustes : public QObject {
         QTRY_VERIFY(pagina->cargadorCorreos()->hayDatos());
         if (e->api->prefs().avisos)
             QTRY_VERIFY(pagina->cargadorAvisos() && pagina->cargadorAvisos()->hayDatos());
+        QTRY_VERIFY(seccionesMostradas());
+    }
+    // A section built from the server's answer is shown on a later turn: until then none of its
+    // controls can be found.
+    bool seccionesMostradas() const
+    {
+        for (Cargador* c : {pagina->cargadorCorreos(), pagina->cargadorAvisos()})
+            if (c && c->contenido() && !c->contenido()->isVisibleTo(pagina))
+                return false;
+        return true;
     }
     template <typename T = Interruptor>
     T* hijo(const QString& nombre) const
@@ -225,7 +235,8 @@ private Q_SLOTS:
             DiscoLleno lleno(16);
             hijo<QPushButton>(QStringLiteral("tema-claro"))->click();
             pagina->findChild<QSlider*>(QStringLiteral("ajuste-letra"))->setValue(13);
-            QTest::qWait(50);
+            // Once a later change is written (or failed), these two met the full disk.
+            (void)terminar(e->api->prefs().cambiar([](Preferencias&) {}));
         }
         QCOMPARE(e->api->prefs().tema, QStringLiteral("claro"));
         QVERIFY(e->api->prefs().letra == 1.5);
@@ -280,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(verificacion_.abiertas, 1);
         verificacion_.responder(false);
         QTRY_COMPARE(verificacion_.abiertas, 0);
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2)); // the refusal reaches the page, which changes nothing
         QVERIFY(!e->api->prefs().bloqueo);
         QVERIFY(!i->isChecked());
         QVERIFY(aviso().isEmpty());
@@ -324,7 +335,7 @@ private Q_SLOTS:
         QVERIFY(!hijo(QStringLiteral("no-molestar")));
         QVERIFY(!pagina->cargadorAvisos());
         QVERIFY(servicio->encendido());
-        QTest::qWait(20);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(e->servidor.recibidasDe("GET", QStringLiteral("/app")).size(), 0);
 
         const qsizetype antes = cargasCuenta();
@@ -364,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(!e->api->prefs().avisos);
         hijo(QStringLiteral("ajuste-avisos"))->click();
         QVERIFY(e->api->prefs().avisos);
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(e->servidor.recibidasDe("GET", QStringLiteral("/app")).size(), 0);
         QVERIFY(aviso().isEmpty());
     }
@@ -411,7 +422,7 @@ private Q_SLOTS:
         hijo(QStringLiteral("aviso-mensajes"))->click();
         QTRY_COMPARE(aviso(), QStringLiteral("No se puede cambiar ahora."));
         QVERIFY(hijo(QStringLiteral("aviso-mensajes"))->isChecked());
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(cargasCuenta(), cargas);
     }
 
@@ -545,7 +556,7 @@ private Q_SLOTS:
         QCOMPARE(selector()->findChild<QTimeEdit*>(QStringLiteral("hora"))->time(), inicial);
         selector()->reject();
         QTRY_VERIFY(!selector());
-        QTest::qWait(20);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(guardados().size(), 0);
 
         b->click();
@@ -583,7 +594,7 @@ private Q_SLOTS:
         QPointer<QDialog> d = selector();
         hijo(QStringLiteral("ajuste-avisos"))->click();
         QTRY_VERIFY(!d || !d->isVisible());
-        QTest::qWait(20);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(guardados().size(), 0);
     }
 

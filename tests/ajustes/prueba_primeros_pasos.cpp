@@ -69,7 +69,7 @@ private Q_SLOTS:
     void cleanup()
     {
         marco.reset();
-        QTest::qWait(10);
+        (void)darVueltas(1); // the pages go before the session
         e.reset();
     }
 
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QVERIFY(!f->findChild<QLabel*>(QStringLiteral("texto"))->font().strikeOut());
         f->tocar();
         if (pagina.isEmpty()) {
-            QTest::qWait(20);
+            QVERIFY(darVueltas(2));
             QVERIFY(falsas->abiertas().isEmpty());
             QCOMPARE(recargas, 0);
             return;
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(abierta.args.dump()), QString::fromStdString(args.dump()));
         if (pagina == QLatin1String("CuentaPagina"))
             QCOMPARE(json::texto(abierta.usuario, "nombre"), QStringLiteral("Ana"));
-        QTest::qWait(10);
+        QVERIFY(darVueltas(2));
         QCOMPARE(recargas, 0);
         abierta.pagina->cerrar();
         QTRY_COMPARE(recargas, 1);
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(!hecho->findChild<QWidget*>(QStringLiteral("chevron")));
         QVERIFY(hecho->findChild<QWidget*>(QStringLiteral("hecho")));
         QTest::mouseClick(hecho, Qt::LeftButton);
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QVERIFY(falsas->abiertas().isEmpty());
         QVERIFY(qobject_cast<Tocable*>(fila(1))->tocable());
     }
@@ -185,7 +185,7 @@ private Q_SLOTS:
                                  Guion::json({{"ok", false}, {"error", "Ahora no se puede."}}, 422));
         tarjeta->findChild<QPushButton*>(QStringLiteral("primeros-pasos-cerrar"))->click();
         QTRY_COMPARE(aviso(), QStringLiteral("Ahora no se puede."));
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QCOMPARE(recargas, 0);
         QVERIFY(tarjeta);
     }

@@ -90,7 +90,7 @@ private Q_SLOTS:
     {
         marco.reset();
         avisos.reset();
-        QTest::qWait(10);
+        (void)darVueltas(1); // the pages go before the session
         e.reset();
         Idioma::poner(QStringLiteral("es"));
     }
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QFETCH(QString, ayuda);
         Armazon* a = abrir(kDueno);
         QTRY_VERIFY(!e->servidor.recibidasDe("GET", "/avisos").isEmpty());
-        QTest::qWait(20);
+        QVERIFY(e->esperarCalma()); // the start's count is in before this one
         e->api->ponerSinLeer(sinLeer);
         auto* l = a->findChild<QLabel*>(QStringLiteral("insignia"));
         QCOMPARE(l->isVisible(), !insignia.isEmpty());
@@ -224,7 +224,7 @@ private Q_SLOTS:
         e->servidor.responderApi("GET", "/avisos", Guion::json({{"error", "x"}}, 403));
         Armazon* b = abrir(kEquipo);
         QTRY_COMPARE(e->servidor.recibidasDe("GET", "/avisos").size(), 2);
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(b->findChild<QLabel*>(QStringLiteral("insignia"))->text(), QStringLiteral("3"));
     }
 
@@ -458,12 +458,12 @@ private Q_SLOTS:
         QTest::mouseClick(d->findChild<QPushButton*>(respuesta), Qt::LeftButton);
         QTRY_COMPARE(avisos->encendido(), si);
         QTRY_COMPARE(e->api->prefs().avisos, si);
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QCOMPARE(avisos->encendido(), si);
 
         // Asked once only.
         abrir(kDueno);
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma()); // the shell's start, question or not, is over
         QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("confirmar")));
     }
 

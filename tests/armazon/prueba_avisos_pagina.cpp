@@ -201,12 +201,13 @@ private Q_SLOTS:
     void cerradaMientrasMarca()
     {
         abrirPagina({{"avisos", Json::array({aviso(12, false, {{"peticion", 5}})})}});
-        e->servidor.responderApi("POST", "/avisos/leidos", Guion::json({{"ok", true}}).tras(200));
+        e->servidor.responderApi("POST", "/avisos/leidos", Guion::json({{"ok", true}}).retenida());
         tocar(0);
         QTRY_COMPARE(leidos().size(), 1);
         marco->empezar(new Pagina(QStringLiteral("Otra")));
+        e->servidor.soltar();
         QTRY_COMPARE(e->api->enCurso(), 0);
-        QTest::qWait(50);
+        QVERIFY(darVueltas(2));
         QCOMPARE(cargas(), 1);
         QCOMPARE(abiertos.size(), 0);
     }

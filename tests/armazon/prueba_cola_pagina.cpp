@@ -79,7 +79,8 @@ class PruebaColaPagina : public QObject {
     {
         QDialog* d = nullptr;
         const bool visto = QTest::qWaitFor(
-            [&] { return (d = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible(); });
+            [&] { return (d = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible(); },
+            pruebas::kEsperaMs);
         return visto ? d : nullptr;
     }
 
@@ -100,7 +101,7 @@ private Q_SLOTS:
     void cleanup()
     {
         marco.reset();
-        QTest::qWait(10);
+        (void)darVueltas(1); // the pages go before the session
         e.reset();
         Idioma::poner(QStringLiteral("es"));
     }

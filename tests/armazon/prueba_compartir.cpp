@@ -306,7 +306,7 @@ private Q_SLOTS:
 
         Q_EMIT e->api->dispositivo()->recibido(compartido(QStringLiteral("primero")));
         Q_EMIT e->api->dispositivo()->recibido(compartido(QStringLiteral("segundo")));
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2)); // kept until the shell is in
         QVERIFY(!qobject_cast<CompartirPagina*>(arriba()));
 
         QVERIFY(terminar(e->api->alEntrar()).bien());

@@ -85,7 +85,7 @@ class PruebaInicio : public QObject {
         base->ponerContenido(p);
         nav = marco->empezar(base);
         marco->show();
-        if (!QTest::qWaitFor([p] { return p->cargador()->hayDatos(); }, 5000))
+        if (!QTest::qWaitFor([p] { return p->cargador()->hayDatos(); }, pruebas::kEsperaMs))
             return nullptr;
         return p;
     }
@@ -109,7 +109,7 @@ private Q_SLOTS:
     void cleanup()
     {
         marco.reset();
-        QTest::qWait(10);
+        (void)darVueltas(1); // the pages go before the session
         e.reset();
         Idioma::poner(QStringLiteral("es"));
     }
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QTRY_COMPARE(falsas->abiertas().last().nombre, QStringLiteral("CitasPagina"));
         QCOMPARE(falsas->abiertas().last().args, (Json{{"cliente", true}}));
         falsas->abiertas().last().pagina->cerrar();
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(peticionesInicio(), 2);
     }
 

@@ -104,7 +104,7 @@ class PruebaMas : public QObject {
         const bool visto = QTest::qWaitFor([&] {
             d = marco->findChild<QDialog*>(QStringLiteral("confirmar"));
             return d && d->isVisible();
-        });
+        }, pruebas::kEsperaMs);
         return visto ? d : nullptr;
     }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
     void cleanup()
     {
         marco.reset();
-        QTest::qWait(10);
+        (void)darVueltas(1); // the pages go before the session
         e.reset();
     }
 
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(),
                  QStringLiteral("Tendrás que volver a entrar con tu correo y tu contraseña."));
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("no")), Qt::LeftButton);
-        QTest::qWait(100);
+        QVERIFY(e->esperarCalma());
         QVERIFY(e->servidor.recibidas().isEmpty());
         QCOMPARE(arriba(), static_cast<Pagina*>(p));
         QVERIFY(e->api->usuario.has_value());

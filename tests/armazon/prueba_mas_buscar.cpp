@@ -50,6 +50,14 @@ class PruebaBuscar : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(marco.get()));
     }
     QLineEdit* campo() const { return pagina->campo(); }
+    // The wait after the last key before searching.
+    QTimer* espera() const
+    {
+        for (QTimer* t : pagina->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+            if (t->isSingleShot() && t->interval() == BuscarPagina::kEsperaMs)
+                return t;
+        return nullptr;
+    }
     QStringList pedidas() const
     {
         QStringList l;
@@ -83,7 +91,7 @@ private Q_SLOTS:
     void cleanup()
     {
         marco.reset();
-        QTest::qWait(10);
+        (void)darVueltas(1); // the pages go before the session
         e.reset();
     }
 
@@ -100,7 +108,9 @@ private Q_SLOTS:
     {
         abrir({{"rol", "cliente"}});
         QTest::keyClicks(campo(), QStringLiteral("h"));
-        QTest::qWait(BuscarPagina::kEsperaMs + 250);
+        QVERIFY(espera());
+        QTRY_VERIFY(!espera()->isActive());
+        QVERIFY(e->esperarCalma());
         QVERIFY(e->servidor.recibidas().isEmpty());
         QVERIFY(visible("pista"));
         QCOMPARE(pagina->findChild<QWidget*>(QStringLiteral("pista"))->findChild<QLabel*>()->text(),
@@ -112,11 +122,13 @@ private Q_SLOTS:
         e->servidor.responderApi("GET", "/buscar", Guion::json(respuesta(Json::array())));
         abrir();
         QTest::keyClicks(campo(), QStringLiteral("ho"));
-        QTest::qWait(150);
+        // Nothing while the wait runs.
+        QVERIFY(espera() && espera()->isActive());
         QVERIFY(e->servidor.recibidas().isEmpty());
         QTest::keyClicks(campo(), QStringLiteral("l"));
         QTRY_COMPARE(pedidas(), QStringList{"/buscar?q=hol"});
-        QTest::qWait(BuscarPagina::kEsperaMs + 150);
+        QTRY_VERIFY(!espera()->isActive());
+        QVERIFY(e->esperarCalma());
         QCOMPARE(pedidas(), QStringList{"/buscar?q=hol"});
     }
 
@@ -126,16 +138,16 @@ private Q_SLOTS:
         abrir();
         QTest::keyClicks(campo(), QStringLiteral("web "));
         QTest::keyClick(campo(), Qt::Key_Return);
-        // Well before the typing wait is over.
-        QTest::qWait(150);
-        QCOMPARE(pedidas(), QStringList{"/buscar?q=web"});
+        // The typing wait, stopped, searches nothing: the request is the Enter's own.
+        espera()->stop();
+        QTRY_COMPARE(pedidas(), QStringList{"/buscar?q=web"});
     }
 
     // An answer for a text the field no longer holds is dropped; the busy bar still goes.
     void respuestaAdelantadaSeDescarta()
     {
         e->servidor.responderApi("GET", "/buscar?q=ab",
-                                 Guion::json(respuesta({resultado("Clientes", "cliente", 1, "Viejo")})).tras(1500));
+                                 Guion::json(respuesta({resultado("Clientes", "cliente", 1, "Viejo")})).retenida());
         // The newer search fails, so only a wrongly applied older answer could put anything on screen.
         e->servidor.responderApi("GET", "/buscar?q=abc", Guion::json({{"ok", false}}, 500));
         abrir();
@@ -146,7 +158,8 @@ private Q_SLOTS:
         QTest::keyClicks(campo(), QStringLiteral("c"));
         QTRY_COMPARE(pedidas(), (QStringList{"/buscar?q=ab", "/buscar?q=abc"}));
         QTRY_VERIFY(!marco->mensajero()->texto().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!pagina->ocupada(), 8000);
+        QCOMPARE(e->servidor.soltar(), 1); // the older answer comes last
+        QTRY_VERIFY(!pagina->ocupada());
         QVERIFY(pagina->resultados().empty());
         QVERIFY(titulosMostrados().isEmpty());
         QVERIFY(pagina->ultima().isEmpty());
@@ -249,7 +262,7 @@ private Q_SLOTS:
         QTRY_VERIFY((tarjeta = pagina->findChild<QWidget*>(QStringLiteral("resultado"))));
         QTest::mouseClick(tarjeta, Qt::LeftButton);
         if (destino.isEmpty()) {
-            QTest::qWait(50);
+            QVERIFY(darVueltas(2));
             QVERIFY(falsas->abiertas().isEmpty());
             QCOMPARE(marco->navegador()->arriba(), static_cast<Pagina*>(pagina));
             return;
@@ -271,7 +284,9 @@ private Q_SLOTS:
         QTRY_COMPARE(reconocedor.escuchas.size(), 1);
         reconocedor.decir(QStringLiteral("pan de molde"));
         QCOMPARE(campo()->text(), QStringLiteral("pan de molde"));
-        QTest::qWait(BuscarPagina::kEsperaMs + 100);
+        // No typing wait runs for dictated words.
+        QVERIFY(espera() && !espera()->isActive());
+        QVERIFY(e->esperarCalma());
         QVERIFY(e->servidor.recibidas().isEmpty());
         QTest::mouseClick(boton, Qt::LeftButton);
         QTRY_COMPARE(pedidas(), QStringList{"/buscar?q=pan+de+molde"});
@@ -286,9 +301,12 @@ private Q_SLOTS:
         QTest::keyClicks(campo(), QStringLiteral("ab"));
         QTRY_COMPARE(pedidas().size(), 1);
         QTest::keyClicks(campo(), QStringLiteral("c"));
+        const QPointer<BuscarPagina> vivo(pagina);
         marco->navegador()->volver();
         QTRY_COMPARE(marco->navegador()->profundidad(), 1);
-        QTest::qWait(BuscarPagina::kEsperaMs + 150);
+        // Its typing wait went with it.
+        QTRY_VERIFY(!vivo);
+        QVERIFY(darVueltas(2));
         QCOMPARE(pedidas().size(), 1);
     }
 };

@@ -89,7 +89,7 @@ private Q_SLOTS:
     void cleanup()
     {
         marco.reset();
-        QTest::qWait(10);
+        (void)darVueltas(1); // the pages go before the session
         e.reset();
         Sistema::poner(nullptr);
     }

@@ -100,7 +100,7 @@ class PruebaCuenta : public QObject {
         marco->empezar(new Pagina(QStringLiteral("Más")));
         auto* p = new CuentaPagina(e->api.get(), usuario);
         marco->navegador()->meter(p);
-        if (!QTest::qWaitFor([p] { return p->cargador()->hayDatos(); }, 5000))
+        if (!QTest::qWaitFor([p] { return p->cargador()->hayDatos(); }, pruebas::kEsperaMs))
             qWarning("la cuenta no cargó");
         return p;
     }
@@ -111,7 +111,7 @@ class PruebaCuenta : public QObject {
         (void)QTest::qWaitFor([&] {
             d = arriba() ? arriba()->findChild<T*>(QString::fromLatin1(nombre)) : nullptr;
             return d && d->isVisible();
-        }, 3000);
+        }, pruebas::kEsperaMs);
         return d;
     }
     QAction* accion(const QString& fila, const char* nombre) const
@@ -151,8 +151,8 @@ private Q_SLOTS:
     {
         marco.reset();
         // A reload may still be under way, and the Api must outlive its replies.
-        (void)QTest::qWaitFor([this] { return e->api->enCurso() == 0; }, 5000);
-        QTest::qWait(30); // offline copies are written on a later turn
+        (void)QTest::qWaitFor([this] { return e->api->enCurso() == 0; }, pruebas::kEsperaMs);
+        (void)darVueltas(2); // offline copies are written on a later turn
         e.reset();
         Idioma::poner(QStringLiteral("es"));
     }
@@ -258,14 +258,16 @@ private Q_SLOTS:
         abrir(respuestaCuenta());
         control<Tocable>(QStringLiteral("cambiar-clave"))->tocar();
         auto* h = dialogo<Hoja>("hoja-cuenta");
+        QVERIFY(h);
         QCOMPARE(control<QLineEdit>(QStringLiteral("clave-actual"), h)->echoMode(), QLineEdit::Password);
         QTest::keyClick(h, Qt::Key_Escape);
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(recibidas("POST", QStringLiteral("/cuenta/clave")), 0);
 
         e->servidor.responderApi("POST", "/cuenta/clave", Guion::json({{"ok", true}}));
         control<Tocable>(QStringLiteral("cambiar-clave"))->tocar();
         h = dialogo<Hoja>("hoja-cuenta");
+        QVERIFY(h);
         control<QLineEdit>(QStringLiteral("clave-actual"), h)->setText(QStringLiteral(" vieja "));
         control<QLineEdit>(QStringLiteral("clave-nueva"), h)->setText(QStringLiteral("nueva12345a"));
         control<QLineEdit>(QStringLiteral("clave-repetida"), h)->setText(QStringLiteral("nueva12345a"));
@@ -273,7 +275,7 @@ private Q_SLOTS:
         QTRY_COMPARE(aviso(), QStringLiteral("Contraseña cambiada. Se han cerrado tus otras sesiones."));
         QCOMPARE(e->servidor.ultima().json(),
                  (Json{{"actual", " vieja "}, {"password", "nueva12345a"}, {"password_confirmation", "nueva12345a"}}));
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(recibidas("GET", QStringLiteral("/cuenta")), 1);
     }
 
@@ -284,6 +286,7 @@ private Q_SLOTS:
         e->servidor.responderApi("POST", "/cuenta/personas", Guion::json({{"ok", true}}));
         control<QPushButton>(QStringLiteral("invitar"))->click();
         auto* h = dialogo<Hoja>("hoja-cuenta");
+        QVERIFY(h);
         QVERIFY(control<QLabel>(QStringLiteral("invitar-explicacion"), h)->text().startsWith(QStringLiteral("Verá los servicios")));
         control<QCheckBox>(QStringLiteral("invitar-empleado"), h)->setChecked(false);
         QCOMPARE(control<QLabel>(QStringLiteral("invitar-explicacion"), h)->text(),
@@ -312,10 +315,11 @@ private Q_SLOTS:
                                  Guion::json({{"ok", false}, {"error", "No puedes quitarlo ahora."}}, 422));
         accion(QStringLiteral("persona-215"), "quitar")->trigger();
         auto* d = dialogo("confirmar");
+        QVERIFY(d);
         QCOMPARE(control<QLabel>(QStringLiteral("texto"), d)->text(), QStringLiteral("Javier Soler dejará de poder entrar."));
         control<QPushButton>(QStringLiteral("si"), d)->click();
         QTRY_COMPARE(aviso(), QStringLiteral("No puedes quitarlo ahora."));
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(recibidas("GET", QStringLiteral("/cuenta")), 2);
     }
 
@@ -328,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(arriba()->titulo(), QStringLiteral("Qué puede ver Javier Soler"));
         arriba()->cerrar();
         QTRY_COMPARE(arriba()->objectName(), QStringLiteral("CuentaPagina"));
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(recibidas("GET", QStringLiteral("/cuenta")), 1);
 
         e->servidor.responderApi("POST", "/cuenta/personas/215/permisos", Guion::json({{"ok", true}}));
@@ -377,7 +381,9 @@ private Q_SLOTS:
         e->servidor.responderApi("POST", "/cuenta/avatar/quitar", Guion::json({{"ok", true}}));
         QVERIFY_BIEN(terminar(static_cast<CuentaPagina*>(arriba())->cargador()->recargar()));
         control<QPushButton>(QStringLiteral("foto-quitar"))->click();
-        control<QPushButton>(QStringLiteral("si"), dialogo("confirmar"))->click();
+        QDialog* confirmacion = dialogo("confirmar");
+        QVERIFY(confirmacion);
+        control<QPushButton>(QStringLiteral("si"), confirmacion)->click();
         QTRY_COMPARE(aviso(), QStringLiteral("Foto quitada."));
         QCOMPARE(e->api->avatar(), QString());
     }
@@ -448,7 +454,7 @@ private Q_SLOTS:
         QCOMPARE(si->isEnabled(), valida);
         QCOMPARE(CuentaPagina::confirmacionValida(escrito), valida);
         QTest::keyClick(d, Qt::Key_Escape);
-        QTest::qWait(30);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(recibidas("POST", QStringLiteral("/cuenta/eliminar")), 0);
     }
 
@@ -460,6 +466,7 @@ private Q_SLOTS:
         e->servidor.responderApi("POST", "/cuenta/eliminar", Guion::json({{"ok", true}}));
         control<QPushButton>(QStringLiteral("eliminar-cuenta"))->click();
         auto* d = dialogo("dialogo-eliminar");
+        QVERIFY(d);
         control<QLineEdit>(QStringLiteral("del-clave"), d)->setText(QStringLiteral(" mi clave "));
         QTest::keyClicks(control<QLineEdit>(QStringLiteral("del-confirmar"), d), QStringLiteral("delete"));
         control<QPushButton>(QStringLiteral("si"), d)->click();
@@ -477,6 +484,7 @@ private Q_SLOTS:
                                  Guion::json({{"ok", false}, {"error", "La contraseña no es correcta."}}, 422));
         control<QPushButton>(QStringLiteral("eliminar-cuenta"))->click();
         auto* d = dialogo("dialogo-eliminar");
+        QVERIFY(d);
         control<QLineEdit>(QStringLiteral("del-clave"), d)->setText(QStringLiteral("mala"));
         control<QLineEdit>(QStringLiteral("del-confirmar"), d)->setText(QStringLiteral("ELIMINAR"));
         control<QPushButton>(QStringLiteral("si"), d)->click();
@@ -583,9 +591,11 @@ private Q_SLOTS:
     {
         marco->resize(1800, 900);
         marco->empezar(new DosPasosObligatorioPagina(e->api.get(), kCliente));
-        QTest::qWait(50);
+        QTRY_VERIFY(control<QPushButton>(QStringLiteral("activar-dos-pasos")));
         auto* boton = control<QPushButton>(QStringLiteral("activar-dos-pasos"));
-        QVERIFY(boton->width() > 100);
+        // Laid out once the button has its width.
+        QTRY_VERIFY(boton->width() > 100);
+        QVERIFY(darVueltas(2));
         QVERIFY2(boton->width() <= 600, qPrintable(QString::number(boton->width())));
         const int centro = boton->mapTo(marco.get(), boton->rect().center()).x();
         QVERIFY(qAbs(centro - marco->width() / 2) < 40);

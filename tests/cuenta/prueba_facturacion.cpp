@@ -48,7 +48,7 @@ class PruebaFacturacion : public QObject {
         (void)QTest::qWaitFor([&] {
             h = pagina->findChild<HojaFacturacion*>();
             return h && h->isVisible();
-        }, 3000);
+        }, pruebas::kEsperaMs);
         return h;
     }
     static QString textoDe(QWidget* w, const char* nombre)
@@ -171,15 +171,19 @@ private Q_SLOTS:
         QFETCH(QString, mensaje);
         tarjeta(kCompletos)->tocar();
         HojaFacturacion* h = hoja();
+        QVERIFY(h);
         QCOMPARE(h->pais(), QStringLiteral("PT"));
         h->findChild<QLineEdit*>(QStringLiteral("facturacion-razon_social"))->setText(QStringLiteral("  Espiga  "));
         h->findChild<QLineEdit*>(QStringLiteral("facturacion-provincia"))->setText(QStringLiteral("   "));
-        e->servidor.responderApi("POST", "/cuenta/facturacion", rechazo.tras(150));
+        e->servidor.responderApi("POST", "/cuenta/facturacion", rechazo.retenida());
         auto* guardar = h->findChild<QPushButton*>(QStringLiteral("guardar-facturacion"));
         guardar->click();
         QTRY_VERIFY(h->guardando());
         QVERIFY(!guardar->isEnabled());
         QCOMPARE(guardar->text(), QStringLiteral("Guardando…"));
+        QTRY_COMPARE(e->servidor.retenidas(), 1);
+        e->servidor.responderApi("POST", "/cuenta/facturacion", rechazo); // a resend is not held
+        e->servidor.soltar();
         QTRY_COMPARE(textoDe(h, "facturacion-error"), mensaje);
         QVERIFY(h->isVisible());
         QVERIFY(guardar->isEnabled());
@@ -205,13 +209,15 @@ private Q_SLOTS:
         e->servidor.responderApi("POST", "/cuenta/facturacion", Guion::json({{"ok", true}, {"message", "Revisados."}}));
         TarjetaFacturacion* t = tarjeta(kCompletos);
         t->tocar();
+        QVERIFY(hoja());
         QTest::keyClick(hoja(), Qt::Key_Escape);
         QTRY_VERIFY(!pagina->findChild<HojaFacturacion*>());
-        QTest::qWait(30);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(recargas, 0);
         QCOMPARE(e->servidor.recibidas().size(), 0);
 
         t->tocar();
+        QVERIFY(hoja());
         hoja()->findChild<QPushButton*>(QStringLiteral("guardar-facturacion"))->click();
         QTRY_COMPARE(aviso(), QStringLiteral("Revisados."));
         QTRY_COMPARE(recargas, 1);

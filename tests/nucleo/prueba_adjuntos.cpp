@@ -59,7 +59,8 @@ class PruebaAdjuntos : public QObject {
     {
         Hoja* h = nullptr;
         const bool vista = QTest::qWaitFor(
-            [&] { return (h = marco->findChild<Hoja*>(QStringLiteral("hoja-adjuntos"))) && h->isVisible(); });
+            [&] { return (h = marco->findChild<Hoja*>(QStringLiteral("hoja-adjuntos"))) && h->isVisible(); },
+            pruebas::kEsperaMs);
         return vista ? h : nullptr;
     }
 
@@ -92,7 +93,7 @@ private Q_SLOTS:
     {
         Reconocedor::poner(nullptr);
         marco.reset();
-        QTest::qWait(10);
+        (void)darVueltas(1); // the pages go before the session
         e.reset();
     }
 

@@ -469,7 +469,7 @@ private Q_SLOTS:
         // Not an offline path: no copy.
         srv().responderApi("GET", "/servicios/7/archivos", Guion::crudo(cuerpo, 200, "application/json"));
         QVERIFY_BIEN(terminar(api().get(QStringLiteral("/servicios/7/archivos"))));
-        QTest::qWait(50);
+        QVERIFY(darVueltas(2)); // a copy would be written on the next turn
         QVERIFY(!e->carpeta.existe(QStringLiteral("app/visto/_servicios_7_archivos.json")));
     }
 
@@ -666,7 +666,7 @@ private Q_SLOTS:
         srv().responderApi("GET", "/archivos/1", Guion::crudo("x", 200, "text/plain"));
         QVERIFY_BIEN(terminar(api().subir(QStringLiteral("/yo"), {})));
         QVERIFY_BIEN(terminar(api().descargar(QStringLiteral("/archivos/1"))));
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(cola.count(), 0);
     }
 
@@ -686,7 +686,7 @@ private Q_SLOTS:
         cola.clear();
         api().demo = true;
         QVERIFY(terminar(api().get(QStringLiteral("/catalogo"))).fallo<ApiError>());
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(cola.count(), 0);
     }
 
@@ -699,7 +699,7 @@ private Q_SLOTS:
         QSignalSpy cola(&api().cola(), &ColaSalida::cambiado);
         srv().responderApi("POST", "/x", Guion::json(objeto({{"ok", true}})));
         QVERIFY_BIEN(terminar(api().post(QStringLiteral("/x"))));
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(cola.count(), 0);
     }
 
@@ -787,7 +787,7 @@ private Q_SLOTS:
         QTRY_COMPARE(srv().recibidas().size(), 1);
         QCOMPARE(e->api->enCurso(), 1);
         e->api.reset();
-        QTest::qWait(100);
+        QVERIFY(darVueltas(2));
         QVERIFY(!terminada); // the coroutine is cut off, never resumed with a dead Api
     }
 

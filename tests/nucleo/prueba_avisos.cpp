@@ -128,7 +128,7 @@ private Q_SLOTS:
     {
         EntornoApi e(QStringLiteral("tok"));
         ponerUltimo(*e.api, 3);
-        e.servidor.responderApi("GET", "/avisos?desde=3", Guion::json({{"avisos", {aviso(4)}}}).tras(600));
+        e.servidor.responderApi("GET", "/avisos?desde=3", Guion::json({{"avisos", {aviso(4)}}}).retenida());
         AvisosMovil avisos(e.api.get());
         avisos.enPrimerPlano = [] { return false; };
         avisos.ponerPeriodo(50);
@@ -136,8 +136,10 @@ private Q_SLOTS:
         QVERIFY(avisos.encendido());
         QTRY_VERIFY(avisos.sondeando());
         // Many ticks pass while the slow answer is awaited: still one request.
-        QTest::qWait(400);
+        QTRY_COMPARE(e.servidor.retenidas(), 1);
+        QVERIFY(dejarTics(50, 8));
         QCOMPARE(e.servidor.recibidasDe("GET", "/avisos?desde=3").size(), 1);
+        e.servidor.soltar();
         QTRY_COMPARE(notificador_.mostradas.size(), 1);
         QTRY_COMPARE(e.api->prefs().ultimoAviso, 4);
         // A restart keeps the last configuration when none is given.
@@ -183,7 +185,8 @@ private Q_SLOTS:
         AvisosMovil avisos(e.api.get());
         avisos.ponerPeriodo(20);
         avisos.encender();
-        QTest::qWait(150);
+        QVERIFY(dejarTics(20, 8));
+        QVERIFY(e.esperarCalma());
         avisos.apagar();
         QCOMPARE(e.servidor.recibidasDe("GET", "/avisos").size(), 0);
     }
@@ -265,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(!notificador_.mostradas[0].carga);
         QVERIFY(e.api->prefs().bandejaAvisada);
         canal_.ocultar();
-        QTest::qWait(50);
+        QVERIFY(darVueltas(2));
         QCOMPARE(notificador_.mostradas.size(), 1);
         VentanaWindows::preparar(nullptr);
     }

@@ -758,7 +758,7 @@ private Q_SLOTS:
         // An answer to the other account's request does not start a resend for it either.
         e.servidor.responderApi("GET", "/inicio", Guion::json(Json::object()));
         QVERIFY_BIEN(terminar(e.api->get(QStringLiteral("/inicio"))));
-        QTest::qWait(50);
+        QVERIFY(e.esperarCalma());
         QCOMPARE(e.servidor.recibidasDe("POST", QStringLiteral("/equipo/gastos")).size(), 0);
 
         e.api->usuario = Json{{"id", 7}};

@@ -285,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(fin.count(), 1);
         QCOMPARE(cancelada->error(), QNetworkReply::OperationCanceledError);
         cancelada->abort();
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QCOMPARE(fin.count(), 1);
         QCOMPARE(error.count(), 1);
         QCOMPARE(cancelada->bytesAvailable(), 0);
@@ -300,7 +300,8 @@ private Q_SLOTS:
         QNetworkReply* abortada = red->get(QNetworkRequest(direccion(QStringLiteral("/yo"))));
         connect(abortada, &QNetworkReply::readyRead, abortada, [abortada] { abortada->abort(); });
         QSignalSpy finAbortada(abortada, &QNetworkReply::finished);
-        QTest::qWait(20);
+        QTRY_COMPARE(finAbortada.count(), 1);
+        QVERIFY(darVueltas(2));
         QCOMPARE(finAbortada.count(), 1);
         QCOMPARE(abortada->error(), QNetworkReply::OperationCanceledError);
         delete abortada;
@@ -308,7 +309,7 @@ private Q_SLOTS:
         // Replies belong to the manager: dropping it mid-request is safe.
         red->get(QNetworkRequest(direccion(QStringLiteral("/yo"))));
         red.reset();
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
     }
 
     void cargaLosDatosDeVerdad_data()
@@ -533,7 +534,7 @@ private Q_SLOTS:
         // The own session stays as it was.
         QVERIFY(!cerradaPropia);
         QCOMPARE(e.almacenEstado->token, std::optional<QString>(QStringLiteral("tok-propio")));
-        QTest::qWait(10);
+        QVERIFY(darVueltas(1));
     }
 
     void cargaFallida()

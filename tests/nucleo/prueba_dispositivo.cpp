@@ -214,7 +214,7 @@ private Q_SLOTS:
     {
         auto t = d().guardarCache(QStringLiteral("/inicio"), QStringLiteral("{}")); // not awaited
         QVERIFY_BIEN(terminar(d().borrarCache()));
-        QTest::qWait(50);
+        QVERIFY(darVueltas(2)); // the dropped write had its turn
         QVERIFY(!c->existe(QStringLiteral("app/visto/_inicio.json")));
         QVERIFY(!terminar(d().leerCache(QStringLiteral("/inicio"))).valor->has_value());
     }
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QVERIFY_BIEN(terminar(vista.get(QStringLiteral("/inicio"))));
         QCOMPARE(srv.ultima().cabecera("Authorization"), QByteArray("Bearer pase"));
         QVERIFY_BIEN(terminar(vista.instalacion()));
-        QTest::qWait(50);
+        QVERIFY(darVueltas(2)); // writes run on a later turn
         QVERIFY(!c->existe(QStringLiteral("app/visto")));
         QVERIFY(!c->existe(QStringLiteral("app/instalacion.json")));
         srv.responderApi("GET", "/inicio", Guion::cortado());

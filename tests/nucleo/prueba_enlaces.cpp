@@ -58,7 +58,7 @@ private Q_SLOTS:
     void cleanup()
     {
         marco.reset();
-        QTest::qWait(10);
+        (void)darVueltas(1); // the pages go before the session
         e.reset();
     }
 
@@ -141,7 +141,7 @@ private Q_SLOTS:
         if (pagina == QLatin1String("BandejaPagina"))
             QCOMPARE(a.pagina->titulo(), QStringLiteral("Bandeja"));
         // It completes only when the opened page closes.
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QVERIFY(!acabado);
         a.pagina->cerrar();
         QTRY_VERIFY(acabado);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         const int antes = e->api->refresco();
         lanzar(abrirDestino(nav, e->api.get(), *Destino::de(QStringLiteral("korvela://pago?cancelado=1&session_id=cs_1"))));
         QTRY_COMPARE(snack(), QStringLiteral("Pago cancelado: no se ha cobrado nada."));
-        QTest::qWait(30);
+        QVERIFY(e->esperarCalma());
         QVERIFY(e->servidor.recibidas().isEmpty());
         QCOMPARE(e->api->refresco(), antes);
         QCOMPARE(e->api->pagoEnCurso, std::optional<qint64>(9));
@@ -232,11 +232,12 @@ private Q_SLOTS:
     void pagoConLaVentanaCerrada()
     {
         e->api->pagoEnCurso = 4;
-        e->servidor.responderApi("GET", "/pagos/4/estado", Guion::json({{"estado", "pagado"}}).tras(100));
+        e->servidor.responderApi("GET", "/pagos/4/estado", Guion::json({{"estado", "pagado"}}).retenida());
         const int antes = e->api->refresco();
         lanzar(abrirDestino(nav, e->api.get(), *Destino::de(QStringLiteral("korvela://pago"))));
-        QTest::qWait(20);
+        QTRY_COMPARE(e->servidor.retenidas(), 1);
         marco.reset();
+        e->servidor.soltar();
         QTRY_COMPARE(e->api->refresco(), antes + 1);
     }
 };

@@ -5,10 +5,12 @@
 #include "plataforma/entrada.h"
 #include "plataforma/notificaciones_dbus.h"
 #include "plataforma/sistema.h"
+#include "esperar.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -44,6 +46,19 @@ Q_SIGNALS:
     void ActionInvoked(uint id, const QString& accion);
     void NotificationClosed(uint id, uint motivo);
 };
+
+// Hears the service's clicks as the program does, on the same connection: once it heard one, the
+// program's notifier did too.
+class OidoAccionesDBus : public QObject {
+    Q_OBJECT
+public:
+    int oidas = 0;
+public Q_SLOTS:
+    void oir(uint, const QString&) { ++oidas; }
+};
+
+// Every call the notifier made to the service has its answer.
+static bool notificadorAlDia(const NotificadorDBus& n) { return n.findChildren<QDBusPendingCallWatcher*>().isEmpty(); }
 
 class PruebaPlataforma : public QObject {
     Q_OBJECT
@@ -213,8 +228,13 @@ private Q_SLOTS:
         NotificadorDBus n;
         QVERIFY(n.preparar({}));
         QSignalSpy activadas(&n, &Notificador::activada);
+        OidoAccionesDBus oido;
+        QVERIFY(QDBusConnection::sessionBus().connect(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"), &oido,
+            SLOT(oir(uint, QString))));
         // Give GetCapabilities its answer before the first notice.
-        QTest::qWait(200);
+        QTRY_VERIFY(notificadorAlDia(n));
         n.mostrar(5, QStringLiteral("Nueva <b>respuesta</b>"), QStringLiteral("Ana & Luis <script>"),
                   QStringLiteral("{\"aviso\":5}"));
         QTRY_COMPARE(servicio.llamadas.size(), 1);
@@ -224,11 +244,11 @@ private Q_SLOTS:
         QCOMPARE(servicio.llamadas[0].acciones.value(0), QStringLiteral("default"));
 
         // The same notice again replaces the one shown.
-        QTest::qWait(100);
+        QTRY_VERIFY(notificadorAlDia(n));
         n.mostrar(5, QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("{\"aviso\":5,\"x\":1}"));
         QTRY_COMPARE(servicio.llamadas.size(), 2);
         QCOMPARE(servicio.llamadas[1].reemplaza, 41u);
-        QTest::qWait(100);
+        QTRY_VERIFY(notificadorAlDia(n));
 
         // Another program's notification is not ours to answer.
         Q_EMIT servicio.ActionInvoked(999, QStringLiteral("default"));
@@ -241,8 +261,10 @@ private Q_SLOTS:
         n.quitarTodas();
         QTRY_COMPARE(servicio.cerradas, QList<uint>{41u});
         // Closed and forgotten: a late click does nothing.
+        const int oidas = oido.oidas;
         Q_EMIT servicio.ActionInvoked(41, QStringLiteral("default"));
-        QTest::qWait(100);
+        QTRY_COMPARE(oido.oidas, oidas + 1);
+        QVERIFY(darVueltas(1));
         QCOMPARE(activadas.size(), 1);
         lado.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
     }
@@ -258,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(lado.registerService(QStringLiteral("org.freedesktop.Notifications")));
         NotificadorDBus n;
         QVERIFY(n.preparar({}));
-        QTest::qWait(200);
+        QTRY_VERIFY(notificadorAlDia(n));
         n.mostrar(1, QStringLiteral("t"), QStringLiteral("Ana & Luis"), std::nullopt);
         QTRY_COMPARE(servicio.llamadas.size(), 1);
         QCOMPARE(servicio.llamadas[0].cuerpo, QStringLiteral("Ana & Luis"));

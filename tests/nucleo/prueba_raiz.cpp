@@ -152,7 +152,7 @@ private Q_SLOTS:
         empezar(std::nullopt);
         QTRY_COMPARE(arriba(), QStringLiteral("EntrarPagina"));
         notificador_.tocar(QStringLiteral("{\"servicio\":\"8\"}"));
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QVERIFY(abiertas().isEmpty());
         QVERIFY(raiz->destinoPendiente());
 
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QTRY_VERIFY(raiz->dentro());
         QCOMPARE(raiz->entorno()->avisos(), nullptr);
         notificador_.tocar(QStringLiteral("{\"pago\":3}"));
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QVERIFY(abiertas().isEmpty());
 
         raiz->mostrar(e->api.get(), true);
@@ -230,7 +230,7 @@ private Q_SLOTS:
         else
             Q_EMIT d->enlace(enlace);
         if (pagina.isEmpty()) {
-            QTest::qWait(30);
+            QVERIFY(darVueltas(2));
             QVERIFY(abiertas().isEmpty());
             QVERIFY(!raiz->destinoPendiente());
         } else {
@@ -245,7 +245,7 @@ private Q_SLOTS:
         Dispositivo* d = e->api->dispositivo().get();
         Q_EMIT d->enlace(QStringLiteral("korvela://peticion/1"));
         Q_EMIT d->enlace(QStringLiteral("korvela://avisos"));
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QVERIFY(abiertas().isEmpty());
         e->api->usuario = json::en(kYoCliente, "usuario");
         raiz->navegador()->reemplazarTodo(crearPagina(QStringLiteral("Armazon"), e->api.get(), *e->api->usuario));
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(raiz->mostrada(), e->api.get());
         QTRY_COMPARE(arriba(), QStringLiteral("EntrarPagina"));
         QVERIFY(!raiz->destinoPendiente());
-        QTest::qWait(30);
+        QVERIFY(darVueltas(2));
         QVERIFY(abiertas().isEmpty());
     }
 

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "esperas_prueba.h"
 #include "argumentos.h"
 #include "canal_ventana_host.h"
 #include "geometria.h"

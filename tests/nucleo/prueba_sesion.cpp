@@ -363,7 +363,7 @@ private Q_SLOTS:
             co_await a->cerrarSesionLocal();
         };
         QVERIFY_BIEN(terminar(tarea(&api())));
-        QTest::qWait(50);
+        QVERIFY(darVueltas(2)); // the copy's write had its turn
         QVERIFY(!e->carpeta.existe(QStringLiteral("app/visto/_inicio.json")));
     }
 

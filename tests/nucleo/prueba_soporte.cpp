@@ -15,7 +15,7 @@ class PruebaSoporte : public QObject {
         req.setRawHeader("Content-Type", "application/json");
         QNetworkReply* r = red.sendCustomRequest(req, metodo, cuerpo);
         QSignalSpy fin(r, &QNetworkReply::finished);
-        if (!fin.wait(5000))
+        if (!fin.wait(pruebas::kEsperaMs))
             return {-1, {}};
         const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray datos = r->readAll();
@@ -82,6 +82,49 @@ private Q_SLOTS:
         QVERIFY(t.elapsed() >= 280);
         srv.responder("GET", QStringLiteral("/corte"), Guion::cortado());
         QCOMPARE(pedir(red, srv.base() + QStringLiteral("/corte")).first, 0);
+    }
+
+    // Every unscripted path can hang; shutting the server down fails what hangs and refuses the rest.
+    void restoColgadoYApagado()
+    {
+        ServidorPrueba srv;
+        QNetworkAccessManager red;
+        srv.responderResto(Guion::colgado());
+        srv.responder("GET", QStringLiteral("/si"), Guion::crudo("si", 200, "text/plain"));
+        QCOMPARE(pedir(red, srv.base() + QStringLiteral("/si")).second, QByteArray("si"));
+        QNetworkReply* colgada = red.get(QNetworkRequest(QUrl(srv.base() + QStringLiteral("/cualquiera"))));
+        QTRY_COMPARE(srv.recibidas().size(), 2);
+        QVERIFY(darVueltas(2));
+        QVERIFY(!colgada->isFinished());
+        srv.apagar();
+        QTRY_VERIFY(colgada->isFinished());
+        QVERIFY(colgada->error() != QNetworkReply::NoError);
+        delete colgada;
+        QCOMPARE(pedir(red, srv.base() + QStringLiteral("/si")).first, 0);
+    }
+
+    // A held answer comes when the test says.
+    void retenidasHastaSoltar()
+    {
+        ServidorPrueba srv;
+        QNetworkAccessManager red;
+        srv.responder("GET", QStringLiteral("/a"), Guion::crudo("a", 200, "text/plain").retenida());
+        srv.responder("GET", QStringLiteral("/b"), Guion::crudo("b", 200, "text/plain").retenida());
+        QStringList llegadas;
+        for (const char* ruta : {"/a", "/b"}) {
+            QNetworkReply* r = red.get(QNetworkRequest(QUrl(srv.base() + QString::fromLatin1(ruta))));
+            connect(r, &QNetworkReply::finished, this, [r, &llegadas] {
+                llegadas << QString::fromLatin1(r->readAll());
+                r->deleteLater();
+            });
+        }
+        QTRY_COMPARE(srv.retenidas(), 2);
+        QVERIFY(darVueltas(2));
+        QVERIFY(llegadas.isEmpty());
+        QCOMPARE(srv.soltar(), 2);
+        QTRY_COMPARE(llegadas.size(), 2);
+        QCOMPARE(QSet<QString>(llegadas.cbegin(), llegadas.cend()), (QSet<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(srv.retenidas(), 0);
     }
 
     void terminarDaValorErrorOTiempo()

@@ -105,13 +105,15 @@ private Q_SLOTS:
     {
         EntornoApi e(QStringLiteral("tok"));
         firmar(*e.api);
-        e.servidor.responderApi("POST", "/uso", Guion::json({{"ok", true}}).tras(200));
+        e.servidor.responderApi("POST", "/uso", Guion::json({{"ok", true}}).retenida());
         Uso::contar(QStringLiteral("A"));
         Uso::contar(QStringLiteral("A"));
         auto envio = Uso::enviar(e.api.get());
         Uso::contar(QStringLiteral("A"));
         // A second pause meanwhile sends nothing more.
         QVERIFY_BIEN(terminar(Uso::enviar(e.api.get())));
+        QTRY_COMPARE(e.servidor.retenidas(), 1);
+        e.servidor.soltar();
         QVERIFY_BIEN(terminar(std::move(envio)));
         QCOMPARE(e.servidor.recibidasDe("POST", "/uso").size(), 1);
         QCOMPARE(e.servidor.ultima().json()["pantallas"], (Json{{"A", 2}}));
@@ -236,7 +238,7 @@ private Q_SLOTS:
                         .comprobarPago = {}});
         Uso::contar(QStringLiteral("Inicio"));
         pp.alPausar();
-        QTest::qWait(100);
+        QVERIFY(demo.esperarCalma() && propia.esperarCalma());
         QCOMPARE(demo.servidor.recibidas().size(), 0);
         QCOMPARE(propia.servidor.recibidas().size(), 0);
         pp.alReanudar();
@@ -246,7 +248,7 @@ private Q_SLOTS:
         // Paused again within the 20 hours: nothing more.
         pp.alReanudar();
         pp.alPausar();
-        QTest::qWait(100);
+        QVERIFY(propia.esperarCalma());
         QCOMPARE(propia.servidor.recibidasDe("POST", "/uso").size(), 1);
     }
 };

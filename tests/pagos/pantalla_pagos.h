@@ -55,13 +55,14 @@ public:
     {
         marco.reset();
         // The Api outlives its replies; offline copies are written on a later turn.
-        (void)QTest::qWaitFor([this] { return e->api->enCurso() == 0; }, 5000);
-        QTest::qWait(30);
+        (void)e->esperarCalma();
         e.reset();
         Idioma::poner(QStringLiteral("es"));
     }
 
     Api* api() const { return e->api.get(); }
+    // Every request answered and the loop turned after: what did not happen by now will not.
+    bool calma() const { return e->esperarCalma(); }
     ServidorPrueba& servidor() const { return e->servidor; }
     const QList<QUrl>& abiertos() const { return *abiertos_; }
 

@@ -29,7 +29,7 @@ class PruebaCobroAutomatico : public QObject {
         Json r = {{"ok", true}, {"pagos", Json::array()}, {"cobro_auto", cobro}};
         s.servidor().responderApi("GET", "/pagos", Guion::json(r));
         pagina = s.encima(new PagosPagina(s.api(), true));
-        if (!QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, 5000))
+        if (!QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, pruebas::kEsperaMs))
             qWarning("los pagos no cargaron");
         return tarjeta();
     }
@@ -120,7 +120,7 @@ private Q_SLOTS:
         casilla->click();
         QVERIFY(!guardar->isEnabled());
         guardar->click();
-        QTest::qWait(20);
+        QVERIFY(s.calma());
         QCOMPARE(s.recibidas("POST", QStringLiteral("/cuenta/cobro-automatico")), 0);
     }
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
             QTRY_COMPARE(s.aviso(), mensaje);
             QVERIFY(!s.api()->refrescarAlVolver);
         }
-        QTest::qWait(20);
+        QVERIFY(s.calma());
         QCOMPARE(s.abiertos(), abre.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(abre)});
         // The new state comes with a later load of the list, never from the card itself.
         QCOMPARE(s.recibidas("GET", QStringLiteral("/pagos")), 1);
@@ -202,7 +202,7 @@ private Q_SLOTS:
             QCOMPARE(s.cuerpo("POST", QStringLiteral("/cuenta/cobro-automatico/desactivar")), QByteArray("{}"));
         }
         QTRY_COMPARE(s.recibidas("GET", QStringLiteral("/pagos")), cargas);
-        QTest::qWait(30);
+        QVERIFY(s.calma());
         QCOMPARE(s.recibidas("GET", QStringLiteral("/pagos")), cargas);
         QCOMPARE(s.recibidas("POST", QStringLiteral("/cuenta/cobro-automatico/desactivar")), si ? 1 : 0);
     }

@@ -49,7 +49,7 @@ class PruebaDemoPagos : public QObject {
                 continue;
             QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila, 0)).center());
             Hoja* h = nullptr;
-            (void)QTest::qWaitFor([&] { return (h = marco->findChild<Hoja*>(hoja)) && h->isVisible(); }, 3000);
+            (void)QTest::qWaitFor([&] { return (h = marco->findChild<Hoja*>(hoja)) && h->isVisible(); }, pruebas::kEsperaMs);
             return h && h->isVisible() ? h : nullptr;
         }
         return nullptr;
@@ -67,10 +67,12 @@ private Q_SLOTS:
     void cleanup()
     {
         marco.reset();
+        // A retired Api goes once its replies end.
+        QPointer<Api> ida(api);
         if (api)
             api->retirar();
         api = nullptr;
-        QTest::qWait(20);
+        QTRY_VERIFY(!ida);
     }
 
     void cliente()

@@ -52,7 +52,7 @@ class PruebaGestoria : public QObject {
     {
         s.servidor().responderApi("GET", "/gestoria", Guion::json(datos));
         pagina = s.encima(new GestoriaPagina(s.api()));
-        if (!QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, 5000))
+        if (!QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, pruebas::kEsperaMs))
             qWarning("la gestoría no cargó");
     }
     template <typename T = QWidget>
@@ -217,7 +217,7 @@ private Q_SLOTS:
         }
         if (recargas)
             esperarRecarga(recargas);
-        QTest::qWait(30);
+        QVERIFY(s.calma());
         QCOMPARE(pagina->recargas(), recargas);
         QCOMPARE(cargas(), 1 + recargas);
         if (!recargas)
@@ -257,7 +257,7 @@ private Q_SLOTS:
             QCOMPARE(control<QLineEdit>(QStringLiteral("gestoria-email"))->text(), QStringLiteral("nueva@garcia.es"));
         } else {
             QTRY_COMPARE(s.aviso(), QStringLiteral("Ese correo no es válido."));
-            QTest::qWait(30);
+            QVERIFY(s.calma());
             QCOMPARE(pagina->recargas(), 0);
             QCOMPARE(control<QLineEdit>(QStringLiteral("gestoria-email"))->text(), QStringLiteral("  nueva@garcia.es "));
             QVERIFY(control<FilaInterruptor>(QStringLiteral("gestoria-auto"))->valor());
@@ -304,7 +304,7 @@ private Q_SLOTS:
         pagina->cerrar();
         QTRY_VERIFY(!vivo);
         QTRY_COMPARE(s.api()->enCurso(), 0);
-        QTest::qWait(30);
+        QVERIFY(s.calma());
     }
 };
 

@@ -54,7 +54,7 @@ class PruebaPagosPagina : public QObject {
     {
         s.servidor().responderApi("GET", "/pagos", Guion::json(respuesta));
         pagina = s.encima(new PagosPagina(s.api(), cliente));
-        if (!QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, 5000))
+        if (!QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, pruebas::kEsperaMs))
             qWarning("los pagos no cargaron");
         return pagina;
     }
@@ -211,7 +211,7 @@ private Q_SLOTS:
                                  Guion::json(respuestaPagos(Json::array({pagoLista(3, "fallido")}), {{"total", 29}})));
         control<QPushButton>(QStringLiteral("filtro-fallido"))->click();
         QTRY_VERIFY(pagina->cargador()->hayDatos());
-        QTest::qWait(30); // the copy is written on a later turn
+        QVERIFY(s.calma()); // the copy is written on a later turn
 
         s.servidor().olvidarGuiones();
         s.servidor().responderApi("GET", "/pagos", Guion::cortado());
@@ -294,7 +294,7 @@ private Q_SLOTS:
         } else if (tipo == QLatin1String("aviso")) {
             QTRY_COMPARE(s.aviso(), valor);
         }
-        QTest::qWait(20);
+        QVERIFY(s.calma());
         if (tipo != QLatin1String("enlace") && tipo != QLatin1String("pago"))
             QVERIFY(s.abiertos().isEmpty());
         if (tipo != QLatin1String("pago"))
@@ -330,7 +330,7 @@ private Q_SLOTS:
         QCOMPARE(r2->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(), QStringLiteral("-39 €"));
         pulsar(h, fila);
         QTRY_VERIFY(!h || !h->isVisible());
-        QTest::qWait(20);
+        QVERIFY(s.calma());
         QCOMPARE(s.abiertos(), abre.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(abre)});
     }
 
@@ -468,7 +468,7 @@ private Q_SLOTS:
         QCOMPARE(s.recibidas("POST", ruta), 1);
         QCOMPARE(s.servidor().recibidasDe("POST", ruta).first().cuerpo, QByteArray("{}"));
         QTRY_COMPARE(s.recibidas("GET", QStringLiteral("/pagos")), cargas);
-        QTest::qWait(30);
+        QVERIFY(s.calma());
         QCOMPARE(s.recibidas("GET", QStringLiteral("/pagos")), cargas);
     }
 
@@ -486,7 +486,7 @@ private Q_SLOTS:
         QVERIFY(d);
         pulsar(d, QStringLiteral("no"));
         QTRY_VERIFY(!d);
-        QTest::qWait(20);
+        QVERIFY(s.calma());
         QCOMPARE(s.recibidas("POST", QStringLiteral("/pagos/7/cobrado-efectivo")), 0);
     }
 
@@ -593,7 +593,7 @@ private Q_SLOTS:
         pagina->cerrar();
         QTRY_VERIFY(!vivo);
         QTRY_COMPARE(s.api()->enCurso(), 0);
-        QTest::qWait(30);
+        QVERIFY(s.calma());
         QVERIFY(s.abiertos().isEmpty());
         QCOMPARE(s.aviso(), QString());
     }

@@ -55,7 +55,7 @@ class PruebaTransferencia : public QObject {
             QCoro::Task<Json> empujada = nav->empujar(p);
             *fin = co_await std::move(empujada);
         }(s.marco->navegador(), pagina, cerradaCon);
-        if (esperarDatos && !QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, 5000))
+        if (esperarDatos && !QTest::qWaitFor([this] { return pagina->cargador()->hayDatos(); }, pruebas::kEsperaMs))
             qWarning("la transferencia no cargó");
     }
     QString archivo(const QString& nombre, const QByteArray& bytes)
@@ -236,7 +236,7 @@ private Q_SLOTS:
         pagina->cerrar();
         QTRY_VERIFY(!vivo);
         QTRY_COMPARE(s.api()->enCurso(), 0);
-        QTest::qWait(30);
+        QVERIFY(s.calma());
         QCOMPARE(s.aviso(), QString());
     }
 

@@ -50,15 +50,11 @@ Json registroPeticion(Json mensajes = Json::array(), std::initializer_list<std::
     return p;
 }
 
-// Runs the event loop until a condition holds (or 5 s).
+// Runs the event loop until a condition holds (or the tests' long limit).
 template <typename F>
-bool hasta(F cond, int ms = 5000)
+bool hasta(F cond, int ms = pruebas::kEsperaMs)
 {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!cond() && reloj.elapsed() < ms)
-        QTest::qWait(10);
-    return cond();
+    return QTest::qWaitFor(cond, ms);
 }
 
 QCoro::Task<> nada()
@@ -98,7 +94,8 @@ class PruebaPeticion : public QObject {
     T* dialogo(const char* nombre)
     {
         T* d = nullptr;
-        const bool visto = QTest::qWaitFor([&] { return (d = marco->findChild<T*>(QString::fromLatin1(nombre))) && d->isVisible(); });
+        const bool visto = QTest::qWaitFor(
+            [&] { return (d = marco->findChild<T*>(QString::fromLatin1(nombre))) && d->isVisible(); }, pruebas::kEsperaMs);
         return visto ? d : nullptr;
     }
 
@@ -222,7 +219,7 @@ private Q_SLOTS:
         // An answer without a list changes nothing.
         QVERIFY_BIEN(terminar(c->traerNuevos()));
         QCOMPARE(c->textoEstado(), QStringLiteral("Hecha"));
-        QTest::qWait(100);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(leidos(), 1);
 
         // A reload takes the record's list and state text again.
@@ -251,7 +248,7 @@ private Q_SLOTS:
         for (QTimer* t : c->findChildren<QTimer*>())
             ocho = ocho || (t->isActive() && t->interval() == 8000);
         QVERIFY(ocho);
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(nuevosPedidos().size(), 0); // not at once: the page's load has just fetched it
         CicloVida::instancia().poner(CicloVida::Estado::Pausada);
         QVERIFY(!c->sondeoActivo());
@@ -261,8 +258,9 @@ private Q_SLOTS:
 
         // A thread opened while the app is away waits for its return.
         CicloVida::instancia().poner(CicloVida::Estado::Pausada);
+        const QPointer<Conversacion> primero(c);
         auto* otro = hilo(registroPeticion());
-        QTest::qWait(20); // the first thread's page goes
+        QTRY_VERIFY(!primero); // the first thread's page goes
         QVERIFY(!otro->sondeoActivo());
         CicloVida::instancia().poner(CicloVida::Estado::Reanudada);
         QVERIFY(otro->sondeoActivo());
@@ -287,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(!c->sondeoActivo());
         c->reanudar();
         QVERIFY_BIEN(terminar(c->traerNuevos()));
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(nuevosPedidos().size(), 0);
         // A live record brings the poll back.
         c->ponerPeticion(registroPeticion());
@@ -307,8 +305,7 @@ private Q_SLOTS:
         QVERIFY(hasta([&] { return srv().recibidasDe("GET", QStringLiteral("/archivos/5")).size() == 1; }));
         marco->empezar(new Pagina);
         QVERIFY(hasta([&] { return c.isNull(); }));
-        QTest::qWait(2200);
-        QVERIFY(hasta([&] { return e->api->enCurso() == 0; }, 8000));
+        QVERIFY(hasta([&] { return e->api->enCurso() == 0; }));
         QVERIFY(!VistasPrivadas::compartidas().tiene(5));
     }
 
@@ -402,9 +399,9 @@ private Q_SLOTS:
 
         // Another thread takes the cached pictures without asking again; the failed one is tried again.
         auto* otra = hilo(registroPeticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"adjuntos", adjuntos}})})));
-        QTest::qWait(100);
-        QCOMPARE(srv().recibidasDe("GET", QStringLiteral("/archivos/5")).size(), 1);
         QVERIFY(hasta([&] { return srv().recibidasDe("GET", QStringLiteral("/archivos/8")).size() == 2; }));
+        QVERIFY(e->esperarCalma());
+        QCOMPARE(srv().recibidasDe("GET", QStringLiteral("/archivos/5")).size(), 1);
         QTRY_VERIFY(otra->lista()->visualRect(otra->modelo()->index(0)).height() > 200);
         const QRect fila = otra->lista()->visualRect(otra->modelo()->index(0));
         QStyleOptionViewItem op;
@@ -640,7 +637,7 @@ private Q_SLOTS:
         QVERIFY(archivo);
         QTest::mouseClick(archivo, Qt::LeftButton);
         QVERIFY(hasta([&] { return c->adjuntos().size() == 6; }));
-        QTest::qWait(50);
+        QVERIFY(darVueltas(2));
         QStringList nombres;
         for (const Adjunto& a : c->adjuntos())
             nombres << a.nombre;
@@ -858,7 +855,7 @@ private Q_SLOTS:
         d->findChild<QPlainTextEdit*>(QStringLiteral("campo"))->setPlainText(respuesta);
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("aceptar")), Qt::LeftButton);
         if (!manda) {
-            QTest::qWait(100);
+            QVERIFY(e->esperarCalma());
             QVERIFY(srv().recibidasDe("POST", QStringLiteral("/peticiones/7/valorar")).isEmpty());
             QCOMPARE(recargas, 0);
             return;
@@ -883,7 +880,7 @@ private Q_SLOTS:
             QCOMPARE(d->findChild<QPushButton*>(QStringLiteral("si"))->text(), QStringLiteral("Aprobar"));
             QTest::mouseClick(d->findChild<QPushButton*>(QString::fromLatin1(respuesta)), Qt::LeftButton);
             QVERIFY(hasta([&] { return !d || !d->isVisible(); }));
-            QTest::qWait(50);
+            QVERIFY(darVueltas(2)); // the answer reached the thread
         }
         QVERIFY(hasta([&] { return recargas == 1; }));
         const auto r = srv().recibidasDe("POST", QStringLiteral("/peticiones/7/aprobar"));
@@ -933,7 +930,7 @@ private Q_SLOTS:
         QVERIFY_BIEN(terminar(p->recargar()));
         QCOMPARE(p->conversacion(), c);
         QCOMPARE(aviso(), QStringLiteral("No existe."));
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QCOMPARE(leidos(), 2);
 
         // Sending reloads through the page's loader.

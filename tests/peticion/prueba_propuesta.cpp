@@ -258,7 +258,7 @@ private Q_SLOTS:
         marcar(false);
         QTRY_VERIFY(hoja(t) && hoja(t)->isVisible());
         hoja(t)->reject();
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QVERIFY(decisiones().isEmpty());
         QCOMPARE(cambios, 0);
     }

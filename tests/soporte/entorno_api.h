@@ -7,12 +7,14 @@
 //     auto fin = terminar(e.api->yo());
 
 #include <QNetworkAccessManager>
+#include <QTest>
 #include <memory>
 #include <optional>
 
 #include "almacen_memoria.h"
 #include "api.h"
 #include "carpeta_prueba.h"
+#include "esperar.h"
 #include "servidor_prueba.h"
 
 class EntornoApi {
@@ -27,6 +29,16 @@ public:
         o.base = servidor.base();
         o.dispositivo = carpeta.dispositivo();
         api = std::make_unique<Api>(std::move(o));
+    }
+
+    // Runs the event loop until what was queued has run, every request the Api started has ended and
+    // what awaited them has run on: the server has seen each request the app made and the screens have
+    // taken each answer. How a test checks that something did NOT happen. False when requests still
+    // run after 20 s (a hanging one never ends).
+    bool esperarCalma(int vueltas = 2)
+    {
+        return darVueltas(vueltas) && QTest::qWaitFor([this] { return api->enCurso() == 0; }, pruebas::kEsperaMs)
+            && darVueltas(vueltas);
     }
 
     ServidorPrueba servidor;

@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 #include <QCoroTask>
 #include <exception>
@@ -24,6 +25,8 @@
 #include <type_traits>
 #include <typeinfo>
 #include <variant>
+
+#include "esperas_prueba.h"
 
 template<typename T>
 struct Fin {
@@ -90,7 +93,7 @@ QCoro::Task<void> llevar(QCoro::Task<T> tarea, std::shared_ptr<Fin<T>> fin, QPoi
 } // namespace soporte::detalle
 
 template<typename T>
-Fin<T> terminar(QCoro::Task<T> tarea, int limiteMs = 20000)
+Fin<T> terminar(QCoro::Task<T> tarea, int limiteMs = pruebas::kEsperaMs)
 {
     auto fin = std::make_shared<Fin<T>>();
     QEventLoop bucle;
@@ -100,6 +103,34 @@ Fin<T> terminar(QCoro::Task<T> tarea, int limiteMs = 20000)
         bucle.exec();
     }
     return *fin;
+}
+
+// Runs the event loop for `n` turns: each turn posts a zero-time timer and waits until it fired, so
+// what was queued before (deferred deletions, next-frame callbacks, resumed coroutines) has run. This
+// is how a test checks that something did NOT happen: after a condition that proves the loop turned,
+// never after a fixed time. False only when the loop did not turn within 20 s.
+inline bool darVueltas(int n = 1)
+{
+    for (int i = 0; i < n; ++i) {
+        QObject contexto;
+        bool hecho = false;
+        QTimer::singleShot(0, &contexto, [&hecho] { hecho = true; });
+        if (!QTest::qWaitFor([&hecho] { return hecho; }, pruebas::kEsperaMs))
+            return false;
+    }
+    return true;
+}
+
+// Lets a timer of the test with period `ms` tick `veces` times: a timer of the code with that period,
+// started before, has ticked about as often by then. How a test checks that periodic work did NOT pile
+// up, counting ticks rather than trusting a fixed time. False when they did not come within 20 s.
+inline bool dejarTics(int ms, int veces)
+{
+    QTimer reloj;
+    int tics = 0;
+    QObject::connect(&reloj, &QTimer::timeout, [&tics] { ++tics; });
+    reloj.start(ms);
+    return QTest::qWaitFor([&tics, veces] { return tics >= veces; }, pruebas::kEsperaMs);
 }
 
 // Checks that a Fin (or an expression giving one, evaluated once) ended without an exception.

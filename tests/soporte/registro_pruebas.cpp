@@ -1,5 +1,7 @@
 #include "registro_pruebas.h"
 
+#include "pantalla_prueba.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +43,8 @@ int pruebas::registrar(const char* clase, Aplicacion tipo, Correr correr)
 
 int main(int argc, char** argv)
 {
+    // Before any class registers pages of its own.
+    (void)paginasDeLaApp();
     if (argc >= 2 && argv[1][0] != '-') {
         const auto it = registradas().find(argv[1]);
         if (it == registradas().end()) {

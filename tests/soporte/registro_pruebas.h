@@ -5,6 +5,8 @@
 #include <QtTest>
 #include <functional>
 
+#include "esperas_prueba.h"
+
 namespace pruebas {
 enum class Aplicacion { Widgets, Nucleo };
 using Correr = std::function<int(int, char**)>;

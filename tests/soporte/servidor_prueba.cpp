@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 // ---------------------------------------------------------------------------------------------------
 // Guion
@@ -44,6 +45,13 @@ Guion Guion::tras(int ms) const
 {
     Guion g = *this;
     g.retrasoMs = ms;
+    return g;
+}
+
+Guion Guion::retenida() const
+{
+    Guion g = *this;
+    g.retener = true;
     return g;
 }
 
@@ -199,6 +207,20 @@ ServidorPrueba::ServidorPrueba(QObject* parent) : QObject(parent)
 ServidorPrueba::~ServidorPrueba()
 {
     servidor_.close();
+    cortarConexiones();
+}
+
+void ServidorPrueba::apagar()
+{
+    // The port stays ours: closed, it could go to another test's server at once, and the client's
+    // retry would land there.
+    apagado_ = true;
+    retenidas_.clear();
+    cortarConexiones();
+}
+
+void ServidorPrueba::cortarConexiones()
+{
     const auto sockets = buffers_.keys();
     buffers_.clear();
     for (QTcpSocket* s : sockets) {
@@ -232,7 +254,19 @@ void ServidorPrueba::encolarApi(const QByteArray& metodo, const QString& ruta, c
     encolar(metodo, kRaiz + ruta, guion);
 }
 
-void ServidorPrueba::olvidarGuiones() { guiones_.clear(); }
+int ServidorPrueba::soltar()
+{
+    const auto todas = std::exchange(retenidas_, {});
+    for (const Retenida& r : todas)
+        seguir(r.socket, r.guion, r.cerrar);
+    return static_cast<int>(todas.size());
+}
+
+void ServidorPrueba::olvidarGuiones()
+{
+    guiones_.clear();
+    resto_.reset();
+}
 
 QList<Recibida> ServidorPrueba::recibidasDe(const QByteArray& metodo, const QString& rutaApi) const
 {
@@ -252,6 +286,11 @@ int ServidorPrueba::conexionesAbiertas() const { return static_cast<int>(buffers
 void ServidorPrueba::nuevaConexion()
 {
     while (QTcpSocket* s = servidor_.nextPendingConnection()) {
+        if (apagado_) {
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
         buffers_.insert(s, {});
         connect(s, &QTcpSocket::readyRead, this, [this, s] { leer(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
@@ -329,6 +368,8 @@ Guion ServidorPrueba::guionPara(const Recibida& r)
             continue;
         return it->size() > 1 ? it->takeFirst() : it->first();
     }
+    if (resto_)
+        return *resto_;
     Json cuerpo = Json::object();
     cuerpo["ok"] = false;
     cuerpo["error"] = json::s(QStringLiteral("ServidorPrueba: sin guion para %1 %2")
@@ -342,17 +383,26 @@ void ServidorPrueba::atender(QTcpSocket* s, Recibida r)
     const bool cerrar = r.cabecera("Connection").toLower() == "close";
     recibidas_.append(r);
     Q_EMIT recibida(recibidas_.last());
+    if (g.retener)
+        retenidas_.append({QPointer<QTcpSocket>(s), g, cerrar});
+    else
+        seguir(s, g, cerrar);
+}
+
+void ServidorPrueba::seguir(QPointer<QTcpSocket> s, Guion g, bool cerrar)
+{
+    if (!s)
+        return;
     if (g.cortar) {
         s->abort();
         return;
     }
     if (g.nuncaResponde)
         return;
-    QPointer<QTcpSocket> p(s);
     if (g.retrasoMs > 0)
-        QTimer::singleShot(g.retrasoMs, this, [this, p, g, cerrar] { contestar(p, g, cerrar); });
+        QTimer::singleShot(g.retrasoMs, this, [this, s, g, cerrar] { contestar(s, g, cerrar); });
     else
-        contestar(p, g, cerrar);
+        contestar(s, g, cerrar);
 }
 
 void ServidorPrueba::contestar(QPointer<QTcpSocket> s, Guion g, bool cerrar)

@@ -9,6 +9,8 @@
 //     srv.responderApi("GET", "/inicio", Guion::colgado());          // never answers
 //     srv.responderApi("GET", "/pagos", Guion::cortado());           // drops the connection
 //     srv.responderApi("GET", "/citas", Guion::json(Json::object()).tras(200)); // answers after 200 ms
+//     srv.responderApi("GET", "/pagos", Guion::json(...).retenida());  // answers when the test says:
+//     ... close the page ...  srv.soltar();                            // now
 //     Api api({.cliente = new QNetworkAccessManager, .almacen = ..., .base = srv.base(), .dispositivo = ...});
 //     ...
 //     QCOMPARE(srv.recibidas().size(), 1);
@@ -16,7 +18,8 @@
 //
 // Answers are looked up by method and the path exactly as received (query included), then by the path
 // without its query. A path may hold a queue of answers (`encolar`): each request takes the next one,
-// and the last one stays for every later request. Unscripted requests get 404 {"ok": false, ...}.
+// and the last one stays for every later request. Unscripted requests get 404 {"ok": false, ...}, or
+// the answer given to `responderResto` (Guion::colgado(): every request hangs).
 
 #include <QByteArray>
 #include <QHash>
@@ -41,6 +44,7 @@ struct Guion {
     int pausaCuerpoMs = 0;   // send status line and headers, then wait this long before the body
     bool nuncaResponde = false; // keep the connection open and say nothing
     bool cortar = false;        // drop the connection without a word
+    bool retener = false;       // hold the answer until ServidorPrueba::soltar()
 
     // A JSON answer (Content-Type application/json; charset=utf-8).
     static Guion json(const Json& cuerpo, int estado = 200);
@@ -49,6 +53,9 @@ struct Guion {
     static Guion colgado();
     static Guion cortado();
     Guion tras(int ms) const;
+    // Held until the test calls soltar(): the answer comes exactly when the test wants, whatever the
+    // machine's speed.
+    Guion retenida() const;
     Guion conPausaCuerpo(int ms) const;
     Guion con(QByteArray nombre, QByteArray valor) const;
 };
@@ -99,8 +106,16 @@ public:
     // Adds an answer to the path's queue.
     void encolar(const QByteArray& metodo, const QString& ruta, const Guion& guion);
     void encolarApi(const QByteArray& metodo, const QString& ruta, const Guion& guion);
+    // The answer of every request no script names (instead of 404).
+    void responderResto(const Guion& guion) { resto_ = guion; }
+    // Sends the held answers, in the order their requests came; how many there were.
+    int soltar();
+    int retenidas() const { return static_cast<int>(retenidas_.size()); }
     // Forgets every script.
     void olvidarGuiones();
+    // Drops every open connection and every new one, as a server that went away: the client's
+    // requests in flight fail, and so do new ones.
+    void apagar();
 
     const QList<Recibida>& recibidas() const { return recibidas_; }
     const Recibida& ultima() const { return recibidas_.last(); }
@@ -116,8 +131,11 @@ Q_SIGNALS:
 private:
     struct Conexion;
     void nuevaConexion();
+    void cortarConexiones();
     void leer(QTcpSocket* s);
     void atender(QTcpSocket* s, Recibida r);
+    // What the script says after the request is in: drop, hang, wait or answer.
+    void seguir(QPointer<QTcpSocket> s, Guion g, bool cerrar);
     void contestar(QPointer<QTcpSocket> s, Guion g, bool cerrar);
     Guion guionPara(const Recibida& r);
 
@@ -125,4 +143,12 @@ private:
     QHash<QByteArray, QList<Guion>> guiones_; // "METHOD path" → queue
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<Recibida> recibidas_;
+    std::optional<Guion> resto_;
+    bool apagado_ = false;
+    struct Retenida {
+        QPointer<QTcpSocket> socket;
+        Guion guion;
+        bool cerrar = false;
+    };
+    QList<Retenida> retenidas_;
 };

@@ -4,10 +4,13 @@
 // - AlmacenMemoria, EstadoAlmacen: an in-memory token store that can fail (almacen_memoria.h)
 // - CarpetaPrueba, DiscoLleno, soporte::aislar: temporary folders, a full disk (carpeta_prueba.h)
 // - EntornoApi: server + folder + store + Api together (entorno_api.h)
-// - terminar, Fin, QVERIFY_BIEN: running a coroutine to its end in a test (esperar.h)
+// - terminar, Fin, QVERIFY_BIEN, darVueltas: running a coroutine to its end, turning the loop (esperar.h)
+// - longer QTRY_* limits for a busy machine (esperas_prueba.h)
+// Screen tests also include pantalla_prueba.h (PantallaPrueba: a registered page in a window).
 
 #include "almacen_memoria.h"
 #include "carpeta_prueba.h"
 #include "entorno_api.h"
 #include "esperar.h"
+#include "esperas_prueba.h"
 #include "servidor_prueba.h"

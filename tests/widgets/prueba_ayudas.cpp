@@ -2,6 +2,7 @@
 #include <QCoroTimer>
 
 #include "api.h"
+#include "esperar.h"
 #include "ayudas.h"
 #include "idioma.h"
 #include "uso.h"
@@ -77,7 +78,8 @@ class PruebaAyudas : public QObject {
     T* dialogo(const char* nombre)
     {
         T* d = nullptr;
-        const bool visto = QTest::qWaitFor([&] { return (d = marco->findChild<T*>(QString::fromLatin1(nombre))) && d->isVisible(); });
+        const bool visto = QTest::qWaitFor(
+            [&] { return (d = marco->findChild<T*>(QString::fromLatin1(nombre))) && d->isVisible(); }, pruebas::kEsperaMs);
         return visto ? d : nullptr;
     }
 

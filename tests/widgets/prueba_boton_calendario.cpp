@@ -35,7 +35,7 @@ class PruebaBotonCalendario : public QObject {
     T* buscar(const char* nombre)
     {
         T* w = nullptr;
-        const bool visto = QTest::qWaitFor([&] { return (w = marco->findChild<T*>(QString::fromLatin1(nombre))) && w->isVisible(); }, 5000);
+        const bool visto = QTest::qWaitFor([&] { return (w = marco->findChild<T*>(QString::fromLatin1(nombre))) && w->isVisible(); }, pruebas::kEsperaMs);
         return visto ? w : nullptr;
     }
     HojaCalendario* abrirHoja()
@@ -150,7 +150,7 @@ private Q_SLOTS:
         auto* d = buscar<QDialog>("confirmar");
         QVERIFY(d);
         d->findChild<QPushButton*>(QStringLiteral("no"))->click();
-        QTest::qWait(50);
+        QVERIFY(e->esperarCalma());
         QVERIFY(e->servidor.recibidasDe("POST", QStringLiteral("/calendario/nuevo")).isEmpty());
     }
 };

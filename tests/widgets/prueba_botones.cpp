@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "esperas_prueba.h"
 #include "tareas.h"
 #include "widgets/botones.h"
 #include "widgets/marco.h"

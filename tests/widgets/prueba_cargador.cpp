@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QVBoxLayout>
 
+#include "esperar.h"
 #include "almacen_memoria.h"
 #include "api.h"
 #include "carpeta_prueba.h"
@@ -69,7 +70,7 @@ class PruebaCargador : public QObject {
     void responder(int i, Json r)
     {
         guion.cargas[i].cumplir(std::move(r));
-        QTest::qWait(5);
+        QVERIFY(darVueltas(2)); // the load resumes on a later turn
     }
 
 private Q_SLOTS:
@@ -236,7 +237,7 @@ private Q_SLOTS:
         otra->cerrar();
         QTRY_VERIFY(!vivo);
         g.cargas[0].cumplir({{"texto", "tarde"}});
-        QTest::qWait(10);
+        QVERIFY(darVueltas(2));
         QCOMPARE(g.construidas, 0);
 
         // And a failing one after the loader went: no message either.
@@ -244,10 +245,11 @@ private Q_SLOTS:
         GuionCargas g2;
         tercera->ponerContenido(new Cargador(g2.carga(), g2.construye()));
         marco->navegador()->meter(tercera);
+        const QPointer<Pagina> terceraViva(tercera);
         marco->empezar(new Pagina);
-        QTest::qWait(10);
+        QTRY_VERIFY(!terceraViva);
         g2.cargas[0].cumplir({{"_fallo", "tarde"}});
-        QTest::qWait(10);
+        QVERIFY(darVueltas(2));
         QVERIFY(aviso().isEmpty());
     }
 };

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "esperas_prueba.h"
 #include "idioma.h"
 #include "widgets/texto.h"
 #include "widgets/vista_diferencias.h"

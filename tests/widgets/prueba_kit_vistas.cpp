@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QBuffer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QTcpServer>
@@ -8,11 +10,13 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "esperar.h"
 #include "idioma.h"
 #include "tema.h"
 #include "widgets/avatar.h"
 #include "widgets/comunes.h"
 #include "widgets/graficos.h"
+#include "widgets/imagenes.h"
 #include "widgets/qr.h"
 #include "widgets/texto.h"
 
@@ -61,6 +65,14 @@ private:
     }
 public:
     void close() { servidor_.close(); for (QTcpSocket* s : buffers_.keys()) s->abort(); }
+    // Every picture asked of this server has its answer, and its reply is gone.
+    bool contestado() const
+    {
+        for (QNetworkReply* r : imagenes::red()->findChildren<QNetworkReply*>())
+            if (r->url().port() == servidor_.serverPort())
+                return false;
+        return true;
+    }
 
 private:
     QTcpServer servidor_;
@@ -323,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(a.size(), QSize(40, 40));
         QCOMPARE(a.textoCirculo(), QStringLiteral("LP"));
         QCOMPARE(a.accessibleName(), QStringLiteral("Lucía Pérez"));
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QVERIFY(!a.conImagen());
         a.ponerIcono(QStringLiteral("person"));
         QCOMPARE(a.textoCirculo(), QStringLiteral("person"));
@@ -339,7 +351,8 @@ private Q_SLOTS:
         QTRY_VERIFY(bien.conImagen());
         QTRY_VERIFY(mini.conImagen());
         QTRY_COMPARE(servidor.cabeceras.size(), 4);
-        QTest::qWait(50);
+        QTRY_VERIFY(servidor.contestado());
+        QVERIFY(darVueltas(2));
         QVERIFY(!mal.conImagen());
         QVERIFY(!miniMal.conImagen());
         for (const QByteArray& c : servidor.cabeceras)
@@ -360,7 +373,8 @@ private Q_SLOTS:
         delete m;
         // The hanging replies now fail: their coroutines wake up to views that are gone.
         servidor.close();
-        QTest::qWait(50);
+        QTRY_VERIFY(servidor.contestado());
+        QVERIFY(darVueltas(2));
     }
 
     void miAvatarCambiaDeFoto()

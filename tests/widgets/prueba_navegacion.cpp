@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "esperar.h"
 #include "ayudas.h"
 #include "corrutinas_prueba.h"
 #include "paginas.h"
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(nav->arriba(), nueva);
         QVERIFY(!nueva->atrasVisible());
         QTRY_VERIFY(!vInicio && !vMedio);
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
     }
 
     void reemplazarQuitaSoloLaDeArriba()
