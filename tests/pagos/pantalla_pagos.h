@@ -92,7 +92,7 @@ public:
         (void)QTest::qWaitFor([&] {
             d = marco->findChild<T*>(nombre);
             return d && d->isVisible();
-        }, 3000);
+        }, pruebas::kEsperaMs);
         return d && d->isVisible() ? d : nullptr;
     }
 
