@@ -86,6 +86,8 @@ Api::Api(OpcionesApi o, QObject* parent)
       dispositivo_(o.dispositivo ? std::move(o.dispositivo) : std::make_shared<DispositivoEscritorio>())
 {
     cliente_->setParent(this);
+    // The token travels on every request: a redirect to another origin must not take it along.
+    cliente_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     while (base_.endsWith(QLatin1Char('/')))
         base_.chop(1);
 }
@@ -143,6 +145,8 @@ QCoro::Task<QNetworkRequest> Api::cabeceras(QString ruta, std::optional<QString>
             token_ = t;
     }
     QNetworkRequest req(url);
+    // Set on the request too: it holds whatever the manager was told since.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (idem)
         req.setRawHeader("X-KV-Idem", idem->toUtf8());
     req.setRawHeader("Accept", accept);
@@ -411,6 +415,7 @@ QCoro::Task<std::optional<Json>> Api::info()
     if (!url.isValid())
         co_return std::nullopt;
     QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     req.setRawHeader("Accept", "application/json");
     const Llegada l = co_await enviar(cliente_->get(req), ms(8), Plazo::Entera);
     if (!l.llego)
