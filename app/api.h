@@ -124,7 +124,8 @@ public:
 
     // The message to show for an answer map and its HTTP status.
     static QString mensajeDe(const Json& respuesta, int estado);
-    // Whether a request path (query included) is an offline path.
+    // Whether a request path (query included) is an offline path; the notice poll (/avisos?desde=N)
+    // is not.
     static bool guardable(const QString& ruta);
     // Whether a server text is one of the English framework texts that are never shown.
     static bool ingles(const QString& texto);
@@ -261,7 +262,7 @@ private:
     QString uri(const QString& ruta) const;
     QCoro::Task<QNetworkRequest> cabeceras(QString ruta, std::optional<QString> idem, bool json, QByteArray accept);
     QCoro::Task<Llegada> enviar(QNetworkReply* reply, int ms, Plazo plazo);
-    QCoro::Task<Json> respuesta(int estado, QByteArray cuerpo);
+    QCoro::Task<Json> respuesta(int estado, Json leido);
     QCoro::Task<Json> visto(QString ruta);
     void conRed();
     QCoro::Task<std::optional<QString>> mandarPendiente(Pendiente p);
