@@ -234,6 +234,7 @@ QCoro::Task<void> DispositivoReal::guardarCache(QString ruta, QString texto)
 {
     const QString archivo = rutaCopia(ruta);
     co_await escrituras_->pedir(archivo, texto.toUtf8(), false);
+    podarCopias();
 }
 
 QCoro::Task<std::optional<QString>> DispositivoReal::leerCache(QString ruta)
@@ -244,7 +245,23 @@ QCoro::Task<std::optional<QString>> DispositivoReal::leerCache(QString ruta)
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly))
         co_return std::nullopt;
+    // A copy that is read is in use: it goes last when the folder is trimmed.
+    f.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
     co_return QString::fromUtf8(f.readAll());
+}
+
+void DispositivoReal::podarCopias()
+{
+    // Newest first: the copies past the limits are the least recently written or read.
+    const QFileInfoList copias = QDir(carpeta(QStringLiteral("visto")))
+                                     .entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Time);
+    qint64 bytes = 0;
+    int n = 0;
+    for (const QFileInfo& c : copias) {
+        bytes += c.size();
+        if (++n > kMaxCopias || bytes > kMaxBytesCopias)
+            QFile::remove(c.filePath());
+    }
 }
 
 QCoro::Task<void> DispositivoReal::borrarCache()

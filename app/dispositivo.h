@@ -195,9 +195,15 @@ public:
     QString rutaJson(const QString& nombre);
     QString rutaCopia(const QString& ruta);
 
+    // The folder of offline copies keeps at most this many copies and bytes: past them, the least
+    // recently written or read copies go.
+    static constexpr int kMaxCopias = 200;
+    static constexpr qint64 kMaxBytesCopias = 32 * 1024 * 1024;
+
 private:
     struct Escrituras;
     void escucharEntrada();
+    void podarCopias();
     void finDeDictado();
 
     QString carpetaApp_;

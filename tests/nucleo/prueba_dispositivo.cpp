@@ -219,6 +219,36 @@ private Q_SLOTS:
         QVERIFY(!terminar(d().leerCache(QStringLiteral("/inicio"))).valor->has_value());
     }
 
+    void laCarpetaDeCopiasTieneUnTope()
+    {
+        // The oldest copies go first; one that was read counts as just used.
+        const QDateTime hace = QDateTime::currentDateTimeUtc().addSecs(-10000);
+        const int n = DispositivoReal::kMaxCopias;
+        for (int i = 0; i < n; ++i) {
+            const QString ruta = QStringLiteral("/servicios/%1").arg(i);
+            QVERIFY_BIEN(terminar(d().guardarCache(ruta, QStringLiteral("{}"))));
+            QFile f(d().rutaCopia(ruta));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.setFileTime(hace.addSecs(i), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(terminar(d().leerCache(QStringLiteral("/servicios/0"))).valor->has_value());
+        for (int i = n; i < n + 5; ++i)
+            QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/servicios/%1").arg(i), QStringLiteral("{}"))));
+        QCOMPARE(QDir(c->app() + QStringLiteral("/visto")).entryList(QDir::Files).size(), n);
+        for (int i : {0, 6, n + 4})
+            QVERIFY2(c->existe(QStringLiteral("app/visto/_servicios_%1.json").arg(i)), qPrintable(QString::number(i)));
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY2(!c->existe(QStringLiteral("app/visto/_servicios_%1.json").arg(i)), qPrintable(QString::number(i)));
+
+        // And so do bytes: two large answers do not fit beside each other.
+        const QString grande(DispositivoReal::kMaxBytesCopias * 6 / 10, QLatin1Char('x'));
+        QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/inicio"), grande)));
+        QVERIFY(c->existe(QStringLiteral("app/visto/_inicio.json")));
+        QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/resumen"), grande)));
+        QVERIFY(c->existe(QStringLiteral("app/visto/_resumen.json")));
+        QVERIFY(!c->existe(QStringLiteral("app/visto/_inicio.json")));
+    }
+
     // ---- Temporary files
 
     void temporalEscribeEnKorvela()
