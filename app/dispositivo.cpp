@@ -1,5 +1,7 @@
 #include "dispositivo.h"
 
+#include "plataforma/sistema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,11 +50,21 @@ QString Dispositivo::claveArchivo(const QString& nombre)
 QString Dispositivo::nombreSeguro(const QString& nombre)
 {
     static const QRegularExpression otros(QStringLiteral("[^A-Za-z0-9_. -]+"));
+    // Windows opens a device, not a file, under these names, whatever the extension: "nul.pdf" is NUL.
+    static const QRegularExpression reservado(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9]) *(\\..*)?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
     QString r = nombre;
     r.replace(otros, QStringLiteral("_"));
     if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
         r = QStringLiteral("_");
+    if (reservado.match(r).hasMatch())
+        r.prepend(u'_');
     return r;
+}
+
+QString Dispositivo::mensajeNoGuardado(const QString& nombre)
+{
+    return QStringLiteral("No se pudo guardar «") + nombre + QStringLiteral("» en este ordenador.");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -277,18 +289,52 @@ QCoro::Task<void> DispositivoReal::borrarCache()
 
 QString DispositivoReal::carpetaTemporal() const
 {
-    return carpetaTemporal_.isEmpty() ? QDir::tempPath() : carpetaTemporal_;
+    if (!carpetaTemporal_.isEmpty())
+        return carpetaTemporal_;
+    // The user's own cache rather than the shared temporary folder, where anyone may get there first.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/korvela") : cache;
+}
+
+QString DispositivoReal::carpetaPrivada()
+{
+    // Checked at every use: someone may have made it, or changed it, since the last one.
+    const QString dir = carpetaTemporal() + QStringLiteral("/korvela");
+    QDir().mkpath(carpetaTemporal());
+    const QFileDevice::Permissions propio = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (!QFileInfo::exists(dir) && !QFileInfo(dir).isSymLink())
+        QDir().mkdir(dir, propio);
+    const QFileInfo info(dir);
+    if (info.isSymLink() || !info.isDir())
+        return {};
+#ifndef Q_OS_WIN
+    if (info.ownerId() != ::geteuid())
+        return {};
+    const QFileDevice::Permissions otros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((info.permissions() & otros) && !QFile::setPermissions(dir, propio))
+        return {};
+#endif
+    return dir;
 }
 
 QString DispositivoReal::escribirTemporal(const QString& nombre, const QByteArray& bytes)
 {
-    const QString dir = carpetaTemporal() + QStringLiteral("/korvela");
-    if (!QDir().mkpath(dir))
-        throw std::runtime_error("No se pudo crear la carpeta temporal " + dir.toStdString());
+    // The message names the file as the person knows it, never a path of this machine.
+    const QString dir = carpetaPrivada();
+    if (dir.isEmpty())
+        throw FalloDispositivo(mensajeNoGuardado(nombre));
     const QString ruta = dir + QLatin1Char('/') + nombreSeguro(nombre);
     if (!escribirArchivo(ruta, bytes, true))
-        throw std::runtime_error("No se pudo escribir el archivo temporal " + ruta.toStdString());
+        throw FalloDispositivo(mensajeNoGuardado(nombre));
     return ruta;
+}
+
+void DispositivoReal::guardarDescarga(const QString& ruta, const QString& nombre, const QByteArray& bytes)
+{
+    if (!escribirArchivo(ruta, bytes, true))
+        throw FalloDispositivo(mensajeNoGuardado(nombre));
+    Sistema::actual().marcarDescarga(ruta);
 }
 
 QCoro::Task<QString> DispositivoReal::temporal(QString nombre, QByteArray bytes)

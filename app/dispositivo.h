@@ -81,15 +81,18 @@ public:
     virtual QCoro::Task<std::optional<QString>> leerCache(QString ruta) = 0;
     // Deletes every offline copy.
     virtual QCoro::Task<void> borrarCache() = 0;
-    // Writes a temporary file (to open, share or hand to the calendar) and returns its path. Failures
-    // are not caught here (std::runtime_error); each caller says what they lead to.
+    // Writes a temporary file (to open, share or hand to the calendar) and returns its path. Fails
+    // with a FalloDispositivo that names the file, never the path.
     virtual QCoro::Task<QString> temporal(QString nombre, QByteArray bytes) = 0;
 
     // File key of a name or request path: every character other than A-Z, a-z, 0-9 becomes one "_".
     static QString claveArchivo(const QString& nombre);
     // Safe temporary file name: every run of characters other than A-Z, a-z, 0-9, "_", ".", "-" and
-    // the space becomes one "_" (a name left empty, "." or ".." becomes "_").
+    // the space becomes one "_" (a name left empty, "." or ".." becomes "_"); a name that Windows
+    // keeps for a device (CON, NUL, COM1, LPT1..., with any extension) gets a "_" in front.
     static QString nombreSeguro(const QString& nombre);
+    // "No se pudo guardar «nombre» en este ordenador.": a file could not be written.
+    static QString mensajeNoGuardado(const QString& nombre);
 
     // ---- Device services. A failure the person must understand is a FalloDispositivo.
     // The machine word and where permissions are given, inside several messages.
@@ -105,7 +108,8 @@ public:
     virtual QCoro::Task<QList<Adjunto>> galeria(qint64 maximo = kSinLimite) = 0;
     // Files of any type with their own names; empty when cancelled.
     virtual QCoro::Task<QList<Adjunto>> archivos(qint64 maximo = kSinLimite) = 0;
-    // Writes a temporary file and hands it to its default program.
+    // Hands a file from outside to its default program when its type is only shown (a picture, a PDF,
+    // a document without macros...); any other is saved where the person says and never opened.
     virtual QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) = 0;
     virtual QCoro::Task<void> compartirTexto(QString texto, std::optional<QString> asunto = std::nullopt) = 0;
     virtual QCoro::Task<void> compartirArchivo(QString nombre, QByteArray bytes,
@@ -151,7 +155,7 @@ class DispositivoReal : public Dispositivo {
 public:
     // carpetaApp: the application folder; empty means the platform's per-user application-support
     // folder, looked up on the first storage operation. carpetaTemporal: the folder that holds the
-    // "korvela" subfolder of temporary files; empty means the platform's temporary folder. Tests pass
+    // "korvela" subfolder of temporary files; empty means the user's cache folder. Tests pass
     // both, so that nothing touches the real home folder.
     explicit DispositivoReal(QString carpetaApp = {}, QString carpetaTemporal = {});
     // Writes what is still waiting (its waiters are not resumed).
@@ -165,8 +169,14 @@ public:
     QCoro::Task<QString> temporal(QString nombre, QByteArray bytes) override;
     // The same, at once.
     QString escribirTemporal(const QString& nombre, const QByteArray& bytes);
-    // The platform's temporary folder (or the one given).
+    // Writes a file from outside where the person chose to save it, marked as downloaded; never
+    // opened. Fails with a FalloDispositivo that names the file.
+    void guardarDescarga(const QString& ruta, const QString& nombre, const QByteArray& bytes);
+    // The folder that holds the temporary files' folder: the user's cache (or the one given).
     QString carpetaTemporal() const;
+    // Its subfolder "korvela", made and checked at every use: a folder (not a link) of this user,
+    // that only this user may enter. Empty when it is not so and cannot be made so.
+    QString carpetaPrivada();
 
     // foto, abrirArchivo and alCalendario are the desktop's (DispositivoEscritorio).
     QCoro::Task<QList<Adjunto>> galeria(qint64 maximo = kSinLimite) override;
@@ -229,7 +239,8 @@ public:
 
     // An image file instead of the camera.
     QCoro::Task<std::optional<Adjunto>> foto(qint64 maximo = kSinLimite) override;
-    // The system's default program, through a file link.
+    // The system's default program, through a file link, for the types that are only shown; any
+    // other is saved where the person says and never opened.
     QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) override;
     // A calendar file, "cita.ics".
     QCoro::Task<bool> alCalendario(QDateTime inicio, std::optional<QString> lugar, qint64 minutos, QString descripcion,
