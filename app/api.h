@@ -132,7 +132,9 @@ public:
 
     // ---- Outbox
     // POST with a fresh idempotency key; without an answer the write is parked in the outbox and
-    // this fails with EnCola (in the demonstration the no-connection ApiError passes instead).
+    // this fails with EnCola (in the demonstration the no-connection ApiError passes instead). When
+    // the outbox cannot keep it (full of waiting writes, or its file cannot be written) it fails with
+    // a no-connection ApiError that says so: nothing is parked.
     QCoro::Task<Json> postOCola(QString ruta, Json datos, QString titulo);
     // Resends the signed-in account's parked writes, in order; the number delivered.
     QCoro::Task<int> mandarCola();

@@ -3,7 +3,10 @@
 #include "dispositivo.h"
 
 #include <QCoroSignal>
+#include <QPair>
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 // ---- Pendiente ----
 
@@ -47,11 +50,60 @@ std::optional<Pendiente> Pendiente::deJson(const Json& v)
 // ---- ColaSalida ----
 
 namespace {
+
 ColaSalida::Almacen almacenDe(std::shared_ptr<Dispositivo> d)
 {
-    return {[d]() { return d->leerJson(QStringLiteral("cola")); },
-            [d](Json j) { return d->guardarJson(QStringLiteral("cola"), std::move(j)); }};
+    return {[d]() { return d->leerJsonCrudo(QStringLiteral("cola")); },
+            [d](Json j) { return d->guardarJson(QStringLiteral("cola"), std::move(j)); },
+            [d]() { return d->apartarJson(QStringLiteral("cola")); }};
 }
+
+// What a file of the outbox holds: its entries, and whether it read whole.
+struct LecturaCola {
+    Json entradas = Json::array();
+    bool danada = false;
+};
+
+struct ColaDemasiadoHonda {};
+
+// The complete entries of "items" that come before the point where a broken file stops reading.
+Json entradasLegiblesCola(const QByteArray& bytes)
+{
+    Json r = Json::array();
+    bool enItems = false;
+    const auto alLeer = [&](int hondo, Json::parse_event_t ev, Json& v) {
+        using E = Json::parse_event_t;
+        if ((ev == E::object_start || ev == E::array_start) && hondo >= json::kProfundidadMaxima)
+            throw ColaDemasiadoHonda{};
+        if (hondo == 1 && ev == E::key) {
+            enItems = v == "items";
+        } else if (hondo == 2 && enItems && (ev == E::object_end || ev == E::array_end || ev == E::value)) {
+            r.push_back(std::move(v));
+            return false; // taken: the parser need not keep it as well
+        }
+        return true;
+    };
+    try {
+        const Json resto = Json::parse(bytes.constBegin(), bytes.constEnd(), alLeer, false);
+        Q_UNUSED(resto);
+    } catch (const ColaDemasiadoHonda&) {
+    }
+    return r;
+}
+
+LecturaCola leerCola(const QByteArray& bytes)
+{
+    const Json j = json::leer(bytes);
+    if (j.is_object()) {
+        const Json& items = json::en(j, "items");
+        if (items.is_array())
+            return {items, false};
+        // No list at all is an empty outbox; anything else in its place is damage.
+        return {Json::array(), !items.is_null()};
+    }
+    return {entradasLegiblesCola(bytes), true};
+}
+
 } // namespace
 
 ColaSalida::ColaSalida(std::shared_ptr<Dispositivo> dispositivo, QObject* padre)
@@ -110,6 +162,23 @@ Json ColaSalida::aJson() const
     return j;
 }
 
+QString ColaSalida::mensajeLlena(const QString& titulo)
+{
+    return QStringLiteral("Ya hay %1 cosas esperando a mandarse: «").arg(maximo) + titulo
+           + QStringLiteral("» no se ha guardado. Inténtalo cuando vuelva internet.");
+}
+
+QString ColaSalida::mensajeNoGuardado(const QString& titulo)
+{
+    return QStringLiteral("Sin cobertura, y «") + titulo
+           + QStringLiteral("» no se pudo guardar en este ordenador: no se ha mandado.");
+}
+
+QString ColaSalida::mensajeQuitarNoGuardado()
+{
+    return QStringLiteral("No se pudo guardar el cambio en este ordenador. Inténtalo de nuevo.");
+}
+
 QCoro::Task<void> ColaSalida::cargar()
 {
     if (cargada_) {
@@ -120,21 +189,61 @@ QCoro::Task<void> ColaSalida::cargar()
     }
     cargada_ = true;
     leyendo_ = true;
-    Json j;
+    std::optional<QByteArray> bytes;
     try {
-        j = co_await almacen_.leer();
+        bytes = co_await almacen_.leer();
     } catch (...) {
-        j = Json::object();
+        bytes.reset();
     }
+    LecturaCola lectura;
+    if (bytes)
+        lectura = leerCola(*bytes);
     QList<Pendiente> leidos;
-    for (const Json& e : json::lista(j, "items")) {
+    for (const Json& e : lectura.entradas) {
         if (auto p = Pendiente::deJson(e))
             leidos.append(std::move(*p));
     }
     items_ = std::move(leidos);
+    if (lectura.danada) {
+        // Kept aside before anything is written over it: what could not be read may still be saved
+        // by hand.
+        bool apartada = false;
+        try {
+            apartada = co_await almacen_.apartar();
+        } catch (...) {
+        }
+        porApartar_ = !apartada;
+        if (!apartada)
+            aviso_ = QStringLiteral("La lista de lo que queda por mandar está dañada y no se puede apartar: no se guardará "
+                                    "nada nuevo en ella.");
+        else if (items_.isEmpty())
+            aviso_ = QStringLiteral("La lista de lo que queda por mandar estaba dañada y no se pudo leer: el archivo "
+                                    "dañado se ha guardado aparte.");
+        else
+            aviso_ = QStringLiteral("La lista de lo que queda por mandar estaba dañada: se han recuperado %1 y el "
+                                    "archivo dañado se ha guardado aparte.")
+                         .arg(items_.size());
+    }
     leyendo_ = false;
     Q_EMIT leida();
     Q_EMIT cambiado();
+}
+
+std::optional<QList<Pendiente>> ColaSalida::hacerSitio()
+{
+    QList<Pendiente> fuera;
+    while (items_.size() >= maximo) {
+        // What will never go out makes room first, oldest first; a write still waiting never does.
+        const auto it = std::find_if(items_.begin(), items_.end(),
+                                     [this](const Pendiente& p) { return p.fallido() || caducado(p); });
+        if (it == items_.end()) {
+            items_ = fuera + items_;
+            return std::nullopt;
+        }
+        fuera.append(*it);
+        items_.erase(it);
+    }
+    return fuera;
 }
 
 QCoro::Task<void> ColaSalida::anadir(Pendiente p)
@@ -144,19 +253,51 @@ QCoro::Task<void> ColaSalida::anadir(Pendiente p)
         if (q.id == p.id)
             co_return;
     }
-    while (items_.size() >= maximo)
-        items_.removeFirst();
+    const std::optional<QList<Pendiente>> fuera = hacerSitio();
+    if (!fuera)
+        throw ColaNoGuardada(mensajeLlena(p.titulo));
+    const QString id = p.id;
+    const QString titulo = p.titulo;
     items_.append(std::move(p));
     Q_EMIT cambiado();
-    co_await guardar();
+    bool guardada = true;
+    try {
+        co_await guardar();
+    } catch (const ColaNoGuardada&) {
+        guardada = false;
+    }
+    if (!guardada) {
+        // Not on disk, so not parked: the outbox goes back to what the file holds.
+        items_.removeIf([&](const Pendiente& q) { return q.id == id; });
+        items_ = *fuera + items_;
+        Q_EMIT cambiado();
+        throw ColaNoGuardada(mensajeNoGuardado(titulo));
+    }
 }
 
 QCoro::Task<void> ColaSalida::quitar(QString id)
 {
     co_await cargar();
+    QList<QPair<qsizetype, Pendiente>> quitados;
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        if (items_[i].id == id)
+            quitados.append({i, items_[i]});
+    }
     items_.removeIf([&](const Pendiente& p) { return p.id == id; });
     Q_EMIT cambiado();
-    co_await guardar();
+    bool guardada = true;
+    try {
+        co_await guardar();
+    } catch (const ColaNoGuardada&) {
+        guardada = false;
+    }
+    if (!guardada) {
+        // Still in the file: it would come back at the next start, so it stays on screen too.
+        for (const auto& [i, p] : quitados)
+            items_.insert(std::min(i, items_.size()), p);
+        Q_EMIT cambiado();
+        throw ColaNoGuardada(mensajeQuitarNoGuardado());
+    }
 }
 
 QCoro::Task<void> ColaSalida::guardar()
@@ -169,14 +310,28 @@ QCoro::Task<void> ColaSalida::guardar()
         }
         escribiendo_ = true;
         const quint64 version = pedidas_;
+        bool bien = false;
         try {
-            co_await almacen_.guardar(aJson());
+            if (porApartar_) {
+                bool apartada = false;
+                try {
+                    apartada = co_await almacen_.apartar();
+                } catch (...) {
+                }
+                porApartar_ = !apartada;
+            }
+            if (!porApartar_)
+                bien = co_await almacen_.guardar(aJson());
         } catch (...) {
-            escribiendo_ = false;
-            Q_EMIT escrita();
-            throw;
+            bien = false;
         }
         escribiendo_ = false;
+        if (!bien) {
+            // The others waiting try their own write on a later turn, after this caller has undone
+            // its change: a write of a state that was refused must not reach the disk.
+            QMetaObject::invokeMethod(this, &ColaSalida::escrita, Qt::QueuedConnection);
+            throw ColaNoGuardada(mensajeQuitarNoGuardado());
+        }
         escritas_ = std::max(escritas_, version);
         Q_EMIT escrita();
     }

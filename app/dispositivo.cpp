@@ -35,6 +35,16 @@ FalloDispositivo::FalloDispositivo(QString m) : mensaje(std::move(m)), texto_(me
 
 Dispositivo::~Dispositivo() = default;
 
+QCoro::Task<std::optional<QByteArray>> Dispositivo::leerJsonCrudo(QString nombre)
+{
+    // Files kept in memory are maps already: they are never damaged.
+    QCoro::Task<Json> leido = leerJson(std::move(nombre));
+    const Json mapa = co_await std::move(leido);
+    co_return json::escribir(mapa);
+}
+
+QCoro::Task<bool> Dispositivo::apartarJson(QString) { co_return true; }
+
 QString Dispositivo::claveArchivo(const QString& nombre)
 {
     QString r = nombre;
@@ -104,19 +114,25 @@ bool escribirArchivo(const QString& ruta, const QByteArray& bytes, bool sincroni
 
 // The queue of writes: one entry per file that waits to be written, holding the last requested state.
 struct DispositivoReal::Escrituras {
+    struct Esperando {
+        std::coroutine_handle<> h;
+        bool* escrito;
+    };
     struct Encargo {
         QByteArray bytes;
         bool sincronizar = false;
-        std::vector<std::coroutine_handle<>> esperando;
+        std::vector<Esperando> esperando;
     };
 
-    // Awaited by the writer: completes once the state it asked for (or a newer one) is written.
+    // Awaited by the writer: completes once the state it asked for (or a newer one) was written,
+    // with whether that write reached the disk.
     struct Turno {
         Escrituras* e;
         QString ruta;
+        bool escrito = true;
         bool await_ready() const noexcept { return !e->pendientes.contains(ruta); }
-        void await_suspend(std::coroutine_handle<> h) { e->pendientes[ruta].esperando.push_back(h); }
-        void await_resume() const noexcept {}
+        void await_suspend(std::coroutine_handle<> h) { e->pendientes[ruta].esperando.push_back({h, &escrito}); }
+        bool await_resume() const noexcept { return escrito; }
     };
 
     explicit Escrituras(QObject* c) : contexto(c) {}
@@ -141,9 +157,11 @@ struct DispositivoReal::Escrituras {
             return; // dropped by borrarCache
         Encargo encargo = std::move(*it);
         pendientes.erase(it);
-        escribirArchivo(ruta, encargo.bytes, encargo.sincronizar); // a failed write is ignored
-        for (auto h : encargo.esperando)
-            h.resume();
+        const bool bien = escribirArchivo(ruta, encargo.bytes, encargo.sincronizar);
+        for (const Esperando& w : encargo.esperando) {
+            *w.escrito = bien;
+            w.h.resume();
+        }
     }
 
     // Drops the writes that wait under a folder; their waiters complete.
@@ -153,8 +171,8 @@ struct DispositivoReal::Escrituras {
         std::vector<std::coroutine_handle<>> despertar;
         for (auto it = pendientes.begin(); it != pendientes.end();) {
             if (it.key().startsWith(prefijo)) {
-                for (auto h : it->esperando)
-                    despertar.push_back(h);
+                for (const Esperando& w : it->esperando)
+                    despertar.push_back(w.h);
                 it = pendientes.erase(it);
             } else {
                 ++it;
@@ -218,10 +236,35 @@ QString DispositivoReal::rutaCopia(const QString& ruta)
     return carpeta(QStringLiteral("visto")) + QLatin1Char('/') + claveArchivo(ruta) + QStringLiteral(".json");
 }
 
-QCoro::Task<void> DispositivoReal::guardarJson(QString nombre, Json mapa)
+QCoro::Task<bool> DispositivoReal::guardarJson(QString nombre, Json mapa)
 {
     const QString ruta = rutaJson(nombre);
-    co_await escrituras_->pedir(ruta, json::escribir(mapa), true);
+    co_return co_await escrituras_->pedir(ruta, json::escribir(mapa), true);
+}
+
+QCoro::Task<std::optional<QByteArray>> DispositivoReal::leerJsonCrudo(QString nombre)
+{
+    const QString ruta = rutaJson(nombre);
+    if (auto p = escrituras_->pendiente(ruta))
+        co_return *p;
+    if (!QFileInfo::exists(ruta))
+        co_return std::nullopt;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        co_return QByteArray();
+    co_return f.readAll();
+}
+
+QCoro::Task<bool> DispositivoReal::apartarJson(QString nombre)
+{
+    const QString ruta = rutaJson(nombre);
+    if (!QFileInfo::exists(ruta))
+        co_return true;
+    const QString base = ruta + QStringLiteral(".danada-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString destino = base;
+    for (int n = 2; QFileInfo::exists(destino); ++n)
+        destino = base + u'-' + QString::number(n);
+    co_return QFile::rename(ruta, destino);
 }
 
 QCoro::Task<Json> DispositivoReal::leerJson(QString nombre)
@@ -351,10 +394,10 @@ DispositivoAparte::DispositivoAparte(std::shared_ptr<Dispositivo> propio) : prop
 
 DispositivoAparte::~DispositivoAparte() = default;
 
-QCoro::Task<void> DispositivoAparte::guardarJson(QString nombre, Json mapa)
+QCoro::Task<bool> DispositivoAparte::guardarJson(QString nombre, Json mapa)
 {
     json_.insert(nombre, std::move(mapa));
-    co_return;
+    co_return true;
 }
 
 QCoro::Task<Json> DispositivoAparte::leerJson(QString nombre)

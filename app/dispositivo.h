@@ -71,10 +71,18 @@ public:
     using QObject::QObject;
     ~Dispositivo() override;
 
-    // Writes the named JSON file (an object with text keys), whole, flushed to disk.
-    virtual QCoro::Task<void> guardarJson(QString nombre, Json mapa) = 0;
+    // Writes the named JSON file (an object with text keys), whole, flushed to disk. True once it is
+    // there; false when the write failed and the previous file stayed (callers that cannot lose what
+    // they write, like the outbox, say so; the others go on).
+    virtual QCoro::Task<bool> guardarJson(QString nombre, Json mapa) = 0;
     // The named file's object, or a new empty object (missing, unreadable, broken or not an object).
     virtual QCoro::Task<Json> leerJson(QString nombre) = 0;
+    // The named file as it is, for a reader that must tell a damaged file from a missing one: its
+    // bytes (empty when it cannot be read), or none when there is no file.
+    virtual QCoro::Task<std::optional<QByteArray>> leerJsonCrudo(QString nombre);
+    // Moves the named file aside, kept as "<file>.danada-<date and time>" for a person to look at;
+    // false when it could not be moved. Nothing to move is done at once.
+    virtual QCoro::Task<bool> apartarJson(QString nombre);
     // Stores the offline copy of a request path (query included): the answer's body text.
     virtual QCoro::Task<void> guardarCache(QString ruta, QString texto) = 0;
     // The stored copy of that path, or none.
@@ -161,8 +169,10 @@ public:
     // Writes what is still waiting (its waiters are not resumed).
     ~DispositivoReal() override;
 
-    QCoro::Task<void> guardarJson(QString nombre, Json mapa) override;
+    QCoro::Task<bool> guardarJson(QString nombre, Json mapa) override;
     QCoro::Task<Json> leerJson(QString nombre) override;
+    QCoro::Task<std::optional<QByteArray>> leerJsonCrudo(QString nombre) override;
+    QCoro::Task<bool> apartarJson(QString nombre) override;
     QCoro::Task<void> guardarCache(QString ruta, QString texto) override;
     QCoro::Task<std::optional<QString>> leerCache(QString ruta) override;
     QCoro::Task<void> borrarCache() override;
@@ -256,7 +266,7 @@ public:
     explicit DispositivoAparte(std::shared_ptr<Dispositivo> propio);
     ~DispositivoAparte() override;
 
-    QCoro::Task<void> guardarJson(QString nombre, Json mapa) override;
+    QCoro::Task<bool> guardarJson(QString nombre, Json mapa) override;
     QCoro::Task<Json> leerJson(QString nombre) override;
     QCoro::Task<void> guardarCache(QString ruta, QString texto) override;
     QCoro::Task<std::optional<QString>> leerCache(QString ruta) override;
