@@ -5,6 +5,7 @@
 
 #include "api.h"
 #include "cola.h"
+#include "idioma.h"
 #include "soporte.h"
 
 #include <csignal>
@@ -919,6 +920,37 @@ private Q_SLOTS:
                                      : ColaSalida::mensajeNoGuardado(QStringLiteral("Gasto: Taxi")));
         QCOMPARE(e.api->cola().items().size(), llena ? ColaSalida::maximo : 0);
         QCOMPARE(e.carpeta.leer(QStringLiteral("app/cola.json")), antes);
+    }
+
+    void losAvisosEstanTraducidos()
+    {
+        const QStringList mensajes{ColaSalida::mensajeLlena(QStringLiteral("Mensaje: hola")),
+                                   ColaSalida::mensajeNoGuardado(QStringLiteral("Mensaje: hola")),
+                                   ColaSalida::mensajeQuitarNoGuardado(),
+                                   Dispositivo::mensajeNoGuardado(QStringLiteral("factura.exe"))};
+        QStringList avisos;
+        for (const QByteArray& archivo : {QByteArray("{\"items\":[{\"id\":\"a\",\"ruta\":\"/x\"},"), QByteArray("x")}) {
+            for (bool apartar : {true, false}) {
+                ArchivoColaMemoria m;
+                m.crudo = archivo;
+                m.fallaApartar = !apartar;
+                ColaSalida cola(m.almacen());
+                esperar(cola.cargar());
+                avisos << cola.tomarAviso().value_or(QString());
+            }
+        }
+        for (const char* idioma : {"ca", "en"}) {
+            Idioma::poner(QString::fromLatin1(idioma));
+            for (const QString& m : mensajes + avisos)
+                QVERIFY2(t(m) != m, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(idioma), m)));
+        }
+        Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(t(mensajes[0]), QStringLiteral("There are already 50 things waiting to be sent: «Message: hola» has not "
+                                                "been saved. Try again when the internet is back."));
+        Idioma::poner(QStringLiteral("ca"));
+        QCOMPARE(t(avisos[0]), QStringLiteral("La llista del que queda per enviar estava malmesa: se n'han recuperat 1 i "
+                                              "l'arxiu malmès s'ha desat a part."));
+        Idioma::poner(QStringLiteral("es"));
     }
 
     void enLaDemoNoSeAparca()
