@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -76,6 +77,21 @@ inline std::optional<qint64> entero(const Json& v)
     return std::nullopt;
 }
 inline std::optional<qint64> entero(const Json& m, std::string_view clave) { return entero(en(m, clave)); }
+
+// Any number cut toward zero to a whole one (3.7 is 3); none for other types and for numbers out of
+// the range of qint64, whose cast would be undefined.
+inline std::optional<qint64> truncado(const Json& v)
+{
+    if (v.is_number_integer())
+        return entero(v);
+    if (!v.is_number_float())
+        return std::nullopt;
+    const double d = std::trunc(v.get<double>());
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+inline std::optional<qint64> truncado(const Json& m, std::string_view clave) { return truncado(en(m, clave)); }
 
 // Any number as a double; none for other types.
 inline std::optional<double> numero(const Json& v)

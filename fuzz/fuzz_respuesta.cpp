@@ -14,6 +14,7 @@ void recorrer(const Json& v, int hondo)
     exigir(hondo <= json::kProfundidadMaxima);
     (void)json::comoTexto(v);
     (void)json::numero(v);
+    (void)json::truncado(v);
     if (const auto n = json::entero(v))
         exigir(json::numero(v) && static_cast<double>(*n) == *json::numero(v));
     if (v.is_object()) {

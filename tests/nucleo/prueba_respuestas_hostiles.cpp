@@ -165,6 +165,26 @@ private Q_SLOTS:
         QCOMPARE(json::entero(json::leer("{\"n\":" + texto + "}"), "n"), valor);
     }
 
+    void truncados_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<std::optional<qint64>>("valor");
+        const std::optional<qint64> nada;
+        QTest::newRow("entero") << QByteArray("42") << std::optional<qint64>(42);
+        QTest::newRow("decimal") << QByteArray("3.7") << std::optional<qint64>(3);
+        QTest::newRow("negativo") << QByteArray("-3.7") << std::optional<qint64>(-3);
+        QTest::newRow("1e300") << QByteArray("1e300") << nada;
+        QTest::newRow("casi 2^63") << QByteArray("9223372036854775807.5") << nada; // the double is 2^63
+        QTest::newRow("2^64 - 1") << QByteArray("18446744073709551615") << nada;
+        QTest::newRow("texto") << QByteArray("\"7\"") << nada;
+    }
+    void truncados()
+    {
+        QFETCH(QByteArray, texto);
+        QFETCH(std::optional<qint64>, valor);
+        QCOMPARE(json::truncado(json::leer("{\"n\":" + texto + "}"), "n"), valor);
+    }
+
     // ---- Copies of polls
 
     void losSondeosNoDejanCopias()
