@@ -207,13 +207,9 @@ QCoro::Task<void> ColaSalida::cargar()
     if (lectura.danada) {
         // Kept aside before anything is written over it: what could not be read may still be saved
         // by hand.
-        bool apartada = false;
-        try {
-            apartada = co_await almacen_.apartar();
-        } catch (...) {
-        }
-        porApartar_ = !apartada;
-        if (!apartada)
+        porApartar_ = true;
+        co_await apartar();
+        if (porApartar_)
             aviso_ = QStringLiteral("La lista de lo que queda por mandar está dañada y no se puede apartar: no se guardará "
                                     "nada nuevo en ella.");
         else if (items_.isEmpty())
@@ -260,13 +256,9 @@ QCoro::Task<void> ColaSalida::anadir(Pendiente p)
     const QString titulo = p.titulo;
     items_.append(std::move(p));
     Q_EMIT cambiado();
-    bool guardada = true;
-    try {
-        co_await guardar();
-    } catch (const ColaNoGuardada&) {
-        guardada = false;
-    }
-    if (!guardada) {
+    QCoro::Task<bool> escrito = guardado();
+    const bool bien = co_await std::move(escrito);
+    if (!bien) {
         // Not on disk, so not parked: the outbox goes back to what the file holds.
         items_.removeIf([&](const Pendiente& q) { return q.id == id; });
         items_ = *fuera + items_;
@@ -285,13 +277,9 @@ QCoro::Task<void> ColaSalida::quitar(QString id)
     }
     items_.removeIf([&](const Pendiente& p) { return p.id == id; });
     Q_EMIT cambiado();
-    bool guardada = true;
-    try {
-        co_await guardar();
-    } catch (const ColaNoGuardada&) {
-        guardada = false;
-    }
-    if (!guardada) {
+    QCoro::Task<bool> escrito = guardado();
+    const bool bien = co_await std::move(escrito);
+    if (!bien) {
         // Still in the file: it would come back at the next start, so it stays on screen too.
         for (const auto& [i, p] : quitados)
             items_.insert(std::min(i, items_.size()), p);
@@ -312,14 +300,8 @@ QCoro::Task<void> ColaSalida::guardar()
         const quint64 version = pedidas_;
         bool bien = false;
         try {
-            if (porApartar_) {
-                bool apartada = false;
-                try {
-                    apartada = co_await almacen_.apartar();
-                } catch (...) {
-                }
-                porApartar_ = !apartada;
-            }
+            if (porApartar_)
+                co_await apartar();
             if (!porApartar_)
                 bien = co_await almacen_.guardar(aJson());
         } catch (...) {
@@ -335,6 +317,26 @@ QCoro::Task<void> ColaSalida::guardar()
         escritas_ = std::max(escritas_, version);
         Q_EMIT escrita();
     }
+}
+
+QCoro::Task<void> ColaSalida::apartar()
+{
+    bool apartada = false;
+    try {
+        apartada = co_await almacen_.apartar();
+    } catch (...) {
+    }
+    porApartar_ = !apartada;
+}
+
+QCoro::Task<bool> ColaSalida::guardado()
+{
+    try {
+        co_await guardar();
+    } catch (const ColaNoGuardada&) {
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<void> ColaSalida::guardarSinEsperar()

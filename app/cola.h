@@ -125,6 +125,10 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> guardar();
+    // The same, false instead of ColaNoGuardada.
+    QCoro::Task<bool> guardado();
+    // Moves a damaged file aside; `porApartar_` says whether it is still in place.
+    QCoro::Task<void> apartar();
     QCoro::Task<void> guardarSinEsperar();
     void marcar(const QString& id, const QString& error);
     bool caducado(const Pendiente& p) const;
