@@ -162,16 +162,18 @@ Json ColaSalida::aJson() const
     return j;
 }
 
+// Messages are whole templates, as the dictionaries hold them; a title is filled in as it is.
 QString ColaSalida::mensajeLlena(const QString& titulo)
 {
-    return QStringLiteral("Ya hay %1 cosas esperando a mandarse: «").arg(maximo) + titulo
-           + QStringLiteral("» no se ha guardado. Inténtalo cuando vuelva internet.");
+    static_assert(maximo == 50, "the message names the limit");
+    return QStringLiteral("Ya hay 50 cosas esperando a mandarse: «{}» no se ha guardado. Inténtalo cuando vuelva internet.")
+        .replace(QStringLiteral("{}"), titulo);
 }
 
 QString ColaSalida::mensajeNoGuardado(const QString& titulo)
 {
-    return QStringLiteral("Sin cobertura, y «") + titulo
-           + QStringLiteral("» no se pudo guardar en este ordenador: no se ha mandado.");
+    return QStringLiteral("Sin cobertura, y «{}» no se pudo guardar en este ordenador: no se ha mandado.")
+        .replace(QStringLiteral("{}"), titulo);
 }
 
 QString ColaSalida::mensajeQuitarNoGuardado()
@@ -216,9 +218,9 @@ QCoro::Task<void> ColaSalida::cargar()
             aviso_ = QStringLiteral("La lista de lo que queda por mandar estaba dañada y no se pudo leer: el archivo "
                                     "dañado se ha guardado aparte.");
         else
-            aviso_ = QStringLiteral("La lista de lo que queda por mandar estaba dañada: se han recuperado %1 y el "
+            aviso_ = QStringLiteral("La lista de lo que queda por mandar estaba dañada: se han recuperado {} y el "
                                     "archivo dañado se ha guardado aparte.")
-                         .arg(items_.size());
+                         .replace(QStringLiteral("{}"), QString::number(items_.size()));
     }
     leyendo_ = false;
     Q_EMIT leida();

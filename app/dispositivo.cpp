@@ -74,7 +74,8 @@ QString Dispositivo::nombreSeguro(const QString& nombre)
 
 QString Dispositivo::mensajeNoGuardado(const QString& nombre)
 {
-    return QStringLiteral("No se pudo guardar «") + nombre + QStringLiteral("» en este ordenador.");
+    // One template with its gap, as the dictionaries hold it; the name is filled in as it is.
+    return QStringLiteral("No se pudo guardar «{}» en este ordenador.").replace(QStringLiteral("{}"), nombre);
 }
 
 // ---------------------------------------------------------------------------------------------------
