@@ -17,6 +17,7 @@
 
 #include "ayudas.h"
 #include "dispositivo.h"
+#include "plataforma/selector_archivos.h"
 
 struct OpcionesAdjuntos {
     int limiteMb = 20;
@@ -45,16 +46,26 @@ QCoro::Task<QList<Adjunto>> elegirAdjuntos(QWidget* contexto, std::shared_ptr<D>
     QList<Adjunto> elegidos;
     std::exception_ptr fallo;
     try {
+        // The picker opens at once, owned by the caller's window (and gone with it).
         if (fuente == QLatin1String("foto")) {
-            auto tarea = dispositivo->foto(maximo);
+            auto tarea = [&] {
+                SelectorArchivos::Dueno dueno(vivo);
+                return dispositivo->foto(maximo);
+            }();
             auto foto = co_await tarea;
             if (foto)
                 elegidos.append(*foto);
         } else if (fuente == QLatin1String("galeria")) {
-            auto tarea = dispositivo->galeria(maximo);
+            auto tarea = [&] {
+                SelectorArchivos::Dueno dueno(vivo);
+                return dispositivo->galeria(maximo);
+            }();
             elegidos = co_await tarea;
         } else {
-            auto tarea = dispositivo->archivos(maximo);
+            auto tarea = [&] {
+                SelectorArchivos::Dueno dueno(vivo);
+                return dispositivo->archivos(maximo);
+            }();
             elegidos = co_await tarea;
         }
     } catch (...) {
@@ -86,7 +97,11 @@ QCoro::Task<> abrirFichero(QWidget* contexto, A* api, QString ruta, QString nomb
         const QByteArray bytes = co_await descarga;
         if (!vivo || !sesion)
             co_return;
-        auto apertura = sesion->dispositivo()->abrirArchivo(nombrar ? nombrar(bytes) : nombre, bytes);
+        // A type that is not only shown asks where to save it, in a dialog of the caller's window.
+        auto apertura = [&] {
+            SelectorArchivos::Dueno dueno(vivo);
+            return sesion->dispositivo()->abrirArchivo(nombrar ? nombrar(bytes) : nombre, bytes);
+        }();
         co_await apertura;
     } catch (...) {
         if (montada(vivo))

@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QUrlQuery>
 #include <chrono>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "idioma.h"
 #include "preferencias.h"
 #include "tareas.h"
+#include "respuesta.h"
 #include "version.h"
 
 namespace {
@@ -86,6 +88,8 @@ Api::Api(OpcionesApi o, QObject* parent)
       dispositivo_(o.dispositivo ? std::move(o.dispositivo) : std::make_shared<DispositivoEscritorio>())
 {
     cliente_->setParent(this);
+    // The token travels on every request: a redirect to another origin must not take it along.
+    cliente_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     while (base_.endsWith(QLatin1Char('/')))
         base_.chop(1);
 }
@@ -143,6 +147,8 @@ QCoro::Task<QNetworkRequest> Api::cabeceras(QString ruta, std::optional<QString>
             token_ = t;
     }
     QNetworkRequest req(url);
+    // Set on the request too: it holds whatever the manager was told since.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (idem)
         req.setRawHeader("X-KV-Idem", idem->toUtf8());
     req.setRawHeader("Accept", accept);
@@ -197,9 +203,8 @@ QCoro::Task<Api::Llegada> Api::enviar(QNetworkReply* reply, int limite, Plazo pl
 // ---------------------------------------------------------------------------------------------------
 // Answers
 
-QCoro::Task<Json> Api::respuesta(int estado, QByteArray cuerpo)
+QCoro::Task<Json> Api::respuesta(int estado, Json m)
 {
-    Json m = json::leer(cuerpo);
     if (!m.is_object())
         m = Json::object();
     if (estado == 401) {
@@ -218,15 +223,7 @@ QCoro::Task<Json> Api::respuesta(int estado, QByteArray cuerpo)
     throw ApiError(std::move(mensaje), estado, std::move(m), false, codigo);
 }
 
-bool Api::ingles(const QString& texto)
-{
-    static const QRegularExpression patron(
-        QStringLiteral("^(The |Server Error|Too Many|Unauth|This action|Not Found|No query|Forbidden|Service "
-                       "Unavailable|Method Not|Page Expired|Payload|Bad Gateway|Gateway|SQLSTATE|Call to|Undefined)"),
-        QRegularExpression::CaseInsensitiveOption);
-    // Every alternative is a fixed text of at most 19 characters at the start: the start is enough.
-    return patron.match(QStringView(texto).left(32)).hasMatch();
-}
+bool Api::ingles(const QString& texto) { return respuestas::ingles(texto); }
 
 bool Api::guardable(const QString& ruta)
 {
@@ -234,49 +231,15 @@ bool Api::guardable(const QString& ruta)
         "/(yo|inicio|catalogo|pagos|citas|negocio|negocio/ficha|contactos|contactos/\\d+|publicaciones|portfolio|"
         "calculadora|avisos|resumen|servicios/\\d+|servicios/\\d+/cambios|peticiones/\\d+|equipo/(dia|bandeja|"
         "clientes|clientes/\\d+|proyectos|webs|horas))(\\?.*)?")));
-    return patron.match(ruta).hasMatch();
+    if (!patron.match(ruta).hasMatch())
+        return false;
+    // A poll asks for what is new since a mark: a copy per mark would pile up without end, and an old
+    // one would tell nothing new. Only the notices are polled among these paths.
+    const qsizetype q = ruta.indexOf(u'?');
+    return q < 0 || ruta.left(q) != QLatin1String("/avisos") || !QUrlQuery(ruta.mid(q + 1)).hasQueryItem(QStringLiteral("desde"));
 }
 
-QString Api::mensajeDe(const Json& r, int estado)
-{
-    // The first text of `errors` (an object): its first value, or the first element of a first value
-    // that is a list (an empty list contributes nothing: then the next value's texts).
-    const Json* primero = nullptr;
-    if (const Json& errors = json::en(r, "errors"); errors.is_object()) {
-        for (const auto& [clave, v] : errors.items()) {
-            (void)clave;
-            if (v.is_array()) {
-                if (v.empty())
-                    continue;
-                primero = &v.front();
-            } else {
-                primero = &v;
-            }
-            break;
-        }
-    }
-    const Json* candidatos[] = {&json::en(r, "error"), primero, &json::en(r, "mensaje"), &json::en(r, "message")};
-    for (const Json* c : candidatos) {
-        if (!c)
-            continue;
-        const QString t = json::comoTexto(*c).trimmed();
-        if (!t.isEmpty() && !ingles(t))
-            return t;
-    }
-    if (estado == 401)
-        return QStringLiteral("Tu sesión se ha cerrado. Vuelve a entrar.");
-    if (estado == 403)
-        return QStringLiteral("No tienes permiso para eso.");
-    if (estado == 404)
-        return QStringLiteral("No se ha encontrado: puede que ya no exista.");
-    if (estado == 413)
-        return QStringLiteral("El archivo es demasiado grande.");
-    if (estado == 429)
-        return QStringLiteral("Vas muy rápido: espera un minuto y vuelve a intentarlo.");
-    if (estado < 500)
-        return QStringLiteral("No se pudo hacer. Inténtalo de nuevo.");
-    return QStringLiteral("El servidor ha tenido un problema. Prueba en un momento.");
-}
+QString Api::mensajeDe(const Json& r, int estado) { return respuestas::mensajeDe(r, estado); }
 
 QCoro::Task<Json> Api::visto(QString ruta)
 {
@@ -313,10 +276,15 @@ QCoro::Task<Json> Api::get(QString ruta, int segundos)
     }
     if (l.llego) {
         conRed();
+        std::optional<Json> leido = respuestas::leer(l.cuerpo);
+        // Only an answer that reads is kept: a copy that does not would never be served anyway.
+        const bool legible = leido.has_value();
         std::optional<ApiError> fallo;
         try {
-            Json m = co_await respuesta(l.estado, l.cuerpo);
-            if (offline)
+            Json mapa = legible ? std::move(*leido) : Json::object();
+            QCoro::Task<Json> tarea = respuesta(l.estado, std::move(mapa));
+            Json m = co_await std::move(tarea);
+            if (offline && legible)
                 lanzar(dispositivo_->guardarCache(ruta, QString::fromUtf8(l.cuerpo)));
             co_return m;
         } catch (const ApiError& e) {
@@ -350,7 +318,8 @@ QCoro::Task<Json> Api::post(QString ruta, Json datos, int segundos, std::optiona
     if (!l.llego)
         throw sinConexion(kSinConexion);
     conRed();
-    co_return co_await respuesta(l.estado, l.cuerpo);
+    QCoro::Task<Json> tarea = respuesta(l.estado, json::leer(l.cuerpo));
+    co_return co_await std::move(tarea);
 }
 
 QCoro::Task<Json> Api::subir(QString ruta, QList<QPair<QString, Adjunto>> archivos, QMap<QString, QString> campos)
@@ -384,7 +353,8 @@ QCoro::Task<Json> Api::subir(QString ruta, QList<QPair<QString, Adjunto>> archiv
     }
     if (!l.llego)
         throw sinConexion(kNoSubir);
-    co_return co_await respuesta(l.estado, l.cuerpo);
+    QCoro::Task<Json> tarea = respuesta(l.estado, json::leer(l.cuerpo));
+    co_return co_await std::move(tarea);
 }
 
 QCoro::Task<QByteArray> Api::descargar(QString ruta)
@@ -399,8 +369,10 @@ QCoro::Task<QByteArray> Api::descargar(QString ruta)
     }
     if (!l.llego)
         throw sinConexion(kNoDescargar);
-    if (l.estado >= 400)
-        co_await respuesta(l.estado, l.cuerpo); // throws its ApiError
+    if (l.estado >= 400) {
+        QCoro::Task<Json> tarea = respuesta(l.estado, json::leer(l.cuerpo));
+        co_await std::move(tarea); // throws its ApiError
+    }
     co_return l.cuerpo;
 }
 
@@ -411,12 +383,14 @@ QCoro::Task<std::optional<Json>> Api::info()
     if (!url.isValid())
         co_return std::nullopt;
     QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     req.setRawHeader("Accept", "application/json");
     const Llegada l = co_await enviar(cliente_->get(req), ms(8), Plazo::Entera);
     if (!l.llego)
         co_return std::nullopt;
     try {
-        co_return co_await respuesta(l.estado, l.cuerpo);
+        QCoro::Task<Json> tarea = respuesta(l.estado, json::leer(l.cuerpo));
+        co_return co_await std::move(tarea);
     } catch (...) {
     }
     co_return std::nullopt;

@@ -126,14 +126,17 @@ public:
 
     // The message to show for an answer map and its HTTP status.
     static QString mensajeDe(const Json& respuesta, int estado);
-    // Whether a request path (query included) is an offline path.
+    // Whether a request path (query included) is an offline path; the notice poll (/avisos?desde=N)
+    // is not.
     static bool guardable(const QString& ruta);
     // Whether a server text is one of the English framework texts that are never shown.
     static bool ingles(const QString& texto);
 
     // ---- Outbox
     // POST with a fresh idempotency key; without an answer the write is parked in the outbox and
-    // this fails with EnCola (in the demonstration the no-connection ApiError passes instead).
+    // this fails with EnCola (in the demonstration the no-connection ApiError passes instead). When
+    // the outbox cannot keep it (full of waiting writes, or its file cannot be written) it fails with
+    // a no-connection ApiError that says so: nothing is parked.
     QCoro::Task<Json> postOCola(QString ruta, Json datos, QString titulo);
     // Resends the signed-in account's parked writes, in order; the number delivered.
     QCoro::Task<int> mandarCola();
@@ -263,7 +266,7 @@ private:
     QString uri(const QString& ruta) const;
     QCoro::Task<QNetworkRequest> cabeceras(QString ruta, std::optional<QString> idem, bool json, QByteArray accept);
     QCoro::Task<Llegada> enviar(QNetworkReply* reply, int ms, Plazo plazo);
-    QCoro::Task<Json> respuesta(int estado, QByteArray cuerpo);
+    QCoro::Task<Json> respuesta(int estado, Json leido);
     QCoro::Task<Json> visto(QString ruta);
     void conRed();
     QCoro::Task<std::optional<QString>> mandarPendiente(Pendiente p);

@@ -32,7 +32,16 @@ QCoro::Task<Json> Api::postOCola(QString ruta, Json datos, QString titulo)
     p.creado = QDateTime::currentDateTime();
     p.dueno = cuentaCola();
     const QString cortado = p.titulo;
-    co_await cola().anadir(std::move(p));
+    std::optional<QString> noAparcada;
+    try {
+        QCoro::Task<void> aparcada = cola().anadir(std::move(p));
+        co_await std::move(aparcada);
+    } catch (const ColaNoGuardada& e) {
+        noAparcada = e.mensaje;
+    }
+    // Never "se mandará sola" for a write that is not on disk: it would be lost at exit.
+    if (noAparcada)
+        throw ApiError(*noAparcada, 0, Json::object(), true);
     throw EnCola(cortado);
 }
 

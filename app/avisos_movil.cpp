@@ -15,10 +15,7 @@ namespace {
 // A notice id read as a number and cut to a whole number.
 std::optional<qint64> idDe(const Json& aviso)
 {
-    const std::optional<double> n = json::numero(aviso, "id");
-    if (!n || !std::isfinite(*n) || std::abs(*n) > 9.0e18)
-        return std::nullopt;
-    return static_cast<qint64>(std::trunc(*n));
+    return json::truncado(aviso, "id");
 }
 
 } // namespace

@@ -346,8 +346,14 @@ bool enlacePermitido(const QUrl& url)
 }
 
 namespace {
-// Shared by links and payments: only the messages differ.
-QCoro::Task<> abrirFuera(QWidget* contexto, QString enlace, QString sinEnlace, QString fallo)
+// A payment page is only ever opened over https: card details never travel in the clear.
+bool pagoPermitido(const QUrl& url)
+{
+    return url.isValid() && url.scheme().toLower() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+// Shared by links and payments: only the messages and what may be opened differ.
+QCoro::Task<> abrirFuera(QWidget* contexto, QString enlace, QString sinEnlace, QString fallo, bool (*permitido)(const QUrl&))
 {
     QPointer<QWidget> vivo(contexto);
     if (enlace.trimmed().isEmpty()) {
@@ -356,7 +362,7 @@ QCoro::Task<> abrirFuera(QWidget* contexto, QString enlace, QString sinEnlace, Q
         co_return;
     }
     const QUrl url(enlace.trimmed(), QUrl::StrictMode);
-    if (!enlacePermitido(url) || !lanzarEnlace(url)) {
+    if (!permitido(url) || !lanzarEnlace(url)) {
         if (montada(vivo))
             avisar(vivo, fallo);
     }
@@ -366,14 +372,14 @@ QCoro::Task<> abrirFuera(QWidget* contexto, QString enlace, QString sinEnlace, Q
 
 QCoro::Task<> abrirEnlace(QWidget* contexto, QString enlace)
 {
-    return abrirFuera(contexto, std::move(enlace), QString(), QStringLiteral("No se pudo abrir el enlace."));
+    return abrirFuera(contexto, std::move(enlace), QString(), QStringLiteral("No se pudo abrir el enlace."), &enlacePermitido);
 }
 
 QCoro::Task<> abrirPago(QWidget* contexto, QString enlace)
 {
     return abrirFuera(contexto, std::move(enlace),
                       QStringLiteral("El pago no se pudo abrir ahora mismo. Lo tienes en «Pagos»."),
-                      QStringLiteral("No se pudo abrir el pago."));
+                      QStringLiteral("No se pudo abrir el pago."), &pagoPermitido);
 }
 
 void ponerAbridorEnlaces(AbridorEnlaces a) { abridor() = std::move(a); }

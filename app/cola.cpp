@@ -4,7 +4,10 @@
 #include "tareas.h"
 
 #include <QCoroSignal>
+#include <QPair>
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 // ---- Pendiente ----
 
@@ -48,11 +51,60 @@ std::optional<Pendiente> Pendiente::deJson(const Json& v)
 // ---- ColaSalida ----
 
 namespace {
+
 ColaSalida::Almacen almacenDe(std::shared_ptr<Dispositivo> d)
 {
-    return {[d]() { return d->leerJson(QStringLiteral("cola")); },
-            [d](Json j) { return d->guardarJson(QStringLiteral("cola"), std::move(j)); }};
+    return {[d]() { return d->leerJsonCrudo(QStringLiteral("cola")); },
+            [d](Json j) { return d->guardarJson(QStringLiteral("cola"), std::move(j)); },
+            [d]() { return d->apartarJson(QStringLiteral("cola")); }};
 }
+
+// What a file of the outbox holds: its entries, and whether it read whole.
+struct LecturaCola {
+    Json entradas = Json::array();
+    bool danada = false;
+};
+
+struct ColaDemasiadoHonda {};
+
+// The complete entries of "items" that come before the point where a broken file stops reading.
+Json entradasLegiblesCola(const QByteArray& bytes)
+{
+    Json r = Json::array();
+    bool enItems = false;
+    const auto alLeer = [&](int hondo, Json::parse_event_t ev, Json& v) {
+        using E = Json::parse_event_t;
+        if ((ev == E::object_start || ev == E::array_start) && hondo >= json::kProfundidadMaxima)
+            throw ColaDemasiadoHonda{};
+        if (hondo == 1 && ev == E::key) {
+            enItems = v == "items";
+        } else if (hondo == 2 && enItems && (ev == E::object_end || ev == E::array_end || ev == E::value)) {
+            r.push_back(std::move(v));
+            return false; // taken: the parser need not keep it as well
+        }
+        return true;
+    };
+    try {
+        const Json resto = Json::parse(bytes.constBegin(), bytes.constEnd(), alLeer, false);
+        Q_UNUSED(resto);
+    } catch (const ColaDemasiadoHonda&) {
+    }
+    return r;
+}
+
+LecturaCola leerCola(const QByteArray& bytes)
+{
+    const Json j = json::leer(bytes);
+    if (j.is_object()) {
+        const Json& items = json::en(j, "items");
+        if (items.is_array())
+            return {items, false};
+        // No list at all is an empty outbox; anything else in its place is damage.
+        return {Json::array(), !items.is_null()};
+    }
+    return {entradasLegiblesCola(bytes), true};
+}
+
 } // namespace
 
 ColaSalida::ColaSalida(std::shared_ptr<Dispositivo> dispositivo, QObject* padre)
@@ -111,6 +163,25 @@ Json ColaSalida::aJson() const
     return j;
 }
 
+// Messages are whole templates, as the dictionaries hold them; a title is filled in as it is.
+QString ColaSalida::mensajeLlena(const QString& titulo)
+{
+    static_assert(maximo == 50, "the message names the limit");
+    return QStringLiteral("Ya hay 50 cosas esperando a mandarse: «{}» no se ha guardado. Inténtalo cuando vuelva internet.")
+        .replace(QStringLiteral("{}"), titulo);
+}
+
+QString ColaSalida::mensajeNoGuardado(const QString& titulo)
+{
+    return QStringLiteral("Sin cobertura, y «{}» no se pudo guardar en este ordenador: no se ha mandado.")
+        .replace(QStringLiteral("{}"), titulo);
+}
+
+QString ColaSalida::mensajeQuitarNoGuardado()
+{
+    return QStringLiteral("No se pudo guardar el cambio en este ordenador. Inténtalo de nuevo.");
+}
+
 QCoro::Task<void> ColaSalida::cargar()
 {
     if (cargada_) {
@@ -121,21 +192,57 @@ QCoro::Task<void> ColaSalida::cargar()
     }
     cargada_ = true;
     leyendo_ = true;
-    Json j;
+    std::optional<QByteArray> bytes;
     try {
-        j = co_await almacen_.leer();
+        bytes = co_await almacen_.leer();
     } catch (...) {
-        j = Json::object();
+        bytes.reset();
     }
+    LecturaCola lectura;
+    if (bytes)
+        lectura = leerCola(*bytes);
     QList<Pendiente> leidos;
-    for (const Json& e : json::lista(j, "items")) {
+    for (const Json& e : lectura.entradas) {
         if (auto p = Pendiente::deJson(e))
             leidos.append(std::move(*p));
     }
     items_ = std::move(leidos);
+    if (lectura.danada) {
+        // Kept aside before anything is written over it: what could not be read may still be saved
+        // by hand.
+        porApartar_ = true;
+        co_await apartar();
+        if (porApartar_)
+            aviso_ = QStringLiteral("La lista de lo que queda por mandar está dañada y no se puede apartar: no se guardará "
+                                    "nada nuevo en ella.");
+        else if (items_.isEmpty())
+            aviso_ = QStringLiteral("La lista de lo que queda por mandar estaba dañada y no se pudo leer: el archivo "
+                                    "dañado se ha guardado aparte.");
+        else
+            aviso_ = QStringLiteral("La lista de lo que queda por mandar estaba dañada: se han recuperado {} y el "
+                                    "archivo dañado se ha guardado aparte.")
+                         .replace(QStringLiteral("{}"), QString::number(items_.size()));
+    }
     leyendo_ = false;
     Q_EMIT leida();
     Q_EMIT cambiado();
+}
+
+std::optional<QList<Pendiente>> ColaSalida::hacerSitio()
+{
+    QList<Pendiente> fuera;
+    while (items_.size() >= maximo) {
+        // What will never go out makes room first, oldest first; a write still waiting never does.
+        const auto it = std::find_if(items_.begin(), items_.end(),
+                                     [this](const Pendiente& p) { return p.fallido() || caducado(p); });
+        if (it == items_.end()) {
+            items_ = fuera + items_;
+            return std::nullopt;
+        }
+        fuera.append(*it);
+        items_.erase(it);
+    }
+    return fuera;
 }
 
 QCoro::Task<void> ColaSalida::anadir(Pendiente p)
@@ -145,19 +252,43 @@ QCoro::Task<void> ColaSalida::anadir(Pendiente p)
         if (q.id == p.id)
             co_return;
     }
-    while (items_.size() >= maximo)
-        items_.removeFirst();
+    const std::optional<QList<Pendiente>> fuera = hacerSitio();
+    if (!fuera)
+        throw ColaNoGuardada(mensajeLlena(p.titulo));
+    const QString id = p.id;
+    const QString titulo = p.titulo;
     items_.append(std::move(p));
     Q_EMIT cambiado();
-    co_await guardar();
+    QCoro::Task<bool> escrito = guardado();
+    const bool bien = co_await std::move(escrito);
+    if (!bien) {
+        // Not on disk, so not parked: the outbox goes back to what the file holds.
+        items_.removeIf([&](const Pendiente& q) { return q.id == id; });
+        items_ = *fuera + items_;
+        Q_EMIT cambiado();
+        throw ColaNoGuardada(mensajeNoGuardado(titulo));
+    }
 }
 
 QCoro::Task<void> ColaSalida::quitar(QString id)
 {
     co_await cargar();
+    QList<QPair<qsizetype, Pendiente>> quitados;
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        if (items_[i].id == id)
+            quitados.append({i, items_[i]});
+    }
     items_.removeIf([&](const Pendiente& p) { return p.id == id; });
     Q_EMIT cambiado();
-    co_await guardar();
+    QCoro::Task<bool> escrito = guardado();
+    const bool bien = co_await std::move(escrito);
+    if (!bien) {
+        // Still in the file: it would come back at the next start, so it stays on screen too.
+        for (const auto& [i, p] : quitados)
+            items_.insert(std::min(i, items_.size()), p);
+        Q_EMIT cambiado();
+        throw ColaNoGuardada(mensajeQuitarNoGuardado());
+    }
 }
 
 QCoro::Task<void> ColaSalida::guardar()
@@ -170,17 +301,45 @@ QCoro::Task<void> ColaSalida::guardar()
         }
         escribiendo_ = true;
         const quint64 version = pedidas_;
+        bool bien = false;
         try {
-            co_await almacen_.guardar(aJson());
+            if (porApartar_)
+                co_await apartar();
+            if (!porApartar_)
+                bien = co_await almacen_.guardar(aJson());
         } catch (...) {
-            escribiendo_ = false;
-            Q_EMIT escrita();
-            throw;
+            bien = false;
         }
         escribiendo_ = false;
+        if (!bien) {
+            // The others waiting try their own write on a later turn, after this caller has undone
+            // its change: a write of a state that was refused must not reach the disk.
+            QMetaObject::invokeMethod(this, &ColaSalida::escrita, Qt::QueuedConnection);
+            throw ColaNoGuardada(mensajeQuitarNoGuardado());
+        }
         escritas_ = std::max(escritas_, version);
         Q_EMIT escrita();
     }
+}
+
+QCoro::Task<void> ColaSalida::apartar()
+{
+    bool apartada = false;
+    try {
+        apartada = co_await almacen_.apartar();
+    } catch (...) {
+    }
+    porApartar_ = !apartada;
+}
+
+QCoro::Task<bool> ColaSalida::guardado()
+{
+    try {
+        co_await guardar();
+    } catch (const ColaNoGuardada&) {
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<void> ColaSalida::guardarSinEsperar()

@@ -246,13 +246,15 @@ QCoro::Task<std::optional<QString>> AlmacenDemo::leer() { co_return token(); }
 
 QCoro::Task<void> AlmacenDemo::guardar(std::optional<QString>) { co_return; }
 
-QCoro::Task<void> DispositivoDemo::guardarJson(QString nombre, Json mapa)
+QCoro::Task<bool> DispositivoDemo::guardarJson(QString nombre, Json mapa)
 {
     // Preference changes made in the demonstration are the device's.
-    if (nombre == QLatin1String("preferencias") && propio())
-        co_await propio()->guardarJson(std::move(nombre), std::move(mapa));
-    else
-        co_await DispositivoAparte::guardarJson(std::move(nombre), std::move(mapa));
+    if (nombre == QLatin1String("preferencias") && propio()) {
+        QCoro::Task<bool> escrito = propio()->guardarJson(std::move(nombre), std::move(mapa));
+        co_return co_await std::move(escrito);
+    }
+    QCoro::Task<bool> escrito = DispositivoAparte::guardarJson(std::move(nombre), std::move(mapa));
+    co_return co_await std::move(escrito);
 }
 
 QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre)

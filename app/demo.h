@@ -56,7 +56,7 @@ class DispositivoDemo : public DispositivoAparte {
     Q_OBJECT
 public:
     using DispositivoAparte::DispositivoAparte;
-    QCoro::Task<void> guardarJson(QString nombre, Json mapa) override;
+    QCoro::Task<bool> guardarJson(QString nombre, Json mapa) override;
 };
 
 class ServidorDemo {

@@ -1,5 +1,7 @@
 #include "dispositivo.h"
 
+#include "plataforma/sistema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,16 @@ FalloDispositivo::FalloDispositivo(QString m) : mensaje(std::move(m)), texto_(me
 
 Dispositivo::~Dispositivo() = default;
 
+QCoro::Task<std::optional<QByteArray>> Dispositivo::leerJsonCrudo(QString nombre)
+{
+    // Files kept in memory are maps already: they are never damaged.
+    QCoro::Task<Json> leido = leerJson(std::move(nombre));
+    const Json mapa = co_await std::move(leido);
+    co_return json::escribir(mapa);
+}
+
+QCoro::Task<bool> Dispositivo::apartarJson(QString) { co_return true; }
+
 QString Dispositivo::claveArchivo(const QString& nombre)
 {
     QString r = nombre;
@@ -48,11 +60,22 @@ QString Dispositivo::claveArchivo(const QString& nombre)
 QString Dispositivo::nombreSeguro(const QString& nombre)
 {
     static const QRegularExpression otros(QStringLiteral("[^A-Za-z0-9_. -]+"));
+    // Windows opens a device, not a file, under these names, whatever the extension: "nul.pdf" is NUL.
+    static const QRegularExpression reservado(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9]) *(\\..*)?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
     QString r = nombre;
     r.replace(otros, QStringLiteral("_"));
     if (r.isEmpty() || r == QLatin1String(".") || r == QLatin1String(".."))
         r = QStringLiteral("_");
+    if (reservado.match(r).hasMatch())
+        r.prepend(u'_');
     return r;
+}
+
+QString Dispositivo::mensajeNoGuardado(const QString& nombre)
+{
+    // One template with its gap, as the dictionaries hold it; the name is filled in as it is.
+    return QStringLiteral("No se pudo guardar «{}» en este ordenador.").replace(QStringLiteral("{}"), nombre);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -92,19 +115,25 @@ bool escribirArchivo(const QString& ruta, const QByteArray& bytes, bool sincroni
 
 // The queue of writes: one entry per file that waits to be written, holding the last requested state.
 struct DispositivoReal::Escrituras {
+    struct Esperando {
+        std::coroutine_handle<> h;
+        bool* escrito;
+    };
     struct Encargo {
         QByteArray bytes;
         bool sincronizar = false;
-        std::vector<std::coroutine_handle<>> esperando;
+        std::vector<Esperando> esperando;
     };
 
-    // Awaited by the writer: completes once the state it asked for (or a newer one) is written.
+    // Awaited by the writer: completes once the state it asked for (or a newer one) was written,
+    // with whether that write reached the disk.
     struct Turno {
         Escrituras* e;
         QString ruta;
+        bool escrito = true;
         bool await_ready() const noexcept { return !e->pendientes.contains(ruta); }
-        void await_suspend(std::coroutine_handle<> h) { e->pendientes[ruta].esperando.push_back(h); }
-        void await_resume() const noexcept {}
+        void await_suspend(std::coroutine_handle<> h) { e->pendientes[ruta].esperando.push_back({h, &escrito}); }
+        bool await_resume() const noexcept { return escrito; }
     };
 
     explicit Escrituras(QObject* c) : contexto(c) {}
@@ -129,9 +158,11 @@ struct DispositivoReal::Escrituras {
             return; // dropped by borrarCache
         Encargo encargo = std::move(*it);
         pendientes.erase(it);
-        escribirArchivo(ruta, encargo.bytes, encargo.sincronizar); // a failed write is ignored
-        for (auto h : encargo.esperando)
-            h.resume();
+        const bool bien = escribirArchivo(ruta, encargo.bytes, encargo.sincronizar);
+        for (const Esperando& w : encargo.esperando) {
+            *w.escrito = bien;
+            w.h.resume();
+        }
     }
 
     // Drops the writes that wait under a folder; their waiters complete.
@@ -141,8 +172,8 @@ struct DispositivoReal::Escrituras {
         std::vector<std::coroutine_handle<>> despertar;
         for (auto it = pendientes.begin(); it != pendientes.end();) {
             if (it.key().startsWith(prefijo)) {
-                for (auto h : it->esperando)
-                    despertar.push_back(h);
+                for (const Esperando& w : it->esperando)
+                    despertar.push_back(w.h);
                 it = pendientes.erase(it);
             } else {
                 ++it;
@@ -206,10 +237,35 @@ QString DispositivoReal::rutaCopia(const QString& ruta)
     return carpeta(QStringLiteral("visto")) + QLatin1Char('/') + claveArchivo(ruta) + QStringLiteral(".json");
 }
 
-QCoro::Task<void> DispositivoReal::guardarJson(QString nombre, Json mapa)
+QCoro::Task<bool> DispositivoReal::guardarJson(QString nombre, Json mapa)
 {
     const QString ruta = rutaJson(nombre);
-    co_await escrituras_->pedir(ruta, json::escribir(mapa), true);
+    co_return co_await escrituras_->pedir(ruta, json::escribir(mapa), true);
+}
+
+QCoro::Task<std::optional<QByteArray>> DispositivoReal::leerJsonCrudo(QString nombre)
+{
+    const QString ruta = rutaJson(nombre);
+    if (auto p = escrituras_->pendiente(ruta))
+        co_return *p;
+    if (!QFileInfo::exists(ruta))
+        co_return std::nullopt;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        co_return QByteArray();
+    co_return f.readAll();
+}
+
+QCoro::Task<bool> DispositivoReal::apartarJson(QString nombre)
+{
+    const QString ruta = rutaJson(nombre);
+    if (!QFileInfo::exists(ruta))
+        co_return true;
+    const QString base = ruta + QStringLiteral(".danada-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString destino = base;
+    for (int n = 2; QFileInfo::exists(destino); ++n)
+        destino = base + u'-' + QString::number(n);
+    co_return QFile::rename(ruta, destino);
 }
 
 QCoro::Task<Json> DispositivoReal::leerJson(QString nombre)
@@ -234,6 +290,7 @@ QCoro::Task<void> DispositivoReal::guardarCache(QString ruta, QString texto)
 {
     const QString archivo = rutaCopia(ruta);
     co_await escrituras_->pedir(archivo, texto.toUtf8(), false);
+    podarCopias();
 }
 
 QCoro::Task<std::optional<QString>> DispositivoReal::leerCache(QString ruta)
@@ -244,7 +301,23 @@ QCoro::Task<std::optional<QString>> DispositivoReal::leerCache(QString ruta)
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly))
         co_return std::nullopt;
+    // A copy that is read is in use: it goes last when the folder is trimmed.
+    f.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
     co_return QString::fromUtf8(f.readAll());
+}
+
+void DispositivoReal::podarCopias()
+{
+    // Newest first: the copies past the limits are the least recently written or read.
+    const QFileInfoList copias = QDir(carpeta(QStringLiteral("visto")))
+                                     .entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Time);
+    qint64 bytes = 0;
+    int n = 0;
+    for (const QFileInfo& c : copias) {
+        bytes += c.size();
+        if (++n > kMaxCopias || bytes > kMaxBytesCopias)
+            QFile::remove(c.filePath());
+    }
 }
 
 QCoro::Task<void> DispositivoReal::borrarCache()
@@ -260,19 +333,52 @@ QCoro::Task<void> DispositivoReal::borrarCache()
 
 QString DispositivoReal::carpetaTemporal() const
 {
-    return carpetaTemporal_.isEmpty() ? QDir::tempPath() : carpetaTemporal_;
+    if (!carpetaTemporal_.isEmpty())
+        return carpetaTemporal_;
+    // The user's own cache rather than the shared temporary folder, where anyone may get there first.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/korvela") : cache;
+}
+
+QString DispositivoReal::carpetaPrivada()
+{
+    // Checked at every use: someone may have made it, or changed it, since the last one.
+    const QString dir = carpetaTemporal() + QStringLiteral("/korvela");
+    QDir().mkpath(carpetaTemporal());
+    const QFileDevice::Permissions propio = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (!QFileInfo::exists(dir) && !QFileInfo(dir).isSymLink())
+        QDir().mkdir(dir, propio);
+    const QFileInfo info(dir);
+    if (info.isSymLink() || !info.isDir())
+        return {};
+#ifndef Q_OS_WIN
+    if (info.ownerId() != ::geteuid())
+        return {};
+    const QFileDevice::Permissions otros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((info.permissions() & otros) && !QFile::setPermissions(dir, propio))
+        return {};
+#endif
+    return dir;
 }
 
 QString DispositivoReal::escribirTemporal(const QString& nombre, const QByteArray& bytes)
 {
-    const QString dir = carpetaTemporal() + QStringLiteral("/korvela");
-    // Whole sentences the user can read in any language; a local path says nothing to them.
-    if (!QDir().mkpath(dir))
-        throw std::runtime_error("No se pudo crear la carpeta temporal.");
+    // The message names the file as the person knows it, never a path of this machine.
+    const QString dir = carpetaPrivada();
+    if (dir.isEmpty())
+        throw FalloDispositivo(mensajeNoGuardado(nombre));
     const QString ruta = dir + QLatin1Char('/') + nombreSeguro(nombre);
     if (!escribirArchivo(ruta, bytes, true))
-        throw std::runtime_error("No se pudo guardar el archivo temporal.");
+        throw FalloDispositivo(mensajeNoGuardado(nombre));
     return ruta;
+}
+
+void DispositivoReal::guardarDescarga(const QString& ruta, const QString& nombre, const QByteArray& bytes)
+{
+    if (!escribirArchivo(ruta, bytes, true))
+        throw FalloDispositivo(mensajeNoGuardado(nombre));
+    Sistema::actual().marcarDescarga(ruta);
 }
 
 QCoro::Task<QString> DispositivoReal::temporal(QString nombre, QByteArray bytes)
@@ -289,10 +395,10 @@ DispositivoAparte::DispositivoAparte(std::shared_ptr<Dispositivo> propio) : prop
 
 DispositivoAparte::~DispositivoAparte() = default;
 
-QCoro::Task<void> DispositivoAparte::guardarJson(QString nombre, Json mapa)
+QCoro::Task<bool> DispositivoAparte::guardarJson(QString nombre, Json mapa)
 {
     json_.insert(nombre, std::move(mapa));
-    co_return;
+    co_return true;
 }
 
 QCoro::Task<Json> DispositivoAparte::leerJson(QString nombre)

@@ -71,25 +71,36 @@ public:
     using QObject::QObject;
     ~Dispositivo() override;
 
-    // Writes the named JSON file (an object with text keys), whole, flushed to disk.
-    virtual QCoro::Task<void> guardarJson(QString nombre, Json mapa) = 0;
+    // Writes the named JSON file (an object with text keys), whole, flushed to disk. True once it is
+    // there; false when the write failed and the previous file stayed (callers that cannot lose what
+    // they write, like the outbox, say so; the others go on).
+    virtual QCoro::Task<bool> guardarJson(QString nombre, Json mapa) = 0;
     // The named file's object, or a new empty object (missing, unreadable, broken or not an object).
     virtual QCoro::Task<Json> leerJson(QString nombre) = 0;
+    // The named file as it is, for a reader that must tell a damaged file from a missing one: its
+    // bytes (empty when it cannot be read), or none when there is no file.
+    virtual QCoro::Task<std::optional<QByteArray>> leerJsonCrudo(QString nombre);
+    // Moves the named file aside, kept as "<file>.danada-<date and time>" for a person to look at;
+    // false when it could not be moved. Nothing to move is done at once.
+    virtual QCoro::Task<bool> apartarJson(QString nombre);
     // Stores the offline copy of a request path (query included): the answer's body text.
     virtual QCoro::Task<void> guardarCache(QString ruta, QString texto) = 0;
     // The stored copy of that path, or none.
     virtual QCoro::Task<std::optional<QString>> leerCache(QString ruta) = 0;
     // Deletes every offline copy.
     virtual QCoro::Task<void> borrarCache() = 0;
-    // Writes a temporary file (to open, share or hand to the calendar) and returns its path. Failures
-    // are not caught here (std::runtime_error); each caller says what they lead to.
+    // Writes a temporary file (to open, share or hand to the calendar) and returns its path. Fails
+    // with a FalloDispositivo that names the file, never the path.
     virtual QCoro::Task<QString> temporal(QString nombre, QByteArray bytes) = 0;
 
     // File key of a name or request path: every character other than A-Z, a-z, 0-9 becomes one "_".
     static QString claveArchivo(const QString& nombre);
     // Safe temporary file name: every run of characters other than A-Z, a-z, 0-9, "_", ".", "-" and
-    // the space becomes one "_" (a name left empty, "." or ".." becomes "_").
+    // the space becomes one "_" (a name left empty, "." or ".." becomes "_"); a name that Windows
+    // keeps for a device (CON, NUL, COM1, LPT1..., with any extension) gets a "_" in front.
     static QString nombreSeguro(const QString& nombre);
+    // "No se pudo guardar «nombre» en este ordenador.": a file could not be written.
+    static QString mensajeNoGuardado(const QString& nombre);
 
     // ---- Device services. A failure the person must understand is a FalloDispositivo.
     // The machine word and where permissions are given, inside several messages.
@@ -105,7 +116,8 @@ public:
     virtual QCoro::Task<QList<Adjunto>> galeria(qint64 maximo = kSinLimite) = 0;
     // Files of any type with their own names; empty when cancelled.
     virtual QCoro::Task<QList<Adjunto>> archivos(qint64 maximo = kSinLimite) = 0;
-    // Writes a temporary file and hands it to its default program.
+    // Hands a file from outside to its default program when its type is only shown (a picture, a PDF,
+    // a document without macros...); any other is saved where the person says and never opened.
     virtual QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) = 0;
     virtual QCoro::Task<void> compartirTexto(QString texto, std::optional<QString> asunto = std::nullopt) = 0;
     virtual QCoro::Task<void> compartirArchivo(QString nombre, QByteArray bytes,
@@ -151,22 +163,30 @@ class DispositivoReal : public Dispositivo {
 public:
     // carpetaApp: the application folder; empty means the platform's per-user application-support
     // folder, looked up on the first storage operation. carpetaTemporal: the folder that holds the
-    // "korvela" subfolder of temporary files; empty means the platform's temporary folder. Tests pass
+    // "korvela" subfolder of temporary files; empty means the user's cache folder. Tests pass
     // both, so that nothing touches the real home folder.
     explicit DispositivoReal(QString carpetaApp = {}, QString carpetaTemporal = {});
     // Writes what is still waiting (its waiters are not resumed).
     ~DispositivoReal() override;
 
-    QCoro::Task<void> guardarJson(QString nombre, Json mapa) override;
+    QCoro::Task<bool> guardarJson(QString nombre, Json mapa) override;
     QCoro::Task<Json> leerJson(QString nombre) override;
+    QCoro::Task<std::optional<QByteArray>> leerJsonCrudo(QString nombre) override;
+    QCoro::Task<bool> apartarJson(QString nombre) override;
     QCoro::Task<void> guardarCache(QString ruta, QString texto) override;
     QCoro::Task<std::optional<QString>> leerCache(QString ruta) override;
     QCoro::Task<void> borrarCache() override;
     QCoro::Task<QString> temporal(QString nombre, QByteArray bytes) override;
     // The same, at once.
     QString escribirTemporal(const QString& nombre, const QByteArray& bytes);
-    // The platform's temporary folder (or the one given).
+    // Writes a file from outside where the person chose to save it, marked as downloaded; never
+    // opened. Fails with a FalloDispositivo that names the file.
+    void guardarDescarga(const QString& ruta, const QString& nombre, const QByteArray& bytes);
+    // The folder that holds the temporary files' folder: the user's cache (or the one given).
     QString carpetaTemporal() const;
+    // Its subfolder "korvela", made and checked at every use: a folder (not a link) of this user,
+    // that only this user may enter. Empty when it is not so and cannot be made so.
+    QString carpetaPrivada();
 
     // foto, abrirArchivo and alCalendario are the desktop's (DispositivoEscritorio).
     QCoro::Task<QList<Adjunto>> galeria(qint64 maximo = kSinLimite) override;
@@ -195,9 +215,15 @@ public:
     QString rutaJson(const QString& nombre);
     QString rutaCopia(const QString& ruta);
 
+    // The folder of offline copies keeps at most this many copies and bytes: past them, the least
+    // recently written or read copies go.
+    static constexpr int kMaxCopias = 200;
+    static constexpr qint64 kMaxBytesCopias = 32 * 1024 * 1024;
+
 private:
     struct Escrituras;
     void escucharEntrada();
+    void podarCopias();
     void finDeDictado();
 
     QString carpetaApp_;
@@ -223,7 +249,8 @@ public:
 
     // An image file instead of the camera.
     QCoro::Task<std::optional<Adjunto>> foto(qint64 maximo = kSinLimite) override;
-    // The system's default program, through a file link.
+    // The system's default program, through a file link, for the types that are only shown; any
+    // other is saved where the person says and never opened.
     QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) override;
     // A calendar file, "cita.ics".
     QCoro::Task<bool> alCalendario(QDateTime inicio, std::optional<QString> lugar, qint64 minutos, QString descripcion,
@@ -239,7 +266,7 @@ public:
     explicit DispositivoAparte(std::shared_ptr<Dispositivo> propio);
     ~DispositivoAparte() override;
 
-    QCoro::Task<void> guardarJson(QString nombre, Json mapa) override;
+    QCoro::Task<bool> guardarJson(QString nombre, Json mapa) override;
     QCoro::Task<Json> leerJson(QString nombre) override;
     QCoro::Task<void> guardarCache(QString ruta, QString texto) override;
     QCoro::Task<std::optional<QString>> leerCache(QString ruta) override;

@@ -21,30 +21,22 @@ QString enGaleria(const QString& nombreFoto, int n)
     return QStringLiteral("foto%1-").arg(n) + nombreFoto.mid(5);
 }
 
-bool ejecutable(const QString& nombre)
+bool soloSeVe(const QString& nombre)
 {
-    // What Windows or a Linux desktop would run rather than show.
+    // Types that a default program only shows: pictures, PDF, sound, video, plain text, and office
+    // documents of the formats that cannot hold macros. Everything else may run code when opened
+    // (programs, scripts, installers, disk images, help files, web pages, SVG, macro documents...).
     static const QSet<QString> tipos = {
-        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("msi"),
-        QStringLiteral("msp"), QStringLiteral("mst"), QStringLiteral("scr"), QStringLiteral("pif"), QStringLiteral("cpl"),
-        QStringLiteral("dll"), QStringLiteral("sys"), QStringLiteral("drv"), QStringLiteral("ocx"), QStringLiteral("lnk"),
-        QStringLiteral("url"), QStringLiteral("hta"), QStringLiteral("reg"), QStringLiteral("inf"), QStringLiteral("ins"),
-        QStringLiteral("isp"), QStringLiteral("msc"), QStringLiteral("ps1"), QStringLiteral("ps2"), QStringLiteral("psm1"),
-        QStringLiteral("psd1"), QStringLiteral("ps1xml"), QStringLiteral("psc1"), QStringLiteral("vb"), QStringLiteral("vbs"),
-        QStringLiteral("vbe"), QStringLiteral("js"), QStringLiteral("jse"), QStringLiteral("mjs"), QStringLiteral("ws"),
-        QStringLiteral("wsf"), QStringLiteral("wsc"), QStringLiteral("wsh"), QStringLiteral("sct"), QStringLiteral("shb"),
-        QStringLiteral("shs"), QStringLiteral("scf"), QStringLiteral("jar"), QStringLiteral("appref-ms"),
-        QStringLiteral("application"), QStringLiteral("gadget"), QStringLiteral("msh"), QStringLiteral("mshxml"),
-        QStringLiteral("library-ms"), QStringLiteral("settingcontent-ms"), QStringLiteral("appx"), QStringLiteral("msix"),
-        QStringLiteral("appxbundle"), QStringLiteral("msixbundle"), QStringLiteral("sh"), QStringLiteral("bash"),
-        QStringLiteral("zsh"), QStringLiteral("csh"), QStringLiteral("ksh"), QStringLiteral("fish"), QStringLiteral("run"),
-        QStringLiteral("bin"), QStringLiteral("desktop"), QStringLiteral("appimage"), QStringLiteral("flatpakref"),
-        QStringLiteral("py"), QStringLiteral("pyw"), QStringLiteral("pyc"), QStringLiteral("pl"), QStringLiteral("rb"),
-        QStringLiteral("php"), QStringLiteral("command"), QStringLiteral("deb"), QStringLiteral("rpm"), QStringLiteral("elf"),
-        QStringLiteral("so"), QStringLiteral("out"), QStringLiteral("apk"), QStringLiteral("xpi")};
-    const QString base = nombre.section(u'/', -1).section(u'\\', -1).trimmed();
+        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("webp"),
+        QStringLiteral("bmp"), QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"), QStringLiteral("tif"),
+        QStringLiteral("tiff"), QStringLiteral("pdf"), QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("aac"),
+        QStringLiteral("wav"), QStringLiteral("ogg"), QStringLiteral("oga"), QStringLiteral("opus"), QStringLiteral("flac"),
+        QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov"), QStringLiteral("webm"), QStringLiteral("avi"),
+        QStringLiteral("mkv"), QStringLiteral("3gp"), QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("txt"),
+        QStringLiteral("csv"), QStringLiteral("log"), QStringLiteral("docx"), QStringLiteral("xlsx"), QStringLiteral("pptx"),
+        QStringLiteral("odt"), QStringLiteral("ods"), QStringLiteral("odp")};
+    QString limpio = nombre.section(u'/', -1).section(u'\\', -1);
     // Windows ignores trailing dots and spaces: "virus.exe." runs as "virus.exe".
-    QString limpio = base;
     while (limpio.endsWith(u'.') || limpio.endsWith(u' '))
         limpio.chop(1);
     const qsizetype punto = limpio.lastIndexOf(u'.');

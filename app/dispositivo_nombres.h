@@ -11,8 +11,9 @@ namespace nombres {
 QString foto(const QString& archivo, const QDateTime& cuando);
 // The n-th picture of several (from 1): foto-… becomes foto<n>-….
 QString enGaleria(const QString& nombreFoto, int n);
-// Programs and scripts, which are never handed to the system to run.
-bool ejecutable(const QString& nombre);
+// Whether a file of this name is only shown when opened (a picture, a PDF, a document without macros...).
+// Anything else from outside is never handed to the system to open: it is saved where the person says.
+bool soloSeVe(const QString& nombre);
 // Whether `ruta` names an entry directly inside `carpeta`, after resolving "..", links and the like.
 bool dentroDe(const QString& carpeta, const QString& ruta);
 // Where a voice note is recorded: the temporary folder, "nota-de-voz-", milliseconds since 1970, ".m4a".

@@ -116,6 +116,7 @@ QCoro::Task<void> DispositivoReal::compartirTexto(QString texto, std::optional<Q
 QCoro::Task<void> DispositivoReal::compartirArchivo(QString nombre, QByteArray bytes, std::optional<QString> texto)
 {
     const QString ruta = escribirTemporal(nombre, bytes);
+    Sistema::actual().marcarDescarga(ruta);
     Sistema::actual().compartirArchivo(ruta, texto.value_or(QString()));
     co_return;
 }
@@ -320,12 +321,25 @@ QCoro::Task<std::optional<Adjunto>> DispositivoEscritorio::foto(qint64 maximo)
 
 QCoro::Task<void> DispositivoEscritorio::abrirArchivo(QString nombre, QByteArray bytes)
 {
-    // A program or script from outside is never run: it is refused before it reaches the disk.
-    if (nombres::ejecutable(nombreSeguro(nombre)))
+    const QString seguro = nombreSeguro(nombre);
+    if (!nombres::soloSeVe(seguro)) {
+        // What might run code when opened is never opened: it is saved where the person says.
+        QCoro::Task<QString> pregunta = SelectorArchivos::actual().guardarComo(seguro);
+        const QString destino = co_await std::move(pregunta);
+        if (destino.isEmpty())
+            co_return;
+        guardarDescarga(destino, nombre, bytes);
+        co_return;
+    }
+    QString ruta;
+    try {
+        ruta = escribirTemporal(nombre, bytes);
+    } catch (const FalloDispositivo&) {
         throw FalloDispositivo(mensajeSinPrograma(nombre));
-    const QString ruta = escribirTemporal(nombre, bytes);
-    if (!nombres::dentroDe(carpetaTemporal() + QStringLiteral("/korvela"), ruta))
+    }
+    if (!nombres::dentroDe(carpetaPrivada(), ruta))
         throw FalloDispositivo(mensajeSinPrograma(nombre));
+    Sistema::actual().marcarDescarga(ruta);
     bool abierto = false;
     try {
         abierto = Sistema::actual().abrir(QUrl::fromLocalFile(ruta));

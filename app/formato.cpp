@@ -71,15 +71,17 @@ QString euros(const Json& importe) { return euros(json::numero(importe)); }
 
 QString duracion(std::optional<double> minutos)
 {
-    const double m = std::round(minutos.value_or(0.0)) + 0.0; // + 0.0 turns -0 into 0
+    double m = std::round(minutos.value_or(0.0)) + 0.0; // + 0.0 turns -0 into 0
+    if (!std::isfinite(m))
+        m = 0;
     if (m < 60)
         return QString::number(m, 'f', 0) + QStringLiteral(" min");
-    const auto total = static_cast<qint64>(m);
-    const qint64 h = total / 60;
-    const qint64 r = total % 60;
+    // In doubles: a server's 1e300 minutes does not fit a whole number type.
+    const double h = std::floor(m / 60);
+    const double r = m - h * 60;
     if (r == 0)
-        return QString::number(h) + QStringLiteral(" h");
-    return QStringLiteral("%1 h %2 min").arg(h).arg(r);
+        return QString::number(h, 'f', 0) + QStringLiteral(" h");
+    return QStringLiteral("%1 h %2 min").arg(QString::number(h, 'f', 0), QString::number(r, 'f', 0));
 }
 
 QString distancia(double metros)

@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -50,19 +53,45 @@ inline std::optional<QString> textoSi(const Json& m, std::string_view clave)
 inline bool verdad(const Json& m, std::string_view clave) { return en(m, clave).is_boolean() && en(m, clave).get<bool>(); }
 inline bool esFalso(const Json& m, std::string_view clave) { return en(m, clave).is_boolean() && !en(m, clave).get<bool>(); }
 
-// A whole number: integers, or decimals without fraction. Anything else is none.
+// A whole number: integers, or decimals without fraction, within the range of qint64. Anything else
+// (1e300, 2^64 - 1, text) is none.
 inline std::optional<qint64> entero(const Json& v)
 {
+    if (v.is_number_unsigned()) {
+        const std::uint64_t u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return static_cast<qint64>(u);
+    }
     if (v.is_number_integer())
         return v.get<qint64>();
     if (v.is_number_float()) {
+        // -2^63 <= d < 2^63, written so that NaN fails too: only then is the cast defined.
         const double d = v.get<double>();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
-            return static_cast<qint64>(d);
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            return std::nullopt;
+        const auto n = static_cast<qint64>(d);
+        if (static_cast<double>(n) == d)
+            return n;
     }
     return std::nullopt;
 }
 inline std::optional<qint64> entero(const Json& m, std::string_view clave) { return entero(en(m, clave)); }
+
+// Any number cut toward zero to a whole one (3.7 is 3); none for other types and for numbers out of
+// the range of qint64, whose cast would be undefined.
+inline std::optional<qint64> truncado(const Json& v)
+{
+    if (v.is_number_integer())
+        return entero(v);
+    if (!v.is_number_float())
+        return std::nullopt;
+    const double d = std::trunc(v.get<double>());
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+inline std::optional<qint64> truncado(const Json& m, std::string_view clave) { return truncado(en(m, clave)); }
 
 // Any number as a double; none for other types.
 inline std::optional<double> numero(const Json& v)
@@ -87,9 +116,43 @@ inline const Json& mapa(const Json& m, std::string_view clave)
     return v.is_object() ? v : vacio;
 }
 
-// Parse without throwing: a broken text gives a discarded value.
+// The deepest nesting of objects and lists that is read. Copying, writing and comparing a value
+// recurse once per level: a hostile text a hundred thousand levels deep would overflow the stack.
+inline constexpr int kProfundidadMaxima = 128;
+
+// Whether a JSON text nests objects and lists deeper than `limite`. Brackets inside strings do not
+// count; a text that is not JSON may be judged either way, since it does not parse anyway.
+inline bool demasiadoHondo(const char* p, const char* fin, int limite = kProfundidadMaxima)
+{
+    int hondo = 0;
+    bool enTexto = false;
+    for (; p != fin; ++p) {
+        const char c = *p;
+        if (enTexto) {
+            if (c == '\\') {
+                if (++p == fin)
+                    break;
+            } else if (c == '"') {
+                enTexto = false;
+            }
+        } else if (c == '"') {
+            enTexto = true;
+        } else if (c == '[' || c == '{') {
+            if (++hondo > limite)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --hondo;
+        }
+    }
+    return false;
+}
+
+// Parse without throwing: a broken text, or one nested deeper than kProfundidadMaxima, gives a
+// discarded value.
 inline Json leer(const QByteArray& bytes)
 {
+    if (demasiadoHondo(bytes.constBegin(), bytes.constEnd()))
+        return Json(Json::value_t::discarded);
     return Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
 }
 

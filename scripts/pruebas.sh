@@ -16,7 +16,7 @@ cmake -S runner/windows -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/windows
 # Then run under Wine on a virtual display and steered from outside as a user would.
 bash scripts/wine.sh build/windows
-# A short run of the link parser's fuzzer, where clang can build it.
+# A short run of the fuzzers of outside input (links, notice payloads, server answers), where clang can build them.
 if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null 2>&1; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug -DKORVELA_FUZZ=ON -DKORVELA_TESTS=OFF -DKORVELA_BENCH=OFF

@@ -5,11 +5,43 @@
 #include "widgets/hoja.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 #include <QStandardPaths>
 #include <memory>
 
+namespace {
+
+QPointer<QWidget>& duenoActual()
+{
+    static QPointer<QWidget> v;
+    return v;
+}
+
+// A dialog of the window that asked for it (or, asked from nowhere, of the active one). The wait
+// ends also when that window goes first and takes the dialog with it.
+QCoro::Task<QStringList> mostrarSelector(QPointer<QFileDialog> dialogo)
+{
+    QCoro::Task<int> espera = esperarDialogo(dialogo.data());
+    const int resultado = co_await std::move(espera);
+    if (!dialogo)
+        co_return QStringList{};
+    const std::unique_ptr<QFileDialog, void (*)(QFileDialog*)> fin(dialogo.data(), [](QFileDialog* d) { d->deleteLater(); });
+    if (resultado != QDialog::Accepted)
+        co_return QStringList{};
+    co_return dialogo->selectedFiles();
+}
+
+QFileDialog* nuevoDialogo()
+{
+    QWidget* padre = SelectorArchivos::ventana();
+    auto* dialogo = new QFileDialog(padre ? padre : QApplication::activeWindow());
+    dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
+    return dialogo;
+}
+
+} // namespace
 
 SelectorArchivos& SelectorArchivos::actual()
 {
@@ -24,23 +56,36 @@ void SelectorArchivos::poner(SelectorArchivos* selector)
     puestoDe<SelectorArchivos>() = selector;
 }
 
+SelectorArchivos::Dueno::Dueno(QWidget* vista) : anterior_(duenoActual())
+{
+    duenoActual() = vista ? vista->window() : nullptr;
+}
+
+SelectorArchivos::Dueno::~Dueno() { duenoActual() = anterior_; }
+
+QWidget* SelectorArchivos::ventana() { return duenoActual().data(); }
+
 QCoro::Task<QStringList> SelectorArchivosQt::elegir(Tipo tipo)
 {
     const bool imagenes = tipo != Tipo::VariosArchivos;
-    QPointer<QFileDialog> dialogo = new QFileDialog(QApplication::activeWindow());
-    dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
+    QPointer<QFileDialog> dialogo = nuevoDialogo();
     dialogo->setFileMode(tipo == Tipo::UnaImagen ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
     if (imagenes) {
         dialogo->setNameFilter(Idioma::t(QStringLiteral("Imágenes")) + QStringLiteral(" (*.jpg *.jpeg *.png *.webp *.gif *.heic *.JPG *.JPEG *.PNG *.WEBP *.GIF *.HEIC)"));
         dialogo->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     }
-    // Resumes even when the window under it goes and takes the dialog along.
-    QCoro::Task<int> eleccion = esperarDialogo(dialogo.data());
-    const int resultado = co_await eleccion;
-    if (!dialogo)
-        co_return QStringList{};
-    const std::unique_ptr<QFileDialog, void (*)(QFileDialog*)> fin(dialogo.data(), [](QFileDialog* d) { d->deleteLater(); });
-    if (resultado != QDialog::Accepted)
-        co_return QStringList{};
-    co_return dialogo->selectedFiles();
+    QCoro::Task<QStringList> elegidos = mostrarSelector(dialogo);
+    co_return co_await std::move(elegidos);
+}
+
+QCoro::Task<QString> SelectorArchivosQt::guardarComo(QString nombre)
+{
+    QPointer<QFileDialog> dialogo = nuevoDialogo();
+    dialogo->setAcceptMode(QFileDialog::AcceptSave);
+    dialogo->setFileMode(QFileDialog::AnyFile);
+    dialogo->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    dialogo->selectFile(nombre);
+    QCoro::Task<QStringList> elegidos = mostrarSelector(dialogo);
+    const QStringList rutas = co_await std::move(elegidos);
+    co_return rutas.value(0);
 }

@@ -6,6 +6,11 @@
 #include <QPointer>
 #include <QUrlQuery>
 
+#ifdef Q_OS_WIN
+#include <QDir>
+
+#include "plataforma/marca_web_windows.h"
+#endif
 
 Sistema& Sistema::actual()
 {
@@ -47,4 +52,14 @@ void SistemaQt::compartirArchivo(const QString& ruta, const QString& texto)
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(ruta).absolutePath()));
     if (!texto.trimmed().isEmpty())
         compartirTexto(texto, {});
+}
+
+bool SistemaQt::marcarDescarga(const QString& ruta)
+{
+#ifdef Q_OS_WIN
+    return escribirMarcaWeb(QDir::toNativeSeparators(ruta).toStdWString().c_str());
+#else
+    Q_UNUSED(ruta);
+    return true;
+#endif
 }

@@ -15,6 +15,10 @@ public:
     virtual bool abrir(const QUrl& enlace) = 0;
     virtual void compartirTexto(const QString& texto, const QString& asunto) = 0;
     virtual void compartirArchivo(const QString& ruta, const QString& texto) = 0;
+    // Marks a file written from a download as coming from the internet, as browsers do, so that the
+    // programs that open it take care (Windows: the Zone.Identifier stream). Best effort: false when
+    // the mark could not be written; Linux has none to write.
+    virtual bool marcarDescarga(const QString& ruta) = 0;
 
     static Sistema& actual();
     static void poner(Sistema* sistema);
@@ -27,6 +31,7 @@ public:
     bool abrir(const QUrl& enlace) override;
     void compartirTexto(const QString& texto, const QString& asunto) override;
     void compartirArchivo(const QString& ruta, const QString& texto) override;
+    bool marcarDescarga(const QString& ruta) override;
 };
 
 // The mailto: link of a shared text, its subject when one is given.

@@ -1,15 +1,15 @@
 #include "widgets/comunes.h"
 
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ayudas.h"
 #include "idioma.h"
+#include "tareas.h"
 #include "tema.h"
 #include "widgets/texto.h"
 
@@ -472,11 +472,11 @@ EnlacesLegales::EnlacesLegales(const QString& sitio, Abrir abrir, QWidget* padre
         boton->setCursor(Qt::PointingHandCursor);
         connect(Idioma::avisador(), &Idioma::cambiado, boton, [boton, etiqueta] { boton->setText(t(etiqueta)); });
         const QString direccion = base + QString::fromLatin1(e.ruta);
-        connect(boton, &QPushButton::clicked, this, [abrir, direccion] {
+        connect(boton, &QPushButton::clicked, this, [this, abrir, direccion] {
             if (abrir)
                 abrir(direccion);
             else
-                QDesktopServices::openUrl(QUrl(direccion));
+                lanzar(abrirEnlace(this, direccion)); // the allow-list and message of every link
         });
         fila->addWidget(boton);
     }

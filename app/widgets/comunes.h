@@ -163,6 +163,6 @@ class EnlacesLegales : public QWidget {
     Q_OBJECT
 public:
     using Abrir = std::function<void(const QString&)>;
-    // `abrir` opens a link; without one the system's browser does.
+    // `abrir` opens a link; without one `abrirEnlace` does (its allow-list, its message).
     explicit EnlacesLegales(const QString& sitio, Abrir abrir = {}, QWidget* padre = nullptr);
 };

@@ -250,6 +250,52 @@ private Q_SLOTS:
         QCOMPARE(franja->texto(), QStringLiteral("1 por mandar: salen solas al volver internet"));
         QVERIFY(e->servidor.recibidas().isEmpty());
     }
+
+    // A removal that cannot reach the disk says so, and the item stays on screen as in the file.
+    void quitarSinDiscoLoDice()
+    {
+        anadir(pendiente(QStringLiteral("a1"), QStringLiteral("/peticiones/1/mensajes"), QStringLiteral("Mensaje: hola")));
+        abrirPagina();
+        const QByteArray antes = e->carpeta.leer(QStringLiteral("app/cola.json"));
+        QTest::mouseClick(static_cast<QToolButton*>(visible("quitar-pendiente")), Qt::LeftButton);
+        QDialog* d = confirmacion();
+        QVERIFY(d);
+        {
+            DiscoLleno lleno(8);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("si")), Qt::LeftButton);
+            QTRY_COMPARE(aviso(), QStringLiteral("No se pudo guardar el cambio en este ordenador. Inténtalo de nuevo."));
+        }
+        QCOMPARE(cola().items().size(), 1);
+        QTRY_COMPARE(titulos(), QStringList{"Mensaje: hola"});
+        QCOMPARE(e->carpeta.leer(QStringLiteral("app/cola.json")), antes);
+    }
+
+    // A damaged outbox file is told once, by the strip of the shell.
+    void unArchivoDanadoSeDiceUnaVez()
+    {
+        marco.reset();
+        e = std::make_unique<EntornoApi>(QStringLiteral("tok"));
+        e->api->usuario = kAna;
+        e->carpeta.escribir(QStringLiteral("app/cola.json"), "{\"items\":[{\"id\":\"a\",\"ruta\":\"/x\"},{\"id\":");
+        QVERIFY_BIEN(terminar(cola().cargar()));
+        marco = std::make_unique<Marco>();
+        marco->entorno()->poner(e->api.get(), nullptr);
+        auto* base = new Pagina(QStringLiteral("Base"));
+        franja = new FranjaCola(e->api.get());
+        base->ponerContenido(franja);
+        marco->empezar(base);
+        marco->show();
+        const QString dicho = QStringLiteral("La lista de lo que queda por mandar estaba dañada: se han recuperado 1 y el "
+                                             "archivo dañado se ha guardado aparte.");
+        QTRY_COMPARE(aviso(), dicho);
+        QVERIFY(!cola().tomarAviso());
+        // A second strip (the shell entered again) says nothing more.
+        marco->mensajero()->quitar();
+        auto* otra = new FranjaCola(e->api.get());
+        base->ponerContenido(otra);
+        QTest::qWait(20);
+        QVERIFY(aviso().isEmpty());
+    }
 };
 
 QTEST_MAIN(PruebaColaPagina)

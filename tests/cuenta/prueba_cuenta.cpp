@@ -117,7 +117,8 @@ class PruebaCuenta : public QObject {
     QAction* accion(const QString& fila, const char* nombre) const
     {
         auto* b = control<QToolButton>(QStringLiteral("opciones"), control(fila));
-        return b && b->menu() ? b->menu()->findChild<QAction*>(QString::fromLatin1(nombre)) : nullptr;
+        auto* m = b ? b->findChild<QMenu*>(QStringLiteral("menu-persona")) : nullptr;
+        return m ? m->findChild<QAction*>(QString::fromLatin1(nombre)) : nullptr;
     }
 
 private Q_SLOTS:
@@ -304,6 +305,14 @@ private Q_SLOTS:
     void menuDeUnaPersona()
     {
         abrir(respuestaCuenta());
+        // The button opens its menu without a nested event loop: the click returns at once, menu open.
+        auto* boton = control<QToolButton>(QStringLiteral("opciones"), control(QStringLiteral("persona-216")));
+        QVERIFY(boton);
+        QVERIFY(!boton->menu());
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = boton->findChild<QMenu*>(QStringLiteral("menu-persona"))) && menu->isVisible());
+        menu->close();
         e->servidor.responderApi("POST", "/cuenta/personas/216/rol", Guion::json({{"ok", true}}));
         accion(QStringLiteral("persona-216"), "rol")->trigger();
         QTRY_COMPARE(recibidas("GET", QStringLiteral("/cuenta")), 2);

@@ -83,6 +83,9 @@ private Q_SLOTS:
         marco->show();
         selector.respuestas.clear();
         selector.pedidos.clear();
+        selector.destinos.clear();
+        selector.guardados.clear();
+        selector.ventanas.clear();
         sistema.abiertos.clear();
         sistema.abre = true;
         SelectorArchivos::poner(&selector);
@@ -131,6 +134,10 @@ private Q_SLOTS:
         for (int i = 0; i < quedan.size(); ++i)
             QCOMPARE(r->valor->at(i).bytes.size(), tamanos[quedan[i]]);
         QCOMPARE(aviso(), avisa ? kGrande : QString());
+        // The picker belonged to the page's window; nobody owns the next one.
+        QCOMPARE(selector.ventanas.size(), 1);
+        QCOMPARE(selector.ventanas.first().data(), pagina->window());
+        QVERIFY(!SelectorArchivos::ventana());
     }
 
     // The device hands back a file over the limit with its size only: it is never loaded.
@@ -229,8 +236,6 @@ private Q_SLOTS:
         QTest::newRow("el servidor lo niega") << "factura.pdf" << 404 << true << "No existe";
         QTest::newRow("sin programa") << "factura.pdf" << 200 << false
                                       << "No hay ningún programa en este ordenador para abrir «factura.pdf».";
-        QTest::newRow("ejecutable") << "instalar.exe" << 200 << true
-                                    << "No hay ningún programa en este ordenador para abrir «instalar.exe».";
     }
     void abrirFicheroFallos()
     {
@@ -247,8 +252,24 @@ private Q_SLOTS:
         QTRY_VERIFY(r->hecho);
         QVERIFY(!r->fallo);
         QCOMPARE(aviso(), mensaje);
-        if (nombre.endsWith(QLatin1String(".exe")))
-            QVERIFY(sistema.abiertos.isEmpty());
+    }
+
+    // A type that may run code is saved where the person says, in a dialog of the page's window, and
+    // never opened.
+    void unProgramaDelServidorSoloSeGuarda()
+    {
+        e->servidor.responderApi("GET", "/archivos/3", Guion::crudo("MZ", 200, "application/octet-stream"));
+        const QString destino = e->carpeta.archivo(QStringLiteral("Descargas/instalar.exe"));
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        selector.destinos = {destino};
+        auto r = empezar(abrirFichero(pagina, e->api.get(), QStringLiteral("/archivos/3"), QStringLiteral("instalar.exe")));
+        QTRY_VERIFY(r->hecho);
+        QVERIFY(!r->fallo);
+        QCOMPARE(selector.guardados, QStringList{QStringLiteral("instalar.exe")});
+        QCOMPARE(selector.ventanas.value(0).data(), pagina->window());
+        QCOMPARE(e->carpeta.leer(QStringLiteral("Descargas/instalar.exe")), QByteArray("MZ"));
+        QVERIFY(sistema.abiertos.isEmpty());
+        QVERIFY(aviso().isEmpty());
     }
 
     // The dictation button on the real device services: the words go into the field, and a machine

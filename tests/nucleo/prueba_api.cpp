@@ -503,19 +503,19 @@ private Q_SLOTS:
 
     void sinConexionLaCopiaEsLaDeEsaRutaConSuConsulta()
     {
-        srv().responderApi("GET", "/avisos", Guion::json(objeto({{"cual", "sin consulta"}})));
-        QVERIFY_BIEN(terminar(api().get(QStringLiteral("/avisos"))));
-        srv().responderApi("GET", "/avisos?desde=5", Guion::json(objeto({{"cual", "desde 5"}})));
-        QVERIFY_BIEN(terminar(api().get(QStringLiteral("/avisos?desde=5"))));
-        QTRY_VERIFY(e->carpeta.existe(QStringLiteral("app/visto/_avisos_desde_5.json")));
-        srv().responderApi("GET", "/avisos?desde=5", Guion::cortado());
-        srv().responderApi("GET", "/avisos?desde=6", Guion::cortado());
-        auto fin = terminar(api().get(QStringLiteral("/avisos?desde=5")));
+        srv().responderApi("GET", "/pagos", Guion::json(objeto({{"cual", "sin consulta"}})));
+        QVERIFY_BIEN(terminar(api().get(QStringLiteral("/pagos"))));
+        srv().responderApi("GET", "/pagos?estado=pendiente", Guion::json(objeto({{"cual", "pendientes"}})));
+        QVERIFY_BIEN(terminar(api().get(QStringLiteral("/pagos?estado=pendiente"))));
+        QTRY_VERIFY(e->carpeta.existe(QStringLiteral("app/visto/_pagos_estado_pendiente.json")));
+        srv().responderApi("GET", "/pagos?estado=pendiente", Guion::cortado());
+        srv().responderApi("GET", "/pagos?estado=pagado", Guion::cortado());
+        auto fin = terminar(api().get(QStringLiteral("/pagos?estado=pendiente")));
         QVERIFY_BIEN(fin);
-        QCOMPARE(json::texto(*fin.valor, "cual"), QStringLiteral("desde 5"));
+        QCOMPARE(json::texto(*fin.valor, "cual"), QStringLiteral("pendientes"));
         QVERIFY(json::verdad(*fin.valor, "_guardado"));
         // The bare path's copy is not used for another query.
-        auto err = terminar(api().get(QStringLiteral("/avisos?desde=6"))).fallo<ApiError>();
+        auto err = terminar(api().get(QStringLiteral("/pagos?estado=pagado"))).fallo<ApiError>();
         QVERIFY(err && err->sinRed);
     }
 
@@ -535,10 +535,11 @@ private Q_SLOTS:
                               "/contactos/12", "/publicaciones", "/portfolio", "/calculadora", "/avisos", "/resumen",
                               "/servicios/7", "/servicios/7/cambios", "/peticiones/3", "/equipo/dia", "/equipo/bandeja",
                               "/equipo/clientes", "/equipo/clientes/9", "/equipo/proyectos", "/equipo/webs",
-                              "/equipo/horas", "/avisos?desde=42", "/pagos?estado=pendiente&x=%20", "/yo?"})
+                              "/equipo/horas", "/avisos?leidos=1", "/pagos?estado=pendiente&x=%20", "/yo?"})
             QTest::newRow(r) << QString::fromLatin1(r) << true;
         for (const char* r : {"/Yo", "/yo/", "/servicios", "/servicios/x", "/servicios/7/archivos", "/peticiones",
-                              "/equipo", "/equipo/clientes/9/notas", "yo", "/yo#a", "/contactos/", "/avisos/leidos", ""})
+                              "/equipo", "/equipo/clientes/9/notas", "yo", "/yo#a", "/contactos/", "/avisos/leidos",
+                              "/avisos?desde=42", ""})
             QTest::newRow(r) << QString::fromLatin1(r) << false;
     }
     void guardables()

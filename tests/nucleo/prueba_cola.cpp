@@ -5,6 +5,7 @@
 
 #include "api.h"
 #include "cola.h"
+#include "idioma.h"
 #include "soporte.h"
 
 #include <csignal>
@@ -27,35 +28,62 @@ T esperar(QCoro::Task<T> tarea)
         return std::move(*fin.valor);
 }
 
-// The outbox file kept in memory; reads and writes may take a while, as a disk can.
+// The outbox file kept in memory; reads and writes may take a while, as a disk can, and may fail.
 class ArchivoColaMemoria : public QObject {
 public:
     Json contenido = Json::object();
+    std::optional<QByteArray> crudo; // the file's bytes as they are, in place of `contenido`
+    bool existe = true;
+    bool fallaEscribir = false;
+    bool fallaApartar = false;
     int lecturas = 0;
     int escrituras = 0;
     std::chrono::milliseconds demora{0};
-    QList<Json> historia; // every state written, in order
+    QList<Json> historia;     // every state written, in order
+    QStringList sucesos;      // "guardar" and "apartar", in order
+    QList<QByteArray> apartados;
 
     ColaSalida::Almacen almacen()
     {
-        return {[this]() { return leer(); }, [this](Json j) { return guardar(std::move(j)); }};
+        return {[this]() { return leer(); }, [this](Json j) { return guardar(std::move(j)); },
+                [this]() { return apartar(); }};
     }
 
-    QCoro::Task<Json> leer()
+    QCoro::Task<std::optional<QByteArray>> leer()
     {
         ++lecturas;
         if (demora.count() > 0)
             co_await QCoro::sleepFor(demora);
-        co_return contenido;
+        if (!existe)
+            co_return std::nullopt;
+        co_return crudo ? *crudo : json::escribir(contenido);
     }
 
-    QCoro::Task<void> guardar(Json j)
+    QCoro::Task<bool> guardar(Json j)
     {
         ++escrituras;
+        sucesos << QStringLiteral("guardar");
         if (demora.count() > 0)
             co_await QCoro::sleepFor(demora);
+        if (fallaEscribir)
+            co_return false;
+        crudo.reset();
+        existe = true;
         contenido = j;
         historia.append(std::move(j));
+        co_return true;
+    }
+
+    QCoro::Task<bool> apartar()
+    {
+        sucesos << QStringLiteral("apartar");
+        if (fallaApartar)
+            co_return false;
+        apartados << (crudo ? *crudo : json::escribir(contenido));
+        crudo.reset();
+        contenido = Json::object();
+        existe = false;
+        co_return true;
     }
 
     QStringList ids() const
@@ -357,7 +385,7 @@ private Q_SLOTS:
         ArchivoColaMemoria m;
         ColaSalida cola(m.almacen());
         Pendiente primero = item("p0");
-        primero.error = QStringLiteral("fallido"); // failed or not, the oldest goes
+        primero.error = QStringLiteral("fallido"); // it will never go out: it makes room
         esperar(cola.anadir(primero));
         for (int i = 1; i < 50; ++i)
             esperar(cola.anadir(item(QStringLiteral("p%1").arg(i))));
@@ -582,7 +610,8 @@ private Q_SLOTS:
     void discoQueFallaTrasNBytes()
     {
         // A disk that takes only N bytes of a write: the file on disk stays the previous whole
-        // outbox, the item waits in memory, and the next good save puts it there too.
+        // outbox, and the write is refused rather than kept in memory only, where it would be lost at
+        // exit; the next write that fits does not bring it back.
         QTemporaryDir dir;
         ColaSalida cola(discoEn(dir.path()));
         QStringList esperados;
@@ -599,24 +628,219 @@ private Q_SLOTS:
         for (double parte : {0.0, 0.00001, 0.0002, 0.05, 0.5, 0.99, 1.0}) {
             const qint64 limite = static_cast<qint64>(QFileInfo(fichero).size() * parte);
             Pendiente p = itemGrande(n++);
-            const QString id = p.id;
             {
                 DiscoLleno lleno(limite);
-                esperar(cola.anadir(p));
+                QVERIFY_THROWS_EXCEPTION(ColaNoGuardada, esperar(cola.anadir(p)));
             }
-            QCOMPARE(cola.items().last().id, id);
+            QCOMPARE(idsDe(cola.items()), esperados);
 
             ColaSalida tras(discoEn(dir.path()));
             esperar(tras.cargar());
             QCOMPARE(idsDe(tras.items()), esperados);
+            QVERIFY(!tras.tomarAviso());
 
-            // The next write that fits brings the parked item along.
-            esperar(cola.quitar(QStringLiteral("nada")));
-            esperados << id;
+            // The next write that fits holds what the person was told.
+            Pendiente otro = itemGrande(n++);
+            esperados << otro.id;
+            esperar(cola.anadir(otro));
             ColaSalida luego(discoEn(dir.path()));
             esperar(luego.cargar());
             QCOMPARE(idsDe(luego.items()), esperados);
         }
+    }
+
+    // ---- A write that cannot be kept is refused, never kept in memory only
+
+    void unaEscrituraFallidaNoSeAparca()
+    {
+        ArchivoColaMemoria m;
+        ColaSalida cola(m.almacen());
+        esperar(cola.anadir(item("a")));
+        m.fallaEscribir = true;
+        try {
+            esperar(cola.anadir(item("b")));
+            QFAIL("parked without being written");
+        } catch (const ColaNoGuardada& e) {
+            QCOMPARE(e.mensaje, QStringLiteral("Sin cobertura, y «Mensaje: b» no se pudo guardar en este ordenador: no se ha mandado."));
+        }
+        QCOMPARE(idsDe(cola.items()), QStringList{"a"});
+        QCOMPARE(m.ids(), QStringList{"a"});
+        // Two at once: neither is kept.
+        auto c = cola.anadir(item("c"));
+        auto d = cola.anadir(item("d"));
+        QVERIFY_THROWS_EXCEPTION(ColaNoGuardada, esperar(std::move(c)));
+        QVERIFY_THROWS_EXCEPTION(ColaNoGuardada, esperar(std::move(d)));
+        QCOMPARE(idsDe(cola.items()), QStringList{"a"});
+        // The disk is back: the next one is written alone.
+        m.fallaEscribir = false;
+        esperar(cola.anadir(item("e")));
+        QCOMPARE(m.ids(), (QStringList{"a", "e"}));
+    }
+
+    void quitarQueNoSeGuardaVuelveASuSitio()
+    {
+        ArchivoColaMemoria m;
+        ColaSalida cola(m.almacen());
+        for (const char* id : {"a", "b", "c"})
+            esperar(cola.anadir(item(QString::fromLatin1(id))));
+        m.fallaEscribir = true;
+        try {
+            esperar(cola.quitar(QStringLiteral("b")));
+            QFAIL("removed without being written");
+        } catch (const ColaNoGuardada& e) {
+            QCOMPARE(e.mensaje, QStringLiteral("No se pudo guardar el cambio en este ordenador. Inténtalo de nuevo."));
+        }
+        QCOMPARE(idsDe(cola.items()), (QStringList{"a", "b", "c"}));
+        QCOMPARE(m.ids(), (QStringList{"a", "b", "c"}));
+    }
+
+    // ---- Fifty items
+
+    void llena_data()
+    {
+        QTest::addColumn<QList<int>>("fallidos");   // positions of items that failed for good
+        QTest::addColumn<QList<int>>("caducados");  // positions of items parked more than 7 days ago
+        QTest::addColumn<int>("fuera");             // the position dropped; -1: the new write is refused
+        QTest::newRow("todo espera: se rechaza") << QList<int>{} << QList<int>{} << -1;
+        QTest::newRow("un fallido") << QList<int>{30} << QList<int>{} << 30;
+        QTest::newRow("un caducado") << QList<int>{} << QList<int>{12} << 12;
+        QTest::newRow("el más antiguo de los que no saldrán") << QList<int>{40} << QList<int>{7} << 7;
+    }
+    void llena()
+    {
+        QFETCH(QList<int>, fallidos);
+        QFETCH(QList<int>, caducados);
+        QFETCH(int, fuera);
+        ArchivoColaMemoria m;
+        ColaSalida cola(m.almacen());
+        const QDateTime ahora = QDateTime::currentDateTime();
+        cola.ahora = [ahora] { return ahora; };
+        QStringList ids;
+        for (int i = 0; i < ColaSalida::maximo; ++i) {
+            Pendiente p = item(QStringLiteral("p%1").arg(i), {}, caducados.contains(i) ? ahora.addDays(-8) : ahora);
+            if (fallidos.contains(i))
+                p.error = QStringLiteral("No vale.");
+            ids << p.id;
+            esperar(cola.anadir(p));
+        }
+        const int escrituras = m.escrituras;
+        if (fuera < 0) {
+            try {
+                esperar(cola.anadir(item("nuevo")));
+                QFAIL("an old write was dropped");
+            } catch (const ColaNoGuardada& e) {
+                QCOMPARE(e.mensaje, QStringLiteral("Ya hay 50 cosas esperando a mandarse: «Mensaje: nuevo» no se ha "
+                                                   "guardado. Inténtalo cuando vuelva internet."));
+            }
+            QCOMPARE(idsDe(cola.items()), ids);
+            QCOMPARE(m.escrituras, escrituras);
+            return;
+        }
+        esperar(cola.anadir(item("nuevo")));
+        ids.removeAt(fuera);
+        ids << QStringLiteral("nuevo");
+        QCOMPARE(idsDe(cola.items()), ids);
+        QCOMPARE(m.ids(), ids);
+    }
+
+    // ---- A damaged file
+
+    void unArchivoDanado_data()
+    {
+        const QByteArray a = item("a").aJson().dump().c_str();
+        const QByteArray b = item("b").aJson().dump().c_str();
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<QStringList>("quedan");
+        QTest::addColumn<QString>("aviso"); // empty: the file read whole, nothing to say
+        const QString dos = QStringLiteral("La lista de lo que queda por mandar estaba dañada: se han recuperado 2 y "
+                                           "el archivo dañado se ha guardado aparte.");
+        const QString uno = QStringLiteral("La lista de lo que queda por mandar estaba dañada: se han recuperado 1 y "
+                                           "el archivo dañado se ha guardado aparte.");
+        const QString nada = QStringLiteral("La lista de lo que queda por mandar estaba dañada y no se pudo leer: el "
+                                            "archivo dañado se ha guardado aparte.");
+        QTest::newRow("cortada tras dos") << "{\"items\":[" + a + "," + b + ",{\"id\":\"c\",\"ruta\":\"/x\",\"datos\":{\"t\":\"tr"
+                                          << QStringList{"a", "b"} << dos;
+        QTest::newRow("cortada dentro del primero") << "{\"items\":[" + a.left(30) << QStringList{} << nada;
+        QTest::newRow("basura al final") << "{\"items\":[" + a + "]}xx" << QStringList{"a"} << uno;
+        QTest::newRow("vacía") << QByteArray() << QStringList{} << nada;
+        QTest::newRow("no es json") << QByteArray("\x01\x02" "basura") << QStringList{} << nada;
+        QTest::newRow("una lista") << QByteArray("[1,2]") << QStringList{} << nada;
+        QTest::newRow("items no es lista") << QByteArray("{\"items\":\"no\"}") << QStringList{} << nada;
+        QTest::newRow("honda") << "{\"items\":[" + a + "," + QByteArray("[").repeated(100000) << QStringList{"a"} << uno;
+        QTest::newRow("sana") << "{\"items\":[" + a + "]}" << QStringList{"a"} << "";
+        QTest::newRow("sin items") << QByteArray("{\"otra\":1}") << QStringList{} << "";
+        QTest::newRow("una entrada inválida") << "{\"items\":[" + a + ",{\"id\":\"b\"}]}" << QStringList{"a"} << "";
+    }
+    void unArchivoDanado()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QStringList, quedan);
+        QFETCH(QString, aviso);
+        ArchivoColaMemoria m;
+        m.crudo = archivo;
+        ColaSalida cola(m.almacen());
+        esperar(cola.cargar());
+        QCOMPARE(idsDe(cola.items()), quedan);
+        // Told once.
+        QCOMPARE(cola.tomarAviso().value_or(QString()), aviso);
+        QVERIFY(!cola.tomarAviso());
+        esperar(cola.anadir(item("n")));
+        if (aviso.isEmpty()) {
+            QVERIFY(m.apartados.isEmpty());
+        } else {
+            // Set aside, exactly as it was, before anything was written over it.
+            QCOMPARE(m.apartados, QList<QByteArray>{archivo});
+            QCOMPARE(m.sucesos.value(0), QStringLiteral("apartar"));
+        }
+        QCOMPARE(m.ids(), quedan + QStringList{"n"});
+    }
+
+    void unArchivoDanadoQueNoSePuedeApartarNoSeSobrescribe()
+    {
+        ArchivoColaMemoria m;
+        const QByteArray roto = "{\"items\":[" + QByteArray(item("a").aJson().dump().c_str()) + ",{";
+        m.crudo = roto;
+        m.fallaApartar = true;
+        ColaSalida cola(m.almacen());
+        esperar(cola.cargar());
+        QCOMPARE(idsDe(cola.items()), QStringList{"a"});
+        QCOMPARE(cola.tomarAviso().value_or(QString()),
+                 QStringLiteral("La lista de lo que queda por mandar está dañada y no se puede apartar: no se guardará "
+                                "nada nuevo en ella."));
+        QVERIFY_THROWS_EXCEPTION(ColaNoGuardada, esperar(cola.anadir(item("b"))));
+        QCOMPARE(m.crudo, std::optional<QByteArray>(roto));
+        QCOMPARE(m.escrituras, 0);
+        // Once it can be moved, writing goes on.
+        m.fallaApartar = false;
+        esperar(cola.anadir(item("c")));
+        QCOMPARE(m.apartados, QList<QByteArray>{roto});
+        QCOMPARE(m.ids(), (QStringList{"a", "c"}));
+    }
+
+    void unArchivoDanadoEnElDisco()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(QStringLiteral("app")));
+        const QString fichero = dir.filePath(QStringLiteral("app/cola.json"));
+        const QByteArray roto = "{\"items\":[" + QByteArray(item("a").aJson().dump().c_str()) + ",{\"id\":\"b\",\"ru";
+        {
+            QFile f(fichero);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(roto);
+        }
+        ColaSalida cola(discoEn(dir.path()));
+        esperar(cola.cargar());
+        QCOMPARE(idsDe(cola.items()), QStringList{"a"});
+        const QStringList aparte = QDir(dir.filePath(QStringLiteral("app"))).entryList({QStringLiteral("cola.json.danada-*")});
+        QCOMPARE(aparte.size(), 1);
+        QFile f(dir.filePath(QStringLiteral("app/") + aparte.first()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), roto);
+        esperar(cola.anadir(item("c")));
+        ColaSalida tras(discoEn(dir.path()));
+        esperar(tras.cargar());
+        QCOMPARE(idsDe(tras.items()), (QStringList{"a", "c"}));
+        QVERIFY(!tras.tomarAviso());
     }
 
     // ---- Through the server client
@@ -664,6 +888,69 @@ private Q_SLOTS:
         // On disk before the caller hears of it.
         const Json archivo = json::leer(e.carpeta.leer(QStringLiteral("app/cola.json")));
         QCOMPARE(json::texto(json::lista(archivo, "items").at(0), "id"), items[0].id);
+    }
+
+    void sinSitioNiDiscoNoSeDiceQueSeMandaraSola_data()
+    {
+        QTest::addColumn<bool>("llena");
+        QTest::newRow("disco lleno") << false;
+        QTest::newRow("cola llena") << true;
+    }
+    void sinSitioNiDiscoNoSeDiceQueSeMandaraSola()
+    {
+        QFETCH(bool, llena);
+        EntornoApi e(QStringLiteral("tok"));
+        e.servidor.responderApi("POST", "/equipo/gastos", Guion::cortado());
+        if (llena) {
+            for (int i = 0; i < ColaSalida::maximo; ++i)
+                esperar(e.api->cola().anadir(item(QStringLiteral("p%1").arg(i))));
+        }
+        const QByteArray antes = e.carpeta.leer(QStringLiteral("app/cola.json"));
+        Fin<Json> fin;
+        {
+            std::unique_ptr<DiscoLleno> lleno = llena ? nullptr : std::make_unique<DiscoLleno>(8);
+            fin = terminar(e.api->postOCola(QStringLiteral("/equipo/gastos"), Json{{"concepto", "Taxi"}},
+                                            QStringLiteral("Gasto: Taxi")));
+        }
+        QVERIFY(!fin.fallo<EnCola>());
+        const auto err = fin.fallo<ApiError>();
+        QVERIFY2(err, qPrintable(fin.descripcion()));
+        QVERIFY(err->sinRed);
+        QCOMPARE(err->mensaje, llena ? ColaSalida::mensajeLlena(QStringLiteral("Gasto: Taxi"))
+                                     : ColaSalida::mensajeNoGuardado(QStringLiteral("Gasto: Taxi")));
+        QCOMPARE(e.api->cola().items().size(), llena ? ColaSalida::maximo : 0);
+        QCOMPARE(e.carpeta.leer(QStringLiteral("app/cola.json")), antes);
+    }
+
+    void losAvisosEstanTraducidos()
+    {
+        const QStringList mensajes{ColaSalida::mensajeLlena(QStringLiteral("Mensaje: hola")),
+                                   ColaSalida::mensajeNoGuardado(QStringLiteral("Mensaje: hola")),
+                                   ColaSalida::mensajeQuitarNoGuardado(),
+                                   Dispositivo::mensajeNoGuardado(QStringLiteral("factura.exe"))};
+        QStringList avisos;
+        for (const QByteArray& archivo : {QByteArray("{\"items\":[{\"id\":\"a\",\"ruta\":\"/x\"},"), QByteArray("x")}) {
+            for (bool apartar : {true, false}) {
+                ArchivoColaMemoria m;
+                m.crudo = archivo;
+                m.fallaApartar = !apartar;
+                ColaSalida cola(m.almacen());
+                esperar(cola.cargar());
+                avisos << cola.tomarAviso().value_or(QString());
+            }
+        }
+        for (const char* idioma : {"ca", "en"}) {
+            Idioma::poner(QString::fromLatin1(idioma));
+            for (const QString& m : mensajes + avisos)
+                QVERIFY2(t(m) != m, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(idioma), m)));
+        }
+        Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(t(mensajes[0]), QStringLiteral("There are already 50 things waiting to be sent: «Message: hola» has not "
+                                                "been saved. Try again when the internet is back."));
+        Idioma::poner(QStringLiteral("ca"));
+        QCOMPARE(t(avisos[0]), QStringLiteral("La llista del que queda per enviar estava malmesa: se n'han recuperat 1 i "
+                                              "l'arxiu malmès s'ha desat a part."));
+        Idioma::poner(QStringLiteral("es"));
     }
 
     void enLaDemoNoSeAparca()

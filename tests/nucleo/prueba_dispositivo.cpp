@@ -66,6 +66,16 @@ private Q_SLOTS:
         QTest::newRow("vacío") << "" << "_";
         QTest::newRow("punto punto") << ".." << "_";
         QTest::newRow("subir") << "../../etc/passwd" << ".._.._etc_passwd";
+        // Names that Windows keeps for devices, with or without extension, in any case.
+        QTest::newRow("nul.pdf") << "nul.pdf" << "_nul.pdf";
+        QTest::newRow("CON") << "CON" << "_CON";
+        QTest::newRow("com1.txt") << "com1.txt" << "_com1.txt";
+        QTest::newRow("Lpt9 dos puntos") << "Lpt9.tar.gz" << "_Lpt9.tar.gz";
+        QTest::newRow("aux con espacio") << "aux .txt" << "_aux .txt";
+        QTest::newRow("prn tras limpiar") << "prn\u00ba.pdf" << "prn_.pdf";
+        QTest::newRow("nulo") << "nulo.pdf" << "nulo.pdf";
+        QTest::newRow("com10") << "com10.txt" << "com10.txt";
+        QTest::newRow("conector") << "con-ector.txt" << "con-ector.txt";
     }
     void nombreSeguro()
     {
@@ -219,6 +229,36 @@ private Q_SLOTS:
         QVERIFY(!terminar(d().leerCache(QStringLiteral("/inicio"))).valor->has_value());
     }
 
+    void laCarpetaDeCopiasTieneUnTope()
+    {
+        // The oldest copies go first; one that was read counts as just used.
+        const QDateTime hace = QDateTime::currentDateTimeUtc().addSecs(-10000);
+        const int n = DispositivoReal::kMaxCopias;
+        for (int i = 0; i < n; ++i) {
+            const QString ruta = QStringLiteral("/servicios/%1").arg(i);
+            QVERIFY_BIEN(terminar(d().guardarCache(ruta, QStringLiteral("{}"))));
+            QFile f(d().rutaCopia(ruta));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.setFileTime(hace.addSecs(i), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(terminar(d().leerCache(QStringLiteral("/servicios/0"))).valor->has_value());
+        for (int i = n; i < n + 5; ++i)
+            QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/servicios/%1").arg(i), QStringLiteral("{}"))));
+        QCOMPARE(QDir(c->app() + QStringLiteral("/visto")).entryList(QDir::Files).size(), n);
+        for (int i : {0, 6, n + 4})
+            QVERIFY2(c->existe(QStringLiteral("app/visto/_servicios_%1.json").arg(i)), qPrintable(QString::number(i)));
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY2(!c->existe(QStringLiteral("app/visto/_servicios_%1.json").arg(i)), qPrintable(QString::number(i)));
+
+        // And so do bytes: two large answers do not fit beside each other.
+        const QString grande(DispositivoReal::kMaxBytesCopias * 6 / 10, QLatin1Char('x'));
+        QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/inicio"), grande)));
+        QVERIFY(c->existe(QStringLiteral("app/visto/_inicio.json")));
+        QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/resumen"), grande)));
+        QVERIFY(c->existe(QStringLiteral("app/visto/_resumen.json")));
+        QVERIFY(!c->existe(QStringLiteral("app/visto/_inicio.json")));
+    }
+
     // ---- Temporary files
 
     void temporalEscribeEnKorvela()
@@ -232,13 +272,62 @@ private Q_SLOTS:
         QCOMPARE(c->leer(QStringLiteral("tmp/korvela/informe_final a_o.pdf")), QByteArray("otro"));
     }
 
-    void temporalQueNoPuedeEscribirFalla()
+    // The folder of temporary files is this user's alone, checked at every use.
+    void laCarpetaTemporalEsPrivada_data()
     {
-        // "korvela" is a file: the folder cannot be made.
-        c->escribir(QStringLiteral("tmp/korvela"), "no soy una carpeta");
-        auto fin = terminar(d().temporal(QStringLiteral("a.txt"), "x"));
-        QVERIFY(fin.terminado);
-        QVERIFY(fin.fallo<std::runtime_error>());
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<bool>("escribe");
+        QTest::newRow("no existe") << "" << true;
+        QTest::newRow("abierta a todos") << "abierta" << true;
+        QTest::newRow("es un archivo") << "archivo" << false;
+        QTest::newRow("es un enlace") << "enlace" << false;
+        QTest::newRow("enlace roto") << "roto" << false;
+    }
+    void laCarpetaTemporalEsPrivada()
+    {
+        QFETCH(QString, antes);
+        QFETCH(bool, escribe);
+        const QString korvela = c->temporal() + QStringLiteral("/korvela");
+        const QString otra = c->archivo(QStringLiteral("de-otro"));
+        QDir().mkpath(c->temporal());
+        QDir().mkpath(otra);
+        if (antes == QLatin1String("abierta")) {
+            QDir().mkpath(korvela);
+            QVERIFY(QFile::setPermissions(korvela, QFileDevice::Permissions(0x7777)));
+        } else if (antes == QLatin1String("archivo")) {
+            c->escribir(QStringLiteral("tmp/korvela"), "no soy una carpeta");
+        } else if (antes == QLatin1String("enlace")) {
+            QVERIFY(QFile::link(otra, korvela));
+        } else if (antes == QLatin1String("roto")) {
+            QVERIFY(QFile::link(otra + QStringLiteral("/no-existe"), korvela));
+        }
+        // Twice: the check holds at every use, not only the first.
+        for (int vez = 0; vez < 2; ++vez) {
+            auto fin = terminar(d().temporal(QStringLiteral("a.txt"), "x"));
+            QVERIFY(fin.terminado);
+            if (!escribe) {
+                const auto fallo = fin.fallo<FalloDispositivo>();
+                QVERIFY2(fallo, qPrintable(fin.descripcion()));
+                QCOMPARE(fallo->mensaje, QStringLiteral("No se pudo guardar «a.txt» en este ordenador."));
+                QVERIFY(QDir(otra).isEmpty());
+                continue;
+            }
+            QVERIFY_BIEN(fin);
+            const QFileInfo info(korvela);
+            QVERIFY(info.isDir() && !info.isSymLink());
+            QCOMPARE(info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            // Opened up again meanwhile: closed again at the next use.
+            QFile::setPermissions(korvela, QFileDevice::Permissions(0x7777));
+        }
+    }
+
+    void laCarpetaTemporalPorDefectoEsLaCacheDelUsuario()
+    {
+        DispositivoEscritorio porDefecto;
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QCOMPARE(porDefecto.carpetaTemporal(), cache);
+        QVERIFY(!porDefecto.carpetaTemporal().startsWith(QDir::tempPath()));
     }
 
     void laCarpetaPorDefectoNoEsElHogarReal()

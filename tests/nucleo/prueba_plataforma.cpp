@@ -111,28 +111,27 @@ private Q_SLOTS:
         QCOMPARE(r, (QStringList{"foto1-20250314-235900.jpg", "foto2-20250314-235900.png", "foto3-20250314-235900.jpg"}));
     }
 
-    void ejecutables_data()
+    // Only what is merely shown is opened; everything else, however it is named, is not.
+    void soloSeVe_data()
     {
         QTest::addColumn<QString>("nombre");
-        QTest::addColumn<bool>("ejecutable");
-        QTest::newRow("pdf") << "factura.pdf" << false;
-        QTest::newRow("imagen") << "foto.JPEG" << false;
-        QTest::newRow("sin extensión") << "LEEME" << false;
-        QTest::newRow("exe") << "instalar.exe" << true;
-        QTest::newRow("mayúsculas") << "Setup.EXE" << true;
-        QTest::newRow("punto final de Windows") << "virus.exe." << true;
-        QTest::newRow("espacio final") << "virus.bat " << true;
-        QTest::newRow("doble extensión") << "factura.pdf.js" << true;
-        QTest::newRow("script de shell") << "arreglo.sh" << true;
-        QTest::newRow("lanzador de escritorio") << "abrir.desktop" << true;
-        QTest::newRow("PowerShell") << "x.ps1" << true;
-        QTest::newRow("acceso directo") << "x.lnk" << true;
+        QTest::addColumn<bool>("seVe");
+        for (const char* n : {"factura.pdf", "foto.JPEG", "plano.png", "nota.txt", "datos.csv", "voz.m4a", "video.mp4",
+                              "contrato.docx", "cuentas.xlsx", "charla.pptx", "acta.odt", "x.tar.png", "carpeta/x.pdf",
+                              "foto.jpg. "})
+            QTest::newRow(n) << QString::fromLatin1(n) << true;
+        for (const char* n : {"LEEME", "instalar.exe", "Setup.EXE", "virus.exe.", "virus.bat ", "factura.pdf.js",
+                              "arreglo.sh", "abrir.desktop", "x.ps1", "x.lnk", "ayuda.chm", "disco.iso", "disco.img",
+                              "disco.vhd", "disco.vhdx", "complemento.xll", "macro.docm", "cuentas.xlsm", "viejo.doc",
+                              "viejo.xls", "app.appinstaller", "diag.diagcab", "web.html", "web.htm", "dibujo.svg",
+                              "comprimido.zip", "texto.rtf", "pdf", ".pdf.exe", ""})
+            QTest::newRow(n) << QString::fromLatin1(n) << false;
     }
-    void ejecutables()
+    void soloSeVe()
     {
         QFETCH(QString, nombre);
-        QFETCH(bool, ejecutable);
-        QCOMPARE(nombres::ejecutable(nombre), ejecutable);
+        QFETCH(bool, seVe);
+        QCOMPARE(nombres::soloSeVe(nombre), seVe);
     }
 
     void confinadoEnSuCarpeta()

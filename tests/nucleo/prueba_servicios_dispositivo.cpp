@@ -12,9 +12,19 @@
 #include "plataforma/verificacion.h"
 #include "reloj.h"
 
+#include <QFileDialog>
 #include <QSignalSpy>
 
 namespace {
+
+// The answer of "save as" in the form of the picker's.
+QCoro::Task<QStringList> enLista(QCoro::Task<QString> tarea)
+{
+    QStringList r;
+    r << co_await std::move(tarea);
+    co_return r;
+}
+
 const QString kDictar = QStringLiteral(
     "Este ordenador no deja dictar. Revisa el permiso del micrófono en la configuración de Windows.");
 }
@@ -45,7 +55,10 @@ private Q_SLOTS:
         selector_.pedidos.clear();
         sistema_.abiertos.clear();
         sistema_.archivos.clear();
+        sistema_.marcados.clear();
         sistema_.abre = true;
+        selector_.destinos.clear();
+        selector_.guardados.clear();
         SelectorArchivos::poner(&selector_);
         Sistema::poner(&sistema_);
         FuentePosicion::poner(&posicion_);
@@ -113,40 +126,112 @@ private Q_SLOTS:
     void abrirArchivo_data()
     {
         QTest::addColumn<QString>("nombre");
-        QTest::addColumn<QString>("escrito"); // empty: refused before writing
+        QTest::addColumn<QString>("abierto"); // the name opened from the private folder; empty: saved, never opened
         QTest::newRow("pdf") << "factura.pdf" << "factura.pdf";
+        QTest::newRow("foto") << "Foto 1.JPG" << "Foto 1.JPG";
+        QTest::newRow("documento sin macros") << "contrato.docx" << "contrato.docx";
         QTest::newRow("barra: dentro de la carpeta") << "informe/final.pdf" << "informe_final.pdf";
-        QTest::newRow("subir de carpeta") << "../../.bashrc" << ".._.._.bashrc";
-        QTest::newRow("solo puntos") << ".." << "_";
-        QTest::newRow("programa") << "instalar.exe" << "";
-        QTest::newRow("script con punto final") << "arreglo.sh." << "";
-        QTest::newRow("lanzador disfrazado") << "foto.jpg.desktop" << "";
+        QTest::newRow("subir de carpeta") << "../../informe.pdf" << ".._.._informe.pdf";
+        QTest::newRow("nombre de Windows") << "nul.pdf" << "_nul.pdf";
+        // Everything else may run code once opened: it is only saved.
+        for (const char* n : {"instalar.exe", "arreglo.sh.", "foto.jpg.desktop", "ayuda.chm", "disco.iso", "disco.img",
+                              "disco.vhdx", "complemento.xll", "macro.docm", "cuentas.xlsm", "antiguo.doc",
+                              "app.appinstaller", "diagnostico.diagcab", "pagina.html", "dibujo.svg", "LEEME", "..",
+                              ".bashrc", "script.ps1"})
+            QTest::newRow(n) << QString::fromLatin1(n) << "";
     }
     void abrirArchivo()
     {
         QFETCH(QString, nombre);
-        QFETCH(QString, escrito);
+        QFETCH(QString, abierto);
+        const QString destino = carpeta_->archivo(QStringLiteral("descargas/guardado"));
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        selector_.destinos = {destino};
         auto r = terminar(d_->abrirArchivo(nombre, "bytes"));
-        if (escrito.isEmpty()) {
-            QCOMPARE(r.fallo<FalloDispositivo>()->mensaje,
-                     QStringLiteral("No hay ningún programa en este ordenador para abrir «%1».").arg(nombre));
+        QVERIFY_BIEN(r);
+        if (abierto.isEmpty()) {
+            QCOMPARE(selector_.guardados, QStringList{Dispositivo::nombreSeguro(nombre)});
             QVERIFY(sistema_.abiertos.isEmpty());
+            QCOMPARE(carpeta_->leer(QStringLiteral("descargas/guardado")), QByteArray("bytes"));
+            QCOMPARE(sistema_.marcados, QStringList{destino});
             QVERIFY(QDir(korvela()).isEmpty(QDir::Files | QDir::Hidden | QDir::System));
             return;
         }
-        QVERIFY_BIEN(r);
-        const QString ruta = korvela() + u'/' + escrito;
+        QVERIFY(selector_.guardados.isEmpty());
+        const QString ruta = korvela() + u'/' + abierto;
         QCOMPARE(sistema_.abiertos, QList<QUrl>{QUrl::fromLocalFile(ruta)});
+        QCOMPARE(sistema_.marcados, QStringList{ruta});
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("bytes"));
     }
 
-    void abrirSinProgramaDaSuMensaje()
+    void guardarCanceladoNoEscribeNada()
     {
-        sistema_.abre = false;
-        QCOMPARE(terminar(d_->abrirArchivo(QStringLiteral("plano.dwg"), "x")).fallo<FalloDispositivo>()->mensaje,
-                 QStringLiteral("No hay ningún programa en este ordenador para abrir «plano.dwg»."));
+        auto r = terminar(d_->abrirArchivo(QStringLiteral("instalar.exe"), "MZ"));
+        QVERIFY_BIEN(r);
+        QCOMPARE(selector_.guardados, QStringList{QStringLiteral("instalar.exe")});
+        QVERIFY(sistema_.abiertos.isEmpty());
+        QVERIFY(sistema_.marcados.isEmpty());
+    }
+
+    void unaEscrituraFallidaNoEnsenaRutas_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("abrir") << "factura.pdf" << "No hay ningún programa en este ordenador para abrir «factura.pdf».";
+        QTest::newRow("guardar") << "instalar.exe" << "No se pudo guardar «instalar.exe» en este ordenador.";
+        QTest::newRow("compartir") << "datos.json" << "No se pudo guardar «datos.json» en este ordenador.";
+    }
+    void unaEscrituraFallidaNoEnsenaRutas()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, mensaje);
+        selector_.destinos = {carpeta_->archivo(QStringLiteral("guardado.exe"))};
+        Fin<void> r;
+        {
+            DiscoLleno lleno(2);
+            r = nombre == QLatin1String("datos.json") ? terminar(d_->compartirArchivo(nombre, "0123456789"))
+                                                      : terminar(d_->abrirArchivo(nombre, "0123456789"));
+        }
+        const auto fallo = r.fallo<FalloDispositivo>();
+        QVERIFY2(fallo, qPrintable(r.descripcion()));
+        QCOMPARE(fallo->mensaje, mensaje);
+        QVERIFY(sistema_.abiertos.isEmpty());
+        QVERIFY(sistema_.archivos.isEmpty());
+    }
+
+    void elDialogoEsDeLaVentanaQueLoPideYSeVaConElla_data()
+    {
+        QTest::addColumn<bool>("guardar");
+        QTest::newRow("elegir") << false;
+        QTest::newRow("guardar como") << true;
+    }
+    void elDialogoEsDeLaVentanaQueLoPideYSeVaConElla()
+    {
+        QFETCH(bool, guardar);
+        SelectorArchivosQt real;
+        auto* otra = new QWidget;
+        otra->show();
+        QPointer<QWidget> ventana = new QWidget;
+        auto* hijo = new QWidget(ventana);
+        ventana->show();
+        QApplication::setActiveWindow(otra);
+        auto tarea = [&] {
+            SelectorArchivos::Dueno dueno(hijo);
+            return guardar ? enLista(real.guardarComo(QStringLiteral("a.exe"))) : real.elegir(SelectorArchivos::Tipo::VariosArchivos);
+        }();
+        QVERIFY(!SelectorArchivos::ventana());
+        QPointer<QFileDialog> dialogo = ventana->findChild<QFileDialog*>();
+        QVERIFY(dialogo);
+        QVERIFY(!otra->findChild<QFileDialog*>());
+        // The window goes first, with the dialog: the wait ends all the same.
+        delete ventana.data();
+        QVERIFY(!dialogo);
+        auto fin = terminar(std::move(tarea), 5000);
+        QVERIFY_BIEN(fin);
+        QVERIFY(fin.valor->join(QString()).isEmpty());
+        delete otra;
     }
 
     void compartirArchivoDesdeLaCarpetaPropia()

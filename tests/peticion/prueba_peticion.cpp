@@ -428,8 +428,8 @@ private Q_SLOTS:
         QVERIFY(sistema.abiertos.last().toLocalFile().startsWith(e->carpeta.temporal()));
     }
 
-    // Files from the thread keep only their base name inside the temporary folder; programs and
-    // scripts are never handed to the system.
+    // Files from the thread keep only their base name inside the temporary folder; what is not only
+    // shown (programs, scripts) is never handed to the system: the person is asked where to save it.
     void abrirUnArchivoDelHilo_data()
     {
         QTest::addColumn<QString>("nombre");
@@ -443,6 +443,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, nombre);
         QFETCH(QString, abierto);
+        selector.guardados.clear();
         srv().responderApi("GET", "/archivos/9", Guion::crudo("%PDF-1.4 contenido", 200, "application/octet-stream"));
         Json adjunto = objeto({{"id", 9}, {"mime", "application/octet-stream"}});
         adjunto["nombre"] = json::s(nombre);
@@ -456,7 +457,8 @@ private Q_SLOTS:
         QTest::mouseClick(c->lista()->viewport(), Qt::LeftButton, {}, fila.topLeft() + disp.piezas[0].rect.center());
         QVERIFY(hasta([&] { return srv().recibidasDe("GET", QStringLiteral("/archivos/9")).size() == 1; }));
         if (abierto.isEmpty()) {
-            QVERIFY(hasta([&] { return aviso().startsWith(QStringLiteral("No hay ningún programa")); }));
+            QVERIFY(hasta([&] { return !selector.guardados.isEmpty(); }));
+            QCOMPARE(selector.guardados, QStringList{QFileInfo(nombre).fileName()});
             QVERIFY(sistema.abiertos.isEmpty());
             return;
         }

@@ -7,6 +7,7 @@
 #include "idioma.h"
 #include "uso.h"
 #include "corrutinas_prueba.h"
+#include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
@@ -321,6 +322,51 @@ private Q_SLOTS:
         QTRY_VERIFY(r->hecho);
         QCOMPARE(abiertos.size(), 1);
         QCOMPARE(aviso(), QStringLiteral("No se pudo abrir el pago."));
+    }
+
+    // A payment page only over https: anything else is refused before it reaches the browser.
+    void abrirPagoSoloHttps_data()
+    {
+        QTest::addColumn<QString>("enlace");
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("https") << "https://pago.ejemplo/cs_1" << true;
+        QTest::newRow("HTTPS") << "HTTPS://pago.ejemplo/cs_1" << true;
+        QTest::newRow("http") << "http://pago.ejemplo/cs_1" << false;
+        QTest::newRow("correo") << "mailto:pagos@ejemplo.es" << false;
+        QTest::newRow("fichero") << "file:///tmp/pago.html" << false;
+        QTest::newRow("sin host") << "https:///cs_1" << false;
+    }
+    void abrirPagoSoloHttps()
+    {
+        QFETCH(QString, enlace);
+        QFETCH(bool, abre);
+        auto r = empezar(::abrirPago(pagina, enlace));
+        QTRY_VERIFY(r->hecho);
+        QCOMPARE(abiertos.size(), abre ? 1 : 0);
+        QCOMPARE(aviso(), abre ? QString() : QStringLiteral("No se pudo abrir el pago."));
+    }
+
+    // The legal links without a caller's opener go through the same allow-list as any link.
+    void enlacesLegalesPasanPorLaListaDeEsquemas_data()
+    {
+        QTest::addColumn<QString>("sitio");
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("web") << "https://korvela.es" << true;
+        QTest::newRow("fichero") << "file:///etc" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)//" << false;
+    }
+    void enlacesLegalesPasanPorLaListaDeEsquemas()
+    {
+        QFETCH(QString, sitio);
+        QFETCH(bool, abre);
+        auto* enlaces = new EnlacesLegales(sitio, {}, pagina->contenido());
+        enlaces->show();
+        enlaces->findChild<QPushButton*>(QStringLiteral("enlace-privacidad"))->click();
+        QTRY_COMPARE(abiertos.size() + (aviso().isEmpty() ? 0 : 1), 1);
+        if (abre)
+            QCOMPARE(abiertos, QList<QUrl>{QUrl(sitio + QStringLiteral("/politica-de-privacidad"))});
+        else
+            QCOMPARE(aviso(), QStringLiteral("No se pudo abrir el enlace."));
     }
 
     void hojaDevuelveUnValor()

@@ -210,6 +210,10 @@ private Q_SLOTS:
         QTest::newRow("90") << std::optional(90.0) << "1 h 30 min";
         QTest::newRow("120") << std::optional(120.0) << "2 h";
         QTest::newRow("-0.2 sin signo") << std::optional(-0.2) << "0 min";
+        // Numbers a hostile answer may send: no whole number type holds them.
+        QTest::newRow("1e20") << std::optional(1e20) << "1666666666666666752 h";
+        QTest::newRow("infinito") << std::optional(std::numeric_limits<double>::infinity()) << "0 min";
+        QTest::newRow("no es un número") << std::optional(std::nan("")) << "0 min";
     }
     void duracion()
     {

@@ -168,8 +168,7 @@ QCoro::Task<> BuscarPagina::buscar(QString texto)
 void BuscarPagina::abrir(const Json& r)
 {
     const QString tipo = json::texto(r, "tipo");
-    const std::optional<double> n = json::numero(r, "id");
-    const qint64 id = n ? static_cast<qint64>(*n) : 0;
+    const qint64 id = json::truncado(r, "id").value_or(0);
     Navegador* nav = Navegador::de(this);
     if (!nav || !api_)
         return;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -21,6 +22,7 @@
 #include "tema.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
+#include "widgets/mensajero.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -64,9 +66,24 @@ FranjaCola::FranjaCola(Api* api, QWidget* padre) : QWidget(padre), api_(api)
     });
 
     if (api_)
-        connect(&api_->cola(), &ColaSalida::cambiado, this, [this] { pintar(); });
+        connect(&api_->cola(), &ColaSalida::cambiado, this, [this] {
+            pintar();
+            contarAviso();
+        });
     connect(Idioma::avisador(), &Idioma::cambiado, this, [this] { pintar(); });
     pintar();
+    contarAviso();
+}
+
+void FranjaCola::contarAviso()
+{
+    // Once the strip sits in a window that shows messages: told there, the notice is spent.
+    QTimer::singleShot(0, this, [this] {
+        if (!api_ || !Mensajero::de(this))
+            return;
+        if (const std::optional<QString> aviso = api_->cola().tomarAviso())
+            avisar(this, *aviso);
+    });
 }
 
 QString FranjaCola::textoPara(int items, int fallidos)
@@ -263,6 +280,13 @@ QCoro::Task<> ColaPagina::quitar(QString id, QString titulo)
     const bool si = co_await pregunta;
     if (!si || !vivo || !api_)
         co_return;
-    QCoro::Task<> quitado = api_->cola().quitar(id);
-    co_await quitado;
+    std::optional<QString> fallo;
+    try {
+        QCoro::Task<> quitado = api_->cola().quitar(id);
+        co_await quitado;
+    } catch (const ColaNoGuardada& e) {
+        fallo = e.mensaje;
+    }
+    if (fallo && montada(vivo))
+        avisar(vivo, *fallo);
 }

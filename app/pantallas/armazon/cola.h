@@ -39,6 +39,8 @@ protected:
 
 private:
     void pintar();
+    // Tells once what the outbox has to say about its file (it was damaged).
+    void contarAviso();
     QCoro::Task<> abrir();
 
     QPointer<Api> api_;

@@ -273,8 +273,7 @@ QWidget* InicioCliente::construir(const Json& d)
     const Json& negocio = json::mapa(d, "negocio");
     const Json& webs = json::lista(negocio, "webs");
     // 2. Contacts waiting.
-    const qint64 pendientesContacto =
-        static_cast<qint64>(json::numero(json::mapa(negocio, "contactos"), "pendientes").value_or(0));
+    const qint64 pendientesContacto = json::truncado(json::mapa(negocio, "contactos"), "pendientes").value_or(0);
     if (pendientesContacto > 0) {
         const QString titulo = pendientesContacto == 1
                                    ? t(QStringLiteral("Tienes 1 contacto sin contestar"))
@@ -308,8 +307,8 @@ QWidget* InicioCliente::construir(const Json& d)
             lista->anadir(new CuotaRechazada(api_, f));
     // 6. Today's bookings.
     if (const Json& reservas = json::en(d, "reservas"); reservas.is_object()) {
-        const qint64 h = static_cast<qint64>(json::numero(reservas, "hoy").value_or(0));
-        const qint64 c = static_cast<qint64>(json::numero(reservas, "por_confirmar").value_or(0));
+        const qint64 h = json::truncado(reservas, "hoy").value_or(0);
+        const qint64 c = json::truncado(reservas, "por_confirmar").value_or(0);
         if (h + c > 0)
             lista->anadir(aviso(QStringLiteral("aviso-reservas"), QStringLiteral("event_available"),
                                 c > 0 ? Colores::ambar : Colores::azul,

@@ -356,7 +356,6 @@ QWidget* CuentaPagina::construir(const Json& r)
                 menuBoton->setIcon(icono(QStringLiteral("more_vert"), QPalette::ButtonText));
                 menuBoton->setToolTip(t(QStringLiteral("Opciones")));
                 menuBoton->setAccessibleName(t(QStringLiteral("Opciones")));
-                menuBoton->setPopupMode(QToolButton::InstantPopup);
                 auto* menu = new QMenu(menuBoton);
                 menu->setObjectName(QStringLiteral("menu-persona"));
                 QAction* rol = menu->addAction(t(empleado ? QStringLiteral("Darle acceso a todo")
@@ -371,7 +370,10 @@ QWidget* CuentaPagina::construir(const Json& r)
                 QAction* quitar = menu->addAction(t(QStringLiteral("Quitar el acceso")));
                 quitar->setObjectName(QStringLiteral("quitar"));
                 connect(quitar, &QAction::triggered, this, [this, p] { lanzar(quitarPersona(p)); });
-                menuBoton->setMenu(menu);
+                // popup(), not the button's own menu: that one runs a nested event loop while open.
+                connect(menuBoton, &QToolButton::clicked, menu, [menuBoton, menu] {
+                    menu->popup(menuBoton->mapToGlobal(QPoint(0, menuBoton->height())));
+                });
             }
             gente << fila(QStringLiteral("persona-") + json::texto(p, "id"),
                           new Avatar(json::texto(p, "nombre"), json::en(p, "avatar"), 18), tituloFila(titulo, false),

@@ -8,13 +8,7 @@
 namespace hilo {
 
 namespace {
-qint64 idMensaje(const Json& m)
-{
-    const std::optional<double> n = json::numero(m, "id");
-    if (!n || !std::isfinite(*n))
-        return 0;
-    return static_cast<qint64>(std::trunc(*n));
-}
+qint64 idMensaje(const Json& m) { return json::truncado(m, "id").value_or(0); }
 } // namespace
 
 qint64 desdeDe(const std::vector<Json>& mensajes)
@@ -76,13 +70,7 @@ QString nombreDe(const Json& adjunto)
     return n;
 }
 
-std::optional<qint64> idDe(const Json& adjunto)
-{
-    const std::optional<double> n = json::numero(adjunto, "id");
-    if (!n || !std::isfinite(*n))
-        return std::nullopt;
-    return static_cast<qint64>(std::trunc(*n));
-}
+std::optional<qint64> idDe(const Json& adjunto) { return json::truncado(adjunto, "id"); }
 
 } // namespace hilo
 
