@@ -306,8 +306,9 @@ QCoro::Task<> AvisosPagina::abrir(int fila)
         QCoro::Task<> marcar = api->avisosLeidos(cual);
         co_await std::move(marcar);
     }
-    // Gone meanwhile: nothing opens from a page no longer on screen.
-    if (!vivo || !api || !nav)
+    // Gone or put away meanwhile (a replaced navigator goes on a later turn): nothing opens from a page
+    // no longer on screen.
+    if (!vivo || !api || !nav || !vivo->isVisible())
         co_return;
     if (destino.tipo() != QLatin1String("avisos") && abridor()) {
         auto abrirlo = abridor();
