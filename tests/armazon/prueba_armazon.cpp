@@ -348,6 +348,31 @@ private Q_SLOTS:
         QTRY_COMPARE(e->api->refresco(), antes + 1);
     }
 
+    // The floating button sits in the tab area's bottom-right corner from the first show, whichever
+    // navigation the width gives, without waiting for a resize.
+    void pedirEnSuSitioDesdeElPrincipio_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("839, barra inferior") << 839;
+        QTest::newRow("840, carril") << 840;
+    }
+    void pedirEnSuSitioDesdeElPrincipio()
+    {
+        QFETCH(int, ancho);
+        Armazon* a = abrir(kDueno, ancho);
+        QVERIFY(QTest::qWaitForWindowExposed(marco.get()));
+        auto* pedir = a->findChild<QPushButton*>(QStringLiteral("pedir"));
+        auto* zona = a->findChild<QWidget*>(QStringLiteral("contenido-pestanas"));
+        QVERIFY(pedir->isVisible());
+        const QRect area(zona->mapTo(pedir->parentWidget(), QPoint(0, 0)), zona->size());
+        QVERIFY(area.width() > 200);
+        // 16 pixels free to the right of it and below it.
+        QCOMPARE(area.right() - pedir->geometry().right(), 16);
+        QCOMPARE(area.bottom() - pedir->geometry().bottom(), 16);
+        QVERIFY(area.contains(pedir->geometry()));
+        QVERIFY(QRect(QPoint(0, 0), marco->size()).contains(QRect(pedir->mapTo(marco.get(), QPoint(0, 0)), pedir->size())));
+    }
+
     void botonesDeLaBarra()
     {
         Armazon* a = abrir(kEquipo);

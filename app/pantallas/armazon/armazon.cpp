@@ -89,6 +89,9 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
     for (int i = 0; i < pestanas_.size(); ++i)
         contenido_->addWidget(new QWidget(contenido_)); // placeholders until first shown
     centro->addWidget(contenido_, 1);
+    // The "Pedir" button floats over the tab area: placed whenever that area is laid out, which
+    // happens after the shell's own resize on the first show.
+    contenido_->installEventFilter(this);
     columna->addLayout(centro, 1);
     inferior_ = construirNavegacion(false);
     columna->addWidget(inferior_);
@@ -105,6 +108,7 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
         pintarCampana();
         pintarFranja();
         pedir_->setText(t(QStringLiteral("Pedir")));
+        colocarPedir();
     });
 
     // When the shell starts.
@@ -443,7 +447,7 @@ void Armazon::colocarPedir()
         return;
     pedir_->adjustSize();
     const QRect zona = contenido_->geometry();
-    pedir_->move(zona.right() - pedir_->width() - 16, zona.bottom() - pedir_->height() - 16);
+    pedir_->move(zona.x() + zona.width() - pedir_->width() - 16, zona.y() + zona.height() - pedir_->height() - 16);
     pedir_->raise();
 }
 
@@ -494,6 +498,16 @@ void Armazon::alVolver()
         lanzar(api_->salir());
     else if (api_ && api_->demo && ganchos::volverAMiCuenta)
         ganchos::volverAMiCuenta();
+}
+
+bool Armazon::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == contenido_) {
+        const QEvent::Type tipo = evento->type();
+        if (tipo == QEvent::Resize || tipo == QEvent::Move || tipo == QEvent::Show)
+            colocarPedir();
+    }
+    return Pagina::eventFilter(objeto, evento);
 }
 
 void Armazon::resizeEvent(QResizeEvent* e)
