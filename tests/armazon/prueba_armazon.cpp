@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QLabel>
@@ -371,6 +372,50 @@ private Q_SLOTS:
         QCOMPARE(area.bottom() - pedir->geometry().bottom(), 16);
         QVERIFY(area.contains(pedir->geometry()));
         QVERIFY(QRect(QPoint(0, 0), marco->size()).contains(QRect(pedir->mapTo(marco.get(), QPoint(0, 0)), pedir->size())));
+    }
+
+    // Assistive technology sees page tabs; pressing one goes through the click, so the page changes,
+    // as it does from the keyboard.
+    void pestanasParaLaTecnologiaDeApoyo_data()
+    {
+        QTest::addColumn<QString>("barra");
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("carril") << "rail" << 1000;
+        QTest::newRow("barra inferior") << "barra-inferior" << 600;
+    }
+    void pestanasParaLaTecnologiaDeApoyo()
+    {
+        QFETCH(QString, barra);
+        QFETCH(int, ancho);
+        Armazon* a = abrir(kDueno, ancho);
+        QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(a->findChild<QWidget*>(barra));
+        QCOMPARE(lista->role(), QAccessible::PageTabList);
+        QToolButton* negocio = boton(a, barra, QStringLiteral("Mi negocio"));
+        QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(negocio);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), QStringLiteral("Mi negocio"));
+        QVERIFY(!tab->state().selected);
+        QVERIFY(tab->actionInterface());
+        QVERIFY(tab->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QVERIFY(!tab->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(a->elegida(), 1);
+        QVERIFY(a->paginaDe(1) && a->paginaDe(1)->isVisible());
+        QVERIFY(tab->state().selected);
+        QVERIFY(!QAccessible::queryAccessibleInterface(boton(a, barra, QStringLiteral("Inicio")))->state().selected);
+        // Pressing the selected tab keeps it.
+        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(a->elegida(), 1);
+
+        // The keyboard: the arrows move along the tabs and choose them.
+        marco->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(marco.get()));
+        negocio->setFocus();
+        QCOMPARE(QApplication::focusWidget(), negocio);
+        QTest::keyClick(negocio, ancho >= Armazon::kAnchoRail ? Qt::Key_Down : Qt::Key_Right);
+        QCOMPARE(a->elegida(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(a->elegida(), 2);
     }
 
     void botonesDeLaBarra()

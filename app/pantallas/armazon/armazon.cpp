@@ -28,6 +28,7 @@
 #include "tema.h"
 #include "uso.h"
 #include "version.h"
+#include "widgets/pestanas.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -229,7 +230,7 @@ QWidget* Armazon::construirBarra()
 
 QWidget* Armazon::construirNavegacion(bool rail)
 {
-    auto* barra = new QWidget(armazon_);
+    auto* barra = new BarraPestanas(armazon_);
     barra->setObjectName(rail ? QStringLiteral("rail") : QStringLiteral("barra-inferior"));
     ponerClase(barra, rail ? "rail" : "barraInferior");
     auto* grupo = new QButtonGroup(barra);
@@ -239,11 +240,10 @@ QWidget* Armazon::construirNavegacion(bool rail)
     caja->setSpacing(rail ? 12 : 2);
     for (int i = 0; i < pestanas_.size(); ++i) {
         const Pestana& p = pestanas_[i];
-        auto* b = new QToolButton(barra);
+        auto* b = new BotonPestana(barra);
         b->setObjectName(QStringLiteral("pestana-") + p.etiqueta);
         b->setProperty("etiqueta", p.etiqueta);
         ponerClase(b, "pestana");
-        b->setCheckable(true);
         b->setText(t(p.etiqueta));
         b->setAccessibleName(t(p.etiqueta));
         b->setIconSize(QSize(24, 24));
