@@ -334,6 +334,15 @@ QFont fuenteTema(double tam, int peso)
     return f;
 }
 
+QFont fuenteEscalada(QFont fuente, double factor)
+{
+    if (fuente.pixelSize() > 0)
+        fuente.setPixelSize(qMax(1, qRound(fuente.pixelSize() * factor)));
+    else if (fuente.pointSizeF() > 0)
+        fuente.setPointSizeF(fuente.pointSizeF() * factor);
+    return fuente;
+}
+
 bool esOscuro(const QWidget* contexto)
 {
     const QPalette p = contexto ? contexto->palette() : QGuiApplication::palette();
