@@ -44,6 +44,19 @@ QByteArray entreComillas(const QString& t)
     return '"' + b + '"';
 }
 
+// An answer whose body says something that is no JSON object (a proxy's HTML page, a text, a list) is
+// broken: it fails with the server-problem message whatever its status, and a read with an offline
+// copy shows the copy instead. An empty body (a 204, a write that answers nothing) is an empty object.
+class RespuestaRota : public ApiError {
+public:
+    explicit RespuestaRota(int estado)
+        : ApiError(QStringLiteral("El servidor ha tenido un problema. Prueba en un momento."), estado)
+    {
+    }
+};
+
+bool cuerpoVacio(const QByteArray& cuerpo) { return cuerpo.trimmed().isEmpty(); }
+
 bool esAscii(const QString& t)
 {
     for (QChar c : t)
@@ -211,6 +224,8 @@ QCoro::Task<Json> Api::respuesta(int estado, QByteArray cuerpo)
     }
     if (json::verdad(m, "dos_pasos_obligatorio"))
         ponerDosPasosObligatorio(true);
+    if (estado < 400 && m.empty() && !cuerpoVacio(cuerpo) && !json::leer(cuerpo).is_object())
+        throw RespuestaRota(estado);
     if (estado < 400 && !json::esFalso(m, "ok"))
         co_return m;
     const bool codigo = json::verdad(m, "necesita_codigo");
@@ -314,15 +329,20 @@ QCoro::Task<Json> Api::get(QString ruta, int segundos)
     if (l.llego) {
         conRed();
         std::optional<ApiError> fallo;
+        bool rota = false;
         try {
             Json m = co_await respuesta(l.estado, l.cuerpo);
-            if (offline)
+            // An empty answer is no copy: the last good one stays.
+            if (offline && !cuerpoVacio(l.cuerpo))
                 dispositivo_->guardarCache(ruta, QString::fromUtf8(l.cuerpo)); // not awaited
             co_return m;
+        } catch (const RespuestaRota& e) {
+            fallo = e;
+            rota = true;
         } catch (const ApiError& e) {
             fallo = e;
         }
-        if (offline && fallo->codigo >= 500) {
+        if (offline && (fallo->codigo >= 500 || rota)) {
             Json copia = co_await visto(ruta);
             if (copia.is_object())
                 co_return copia;
