@@ -35,6 +35,13 @@ void registrarPagina(const QString& nombre, AbrePagina abrir) { registro().inser
 
 bool paginaRegistrada(const QString& nombre) { return registro().contains(nombre); }
 
+QStringList paginasRegistradas()
+{
+    QStringList nombres = registro().keys();
+    nombres.sort();
+    return nombres;
+}
+
 Pagina* crearPagina(const QString& nombre, Api* api, const Json& usuario, const Json& args)
 {
     const auto it = registro().constFind(nombre);

@@ -12,6 +12,7 @@
 // A name that nobody registered opens a page that says the section comes in the next version.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "json.h"
@@ -23,6 +24,8 @@ using AbrePagina = std::function<Pagina*(Api* api, const Json& usuario, const Js
 
 void registrarPagina(const QString& nombre, AbrePagina abrir);
 bool paginaRegistrada(const QString& nombre);
+// Every registered name, sorted.
+QStringList paginasRegistradas();
 // Never null: an unknown name gives the "coming soon" page.
 Pagina* crearPagina(const QString& nombre, Api* api, const Json& usuario = Json::object(),
                     const Json& args = Json::object());

@@ -313,6 +313,8 @@ void Armazon::construirMostradas()
 
 void Armazon::pintar()
 {
+    // The shell's own title bar is hidden; its title names the tab's content for assistive technology.
+    ponerTitulo(pestanas_[elegida_].etiqueta);
     contenido_->setCurrentIndex(elegida_);
     for (QButtonGroup* g : {grupoRail_, grupoInferior_})
         if (auto* b = g->button(elegida_))
