@@ -47,6 +47,28 @@ QByteArray entreComillas(const QString& t)
     return '"' + b + '"';
 }
 
+// An answer whose body says something that is no JSON object (a proxy's HTML page, a text, a list) is
+// broken: it fails with the server-problem message whatever its status, and a read with an offline
+// copy shows the copy instead. An empty body (a 204, a write that answers nothing) is an empty object.
+class RespuestaRota : public ApiError {
+public:
+    explicit RespuestaRota(int estado)
+        : ApiError(QStringLiteral("El servidor ha tenido un problema. Prueba en un momento."), estado)
+    {
+    }
+};
+
+bool cuerpoVacio(const QByteArray& cuerpo) { return cuerpo.trimmed().isEmpty(); }
+
+// What a body reads as: its object, an empty object for an empty body, none for anything else (broken,
+// nested too deep, a list, a text).
+std::optional<Json> leerCuerpo(const QByteArray& cuerpo)
+{
+    if (cuerpoVacio(cuerpo))
+        return Json::object();
+    return respuestas::leer(cuerpo);
+}
+
 bool esAscii(const QString& t)
 {
     for (QChar c : t)
@@ -203,10 +225,10 @@ QCoro::Task<Api::Llegada> Api::enviar(QNetworkReply* reply, int limite, Plazo pl
 // ---------------------------------------------------------------------------------------------------
 // Answers
 
-QCoro::Task<Json> Api::respuesta(int estado, Json m)
+QCoro::Task<Json> Api::respuesta(int estado, std::optional<Json> leido)
 {
-    if (!m.is_object())
-        m = Json::object();
+    const bool rota = !leido;
+    Json m = leido ? std::move(*leido) : Json::object();
     if (estado == 401) {
         try {
             co_await cerrarSesionLocal(true);
@@ -216,6 +238,8 @@ QCoro::Task<Json> Api::respuesta(int estado, Json m)
     }
     if (json::verdad(m, "dos_pasos_obligatorio"))
         ponerDosPasosObligatorio(true);
+    if (estado < 400 && rota)
+        throw RespuestaRota(estado);
     if (estado < 400 && !json::esFalso(m, "ok"))
         co_return m;
     const bool codigo = json::verdad(m, "necesita_codigo");
@@ -276,21 +300,24 @@ QCoro::Task<Json> Api::get(QString ruta, int segundos)
     }
     if (l.llego) {
         conRed();
-        std::optional<Json> leido = respuestas::leer(l.cuerpo);
-        // Only an answer that reads is kept: a copy that does not would never be served anyway.
-        const bool legible = leido.has_value();
+        std::optional<Json> leido = leerCuerpo(l.cuerpo);
+        const bool legible = leido.has_value() && !cuerpoVacio(l.cuerpo);
         std::optional<ApiError> fallo;
+        bool rota = false;
         try {
-            Json mapa = legible ? std::move(*leido) : Json::object();
-            QCoro::Task<Json> tarea = respuesta(l.estado, std::move(mapa));
+            QCoro::Task<Json> tarea = respuesta(l.estado, std::move(leido));
             Json m = co_await std::move(tarea);
+            // Only an answer that reads is kept, and an empty one is no copy: the last good one stays.
             if (offline && legible)
                 lanzar(dispositivo_->guardarCache(ruta, QString::fromUtf8(l.cuerpo)));
             co_return m;
+        } catch (const RespuestaRota& e) {
+            fallo = e;
+            rota = true;
         } catch (const ApiError& e) {
             fallo = e;
         }
-        if (offline && fallo->codigo >= 500) {
+        if (offline && (fallo->codigo >= 500 || rota)) {
             Json copia = co_await visto(ruta);
             if (copia.is_object())
                 co_return copia;
@@ -318,7 +345,7 @@ QCoro::Task<Json> Api::post(QString ruta, Json datos, int segundos, std::optiona
     if (!l.llego)
         throw sinConexion(kSinConexion);
     conRed();
-    QCoro::Task<Json> tarea = respuesta(l.estado, json::leer(l.cuerpo));
+    QCoro::Task<Json> tarea = respuesta(l.estado, leerCuerpo(l.cuerpo));
     co_return co_await std::move(tarea);
 }
 
@@ -353,7 +380,7 @@ QCoro::Task<Json> Api::subir(QString ruta, QList<QPair<QString, Adjunto>> archiv
     }
     if (!l.llego)
         throw sinConexion(kNoSubir);
-    QCoro::Task<Json> tarea = respuesta(l.estado, json::leer(l.cuerpo));
+    QCoro::Task<Json> tarea = respuesta(l.estado, leerCuerpo(l.cuerpo));
     co_return co_await std::move(tarea);
 }
 
@@ -370,7 +397,7 @@ QCoro::Task<QByteArray> Api::descargar(QString ruta)
     if (!l.llego)
         throw sinConexion(kNoDescargar);
     if (l.estado >= 400) {
-        QCoro::Task<Json> tarea = respuesta(l.estado, json::leer(l.cuerpo));
+        QCoro::Task<Json> tarea = respuesta(l.estado, leerCuerpo(l.cuerpo));
         co_await std::move(tarea); // throws its ApiError
     }
     co_return l.cuerpo;
@@ -389,7 +416,7 @@ QCoro::Task<std::optional<Json>> Api::info()
     if (!l.llego)
         co_return std::nullopt;
     try {
-        QCoro::Task<Json> tarea = respuesta(l.estado, json::leer(l.cuerpo));
+        QCoro::Task<Json> tarea = respuesta(l.estado, leerCuerpo(l.cuerpo));
         co_return co_await std::move(tarea);
     } catch (...) {
     }

@@ -57,9 +57,7 @@ QLabel* tituloDialogo(const QString& titulo, QWidget* padre)
 {
     auto* l = new Texto(titulo, padre);
     l->setObjectName(QStringLiteral("titulo"));
-    QFont f = l->font();
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    l->setFont(f);
+    l->setFont(fuenteEscalada(l->font(), 1.3));
     l->setWordWrap(true);
     return l;
 }

@@ -85,9 +85,7 @@ public:
         capas->setSpacing(16);
         auto* titulo = new Texto(aviso.titulo(), this);
         titulo->setObjectName(QStringLiteral("titulo"));
-        QFont f = titulo->font();
-        f.setPointSizeF(f.pointSizeF() * 1.3);
-        titulo->setFont(f);
+        titulo->setFont(fuenteEscalada(titulo->font(), 1.3));
         capas->addWidget(titulo);
         auto* cuerpo = new Texto(aviso.cuerpo(), this);
         cuerpo->setObjectName(QStringLiteral("texto"));

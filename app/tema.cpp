@@ -28,6 +28,25 @@ double& escalaGuardada()
     return e;
 }
 
+// A rule for every selector of a list with the same pseudo-state: "A, B" with ":focus" is
+// "A:focus, B:focus" (appended to the list it would bind to the last selector only).
+QString conEstado(const QStringList& selectores, const QString& estado)
+{
+    QStringList l;
+    l.reserve(selectores.size());
+    for (const QString& s : selectores)
+        l << s + estado;
+    return l.join(QStringLiteral(", "));
+}
+
+// The widgets styled as text fields.
+QStringList selectoresCampos()
+{
+    return {QStringLiteral("QLineEdit"), QStringLiteral("QTextEdit"),      QStringLiteral("QPlainTextEdit"),
+            QStringLiteral("QSpinBox"),  QStringLiteral("QDoubleSpinBox"), QStringLiteral("QDateEdit"),
+            QStringLiteral("QTimeEdit"), QStringLiteral("QDateTimeEdit"),  QStringLiteral("QComboBox")};
+}
+
 QString css(const QColor& c)
 {
     if (c.alpha() == 255)
@@ -186,16 +205,14 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QFrame[clase=\"tarjeta\"][tocable=\"true\"]:hover { background: %1; }\n").arg(css(tintada(oscuro, primario, 0.05)));
     h += QStringLiteral("QFrame[clase=\"tarjeta\"][tocable=\"true\"]:focus { border-color: %1; }\n").arg(prim);
     // Text fields: filled, radius 12, 2 px in the primary colour when focused.
-    const QString campos = QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit, QComboBox");
-    h += campos + QStringLiteral(" { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; padding: 9px 12px;"
-                                 " selection-background-color: %4; selection-color: %5; font-size: %6; }\n")
-                      .arg(css(tarjeta), texto, css(bordeCampo), prim, sobrePrim, px(14));
+    const QStringList campos = selectoresCampos();
+    h += conEstado(campos, {}) + QStringLiteral(" { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; padding: 9px 12px;"
+                                                " selection-background-color: %4; selection-color: %5; font-size: %6; }\n")
+                                     .arg(css(tarjeta), texto, css(bordeCampo), prim, sobrePrim, px(14));
     h += QStringLiteral("QTextEdit, QPlainTextEdit { padding: 6px 8px; }\n");
-    h += QStringLiteral("QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QDateEdit:focus,"
-                        " QTimeEdit:focus, QDateTimeEdit:focus, QComboBox:focus { border: 2px solid %1; padding: 8px 11px; }\n")
-             .arg(prim);
+    h += conEstado(campos, QStringLiteral(":focus")) + QStringLiteral(" { border: 2px solid %1; padding: 8px 11px; }\n").arg(prim);
     h += QStringLiteral("QTextEdit:focus, QPlainTextEdit:focus { padding: 5px 7px; }\n");
-    h += campos + QStringLiteral(":disabled { border-color: %1; color: %2; }\n").arg(css(borde), apagadoTexto);
+    h += conEstado(campos, QStringLiteral(":disabled")) + QStringLiteral(" { border-color: %1; color: %2; }\n").arg(css(borde), apagadoTexto);
     const QString sufijo = oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro");
     h += QStringLiteral("QComboBox { padding-right: 32px; }\n");
     h += QStringLiteral("QComboBox::drop-down { border: none; width: 28px; subcontrol-origin: padding; subcontrol-position: center right; }\n");
@@ -315,6 +332,15 @@ QFont fuenteTema(double tam, int peso)
     f.setPixelSize(qMax(1, qRound(tam * escalaGuardada())));
     f.setWeight(static_cast<QFont::Weight>(peso));
     return f;
+}
+
+QFont fuenteEscalada(QFont fuente, double factor)
+{
+    if (fuente.pixelSize() > 0)
+        fuente.setPixelSize(qMax(1, qRound(fuente.pixelSize() * factor)));
+    else if (fuente.pointSizeF() > 0)
+        fuente.setPointSizeF(fuente.pointSizeF() * factor);
+    return fuente;
 }
 
 bool esOscuro(const QWidget* contexto)

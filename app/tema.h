@@ -61,6 +61,10 @@ double escalaTexto();
 // The app's font at a design size (logical pixels at text scale 1) and weight, for painted views.
 QFont fuenteTema(double tam, int peso = QFont::Normal);
 
+// The font grown by a factor in the unit it is set in: pixels when it has a pixel size (the app's
+// fonts do), points otherwise.
+QFont fuenteEscalada(QFont fuente, double factor);
+
 // Whether a widget is drawn in dark mode, read from its own palette.
 bool esOscuro(const QWidget* contexto);
 

@@ -4,11 +4,18 @@
 #include <QHBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "fechas.h"
 #include "formato.h"
@@ -200,6 +207,68 @@ QWidget* pagina(bool oscuro, int ancho)
     return raiz;
 }
 
+// One line per kind of text field: enabled, focused and disabled side by side. Each line is a window
+// of its own, so its middle field can hold the focus while it is drawn.
+QImage campos(bool oscuro)
+{
+    struct Tipo {
+        const char* nombre;
+        std::function<QWidget*()> crear;
+    };
+    const Tipo tipos[] = {
+        {"QLineEdit", [] { return new QLineEdit(QStringLiteral("marta@ejemplo.es")); }},
+        {"QTextEdit", [] { return new QTextEdit(QStringLiteral("Cambiar el logo de la portada")); }},
+        {"QPlainTextEdit", [] { return new QPlainTextEdit(QStringLiteral("Cambiar el logo de la portada")); }},
+        {"QSpinBox", [] { auto* s = new QSpinBox; s->setValue(12); return s; }},
+        {"QDoubleSpinBox", [] { auto* s = new QDoubleSpinBox; s->setValue(49.9); return s; }},
+        {"QDateEdit", [] { return new QDateEdit(QDate(2026, 3, 14)); }},
+        {"QTimeEdit", [] { return new QTimeEdit(QTime(9, 30)); }},
+        {"QDateTimeEdit", [] { return new QDateTimeEdit(QDateTime(QDate(2026, 3, 14), QTime(9, 30))); }},
+        {"QComboBox", [] { auto* c = new QComboBox; c->addItems({QStringLiteral("Castellano"), QStringLiteral("English")}); return c; }},
+    };
+    QList<QImage> lineas;
+    for (const Tipo& tipo : tipos) {
+        QWidget linea;
+        linea.setAutoFillBackground(true);
+        auto* capas = new QHBoxLayout(&linea);
+        capas->setContentsMargins(16, 8, 16, 8);
+        capas->setSpacing(16);
+        auto* nombre = new QLabel(QString::fromLatin1(tipo.nombre));
+        nombre->setFixedWidth(120);
+        capas->addWidget(nombre);
+        QWidget* enfocado = nullptr;
+        for (const char* estado : {"activo", "foco", "apagado"}) {
+            QWidget* w = tipo.crear();
+            w->setFixedSize(200, qstrcmp(tipo.nombre, "QTextEdit") == 0 || qstrcmp(tipo.nombre, "QPlainTextEdit") == 0 ? 64 : 44);
+            w->setEnabled(qstrcmp(estado, "apagado") != 0);
+            if (qstrcmp(estado, "foco") == 0)
+                enfocado = w;
+            capas->addWidget(w);
+        }
+        linea.show();
+        linea.activateWindow();
+        enfocado->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        lineas << linea.grab().toImage();
+    }
+    int alto = 0;
+    int ancho = 0;
+    for (const QImage& l : lineas) {
+        alto += l.height();
+        ancho = qMax(ancho, l.width());
+    }
+    QImage todo(ancho, alto, QImage::Format_ARGB32);
+    todo.fill(temaKorvela(oscuro).fondo);
+    QPainter pintor(&todo);
+    int y = 0;
+    for (const QImage& l : lineas) {
+        pintor.drawImage(0, y, l);
+        y += l.height();
+    }
+    return todo;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -208,6 +277,10 @@ int main(int argc, char** argv)
     const QString carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(carpeta);
     ponerReloj([] { return QDateTime(QDate(2026, 3, 14), QTime(12, 0)); });
+    for (const bool oscuro : {false, true}) {
+        aplicarTema(app, temaKorvela(oscuro));
+        campos(oscuro).save(QStringLiteral("%1/campos-%2.png").arg(carpeta, oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro")));
+    }
     for (const QString& lengua : {QStringLiteral("es"), QStringLiteral("en")}) {
         Idioma::poner(lengua);
         for (const bool oscuro : {false, true}) {

@@ -18,6 +18,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/comunes.h"
 #include "widgets/pagina.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
@@ -119,6 +120,7 @@ void Cargador::construirVistas()
     pila_->addWidget(rueda_);
 
     auto* zona = new QScrollArea(pila_);
+    nombrarComoSuPagina(zona);
     zona->setWidgetResizable(true);
     zona->setFrameShape(QFrame::NoFrame);
     fallo_ = new QWidget(zona);

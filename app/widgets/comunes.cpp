@@ -1,5 +1,7 @@
 #include "widgets/comunes.h"
 
+#include <QDesktopServices>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +13,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/pagina.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -125,9 +128,44 @@ void IconoVista::paintEvent(QPaintEvent*)
     icono(nombre_, c).paint(&p, rect());
 }
 
+namespace {
+
+QString tituloDePagina(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* pagina = qobject_cast<const Pagina*>(p); pagina && !pagina->titulo().isEmpty())
+            return t(pagina->titulo());
+    return {};
+}
+
+// Shown again after a language change or in another of the shell's tabs: the name is read again.
+class NombreDeZona : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show) {
+            auto* zona = static_cast<QWidget*>(objeto);
+            if (zona->accessibleName().isEmpty() || zona->property("nombreDePagina").toBool()) {
+                const QString nombre = tituloDePagina(zona);
+                zona->setAccessibleName(nombre);
+                zona->setProperty("nombreDePagina", !nombre.isEmpty());
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void nombrarComoSuPagina(QAbstractScrollArea* zona) { zona->installEventFilter(new NombreDeZona(zona)); }
+
 Lista::Lista(const QMargins& relleno, const QList<QWidget*>& hijos, QWidget* padre)
     : QScrollArea(padre), relleno_(relleno)
 {
+    nombrarComoSuPagina(this);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

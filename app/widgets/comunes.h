@@ -34,6 +34,10 @@ private:
 };
 
 // The scrolling body of a page.
+// A scroll area that holds a page's content is a keyboard stop (the arrows scroll it): it takes the
+// page's title as its accessible name each time it is shown, unless it was given a name.
+void nombrarComoSuPagina(QAbstractScrollArea* zona);
+
 class Lista : public QScrollArea {
     Q_OBJECT
 public:

@@ -1,6 +1,8 @@
 #include "widgets/tarjetas_web.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,10 +83,70 @@ QWidget* chipAccion(const Accion& a, const QString& cuenta, QWidget* padre)
     return chip;
 }
 
+// A card that does something is a button to assistive technology, named by what it shows (its title
+// and the lines under it) unless it was given a name; pressing it is a click.
+class AccesibleTocable : public QAccessibleWidget {
+public:
+    explicit AccesibleTocable(Tocable* w) : QAccessibleWidget(w, QAccessible::Button) {}
+
+    Tocable* tarjeta() const { return static_cast<Tocable*>(widget()); }
+
+    QAccessible::Role role() const override { return tarjeta()->tocable() ? QAccessible::Button : QAccessible::Grouping; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(t);
+        QStringList partes;
+        for (QWidget* w : widget()->findChildren<QWidget*>()) {
+            // Controls inside the card speak for themselves.
+            if (!w->isVisibleTo(widget()) || w->focusPolicy() != Qt::NoFocus)
+                continue;
+            QString parte = w->accessibleName();
+            if (auto* l = qobject_cast<QLabel*>(w); l && parte.isEmpty())
+                parte = l->text();
+            parte = parte.trimmed();
+            if (!parte.isEmpty() && !partes.contains(parte))
+                partes << parte;
+        }
+        return partes.join(QStringLiteral(", "));
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList nombres;
+        if (tarjeta()->tocable() && widget()->isEnabled())
+            nombres << pressAction();
+        return nombres + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& accion) override
+    {
+        if (accion == pressAction()) {
+            if (widget()->isEnabled())
+                tarjeta()->tocar();
+            return;
+        }
+        QAccessibleWidget::doAction(accion);
+    }
+};
+
+QAccessibleInterface* accesibleTocable(const QString&, QObject* objeto)
+{
+    if (auto* t = qobject_cast<Tocable*>(objeto))
+        return new AccesibleTocable(t);
+    return nullptr;
+}
+
 } // namespace
 
 Tocable::Tocable(std::function<void()> alTocar, QWidget* padre) : QFrame(padre)
 {
+    static const bool accesible = [] {
+        QAccessible::installFactory(accesibleTocable);
+        return true;
+    }();
+    (void)accesible;
     ponerClase(this, "tarjeta");
     ponerAccion(std::move(alTocar));
 }

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QLabel>
@@ -374,6 +375,75 @@ private Q_SLOTS:
         QCOMPARE(e->api->refresco(), antes);
         falsas->abiertas().last().pagina->cerrar();
         QTRY_COMPARE(e->api->refresco(), antes + 1);
+    }
+
+    // The floating button sits in the tab area's bottom-right corner from the first show, whichever
+    // navigation the width gives, without waiting for a resize.
+    void pedirEnSuSitioDesdeElPrincipio_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("839, barra inferior") << 839;
+        QTest::newRow("840, carril") << 840;
+    }
+    void pedirEnSuSitioDesdeElPrincipio()
+    {
+        QFETCH(int, ancho);
+        Armazon* a = abrir(kDueno, ancho);
+        QVERIFY(QTest::qWaitForWindowExposed(marco.get()));
+        auto* pedir = a->findChild<QPushButton*>(QStringLiteral("pedir"));
+        auto* zona = a->findChild<QWidget*>(QStringLiteral("contenido-pestanas"));
+        QVERIFY(pedir->isVisible());
+        const QRect area(zona->mapTo(pedir->parentWidget(), QPoint(0, 0)), zona->size());
+        QVERIFY(area.width() > 200);
+        // 16 pixels free to the right of it and below it.
+        QCOMPARE(area.right() - pedir->geometry().right(), 16);
+        QCOMPARE(area.bottom() - pedir->geometry().bottom(), 16);
+        QVERIFY(area.contains(pedir->geometry()));
+        QVERIFY(QRect(QPoint(0, 0), marco->size()).contains(QRect(pedir->mapTo(marco.get(), QPoint(0, 0)), pedir->size())));
+    }
+
+    // Assistive technology sees page tabs; pressing one goes through the click, so the page changes,
+    // as it does from the keyboard.
+    void pestanasParaLaTecnologiaDeApoyo_data()
+    {
+        QTest::addColumn<QString>("barra");
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("carril") << "rail" << 1000;
+        QTest::newRow("barra inferior") << "barra-inferior" << 600;
+    }
+    void pestanasParaLaTecnologiaDeApoyo()
+    {
+        QFETCH(QString, barra);
+        QFETCH(int, ancho);
+        Armazon* a = abrir(kDueno, ancho);
+        QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(a->findChild<QWidget*>(barra));
+        QCOMPARE(lista->role(), QAccessible::PageTabList);
+        QToolButton* negocio = boton(a, barra, QStringLiteral("Mi negocio"));
+        QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(negocio);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), QStringLiteral("Mi negocio"));
+        QVERIFY(!tab->state().selected);
+        QVERIFY(tab->actionInterface());
+        QVERIFY(tab->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QVERIFY(!tab->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(a->elegida(), 1);
+        QVERIFY(a->paginaDe(1) && a->paginaDe(1)->isVisible());
+        QVERIFY(tab->state().selected);
+        QVERIFY(!QAccessible::queryAccessibleInterface(boton(a, barra, QStringLiteral("Inicio")))->state().selected);
+        // Pressing the selected tab keeps it.
+        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(a->elegida(), 1);
+
+        // The keyboard: the arrows move along the tabs and choose them.
+        marco->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(marco.get()));
+        negocio->setFocus();
+        QCOMPARE(QApplication::focusWidget(), negocio);
+        QTest::keyClick(negocio, ancho >= Armazon::kAnchoRail ? Qt::Key_Down : Qt::Key_Right);
+        QCOMPARE(a->elegida(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(a->elegida(), 2);
     }
 
     void botonesDeLaBarra()

@@ -1,8 +1,10 @@
 #include <QtTest>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "api.h"
 #include "datos_prueba.h"
@@ -274,6 +276,33 @@ private Q_SLOTS:
         falsas->abiertas().last().pagina->cerrar();
         QVERIFY(e->esperarCalma());
         QCOMPARE(peticionesInicio(), 2);
+    }
+
+    // A card that opens something is a button named by what it shows, and pressing it opens the same
+    // page as a click; a card that does nothing is no button and no keyboard stop.
+    void tarjetasParaLaTecnologiaDeApoyo()
+    {
+        const Json r = respuestaCliente({
+            {"servicios", {{{"id", 8}, {"nombre", "Web de la tienda"}, {"estado", "activa"}, {"estado_texto", "Activa"}}}},
+            {"negocio", {{"webs", {web("tienda.es", "ok")}}}},
+        });
+        auto* p = mostrar<InicioCliente>(r, kDuenaInicio);
+        QVERIFY(p);
+        QAccessibleInterface* servicio = QAccessible::queryAccessibleInterface(p->findChild<QWidget*>("servicio-8"));
+        QCOMPARE(servicio->role(), QAccessible::Button);
+        QCOMPARE(servicio->text(QAccessible::Name), QStringLiteral("Web de la tienda, Activa"));
+        QAccessibleInterface* webCard = QAccessible::queryAccessibleInterface(p->findChild<TarjetaWeb*>());
+        QVERIFY(webCard->text(QAccessible::Name).startsWith(QStringLiteral("Caída, tienda.es")));
+        servicio->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(falsas->nombres(), QStringList{"ServicioPagina"});
+
+        Tocable quieta;
+        auto* capas = new QVBoxLayout(&quieta);
+        capas->addWidget(new QLabel(QStringLiteral("Nada que tocar")));
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(&quieta);
+        QCOMPARE(i->role(), QAccessible::Grouping);
+        QCOMPARE(quieta.focusPolicy(), Qt::NoFocus);
+        QVERIFY(!i->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
 
     void pagarPendiente()

@@ -349,10 +349,102 @@ private Q_SLOTS:
     {
         srv().responderApi("GET", "/x", Guion::json(objeto({{"ok", 0}, {"n", 1}})));
         QVERIFY_BIEN(terminar(api().get(QStringLiteral("/x"))));
-        srv().responderApi("GET", "/y", Guion::crudo("no es json", 200, "text/plain"));
-        auto fin = terminar(api().get(QStringLiteral("/y")));
-        QVERIFY_BIEN(fin);
-        QVERIFY(fin.valor->is_object() && fin.valor->empty());
+    }
+
+    // A write or read that answers nothing succeeds with an empty object; a read that answers nothing
+    // leaves the last good copy in place.
+    void unCuerpoVacioEsUnObjetoVacio_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::newRow("204") << 204 << QByteArray();
+        QTest::newRow("200 vacío") << 200 << QByteArray();
+        QTest::newRow("200 en blanco") << 200 << QByteArray(" \r\n");
+    }
+    void unCuerpoVacioEsUnObjetoVacio()
+    {
+        QFETCH(int, estado);
+        QFETCH(QByteArray, cuerpo);
+        srv().responderApi("POST", "/peticiones/7/leida", Guion::crudo(cuerpo, estado, "text/plain"));
+        auto escrita = terminar(api().post(QStringLiteral("/peticiones/7/leida")));
+        QVERIFY_BIEN(escrita);
+        QCOMPARE(*escrita.valor, Json::object());
+
+        srv().responderApi("GET", "/servicios/7", Guion::json(objeto({{"b", 2}})));
+        QVERIFY_BIEN(terminar(api().get(QStringLiteral("/servicios/7"))));
+        QTRY_VERIFY(e->carpeta.existe(QStringLiteral("app/visto/_servicios_7.json")));
+        srv().responderApi("GET", "/servicios/7", Guion::crudo(cuerpo, estado, "text/plain"));
+        auto leida = terminar(api().get(QStringLiteral("/servicios/7")));
+        QVERIFY_BIEN(leida);
+        QCOMPARE(*leida.valor, Json::object());
+        srv().responderApi("GET", "/servicios/7", Guion::cortado());
+        auto copia = terminar(api().get(QStringLiteral("/servicios/7")));
+        QVERIFY_BIEN(copia);
+        QCOMPARE(json::escribir(*copia.valor), QByteArray("{\"b\":2,\"_guardado\":true}"));
+    }
+
+    // A success status whose body is no JSON object is a broken answer, never an empty success: a read
+    // with an offline copy shows the copy, marked, and keeps it; without one it fails with the server
+    // problem; a write fails the same way.
+    void unaRespuestaRotaNoEsUnExito_data()
+    {
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::addColumn<QByteArray>("tipo");
+        QTest::addColumn<bool>("conCopia");
+        const struct {
+            const char* nombre;
+            QByteArray cuerpo;
+            QByteArray tipo;
+        } cuerpos[] = {
+            {"html", "<!DOCTYPE html><html><body>Mantenimiento</body></html>", "text/html; charset=utf-8"},
+            {"texto", "OK", "text/plain"},
+            {"lista", "[{\"id\":1,\"nombre\":\"Web\"}]", "application/json"},
+            {"json cortado", "{\"servicios\":[{\"id\":1", "application/json"},
+        };
+        for (const auto& c : cuerpos)
+            for (const bool conCopia : {false, true})
+                QTest::addRow("%s, %s", c.nombre, conCopia ? "con copia" : "sin copia") << c.cuerpo << c.tipo << conCopia;
+    }
+    void unaRespuestaRotaNoEsUnExito()
+    {
+        QFETCH(QByteArray, cuerpo);
+        QFETCH(QByteArray, tipo);
+        QFETCH(bool, conCopia);
+        const QString copia = QStringLiteral("app/visto/_inicio.json");
+        const QByteArray buena = "{\"servicios\":[{\"id\":3}]}";
+        if (conCopia) {
+            srv().responderApi("GET", "/inicio", Guion::crudo(buena, 200, "application/json"));
+            QVERIFY_BIEN(terminar(api().get(QStringLiteral("/inicio"))));
+            QTRY_COMPARE(e->carpeta.leer(copia), buena);
+        }
+        srv().responderApi("GET", "/inicio", Guion::crudo(cuerpo, 200, tipo));
+        auto leida = terminar(api().get(QStringLiteral("/inicio")));
+        if (conCopia) {
+            QVERIFY_BIEN(leida);
+            QCOMPARE(json::escribir(*leida.valor), QByteArray("{\"servicios\":[{\"id\":3}],\"_guardado\":true}"));
+        } else {
+            auto err = leida.fallo<ApiError>();
+            QVERIFY(err);
+            QCOMPARE(err->mensaje, kServidor);
+            QCOMPARE(err->codigo, 200);
+            QVERIFY(!err->sinRed);
+            QVERIFY(err->datos.is_object() && err->datos.empty());
+        }
+        // A later good read's copy still goes in after it: the broken one never did.
+        srv().responderApi("GET", "/inicio", Guion::cortado());
+        auto sinRed = terminar(api().get(QStringLiteral("/inicio")));
+        if (conCopia) {
+            QVERIFY_BIEN(sinRed);
+            QCOMPARE(e->carpeta.leer(copia), buena);
+        } else {
+            QVERIFY(sinRed.fallo<ApiError>() && sinRed.fallo<ApiError>()->sinRed);
+            QVERIFY(!e->carpeta.existe(copia));
+        }
+
+        srv().responderApi("POST", "/peticiones", Guion::crudo(cuerpo, 200, tipo));
+        auto escrita = terminar(api().post(QStringLiteral("/peticiones"), objeto({{"titulo", "x"}}))).fallo<ApiError>();
+        QVERIFY(escrita);
+        QCOMPARE(escrita->mensaje, kServidor);
     }
 
     void un422ConFraseInglesaYErroresEnEspanol()

@@ -428,6 +428,40 @@ private Q_SLOTS:
         QVERIFY(sistema.abiertos.last().toLocalFile().startsWith(e->carpeta.temporal()));
     }
 
+    // Pictures on screen that together pass the shared cache's bound are each fetched once: the cache
+    // drops older ones for newer, but the thread never asks again for what it shows.
+    void fotosQueNoCabenEnLaCacheSeTraenUnaVez()
+    {
+        const QList<qint64> ids{11, 12, 13};
+        for (qint64 id : ids)
+            srv().responderApi("GET", QStringLiteral("/archivos/%1").arg(id), Guion::crudo(png(1600, 900, Qt::darkGreen), 200, "image/png"));
+        // Room for one preview of 720 × 405 only.
+        VistasPrivadas::compartidas().ponerMemoria(2 * 1024 * 1024);
+        Json adjuntos = Json::array();
+        for (qint64 id : ids)
+            adjuntos.push_back(objeto({{"id", id}, {"nombre", "foto.jpg"}}));
+        marco->resize(600, 1100);
+        auto* c = hilo(registroPeticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"texto", "mira"}, {"adjuntos", adjuntos}})})));
+        const auto pedidas = [&] {
+            int n = 0;
+            for (qint64 id : ids)
+                n += static_cast<int>(srv().recibidasDe("GET", QStringLiteral("/archivos/%1").arg(id)).size());
+            return n;
+        };
+        // The three previews are drawn at once (each 180 high), though the cache holds one.
+        QTRY_VERIFY(c->lista()->visualRect(c->modelo()->index(0)).height() > 3 * 180);
+        QVERIFY(c->lista()->viewport()->rect().contains(c->lista()->visualRect(c->modelo()->index(0))));
+        QVERIFY(VistasPrivadas::compartidas().cuantas() < 3);
+        for (int i = 0; i < 5; ++i) {
+            c->lista()->doItemsLayout();
+            c->lista()->viewport()->repaint();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(c->fotosEnCamino(), 0);
+        QCOMPARE(pedidas(), 3);
+        QVERIFY(c->lista()->visualRect(c->modelo()->index(0)).height() > 3 * 180);
+    }
+
     // Files from the thread keep only their base name inside the temporary folder; what is not only
     // shown (programs, scripts) is never handed to the system: the person is asked where to save it.
     void abrirUnArchivoDelHilo_data()

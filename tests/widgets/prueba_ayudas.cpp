@@ -210,6 +210,44 @@ private Q_SLOTS:
         QCOMPARE(*r->valor, esperado);
     }
 
+    // The title of a dialog is 1.3 times the text, in the unit the app's font is set in: pixels for the
+    // app's own fonts, points for a font in points; never a negative size.
+    void tituloDeDialogoMasGrande_data()
+    {
+        QTest::addColumn<bool>("enPixeles");
+        QTest::addColumn<QString>("cual");
+        QTest::newRow("píxeles, confirmar") << true << "confirmar";
+        QTest::newRow("píxeles, pedir texto") << true << "pedir-texto";
+        QTest::newRow("puntos, confirmar") << false << "confirmar";
+    }
+    void tituloDeDialogoMasGrande()
+    {
+        QFETCH(bool, enPixeles);
+        QFETCH(QString, cual);
+        const QFont antes = qApp->font();
+        QFont base = antes;
+        if (enPixeles)
+            base.setPixelSize(14);
+        else
+            base.setPointSizeF(10);
+        qApp->setFont(base);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Point size")));
+        if (cual == QLatin1String("confirmar"))
+            empezar(::confirmar(pagina, QStringLiteral("¿Borrar?"), QStringLiteral("No se puede deshacer.")));
+        else
+            empezar(::pedirTexto(pagina, QStringLiteral("Nombre")));
+        auto* d = dialogo<QDialog>(qPrintable(cual));
+        QVERIFY(d);
+        const QFont titulo = d->findChild<QLabel*>(QStringLiteral("titulo"))->font();
+        if (enPixeles)
+            QCOMPARE(titulo.pixelSize(), 18);
+        else
+            QCOMPARE(titulo.pointSizeF(), 13.0);
+        QVERIFY(QFontInfo(titulo).pixelSize() > QFontInfo(base).pixelSize());
+        d->reject();
+        qApp->setFont(antes);
+    }
+
     void pedirTexto_data()
     {
         QTest::addColumn<QString>("escrito");

@@ -1,6 +1,13 @@
 #include <QtTest>
 
+#include <QComboBox>
 #include <QDBusConnection>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
 #include "fechas.h"
 #include "formato.h"
@@ -12,6 +19,23 @@
 namespace {
 QDateTime local(const QString& iso) { return QDateTime::fromString(iso, Qt::ISODate); }
 std::optional<double> falta() { return std::nullopt; }
+
+// A new text field of a widget class, by its name.
+QWidget* campoDeTipo(const QString& tipo)
+{
+    static const QHash<QString, std::function<QWidget*()>> tipos{
+        {QStringLiteral("QLineEdit"), [] { return new QLineEdit; }},
+        {QStringLiteral("QTextEdit"), [] { return new QTextEdit; }},
+        {QStringLiteral("QPlainTextEdit"), [] { return new QPlainTextEdit; }},
+        {QStringLiteral("QSpinBox"), [] { return new QSpinBox; }},
+        {QStringLiteral("QDoubleSpinBox"), [] { return new QDoubleSpinBox; }},
+        {QStringLiteral("QDateEdit"), [] { return new QDateEdit; }},
+        {QStringLiteral("QTimeEdit"), [] { return new QTimeEdit; }},
+        {QStringLiteral("QDateTimeEdit"), [] { return new QDateTimeEdit; }},
+        {QStringLiteral("QComboBox"), [] { return new QComboBox; }},
+    };
+    return tipos.value(tipo)();
+}
 }
 
 class PruebaKit : public QObject {
@@ -349,6 +373,46 @@ private Q_SLOTS:
         QCOMPARE(esOscuro(&w), oscuro);
         QCOMPARE(temaActual().oscuro, oscuro);
         QCOMPARE(fuenteTema(12).pixelSize(), 15);
+        qApp->setStyleSheet(QString());
+    }
+
+    // Every kind of text field is drawn as enabled while enabled, and greyed out only when disabled:
+    // the colours the style sheet gives it, read back from its palette after polish.
+    void camposSegunSuEstado_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("oscuro");
+        for (const char* tipo : {"QLineEdit", "QTextEdit", "QPlainTextEdit", "QSpinBox", "QDoubleSpinBox", "QDateEdit",
+                                 "QTimeEdit", "QDateTimeEdit", "QComboBox"})
+            for (const bool oscuro : {false, true})
+                QTest::addRow("%s %s", tipo, oscuro ? "oscuro" : "claro") << QString::fromLatin1(tipo) << oscuro;
+    }
+    void camposSegunSuEstado()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(bool, oscuro);
+        const Tema tema = temaKorvela(oscuro);
+        aplicarTema(*qApp, tema);
+        QWidget ventana;
+        auto* capas = new QVBoxLayout(&ventana);
+        const auto crear = [&] {
+            QWidget* w = campoDeTipo(tipo);
+            capas->addWidget(w);
+            return w;
+        };
+        QWidget* activo = crear();
+        QWidget* apagado = crear();
+        apagado->setEnabled(false);
+        ventana.show();
+        activo->ensurePolished();
+        apagado->ensurePolished();
+        QColor gris = tema.sobreSuperficie;
+        gris.setAlphaF(0.38f);
+        for (QWidget* w : {activo, apagado}) {
+            QCOMPARE(w->palette().color(QPalette::Active, QPalette::Text).rgba(), tema.sobreSuperficie.rgba());
+            QCOMPARE(w->palette().color(QPalette::Inactive, QPalette::Text).rgba(), tema.sobreSuperficie.rgba());
+            QCOMPARE(w->palette().color(QPalette::Disabled, QPalette::Text).rgba(), gris.rgba());
+        }
         qApp->setStyleSheet(QString());
     }
 

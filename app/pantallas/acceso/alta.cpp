@@ -173,6 +173,8 @@ void AltaPagina::pintarTipo()
     for (const Campo& c : kCampos)
         filas_.value(QString::fromLatin1(c.clave))->setVisible(!c.soloLead || !cliente_);
     etiquetaNota_->ponerTexto(cliente_ ? QStringLiteral("Qué necesita (para el presupuesto, opcional)") : QStringLiteral("Nota"));
+    // The label sits outside the field's row with the dictation button: it names the field itself.
+    nota_->setAccessibleName(etiquetaNota_->text());
     invitar_->setVisible(cliente_);
     avisoLead_->setVisible(!cliente_);
 }

@@ -67,6 +67,7 @@ QVBoxLayout* columnaCentrada(QWidget* contenido)
     auto* fuera = new QVBoxLayout(contenido);
     fuera->setContentsMargins(0, 0, 0, 0);
     auto* zona = new QScrollArea(contenido);
+    nombrarComoSuPagina(zona);
     zona->setWidgetResizable(true);
     zona->setFrameShape(QFrame::NoFrame);
     fuera->addWidget(zona);
@@ -99,6 +100,8 @@ void conTextoTraducido(QAbstractButton* b, const QString& texto)
 EntrarPagina::EntrarPagina(Api* api, QWidget* padre) : Pagina(QString(), padre), api_(api)
 {
     setObjectName(QStringLiteral("EntrarPagina"));
+    // No title bar; the title still names the page for assistive technology.
+    ponerTitulo(QStringLiteral("Entrar"));
     ponerBarra(false);
     auto* columna = columnaCentrada(contenido());
     columna->addStretch(1);

@@ -28,6 +28,7 @@
 #include "uso.h"
 #include "version.h"
 #include "widgets/hoja.h"
+#include "widgets/pestanas.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -89,6 +90,9 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
     for (int i = 0; i < pestanas_.size(); ++i)
         contenido_->addWidget(new QWidget(contenido_)); // placeholders until first shown
     centro->addWidget(contenido_, 1);
+    // The "Pedir" button floats over the tab area: placed whenever that area is laid out, which
+    // happens after the shell's own resize on the first show.
+    contenido_->installEventFilter(this);
     columna->addLayout(centro, 1);
     inferior_ = construirNavegacion(false);
     columna->addWidget(inferior_);
@@ -105,6 +109,7 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
         pintarCampana();
         pintarFranja();
         pedir_->setText(t(QStringLiteral("Pedir")));
+        colocarPedir();
     });
 
     // When the shell starts.
@@ -225,7 +230,7 @@ QWidget* Armazon::construirBarra()
 
 QWidget* Armazon::construirNavegacion(bool rail)
 {
-    auto* barra = new QWidget(armazon_);
+    auto* barra = new BarraPestanas(armazon_);
     barra->setObjectName(rail ? QStringLiteral("rail") : QStringLiteral("barra-inferior"));
     ponerClase(barra, rail ? "rail" : "barraInferior");
     auto* grupo = new QButtonGroup(barra);
@@ -235,11 +240,10 @@ QWidget* Armazon::construirNavegacion(bool rail)
     caja->setSpacing(rail ? 12 : 2);
     for (int i = 0; i < pestanas_.size(); ++i) {
         const Pestana& p = pestanas_[i];
-        auto* b = new QToolButton(barra);
+        auto* b = new BotonPestana(barra);
         b->setObjectName(QStringLiteral("pestana-") + p.etiqueta);
         b->setProperty("etiqueta", p.etiqueta);
         ponerClase(b, "pestana");
-        b->setCheckable(true);
         b->setText(t(p.etiqueta));
         b->setAccessibleName(t(p.etiqueta));
         b->setIconSize(QSize(24, 24));
@@ -305,6 +309,8 @@ void Armazon::construirMostradas()
 
 void Armazon::pintar()
 {
+    // The shell's own title bar is hidden; its title names the tab's content for assistive technology.
+    ponerTitulo(pestanas_[elegida_].etiqueta);
     contenido_->setCurrentIndex(elegida_);
     for (QButtonGroup* g : {grupoRail_, grupoInferior_})
         if (auto* b = g->button(elegida_))
@@ -439,7 +445,7 @@ void Armazon::colocarPedir()
         return;
     pedir_->adjustSize();
     const QRect zona = contenido_->geometry();
-    pedir_->move(zona.right() - pedir_->width() - 16, zona.bottom() - pedir_->height() - 16);
+    pedir_->move(zona.x() + zona.width() - pedir_->width() - 16, zona.y() + zona.height() - pedir_->height() - 16);
     pedir_->raise();
 }
 
@@ -490,6 +496,16 @@ void Armazon::alVolver()
         lanzar(api_->salir());
     else if (api_ && api_->demo && ganchos::volverAMiCuenta)
         ganchos::volverAMiCuenta();
+}
+
+bool Armazon::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == contenido_) {
+        const QEvent::Type tipo = evento->type();
+        if (tipo == QEvent::Resize || tipo == QEvent::Move || tipo == QEvent::Show)
+            colocarPedir();
+    }
+    return Pagina::eventFilter(objeto, evento);
 }
 
 void Armazon::resizeEvent(QResizeEvent* e)

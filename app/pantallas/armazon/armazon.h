@@ -60,6 +60,7 @@ public:
     bool interceptaAtras() const;
 
 protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 

@@ -250,6 +250,7 @@ QWidget* AvisosPagina::construir(const Json& datos)
         ninguno_->setObjectName(QStringLiteral("sin-avisos"));
         vista_ = new QListView;
         vista_->setObjectName(QStringLiteral("lista-avisos"));
+        nombrarComoSuPagina(vista_);
         vista_->setModel(modelo_);
         vista_->setItemDelegate(new DelegadoAviso(vista_));
         vista_->setFrameShape(QFrame::NoFrame);

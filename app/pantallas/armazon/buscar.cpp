@@ -101,6 +101,8 @@ BuscarPagina::BuscarPagina(Api* api, QWidget* padre) : Pagina({}, padre), api_(a
     ponerAccion(barra);
     connect(Idioma::avisador(), &Idioma::cambiado, campo_, [this] {
         campo_->setPlaceholderText(t(QStringLiteral("Buscar…")));
+        campo_->setAccessibleName(t(QStringLiteral("Buscar")));
+        lista_->setAccessibleName(t(QStringLiteral("Buscar")));
         pintar();
     });
 
@@ -117,6 +119,8 @@ BuscarPagina::BuscarPagina(Api* api, QWidget* padre) : Pagina({}, padre), api_(a
 
     lista_ = new Lista;
     lista_->setObjectName(QStringLiteral("lista-busqueda"));
+    // The search field stands for the title: the results are named after it.
+    lista_->setAccessibleName(t(QStringLiteral("Buscar")));
     lista_->columna()->setSpacing(8);
     ponerContenido(lista_);
     pintar();

@@ -258,8 +258,10 @@ QWidget* PedirPagina::formulario()
     auto* lista = new Lista;
     formulario_ = lista;
 
-    lista->anadir(etiqueta(QStringLiteral("¿Qué necesitas?")));
+    auto* etiquetaTexto = etiqueta(QStringLiteral("¿Qué necesitas?"));
+    lista->anadir(etiquetaTexto);
     campoTexto_ = new QPlainTextEdit;
+    etiquetaTexto->setBuddy(campoTexto_);
     campoTexto_->setObjectName(QStringLiteral("pedir-texto"));
     campoTexto_->setPlaceholderText(t(QStringLiteral("Escríbelo, dilo o hazle una foto y marca lo que quieres cambiar.")));
     campoTexto_->setPlainText(texto_);
@@ -303,8 +305,10 @@ QWidget* PedirPagina::formulario()
     lista->anadir(tira_);
     pintarAdjuntos();
 
-    lista->anadir(etiqueta(QStringLiteral("En una frase (opcional)")));
+    auto* etiquetaTitulo = etiqueta(QStringLiteral("En una frase (opcional)"));
+    lista->anadir(etiquetaTitulo);
     campoTitulo_ = new QLineEdit;
+    etiquetaTitulo->setBuddy(campoTitulo_);
     campoTitulo_->setObjectName(QStringLiteral("pedir-titulo"));
     campoTitulo_->setMaxLength(kMaxTitulo);
     campoTitulo_->setText(titulo_);

@@ -181,20 +181,8 @@ void Conversacion::construirLista()
     lista_->viewport()->setAutoFillBackground(false);
     lista_->setAccessibleName(t(QStringLiteral("Mensajes")));
     delegado_ = new DelegadoBurbuja([this](int fila) -> const Json& { return modelo_->mensaje(fila); },
-                                    [this](const Json& a) {
-                                        const auto id = hilo::idDe(a);
-                                        if (!id)
-                                            return EstadoFoto::Chip;
-                                        auto& vistas = VistasPrivadas::compartidas();
-                                        if (vistas.tiene(*id))
-                                            return vistas.vista(*id).isNull() ? EstadoFoto::Chip : EstadoFoto::Lista;
-                                        if (fotosFallidas_.contains(*id))
-                                            return EstadoFoto::Chip;
-                                        if (!fotosEnCamino_.contains(*id))
-                                            lanzar(traerFoto(*id));
-                                        return EstadoFoto::Cargando;
-                                    },
-                                    this);
+                                    [this](const Json& a) { return estadoFoto(a); },
+                                    [this](const Json& a) { return fotos_.value(hilo::idDe(a).value_or(0)); }, this);
     lista_->setItemDelegate(delegado_);
     connect(delegado_, &DelegadoBurbuja::adjuntoPulsado, this, &Conversacion::pulsadoAdjunto);
     // Bubbles are drawn, not labels: their text is copied from the context menu.

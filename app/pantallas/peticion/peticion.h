@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -22,6 +24,7 @@
 class Api;
 class Cargador;
 class DelegadoBurbuja;
+enum class EstadoFoto;
 class EstadoChip;
 class ModeloConversacion;
 class QLabel;
@@ -78,6 +81,8 @@ public:
 
     // Scrolls to the newest message.
     void bajar();
+    // Pictures being fetched now.
+    int fotosEnCamino() const { return static_cast<int>(fotosEnCamino_.size()); }
 
     ModeloConversacion* modelo() const { return modelo_; }
     QListView* lista() const { return lista_; }
@@ -115,6 +120,8 @@ private:
     void tick();
     void tickNota();
     void marcarLeidos();
+    // What a picture attachment shows now; starts fetching it the first time it is asked for.
+    EstadoFoto estadoFoto(const Json& adjunto);
     QCoro::Task<> traerFoto(qint64 id);
     void redisponer();
     void pulsadoAdjunto(int fila, int indice);
@@ -139,6 +146,7 @@ private:
     QTimer* ticker_ = nullptr;
     QSet<qint64> fotosEnCamino_;
     QSet<qint64> fotosFallidas_;
+    QHash<qint64, QImage> fotos_; // the previews this thread got, null for files that are no picture
 
     ModeloConversacion* modelo_ = nullptr;
     DelegadoBurbuja* delegado_ = nullptr;

@@ -58,8 +58,9 @@ void traerAvatar(const QString& url, int ancho, QWidget* vista)
 
 } // namespace
 
-DelegadoBurbuja::DelegadoBurbuja(MensajeDe mensajeDe, EstadoDe estadoFoto, QObject* padre)
-    : QStyledItemDelegate(padre), mensajeDe_(std::move(mensajeDe)), estado_(std::move(estadoFoto))
+DelegadoBurbuja::DelegadoBurbuja(MensajeDe mensajeDe, EstadoDe estadoFoto, FotoDe fotoDe, QObject* padre)
+    : QStyledItemDelegate(padre), mensajeDe_(std::move(mensajeDe)), estado_(std::move(estadoFoto)),
+      foto_(std::move(fotoDe))
 {
 }
 
@@ -227,7 +228,7 @@ void DelegadoBurbuja::paint(QPainter* p, const QStyleOptionViewItem& opcion, con
         const Json& a = adjuntos[static_cast<std::size_t>(pieza.indice)];
         const QRectF r(pieza.rect);
         if (pieza.estado == EstadoFoto::Lista) {
-            const QImage img = VistasPrivadas::compartidas().vista(hilo::idDe(a).value_or(0));
+            const QImage img = foto_ ? foto_(a) : QImage();
             QPainterPath borde;
             borde.addRoundedRect(r, 12, 12);
             p->save();

@@ -3,6 +3,7 @@
 // right and tinted, the others on the left, AI agents outlined in green; attachments under the text,
 // pictures as previews and other files as chips.
 
+#include <QImage>
 #include <QStyledItemDelegate>
 #include <functional>
 #include <vector>
@@ -38,7 +39,9 @@ public:
     using EstadoDe = std::function<EstadoFoto(const Json& adjunto)>;
     // `mensajeDe` gives the message map of a row.
     using MensajeDe = std::function<const Json&(int fila)>;
-    DelegadoBurbuja(MensajeDe mensajeDe, EstadoDe estadoFoto, QObject* padre = nullptr);
+    // `fotoDe` gives the preview of a picture attachment that shows as a picture.
+    using FotoDe = std::function<QImage(const Json& adjunto)>;
+    DelegadoBurbuja(MensajeDe mensajeDe, EstadoDe estadoFoto, FotoDe fotoDe, QObject* padre = nullptr);
 
     static DisposicionBurbuja disponer(const Json& mensaje, int ancho, const QFont& fuente, const EstadoDe& estado);
     // The header line: the author's name, " · " and how long ago.
@@ -56,4 +59,5 @@ Q_SIGNALS:
 private:
     MensajeDe mensajeDe_;
     EstadoDe estado_;
+    FotoDe foto_;
 };

@@ -86,6 +86,8 @@ void Conversacion::construirCompositor()
         texto_ = new QPlainTextEdit;
         texto_->setObjectName(QStringLiteral("mensaje"));
         texto_->setPlaceholderText(t(QStringLiteral("Escribe aquí…")));
+        // The hint goes when typing starts; a screen reader still needs to know what the field is.
+        texto_->setAccessibleName(t(QStringLiteral("Mensaje")));
         texto_->setTabChangesFocus(true);
         const int linea = texto_->fontMetrics().lineSpacing();
         texto_->setMinimumHeight(linea + 16);

@@ -178,7 +178,7 @@ void VistasPrivadas::quitarPrimera()
     entradas_.remove(id);
 }
 
-void VistasPrivadas::guardar(qint64 id, const QByteArray& bytes)
+QImage VistasPrivadas::guardar(qint64 id, const QByteArray& bytes)
 {
     if (entradas_.contains(id)) {
         orden_.removeOne(id);
@@ -196,9 +196,11 @@ void VistasPrivadas::guardar(qint64 id, const QByteArray& bytes)
     e.peso = pesoVista + e.bytes.size();
     while (!orden_.isEmpty() && (orden_.size() > kMaximo - 1 || ocupado_ + e.peso > memoria_))
         quitarPrimera();
+    const QImage vista = e.vista;
+    ocupado_ += e.peso;
     entradas_.insert(id, std::move(e));
     orden_.append(id);
-    ocupado_ += entradas_.value(id).peso;
+    return vista;
 }
 
 void VistasPrivadas::vaciar()

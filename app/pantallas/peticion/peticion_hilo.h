@@ -73,8 +73,8 @@ public:
     QByteArray bytes(qint64 id) const;
     // The decoded preview; null when unknown or when the bytes are no picture.
     QImage vista(qint64 id) const;
-    // Stores a download, dropping the oldest pictures first as the bounds require.
-    void guardar(qint64 id, const QByteArray& bytes);
+    // Stores a download, dropping the oldest pictures first as the bounds require; gives its preview.
+    QImage guardar(qint64 id, const QByteArray& bytes);
 
     int cuantas() const { return static_cast<int>(orden_.size()); }
     qint64 ocupado() const { return ocupado_; }

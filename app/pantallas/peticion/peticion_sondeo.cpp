@@ -109,6 +109,28 @@ void Conversacion::bajar()
 
 // ---- Pictures
 
+EstadoFoto Conversacion::estadoFoto(const Json& adjunto)
+{
+    const auto id = hilo::idDe(adjunto);
+    if (!id)
+        return EstadoFoto::Chip;
+    // The thread keeps each preview it got: the shared cache may drop it for another picture while it
+    // is on screen, and asking again would fetch it again on every layout.
+    if (auto it = fotos_.constFind(*id); it != fotos_.constEnd())
+        return it->isNull() ? EstadoFoto::Chip : EstadoFoto::Lista;
+    auto& vistas = VistasPrivadas::compartidas();
+    if (vistas.tiene(*id)) {
+        const QImage vista = vistas.vista(*id);
+        fotos_.insert(*id, vista);
+        return vista.isNull() ? EstadoFoto::Chip : EstadoFoto::Lista;
+    }
+    if (fotosFallidas_.contains(*id))
+        return EstadoFoto::Chip;
+    if (!fotosEnCamino_.contains(*id))
+        lanzar(traerFoto(*id));
+    return EstadoFoto::Cargando;
+}
+
 QCoro::Task<> Conversacion::traerFoto(qint64 id)
 {
     QPointer<Conversacion> vivo(this);
@@ -124,12 +146,15 @@ QCoro::Task<> Conversacion::traerFoto(qint64 id)
         bien = false;
     }
     // The cache outlives the thread: a picture that arrives after the thread closed is kept.
+    QImage vista;
     if (bien)
-        VistasPrivadas::compartidas().guardar(id, bytes);
+        vista = VistasPrivadas::compartidas().guardar(id, bytes);
     if (!vivo)
         co_return;
     fotosEnCamino_.remove(id);
-    if (!bien)
+    if (bien)
+        fotos_.insert(id, vista);
+    else
         fotosFallidas_.insert(id);
     modelo_->archivoListo(id);
     redisponer();
@@ -163,16 +188,14 @@ void Conversacion::pulsadoAdjunto(int fila, int indice)
     if (!id)
         return;
     const QString nombre = hilo::nombreDe(a);
-    auto& vistas = VistasPrivadas::compartidas();
-    if (hilo::esImagen(a) && vistas.tiene(*id) && !vistas.vista(*id).isNull()) {
-        const QByteArray bytes = vistas.bytes(*id);
-        if (!bytes.isEmpty()) {
-            lanzar(verFoto(nombre, bytes));
-            return;
-        }
-    }
-    if (hilo::esImagen(a) && !vistas.tiene(*id) && !fotosFallidas_.contains(*id))
+    const bool foto = hilo::esImagen(a) && estadoFoto(a) != EstadoFoto::Chip;
+    if (foto && fotosEnCamino_.contains(*id))
         return; // still on its way: a touch does nothing yet
+    // The whole file stays in the shared cache while it has room; otherwise it is fetched to open it.
+    if (const QByteArray bytes = VistasPrivadas::compartidas().bytes(*id); foto && !bytes.isEmpty()) {
+        lanzar(verFoto(nombre, bytes));
+        return;
+    }
     lanzar(abrirFichero(this, api_.data(), peticion::rutaArchivo(*id), nombre));
 }
 

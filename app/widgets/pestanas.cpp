@@ -1,0 +1,80 @@
+#include "widgets/pestanas.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+
+class AccesibleBarraPestanas : public QAccessibleWidget {
+public:
+    explicit AccesibleBarraPestanas(QWidget* w) : QAccessibleWidget(w, QAccessible::PageTabList) {}
+};
+
+// A checkable tool button would read as a check box whose only action toggles it, which selects
+// nothing: a tab is pressed, and pressing it is a click.
+class AccesiblePestana : public QAccessibleWidget {
+public:
+    explicit AccesiblePestana(QWidget* w) : QAccessibleWidget(w, QAccessible::PageTab) {}
+
+    QToolButton* boton() const { return static_cast<QToolButton*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return boton()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = boton()->isChecked();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList nombres;
+        if (widget()->isEnabled())
+            nombres << pressAction();
+        return nombres + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& accion) override
+    {
+        if (!widget()->isEnabled())
+            return;
+        if (accion == pressAction())
+            boton()->click();
+        else
+            QAccessibleWidget::doAction(accion);
+    }
+};
+
+QAccessibleInterface* accesiblePestanas(const QString&, QObject* objeto)
+{
+    if (auto* b = qobject_cast<BotonPestana*>(objeto))
+        return new AccesiblePestana(b);
+    if (auto* l = qobject_cast<BarraPestanas*>(objeto))
+        return new AccesibleBarraPestanas(l);
+    return nullptr;
+}
+
+void instalarAccesiblePestanas()
+{
+    static const bool instalado = [] {
+        QAccessible::installFactory(accesiblePestanas);
+        return true;
+    }();
+    (void)instalado;
+}
+
+} // namespace
+
+BarraPestanas::BarraPestanas(QWidget* padre) : QWidget(padre) { instalarAccesiblePestanas(); }
+
+BotonPestana::BotonPestana(QWidget* padre) : QToolButton(padre)
+{
+    instalarAccesiblePestanas();
+    setCheckable(true);
+}
