@@ -293,7 +293,7 @@ private Q_SLOTS:
         marco->mensajero()->quitar();
         auto* otra = new FranjaCola(e->api.get());
         base->ponerContenido(otra);
-        QTest::qWait(20);
+        QVERIFY(darVueltas(2));
         QVERIFY(aviso().isEmpty());
     }
 };

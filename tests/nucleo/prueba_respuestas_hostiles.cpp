@@ -58,8 +58,9 @@ private Q_SLOTS:
     void unaRespuestaHondaEsUnaRespuestaRota_data()
     {
         QTest::addColumn<int>("estado");
-        QTest::addColumn<QString>("resultado"); // empty: success with an empty map; else the message
-        QTest::newRow("200") << 200 << "";
+        QTest::addColumn<QString>("resultado"); // "copia": the stored copy is served; else the message
+        // A success status with a body that does not read is broken too: the read serves its copy.
+        QTest::newRow("200 sirve la copia") << 200 << "copia";
         QTest::newRow("422") << 422 << "No se pudo hacer. Inténtalo de nuevo.";
         QTest::newRow("500 sirve la copia") << 500 << "copia";
     }
@@ -77,10 +78,7 @@ private Q_SLOTS:
         // 200 KB, 100,000 levels deep.
         e.servidor.responderApi("GET", "/inicio", Guion::crudo(anidado(100000, true), estado, "application/json"));
         auto fin = terminar(e.api->get(QStringLiteral("/inicio")));
-        if (resultado.isEmpty()) {
-            QVERIFY_BIEN(fin);
-            QCOMPARE(*fin.valor, Json::object());
-        } else if (resultado == QLatin1String("copia")) {
+        if (resultado == QLatin1String("copia")) {
             QVERIFY_BIEN(fin);
             QCOMPARE(json::entero(*fin.valor, "hola"), std::optional<qint64>(1));
             QVERIFY(json::verdad(*fin.valor, "_guardado"));
@@ -91,7 +89,7 @@ private Q_SLOTS:
             QVERIFY(err->datos.empty());
         }
         // The hostile text never becomes the copy; without connection the good one is served.
-        QTest::qWait(20);
+        QVERIFY(e.esperarCalma());
         QCOMPARE(e.carpeta.leer(QStringLiteral("app/visto/_inicio.json")), buena);
         e.servidor.responderApi("GET", "/inicio", Guion::cortado());
         auto sinRed = terminar(e.api->get(QStringLiteral("/inicio")));

@@ -197,6 +197,7 @@ void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QMod
 VistaPagos::VistaPagos(ModeloPagos* modelo, QWidget* padre) : QListView(padre)
 {
     setObjectName(QStringLiteral("lista-pagos"));
+    setAccessibleName(t(QStringLiteral("Pagos")));
     setModel(modelo);
     setItemDelegate(new DelegadoPago(this));
     setUniformItemSizes(true);
