@@ -156,10 +156,8 @@ inline Json leer(const QByteArray& bytes)
     return Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
 }
 
-inline QByteArray escribir(const Json& v)
-{
-    const std::string t = v.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return QByteArray(t.data(), static_cast<qsizetype>(t.size()));
-}
+// Compact JSON text, byte for byte what `dump(-1, ' ', false, replace)` writes, without its per-byte
+// decoding of long texts (a full outbox is megabytes of message text): json.cpp.
+QByteArray escribir(const Json& v);
 
 } // namespace json

@@ -1,5 +1,5 @@
 // Saving and loading a full outbox: 50 parked writes with 64 KB bodies (about 3.3 MB of JSON).
-// Targets on a developer machine (release build, SSD): a save, flushed to disk, under 40 ms;
+// Targets on a developer machine (release build, SSD): a save, flushed to disk, under 20 ms;
 // a load under 25 ms; the JSON work alone (both ways) under 15 ms. A parked write waits for its
 // save, so this is what the user waits for after "Sin cobertura" in the worst case.
 
