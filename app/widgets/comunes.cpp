@@ -519,3 +519,16 @@ EnlacesLegales::EnlacesLegales(const QString& sitio, Abrir abrir, QWidget* padre
         fila->addWidget(boton);
     }
 }
+
+QFrame* tarjetaConFilas(const QString& nombre, const QList<QWidget*>& filas, int margenLateral)
+{
+    auto* t = new QFrame;
+    t->setObjectName(nombre);
+    ponerClase(t, "tarjeta");
+    auto* col = new QVBoxLayout(t);
+    col->setContentsMargins(margenLateral, 4, margenLateral, 4);
+    col->setSpacing(0);
+    for (QWidget* f : filas)
+        col->addWidget(f);
+    return t;
+}

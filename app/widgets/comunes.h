@@ -17,6 +17,9 @@ class Texto;
 std::optional<QString> cambioPorcentaje(double actual, double anterior);
 
 // A Material icon painted in a colour that follows the widget's palette (light or dark).
+// A card that holds rows one under the other, with the side margin given.
+QFrame* tarjetaConFilas(const QString& nombre, const QList<QWidget*>& filas, int margenLateral = 0);
+
 class IconoVista : public QWidget {
     Q_OBJECT
 public:

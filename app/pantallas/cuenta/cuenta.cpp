@@ -94,20 +94,6 @@ Tocable* fila(const QString& nombre, QWidget* delante, QLabel* titulo, const QSt
 
 QLabel* tituloFila(const QString& texto, bool nuestro = true) { return rotulo(texto, nuestro, 14, QFont::DemiBold); }
 
-// A card that holds rows one under the other.
-QFrame* tarjeta(const QString& nombre, const QList<QWidget*>& filas)
-{
-    auto* t = new QFrame;
-    t->setObjectName(nombre);
-    ponerClase(t, "tarjeta");
-    auto* col = new QVBoxLayout(t);
-    col->setContentsMargins(0, 4, 0, 4);
-    col->setSpacing(0);
-    for (QWidget* f : filas)
-        col->addWidget(f);
-    return t;
-}
-
 QPushButton* botonTexto(const QString& nombre, const QString& texto, const QString& ico = {})
 {
     auto* b = ico.isEmpty() ? new QPushButton(t(texto)) : new QPushButton(icono(ico, QPalette::Highlight), t(texto));
@@ -306,7 +292,7 @@ QWidget* CuentaPagina::construir(const Json& r)
                       tituloFila(QStringLiteral("Verificación en dos pasos")), {sub},
                       [this, activo] { lanzar(this->dosPasos(activo)); });
     }
-    lista->anadir(tarjeta(QStringLiteral("persona"), filas));
+    lista->anadir(tarjetaConFilas(QStringLiteral("persona"), filas));
 
     // 2. Billing details of the account.
     const Json& facturacion = json::en(r, "facturacion");
@@ -379,7 +365,7 @@ QWidget* CuentaPagina::construir(const Json& r)
                           new Avatar(json::texto(p, "nombre"), json::en(p, "avatar"), 18), tituloFila(titulo, false),
                           lineas, {}, menuBoton);
         }
-        lista->anadir(tarjeta(QStringLiteral("personas"), gente));
+        lista->anadir(tarjetaConFilas(QStringLiteral("personas"), gente));
     }
 
     // 4. Phones with an open session.
@@ -407,7 +393,7 @@ QWidget* CuentaPagina::construir(const Json& r)
                             iconoFila(ios ? QStringLiteral("phone_iphone") : QStringLiteral("phone_android")),
                             tituloFila(titulo, false), {partes.join(QStringLiteral(" · "))}, {}, cerrarBoton);
         }
-        lista->anadir(tarjeta(QStringLiteral("moviles"), moviles));
+        lista->anadir(tarjetaConFilas(QStringLiteral("moviles"), moviles));
     }
 
     // 5. Privacy.
@@ -435,7 +421,7 @@ QWidget* CuentaPagina::construir(const Json& r)
                            [this, enlace] { lanzar(abrirEnlace(this, enlace)); },
                            iconoFila(QStringLiteral("open_in_new"), std::nullopt, 18));
     }
-    lista->anadir(tarjeta(QStringLiteral("privacidad"), privacidad));
+    lista->anadir(tarjetaConFilas(QStringLiteral("privacidad"), privacidad));
 
     // 6. Deletion, for business clients only.
     lista->columna()->addSpacing(16);

@@ -195,7 +195,7 @@ void VistaGestoria::pintarEnvios(const Json& envios)
                            solo ? QStringLiteral("schedule_send") : QStringLiteral("mark_email_read"), json::texto(e, "nombre"),
                            sub);
     }
-    columna->addWidget(tarjetaConFilas(QStringLiteral("lista-envios"), filas));
+    columna->addWidget(tarjetaConFilas(QStringLiteral("lista-envios"), filas, kMargenTarjetaPagos));
 }
 
 QCoro::Task<> VistaGestoria::descargar()

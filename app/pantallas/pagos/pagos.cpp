@@ -115,7 +115,7 @@ QWidget* PagosPagina::construir(const Json& datos)
     }
 
     if (pagos.empty()) {
-        auto* nada = tarjetaConFilas(QStringLiteral("sin-pagos"), {});
+        auto* nada = tarjetaConFilas(QStringLiteral("sin-pagos"), {}, kMargenTarjetaPagos);
         auto* texto = new Texto(QStringLiteral("No hay pagos todavía."), nada);
         texto->setWordWrap(true);
         texto->setContentsMargins(10, 12, 10, 12);
@@ -183,7 +183,7 @@ QWidget* PagosPagina::renovaciones(const Json& lista)
         filas << filaPagos(QStringLiteral("renovacion-%1").arg(n++), QStringLiteral("autorenew"), json::texto(r, "nombre"),
                            cuando);
     }
-    columna->addWidget(tarjetaConFilas(QStringLiteral("lista-renovaciones"), filas));
+    columna->addWidget(tarjetaConFilas(QStringLiteral("lista-renovaciones"), filas, kMargenTarjetaPagos));
     auto* nota = new Texto(QStringLiteral("Se cobran solas con la tarjeta que usaste. Para cambiar o dar de baja un plan, "
                                           "entra en el servicio."),
                            caja);

@@ -69,19 +69,6 @@ QPushButton* botonPagos(const QString& nombre, const QString& texto, const QStri
     return b;
 }
 
-QFrame* tarjetaConFilas(const QString& nombre, const QList<QWidget*>& filas)
-{
-    auto* t = new QFrame;
-    t->setObjectName(nombre);
-    ponerClase(t, "tarjeta");
-    auto* col = new QVBoxLayout(t);
-    col->setContentsMargins(6, 4, 6, 4);
-    col->setSpacing(0);
-    for (QWidget* f : filas)
-        col->addWidget(f);
-    return t;
-}
-
 QCoro::Task<Json> textoComoRespuesta(QCoro::Task<QString> llamada)
 {
     const QString texto = co_await llamada;

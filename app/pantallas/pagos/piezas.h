@@ -22,8 +22,8 @@ QLabel* rotuloPagos(const QString& texto, bool nuestro, double tam = 14, int pes
 Tocable* filaPagos(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
                    std::function<void()> alTocar = {}, const QString& alFinal = {});
 
-// A card holding rows one under the other.
-QFrame* tarjetaConFilas(const QString& nombre, const QList<QWidget*>& filas);
+// Payments' cards hold their rows with this side margin (widgets/comunes tarjetaConFilas).
+constexpr int kMargenTarjetaPagos = 6;
 
 // A sheet's button: filled, or with a component style ("contorno", "tonal", "texto").
 QPushButton* botonPagos(const QString& nombre, const QString& texto, const QString& icono, const char* clase = nullptr);
