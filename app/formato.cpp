@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QRegularExpression>
+
 #include "idioma.h"
 
 namespace {
@@ -92,4 +94,23 @@ QString distancia(double metros)
     if (km.endsWith(QLatin1String(".0")))
         km.chop(2);
     return conComa(km) + QStringLiteral(" km");
+}
+
+std::optional<double> numeroDe(const QString& texto)
+{
+    static const QRegularExpression kMiles(QStringLiteral("\\.(?=\\d{3}(\\D|$))"));
+    QString t = texto;
+    t.remove(QChar(0x20AC)).remove(QLatin1Char(' '));
+    t.remove(kMiles);
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    t = t.trimmed();
+    // Only the usual notation: QString::toDouble also takes "inf" and "nan", which are no amounts.
+    static const QRegularExpression kDecimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!kDecimal.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }

@@ -9,6 +9,11 @@
 // Grouped by thousands ("." in Spanish and Catalan, "," in English) with exactly `decimales` decimals.
 QString numero(double valor, int decimales = 0);
 
+// A typed euro amount: "€" and spaces ignored, a dot followed by exactly three digits is a thousands dot,
+// a comma is the decimal point ("1.234,56 €" is 1234.56, "1.2345" stays 1.2345). Nothing when the text
+// does not read as a finite number.
+std::optional<double> numeroDe(const QString& texto);
+
 // Money: "—" when missing; whole amounts without decimals, any other with two.
 QString euros(std::optional<double> importe);
 QString euros(const Json& importe);

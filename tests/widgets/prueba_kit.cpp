@@ -223,6 +223,31 @@ private Q_SLOTS:
         QCOMPARE(::euros(Json()), QStringLiteral("—"));
     }
 
+    void numeroDe_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<std::optional<double>>("esperado");
+        QTest::newRow("miles y decimales") << "1.234,56 €" << std::optional(1234.56);
+        QTest::newRow("dos puntos de miles") << "1.234.567" << std::optional(1234567.0);
+        QTest::newRow("mil") << "1.000" << std::optional(1000.0);
+        QTest::newRow("coma decimal") << "12,5" << std::optional(12.5);
+        QTest::newRow("punto decimal") << "12.5" << std::optional(12.5);
+        QTest::newRow("cuatro cifras tras el punto") << "1.2345" << std::optional(1.2345);
+        QTest::newRow("espacio de miles") << "1 000 €" << std::optional(1000.0);
+        QTest::newRow("negativo") << "-20" << std::optional(-20.0);
+        QTest::newRow("notacion inglesa") << "1,234.56" << falta();
+        QTest::newRow("vacio") << "" << falta();
+        QTest::newRow("letras") << "doce" << falta();
+        QTest::newRow("infinito") << "inf" << falta();
+        QTest::newRow("demasiado grande") << "1e999" << falta();
+    }
+    void numeroDe()
+    {
+        QFETCH(QString, texto);
+        QFETCH(std::optional<double>, esperado);
+        QCOMPARE(::numeroDe(texto), esperado);
+    }
+
     void duracion_data()
     {
         QTest::addColumn<std::optional<double>>("minutos");
