@@ -1,7 +1,9 @@
 #include "tema.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QIconEngine>
 #include <QPainter>
 #include <QStyle>
@@ -414,6 +416,29 @@ QString familiaIconos()
 QIcon icono(const QString& nombre, const QColor& color) { return QIcon(new MotorIcono(nombre, color)); }
 
 QIcon icono(const QString& nombre, QPalette::ColorRole rol) { return QIcon(new MotorIcono(nombre, rol)); }
+
+QPixmap imagenDeRecurso(const QString& ruta, const QSize& caja, Qt::AspectRatioMode modo)
+{
+    // Qt looks for a missing file under every image format's extension, loading every format plugin.
+    if (!QFile::exists(ruta))
+        return {};
+    QImageReader lector(ruta);
+    // Qt reads PNG itself; told so, it does not first load every image plugin to ask whether one wants it.
+    if (ruta.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        lector.setFormat("png");
+        lector.setAutoDetectImageFormat(false);
+    }
+    const qreal escala = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QSize original = lector.size();
+    if (original.isValid()) {
+        const QSize fisica = original.scaled(caja * escala, modo);
+        if (fisica.width() < original.width())
+            lector.setScaledSize(fisica.expandedTo(QSize(1, 1)));
+    }
+    QPixmap p = QPixmap::fromImage(lector.read());
+    p.setDevicePixelRatio(escala);
+    return p;
+}
 
 void ponerClase(QWidget* w, const char* clase)
 {

@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPalette>
+#include <QPixmap>
 #include <QString>
 #include <optional>
 
@@ -84,6 +85,11 @@ QIcon icono(const QString& nombre, const QColor& color);
 QIcon icono(const QString& nombre, QPalette::ColorRole rol);
 // The family of the icon font, loaded once from the resources (empty when missing).
 QString familiaIconos();
+
+// A picture of the resources decoded at the size it is drawn: fitted into `caja` logical pixels (or
+// covering it, with Qt::KeepAspectRatioByExpanding) at the screen's pixel ratio, never larger than the
+// file. Null when the resource is missing.
+QPixmap imagenDeRecurso(const QString& ruta, const QSize& caja, Qt::AspectRatioMode modo = Qt::KeepAspectRatio);
 
 // Sets the component style of a widget and re-polishes it.
 void ponerClase(QWidget* w, const char* clase);

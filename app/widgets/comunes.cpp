@@ -69,8 +69,10 @@ public:
     {
         const bool orsen = persona == QLatin1String("orsen");
         nombre_ = orsen ? QStringLiteral("Orsen") : QStringLiteral("Tavi");
-        imagen_ = QImage(orsen ? QStringLiteral(":/assets/orsen.webp") : QStringLiteral(":/assets/tavi.webp"));
         setFixedSize(72, 72);
+        imagen_ = imagenDeRecurso(orsen ? QStringLiteral(":/assets/orsen.webp") : QStringLiteral(":/assets/tavi.webp"),
+                                  size(), Qt::KeepAspectRatioByExpanding)
+                      .toImage();
         setAccessibleName(nombre_);
     }
 

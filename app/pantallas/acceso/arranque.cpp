@@ -12,6 +12,7 @@
 #include "idioma.h"
 #include "paginas.h"
 #include "preferencias.h"
+#include "tema.h"
 #include "widgets/navegador.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
@@ -26,9 +27,9 @@ Arranque::Arranque(Api* api, QWidget* padre) : Pagina(QString(), padre), api_(ap
     auto* logo = new QLabel(contenido());
     logo->setObjectName(QStringLiteral("logo"));
     logo->setAlignment(Qt::AlignCenter);
-    const QPixmap imagen(QStringLiteral(":/assets/logo.png"));
+    const QPixmap imagen = imagenDeRecurso(QStringLiteral(":/assets/logo.png"), QSize(QWIDGETSIZE_MAX, 64));
     if (!imagen.isNull())
-        logo->setPixmap(imagen.scaledToHeight(64, Qt::SmoothTransformation));
+        logo->setPixmap(imagen);
     else
         logo->setText(QStringLiteral("Korvela"));
     capas->addWidget(logo);

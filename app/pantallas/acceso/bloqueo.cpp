@@ -26,9 +26,9 @@ Bloqueo::Bloqueo(Api* api, std::function<void()> alDesbloquear, std::function<vo
     columna->addStretch();
 
     auto* logo = new QLabel(this);
-    const QPixmap imagen(QStringLiteral(":/assets/logo.png"));
+    const QPixmap imagen = imagenDeRecurso(QStringLiteral(":/assets/logo.png"), QSize(QWIDGETSIZE_MAX, 64));
     if (!imagen.isNull())
-        logo->setPixmap(imagen.scaledToHeight(64, Qt::SmoothTransformation));
+        logo->setPixmap(imagen);
     logo->setAlignment(Qt::AlignCenter);
     columna->addWidget(logo);
 

@@ -30,9 +30,9 @@ QLabel* logo(QWidget* padre)
 {
     auto* l = new QLabel(padre);
     l->setObjectName(QStringLiteral("logo"));
-    const QPixmap p(QStringLiteral(":/assets/logo.png"));
+    const QPixmap p = imagenDeRecurso(QStringLiteral(":/assets/logo.png"), QSize(72, 72));
     if (!p.isNull())
-        l->setPixmap(p.scaled(72, 72, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        l->setPixmap(p);
     l->setAlignment(Qt::AlignCenter);
     return l;
 }

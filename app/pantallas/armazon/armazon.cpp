@@ -185,11 +185,11 @@ QWidget* Armazon::construirBarra()
     fila->setContentsMargins(16, 6, 8, 6);
     logo_ = new QLabel(barra);
     logo_->setObjectName(QStringLiteral("logo"));
-    const QPixmap logo(QStringLiteral(":/assets/logo.png"));
+    const QPixmap logo = imagenDeRecurso(QStringLiteral(":/assets/logo.png"), QSize(QWIDGETSIZE_MAX, 28));
     if (logo.isNull())
         logo_->setText(QStringLiteral("Korvela"));
     else
-        logo_->setPixmap(logo.scaledToHeight(28, Qt::SmoothTransformation));
+        logo_->setPixmap(logo);
     logo_->setTextFormat(Qt::PlainText);
     logo_->setAccessibleName(QStringLiteral("Korvela"));
     fila->addWidget(logo_);
