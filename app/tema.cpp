@@ -406,7 +406,17 @@ QColor tintada(const QWidget* contexto, const QColor& color, double fuerza) { re
 QString familiaIconos()
 {
     static const QString familia = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/MaterialIcons-Regular.ttf"));
+        int id = -1;
+#ifdef Q_OS_LINUX
+        // Where the package is installed the font engine reads the font from its file; the bundled
+        // copy would be read whole into memory, besides the copy inside the library.
+        const QString instalada =
+            QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+        if (QFile::exists(instalada))
+            id = QFontDatabase::addApplicationFont(instalada);
+#endif
+        if (id < 0)
+            id = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/MaterialIcons-Regular.ttf"));
         const QStringList familias = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         return familias.isEmpty() ? QString() : familias.first();
     }();
