@@ -130,10 +130,11 @@ void Conversacion::construir()
 
     if (equipo_) {
         auto* tarjetas = new QWidget;
-        auto* c = new QVBoxLayout(tarjetas);
-        c->setContentsMargins(16, 0, 16, 0);
-        c->addWidget(new RelevosTarjeta(api_, id_));
-        c->addWidget(new GuiaTareaTarjeta(api_, id_));
+        tarjetasEquipo_ = new QVBoxLayout(tarjetas);
+        tarjetasEquipo_->setContentsMargins(16, 0, 16, 0);
+        relevos_ = new RelevosTarjeta(api_, id_);
+        tarjetasEquipo_->addWidget(relevos_);
+        tarjetasEquipo_->addWidget(new GuiaTareaTarjeta(api_, id_));
         columna_->addWidget(tarjetas);
     }
     // The request's cards (the proposal to review, and whatever else belongs to the request) go here,
@@ -239,6 +240,11 @@ void Conversacion::pintarCabecera()
     ponerClase(sub, "pequeno");
     c->addWidget(sub);
     fila->addLayout(c, 1);
+    if (equipo_) {
+        auto* gestionarBoton = piezas_peticion::botonIcono(QStringLiteral("tune"), QStringLiteral("Gestionar"), QStringLiteral("gestionar"));
+        connect(gestionarBoton, &QToolButton::clicked, this, [this] { lanzar(gestionar()); });
+        fila->addWidget(gestionarBoton, 0, Qt::AlignTop);
+    }
 
     if (cabecera_) {
         delete columna_->replaceWidget(cabecera_, nueva); // the old layout item is ours

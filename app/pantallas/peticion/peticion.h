@@ -36,6 +36,7 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class QHBoxLayout;
+class RelevosTarjeta;
 class Texto;
 
 // The thread of one request. Made once per request; a reloaded record goes in with `ponerPeticion`, so
@@ -98,6 +99,19 @@ public:
     // new messages first, then the reload.
     QCoro::Task<> tarjetaCambio();
 
+    // The team's management of the request (team view): the sheet, and what each choice sends.
+    QCoro::Task<> gestionar();
+    QCoro::Task<> actualizar(Json cambio);
+    QCoro::Task<> asignar();
+    QCoro::Task<> cobrar();
+    // The update body: the three current values, then the change over them.
+    static Json cuerpoActualizacion(const Json& peticion, const Json& cambio);
+    // Inserts a saved answer into the composer (team view).
+    QCoro::Task<> insertarRespuesta();
+    static QString conRespuesta(const QString& actual, const QString& respuesta);
+    // The relief-notes card shown now (team view); a saved note gives a fresh one, which reloads.
+    RelevosTarjeta* relevos() const { return relevos_; }
+
 Q_SIGNALS:
     // A poll ended (with or without news); tests follow it.
     void sondeoTerminado();
@@ -128,6 +142,8 @@ private:
     QCoro::Task<> elegirArchivos();
     QCoro::Task<> traerYRecargar();
     QCoro::Task<> verFoto(QString nombre, QByteArray bytes);
+    QCoro::Task<> dejarNota();
+    void renovarRelevos();
 
     QPointer<Api> api_;
     Json peticion_;
@@ -173,6 +189,8 @@ private:
     QToolButton* botonEnviar_ = nullptr;
     QLabel* etiquetaGrabando_ = nullptr;
     Texto* cerrada_ = nullptr;
+    QVBoxLayout* tarjetasEquipo_ = nullptr;
+    RelevosTarjeta* relevos_ = nullptr;
 };
 
 // The screen of one request: loads it through a Cargador and shows its thread. Reloads (pull, retry,

@@ -83,6 +83,12 @@ void Conversacion::construirCompositor()
                                     QStringLiteral("adjuntar"));
         connect(adjuntar, &QToolButton::clicked, this, [this] { lanzar(elegirArchivos()); });
         f->addWidget(adjuntar, 0, Qt::AlignBottom);
+        if (equipo_) {
+            auto* respuestas = piezas_peticion::botonIcono(QStringLiteral("quickreply"), QStringLiteral("Respuestas guardadas"),
+                                                           QStringLiteral("respuestas-guardadas"));
+            connect(respuestas, &QToolButton::clicked, this, [this] { lanzar(insertarRespuesta()); });
+            f->addWidget(respuestas, 0, Qt::AlignBottom);
+        }
         texto_ = new QPlainTextEdit;
         texto_->setObjectName(QStringLiteral("mensaje"));
         texto_->setPlaceholderText(t(QStringLiteral("Escribe aquí…")));

@@ -1,0 +1,55 @@
+// The service page's server calls and the team's note and answer calls: method, path, body and parts.
+#include <QtTest>
+
+#include "pantallas/admin/servidor_equipo.h"
+#include "pantallas/servicio/servidor.h"
+#include "soporte.h"
+#include "tabla_llamadas.h"
+
+namespace {
+
+TablaLlamadas casosServidorServicio()
+{
+    const Json ok = Json{{"ok", true}};
+    const Json personas = Json{{"ok", true}, {"personas", Json::array({Json{{"id", 3}, {"nombre", "Marta"}}})}};
+    const QList<Adjunto> dos = {{QStringLiteral("a.png"), "A"}, {QStringLiteral("b.JPG"), "B"}};
+    return {
+        {"propuesta con fase", {"POST", "/servicios/7/propuesta", "", ok, ok,
+                                [dos](Api& a) {
+                                    return servicio::propuesta(a, 7, QStringLiteral("Portada"), QString(), QStringLiteral("Diseño"), dos);
+                                },
+                                {{QStringLiteral("fase"), std::nullopt, "Diseño"},
+                                 {QStringLiteral("nota"), std::nullopt, ""},
+                                 {QStringLiteral("titulo"), std::nullopt, "Portada"},
+                                 {QStringLiteral("imagenes[]"), QStringLiteral("a.png"), "A"},
+                                 {QStringLiteral("imagenes[]"), QStringLiteral("b.JPG"), "B"}}}},
+        {"propuesta sin fase", {"POST", "/servicios/7/propuesta", "", ok, ok,
+                                [dos](Api& a) {
+                                    return servicio::propuesta(a, 7, QStringLiteral("Portada"), QStringLiteral("Mira"), std::nullopt,
+                                                               dos.mid(0, 1));
+                                },
+                                {{QStringLiteral("nota"), std::nullopt, "Mira"},
+                                 {QStringLiteral("titulo"), std::nullopt, "Portada"},
+                                 {QStringLiteral("imagenes[]"), QStringLiteral("a.png"), "A"}}}},
+        {"gente para el relevo", {"GET", "/equipo/relevos", "", personas, personas, [](Api& a) { return admin::relevosEquipo(a); }}},
+        {"relevo para alguien", {"POST", "/equipo/relevos", R"({"texto":"Llamar por la tarde","para_user_id":3,"peticion_id":7})", ok,
+                                 ok, [](Api& a) { return admin::guardarRelevo(a, QStringLiteral("Llamar por la tarde"), 3, 7); }}},
+        {"relevo para todos", {"POST", "/equipo/relevos", R"({"texto":"Ojo","peticion_id":7})", ok, ok,
+                               [](Api& a) { return admin::guardarRelevo(a, QStringLiteral("Ojo"), std::nullopt, 7); }}},
+        {"respuestas", {"GET", "/equipo/respuestas?peticion=7", "", ok, ok, [](Api& a) { return admin::respuestasGuardadas(a, 7); }}},
+        {"usar respuesta", {"POST", "/equipo/respuestas/11/usar", R"({"peticion":7})", ok, ok,
+                            [](Api& a) { return admin::usarRespuesta(a, QStringLiteral("11"), 7); }}},
+        {"usar, id con signos", {"POST", "/equipo/respuestas/a%2Fb%3Fc/usar", R"({"peticion":7})", ok, ok,
+                                 [](Api& a) { return admin::usarRespuesta(a, QStringLiteral("a/b?c"), 7); }}},
+    };
+}
+
+} // namespace
+
+class PruebaServidorServicio : public PruebaTablaLlamadas {
+    Q_OBJECT
+    TablaLlamadas casos() const override { return casosServidorServicio(); }
+};
+
+QTEST_MAIN(PruebaServidorServicio)
+#include "prueba_servidor_servicio.moc"
