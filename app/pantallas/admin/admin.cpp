@@ -131,7 +131,7 @@ QCoro::Task<> EnlaceAdminPagina::mandarWhatsapp()
 
 void EnlaceAdminPagina::copiarMensaje()
 {
-    copiarTexto(mensaje_);
+    Portapapeles::actual().copiar(mensaje_);
     if (montada(this))
         avisar(this, QStringLiteral("Copiado."));
 }
