@@ -330,6 +330,8 @@ void AdminUsuariosPagina::buscar()
 
 void AdminUsuariosPagina::elegirGrupo(const QString& grupo)
 {
+    if (grupo == grupo_)
+        return;
     grupo_ = grupo;
     ++vez_;
     cargar();
