@@ -192,19 +192,9 @@ QCoro::Task<> AdminCuentasPagina::tocar(qint64 id)
         cerrar(id);
         co_return;
     }
-    if (abriendo_ || !api_)
-        co_return;
-    abriendo_ = true;
-    QPointer<AdminCuentasPagina> vivo(this);
-    QCoro::Task<Json> abierta = ir(this, new AdminCuentaPagina(api_, id));
+    Api* api = api_;
+    QCoro::Task<> abierta = abrirYRecargar([api, id] { return new AdminCuentaPagina(api, id); }, true);
     co_await std::move(abierta);
-    if (!vivo)
-        co_return;
-    vivo->abriendo_ = false;
-    if (!montada(vivo))
-        co_return;
-    QCoro::Task<> carga = vivo->recargar();
-    co_await std::move(carga);
 }
 
 // ---- One account
@@ -221,43 +211,22 @@ QWidget* AdminCuentaPagina::construir(const Json& datos)
 {
     const Json& c = json::mapa(datos, "cuenta");
     const bool cerrada = json::verdad(c, "cerrada");
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Lista* lista = admin::listaAdmin();
 
-    auto* cabecera = new QFrame;
-    cabecera->setObjectName(QStringLiteral("admin-cuenta-cabecera"));
-    ponerClase(cabecera, "tarjeta");
-    auto* fila = new QHBoxLayout(cabecera);
-    fila->setContentsMargins(16, 14, 12, 14);
-    fila->setSpacing(14);
     const QColor color(cerrada ? Colores::rojo : Colores::azul);
-    fila->addWidget(new IconoVista(cerrada ? QStringLiteral("lock") : QStringLiteral("business"), 32,
-                                   [color](const QWidget* w) { return tinta(w, color); }, cabecera),
-                    0, Qt::AlignTop);
-    auto* col = new QVBoxLayout;
-    col->setSpacing(4);
-    QLabel* nombre = admin::rotulo(json::texto(c, "nombre"), false, 18, QFont::ExtraBold);
-    nombre->setObjectName(QStringLiteral("titulo"));
-    col->addWidget(nombre);
-    if (const QStringList l = admin::lineasCuenta(c); !l.isEmpty()) {
-        QLabel* lineas = admin::rotulo(l.join(QLatin1Char('\n')), false, 14);
-        lineas->setObjectName(QStringLiteral("lineas"));
-        ponerClase(lineas, "secundario");
-        col->addWidget(lineas);
-    }
-    fila->addLayout(col, 1);
+    auto* marca = new IconoVista(cerrada ? QStringLiteral("lock") : QStringLiteral("business"), 32,
+                                  [color](const QWidget* w) { return tinta(w, color); });
+    QToolButton* botonEditar = nullptr;
     if (!cerrada) {
-        auto* botonEditar = new QToolButton(cabecera);
+        botonEditar = new QToolButton;
         botonEditar->setObjectName(QStringLiteral("admin-cuenta-editar"));
         botonEditar->setIcon(icono(QStringLiteral("edit"), QPalette::ButtonText));
         botonEditar->setToolTip(t(QStringLiteral("Editar")));
         botonEditar->setAccessibleName(t(QStringLiteral("Editar")));
         connect(botonEditar, &QToolButton::clicked, this, [this, c] { lanzar(editar(c)); });
-        fila->addWidget(botonEditar, 0, Qt::AlignTop);
     }
-    lista->anadir(cabecera);
+    lista->anadir(admin::tarjetaRegistro(QStringLiteral("admin-cuenta-cabecera"), json::texto(c, "nombre"), admin::lineasCuenta(c),
+                                         marca, botonEditar));
 
     QList<QWidget*> personas;
     for (const Json& p : json::lista(c, "personas")) {
@@ -268,7 +237,7 @@ QWidget* AdminCuentaPagina::construir(const Json& datos)
         personas << admin::fila(QStringLiteral("cuenta-persona-%1").arg(id),
                                 json::verdad(p, "activo") ? QStringLiteral("person") : QStringLiteral("person_off"),
                                 json::texto(p, "nombre"), json::texto(p, "email") + QStringLiteral(" · ") + t(json::texto(p, "rol_nombre")),
-                                [this, api, id] { lanzar(abrirYRecargar(new AdminUsuarioPagina(api, id))); },
+                                [this, api, id] { lanzar(abrirYRecargar([api, id] { return new AdminUsuarioPagina(api, id); })); },
                                 QStringLiteral("chevron_right"));
     }
     lista->anadir(seccionCuentaAdmin(QStringLiteral("admin-cuenta-personas"), QStringLiteral("Personas"), personas));
@@ -281,7 +250,7 @@ QWidget* AdminCuentaPagina::construir(const Json& datos)
         Api* api = api_;
         servicios << admin::fila(QStringLiteral("cuenta-servicio-%1").arg(id), QStringLiteral("work"), json::texto(s, "nombre"),
                                  admin::lineaServicioCuenta(s),
-                                 [this, api, id] { lanzar(abrirYRecargar(new AdminServicioPagina(api, id))); },
+                                 [this, api, id] { lanzar(abrirYRecargar([api, id] { return new AdminServicioPagina(api, id); })); },
                                  QStringLiteral("chevron_right"));
     }
     if (servicios.isEmpty()) {
@@ -294,17 +263,13 @@ QWidget* AdminCuentaPagina::construir(const Json& datos)
 
     auto boton = [&](const QString& nombreBoton, const QString& texto, const QString& iconoBoton, std::function<void()> accion,
                      const char* clase) {
-        auto* b = new QPushButton(icono(iconoBoton, QPalette::ButtonText), t(texto));
-        b->setObjectName(nombreBoton);
-        b->setMinimumHeight(44);
-        if (clase)
-            ponerClase(b, clase);
+        QPushButton* b = admin::botonAdmin(nombreBoton, texto, iconoBoton, clase);
         connect(b, &QPushButton::clicked, this, std::move(accion));
         lista->anadir(b);
     };
     if (cerrada) {
         boton(QStringLiteral("admin-cuenta-reabrir"), QStringLiteral("Reabrir la cuenta"), QStringLiteral("lock_open"),
-              [this] { lanzar(escribir(admin::rutaCuenta(id_, QStringLiteral("/reabrir")), Json::object(), false)); }, nullptr);
+              [this] { lanzar(guardarYRecargar(admin::rutaCuenta(id_, QStringLiteral("/reabrir")), Json::object())); }, nullptr);
     } else {
         boton(QStringLiteral("admin-cuenta-juntar"), QStringLiteral("Juntar con otra cuenta (duplicada)"), QStringLiteral("merge"),
               [this] { lanzar(juntar()); }, "contorno");
@@ -317,21 +282,10 @@ QWidget* AdminCuentaPagina::construir(const Json& datos)
     return lista;
 }
 
-QCoro::Task<> AdminCuentaPagina::abrirYRecargar(Pagina* pagina)
-{
-    QPointer<AdminCuentaPagina> vivo(this);
-    QCoro::Task<Json> abierta = ir(this, pagina);
-    co_await std::move(abierta);
-    if (!vivo || !montada(vivo))
-        co_return;
-    QCoro::Task<> carga = vivo->recargar();
-    co_await std::move(carga);
-}
-
 QCoro::Task<> AdminCuentaPagina::editar(Json cuenta)
 {
     QPointer<AdminCuentaPagina> vivo(this);
-    QPointer<QDialog> d = new QDialog(this);
+    auto* d = new QDialog(this);
     d->setObjectName(QStringLiteral("admin-cuenta-dialogo"));
     d->setWindowTitle(t(QStringLiteral("Datos de la cuenta")));
     auto* capas = new QVBoxLayout(d);
@@ -352,31 +306,15 @@ QCoro::Task<> AdminCuentaPagina::editar(Json cuenta)
         capas->addWidget(campo);
         campos << campo;
     }
-    auto* botones = new QDialogButtonBox(d);
-    auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")), d);
-    cancelar->setObjectName(QStringLiteral("admin-cuenta-cancelar"));
-    ponerClase(cancelar, "texto");
-    cancelar->setAutoDefault(false);
-    auto* guardar = new QPushButton(t(QStringLiteral("Guardar")), d);
-    guardar->setObjectName(QStringLiteral("admin-cuenta-guardar"));
-    guardar->setAutoDefault(false);
-    botones->addButton(cancelar, QDialogButtonBox::RejectRole);
-    botones->addButton(guardar, QDialogButtonBox::AcceptRole);
-    QObject::connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    capas->addWidget(botones);
+    capas->addWidget(admin::botonesGuardar(d, QStringLiteral("admin-cuenta")));
 
-    QCoro::Task<int> espera = esperarDialogo(d);
-    const int r = co_await std::move(espera);
-    std::optional<Json> cuerpo;
-    if (d) {
-        if (r == QDialog::Accepted)
-            cuerpo = admin::cuerpoCuenta(campos.at(0)->text(), campos.at(1)->text(), campos.at(2)->text(), campos.at(3)->text());
-        d->deleteLater();
-    }
-    if (!cuerpo || !vivo || !montada(vivo))
+    QCoro::Task<std::optional<Json>> pedido = cuerpoDe(d, [campos] {
+        return admin::cuerpoCuenta(campos.at(0)->text(), campos.at(1)->text(), campos.at(2)->text(), campos.at(3)->text());
+    });
+    const std::optional<Json> cuerpo = co_await std::move(pedido);
+    if (!cuerpo || !vivo)
         co_return;
-    QCoro::Task<> escrito = vivo->escribir(admin::rutaCuenta(id_), *cuerpo, false);
+    QCoro::Task<> escrito = vivo->guardarYRecargar(admin::rutaCuenta(id_), *cuerpo);
     co_await std::move(escrito);
 }
 
@@ -394,7 +332,7 @@ QCoro::Task<> AdminCuentaPagina::cerrarCuenta(Json cuenta)
     const Json cuando = co_await std::move(eleccion);
     if (!cuando.is_string() || !vivo || !montada(vivo))
         co_return;
-    QCoro::Task<> escrito = vivo->escribir(admin::rutaCuenta(id_, QStringLiteral("/cerrar")), Json{{"cuando", cuando}}, true);
+    QCoro::Task<> escrito = vivo->guardarYRecargar(admin::rutaCuenta(id_, QStringLiteral("/cerrar")), Json{{"cuando", cuando}}, true);
     co_await std::move(escrito);
 }
 
@@ -408,19 +346,8 @@ QCoro::Task<> AdminCuentaPagina::juntar()
     const auto id = json::entero(otra);
     if (!id || !vivo || !montada(vivo))
         co_return;
-    QCoro::Task<> escrito = vivo->escribir(admin::rutaCuenta(id_, QStringLiteral("/juntar")), Json{{"otra", *id}}, true);
+    QCoro::Task<> escrito = vivo->guardarYRecargar(admin::rutaCuenta(id_, QStringLiteral("/juntar")), Json{{"otra", *id}}, true);
     co_await std::move(escrito);
-}
-
-QCoro::Task<> AdminCuentaPagina::escribir(QString ruta, Json cuerpo, bool peligro)
-{
-    QPointer<AdminCuentaPagina> vivo(this);
-    QCoro::Task<std::optional<Json>> guardado = guardarConfirmando(this, api_, ruta, std::move(cuerpo), peligro);
-    const std::optional<Json> r = co_await std::move(guardado);
-    if (!r || !vivo || !montada(vivo))
-        co_return;
-    QCoro::Task<> carga = vivo->recargar();
-    co_await std::move(carga);
 }
 
 static const RegistroPagina registroAdminCuentas(QStringLiteral("AdminCuentasPagina"),

@@ -52,7 +52,6 @@ private:
     bool cerradas_ = false;
     int vez_ = 0;
     QPointer<admin::ModeloLista> modelo_;
-    bool abriendo_ = false;
 };
 
 class AdminCuentaPagina : public admin::PaginaAdmin {
@@ -67,8 +66,6 @@ private:
     QCoro::Task<> editar(Json cuenta);
     QCoro::Task<> cerrarCuenta(Json cuenta);
     QCoro::Task<> juntar();
-    QCoro::Task<> abrirYRecargar(Pagina* pagina);
-    QCoro::Task<> escribir(QString ruta, Json cuerpo, bool peligro);
 
     qint64 id_ = 0;
 };

@@ -61,10 +61,7 @@ AdminPagina::AdminPagina(Api* api, QWidget* padre) : PaginaAdmin(QStringLiteral(
 
 QWidget* AdminPagina::construir(const Json& datos)
 {
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Lista* lista = admin::listaAdmin();
 
     QLabel* nota = admin::rotulo(QStringLiteral("Todo lo que cambies queda en el registro de actividad: quién, qué y cómo estaba "
                                                 "antes. Lo que toca dinero te pide confirmación."),
@@ -94,25 +91,17 @@ QWidget* AdminPagina::construir(const Json& datos)
 
 QCoro::Task<> AdminPagina::abrir(QString nombre)
 {
-    QPointer<AdminPagina> vivo(this);
-    if (!api_)
-        co_return;
-    Pagina* p = nullptr;
-    if (nombre == QLatin1String("usuarios"))
-        p = new AdminUsuariosPagina(api_);
-    else if (nombre == QLatin1String("cuentas"))
-        p = new AdminCuentasPagina(api_);
-    else if (nombre == QLatin1String("pagos"))
-        p = crearPagina(QStringLiteral("AdminPagosPagina"), api_, api_->usuario.value_or(Json::object()));
-    else
-        p = crearPagina(QStringLiteral("AdminCatalogoPagina"), api_, api_->usuario.value_or(Json::object()));
-    QCoro::Task<Json> abierta = ir(this, p);
-    co_await std::move(abierta);
+    QPointer<Api> api = api_;
     // Fresh counts once the entry's page closes.
-    if (!vivo || !montada(vivo))
-        co_return;
-    QCoro::Task<> carga = vivo->recargar();
-    co_await std::move(carga);
+    QCoro::Task<> abierta = abrirYRecargar([api, nombre]() -> Pagina* {
+        if (nombre == QLatin1String("usuarios"))
+            return new AdminUsuariosPagina(api);
+        if (nombre == QLatin1String("cuentas"))
+            return new AdminCuentasPagina(api);
+        const QString pagina = nombre == QLatin1String("pagos") ? QStringLiteral("AdminPagosPagina") : QStringLiteral("AdminCatalogoPagina");
+        return crearPagina(pagina, api, api->usuario.value_or(Json::object()));
+    });
+    co_await std::move(abierta);
 }
 
 static const RegistroPagina registroAdmin(QStringLiteral("AdminPagina"),

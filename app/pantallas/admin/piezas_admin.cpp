@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ayudas.h"
+#include "pantallas/admin/admin.h"
 #include "fechas.h"
 #include "idioma.h"
 #include "tareas.h"
@@ -191,6 +192,69 @@ Tocable* opcionHoja(Hoja* h, const QString& nombre, const QString& nombreIcono, 
     });
     h->cuerpo()->addWidget(f);
     return f;
+}
+
+QFrame* tarjetaRegistro(const QString& nombre, const QString& titulo, const QStringList& lineas, QWidget* delante, QWidget* detras)
+{
+    auto* tarjeta = new QFrame;
+    tarjeta->setObjectName(nombre);
+    ponerClase(tarjeta, "tarjeta");
+    auto* fila = new QHBoxLayout(tarjeta);
+    fila->setContentsMargins(16, 14, detras ? 12 : 16, 14);
+    fila->setSpacing(14);
+    if (delante)
+        fila->addWidget(delante, 0, Qt::AlignTop);
+    auto* col = new QVBoxLayout;
+    col->setSpacing(4);
+    QLabel* arriba = rotulo(titulo, false, 18, QFont::ExtraBold);
+    arriba->setObjectName(QStringLiteral("titulo"));
+    col->addWidget(arriba);
+    if (!lineas.isEmpty()) {
+        QLabel* abajo = rotulo(lineas.join(QLatin1Char('\n')), false, 14);
+        abajo->setObjectName(QStringLiteral("lineas"));
+        ponerClase(abajo, "secundario");
+        col->addWidget(abajo);
+    }
+    fila->addLayout(col, 1);
+    if (detras)
+        fila->addWidget(detras, 0, Qt::AlignTop);
+    return tarjeta;
+}
+
+Lista* listaAdmin()
+{
+    auto* lista = new Lista;
+    lista->columna()->setSpacing(10);
+    lista->widget()->setMaximumWidth(760);
+    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return lista;
+}
+
+QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
+{
+    auto* b = new QPushButton(icono(nombreIcono, QPalette::ButtonText), t(texto));
+    b->setObjectName(nombre);
+    b->setMinimumHeight(44);
+    if (clase)
+        ponerClase(b, clase);
+    return b;
+}
+
+QWidget* botonesGuardar(QDialog* dialogo, const QString& prefijo)
+{
+    auto* botones = new QDialogButtonBox(dialogo);
+    auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")), dialogo);
+    cancelar->setObjectName(prefijo + QStringLiteral("-cancelar"));
+    ponerClase(cancelar, "texto");
+    cancelar->setAutoDefault(false);
+    auto* guardar = new QPushButton(t(QStringLiteral("Guardar")), dialogo);
+    guardar->setObjectName(prefijo + QStringLiteral("-guardar"));
+    guardar->setAutoDefault(false);
+    botones->addButton(cancelar, QDialogButtonBox::RejectRole);
+    botones->addButton(guardar, QDialogButtonBox::AcceptRole);
+    QObject::connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    return botones;
 }
 
 QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate primero, QDate ultimo, QDate inicial)
@@ -439,6 +503,57 @@ QCoro::Task<> PaginaAdmin::recargar()
         co_return;
     QCoro::Task<> carga = c->recargar();
     co_await std::move(carga);
+}
+
+QCoro::Task<> PaginaAdmin::abrirYRecargar(std::function<Pagina*()> crear, bool unaVez)
+{
+    if ((unaVez && abriendo_) || !api_)
+        co_return;
+    if (unaVez)
+        abriendo_ = true;
+    QPointer<PaginaAdmin> vivo(this);
+    QCoro::Task<Json> abierta = ir(this, crear());
+    co_await std::move(abierta);
+    if (!vivo)
+        co_return;
+    if (unaVez)
+        vivo->abriendo_ = false;
+    if (!montada(vivo))
+        co_return;
+    QCoro::Task<> carga = vivo->recargar();
+    co_await std::move(carga);
+}
+
+QCoro::Task<> PaginaAdmin::guardarYRecargar(QString ruta, Json cuerpo, bool peligro, bool cerrarDespues)
+{
+    QPointer<PaginaAdmin> vivo(this);
+    QCoro::Task<std::optional<Json>> guardado = guardarConfirmando(this, api_, ruta, std::move(cuerpo), peligro);
+    const std::optional<Json> r = co_await std::move(guardado);
+    if (!r || !vivo || !montada(vivo))
+        co_return;
+    if (cerrarDespues) {
+        vivo->cerrar();
+        co_return;
+    }
+    QCoro::Task<> carga = vivo->recargar();
+    co_await std::move(carga);
+}
+
+QCoro::Task<std::optional<Json>> PaginaAdmin::cuerpoDe(QDialog* dialogo, std::function<Json()> cuerpo)
+{
+    QPointer<PaginaAdmin> vivo(this);
+    QPointer<QDialog> d(dialogo);
+    QCoro::Task<int> espera = esperarDialogo(d);
+    const int r = co_await std::move(espera);
+    std::optional<Json> leido;
+    if (d) {
+        if (r == QDialog::Accepted)
+            leido = cuerpo();
+        d->deleteLater();
+    }
+    if (!vivo || !montada(vivo))
+        co_return std::nullopt;
+    co_return leido;
 }
 
 } // namespace admin

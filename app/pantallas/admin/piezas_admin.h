@@ -19,6 +19,9 @@
 class Api;
 class Cargador;
 class Hoja;
+class Lista;
+class QDialog;
+class QPushButton;
 class QVBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -62,6 +65,18 @@ QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = 4
 Hoja* hoja(QWidget* contexto, const QString& nombre);
 Tocable* opcionHoja(Hoja* h, const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
                     const Json& valor);
+
+// A record's header card: an optional view in front (icon, avatar), the name in heavy type, its lines
+// (texts already in the shown language, none left out) and an optional control at the end.
+QFrame* tarjetaRegistro(const QString& nombre, const QString& titulo, const QStringList& lineas, QWidget* delante = nullptr,
+                        QWidget* detras = nullptr);
+
+// The standard scrolling column of a console page, centred and at most 760 wide.
+Lista* listaAdmin();
+// A wide button of a page: filled, or with a component style ("contorno", "textoPeligro").
+QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QString& icono, const char* clase = nullptr);
+// "Cancelar" and "Guardar" at the foot of an edit dialog, named `prefijo` + "-cancelar" / "-guardar".
+QWidget* botonesGuardar(QDialog* dialogo, const QString& prefijo);
 
 // A day between `primero` and `ultimo`, starting at `inicial` (moved inside the range); nothing
 // when dismissed.
@@ -136,6 +151,15 @@ public:
     explicit PaginaAdmin(const QString& titulo, Api* api, QWidget* padre = nullptr);
     Cargador* cargador() const;
     QCoro::Task<> recargar();
+    // Opens the page `crear` makes and reloads once it closes, if this page is still shown. With
+    // `unaVez`, a tap while a page it opened is still open does nothing (a double click taps twice).
+    QCoro::Task<> abrirYRecargar(std::function<Pagina*()> crear, bool unaVez = false);
+    // A write through the confirm-and-save handshake; after an answer the page reloads, or closes
+    // with `cerrarDespues`.
+    QCoro::Task<> guardarYRecargar(QString ruta, Json cuerpo, bool peligro = false, bool cerrarDespues = false);
+    // Awaits an edit dialog; its body (read through `cuerpo` while it exists) when it was accepted
+    // and this page is still shown.
+    QCoro::Task<std::optional<Json>> cuerpoDe(QDialog* dialogo, std::function<Json()> cuerpo);
 
 protected:
     using Carga = std::function<QCoro::Task<Json>()>;
@@ -150,6 +174,7 @@ protected:
 private:
     QVBoxLayout* capas_ = nullptr;
     QPointer<Cargador> cargador_;
+    bool abriendo_ = false;
 };
 
 } // namespace admin

@@ -264,19 +264,7 @@ DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog
     zona->setWidget(dentro);
     capas->addWidget(zona, 1);
 
-    auto* botones = new QDialogButtonBox(this);
-    auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")), this);
-    cancelar->setObjectName(QStringLiteral("admin-servicio-cancelar"));
-    ponerClase(cancelar, "texto");
-    cancelar->setAutoDefault(false);
-    auto* guardar = new QPushButton(t(QStringLiteral("Guardar")), this);
-    guardar->setObjectName(QStringLiteral("admin-servicio-guardar"));
-    guardar->setAutoDefault(false);
-    botones->addButton(cancelar, QDialogButtonBox::RejectRole);
-    botones->addButton(guardar, QDialogButtonBox::AcceptRole);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    capas->addWidget(botones);
+    capas->addWidget(botonesGuardar(this, QStringLiteral("admin-servicio")));
     resize(460, 640);
 }
 
@@ -328,29 +316,12 @@ AdminServicioPagina::AdminServicioPagina(Api* api, qint64 id, QWidget* padre)
 QWidget* AdminServicioPagina::construir(const Json& datos)
 {
     const Json& s = json::mapa(datos, "servicio");
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(12);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Lista* lista = admin::listaAdmin();
 
-    auto* tarjeta = new QFrame;
-    tarjeta->setObjectName(QStringLiteral("admin-servicio-tarjeta"));
-    ponerClase(tarjeta, "tarjeta");
-    auto* col = new QVBoxLayout(tarjeta);
-    col->setContentsMargins(16, 14, 16, 14);
-    col->setSpacing(4);
-    QLabel* nombre = admin::rotulo(json::texto(s, "nombre"), false, 18, QFont::Black);
-    nombre->setObjectName(QStringLiteral("titulo"));
-    col->addWidget(nombre);
-    QLabel* lineas = admin::rotulo(admin::lineasServicio(s).join(QLatin1Char('\n')), false, 14);
-    lineas->setObjectName(QStringLiteral("lineas"));
-    ponerClase(lineas, "secundario");
-    col->addWidget(lineas);
-    lista->anadir(tarjeta);
+    lista->anadir(admin::tarjetaRegistro(QStringLiteral("admin-servicio-tarjeta"), json::texto(s, "nombre"), admin::lineasServicio(s)));
 
-    auto* boton = new QPushButton(icono(QStringLiteral("edit"), QPalette::ButtonText), t(QStringLiteral("Editar estado, plan y fecha de cobro")));
-    boton->setObjectName(QStringLiteral("admin-servicio-editar"));
-    boton->setMinimumHeight(44);
+    QPushButton* boton =
+        admin::botonAdmin(QStringLiteral("admin-servicio-editar"), QStringLiteral("Editar estado, plan y fecha de cobro"), QStringLiteral("edit"));
     connect(boton, &QPushButton::clicked, this, [this, s] { lanzar(editar(s)); });
     lista->anadir(boton);
 
@@ -365,24 +336,15 @@ QWidget* AdminServicioPagina::construir(const Json& datos)
 QCoro::Task<> AdminServicioPagina::editar(Json servicio)
 {
     QPointer<AdminServicioPagina> vivo(this);
-    QPointer<admin::DialogoServicio> d = new admin::DialogoServicio(servicio, this);
-    QCoro::Task<int> espera = esperarDialogo(d);
-    const int r = co_await std::move(espera);
-    std::optional<Json> cuerpo;
-    if (d) {
-        if (r == QDialog::Accepted)
-            cuerpo = d->cuerpo();
-        d->deleteLater();
-    }
-    if (!cuerpo || !vivo || !montada(vivo))
+    auto* d = new admin::DialogoServicio(servicio, this);
+    QCoro::Task<std::optional<Json>> pedido = cuerpoDe(d, [d] { return d->cuerpo(); });
+    const std::optional<Json> cuerpo = co_await std::move(pedido);
+    if (!cuerpo || !vivo)
         co_return;
+    // Cancelling is asked, when the server asks, in the danger red.
     const bool peligro = json::texto(*cuerpo, "estado") == QLatin1String("cancelada");
-    QCoro::Task<std::optional<Json>> guardado = guardarConfirmando(vivo, api_, admin::rutaServicio(id_), *cuerpo, peligro);
-    const std::optional<Json> respuesta = co_await std::move(guardado);
-    if (!respuesta || !vivo || !montada(vivo))
-        co_return;
-    QCoro::Task<> carga = vivo->recargar();
-    co_await std::move(carga);
+    QCoro::Task<> escrito = vivo->guardarYRecargar(admin::rutaServicio(id_), *cuerpo, peligro);
+    co_await std::move(escrito);
 }
 
 static const RegistroPagina registroAdminServicio(QStringLiteral("AdminServicioPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {

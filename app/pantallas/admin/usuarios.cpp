@@ -250,19 +250,7 @@ DialogoUsuario::DialogoUsuario(const Json& pagina, QWidget* padre) : QDialog(pad
     capas->addWidget(zona, 1);
     (void)u;
 
-    auto* botones = new QDialogButtonBox(this);
-    auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")), this);
-    cancelar->setObjectName(QStringLiteral("admin-usuario-cancelar"));
-    ponerClase(cancelar, "texto");
-    cancelar->setAutoDefault(false);
-    auto* guardar = new QPushButton(t(QStringLiteral("Guardar")), this);
-    guardar->setObjectName(QStringLiteral("admin-usuario-guardar"));
-    guardar->setAutoDefault(false);
-    botones->addButton(cancelar, QDialogButtonBox::RejectRole);
-    botones->addButton(guardar, QDialogButtonBox::AcceptRole);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    capas->addWidget(botones);
+    capas->addWidget(botonesGuardar(this, QStringLiteral("admin-usuario")));
     pintarFilas();
     resize(460, 600);
 }
@@ -377,20 +365,9 @@ QWidget* AdminUsuariosPagina::construir(const Json& datos)
 
 QCoro::Task<> AdminUsuariosPagina::abrir(qint64 id)
 {
-    // A double click also clicks twice: one page at a time.
-    if (abriendo_ || !api_)
-        co_return;
-    abriendo_ = true;
-    QPointer<AdminUsuariosPagina> vivo(this);
-    QCoro::Task<Json> abierta = ir(this, new AdminUsuarioPagina(api_, id));
+    Api* api = api_;
+    QCoro::Task<> abierta = abrirYRecargar([api, id] { return new AdminUsuarioPagina(api, id); }, true);
     co_await std::move(abierta);
-    if (!vivo)
-        co_return;
-    vivo->abriendo_ = false;
-    if (!montada(vivo))
-        co_return;
-    QCoro::Task<> carga = vivo->recargar();
-    co_await std::move(carga);
 }
 
 // ---- One user
@@ -406,42 +383,17 @@ AdminUsuarioPagina::AdminUsuarioPagina(Api* api, qint64 id, QWidget* padre)
 QWidget* AdminUsuarioPagina::construir(const Json& datos)
 {
     const Json& u = json::mapa(datos, "usuario");
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Lista* lista = admin::listaAdmin();
 
-    auto* tarjeta = new QFrame;
-    tarjeta->setObjectName(QStringLiteral("admin-usuario-tarjeta"));
-    ponerClase(tarjeta, "tarjeta");
-    auto* fila = new QHBoxLayout(tarjeta);
-    fila->setContentsMargins(16, 14, 16, 14);
-    fila->setSpacing(14);
-    auto* avatar = new Avatar(json::texto(u, "nombre"), json::en(u, "avatar"), 28, tarjeta);
+    auto* avatar = new Avatar(json::texto(u, "nombre"), json::en(u, "avatar"), 28);
     avatar->ponerIcono(QStringLiteral("person"));
-    fila->addWidget(avatar, 0, Qt::AlignTop);
-    auto* col = new QVBoxLayout;
-    col->setSpacing(4);
-    QLabel* nombre = admin::rotulo(json::texto(u, "nombre"), false, 18, QFont::ExtraBold);
-    nombre->setObjectName(QStringLiteral("titulo"));
-    col->addWidget(nombre);
-    QLabel* lineas = admin::rotulo(admin::lineasUsuario(datos).join(QLatin1Char('\n')), false, 14);
-    lineas->setObjectName(QStringLiteral("lineas"));
-    ponerClase(lineas, "secundario");
-    col->addWidget(lineas);
-    fila->addLayout(col, 1);
-    lista->anadir(tarjeta);
+    lista->anadir(admin::tarjetaRegistro(QStringLiteral("admin-usuario-tarjeta"), json::texto(u, "nombre"), admin::lineasUsuario(datos), avatar));
 
     auto boton = [&](const QString& nombreBoton, const QString& texto, const QString& iconoBoton, std::function<void()> accion,
                      const char* clase = nullptr) {
-        auto* b = new QPushButton(icono(iconoBoton, QPalette::ButtonText), t(texto));
-        b->setObjectName(nombreBoton);
-        b->setMinimumHeight(44);
-        if (clase)
-            ponerClase(b, clase);
+        QPushButton* b = admin::botonAdmin(nombreBoton, texto, iconoBoton, clase);
         connect(b, &QPushButton::clicked, this, std::move(accion));
         lista->anadir(b);
-        return b;
     };
     boton(QStringLiteral("admin-usuario-editar"), QStringLiteral("Editar datos, papel y acceso"), QStringLiteral("edit"),
           [this, datos] { lanzar(editar(datos)); });
@@ -450,10 +402,13 @@ QWidget* AdminUsuarioPagina::construir(const Json& datos)
     const Json& sePuede = json::mapa(u, "se_puede");
     if (json::verdad(sePuede, "dos_pasos"))
         boton(QStringLiteral("admin-usuario-dos-pasos"), QStringLiteral("Quitar la verificación en dos pasos"),
-              QStringLiteral("lock_open"), [this] { lanzar(dosPasos()); }, "contorno");
+              QStringLiteral("lock_open"),
+              [this] { lanzar(guardarYRecargar(admin::rutaUsuario(id_, QStringLiteral("/dos-pasos")), Json::object(), true)); },
+              "contorno");
     if (json::verdad(sePuede, "borrar"))
         boton(QStringLiteral("admin-usuario-borrar"), QStringLiteral("Borrar usuario"), QStringLiteral("delete"),
-              [this] { lanzar(borrar()); }, "textoPeligro");
+              [this] { lanzar(guardarYRecargar(admin::rutaUsuario(id_, QStringLiteral("/borrar")), Json::object(), true, true)); },
+              "textoPeligro");
 
     if (const Json& cuenta = json::en(u, "cuenta"); cuenta.is_object()) {
         const qint64 idCuenta = json::entero(cuenta, "id").value_or(0);
@@ -472,18 +427,12 @@ QWidget* AdminUsuarioPagina::construir(const Json& datos)
 QCoro::Task<> AdminUsuarioPagina::editar(Json pagina)
 {
     QPointer<AdminUsuarioPagina> vivo(this);
-    QPointer<admin::DialogoUsuario> d = new admin::DialogoUsuario(pagina, this);
-    QCoro::Task<int> espera = esperarDialogo(d);
-    const int r = co_await std::move(espera);
-    std::optional<Json> cuerpo;
-    if (d) {
-        if (r == QDialog::Accepted)
-            cuerpo = d->cuerpo();
-        d->deleteLater();
-    }
-    if (!cuerpo || !vivo || !montada(vivo))
+    auto* d = new admin::DialogoUsuario(pagina, this);
+    QCoro::Task<std::optional<Json>> pedido = cuerpoDe(d, [d] { return d->cuerpo(); });
+    const std::optional<Json> cuerpo = co_await std::move(pedido);
+    if (!cuerpo || !vivo)
         co_return;
-    QCoro::Task<> escrito = vivo->escribir(admin::rutaUsuario(id_), *cuerpo, false, false);
+    QCoro::Task<> escrito = vivo->guardarYRecargar(admin::rutaUsuario(id_), *cuerpo);
     co_await std::move(escrito);
 }
 
@@ -513,33 +462,6 @@ QCoro::Task<> AdminUsuarioPagina::clave(Json usuario)
                                          json::textoSi(*r, "whatsapp"), nota);
     QCoro::Task<Json> abierta = ir(vivo, enlace);
     co_await std::move(abierta);
-}
-
-QCoro::Task<> AdminUsuarioPagina::dosPasos()
-{
-    QCoro::Task<> escrito = escribir(admin::rutaUsuario(id_, QStringLiteral("/dos-pasos")), Json::object(), true, false);
-    co_await std::move(escrito);
-}
-
-QCoro::Task<> AdminUsuarioPagina::borrar()
-{
-    QCoro::Task<> escrito = escribir(admin::rutaUsuario(id_, QStringLiteral("/borrar")), Json::object(), true, true);
-    co_await std::move(escrito);
-}
-
-QCoro::Task<> AdminUsuarioPagina::escribir(QString ruta, Json cuerpo, bool peligro, bool cerrarDespues)
-{
-    QPointer<AdminUsuarioPagina> vivo(this);
-    QCoro::Task<std::optional<Json>> guardado = guardarConfirmando(this, api_, ruta, std::move(cuerpo), peligro);
-    const std::optional<Json> r = co_await std::move(guardado);
-    if (!r || !vivo || !montada(vivo))
-        co_return;
-    if (cerrarDespues) {
-        vivo->cerrar();
-        co_return;
-    }
-    QCoro::Task<> carga = vivo->recargar();
-    co_await std::move(carga);
 }
 
 QCoro::Task<> AdminUsuarioPagina::verCuenta(qint64 cuenta)

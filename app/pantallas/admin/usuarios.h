@@ -85,7 +85,6 @@ private:
     QString grupo_ = QStringLiteral("todos");
     int vez_ = 0;
     QPointer<admin::ModeloLista> modelo_;
-    bool abriendo_ = false;
 };
 
 class AdminUsuarioPagina : public admin::PaginaAdmin {
@@ -99,11 +98,7 @@ protected:
 private:
     QCoro::Task<> editar(Json pagina);
     QCoro::Task<> clave(Json usuario);
-    QCoro::Task<> dosPasos();
-    QCoro::Task<> borrar();
     QCoro::Task<> verCuenta(qint64 cuenta);
-    // A write with an empty body through the handshake; reloads or closes the page after an answer.
-    QCoro::Task<> escribir(QString ruta, Json cuerpo, bool peligro, bool cerrarDespues);
 
     qint64 id_ = 0;
 };
