@@ -255,6 +255,9 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QPushButton[clase=\"enlace\"]:hover { background: %1; }\n").arg(velo);
     h += QStringLiteral("QPushButton[clase=\"peligro\"] { background: %1; color: white; }\n").arg(rojoFondo);
     h += QStringLiteral("QPushButton[clase=\"peligro\"]:hover { background: %1; }\n").arg(css(QColor(Colores::rojo).darker(112)));
+    h += QStringLiteral("QPushButton[clase=\"textoPeligro\"] { background: transparent; color: %1; padding: 8px 12px; }\n")
+             .arg(css(tinta(oscuro, QColor(Colores::rojo))));
+    h += QStringLiteral("QPushButton[clase=\"textoPeligro\"]:hover { background: %1; }\n").arg(velo);
     h += QStringLiteral("QPushButton[clase=\"fab\"] { background: %1; color: %2; border-radius: 16px; padding: 16px; }\n").arg(prim, sobrePrim);
     h += QStringLiteral("QToolButton { background: transparent; color: %1; border: none; border-radius: 12px; padding: 6px; }\n").arg(texto);
     h += QStringLiteral("QToolButton:hover { background: %1; }\n").arg(velo);

@@ -1,0 +1,559 @@
+#include "pantallas/admin/piezas_admin.h"
+
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ayudas.h"
+#include "pantallas/admin/admin.h"
+#include "fechas.h"
+#include "idioma.h"
+#include "tareas.h"
+#include "tema.h"
+#include "widgets/cargador.h"
+#include "widgets/comunes.h"
+#include "widgets/hoja.h"
+#include "widgets/imagenes.h"
+#include "widgets/tarjetas_web.h"
+#include "widgets/texto.h"
+
+namespace {
+
+// A value of a change as its text; null as a dash.
+QString valorCambioAdmin(const Json& v) { return v.is_null() ? QStringLiteral("—") : json::comoTexto(v); }
+
+constexpr int kRellenoListaAdmin = 12;
+constexpr int kHuecoListaAdmin = 4;
+constexpr int kCirculoListaAdmin = 40;
+
+QFont fuenteTituloListaAdmin(bool tachado)
+{
+    QFont f = fuenteTema(15, QFont::Bold);
+    f.setStrikeOut(tachado);
+    return f;
+}
+QFont fuenteLineaListaAdmin() { return fuenteTema(13); }
+
+} // namespace
+
+namespace admin {
+
+QString _euros(const Json& valor)
+{
+    QString r = QString::number(json::numero(valor).value_or(0.0), 'f', 2);
+    r.replace(QLatin1Char('.'), QLatin1Char(','));
+    return r + QStringLiteral(" €");
+}
+
+QString _detalle(const Json& entrada)
+{
+    const Json& detalle = json::en(entrada, "detalle");
+    const Json& campos = json::en(detalle, "cambios");
+    if (!campos.is_object())
+        return {};
+    QStringList lineas;
+    for (const auto& [campo, valor] : campos.items()) {
+        const QString nombre = json::q(campo);
+        if (valor.is_array() && valor.size() == 2)
+            lineas << nombre + QStringLiteral(": ") + valorCambioAdmin(valor[0]) + QStringLiteral(" → ")
+                    + valorCambioAdmin(valor[1]);
+        else
+            lineas << nombre + QStringLiteral(": ") + json::comoTexto(valor);
+    }
+    return lineas.join(QLatin1Char('\n'));
+}
+
+QWidget* cambios(const Json& lista)
+{
+    QList<QWidget*> filas;
+    if (lista.is_array()) {
+        for (const Json& e : lista) {
+            if (!e.is_object())
+                continue;
+            QStringList sub;
+            if (const QString cuando = fechaLarga(json::texto(e, "fecha")); !cuando.isEmpty())
+                sub << cuando;
+            if (const QString d = _detalle(e); !d.isEmpty())
+                sub << d;
+            auto* f = fila(QStringLiteral("cambio-%1").arg(filas.size()), QStringLiteral("history"),
+                           json::texto(e, "accion") + QStringLiteral(" · ") + json::texto(e, "quien"), sub.join(QLatin1Char('\n')));
+            filas << f;
+        }
+    }
+    if (filas.isEmpty())
+        return nullptr;
+    auto* caja = new QWidget;
+    caja->setObjectName(QStringLiteral("admin-cambios"));
+    auto* columna = new QVBoxLayout(caja);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    columna->addWidget(new Titulo(QStringLiteral("Últimos cambios")));
+    columna->addWidget(tarjetaConFilas(QStringLiteral("lista-cambios"), filas, 6));
+    return caja;
+}
+
+// ---- Search bar
+
+BarraBuscar::BarraBuscar(const QString& pista, QWidget* padre) : QFrame(padre)
+{
+    setObjectName(QStringLiteral("barra-buscar"));
+    auto* capas = new QHBoxLayout(this);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(6);
+    campo_ = new QLineEdit(this);
+    campo_->setObjectName(QStringLiteral("admin-buscar"));
+    campo_->setPlaceholderText(t(pista));
+    campo_->setAccessibleName(t(pista));
+    campo_->setInputMethodHints(Qt::ImhNoPredictiveText);
+    campo_->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
+    capas->addWidget(campo_, 1);
+    auto* ir = new QToolButton(this);
+    ir->setObjectName(QStringLiteral("admin-buscar-ir"));
+    ir->setIcon(icono(QStringLiteral("arrow_forward"), QPalette::ButtonText));
+    ir->setToolTip(t(QStringLiteral("Buscar")));
+    ir->setAccessibleName(t(QStringLiteral("Buscar")));
+    capas->addWidget(ir);
+    connect(ir, &QToolButton::clicked, this, &BarraBuscar::buscar);
+    connect(campo_, &QLineEdit::returnPressed, this, &BarraBuscar::buscar);
+}
+
+QString BarraBuscar::texto() const { return campo_->text(); }
+
+// ---- Rows and sheets
+
+QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
+{
+    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
+    l->setFont(fuenteTema(tam, peso));
+    l->setWordWrap(true);
+    return l;
+}
+
+Tocable* fila(const QString& nombre, const QString& nombreIcono, const QString& titulo, const QString& subtitulo,
+              std::function<void()> alTocar, const QString& alFinal, const QColor& colorIcono)
+{
+    auto* f = new Tocable(std::move(alTocar));
+    f->setObjectName(nombre);
+    ponerClase(f, "fila");
+    f->setProperty("icono", nombreIcono);
+    f->setAccessibleName(subtitulo.isEmpty() ? titulo : titulo + QStringLiteral(". ") + subtitulo);
+    auto* capas = new QHBoxLayout(f);
+    capas->setContentsMargins(8, 10, 8, 10);
+    capas->setSpacing(14);
+    capas->addWidget(new IconoVista(nombreIcono, 24,
+                                    [colorIcono](const QWidget* w) {
+                                        return colorIcono.isValid() ? tinta(w, colorIcono) : w->palette().color(QPalette::Text);
+                                    },
+                                    f),
+                     0, Qt::AlignVCenter);
+    auto* columna = new QVBoxLayout;
+    columna->setSpacing(2);
+    QLabel* arriba = rotulo(titulo, false, 15);
+    arriba->setObjectName(QStringLiteral("titulo"));
+    columna->addWidget(arriba);
+    if (!subtitulo.isEmpty()) {
+        QLabel* abajo = rotulo(subtitulo, false, 13);
+        abajo->setObjectName(QStringLiteral("subtitulo"));
+        ponerClase(abajo, "secundario");
+        columna->addWidget(abajo);
+    }
+    capas->addLayout(columna, 1);
+    if (!alFinal.isEmpty())
+        capas->addWidget(new IconoVista(alFinal, 20, [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, f),
+                         0, Qt::AlignVCenter);
+    return f;
+}
+
+Hoja* hoja(QWidget* contexto, const QString& nombre)
+{
+    auto* h = new Hoja(contexto);
+    h->setObjectName(nombre);
+    auto* asa = new QFrame(h);
+    ponerClase(asa, "asa");
+    h->cuerpo()->addWidget(asa, 0, Qt::AlignHCenter);
+    h->cuerpo()->addSpacing(12);
+    return h;
+}
+
+Tocable* opcionHoja(Hoja* h, const QString& nombre, const QString& nombreIcono, const QString& titulo, const QString& subtitulo,
+                    const Json& valor)
+{
+    QPointer<Hoja> viva(h);
+    auto* f = fila(nombre, nombreIcono, titulo, subtitulo, [viva, valor] {
+        if (viva)
+            viva->terminar(valor);
+    });
+    h->cuerpo()->addWidget(f);
+    return f;
+}
+
+QFrame* tarjetaRegistro(const QString& nombre, const QString& titulo, const QStringList& lineas, QWidget* delante, QWidget* detras)
+{
+    auto* tarjeta = new QFrame;
+    tarjeta->setObjectName(nombre);
+    ponerClase(tarjeta, "tarjeta");
+    auto* fila = new QHBoxLayout(tarjeta);
+    fila->setContentsMargins(16, 14, detras ? 12 : 16, 14);
+    fila->setSpacing(14);
+    if (delante)
+        fila->addWidget(delante, 0, Qt::AlignTop);
+    auto* col = new QVBoxLayout;
+    col->setSpacing(4);
+    QLabel* arriba = rotulo(titulo, false, 18, QFont::ExtraBold);
+    arriba->setObjectName(QStringLiteral("titulo"));
+    col->addWidget(arriba);
+    if (!lineas.isEmpty()) {
+        QLabel* abajo = rotulo(lineas.join(QLatin1Char('\n')), false, 14);
+        abajo->setObjectName(QStringLiteral("lineas"));
+        ponerClase(abajo, "secundario");
+        col->addWidget(abajo);
+    }
+    fila->addLayout(col, 1);
+    if (detras)
+        fila->addWidget(detras, 0, Qt::AlignTop);
+    return tarjeta;
+}
+
+Lista* listaAdmin()
+{
+    auto* lista = new Lista;
+    lista->columna()->setSpacing(10);
+    lista->widget()->setMaximumWidth(760);
+    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return lista;
+}
+
+QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
+{
+    auto* b = new QPushButton(icono(nombreIcono, QPalette::ButtonText), t(texto));
+    b->setObjectName(nombre);
+    b->setMinimumHeight(44);
+    if (clase)
+        ponerClase(b, clase);
+    return b;
+}
+
+QWidget* botonesGuardar(QDialog* dialogo, const QString& prefijo)
+{
+    auto* botones = new QDialogButtonBox(dialogo);
+    auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")), dialogo);
+    cancelar->setObjectName(prefijo + QStringLiteral("-cancelar"));
+    ponerClase(cancelar, "texto");
+    cancelar->setAutoDefault(false);
+    auto* guardar = new QPushButton(t(QStringLiteral("Guardar")), dialogo);
+    guardar->setObjectName(prefijo + QStringLiteral("-guardar"));
+    guardar->setAutoDefault(false);
+    botones->addButton(cancelar, QDialogButtonBox::RejectRole);
+    botones->addButton(guardar, QDialogButtonBox::AcceptRole);
+    QObject::connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    return botones;
+}
+
+QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate primero, QDate ultimo, QDate inicial)
+{
+    auto* d = new QDialog(contexto);
+    d->setObjectName(QStringLiteral("elegir-dia"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(t(QStringLiteral("Elige el día")));
+    auto* capas = new QVBoxLayout(d);
+    auto* calendario = new QCalendarWidget(d);
+    calendario->setObjectName(QStringLiteral("calendario"));
+    calendario->setLocale(Idioma::locale());
+    calendario->setFirstDayOfWeek(Qt::Monday);
+    calendario->setDateRange(primero, ultimo);
+    calendario->setSelectedDate(std::clamp(inicial.isValid() ? inicial : primero, primero, ultimo));
+    capas->addWidget(calendario);
+    auto* botones = new QDialogButtonBox(d);
+    auto* no = new QPushButton(t(QStringLiteral("Cancelar")), d);
+    no->setObjectName(QStringLiteral("cancelar"));
+    ponerClase(no, "texto");
+    auto* si = new QPushButton(t(QStringLiteral("Elegir")), d);
+    si->setObjectName(QStringLiteral("aceptar"));
+    botones->addButton(no, QDialogButtonBox::RejectRole);
+    botones->addButton(si, QDialogButtonBox::AcceptRole);
+    QObject::connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    QObject::connect(calendario, &QCalendarWidget::activated, d, &QDialog::accept);
+    capas->addWidget(botones);
+    // Read while the calendar still exists.
+    auto elegido = std::make_shared<std::optional<QDate>>();
+    QObject::connect(d, &QDialog::finished, d, [elegido, calendario](int r) {
+        if (r == QDialog::Accepted)
+            *elegido = calendario->selectedDate();
+    });
+    co_await esperarDialogo(d);
+    co_return *elegido;
+}
+
+// ---- Long lists
+
+void ModeloLista::poner(QList<FilaLista> filas)
+{
+    beginResetModel();
+    filas_ = std::move(filas);
+    fotos_.clear();
+    ++vez_;
+    endResetModel();
+    for (int i = 0; i < filas_.size(); ++i)
+        if (imagenes::direccionValida(filas_.at(i).foto))
+            lanzar(cargarFoto(vez_, i, filas_.at(i).foto));
+}
+
+QCoro::Task<> ModeloLista::cargarFoto(int vez, int fila, QString url)
+{
+    QPointer<ModeloLista> vivo(this);
+    QCoro::Task<QImage> carga = imagenes::cargar(url, kCirculoListaAdmin * 3);
+    const QImage imagen = co_await std::move(carga);
+    if (!vivo || vez != vez_ || imagen.isNull() || fila >= filas_.size())
+        co_return;
+    fotos_.insert(fila, imagen);
+    Q_EMIT dataChanged(index(fila), index(fila), {FotoRol});
+}
+
+int ModeloLista::filaConId(qint64 id) const
+{
+    for (int i = 0; i < filas_.size(); ++i)
+        if (filas_.at(i).id == id)
+            return i;
+    return -1;
+}
+
+int ModeloLista::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : static_cast<int>(filas_.size()); }
+
+QVariant ModeloLista::data(const QModelIndex& i, int rol) const
+{
+    if (!i.isValid() || i.row() >= filas_.size())
+        return {};
+    const FilaLista& f = filas_.at(i.row());
+    switch (rol) {
+    case Qt::DisplayRole:
+        return f.titulo;
+    case Qt::AccessibleTextRole:
+        return QStringList{f.titulo, f.lineas.join(QStringLiteral(". "))}.join(QStringLiteral(". "));
+    case IdRol:
+        return f.id;
+    case ClaveRol:
+        return f.clave;
+    case LineasRol:
+        return f.lineas;
+    case IconoRol:
+        return f.icono;
+    case ColorRol:
+        return f.colorIcono;
+    case FotoRol:
+        return fotos_.value(i.row());
+    case ApagadoRol:
+        return f.apagado;
+    case FinalRol:
+        return f.alFinal;
+    default:
+        return {};
+    }
+}
+
+int DelegadoLista::alto()
+{
+    const int texto = QFontMetrics(fuenteTituloListaAdmin(false)).lineSpacing() + 2
+        + 2 * QFontMetrics(fuenteLineaListaAdmin()).lineSpacing();
+    return std::max(texto, kCirculoListaAdmin) + 2 * kRellenoListaAdmin + 2 * kHuecoListaAdmin;
+}
+
+QSize DelegadoLista::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const { return {op.rect.width(), alto()}; }
+
+void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
+{
+    const Tema& tema = temaActual();
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF caja = QRectF(op.rect).adjusted(0.5, kHuecoListaAdmin + 0.5, -0.5, -kHuecoListaAdmin - 0.5);
+    QPainterPath camino;
+    camino.addRoundedRect(caja, 16, 16);
+    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
+    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
+    if (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver))
+        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
+    p->setPen(QPen(borde, 1));
+    p->drawPath(camino);
+
+    const QRect dentro = caja.toRect().adjusted(kRellenoListaAdmin, kRellenoListaAdmin, -kRellenoListaAdmin, -kRellenoListaAdmin);
+    const bool apagado = i.data(ModeloLista::ApagadoRol).toBool();
+    const QColor base = i.data(ModeloLista::ColorRol).value<QColor>().isValid() ? i.data(ModeloLista::ColorRol).value<QColor>()
+                                                                                 : QColor(Colores::azul);
+    const QColor color = tinta(op.widget, base);
+
+    // The circle: the photo, or the icon on a light disc (grey for someone who cannot sign in).
+    const QRect circulo(dentro.left(), dentro.center().y() - kCirculoListaAdmin / 2, kCirculoListaAdmin, kCirculoListaAdmin);
+    const QImage foto = i.data(ModeloLista::FotoRol).value<QImage>();
+    QPainterPath redondo;
+    redondo.addEllipse(circulo);
+    if (!foto.isNull()) {
+        p->save();
+        p->setClipPath(redondo);
+        p->drawImage(QRectF(circulo), foto);
+        p->restore();
+    } else {
+        QColor fondo = apagado ? QColor(Colores::gris) : base;
+        fondo.setAlphaF(apagado ? 0.25f : 0.12f);
+        p->fillPath(redondo, fondo);
+        icono(i.data(ModeloLista::IconoRol).toString(), apagado ? tinta(op.widget, QColor(Colores::gris)) : color)
+            .paint(p, circulo.adjusted(9, 9, -9, -9));
+    }
+
+    const QString alFinal = i.data(ModeloLista::FinalRol).toString();
+    int derecha = dentro.right();
+    if (!alFinal.isEmpty()) {
+        const QRect r(dentro.right() - 20, dentro.center().y() - 10, 20, 20);
+        icono(alFinal, op.palette.color(QPalette::PlaceholderText)).paint(p, r);
+        derecha = r.left() - 8;
+    }
+    const int x = circulo.right() + 14;
+    const int ancho = std::max(derecha - x, 40);
+    const QFont fTitulo = fuenteTituloListaAdmin(apagado);
+    const QFontMetrics mTitulo(fTitulo);
+    const QFont fLinea = fuenteLineaListaAdmin();
+    const QFontMetrics mLinea(fLinea);
+    const QStringList lineas = i.data(ModeloLista::LineasRol).toStringList();
+    const int altoTexto = mTitulo.lineSpacing() + 2 + static_cast<int>(lineas.size()) * mLinea.lineSpacing();
+    int y = dentro.center().y() - altoTexto / 2;
+    p->setFont(fTitulo);
+    p->setPen(op.palette.color(QPalette::Text));
+    p->drawText(QRect(x, y, ancho, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, ancho));
+    y += mTitulo.lineSpacing() + 2;
+    p->setFont(fLinea);
+    p->setPen(tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText));
+    for (const QString& l : lineas) {
+        p->drawText(QRect(x, y, ancho, mLinea.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    mLinea.elidedText(l, Qt::ElideRight, ancho));
+        y += mLinea.lineSpacing();
+    }
+    p->restore();
+}
+
+VistaLista::VistaLista(ModeloLista* modelo, const QString& nombre, const QString& nombreAccesible, QWidget* padre)
+    : QListView(padre)
+{
+    setObjectName(nombre);
+    setAccessibleName(t(nombreAccesible));
+    setModel(modelo);
+    setItemDelegate(new DelegadoLista(this));
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& i) { Q_EMIT tocada(i.data(ModeloLista::IdRol).toLongLong()); });
+}
+
+void VistaLista::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && currentIndex().isValid()) {
+        Q_EMIT tocada(currentIndex().data(ModeloLista::IdRol).toLongLong());
+        return;
+    }
+    QListView::keyPressEvent(e);
+}
+
+} // namespace admin
+
+// ---- Pages
+
+namespace admin {
+
+PaginaAdmin::PaginaAdmin(const QString& titulo, Api* api, QWidget* padre) : Pagina(titulo, padre), api_(api)
+{
+    capas_ = new QVBoxLayout(contenido());
+    capas_->setContentsMargins(0, 0, 0, 0);
+    capas_->setSpacing(0);
+}
+
+Cargador* PaginaAdmin::cargador() const { return cargador_; }
+
+void PaginaAdmin::ponerArriba(QWidget* arriba) { capas_->insertWidget(0, arriba); }
+
+void PaginaAdmin::ponerCargador(Carga carga)
+{
+    if (cargador_) {
+        // The control that asked for this may be inside the old content: it goes on the next turn.
+        capas_->removeWidget(cargador_);
+        cargador_->hide();
+        cargador_->deleteLater();
+    }
+    cargador_ = new Cargador(std::move(carga), [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
+    capas_->addWidget(cargador_, 1);
+}
+
+QCoro::Task<> PaginaAdmin::recargar()
+{
+    QPointer<Cargador> c = cargador_;
+    if (!c)
+        co_return;
+    QCoro::Task<> carga = c->recargar();
+    co_await std::move(carga);
+}
+
+QCoro::Task<> PaginaAdmin::abrirYRecargar(std::function<Pagina*()> crear, bool unaVez)
+{
+    if ((unaVez && abriendo_) || !api_)
+        co_return;
+    if (unaVez)
+        abriendo_ = true;
+    QPointer<PaginaAdmin> vivo(this);
+    QCoro::Task<Json> abierta = ir(this, crear());
+    co_await std::move(abierta);
+    if (!vivo)
+        co_return;
+    if (unaVez)
+        vivo->abriendo_ = false;
+    if (!montada(vivo))
+        co_return;
+    QCoro::Task<> carga = vivo->recargar();
+    co_await std::move(carga);
+}
+
+QCoro::Task<> PaginaAdmin::guardarYRecargar(QString ruta, Json cuerpo, bool peligro, bool cerrarDespues)
+{
+    QPointer<PaginaAdmin> vivo(this);
+    QCoro::Task<std::optional<Json>> guardado = guardarConfirmando(this, api_, ruta, std::move(cuerpo), peligro);
+    const std::optional<Json> r = co_await std::move(guardado);
+    if (!r || !vivo || !montada(vivo))
+        co_return;
+    if (cerrarDespues) {
+        vivo->cerrar();
+        co_return;
+    }
+    QCoro::Task<> carga = vivo->recargar();
+    co_await std::move(carga);
+}
+
+QCoro::Task<std::optional<Json>> PaginaAdmin::cuerpoDe(QDialog* dialogo, std::function<Json()> cuerpo)
+{
+    QPointer<PaginaAdmin> vivo(this);
+    QPointer<QDialog> d(dialogo);
+    QCoro::Task<int> espera = esperarDialogo(d);
+    const int r = co_await std::move(espera);
+    std::optional<Json> leido;
+    if (d) {
+        if (r == QDialog::Accepted)
+            leido = cuerpo();
+        d->deleteLater();
+    }
+    if (!vivo || !montada(vivo))
+        co_return std::nullopt;
+    co_return leido;
+}
+
+} // namespace admin

@@ -1,0 +1,180 @@
+#pragma once
+// What the administration screens share among themselves and nobody else: the money text, the change
+// history, the search bar, rows, sheets, the day picker and the model of the long lists.
+
+#include <QAbstractListModel>
+#include <QCoroTask>
+#include <QDate>
+#include <QFrame>
+#include <QImage>
+#include <QListView>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <functional>
+#include <optional>
+
+#include "json.h"
+#include "widgets/pagina.h"
+
+class Api;
+class Cargador;
+class Hoja;
+class Lista;
+class QDialog;
+class QPushButton;
+class QVBoxLayout;
+class QLabel;
+class QLineEdit;
+class Tocable;
+
+namespace admin {
+
+// Money as the console writes it whatever the language: two decimals, a decimal comma, no grouping
+// and " €"; a missing value counts as 0 (1234.5 is "1234,50 €").
+QString _euros(const Json& valor);
+
+// The detail line of one change entry: "campo: antes → después" per changed field, in the server's order.
+QString _detalle(const Json& entrada);
+
+// The section "Últimos cambios" of a record; null when the list holds no entry.
+QWidget* cambios(const Json& lista);
+
+// One dense search field that searches only on its arrow or the Enter key, never while typing.
+class BarraBuscar : public QFrame {
+    Q_OBJECT
+public:
+    explicit BarraBuscar(const QString& pista, QWidget* padre = nullptr);
+    QLineEdit* campo() const { return campo_; }
+    QString texto() const;
+
+Q_SIGNALS:
+    void buscar();
+
+private:
+    QLineEdit* campo_ = nullptr;
+};
+
+// A row: an icon, a title and a subtitle (texts already in the shown language), an optional icon at
+// the end; tappable when given an action. `colorIcono` invalid: the text's colour.
+Tocable* fila(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
+              std::function<void()> alTocar = {}, const QString& alFinal = {}, const QColor& colorIcono = {});
+// A label of ours (translated) or from outside (as it comes); plain text, wrapped.
+QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = 400);
+
+// A bottom sheet with its handle, and one of its choices.
+Hoja* hoja(QWidget* contexto, const QString& nombre);
+Tocable* opcionHoja(Hoja* h, const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
+                    const Json& valor);
+
+// A record's header card: an optional view in front (icon, avatar), the name in heavy type, its lines
+// (texts already in the shown language, none left out) and an optional control at the end.
+QFrame* tarjetaRegistro(const QString& nombre, const QString& titulo, const QStringList& lineas, QWidget* delante = nullptr,
+                        QWidget* detras = nullptr);
+
+// The standard scrolling column of a console page, centred and at most 760 wide.
+Lista* listaAdmin();
+// A wide button of a page: filled, or with a component style ("contorno", "textoPeligro").
+QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QString& icono, const char* clase = nullptr);
+// "Cancelar" and "Guardar" at the foot of an edit dialog, named `prefijo` + "-cancelar" / "-guardar".
+QWidget* botonesGuardar(QDialog* dialogo, const QString& prefijo);
+
+// A day between `primero` and `ultimo`, starting at `inicial` (moved inside the range); nothing
+// when dismissed.
+QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate primero, QDate ultimo, QDate inicial);
+
+// One row of a long list, worked out when the answer arrives.
+struct FilaLista {
+    qint64 id = 0;
+    QString clave;  // "usuario-7", "cuenta-3"
+    QString titulo;
+    QStringList lineas; // up to two
+    QString icono;
+    QColor colorIcono;  // invalid: the brand blue
+    QString foto;       // a picture's address, or empty
+    bool apagado = false;  // grey circle, struck-through title
+    QString alFinal = QStringLiteral("chevron_right");
+};
+
+class ModeloLista : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Rol { IdRol = Qt::UserRole + 1, ClaveRol, LineasRol, IconoRol, ColorRol, FotoRol, ApagadoRol, FinalRol };
+    using QAbstractListModel::QAbstractListModel;
+
+    void poner(QList<FilaLista> filas);
+    const FilaLista& filaDe(int i) const { return filas_.at(i); }
+    // The row of an id, or -1.
+    int filaConId(qint64 id) const;
+    int rowCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& i, int rol) const override;
+
+private:
+    QCoro::Task<> cargarFoto(int vez, int fila, QString url);
+
+    QList<FilaLista> filas_;
+    QHash<int, QImage> fotos_;
+    int vez_ = 0;
+};
+
+class DelegadoLista : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static int alto();
+    void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
+};
+
+// The list view of those rows; `tocada` once per tap or Enter on a row.
+class VistaLista : public QListView {
+    Q_OBJECT
+public:
+    VistaLista(ModeloLista* modelo, const QString& nombre, const QString& nombreAccesible, QWidget* padre = nullptr);
+
+Q_SIGNALS:
+    void tocada(qint64 id);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+} // namespace admin
+
+
+namespace admin {
+
+// A page of the console over one loader; a new loader (a new search) replaces the old one, whose
+// answer is then dropped.
+class PaginaAdmin : public Pagina {
+    Q_OBJECT
+public:
+    explicit PaginaAdmin(const QString& titulo, Api* api, QWidget* padre = nullptr);
+    Cargador* cargador() const;
+    QCoro::Task<> recargar();
+    // Opens the page `crear` makes and reloads once it closes, if this page is still shown. With
+    // `unaVez`, a tap while a page it opened is still open does nothing (a double click taps twice).
+    QCoro::Task<> abrirYRecargar(std::function<Pagina*()> crear, bool unaVez = false);
+    // A write through the confirm-and-save handshake; after an answer the page reloads, or closes
+    // with `cerrarDespues`.
+    QCoro::Task<> guardarYRecargar(QString ruta, Json cuerpo, bool peligro = false, bool cerrarDespues = false);
+    // Awaits an edit dialog; its body (read through `cuerpo` while it exists) when it was accepted
+    // and this page is still shown.
+    QCoro::Task<std::optional<Json>> cuerpoDe(QDialog* dialogo, std::function<Json()> cuerpo);
+
+protected:
+    using Carga = std::function<QCoro::Task<Json>()>;
+    // `arriba` (a search bar, a switch) stays above the loader.
+    void ponerArriba(QWidget* arriba);
+    void ponerCargador(Carga carga);
+    // What the loader shows for an answer.
+    virtual QWidget* construir(const Json& datos) = 0;
+
+    QPointer<Api> api_;
+
+private:
+    QVBoxLayout* capas_ = nullptr;
+    QPointer<Cargador> cargador_;
+    bool abriendo_ = false;
+};
+
+} // namespace admin

@@ -1,0 +1,99 @@
+#include <QtTest>
+#include <QLabel>
+#include <QPushButton>
+
+#include "api.h"
+#include "demo.h"
+#include "entorno.h"
+#include "idioma.h"
+#include "pantallas/admin/cuentas.h"
+#include "pantallas/admin/hub.h"
+#include "pantallas/admin/servicio_admin.h"
+#include "pantallas/admin/usuarios.h"
+#include "soporte.h"
+#include "widgets/cargador.h"
+#include "widgets/marco.h"
+#include "widgets/mensajero.h"
+#include "widgets/navegador.h"
+#include "widgets/tarjetas_web.h"
+
+// What a visitor of the boss's demonstration reaches in the console: the hub, the users and their
+// pages, the accounts with their services; writes get the demonstration's refusal.
+class PruebaDemoAdmin : public QObject {
+    Q_OBJECT
+    CarpetaPrueba carpeta;
+    std::unique_ptr<Marco> marco;
+    Api* api = nullptr;
+
+    template <typename P>
+    P* mostrar(P* pagina)
+    {
+        marco->navegador()->meter(pagina);
+        [&] { QTRY_VERIFY(pagina->cargador() && pagina->cargador()->hayDatos()); }();
+        return pagina;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        marco = std::make_unique<Marco>();
+        marco->resize(700, 900);
+        marco->show();
+        auto hecha = terminar(apiDemo(QStringLiteral("jefe"), carpeta.dispositivo()));
+        QVERIFY_BIEN(hecha);
+        api = *hecha.valor;
+        marco->entorno()->poner(api, nullptr);
+        marco->empezar(new Pagina(QStringLiteral("Más")));
+    }
+    void cleanup()
+    {
+        marco.reset();
+        QPointer<Api> ida(api);
+        if (api)
+            api->retirar();
+        api = nullptr;
+        QTRY_VERIFY(!ida);
+    }
+
+    void recorrido()
+    {
+        auto* hub = mostrar(new AdminPagina(api));
+        QVERIFY(!hub->cargador()->error());
+        for (const char* entrada : {"admin-usuarios", "admin-cuentas", "admin-pagos", "admin-catalogo"})
+            QVERIFY2(hub->cargador()->contenido()->findChild<Tocable*>(QString::fromLatin1(entrada)), entrada);
+
+        auto* usuarios = mostrar(new AdminUsuariosPagina(api));
+        QVERIFY(!usuarios->cargador()->error());
+        QTRY_VERIFY(usuarios->modelo());
+        QVERIFY(usuarios->modelo()->rowCount() >= 6);
+        QVERIFY(usuarios->cargador()->contenido()->findChild<QLabel*>(QStringLiteral("admin-se-ven")));
+        for (int i = 0; i < usuarios->modelo()->rowCount(); ++i) {
+            auto* u = mostrar(new AdminUsuarioPagina(api, usuarios->modelo()->filaDe(i).id));
+            QVERIFY2(!u->cargador()->error(), qPrintable(usuarios->modelo()->filaDe(i).titulo));
+            u->cerrar();
+        }
+
+        auto* cuentas = mostrar(new AdminCuentasPagina(api));
+        QTRY_VERIFY(cuentas->modelo());
+        QVERIFY(cuentas->modelo()->rowCount() >= 3);
+        for (const qint64 id : {21, 22, 23, 24}) {
+            auto* c = mostrar(new AdminCuentaPagina(api, id));
+            QVERIFY(!c->cargador()->error());
+            c->cerrar();
+        }
+        for (const qint64 id : {301, 302, 303, 304, 305}) {
+            auto* s = mostrar(new AdminServicioPagina(api, id));
+            QVERIFY(!s->cargador()->error());
+            s->cerrar();
+        }
+
+        // A write is refused with the demonstration's own message.
+        auto* cuenta = mostrar(new AdminCuentaPagina(api, 24));
+        cuenta->cargador()->contenido()->findChild<QPushButton*>(QStringLiteral("admin-cuenta-reabrir"))->click();
+        QTRY_VERIFY(marco->mensajero()->mostrando());
+        QCOMPARE(marco->mensajero()->texto(), Idioma::t(QString::fromUtf8(demo::kNoSeGuarda)));
+    }
+};
+
+QTEST_MAIN(PruebaDemoAdmin)
+#include "prueba_demo_admin.moc"
