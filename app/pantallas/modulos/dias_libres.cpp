@@ -100,11 +100,8 @@ QWidget* tarjetaLibres(const VistaEquipo& v, const Json& registro)
 
 QWidget* seccionLibres(const VistaEquipo& v)
 {
-    auto* s = new QWidget;
-    s->setObjectName(QStringLiteral("dias-libres"));
-    auto* columna = new QVBoxLayout(s);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->addWidget(titulo(QStringLiteral("Días libres")));
+    QVBoxLayout* columna = nullptr;
+    QWidget* s = seccion(QStringLiteral("dias-libres"), QStringLiteral("Días libres"), &columna);
     for (const Json& r : _lista(json::en(v.datos, "dias_libres")))
         columna->addWidget(tarjetaLibres(v, r));
     QPushButton* pedir = boton(QStringLiteral("libres-pedir"),
@@ -190,14 +187,10 @@ QCoro::Task<> _pedirLibres(VistaEquipo v)
 {
     if (!montada(v.pagina))
         co_return;
-    auto* dialogo = new DialogoLibres(v.pagina, v);
-    QPointer<DialogoLibres> d(dialogo);
-    QCoro::Task<int> espera = esperarDialogo(dialogo);
-    const int r = co_await espera;
-    if (!d)
-        co_return;
-    d->deleteLater();
-    if (r != QDialog::Accepted || !d->rango())
+    QPointer<DialogoLibres> d = new DialogoLibres(v.pagina, v);
+    QCoro::Task<bool> espera = aceptado(d);
+    const bool aceptada = co_await espera;
+    if (!aceptada || !d || !d->rango())
         co_return;
     const NuevosLibres libres = d->libres();
     OpcionesEscritura op;

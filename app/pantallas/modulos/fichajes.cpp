@@ -58,11 +58,8 @@ void bajarRegistro(const VistaEquipo& v)
 
 QWidget* seccionSitios(const VistaEquipo& v)
 {
-    auto* s = new QWidget;
-    s->setObjectName(QStringLiteral("sitios"));
-    auto* columna = new QVBoxLayout(s);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->addWidget(titulo(QStringLiteral("Desde dónde se ficha")));
+    QVBoxLayout* columna = nullptr;
+    QWidget* s = seccion(QStringLiteral("sitios"), QStringLiteral("Desde dónde se ficha"), &columna);
     const Json sitios = _lista(json::en(v.datos, "sitios"));
     for (const Json& sitio : sitios) {
         const QString clave = claveSitio(sitio);
@@ -95,10 +92,8 @@ QWidget* seccionSitios(const VistaEquipo& v)
 
 QWidget* seccionEquipoAhora(const VistaEquipo& v)
 {
-    auto* s = new QWidget;
-    s->setObjectName(QStringLiteral("equipo-ahora"));
-    auto* columna = new QVBoxLayout(s);
-    columna->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* columna = nullptr;
+    QWidget* s = seccion(QStringLiteral("equipo-ahora"), {}, &columna);
     if (!v.manda) {
         QPushButton* mio = boton(QStringLiteral("registro-jornada"), QStringLiteral("Mi registro de jornada"), QStringLiteral("download"),
                                  "texto");
@@ -176,14 +171,10 @@ QCoro::Task<> _fijarSitio(VistaEquipo v)
 {
     if (!montada(v.pagina))
         co_return;
-    auto* dialogo = new DialogoSitio(v.pagina, json::en(v.datos, "locales"));
-    QPointer<DialogoSitio> d(dialogo);
-    QCoro::Task<int> espera = esperarDialogo(dialogo);
-    const int r = co_await espera;
-    if (!d)
-        co_return;
-    d->deleteLater();
-    if (r != QDialog::Accepted || !montada(v.pagina) || !v.api)
+    QPointer<DialogoSitio> d = new DialogoSitio(v.pagina, json::en(v.datos, "locales"));
+    QCoro::Task<bool> espera = aceptado(d);
+    const bool aceptada = co_await espera;
+    if (!aceptada || !d || !montada(v.pagina) || !v.api)
         co_return;
     const int radio = d->radio();
     const std::optional<QString> local = d->local();
@@ -283,14 +274,10 @@ QCoro::Task<> _aMano(VistaEquipo v)
 {
     if (!montada(v.pagina))
         co_return;
-    auto* dialogo = new DialogoMano(v.pagina, json::en(v.datos, "personas"));
-    QPointer<DialogoMano> d(dialogo);
-    QCoro::Task<int> espera = esperarDialogo(dialogo);
-    const int r = co_await espera;
-    if (!d)
-        co_return;
-    d->deleteLater();
-    if (r != QDialog::Accepted || !d->persona() || !d->cuando())
+    QPointer<DialogoMano> d = new DialogoMano(v.pagina, json::en(v.datos, "personas"));
+    QCoro::Task<bool> espera = aceptado(d);
+    const bool aceptada = co_await espera;
+    if (!aceptada || !d || !d->persona() || !d->cuando())
         co_return;
     const qint64 persona = *d->persona();
     const QString tipo = d->tipo();

@@ -120,11 +120,8 @@ QCoro::Task<> marcarListaHoy(QPointer<QWidget> contexto, QPointer<Api> api, Json
 
 QWidget* seccionListas(const VistaEquipo& v)
 {
-    auto* s = new QWidget;
-    s->setObjectName(QStringLiteral("listas"));
-    auto* columna = new QVBoxLayout(s);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->addWidget(titulo(QStringLiteral("Listas de hoy")));
+    QVBoxLayout* columna = nullptr;
+    QWidget* s = seccion(QStringLiteral("listas"), QStringLiteral("Listas de hoy"), &columna);
     const Json listas = _lista(json::en(v.datos, "listas"));
     if (listas.empty()) {
         auto* vacio = new Vacio(v.manda ? QStringLiteral("Crea las tareas de abrir y cerrar: el equipo las marca desde el móvil.")
@@ -191,14 +188,10 @@ QCoro::Task<> _nuevaLista(VistaEquipo v)
 {
     if (!montada(v.pagina))
         co_return;
-    auto* dialogo = new DialogoLista(v.pagina);
-    QPointer<DialogoLista> d(dialogo);
-    QCoro::Task<int> espera = esperarDialogo(dialogo);
-    const int r = co_await espera;
-    if (!d)
-        co_return;
-    d->deleteLater();
-    if (r != QDialog::Accepted)
+    QPointer<DialogoLista> d = new DialogoLista(v.pagina);
+    QCoro::Task<bool> espera = aceptado(d);
+    const bool aceptada = co_await espera;
+    if (!aceptada || !d)
         co_return;
     const QString nombre = d->nombre();
     const QString momento = d->momento();

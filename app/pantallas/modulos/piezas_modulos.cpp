@@ -84,6 +84,17 @@ QFrame* tarjeta(const QString& nombre, const QList<QWidget*>& hijos)
 
 QWidget* titulo(const QString& texto, QWidget* extra) { return new Titulo(texto, extra); }
 
+QWidget* seccion(const QString& nombre, const QString& texto, QVBoxLayout** columna)
+{
+    auto* s = new QWidget;
+    s->setObjectName(nombre);
+    *columna = new QVBoxLayout(s);
+    (*columna)->setContentsMargins(0, 0, 0, 0);
+    if (!texto.isEmpty())
+        (*columna)->addWidget(titulo(texto));
+    return s;
+}
+
 DialogoModulos::DialogoModulos(QWidget* contexto, const QString& nombre, const QString& titulo, const QString& aceptar)
     : QDialog(contexto)
 {
@@ -130,6 +141,17 @@ void DialogoModulos::anadir(const QString& etiqueta, QWidget* campo)
 #include "widgets/hoja.h"
 
 namespace modulos {
+
+QCoro::Task<bool> aceptado(QDialog* dialogo)
+{
+    QPointer<QDialog> vivo(dialogo);
+    QCoro::Task<int> espera = esperarDialogo(dialogo);
+    const int r = co_await espera;
+    if (!vivo)
+        co_return false;
+    vivo->deleteLater();
+    co_return r == QDialog::Accepted;
+}
 
 QCoro::Task<std::optional<int>> elegirUno(QWidget* contexto, QString nombre, QString titulo, QStringList opciones)
 {

@@ -27,6 +27,8 @@ QToolButton* botonIcono(const QString& nombre, const QString& icono, const QStri
 QFrame* tarjeta(const QString& nombre, const QList<QWidget*>& hijos);
 // A section title.
 QWidget* titulo(const QString& texto, QWidget* extra = nullptr);
+// A section of a page: a named widget whose column starts with the title (none when empty).
+QWidget* seccion(const QString& nombre, const QString& titulo, QVBoxLayout** columna);
 
 // A form dialog: its title, a body to fill, and "Cancelar" with a filled button that accepts.
 class DialogoModulos : public QDialog {
@@ -49,6 +51,10 @@ private:
 #include <optional>
 
 namespace modulos {
+
+// Opens a dialog and waits for it; true when it was accepted. The dialog goes on the next turn of the
+// event loop, so the caller reads its choices right after.
+QCoro::Task<bool> aceptado(QDialog* dialogo);
 
 // A simple choice dialog: one button per option ("opcion-0", "opcion-1"...); the index chosen, or
 // nothing when dismissed.

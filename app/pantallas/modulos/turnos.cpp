@@ -118,11 +118,8 @@ QWidget* filaTurno(const VistaEquipo& v, const Json& turno)
 
 QWidget* seccionCambios(const VistaEquipo& v)
 {
-    auto* s = new QWidget;
-    s->setObjectName(QStringLiteral("cambios"));
-    auto* columna = new QVBoxLayout(s);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->addWidget(titulo(QStringLiteral("Cambios de turno")));
+    QVBoxLayout* columna = nullptr;
+    QWidget* s = seccion(QStringLiteral("cambios"), QStringLiteral("Cambios de turno"), &columna);
     for (const Json& c : _lista(json::en(v.datos, "cambios")))
         columna->addWidget(tarjetaCambio(v, c));
     return s;
@@ -130,10 +127,8 @@ QWidget* seccionCambios(const VistaEquipo& v)
 
 QWidget* seccionTurnos(const VistaEquipo& v, QWidget* filaSemana)
 {
-    auto* s = new QWidget;
-    s->setObjectName(QStringLiteral("turnos"));
-    auto* columna = new QVBoxLayout(s);
-    columna->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* columna = nullptr;
+    QWidget* s = seccion(QStringLiteral("turnos"), {}, &columna);
     columna->addWidget(filaSemana);
     const Json turnos = _lista(json::en(v.datos, "turnos"));
     if (turnos.empty()) {
@@ -219,14 +214,10 @@ QCoro::Task<> _turno(VistaEquipo v)
 {
     if (!montada(v.pagina))
         co_return;
-    auto* dialogo = new DialogoTurno(v.pagina, json::en(v.datos, "personas"), v.lunes);
-    QPointer<DialogoTurno> d(dialogo);
-    QCoro::Task<int> espera = esperarDialogo(dialogo);
-    const int r = co_await espera;
-    if (!d)
-        co_return;
-    d->deleteLater();
-    if (r != QDialog::Accepted || !montada(v.pagina) || !v.api || !d->persona() || !d->inicio() || !d->fin())
+    QPointer<DialogoTurno> d = new DialogoTurno(v.pagina, json::en(v.datos, "personas"), v.lunes);
+    QCoro::Task<bool> espera = aceptado(d);
+    const bool aceptada = co_await espera;
+    if (!aceptada || !d || !montada(v.pagina) || !v.api || !d->persona() || !d->inicio() || !d->fin())
         co_return;
     NuevoTurno turno;
     turno.persona = *d->persona();
