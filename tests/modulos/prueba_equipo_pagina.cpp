@@ -404,6 +404,43 @@ private Q_SLOTS:
         QTRY_VERIFY(p.avisos().contains(QStringLiteral("Apuntado (queda que lo pusiste tú y por qué).")));
         QVERIFY(p.soltar());
     }
+
+    // Asking a colleague to take one's own shift offers everybody else; the month's record opens under
+    // its own name.
+    void pedirCambioYRegistro()
+    {
+        PantallaPrueba p;
+        QVERIFY(abrir(p, equipoPrueba::semanaEmpleado()));
+        p.servidor().responderApi("POST", "/negocio/turnos/31/cambio", Guion::json(objeto({{"ok", true}})));
+        p.control<QPushButton>(QStringLiteral("turno-cambiar-31"))->click();
+        QTRY_VERIFY(p.dialogo(QStringLiteral("elegir-cambio")));
+        QDialog* d = p.dialogo(QStringLiteral("elegir-cambio"));
+        QCOMPARE(d->findChild<QPushButton*>(QStringLiteral("opcion-0"))->text(), QStringLiteral("Marta"));
+        QVERIFY(!d->findChild<QPushButton*>(QStringLiteral("opcion-1")));
+        d->findChild<QPushButton*>(QStringLiteral("opcion-0"))->click();
+        QTRY_COMPARE(cuerpoDe(p.servidor(), QStringLiteral("/negocio/turnos/31/cambio")), QStringLiteral(R"({"a_user_id":7})"));
+        QTRY_VERIFY(p.avisos().contains(QStringLiteral("Pedido: cuando acepte, lo aprueba la persona titular.")));
+
+        p.servidor().responderApi("GET", "/negocio/equipo/informe?mes=2025-05&formato=csv", Guion::crudo("a;b\n", 200, "text/csv"));
+        QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("registro-jornada")));
+        p.control<QPushButton>(QStringLiteral("registro-jornada"))->click();
+        QTRY_COMPARE(p.servidor().recibidasDe("GET", QStringLiteral("/negocio/equipo/informe?mes=2025-05&formato=csv")).size(), 1);
+        QVERIFY(p.avisos().contains(QStringLiteral("Abriendo registro-jornada-2025-05.csv…")));
+        QVERIFY(p.soltar());
+    }
+
+    // Nobody else in the team: nothing to choose.
+    void pedirCambioSinCompaneros()
+    {
+        PantallaPrueba p;
+        Json semana = equipoPrueba::semanaEmpleado();
+        semana["personas"] = Json::array({objeto({{"id", 8}, {"nombre", "Luis"}})});
+        QVERIFY(abrir(p, semana));
+        p.control<QPushButton>(QStringLiteral("turno-cambiar-31"))->click();
+        QTRY_COMPARE(p.aviso(), QStringLiteral("No hay nadie más en el equipo."));
+        QVERIFY(!p.dialogo(QStringLiteral("elegir-cambio")));
+        QVERIFY(p.soltar());
+    }
 };
 
 QTEST_MAIN(PruebaEquipoPagina)
