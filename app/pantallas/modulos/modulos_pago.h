@@ -1,0 +1,58 @@
+#pragma once
+// Routines shared by the business modules' pages (team, premises, stock, orders, counter): reading
+// lists, writing dates and times as the screens show them and as the server takes them, picking a
+// moment, and a write that shows the server's own message.
+
+#include <QCoroTask>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "json.h"
+
+class QWidget;
+
+namespace modulos {
+
+// The value as a list of maps: null, a non-list, and elements that are not maps give nothing.
+Json _lista(const Json& valor);
+
+// The local hour and minute of an ISO time ("09:05"); empty when it does not read (null included).
+QString _hm(const Json& valor);
+// The local day and month of an ISO date or time ("03/05"); empty when it does not read.
+QString _dia(const Json& valor);
+// A local date as the server takes it: "2025-03-07".
+QString _iso(const QDate& dia);
+// A local moment as the server takes it: "2025-03-07 09:05".
+QString _fechaHora(const QDateTime& momento);
+// A picked moment on a button: "03/05 09:00".
+QString diaYHora(const QDateTime& momento);
+// A span of days from a map's `desde` and `hasta`: one day when both are the same, else "03/05–05/05".
+QString _periodo(const Json& mapa);
+// Minutes as "2 h 5 min", or "8 h" when there is no remainder; anything but a number counts 0.
+QString horas(const Json& minutos);
+
+// The day a picker opens on: the initial one, kept inside [primero, ultimo].
+QDate diaDentro(const QDate& inicial, const QDate& primero, const QDate& ultimo);
+// The day picker: a calendar between `primero` and `ultimo` opened at `inicial`; nothing when
+// dismissed. The dialog is "selector-dia", its calendar "calendario".
+QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate primero, QDate inicial, QDate ultimo);
+
+// The range of days and the opening moment of `_elegirFechaHora`, from the clock's `ahora`.
+struct RangoFechaHora {
+    QDate primero;
+    QDate ultimo;
+    QDateTime inicial;
+};
+RangoFechaHora rangoFechaHora(const QDateTime& ahora, const std::optional<QDateTime>& inicial, bool pasado);
+// A day, then a time, picked by the person: from 62 days back (today when `pasado` is false) to 120
+// days ahead. Nothing when either picker is dismissed or the view is gone.
+QCoro::Task<std::optional<QDateTime>> _elegirFechaHora(QWidget* contexto, std::optional<QDateTime> inicial = std::nullopt,
+                                                       bool pasado = true);
+
+// Runs a write through `intentar` with no text of its own; on success, while the view is shown, the
+// answer's `message` when it is not empty. True on success.
+QCoro::Task<bool> _conMensaje(QWidget* contexto, QCoro::Task<Json> escritura);
+
+} // namespace modulos

@@ -1,0 +1,185 @@
+#include "pantallas/modulos/piezas_modulos.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "idioma.h"
+#include "tema.h"
+#include "widgets/comunes.h"
+#include "widgets/texto.h"
+
+namespace modulos {
+
+QLabel* rotulo(const QString& texto, bool nuestro, const char* clase)
+{
+    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    if (clase)
+        ponerClase(l, clase);
+    return l;
+}
+
+QWidget* fila(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo, QWidget* alFinal)
+{
+    auto* f = new QWidget;
+    f->setObjectName(nombre);
+    auto* capas = new QHBoxLayout(f);
+    capas->setContentsMargins(4, 6, 4, 6);
+    capas->setSpacing(12);
+    if (!icono.isEmpty())
+        capas->addWidget(new IconoVista(icono, 22, [](const QWidget* w) { return w->palette().color(QPalette::Text); }, f), 0,
+                         Qt::AlignVCenter);
+    auto* columna = new QVBoxLayout;
+    columna->setSpacing(2);
+    QLabel* arriba = rotulo(titulo, false);
+    arriba->setObjectName(QStringLiteral("titulo"));
+    columna->addWidget(arriba);
+    if (!subtitulo.isEmpty()) {
+        QLabel* abajo = rotulo(subtitulo, false, "secundario");
+        abajo->setObjectName(QStringLiteral("subtitulo"));
+        columna->addWidget(abajo);
+    }
+    capas->addLayout(columna, 1);
+    if (alFinal)
+        capas->addWidget(alFinal, 0, Qt::AlignVCenter);
+    return f;
+}
+
+QPushButton* boton(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
+{
+    auto* b = new QPushButton(icono.isEmpty() ? QIcon() : ::icono(icono, QPalette::ButtonText), t(texto));
+    b->setObjectName(nombre);
+    if (clase)
+        ponerClase(b, clase);
+    return b;
+}
+
+QToolButton* botonIcono(const QString& nombre, const QString& icono, const QString& pista, QColor color)
+{
+    auto* b = new QToolButton;
+    b->setObjectName(nombre);
+    b->setIcon(color.isValid() ? ::icono(icono, color) : ::icono(icono, QPalette::ButtonText));
+    b->setToolTip(t(pista));
+    b->setAccessibleName(t(pista));
+    b->setAutoRaise(true);
+    ponerClase(b, "icono");
+    return b;
+}
+
+QFrame* tarjeta(const QString& nombre, const QList<QWidget*>& hijos)
+{
+    auto* f = new QFrame;
+    f->setObjectName(nombre);
+    ponerClase(f, "tarjeta");
+    auto* columna = new QVBoxLayout(f);
+    columna->setContentsMargins(12, 10, 12, 10);
+    columna->setSpacing(4);
+    for (QWidget* h : hijos)
+        columna->addWidget(h);
+    return f;
+}
+
+QWidget* titulo(const QString& texto, QWidget* extra) { return new Titulo(texto, extra); }
+
+QWidget* seccion(const QString& nombre, const QString& texto, QVBoxLayout** columna)
+{
+    auto* s = new QWidget;
+    s->setObjectName(nombre);
+    *columna = new QVBoxLayout(s);
+    (*columna)->setContentsMargins(0, 0, 0, 0);
+    if (!texto.isEmpty())
+        (*columna)->addWidget(titulo(texto));
+    return s;
+}
+
+DialogoModulos::DialogoModulos(QWidget* contexto, const QString& nombre, const QString& titulo, const QString& aceptar)
+    : QDialog(contexto)
+{
+    setObjectName(nombre);
+    setWindowTitle(t(titulo));
+    auto* capas = new QVBoxLayout(this);
+    auto* cabecera = rotulo(titulo, true, "tituloMedio");
+    capas->addWidget(cabecera);
+    // Long forms scroll inside the dialog.
+    auto* zona = new QScrollArea;
+    zona->setWidgetResizable(true);
+    zona->setFrameShape(QFrame::NoFrame);
+    zona->setAccessibleName(t(titulo));
+    auto* interior = new QWidget;
+    cuerpo_ = new QVBoxLayout(interior);
+    cuerpo_->setContentsMargins(0, 0, 0, 0);
+    cuerpo_->setSpacing(8);
+    zona->setWidget(interior);
+    capas->addWidget(zona, 1);
+    auto* botones = new QDialogButtonBox;
+    auto* cancelar = botones->addButton(t(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole);
+    cancelar->setObjectName(QStringLiteral("cancelar"));
+    aceptar_ = botones->addButton(t(aceptar), QDialogButtonBox::AcceptRole);
+    aceptar_->setObjectName(QStringLiteral("aceptar"));
+    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    capas->addWidget(botones);
+    resize(420, 440);
+}
+
+void DialogoModulos::anadir(const QString& etiqueta, QWidget* campo)
+{
+    auto* l = rotulo(etiqueta, true, "etiquetaMedia");
+    l->setBuddy(campo);
+    campo->setAccessibleName(t(etiqueta));
+    cuerpo_->addWidget(l);
+    cuerpo_->addWidget(campo);
+}
+
+} // namespace modulos
+
+#include <QPointer>
+
+#include "widgets/hoja.h"
+
+namespace modulos {
+
+QCoro::Task<bool> aceptado(QDialog* dialogo)
+{
+    QPointer<QDialog> vivo(dialogo);
+    QCoro::Task<int> espera = esperarDialogo(dialogo);
+    const int r = co_await espera;
+    if (!vivo)
+        co_return false;
+    vivo->deleteLater();
+    co_return r == QDialog::Accepted;
+}
+
+QCoro::Task<std::optional<int>> elegirUno(QWidget* contexto, QString nombre, QString titulo, QStringList opciones)
+{
+    auto* d = new QDialog(contexto);
+    d->setObjectName(nombre);
+    d->setWindowTitle(t(titulo));
+    auto* capas = new QVBoxLayout(d);
+    capas->addWidget(rotulo(titulo, true, "tituloMedio"));
+    auto elegido = std::make_shared<int>(-1);
+    for (int i = 0; i < opciones.size(); ++i) {
+        // The options are names from the server: shown as they are.
+        auto* b = new QPushButton(opciones.at(i), d);
+        b->setObjectName(QStringLiteral("opcion-%1").arg(i));
+        ponerClase(b, "texto");
+        QObject::connect(b, &QPushButton::clicked, d, [d, elegido, i] {
+            *elegido = i;
+            d->accept();
+        });
+        capas->addWidget(b);
+    }
+    QPointer<QDialog> vivo(d);
+    QCoro::Task<int> espera = esperarDialogo(d);
+    const int r = co_await espera;
+    if (vivo)
+        vivo->deleteLater();
+    if (r != QDialog::Accepted || *elegido < 0)
+        co_return std::nullopt;
+    co_return *elegido;
+}
+
+} // namespace modulos
