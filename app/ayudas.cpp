@@ -350,34 +350,43 @@ bool pagoPermitido(const QUrl& url)
     return url.isValid() && url.scheme().toLower() == QLatin1String("https") && !url.host().isEmpty();
 }
 
-// Shared by links and payments: only the messages and what may be opened differ.
-QCoro::Task<> abrirFuera(QWidget* contexto, QString enlace, QString sinEnlace, QString fallo, bool (*permitido)(const QUrl&))
+// Shared by links and payments: only the messages and what may be opened differ. Completes with
+// whether an application took the link.
+QCoro::Task<bool> abrirFuera(QWidget* contexto, QString enlace, QString sinEnlace, QString fallo, bool (*permitido)(const QUrl&))
 {
     QPointer<QWidget> vivo(contexto);
     if (enlace.trimmed().isEmpty()) {
         if (!sinEnlace.isEmpty())
             avisar(contexto, sinEnlace);
-        co_return;
+        co_return false;
     }
     const QUrl url(enlace.trimmed(), QUrl::StrictMode);
     if (!permitido(url) || !lanzarEnlace(url)) {
         if (montada(vivo))
             avisar(vivo, fallo);
+        co_return false;
     }
-    co_return;
+    co_return true;
 }
 } // namespace
 
-QCoro::Task<> abrirEnlace(QWidget* contexto, QString enlace)
+QCoro::Task<bool> enlaceAbierto(QWidget* contexto, QString enlace)
 {
     return abrirFuera(contexto, std::move(enlace), QString(), QStringLiteral("No se pudo abrir el enlace."), &enlacePermitido);
 }
 
+QCoro::Task<> abrirEnlace(QWidget* contexto, QString enlace)
+{
+    QCoro::Task<bool> abrir = enlaceAbierto(contexto, std::move(enlace));
+    co_await std::move(abrir);
+}
+
 QCoro::Task<> abrirPago(QWidget* contexto, QString enlace)
 {
-    return abrirFuera(contexto, std::move(enlace),
-                      QStringLiteral("El pago no se pudo abrir ahora mismo. Lo tienes en «Pagos»."),
-                      QStringLiteral("No se pudo abrir el pago."), &pagoPermitido);
+    QCoro::Task<bool> abrir = abrirFuera(contexto, std::move(enlace),
+                                         QStringLiteral("El pago no se pudo abrir ahora mismo. Lo tienes en «Pagos»."),
+                                         QStringLiteral("No se pudo abrir el pago."), &pagoPermitido);
+    co_await std::move(abrir);
 }
 
 void ponerAbridorEnlaces(AbridorEnlaces a) { abridor() = std::move(a); }

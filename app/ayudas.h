@@ -77,6 +77,9 @@ QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QString titulo
 // Only these schemes leave the app; anything else is refused with a message.
 bool enlacePermitido(const QUrl& url);
 QCoro::Task<> abrirEnlace(QWidget* contexto, QString enlace);
+// The same, completing with whether an application took the link (false: refused, nothing opened
+// it, or no link), for a screen that records what follows only once the link really left.
+QCoro::Task<bool> enlaceAbierto(QWidget* contexto, QString enlace);
 QCoro::Task<> abrirPago(QWidget* contexto, QString enlace);
 
 // The one door to the system's launcher; tests put a recorder here. Returns whether it opened.

@@ -234,7 +234,11 @@ QString DispositivoReal::rutaJson(const QString& nombre)
 
 QString DispositivoReal::rutaCopia(const QString& ruta)
 {
-    return carpeta(QStringLiteral("visto")) + QLatin1Char('/') + claveArchivo(ruta) + QStringLiteral(".json");
+    // The query is set apart by "-", which claveArchivo never writes, so the copies of one path are
+    // the files that start with its key and "-".
+    const qsizetype q = ruta.indexOf(u'?');
+    const QString clave = q < 0 ? claveArchivo(ruta) : claveArchivo(ruta.left(q)) + u'-' + claveArchivo(ruta.mid(q + 1));
+    return carpeta(QStringLiteral("visto")) + QLatin1Char('/') + clave + QStringLiteral(".json");
 }
 
 QCoro::Task<bool> DispositivoReal::guardarJson(QString nombre, Json mapa)
@@ -290,7 +294,7 @@ QCoro::Task<void> DispositivoReal::guardarCache(QString ruta, QString texto)
 {
     const QString archivo = rutaCopia(ruta);
     co_await escrituras_->pedir(archivo, texto.toUtf8(), false);
-    podarCopias();
+    podarCopias(archivo);
 }
 
 QCoro::Task<std::optional<QString>> DispositivoReal::leerCache(QString ruta)
@@ -306,11 +310,21 @@ QCoro::Task<std::optional<QString>> DispositivoReal::leerCache(QString ruta)
     co_return QString::fromUtf8(f.readAll());
 }
 
-void DispositivoReal::podarCopias()
+void DispositivoReal::podarCopias(const QString& nueva)
 {
+    const QDir visto(carpeta(QStringLiteral("visto")));
+    // The copies of the same path with other queries, newest first; the one just written stays.
+    const QString nombre = QFileInfo(nueva).fileName();
+    if (const qsizetype guion = nombre.indexOf(u'-'); guion > 0) {
+        const QFileInfoList hermanas =
+            visto.entryInfoList({nombre.left(guion + 1) + QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Time);
+        int n = 1;
+        for (const QFileInfo& c : hermanas)
+            if (c.fileName() != nombre && ++n > kMaxCopiasPorRuta)
+                QFile::remove(c.filePath());
+    }
     // Newest first: the copies past the limits are the least recently written or read.
-    const QFileInfoList copias = QDir(carpeta(QStringLiteral("visto")))
-                                     .entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Time);
+    const QFileInfoList copias = visto.entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Time);
     qint64 bytes = 0;
     int n = 0;
     for (const QFileInfo& c : copias) {
@@ -410,22 +424,46 @@ QCoro::Task<Json> DispositivoAparte::leerJson(QString nombre)
     co_return Json::object();
 }
 
+namespace {
+QString rutaCopiaSinConsulta(const QString& ruta) { return ruta.left(ruta.indexOf(u'?')); }
+} // namespace
+
 QCoro::Task<void> DispositivoAparte::guardarCache(QString ruta, QString texto)
 {
     copias_.insert(ruta, std::move(texto));
+    usoCopias_.removeOne(ruta);
+    usoCopias_.prepend(ruta);
+    // The same bound per path as on disk: the least recently used queries of this path go.
+    if (ruta.contains(u'?')) {
+        const QString base = rutaCopiaSinConsulta(ruta);
+        int n = 0;
+        for (qsizetype i = 0; i < usoCopias_.size();) {
+            const QString& otra = usoCopias_.at(i);
+            if (otra.contains(u'?') && rutaCopiaSinConsulta(otra) == base && ++n > kMaxCopiasPorRuta) {
+                copias_.remove(otra);
+                usoCopias_.removeAt(i);
+            } else {
+                ++i;
+            }
+        }
+    }
     co_return;
 }
 
 QCoro::Task<std::optional<QString>> DispositivoAparte::leerCache(QString ruta)
 {
-    if (auto it = copias_.constFind(ruta); it != copias_.constEnd())
+    if (auto it = copias_.constFind(ruta); it != copias_.constEnd()) {
+        usoCopias_.removeOne(ruta);
+        usoCopias_.prepend(ruta);
         co_return QString(*it);
+    }
     co_return std::nullopt;
 }
 
 QCoro::Task<void> DispositivoAparte::borrarCache()
 {
     copias_.clear();
+    usoCopias_.clear();
     co_return;
 }
 

@@ -89,6 +89,9 @@ public:
     virtual QCoro::Task<std::optional<QString>> leerCache(QString ruta) = 0;
     // Deletes every offline copy.
     virtual QCoro::Task<void> borrarCache() = 0;
+    // One path keeps at most this many copies for different queries (each search of a list is one):
+    // past them, its least recently written or read ones go.
+    static constexpr int kMaxCopiasPorRuta = 10;
     // Writes a temporary file (to open, share or hand to the calendar) and returns its path. Fails
     // with a FalloDispositivo that names the file, never the path.
     virtual QCoro::Task<QString> temporal(QString nombre, QByteArray bytes) = 0;
@@ -223,7 +226,7 @@ public:
 private:
     struct Escrituras;
     void escucharEntrada();
-    void podarCopias();
+    void podarCopias(const QString& nueva);
     void finDeDictado();
 
     QString carpetaApp_;
@@ -302,6 +305,7 @@ private:
     std::shared_ptr<Dispositivo> propio_;
     QHash<QString, Json> json_;
     QHash<QString, QString> copias_;
+    QStringList usoCopias_; // most recently written or read first
 };
 
 Q_DECLARE_METATYPE(Compartido)

@@ -599,7 +599,7 @@ private Q_SLOTS:
         QVERIFY_BIEN(terminar(api().get(QStringLiteral("/pagos"))));
         srv().responderApi("GET", "/pagos?estado=pendiente", Guion::json(objeto({{"cual", "pendientes"}})));
         QVERIFY_BIEN(terminar(api().get(QStringLiteral("/pagos?estado=pendiente"))));
-        QTRY_VERIFY(e->carpeta.existe(QStringLiteral("app/visto/_pagos_estado_pendiente.json")));
+        QTRY_VERIFY(e->carpeta.existe(QStringLiteral("app/visto/_pagos-estado_pendiente.json")));
         srv().responderApi("GET", "/pagos?estado=pendiente", Guion::cortado());
         srv().responderApi("GET", "/pagos?estado=pagado", Guion::cortado());
         auto fin = terminar(api().get(QStringLiteral("/pagos?estado=pendiente")));

@@ -200,7 +200,7 @@ private Q_SLOTS:
         QVERIFY_BIEN(nada);
         QVERIFY(!nada.valor->has_value());
         QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/pagos?estado=pendiente"), QStringLiteral("{\"a\":\"ñ\"}"))));
-        QCOMPARE(c->leer(QStringLiteral("app/visto/_pagos_estado_pendiente.json")), QByteArray("{\"a\":\"ñ\"}"));
+        QCOMPARE(c->leer(QStringLiteral("app/visto/_pagos-estado_pendiente.json")), QByteArray("{\"a\":\"ñ\"}"));
         auto leida = terminar(d().leerCache(QStringLiteral("/pagos?estado=pendiente")));
         QCOMPARE(**leida.valor, QStringLiteral("{\"a\":\"ñ\"}"));
         QVERIFY_BIEN(terminar(d().borrarCache()));
@@ -212,6 +212,40 @@ private Q_SLOTS:
     {
         QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/a-b"), QStringLiteral("uno"))));
         QCOMPARE(**terminar(d().leerCache(QStringLiteral("/a_b"))).valor, QStringLiteral("uno"));
+    }
+
+    // One path keeps a bounded number of copies for its queries; the least recently used go first,
+    // and neither other paths nor the path without a query count.
+    void lasConsultasDeUnaRutaTienenTope()
+    {
+        const int n = Dispositivo::kMaxCopiasPorRuta;
+        const QDateTime hace = QDateTime::currentDateTimeUtc().addSecs(-10000);
+        QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/contactos"), QStringLiteral("{}"))));
+        QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/contactos/5"), QStringLiteral("{}"))));
+        for (int i = 0; i < n; ++i) {
+            const QString ruta = QStringLiteral("/contactos?buscar=%1").arg(i);
+            QVERIFY_BIEN(terminar(d().guardarCache(ruta, QStringLiteral("{}"))));
+            QFile f(d().rutaCopia(ruta));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.setFileTime(hace.addSecs(i), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(terminar(d().leerCache(QStringLiteral("/contactos?buscar=0"))).valor->has_value());
+        QVERIFY_BIEN(terminar(d().guardarCache(QStringLiteral("/contactos?buscar=nueva"), QStringLiteral("{}"))));
+        const QStringList copias = QDir(c->app() + QStringLiteral("/visto")).entryList({QStringLiteral("_contactos-*")}, QDir::Files);
+        QCOMPARE(copias.size(), n);
+        QVERIFY(copias.contains(QStringLiteral("_contactos-buscar_0.json")));
+        QVERIFY(!copias.contains(QStringLiteral("_contactos-buscar_1.json")));
+        QVERIFY(copias.contains(QStringLiteral("_contactos-buscar_nueva.json")));
+        QVERIFY(c->existe(QStringLiteral("app/visto/_contactos.json")));
+        QVERIFY(c->existe(QStringLiteral("app/visto/_contactos_5.json")));
+
+        // The same bound where copies stay in memory (a client's panel viewed by the team).
+        DispositivoAparte aparte(c->dispositivo());
+        for (int i = 0; i <= n; ++i)
+            QVERIFY_BIEN(terminar(aparte.guardarCache(QStringLiteral("/equipo/clientes?buscar=%1").arg(i), QStringLiteral("{}"))));
+        QVERIFY(!terminar(aparte.leerCache(QStringLiteral("/equipo/clientes?buscar=0"))).valor->has_value());
+        QVERIFY(terminar(aparte.leerCache(QStringLiteral("/equipo/clientes?buscar=1"))).valor->has_value());
+        QVERIFY(terminar(aparte.leerCache(QStringLiteral("/equipo/clientes?buscar=%1").arg(n))).valor->has_value());
     }
 
     void borrarSinCopiasNoDejaCarpeta()

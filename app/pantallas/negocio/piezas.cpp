@@ -1,0 +1,61 @@
+#include "pantallas/negocio/piezas.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "api.h"
+#include "ayudas.h"
+#include "paginas.h"
+#include "tema.h"
+#include "widgets/comunes.h"
+#include "widgets/tarjetas_web.h"
+#include "widgets/texto.h"
+
+QLabel* rotuloNegocio(const QString& texto, bool nuestro, double tam, int peso)
+{
+    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
+    l->setFont(fuenteTema(tam, peso));
+    l->setWordWrap(true);
+    return l;
+}
+
+Tocable* filaNegocio(const QString& nombre, const QString& icono, const QString& titulo, const TextoConDatos& subtitulo,
+                     std::function<void()> alTocar)
+{
+    auto* f = new Tocable(std::move(alTocar));
+    f->setObjectName(nombre);
+    f->setProperty("icono", icono);
+    auto* capas = new QHBoxLayout(f);
+    capas->setContentsMargins(14, 12, 10, 12);
+    capas->setSpacing(14);
+    capas->addWidget(new IconoVista(icono, 24, [](const QWidget* w) { return w->palette().color(QPalette::Highlight); }, f), 0,
+                     Qt::AlignVCenter);
+    auto* columna = new QVBoxLayout;
+    columna->setSpacing(2);
+    auto* arriba = new Texto(titulo);
+    arriba->setObjectName(QStringLiteral("titulo"));
+    arriba->setFont(fuenteTema(15, QFont::DemiBold));
+    arriba->setWordWrap(true);
+    columna->addWidget(arriba);
+    auto* abajo = new Texto;
+    abajo->ponerTexto(subtitulo.plantilla, subtitulo.datos);
+    abajo->setObjectName(QStringLiteral("subtitulo"));
+    abajo->setWordWrap(true);
+    ponerClase(abajo, "secundario");
+    columna->addWidget(abajo);
+    capas->addLayout(columna, 1);
+    capas->addWidget(new IconoVista(QStringLiteral("chevron_right"), 20,
+                                    [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, f),
+                     0, Qt::AlignVCenter);
+    return f;
+}
+
+std::optional<qint64> cuentaDe(const Json& args) { return json::entero(args, "cuenta"); }
+
+QCoro::Task<> abrirPaginaNegocio(QWidget* contexto, Api* api, QString nombre, Json args)
+{
+    const Json usuario = api && api->usuario ? *api->usuario : Json::object();
+    QCoro::Task<Json> abierta = ir(contexto, crearPagina(nombre, api, usuario, args));
+    co_await std::move(abierta);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Small views the business screens share.
+
+#include <QCoroTask>
+#include <QLabel>
+#include <QString>
+#include <functional>
+
+#include "idioma.h"
+#include "json.h"
+
+class Api;
+class Pagina;
+class Tocable;
+class QWidget;
+
+// A tool row: the icon in the accent colour, the title in semi-bold, the subtitle under it and a
+// chevron; the whole card is tappable. Title and subtitle are our Spanish texts.
+Tocable* filaNegocio(const QString& nombre, const QString& icono, const QString& titulo, const TextoConDatos& subtitulo,
+                     std::function<void()> alTocar);
+
+// A label of our own text (translated) or of outside text (as it comes); always plain text.
+QLabel* rotuloNegocio(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal);
+
+// The account id of the agency view, read from a page's arguments ("cuenta": a whole number or null).
+std::optional<qint64> cuentaDe(const Json& args);
+
+// Opens a registered page by name over `contexto` and completes once it is closed.
+QCoro::Task<> abrirPaginaNegocio(QWidget* contexto, Api* api, QString nombre, Json args);

@@ -1,0 +1,110 @@
+#include "pantallas/negocio/servidor.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "api.h"
+
+namespace {
+
+// A query value as a form encodes it: unreserved characters stay, a blank is "+", the rest is %XX.
+QString valorConsultaNegocio(const QString& valor)
+{
+    return QString::fromLatin1(valor.toUtf8().toPercentEncoding(QByteArrayLiteral(" ")).replace(' ', '+'));
+}
+
+QString conCuentaNegocio(QString ruta, std::optional<qint64> cuenta)
+{
+    if (cuenta)
+        ruta += QStringLiteral("?cuenta=") + QString::number(*cuenta);
+    return ruta;
+}
+
+} // namespace
+
+namespace negocio {
+
+QString segmentoNegocio(const QString& valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
+
+QString rutaNegocio(std::optional<qint64> cuenta) { return conCuentaNegocio(QStringLiteral("/negocio"), cuenta); }
+
+QCoro::Task<Json> hub(Api& api, std::optional<qint64> cuenta)
+{
+    QCoro::Task<Json> carga = api.get(rutaNegocio(cuenta));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<> quitarAviso(Api& api, qint64 servicio)
+{
+    QCoro::Task<Json> envio =
+        api.post(QStringLiteral("/servicios/") + segmentoNegocio(QString::number(servicio)) + QStringLiteral("/aviso/quitar"));
+    co_await std::move(envio);
+}
+
+QString rutaContactos(const FiltroContactos& f)
+{
+    QStringList partes{QStringLiteral("estado=") + valorConsultaNegocio(f.estado)};
+    if (f.tipo)
+        partes << QStringLiteral("tipo=") + valorConsultaNegocio(*f.tipo);
+    if (!f.buscar.isEmpty())
+        partes << QStringLiteral("buscar=") + valorConsultaNegocio(f.buscar);
+    if (f.cuenta)
+        partes << QStringLiteral("cuenta=") + QString::number(*f.cuenta);
+    return QStringLiteral("/contactos?") + partes.join(u'&');
+}
+
+QCoro::Task<Json> contactos(Api& api, QString ruta)
+{
+    std::optional<Json> r;
+    try {
+        QCoro::Task<Json> carga = api.get(ruta, 25);
+        r = co_await std::move(carga);
+    } catch (const ApiError& e) {
+        if (e.codigo != 404)
+            throw;
+    }
+    if (!r)
+        co_return Json{{"disponible", false}};
+    co_return std::move(*r);
+}
+
+QString rutaCsvContactos(std::optional<qint64> cuenta) { return conCuentaNegocio(QStringLiteral("/contactos.csv"), cuenta); }
+
+QCoro::Task<QByteArray> csvContactos(Api& api, std::optional<qint64> cuenta)
+{
+    QCoro::Task<QByteArray> carga = api.descargar(rutaCsvContactos(cuenta));
+    co_return co_await std::move(carga);
+}
+
+QString rutaContacto(qint64 id) { return QStringLiteral("/contactos/") + segmentoNegocio(QString::number(id)); }
+
+QCoro::Task<Json> contacto(Api& api, qint64 id)
+{
+    QCoro::Task<Json> carga = api.get(rutaContacto(id), 25);
+    Json r = co_await std::move(carga);
+    AvisosLeidos leidos;
+    leidos.contacto = Json(id);
+    QCoro::Task<void> marcar = api.avisosLeidos(leidos);
+    co_await std::move(marcar);
+    co_return r;
+}
+
+QCoro::Task<> estadoContacto(Api& api, qint64 id, QString estado)
+{
+    QCoro::Task<Json> envio = api.post(rutaContacto(id), Json{{"estado", json::s(estado)}});
+    co_await std::move(envio);
+}
+
+QCoro::Task<> notaContacto(Api& api, qint64 id, QString nota)
+{
+    QCoro::Task<Json> envio = api.post(rutaContacto(id), Json{{"nota", json::s(nota)}});
+    co_await std::move(envio);
+}
+
+QCoro::Task<> borrarContacto(Api& api, qint64 id)
+{
+    QCoro::Task<Json> envio = api.post(rutaContacto(id) + QStringLiteral("/borrar"));
+    co_await std::move(envio);
+}
+
+} // namespace negocio

@@ -1,0 +1,52 @@
+#pragma once
+// The server calls of the business area. Each builds its path (an id is one encoded path segment, a
+// query value is encoded) and its body, and gives what the screen needs from the answer.
+//
+//   GET  /negocio, /negocio?cuenta={id}          the hub (an offline path)
+//   POST /servicios/{id}/aviso/quitar            takes a notice off a website: {}
+//   GET  /contactos?estado=…&tipo=…&buscar=…&cuenta=…   the web contacts (404: not active yet)
+//   GET  /contactos.csv, /contactos.csv?cuenta={id}     every contact as CSV
+//   GET  /contactos/{id}, then POST /avisos/leidos {contacto}   one contact and its notices read
+//   POST /contactos/{id}  {estado} or {nota};  POST /contactos/{id}/borrar  {}
+//
+// The Api outlives every call running on it, which is why these coroutines may take it by reference.
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+
+#include "json.h"
+
+class Api;
+
+namespace negocio {
+
+// One path segment: everything but unreserved characters percent-encoded.
+QString segmentoNegocio(const QString& valor);
+
+QString rutaNegocio(std::optional<qint64> cuenta);
+QCoro::Task<Json> hub(Api& api, std::optional<qint64> cuenta);
+QCoro::Task<> quitarAviso(Api& api, qint64 servicio);
+
+// What the contacts list asks for: the state always, the type, the search and the account when set.
+struct FiltroContactos {
+    QString estado = QStringLiteral("abiertos");
+    std::optional<QString> tipo{};
+    QString buscar{};
+    std::optional<qint64> cuenta{};
+};
+// "/contactos?" and the query in that order, encoded as a form (a blank is "+").
+QString rutaContactos(const FiltroContactos& f);
+// The list; a 404 means the server does not offer contacts yet: {"disponible": false}.
+QCoro::Task<Json> contactos(Api& api, QString ruta);
+QString rutaCsvContactos(std::optional<qint64> cuenta);
+QCoro::Task<QByteArray> csvContactos(Api& api, std::optional<qint64> cuenta);
+
+QString rutaContacto(qint64 id);
+// The contact, then its notices marked read (that call never fails the load).
+QCoro::Task<Json> contacto(Api& api, qint64 id);
+QCoro::Task<> estadoContacto(Api& api, qint64 id, QString estado);
+QCoro::Task<> notaContacto(Api& api, qint64 id, QString nota);
+QCoro::Task<> borrarContacto(Api& api, qint64 id);
+
+} // namespace negocio

@@ -1,0 +1,112 @@
+#include <QtTest>
+
+#include "api.h"
+#include "pantallas/negocio/servidor.h"
+#include "soporte.h"
+#include "tabla_llamadas.h"
+
+namespace {
+
+const Json kOkNegocio = Json{{"ok", true}};
+
+negocio::FiltroContactos filtroNegocio(QString estado, std::optional<QString> tipo, QString buscar, std::optional<qint64> cuenta)
+{
+    return {std::move(estado), std::move(tipo), std::move(buscar), cuenta};
+}
+
+} // namespace
+
+// Every call of the business area: method, path with its query, body bytes.
+class PruebaServidorNegocio : public PruebaTablaLlamadas {
+    Q_OBJECT
+    TablaLlamadas casos() const override
+    {
+        const Json lista{{"ok", true}, {"contactos", Json::array()}};
+        return {
+            {"hub propio", {"GET", "/negocio", "", kOkNegocio, kOkNegocio, [](Api& a) { return negocio::hub(a, std::nullopt); }}},
+            {"hub de una cuenta", {"GET", "/negocio?cuenta=7", "", kOkNegocio, kOkNegocio, [](Api& a) { return negocio::hub(a, 7); }}},
+            {"quitar el aviso",
+             {"POST", "/servicios/101/aviso/quitar", "{}", kOkNegocio, "nada", [](Api& a) { return comoJson(negocio::quitarAviso(a, 101)); }}},
+            {"contactos por defecto",
+             {"GET", "/contactos?estado=abiertos", "", lista, lista,
+              [](Api& a) { return negocio::contactos(a, negocio::rutaContactos({})); }}},
+            {"contactos de una cuenta",
+             {"GET", "/contactos?estado=abiertos&cuenta=7", "", lista, lista,
+              [](Api& a) { return negocio::contactos(a, negocio::rutaContactos(filtroNegocio("abiertos", {}, {}, 7))); }}},
+            // The keys in their order; a blank is "+", and "+", "&" and "=" stay inside the value.
+            {"contactos con todo",
+             {"GET", "/contactos?estado=nuevo&tipo=pedido&buscar=Ana+Mar%C3%ADa+%26+co%2B%3D1&cuenta=7", "", lista, lista,
+              [](Api& a) {
+                  return negocio::contactos(
+                      a, negocio::rutaContactos(filtroNegocio("nuevo", QStringLiteral("pedido"), QStringLiteral("Ana María & co+=1"), 7)));
+              }}},
+            {"contactos de un tipo",
+             {"GET", "/contactos?estado=todos&tipo=reserva", "", lista, lista,
+              [](Api& a) {
+                  return negocio::contactos(a, negocio::rutaContactos(filtroNegocio("todos", QStringLiteral("reserva"), {}, {})));
+              }}},
+            {"CSV propio", {"GET", "/contactos.csv", "", kOkNegocio, kOkNegocio.dump(),
+                            [](Api& a) { return comoJson(negocio::csvContactos(a, std::nullopt)); }}},
+            {"CSV de una cuenta", {"GET", "/contactos.csv?cuenta=7", "", kOkNegocio, kOkNegocio.dump(),
+                                   [](Api& a) { return comoJson(negocio::csvContactos(a, 7)); }}},
+            {"estado",
+             {"POST", "/contactos/9", R"({"estado":"contestado"})", kOkNegocio, "nada",
+              [](Api& a) { return comoJson(negocio::estadoContacto(a, 9, QStringLiteral("contestado"))); }}},
+            {"nota",
+             {"POST", "/contactos/9", "{\"nota\":\"Llamar el lunes \\\"sin falta\\\"\"}", kOkNegocio, "nada",
+              [](Api& a) { return comoJson(negocio::notaContacto(a, 9, QStringLiteral("Llamar el lunes \"sin falta\""))); }}},
+            {"borrar",
+             {"POST", "/contactos/9/borrar", "{}", kOkNegocio, "nada", [](Api& a) { return comoJson(negocio::borrarContacto(a, 9)); }}},
+        };
+    }
+
+private Q_SLOTS:
+    // A 404 is the server without contacts yet; any other failure is the loader's.
+    void contactos404EsNoDisponible()
+    {
+        e->servidor.responderApi("GET", "/contactos", Guion::json({{"ok", false}}, 404));
+        auto fin = terminar(negocio::contactos(*e->api, negocio::rutaContactos({})));
+        QVERIFY_BIEN(fin);
+        QCOMPARE(fin.valor->dump(), Json({{"disponible", false}}).dump());
+
+        e->servidor.responderApi("GET", "/contactos", Guion::json({{"ok", false}, {"error", "No puedes verlos."}}, 403));
+        auto prohibido = terminar(negocio::contactos(*e->api, negocio::rutaContactos({})));
+        QVERIFY(prohibido.fallo<ApiError>());
+        QCOMPARE(prohibido.fallo<ApiError>()->codigo, 403);
+    }
+
+    // One contact is its GET and then its notices marked read; a failing notices call does not fail it.
+    void contactoYSusAvisos_data()
+    {
+        QTest::addColumn<int>("estadoAvisos");
+        QTest::newRow("avisos bien") << 200;
+        QTest::newRow("avisos mal") << 500;
+    }
+    void contactoYSusAvisos()
+    {
+        QFETCH(int, estadoAvisos);
+        e->servidor.responderApi("GET", "/contactos/9", Guion::json({{"ok", true}, {"contacto", {{"id", 9}}}}));
+        e->servidor.responderApi("POST", "/avisos/leidos", Guion::json({{"ok", estadoAvisos == 200}, {"sin_leer", 4}}, estadoAvisos));
+        auto fin = terminar(negocio::contacto(*e->api, 9));
+        QVERIFY_BIEN(fin);
+        QCOMPARE(json::entero(json::mapa(*fin.valor, "contacto"), "id"), 9);
+        const QList<Recibida>& r = e->servidor.recibidas();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].metodo, QByteArray("GET"));
+        QCOMPARE(r[0].rutaApi(), QStringLiteral("/contactos/9"));
+        QCOMPARE(r[1].rutaApi(), QStringLiteral("/avisos/leidos"));
+        QCOMPARE(r[1].cuerpo, QByteArray(R"({"contacto":9})"));
+    }
+
+    // A contact that fails to load marks nothing read.
+    void contactoQueFallaNoMarca()
+    {
+        e->servidor.responderApi("GET", "/contactos/9", Guion::json({{"ok", false}}, 403));
+        auto fin = terminar(negocio::contacto(*e->api, 9));
+        QVERIFY(fin.fallo<ApiError>());
+        QVERIFY(e->servidor.recibidasDe("POST", QStringLiteral("/avisos/leidos")).isEmpty());
+    }
+};
+
+QTEST_MAIN(PruebaServidorNegocio)
+#include "prueba_servidor_negocio.moc"
