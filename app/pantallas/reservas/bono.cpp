@@ -50,17 +50,12 @@ BonoPagina::BonoPagina(Api* api, QString codigo, QWidget* padre)
 
 void BonoPagina::ponerCargador()
 {
-    if (cargador_) {
-        capas_->removeWidget(cargador_);
-        cargador_->hide();
-        cargador_->deleteLater();
-    }
     Api* api = api_;
     const QString codigo = codigo_;
-    cargador_ = new Cargador([api, codigo] { return reservas::leerBono(*api, codigo); },
-                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
-    cargador_->setObjectName(QStringLiteral("cargador-%1").arg(generacion_));
-    capas_->addWidget(cargador_);
+    auto* nuevo = new Cargador([api, codigo] { return reservas::leerBono(*api, codigo); },
+                               [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
+    nuevo->setObjectName(QStringLiteral("cargador-%1").arg(generacion_));
+    reservas::cambiarCargador(capas_, cargador_, nuevo);
 }
 
 void BonoPagina::recargarEnSitio()

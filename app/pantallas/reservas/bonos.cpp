@@ -318,20 +318,13 @@ BonosPagina::BonosPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Bono
 
 void BonosPagina::ponerCargador()
 {
-    if (cargador_) {
-        capas_->removeWidget(cargador_);
-        cargador_->hide();
-        cargador_->deleteLater();
-    }
     modelo_ = nullptr;
     Api* api = api_;
     const QString busqueda = busqueda_;
-    cargador_ = new Cargador([api, busqueda] { return reservas::leerBonos(*api, busqueda); },
-                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
-    cargador_->setObjectName(QStringLiteral("cargador-%1-%2").arg(generacion_).arg(busqueda_));
-    capas_->addWidget(cargador_);
-    if (auto* fab = contenido()->findChild<BotonFlotante*>())
-        fab->raise();
+    auto* nuevo = new Cargador([api, busqueda] { return reservas::leerBonos(*api, busqueda); },
+                               [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
+    nuevo->setObjectName(QStringLiteral("cargador-%1-%2").arg(generacion_).arg(busqueda_));
+    reservas::cambiarCargador(capas_, cargador_, nuevo);
 }
 
 void BonosPagina::buscar(const QString& texto)

@@ -6,8 +6,10 @@
 
 #include "idioma.h"
 #include "tema.h"
+#include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -70,6 +72,19 @@ QPushButton* botonReservas(const QString& nombre, const QString& texto, const QS
     if (clase)
         ponerClase(b, clase);
     return b;
+}
+
+void cambiarCargador(QVBoxLayout* capas, QPointer<Cargador>& actual, Cargador* nuevo)
+{
+    if (actual) {
+        capas->removeWidget(actual);
+        actual->hide();
+        actual->deleteLater();
+    }
+    actual = nuevo;
+    capas->addWidget(nuevo);
+    if (auto* fab = nuevo->parentWidget()->findChild<BotonFlotante*>())
+        fab->raise();
 }
 
 QLineEdit* campoReservas(const QString& nombre, const QString& etiqueta, const QString& texto)

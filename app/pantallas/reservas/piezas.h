@@ -2,11 +2,14 @@
 // Small views the bookings and vouchers screens share.
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <functional>
 
+class Cargador;
 class Hoja;
+class QVBoxLayout;
 class QLineEdit;
 class Tocable;
 
@@ -25,6 +28,10 @@ Tocable* filaReservas(const QString& nombre, const QString& icono, const QString
 
 // A button with an icon: filled, or with a component style ("contorno", "tonal", "texto").
 QPushButton* botonReservas(const QString& nombre, const QString& texto, const QString& icono, const char* clase = nullptr);
+
+// Puts `nuevo` in the place of the loader in `capas` (the old one goes on the next turn: a control
+// inside it may be what asked for this) and keeps any floating button above it.
+void cambiarCargador(QVBoxLayout* capas, QPointer<Cargador>& actual, Cargador* nuevo);
 
 // A text field with its label as placeholder and accessible name.
 QLineEdit* campoReservas(const QString& nombre, const QString& etiqueta, const QString& texto = {});

@@ -135,17 +135,10 @@ ReservasPagina::ReservasPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral
 
 void ReservasPagina::ponerCargador()
 {
-    if (cargador_) {
-        capas_->removeWidget(cargador_);
-        cargador_->hide();
-        cargador_->deleteLater();
-    }
     Api* api = api_;
-    cargador_ = new Cargador([api] { return reservas::leerReservas(*api); },
-                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
-    capas_->addWidget(cargador_);
-    if (auto* fab = contenido()->findChild<BotonFlotante*>())
-        fab->raise();
+    auto* nuevo = new Cargador([api] { return reservas::leerReservas(*api); },
+                               [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
+    reservas::cambiarCargador(capas_, cargador_, nuevo);
 }
 
 void ReservasPagina::recargar()
