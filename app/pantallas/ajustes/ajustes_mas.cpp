@@ -61,36 +61,6 @@ QTime deHora(const std::optional<QString>& texto, const QTime& defecto)
     return hora.isValid() ? hora : defecto;
 }
 
-QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial)
-{
-    auto* dialogo = new QDialog(contexto);
-    dialogo->setObjectName(QStringLiteral("selector-hora"));
-    dialogo->setWindowTitle(t(QStringLiteral("Elige la hora")));
-    dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
-    auto* columna = new QVBoxLayout(dialogo);
-    auto* campo = new QTimeEdit(inicial, dialogo);
-    campo->setObjectName(QStringLiteral("hora"));
-    campo->setDisplayFormat(QStringLiteral("HH:mm"));
-    campo->setWrapping(true);
-    columna->addWidget(campo);
-    auto* botones = new QDialogButtonBox(dialogo);
-    botones->addButton(t(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole);
-    botones->addButton(t(QStringLiteral("Aceptar")), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("aceptar"));
-    QObject::connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
-    columna->addWidget(botones);
-    QPointer<QDialog> vivo(dialogo);
-    QCoro::Task<int> espera = esperarDialogo(dialogo);
-    const int r = co_await espera;
-    if (!vivo)
-        co_return std::nullopt;
-    const QTime elegida = campo->time();
-    vivo->deleteLater();
-    if (r != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return QTime(elegida.hour(), elegida.minute());
-}
-
 HorarioAvisos::HorarioAvisos(Api* api, const Json& horario, std::function<void()> recargar, QWidget* padre)
     : QWidget(padre), api_(api), recargar_(std::move(recargar))
 {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "json.h"
+#include "widgets/selectores.h"
 
 class Api;
 
@@ -20,9 +21,6 @@ QString horaTexto(const QTime& hora);
 // make no valid time).
 QTime deHora(const std::optional<QString>& texto, const QTime& defecto);
 
-// The system's time picker, opened at `inicial`; nothing when cancelled. The dialog is
-// "selector-hora", its field "hora".
-QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial);
 
 class HorarioAvisos : public QWidget {
     Q_OBJECT

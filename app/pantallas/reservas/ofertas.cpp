@@ -1,0 +1,190 @@
+#include "pantallas/reservas/ofertas.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "api.h"
+#include "ayudas.h"
+#include "formato.h"
+#include "idioma.h"
+#include "pantallas/reservas/agenda.h"
+#include "pantallas/reservas/bonos.h"
+#include "pantallas/reservas/piezas.h"
+#include "pantallas/reservas/servidor.h"
+#include "tareas.h"
+#include "tema.h"
+#include "widgets/botones.h"
+#include "widgets/comunes.h"
+#include "widgets/interruptor.h"
+#include "widgets/selectores.h"
+#include "widgets/texto.h"
+
+namespace {
+
+QString textoCampoOferta(const Json& v) { return v.is_null() ? QString() : reservas::importePlano(v); }
+
+} // namespace
+
+OfertasPagina::OfertasPagina(Api* api, const Json& respuesta, QWidget* padre)
+    : Pagina(QStringLiteral("Qué vendo"), padre), api_(api), servicios_(json::lista(respuesta, "servicios"))
+{
+    setObjectName(QStringLiteral("OfertasPagina"));
+    auto* arriba = new QPushButton(t(QStringLiteral("Guardar")));
+    arriba->setObjectName(QStringLiteral("guardar-arriba"));
+    ponerClase(arriba, "texto");
+    connect(arriba, &QPushButton::clicked, this, [this] { lanzar(guardar()); });
+    ponerAccion(arriba);
+
+    const Json& o = json::mapa(respuesta, "ofertas");
+    auto* capas = new QVBoxLayout(contenido());
+    capas->setContentsMargins(0, 0, 0, 0);
+    auto* lista = new Lista;
+    lista->widget()->setMaximumWidth(760);
+    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QVBoxLayout* columna = lista->columna();
+    columna->setSpacing(10);
+    capas->addWidget(lista);
+
+    columna->addWidget(new Titulo(QStringLiteral("Bonos")));
+    QLabel* ayuda = reservas::rotulo(
+        QStringLiteral("Por ejemplo «Bono 5 masajes»: sesiones, precio y meses que vale (vacío = sin caducidad)."), true, 12);
+    ponerClase(ayuda, "secundario");
+    columna->addWidget(ayuda);
+    auto* caja = new QWidget;
+    columnaOfertas_ = new QVBoxLayout(caja);
+    columnaOfertas_->setContentsMargins(0, 0, 0, 0);
+    columnaOfertas_->setSpacing(8);
+    columna->addWidget(caja);
+    for (const Json& oferta : json::lista(o, "bonos")) {
+        idsCargados_ << json::texto(oferta, "id");
+        anadirOferta(oferta);
+    }
+    QPushButton* otro = reservas::botonReservas(QStringLiteral("otro-bono"), QStringLiteral("Otro bono"), QStringLiteral("add"), "texto");
+    connect(otro, &QPushButton::clicked, this, &OfertasPagina::nueva);
+    columna->addWidget(otro, 0, Qt::AlignLeft);
+
+    const Json& regalo = json::mapa(o, "regalo");
+    columna->addWidget(new Titulo(QStringLiteral("Tarjeta regalo")));
+    auto interruptor = [this, columna](const QString& nombre, const QString& titulo, bool valor) {
+        auto* fila = new FilaInterruptor(titulo);
+        fila->setObjectName(nombre);
+        fila->interruptor()->setObjectName(nombre + QStringLiteral("-interruptor"));
+        fila->ponerValor(valor);
+        connect(fila->interruptor(), &Interruptor::pedido, fila, [fila](bool si) { fila->ponerValor(si); });
+        columna->addWidget(fila);
+        return fila;
+    };
+    regalo_ = interruptor(QStringLiteral("regalo"), QStringLiteral("Vendo tarjetas regalo"), json::verdad(regalo, "activo"));
+    QStringList importes;
+    for (const Json& i : json::lista(regalo, "importes"))
+        importes << reservas::importePlano(i);
+    const bool conImportes = json::en(regalo, "importes").is_array();
+    importes_ = reservas::campoReservas(QStringLiteral("importes"), QStringLiteral("Importes (€, separados por comas)"),
+                                        conImportes ? importes.join(QStringLiteral(", ")) : QStringLiteral("25, 50, 100"));
+    columna->addWidget(importes_);
+    const Json& meses = json::en(regalo, "meses");
+    meses_ = reservas::campoReservas(QStringLiteral("meses-regalo"), QStringLiteral("Válida (meses)"),
+                                     meses.is_null() ? QStringLiteral("12") : json::comoTexto(meses));
+    meses_->setInputMethodHints(Qt::ImhDigitsOnly);
+    columna->addWidget(meses_);
+    libre_ = interruptor(QStringLiteral("libre"), QStringLiteral("Que puedan elegir otro importe (de 5 a 1.000 €)"),
+                         json::verdad(regalo, "libre"));
+    auto* guardarBoton = new BotonEspera(QStringLiteral("Guardar"), [this] { return guardar(); });
+    guardarBoton->setObjectName(QStringLiteral("guardar"));
+    columna->addWidget(guardarBoton);
+}
+
+void OfertasPagina::anadirOferta(const Json& oferta)
+{
+    const int n = static_cast<int>(ofertas_.size());
+    auto* tarjeta = new QFrame;
+    tarjeta->setObjectName(QStringLiteral("oferta-%1").arg(n));
+    ponerClase(tarjeta, "tarjeta");
+    auto* col = new QVBoxLayout(tarjeta);
+    col->setContentsMargins(12, 10, 12, 10);
+    Oferta e{json::texto(oferta, "id"), json::en(oferta, "servicio_id"),
+             reservas::campoReservas(QStringLiteral("nombre"), QStringLiteral("Nombre del bono"), json::texto(oferta, "nombre")),
+             new Desplegable,
+             reservas::campoReservas(QStringLiteral("sesiones"), QStringLiteral("Sesiones"), textoCampoOferta(json::en(oferta, "sesiones"))),
+             reservas::campoReservas(QStringLiteral("precio"), QStringLiteral("Precio €"), textoCampoOferta(json::en(oferta, "precio"))),
+             reservas::campoReservas(QStringLiteral("meses"), QStringLiteral("Meses"), textoCampoOferta(json::en(oferta, "meses")))};
+    e.servicio->setObjectName(QStringLiteral("servicio"));
+    e.servicio->setAccessibleName(t(QStringLiteral("Servicio")));
+    e.servicio->setToolTip(t(QStringLiteral("Servicio")));
+    e.servicio->addItem(t(QStringLiteral("Cualquier servicio")), QString());
+    for (const Json& s : servicios_)
+        e.servicio->addItem(json::texto(s, "nombre"), json::texto(s, "id"));
+    if (!e.servicioId.is_null()) {
+        const int i = e.servicio->findData(json::comoTexto(e.servicioId));
+        if (i > 0)
+            e.servicio->setCurrentIndex(i);
+    }
+    e.sesiones->setInputMethodHints(Qt::ImhDigitsOnly);
+    e.precio->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    e.meses->setInputMethodHints(Qt::ImhDigitsOnly);
+    col->addWidget(e.nombre);
+    col->addWidget(e.servicio);
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(e.sesiones, 1);
+    fila->addWidget(e.precio, 1);
+    fila->addWidget(e.meses, 1);
+    col->addLayout(fila);
+    columnaOfertas_->addWidget(tarjeta);
+    ofertas_ << e;
+}
+
+void OfertasPagina::nueva()
+{
+    QStringList ocupados = idsCargados_;
+    for (const Oferta& e : ofertas_)
+        ocupados << e.id;
+    const QString id = reservas::idLibre(QStringLiteral("b"), static_cast<int>(ofertas_.size()), ocupados);
+    anadirOferta(Json{{"id", json::s(id)}, {"servicio_id", nullptr}, {"nombre", ""}, {"sesiones", 5}, {"precio", nullptr}, {"meses", 6}});
+    ofertas_.last().nombre->setFocus();
+}
+
+std::optional<Json> OfertasPagina::cuerpo()
+{
+    Json bonos = Json::array();
+    for (const Oferta& e : ofertas_) {
+        const QString nombre = e.nombre->text().trimmed();
+        if (nombre.isEmpty())
+            continue;
+        const QString precioTexto = e.precio->text().trimmed();
+        const std::optional<double> precio = numeroDe(precioTexto);
+        if (!precioTexto.isEmpty() && !precio) {
+            avisar(this, QString::fromUtf8(reservas::kImporteMal), {precioTexto});
+            return std::nullopt;
+        }
+        const QString servicio = e.servicio->currentData().toString();
+        const QString mesesTexto = e.meses->text().trimmed();
+        bool mesesOk = false;
+        const qint64 meses = mesesTexto.toLongLong(&mesesOk);
+        bonos.push_back(Json{{"id", json::s(e.id)},
+                             {"servicio_id", servicio.isEmpty() ? Json() : Json(json::s(servicio))},
+                             {"nombre", json::s(nombre)},
+                             {"sesiones", reservas::enteroO(e.sesiones->text(), 0)},
+                             {"precio", precio ? Json(*precio) : Json(0)},
+                             {"meses", mesesOk ? Json(meses) : Json()}});
+    }
+    Json regalo = {{"activo", regalo_->valor()},
+                   {"importes", json::s(importes_->text())},
+                   {"libre", libre_->valor()},
+                   {"meses", reservas::enteroO(meses_->text(), 12)}};
+    return Json{{"bonos", std::move(bonos)}, {"regalo", std::move(regalo)}};
+}
+
+QCoro::Task<> OfertasPagina::guardar()
+{
+    const std::optional<Json> datos = cuerpo();
+    if (!datos || !api_)
+        co_return;
+    QPointer<OfertasPagina> vivo(this);
+    QCoro::Task<Json> envio = reservas::guardarOfertas(*api_, *datos);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Guardado."));
+    const std::optional<Json> r = co_await intento;
+    if (vivo && r && montada(vivo))
+        vivo->cerrar(true);
+}

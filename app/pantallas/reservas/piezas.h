@@ -1,0 +1,42 @@
+#pragma once
+// Small views the bookings and vouchers screens share.
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <functional>
+
+class Cargador;
+class Hoja;
+class QVBoxLayout;
+class QLineEdit;
+class Tocable;
+
+namespace reservas {
+
+// A bottom sheet with its drag handle on top.
+Hoja* hojaReservas(QWidget* contexto, const QString& nombre);
+
+// A label: our own Spanish text (translated) or a text from outside as it comes; always plain text.
+QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal);
+
+// A card row: an icon, a title and subtitle already in the shown language, an optional widget at the
+// end; tappable when given an action.
+Tocable* filaReservas(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
+                      std::function<void()> alTocar = {}, QWidget* alFinal = nullptr);
+
+// A button with an icon: filled, or with a component style ("contorno", "tonal", "texto").
+QPushButton* botonReservas(const QString& nombre, const QString& texto, const QString& icono, const char* clase = nullptr);
+
+// Puts `nuevo` in the place of the loader in `capas` (the old one goes on the next turn: a control
+// inside it may be what asked for this) and keeps any floating button above it.
+void cambiarCargador(QVBoxLayout* capas, QPointer<Cargador>& actual, Cargador* nuevo);
+
+// A text field with its label as placeholder and accessible name.
+QLineEdit* campoReservas(const QString& nombre, const QString& etiqueta, const QString& texto = {});
+
+// "Se le devuelven 20 € a su tarjeta." style texts are built from templates; this is the amount's error.
+inline constexpr const char* kImporteMal = "«{}» no es un importe válido.";
+
+} // namespace reservas

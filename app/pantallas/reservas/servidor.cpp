@@ -1,0 +1,151 @@
+#include "pantallas/reservas/servidor.h"
+
+#include <QUrl>
+
+#include "api.h"
+#include "destino.h"
+#include "validar.h"
+
+namespace reservas {
+
+namespace {
+
+QString rutaReserva(const QString& id, const QString& accion = {})
+{
+    return QStringLiteral("/reservas/") + segmentoReservas(id) + accion;
+}
+
+QCoro::Task<Json> postReservas(Api& api, QString ruta, Json cuerpo = Json::object())
+{
+    QCoro::Task<Json> envio = api.post(std::move(ruta), std::move(cuerpo));
+    co_return co_await std::move(envio);
+}
+
+} // namespace
+
+QString segmentoReservas(const QString& valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
+
+QString consultaFormulario(const QString& valor)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(valor).replace("%20", "+"));
+}
+
+QString diaTexto(const QDate& dia) { return dia.toString(QStringLiteral("yyyy-MM-dd")); }
+
+bool codigoBonoValido(const QString& codigo) { return Destino::esCodigo(codigo); }
+
+QString rutaBono(const QString& codigo, const QString& accion)
+{
+    if (!codigoBonoValido(codigo))
+        throw ApiError(QString::fromUtf8(kCodigoNoValido), 400);
+    return QStringLiteral("/bonos/") + segmentoReservas(codigo) + accion;
+}
+
+QCoro::Task<Json> leerReservas(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/reservas"));
+    Json r = co_await std::move(carga);
+    if (!r.is_object())
+        validar::rota(r);
+    co_return r;
+}
+
+QCoro::Task<Json> abrirReservas(Api& api, bool abierta)
+{
+    return postReservas(api, QStringLiteral("/reservas/ajustes"), Json{{"abierta", abierta}});
+}
+
+QCoro::Task<Json> guardarAjustes(Api& api, Json datos)
+{
+    return postReservas(api, QStringLiteral("/reservas/ajustes"), Json{{"datos", std::move(datos)}});
+}
+
+QCoro::Task<Json> cambiarEstado(Api& api, QString id, QString estado)
+{
+    return postReservas(api, rutaReserva(id), Json{{"estado", json::s(estado)}});
+}
+
+QCoro::Task<Json> devolverSenal(Api& api, QString id)
+{
+    return postReservas(api, rutaReserva(id, QStringLiteral("/devolver-senal")));
+}
+
+QCoro::Task<Json> pedirResena(Api& api, QString id) { return postReservas(api, rutaReserva(id, QStringLiteral("/resena"))); }
+
+QCoro::Task<Json> accionEspera(Api& api, QString id, QString accion)
+{
+    return postReservas(api, QStringLiteral("/reservas/espera/") + segmentoReservas(id) + QLatin1Char('/') + accion);
+}
+
+QCoro::Task<QStringList> huecos(Api& api, QString servicio, QDate dia)
+{
+    const QString ruta = QStringLiteral("/reservas/huecos?servicio=") + segmentoReservas(servicio) + QStringLiteral("&dia=")
+        + segmentoReservas(diaTexto(dia));
+    QCoro::Task<Json> carga = api.get(ruta);
+    const Json r = co_await std::move(carga);
+    QStringList horas;
+    for (const Json& h : json::lista(r, "horas"))
+        horas << json::comoTexto(h);
+    co_return horas;
+}
+
+QCoro::Task<Json> nuevaReserva(Api& api, QString servicio, QDate dia, QString hora, QString nombre, QString telefono)
+{
+    Json cuerpo = {{"servicio", json::s(servicio)},
+                   {"dia", json::s(diaTexto(dia))},
+                   {"hora", json::s(hora)},
+                   {"nombre", json::s(nombre.trimmed())},
+                   {"telefono", json::s(telefono.trimmed())}};
+    return postReservas(api, QStringLiteral("/reservas/nueva"), std::move(cuerpo));
+}
+
+QCoro::Task<Json> conectarCobros(Api& api) { return postReservas(api, QStringLiteral("/reservas/cobros/conectar")); }
+
+QCoro::Task<Json> mirarCobros(Api& api) { return postReservas(api, QStringLiteral("/reservas/cobros/mirar")); }
+
+QCoro::Task<Json> leerBonos(Api& api, QString busqueda)
+{
+    const QString q = busqueda.trimmed();
+    QCoro::Task<Json> carga = api.get(q.isEmpty() ? QStringLiteral("/bonos") : QStringLiteral("/bonos?q=") + consultaFormulario(q));
+    Json r = co_await std::move(carga);
+    if (!r.is_object())
+        validar::rota(r);
+    co_return r;
+}
+
+QCoro::Task<Json> vender(Api& api, Json venta) { return postReservas(api, QStringLiteral("/bonos/vender"), std::move(venta)); }
+
+QCoro::Task<Json> leerBono(Api& api, QString codigo)
+{
+    const QString ruta = rutaBono(codigo);
+    QCoro::Task<Json> carga = api.get(ruta);
+    Json r = co_await std::move(carga);
+    validar::mapa(r, "bono");
+    co_return r;
+}
+
+QCoro::Task<Json> gastar(Api& api, QString codigo, Json cantidad)
+{
+    const QString ruta = rutaBono(codigo, QStringLiteral("/gastar"));
+    QCoro::Task<Json> envio = postReservas(api, ruta, Json{{"cantidad", std::move(cantidad)}});
+    co_return co_await std::move(envio);
+}
+
+QCoro::Task<Json> deshacerUso(Api& api, QString id)
+{
+    return postReservas(api, QStringLiteral("/bonos/usos/") + segmentoReservas(id) + QStringLiteral("/deshacer"));
+}
+
+QCoro::Task<Json> devolverBono(Api& api, QString codigo)
+{
+    const QString ruta = rutaBono(codigo, QStringLiteral("/devolver"));
+    QCoro::Task<Json> envio = postReservas(api, ruta);
+    co_return co_await std::move(envio);
+}
+
+QCoro::Task<Json> guardarOfertas(Api& api, Json cuerpo)
+{
+    return postReservas(api, QStringLiteral("/bonos/ofertas"), std::move(cuerpo));
+}
+
+} // namespace reservas

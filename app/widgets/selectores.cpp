@@ -1,0 +1,207 @@
+#include "widgets/selectores.h"
+
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+#include <QAbstractItemView>
+
+#include "idioma.h"
+#include "tema.h"
+#include "widgets/comunes.h"
+#include "widgets/hoja.h"
+
+namespace {
+
+// The dialog's Cancel and Accept buttons; Accept is "aceptar".
+void botonesDeSelector(QDialog* dialogo, QVBoxLayout* columna)
+{
+    auto* botones = new QDialogButtonBox(dialogo);
+    botones->addButton(t(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole);
+    botones->addButton(t(QStringLiteral("Aceptar")), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("aceptar"));
+    QObject::connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    columna->addWidget(botones);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate inicial, QDate primero, QDate ultimo)
+{
+    auto* dialogo = new QDialog(contexto);
+    dialogo->setObjectName(QStringLiteral("selector-dia"));
+    dialogo->setWindowTitle(t(QStringLiteral("Elige el día")));
+    dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* columna = new QVBoxLayout(dialogo);
+    auto* calendario = new QCalendarWidget(dialogo);
+    calendario->setObjectName(QStringLiteral("calendario"));
+    calendario->setLocale(Idioma::locale());
+    calendario->setFirstDayOfWeek(Qt::Monday);
+    calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendario->setDateRange(primero, ultimo);
+    calendario->setSelectedDate(std::clamp(inicial, primero, std::max(primero, ultimo)));
+    columna->addWidget(calendario);
+    botonesDeSelector(dialogo, columna);
+    // A double click or Enter on a day picks it.
+    QObject::connect(calendario, &QCalendarWidget::activated, dialogo, &QDialog::accept);
+    QPointer<QDialog> vivo(dialogo);
+    QCoro::Task<int> espera = esperarDialogo(dialogo);
+    const int r = co_await espera;
+    if (!vivo)
+        co_return std::nullopt;
+    const QDate elegido = calendario->selectedDate();
+    vivo->deleteLater();
+    if (r != QDialog::Accepted || !elegido.isValid())
+        co_return std::nullopt;
+    co_return elegido;
+}
+
+QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial)
+{
+    auto* dialogo = new QDialog(contexto);
+    dialogo->setObjectName(QStringLiteral("selector-hora"));
+    dialogo->setWindowTitle(t(QStringLiteral("Elige la hora")));
+    dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* columna = new QVBoxLayout(dialogo);
+    auto* campo = new QTimeEdit(inicial, dialogo);
+    campo->setObjectName(QStringLiteral("hora"));
+    campo->setAccessibleName(t(QStringLiteral("Hora")));
+    campo->setDisplayFormat(QStringLiteral("HH:mm"));
+    campo->setWrapping(true);
+    columna->addWidget(campo);
+    botonesDeSelector(dialogo, columna);
+    QPointer<QDialog> vivo(dialogo);
+    QCoro::Task<int> espera = esperarDialogo(dialogo);
+    const int r = co_await espera;
+    if (!vivo)
+        co_return std::nullopt;
+    const QTime elegida = campo->time();
+    vivo->deleteLater();
+    if (r != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return QTime(elegida.hour(), elegida.minute());
+}
+
+// ---- Choice chips
+
+FilaChips::FilaChips(QWidget* padre) : QWidget(padre)
+{
+    auto* flujo = new DisposicionFluida(this, 8);
+    flujo->setContentsMargins(0, 0, 0, 0);
+}
+
+void FilaChips::ponerOpciones(const QList<Opcion>& opciones)
+{
+    for (QPushButton* c : chips_) {
+        layout()->removeWidget(c);
+        c->hide();
+        c->deleteLater();
+    }
+    chips_.clear();
+    for (const Opcion& o : opciones) {
+        auto* c = new QPushButton(o.texto, this);
+        c->setObjectName(QStringLiteral("chip-") + o.valor);
+        c->setCheckable(true);
+        c->setProperty("valor", o.valor);
+        ponerClase(c, "chip");
+        const QString valor = o.valor;
+        connect(c, &QPushButton::clicked, this, [this, valor] {
+            elegido_ = valor;
+            marcar();
+            Q_EMIT elegido(valor);
+        });
+        layout()->addWidget(c);
+        chips_ << c;
+    }
+    marcar();
+}
+
+void FilaChips::ponerElegido(const std::optional<QString>& valor)
+{
+    elegido_ = valor;
+    marcar();
+}
+
+QPushButton* FilaChips::chip(const QString& valor) const
+{
+    for (QPushButton* c : chips_)
+        if (c->property("valor").toString() == valor)
+            return c;
+    return nullptr;
+}
+
+void FilaChips::marcar()
+{
+    for (QPushButton* c : chips_)
+        c->setChecked(elegido_ && c->property("valor").toString() == *elegido_);
+}
+
+// ---- The floating button
+
+BotonFlotante::BotonFlotante(const QString& nombreIcono, const QString& texto, QWidget* padre)
+    : QPushButton(padre), texto_(texto)
+{
+    setIcon(icono(nombreIcono, QPalette::ButtonText));
+    setText(t(texto_));
+    setMinimumHeight(52);
+    ponerClase(this, "fab");
+    padre->installEventFilter(this);
+    raise();
+    colocar();
+}
+
+bool BotonFlotante::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == parent() && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest)) {
+        colocar();
+        raise();
+    }
+    return QPushButton::eventFilter(o, e);
+}
+
+void BotonFlotante::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange) {
+        setText(t(texto_));
+        colocar();
+    }
+    QPushButton::changeEvent(e);
+}
+
+void BotonFlotante::colocar()
+{
+    auto* padre = parentWidget();
+    if (!padre)
+        return;
+    adjustSize();
+    const int margen = 16;
+    move(padre->width() - width() - margen, padre->height() - height() - margen);
+}
+
+// ---- Drop-down
+
+Desplegable::Desplegable(QWidget* padre) : QComboBox(padre)
+{
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(10);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    view()->setTextElideMode(Qt::ElideRight);
+}
+
+void Desplegable::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionComboBox op;
+    initStyleOption(&op);
+    p.drawComplexControl(QStyle::CC_ComboBox, op);
+    const QRect zona = style()->subControlRect(QStyle::CC_ComboBox, &op, QStyle::SC_ComboBoxEditField, this);
+    op.currentText = fontMetrics().elidedText(op.currentText, Qt::ElideRight, zona.width());
+    p.drawControl(QStyle::CE_ComboBoxLabel, op);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Pickers and choice controls shared by the screens.
+//
+//   std::optional<QDate> d = co_await elegirDia(this, dia, hoy, hoy.addDays(120));   // nothing: cancelled
+//   std::optional<QTime> h = co_await elegirHora(this, QTime(9, 0));                 // 24-hour; nothing: cancelled
+//
+//   auto* chips = new FilaChips;                          // choice chips in lines that wrap
+//   chips->ponerOpciones({{"09:00", "09:00"}, {"09:30", "09:30"}});   // shown text (as given), value
+//   chips->ponerElegido("09:30");                        // or std::nullopt
+//   connect(chips, &FilaChips::elegido, this, [](const QString& valor) { ... });
+//     Tapping the chosen chip keeps it chosen.
+//
+//   auto* fab = new BotonFlotante("add", "Apuntar una", pagina->contenido());   // bottom right of its parent
+//   lista->columna()->addSpacing(BotonFlotante::kHueco);                       // the list's end stays clear
+//
+//   auto* d = new Desplegable;  d->addItem(texto, valor);   // a combo box that elides what does not fit
+
+#include <QComboBox>
+#include <QCoroTask>
+#include <QDate>
+#include <QPushButton>
+#include <QTime>
+#include <QWidget>
+#include <optional>
+
+class QButtonGroup;
+
+// A day between `primero` and `ultimo` (both included), opened at `inicial` (kept within them), weeks
+// from Monday and names in the app's language. The dialog is "selector-dia", its calendar "calendario".
+QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate inicial, QDate primero, QDate ultimo);
+
+// A 24-hour time, opened at `inicial`. The dialog is "selector-hora", its field "hora".
+QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial);
+
+class FilaChips : public QWidget {
+    Q_OBJECT
+public:
+    struct Opcion {
+        QString texto; // shown as given (already in the shown language)
+        QString valor;
+    };
+    explicit FilaChips(QWidget* padre = nullptr);
+
+    void ponerOpciones(const QList<Opcion>& opciones);
+    void ponerElegido(const std::optional<QString>& valor);
+    std::optional<QString> valor() const { return elegido_; }
+    // The chip of a value (its object name is "chip-" and the value), or null.
+    QPushButton* chip(const QString& valor) const;
+
+Q_SIGNALS:
+    void elegido(const QString& valor);
+
+private:
+    void marcar();
+    QList<QPushButton*> chips_;
+    std::optional<QString> elegido_;
+};
+
+// An extended floating action button: an icon and a label, kept at the bottom right of its parent.
+class BotonFlotante : public QPushButton {
+    Q_OBJECT
+public:
+    // Room a list leaves at its end so the button covers nothing.
+    static constexpr int kHueco = 88;
+    BotonFlotante(const QString& nombreIcono, const QString& texto, QWidget* padre);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void colocar();
+    QString texto_;
+};
+
+// A drop-down whose entries and shown choice are cut with an ellipsis when too long.
+class Desplegable : public QComboBox {
+    Q_OBJECT
+public:
+    explicit Desplegable(QWidget* padre = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
