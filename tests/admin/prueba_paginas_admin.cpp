@@ -466,7 +466,7 @@ private Q_SLOTS:
         auto* fecha = p->control<Tocable>(QStringLiteral("admin-servicio-fecha"), d);
         QCOMPARE(fecha->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(), QStringLiteral("5/12/2026"));
         fecha->tocar();
-        QDialog* dia = esperarDialogo(QStringLiteral("elegir-dia"));
+        QDialog* dia = esperarDialogo(QStringLiteral("selector-dia"));
         QVERIFY(dia);
         auto* cal = dia->findChild<QCalendarWidget*>(QStringLiteral("calendario"));
         QCOMPARE(cal->minimumDate(), QDate(2025, 11, 24));

@@ -124,7 +124,6 @@ private Q_SLOTS:
         // A start past the last day opens on the last day.
         r = modulos::rangoFechaHora(ahora, QDateTime(QDate(2026, 1, 5), QTime(9, 0)), false);
         QCOMPARE(r.inicial, QDateTime(QDate(2025, 9, 11), QTime(9, 0)));
-        QCOMPARE(modulos::diaDentro(QDate(2020, 1, 1), r.primero, r.ultimo), r.primero);
     }
 
     void quienDecideElCambio_data()

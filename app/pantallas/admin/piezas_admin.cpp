@@ -257,42 +257,6 @@ QWidget* botonesGuardar(QDialog* dialogo, const QString& prefijo)
     return botones;
 }
 
-QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate primero, QDate ultimo, QDate inicial)
-{
-    auto* d = new QDialog(contexto);
-    d->setObjectName(QStringLiteral("elegir-dia"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setWindowTitle(t(QStringLiteral("Elige el día")));
-    auto* capas = new QVBoxLayout(d);
-    auto* calendario = new QCalendarWidget(d);
-    calendario->setObjectName(QStringLiteral("calendario"));
-    calendario->setLocale(Idioma::locale());
-    calendario->setFirstDayOfWeek(Qt::Monday);
-    calendario->setDateRange(primero, ultimo);
-    calendario->setSelectedDate(std::clamp(inicial.isValid() ? inicial : primero, primero, ultimo));
-    capas->addWidget(calendario);
-    auto* botones = new QDialogButtonBox(d);
-    auto* no = new QPushButton(t(QStringLiteral("Cancelar")), d);
-    no->setObjectName(QStringLiteral("cancelar"));
-    ponerClase(no, "texto");
-    auto* si = new QPushButton(t(QStringLiteral("Elegir")), d);
-    si->setObjectName(QStringLiteral("aceptar"));
-    botones->addButton(no, QDialogButtonBox::RejectRole);
-    botones->addButton(si, QDialogButtonBox::AcceptRole);
-    QObject::connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    QObject::connect(calendario, &QCalendarWidget::activated, d, &QDialog::accept);
-    capas->addWidget(botones);
-    // Read while the calendar still exists.
-    auto elegido = std::make_shared<std::optional<QDate>>();
-    QObject::connect(d, &QDialog::finished, d, [elegido, calendario](int r) {
-        if (r == QDialog::Accepted)
-            *elegido = calendario->selectedDate();
-    });
-    co_await esperarDialogo(d);
-    co_return *elegido;
-}
-
 // ---- Long lists
 
 void ModeloLista::poner(QList<FilaLista> filas)

@@ -78,9 +78,6 @@ QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QStri
 // "Cancelar" and "Guardar" at the foot of an edit dialog, named `prefijo` + "-cancelar" / "-guardar".
 QWidget* botonesGuardar(QDialog* dialogo, const QString& prefijo);
 
-// A day between `primero` and `ultimo`, starting at `inicial` (moved inside the range); nothing
-// when dismissed.
-QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate primero, QDate ultimo, QDate inicial);
 
 // One row of a long list, worked out when the answer arrives.
 struct FilaLista {

@@ -20,6 +20,7 @@
 #include "reloj.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/selectores.h"
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -292,7 +293,7 @@ QCoro::Task<> DialogoServicio::elegirFecha()
 {
     QPointer<DialogoServicio> vivo(this);
     const QDate hoy = reloj().date();
-    QCoro::Task<std::optional<QDate>> pedida = elegirDia(this, hoy.addDays(-365), hoy.addDays(1095), e_.fecha.value_or(hoy));
+    QCoro::Task<std::optional<QDate>> pedida = ::elegirDia(this, e_.fecha.value_or(hoy), hoy.addDays(-365), hoy.addDays(1095));
     const std::optional<QDate> dia = co_await std::move(pedida);
     if (!vivo || !dia)
         co_return;

@@ -100,49 +100,6 @@ QString horas(const Json& minutos)
     return QString::number(enteras) + QStringLiteral(" h ") + QString::number(resto) + QStringLiteral(" min");
 }
 
-QDate diaDentro(const QDate& inicial, const QDate& primero, const QDate& ultimo)
-{
-    if (inicial < primero)
-        return primero;
-    if (inicial > ultimo)
-        return ultimo;
-    return inicial;
-}
-
-QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate primero, QDate inicial, QDate ultimo)
-{
-    auto* dialogo = new QDialog(contexto);
-    dialogo->setObjectName(QStringLiteral("selector-dia"));
-    dialogo->setWindowTitle(t(QStringLiteral("Elige el día")));
-    auto* columna = new QVBoxLayout(dialogo);
-    auto* calendario = new QCalendarWidget(dialogo);
-    calendario->setObjectName(QStringLiteral("calendario"));
-    calendario->setAccessibleName(t(QStringLiteral("Elige el día")));
-    calendario->setFirstDayOfWeek(Qt::Monday);
-    calendario->setGridVisible(false);
-    calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendario->setDateRange(primero, ultimo);
-    calendario->setSelectedDate(diaDentro(inicial, primero, ultimo));
-    columna->addWidget(calendario);
-    auto* botones = new QDialogButtonBox(dialogo);
-    botones->addButton(t(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancelar"));
-    botones->addButton(t(QStringLiteral("Aceptar")), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("aceptar"));
-    QObject::connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
-    QObject::connect(calendario, &QCalendarWidget::activated, dialogo, &QDialog::accept);
-    columna->addWidget(botones);
-    QPointer<QDialog> vivo(dialogo);
-    QCoro::Task<int> espera = esperarDialogo(dialogo);
-    const int r = co_await espera;
-    if (!vivo)
-        co_return std::nullopt;
-    const QDate elegido = calendario->selectedDate();
-    vivo->deleteLater();
-    if (r != QDialog::Accepted || !elegido.isValid())
-        co_return std::nullopt;
-    co_return elegido;
-}
-
 RangoFechaHora rangoFechaHora(const QDateTime& ahora, const std::optional<QDateTime>& inicial, bool pasado)
 {
     RangoFechaHora r;
@@ -162,7 +119,7 @@ QCoro::Task<std::optional<QDateTime>> _elegirFechaHora(QWidget* contexto, std::o
 {
     QPointer<QWidget> vivo(contexto);
     const RangoFechaHora rango = rangoFechaHora(reloj(), inicial, pasado);
-    QCoro::Task<std::optional<QDate>> pedirDia = elegirDia(contexto, rango.primero, rango.inicial.date(), rango.ultimo);
+    QCoro::Task<std::optional<QDate>> pedirDia = ::elegirDia(contexto, rango.inicial.date(), rango.primero, rango.ultimo);
     const std::optional<QDate> dia = co_await pedirDia;
     if (!dia || !montada(vivo))
         co_return std::nullopt;

@@ -33,11 +33,6 @@ QString _periodo(const Json& mapa);
 // Minutes as "2 h 5 min", or "8 h" when there is no remainder; anything but a number counts 0.
 QString horas(const Json& minutos);
 
-// The day a picker opens on: the initial one, kept inside [primero, ultimo].
-QDate diaDentro(const QDate& inicial, const QDate& primero, const QDate& ultimo);
-// The day picker: a calendar between `primero` and `ultimo` opened at `inicial`; nothing when
-// dismissed. The dialog is "selector-dia", its calendar "calendario".
-QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate primero, QDate inicial, QDate ultimo);
 
 // The range of days and the opening moment of `_elegirFechaHora`, from the clock's `ahora`.
 struct RangoFechaHora {
