@@ -188,6 +188,7 @@ AsistentePagina::AsistentePagina(Api* api, bool esCliente, QWidget* padre)
             avisar(vivo, QStringLiteral("Copiado."));
     });
     vista_->setModel(modelo_);
+    vista_->setAccessibleName(t(QStringLiteral("Conversación")));
     capas->addWidget(vista_, 1);
     ponerWidgets(0);
 

@@ -269,7 +269,7 @@ QWidget* ConsumoIAPagina::restante(const Json& r)
             sub = new Texto(json::verdad(p, "funciona") ? QStringLiteral("Funciona") : QStringLiteral("Sin comprobar todavía"));
         }
         const QString titulo = QStringLiteral("Puente · ") // sin traducir
-            + (destino == QLatin1String("claude") ? QStringLiteral("Claude") : QStringLiteral("OpenCode"));
+            + (destino == QLatin1String("claude") ? QStringLiteral("Claude") : QStringLiteral("OpenCode")); // sin traducir
         filas << filaConsumo(QStringLiteral("puente-") + destino, roto ? QStringLiteral("link_off") : QStringLiteral("computer"),
                              roto ? QColor::fromRgb(Colores::rojo) : QColor(), new Literal(titulo), sub,
                              negritaConsumo(json::texto(p, "quedan") + QStringLiteral("/") + json::texto(p, "cupo_dia")));

@@ -154,6 +154,7 @@ ChatEcosistemaPagina::ChatEcosistemaPagina(Api* api, int periodoSegundos, QWidge
     zonaPanel->setWidgetResizable(true);
     zonaPanel->setFrameShape(QFrame::NoFrame);
     zonaPanel->setMaximumHeight(kAltoPanelConfirmaciones);
+    zonaPanel->setAccessibleName(t(QStringLiteral("Confirmaciones pendientes")));
     QColor ambar = QColor::fromRgb(Colores::ambar);
     ambar.setAlphaF(0.08);
     QPalette pal = zonaPanel->palette();
@@ -183,6 +184,7 @@ ChatEcosistemaPagina::ChatEcosistemaPagina(Api* api, int periodoSegundos, QWidge
             avisar(vivo, QStringLiteral("Copiado."));
     });
     vista_->setModel(modelo_);
+    vista_->setAccessibleName(t(QStringLiteral("Conversación")));
     zona_->addWidget(vista_);
     auto* saludo = new QWidget;
     auto* columnaSaludo = new QVBoxLayout(saludo);
