@@ -30,14 +30,6 @@ constexpr int kMaximoChat = 4000;
 constexpr int kLineasChat = 5;
 constexpr int kAltoPanelConfirmaciones = 230;
 
-// Ids compare as JSON values; whole numbers by value, so 7 and 7.0 are the same message.
-QString claveIdChat(const Json& id)
-{
-    if (const std::optional<qint64> n = json::entero(id))
-        return QString::number(*n);
-    return QStringLiteral("~") + QString::fromStdString(id.dump());
-}
-
 } // namespace
 
 // ---- The messages
@@ -81,10 +73,18 @@ int ModeloChat::fusionar(const Json& mensajes)
     for (const Json& m : mensajes) {
         if (!m.is_object())
             continue;
-        QString clave = claveIdChat(json::en(m, "id"));
-        if (ids_.contains(clave))
-            continue;
-        ids_.insert(std::move(clave));
+        // Ids compare as JSON values; whole numbers by value, so 7 and 7.0 are the same message.
+        const Json& id = json::en(m, "id");
+        if (const std::optional<qint64> n = json::entero(id)) {
+            if (ids_.contains(*n))
+                continue;
+            ids_.insert(*n);
+        } else {
+            QString otra = QString::fromStdString(id.dump());
+            if (otrosIds_.contains(otra))
+                continue;
+            otrosIds_.insert(std::move(otra));
+        }
         nuevos.push_back(m);
     }
     if (nuevos.empty())

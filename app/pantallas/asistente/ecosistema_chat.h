@@ -39,7 +39,8 @@ public:
 
 private:
     std::vector<Json> mensajes_;
-    QSet<QString> ids_;
+    QSet<qint64> ids_;
+    QSet<QString> otrosIds_; // ids that are not whole numbers, as JSON text
     mutable std::vector<std::optional<QString>> horas_;
 };
 
