@@ -24,14 +24,14 @@ class PruebaServidorAsistente : public PruebaTablaLlamadas {
                           }}},
             {"ecosistema", {"GET", "/ecosistema", "", {{"zonas", Json::array()}}, {{"zonas", Json::array()}},
                             [](Api& a) { return asistente::ecosistema(a); }}},
-            {"pausar", {"POST", "/ecosistema/accion", R"({"accion":"pausar_zona","zona":"norte"})", kOkAsistente, "Hecho.",
+            {"pausar", {"POST", "/ecosistema/accion", R"({"accion":"pausar_zona","zona":"norte"})", kOkAsistente, kOkAsistente,
                         [](Api& a) {
-                            return comoJson(asistente::accionEcosistema(a, {{"accion", "pausar_zona"}, {"zona", "norte"}}));
+                            return asistente::accionEcosistema(a, {{"accion", "pausar_zona"}, {"zona", "norte"}});
                         }}},
             {"reintentar con mensaje", {"POST", "/ecosistema/accion", R"({"accion":"reintentar_tarea","tarea_id":41})",
-                                        {{"mensaje", "Otra vez en cola."}}, "Otra vez en cola.", [](Api& a) {
-                                            return comoJson(asistente::accionEcosistema(
-                                                a, {{"accion", "reintentar_tarea"}, {"tarea_id", 41}}));
+                                        {{"mensaje", "Otra vez en cola."}}, {{"mensaje", "Otra vez en cola."}}, [](Api& a) {
+                                            return asistente::accionEcosistema(
+                                                a, {{"accion", "reintentar_tarea"}, {"tarea_id", 41}});
                                         }}},
             {"leer el chat", {"GET", "/ecosistema/chat?desde=12", "", chat, chat,
                               [](Api& a) { return asistente::leerChat(a, 12); }}},
@@ -41,18 +41,24 @@ class PruebaServidorAsistente : public PruebaTablaLlamadas {
                                 [](Api& a) { return asistente::confirmaciones(a); }}},
             {"sin confirmaciones", {"GET", "/ecosistema/confirmaciones", "", kOkAsistente, Json::array(),
                                     [](Api& a) { return asistente::confirmaciones(a); }}},
-            {"aprobar", {"POST", "/ecosistema/confirmaciones/7", R"({"decision":"aprobar"})", kOkAsistente, "Hecho.",
-                         [](Api& a) { return comoJson(asistente::decidir(a, 7, true)); }}},
+            {"aprobar", {"POST", "/ecosistema/confirmaciones/7", R"({"decision":"aprobar"})", kOkAsistente, kOkAsistente,
+                         [](Api& a) { return asistente::decidir(a, 7, true); }}},
             // An id that is not a number stays one segment of the path.
             {"rechazar, id con signos", {"POST", "/ecosistema/confirmaciones/a%2Fb%3Fc", R"({"decision":"rechazar"})",
-                                         {{"mensaje", "Rechazada."}}, "Rechazada.",
-                                         [](Api& a) { return comoJson(asistente::decidir(a, "a/b?c", false)); }}},
+                                         {{"mensaje", "Rechazada."}}, {{"mensaje", "Rechazada."}},
+                                         [](Api& a) { return asistente::decidir(a, "a/b?c", false); }}},
             {"consumo", {"GET", "/ecosistema/consumo-ia?periodo=7d", "", kOkAsistente, kOkAsistente,
                          [](Api& a) { return asistente::consumoIA(a, QStringLiteral("7d")); }}},
         };
     }
 
 private Q_SLOTS:
+    void mensajeDeUnaEscritura()
+    {
+        QCOMPARE(asistente::mensajeOHecho({{"mensaje", "Pausada."}}), QStringLiteral("Pausada."));
+        QCOMPARE(asistente::mensajeOHecho({{"ok", true}}), QStringLiteral("Hecho."));
+        QCOMPARE(asistente::mensajeOHecho({{"mensaje", 3}}), QStringLiteral("Hecho."));
+    }
     void respuestasRotas_data()
     {
         QTest::addColumn<QString>("caso");

@@ -223,13 +223,7 @@ QWidget* AsistentePagina::construirEntrada()
     campo_->setFrameShape(QFrame::NoFrame);
     campo_->setTabChangesFocus(true);
     campo_->installEventFilter(this);
-    const int linea = campo_->fontMetrics().lineSpacing();
-    auto ajustar = [this, linea] {
-        const int lineas = std::clamp(static_cast<int>(campo_->document()->size().height()), 1, kLineasCampoAsistente);
-        campo_->setFixedHeight(lineas * linea + 12);
-    };
-    connect(campo_->document(), &QTextDocument::contentsChanged, campo_, ajustar);
-    ajustar();
+    crecerConLineas(campo_, kLineasCampoAsistente);
     dentro->addWidget(campo_, 1);
     if (api_)
         dentro->addWidget(new BotonDictar(api_->dispositivo(), campo_, false, {}, marco), 0, Qt::AlignBottom);

@@ -23,10 +23,9 @@ constexpr int kRellenoV = 9;
 constexpr int kRadioBurbuja = 14;
 constexpr double kAnchoMaximo = 0.82;
 
-// The wrapped text's size within `ancho`; words that do not fit break anywhere.
-QSize medirTextoBurbuja(const QString& texto, const QFont& fuente, int ancho)
+// Lays the text out within `ancho`, words that do not fit breaking anywhere; its size.
+QSize disponerTextoBurbuja(QTextLayout& capa, int ancho)
 {
-    QTextLayout capa(texto, fuente);
     QTextOption op;
     op.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     capa.setTextOption(op);
@@ -43,20 +42,16 @@ QSize medirTextoBurbuja(const QString& texto, const QFont& fuente, int ancho)
     return {static_cast<int>(std::ceil(mayor)), static_cast<int>(std::ceil(alto))};
 }
 
+QSize medirTextoBurbuja(const QString& texto, const QFont& fuente, int ancho)
+{
+    QTextLayout capa(texto, fuente);
+    return disponerTextoBurbuja(capa, ancho);
+}
+
 void pintarTextoBurbuja(QPainter* p, const QString& texto, const QFont& fuente, const QRect& r)
 {
     QTextLayout capa(texto, fuente);
-    QTextOption op;
-    op.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    capa.setTextOption(op);
-    capa.beginLayout();
-    qreal alto = 0;
-    for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
-        linea.setLineWidth(r.width() + 1);
-        linea.setPosition(QPointF(0, alto));
-        alto += linea.height();
-    }
-    capa.endLayout();
+    disponerTextoBurbuja(capa, r.width() + 1);
     capa.draw(p, r.topLeft());
 }
 
@@ -242,4 +237,15 @@ void bajarAlFinal(QAbstractItemView* vista)
         anim->setEndValue(barra->maximum());
         anim->start(QAbstractAnimation::DeleteWhenStopped);
     });
+}
+
+void crecerConLineas(QPlainTextEdit* campo, int maximo)
+{
+    const int linea = campo->fontMetrics().lineSpacing();
+    auto ajustar = [campo, linea, maximo] {
+        const int lineas = std::clamp(static_cast<int>(campo->document()->size().height()), 1, maximo);
+        campo->setFixedHeight(lineas * linea + 14);
+    };
+    QObject::connect(campo->document(), &QTextDocument::contentsChanged, campo, ajustar);
+    ajustar();
 }

@@ -213,18 +213,12 @@ QCoro::Task<> EcosistemaPagina::accion(Json cuerpo)
     QPointer<Api> api = api_;
     if (!api)
         co_return;
-    QString mensaje;
-    try {
-        QCoro::Task<QString> envio = asistente::accionEcosistema(*api, std::move(cuerpo));
-        mensaje = co_await std::move(envio);
-    } catch (...) {
-        if (montada(vivo))
-            avisar(vivo, std::current_exception());
+    QCoro::Task<Json> envio = asistente::accionEcosistema(*api, std::move(cuerpo));
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio));
+    const std::optional<Json> r = co_await std::move(intento);
+    if (!r || !montada(vivo))
         co_return;
-    }
-    if (!montada(vivo))
-        co_return;
-    avisar(vivo, mensaje);
+    avisar(vivo, asistente::mensajeOHecho(*r));
     QPointer<Cargador> c = vivo->cargador_;
     if (!c)
         co_return;

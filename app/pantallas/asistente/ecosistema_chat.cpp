@@ -233,13 +233,7 @@ QWidget* ChatEcosistemaPagina::construirEntrada()
     campo_->setPlaceholderText(t(QStringLiteral("Escribe al ecosistema…")));
     campo_->setAccessibleName(t(QStringLiteral("Escribe al ecosistema…")));
     campo_->setTabChangesFocus(true);
-    const int linea = campo_->fontMetrics().lineSpacing();
-    auto ajustar = [this, linea] {
-        const int lineas = std::clamp(static_cast<int>(campo_->document()->size().height()), 1, kLineasChat);
-        campo_->setFixedHeight(lineas * linea + 14);
-    };
-    connect(campo_->document(), &QTextDocument::contentsChanged, campo_, ajustar);
-    ajustar();
+    crecerConLineas(campo_, kLineasChat);
     fila->addWidget(campo_, 1);
     ruedaEnvio_ = new Rueda(18, 2, caja);
     ruedaEnvio_->hide();
@@ -454,19 +448,13 @@ QCoro::Task<> ChatEcosistemaPagina::decidir(Json confirmacion, bool aprobar)
         if (!si || !montada(vivo) || !api)
             co_return;
     }
-    QString mensaje;
-    try {
-        QCoro::Task<QString> envio = asistente::decidir(*api, json::en(confirmacion, "id"), aprobar);
-        mensaje = co_await std::move(envio);
-    } catch (...) {
-        if (montada(vivo))
-            avisar(vivo, std::current_exception());
+    QCoro::Task<Json> envio = asistente::decidir(*api, json::en(confirmacion, "id"), aprobar);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio));
+    const std::optional<Json> r = co_await std::move(intento);
+    if (!r || !vivo)
         co_return;
-    }
     if (montada(vivo))
-        avisar(vivo, mensaje);
-    if (!vivo)
-        co_return;
+        avisar(vivo, asistente::mensajeOHecho(*r));
     QCoro::Task<> recarga = vivo->cargarConfirmaciones();
     co_await std::move(recarga);
     if (montada(vivo)) {

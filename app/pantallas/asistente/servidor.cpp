@@ -26,11 +26,14 @@ void exigirMapasAsistente(const Json& r, std::string_view clave, bool opcional)
 
 QString segmentoAsistente(const QString& valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
 
-QString mensajeOHecho(const Json& r) { return json::textoSi(r, "mensaje").value_or(QStringLiteral("Hecho.")); }
-
 } // namespace
 
 namespace asistente {
+
+QString mensajeOHecho(const Json& respuesta)
+{
+    return json::textoSi(respuesta, "mensaje").value_or(QStringLiteral("Hecho."));
+}
 
 QCoro::Task<Json> preguntar(Api& api, QString texto, Json historial)
 {
@@ -49,11 +52,10 @@ QCoro::Task<Json> ecosistema(Api& api)
     co_return r;
 }
 
-QCoro::Task<QString> accionEcosistema(Api& api, Json cuerpo)
+QCoro::Task<Json> accionEcosistema(Api& api, Json cuerpo)
 {
     QCoro::Task<Json> envio = api.post(QStringLiteral("/ecosistema/accion"), std::move(cuerpo));
-    const Json r = co_await std::move(envio);
-    co_return mensajeOHecho(r);
+    co_return co_await std::move(envio);
 }
 
 QCoro::Task<Json> leerChat(Api& api, qint64 desde)
@@ -78,14 +80,13 @@ QCoro::Task<Json> confirmaciones(Api& api)
     co_return json::lista(r, "confirmaciones");
 }
 
-QCoro::Task<QString> decidir(Api& api, Json id, bool aprobar)
+QCoro::Task<Json> decidir(Api& api, Json id, bool aprobar)
 {
     const std::optional<qint64> n = json::entero(id);
     const QString segmento = segmentoAsistente(n ? QString::number(*n) : json::comoTexto(id));
     QCoro::Task<Json> envio = api.post(QStringLiteral("/ecosistema/confirmaciones/") + segmento,
                                        Json{{"decision", aprobar ? "aprobar" : "rechazar"}});
-    const Json r = co_await std::move(envio);
-    co_return mensajeOHecho(r);
+    co_return co_await std::move(envio);
 }
 
 QCoro::Task<Json> consumoIA(Api& api, QString periodo)

@@ -26,16 +26,19 @@ QCoro::Task<Json> preguntar(Api& api, QString texto, Json historial);
 
 // The agent platform's overview; `zonas` must be a list of maps.
 QCoro::Task<Json> ecosistema(Api& api);
-// One action of the overview: the server's `mensaje`, or "Hecho." without one.
-QCoro::Task<QString> accionEcosistema(Api& api, Json cuerpo);
+// One action of the overview: the answer.
+QCoro::Task<Json> accionEcosistema(Api& api, Json cuerpo);
 
 // Messages newer than `desde`; `mensajes` (when present) must be a list of maps.
 QCoro::Task<Json> leerChat(Api& api, qint64 desde);
 QCoro::Task<> enviarChat(Api& api, QString texto);
 // The pending confirmations (missing: none); a broken list fails.
 QCoro::Task<Json> confirmaciones(Api& api);
-// Approves or rejects one: the server's `mensaje`, or "Hecho." without one.
-QCoro::Task<QString> decidir(Api& api, Json id, bool aprobar);
+// Approves or rejects one: the answer.
+QCoro::Task<Json> decidir(Api& api, Json id, bool aprobar);
+
+// What a write's answer says to the user: its `mensaje`, or "Hecho." without one.
+QString mensajeOHecho(const Json& respuesta);
 
 QCoro::Task<Json> consumoIA(Api& api, QString periodo);
 
