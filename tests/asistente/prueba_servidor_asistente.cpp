@@ -1,0 +1,80 @@
+#include <QtTest>
+
+#include "pantallas/asistente/servidor.h"
+#include "tabla_llamadas.h"
+
+namespace {
+const Json kOkAsistente = {{"ok", true}};
+} // namespace
+
+// Every call of the assistant and the agent platform: method, path, query and body bytes, what it
+// gives back, and a broken answer failing with a message.
+class PruebaServidorAsistente : public PruebaTablaLlamadas {
+    Q_OBJECT
+    TablaLlamadas casos() const override
+    {
+        const Json respuesta = {{"respuesta", "Hola"}, {"acciones", nullptr}};
+        const Json chat = {{"mensajes", Json::array({{{"id", 3}, {"de", "tu"}, {"texto", "x"}}})}, {"pensando", true}};
+        const Json confirmaciones = {{"confirmaciones", Json::array({{{"id", 7}, {"titulo", "Pagar"}}})}};
+        return {
+            {"pregunta", {"POST", "/asistente", R"({"texto":"¿Y mi web?","historial":[{"yo":true,"texto":"hola"}]})",
+                          respuesta, respuesta, [](Api& a) {
+                              return asistente::preguntar(a, QStringLiteral("¿Y mi web?"),
+                                                          Json::array({{{"yo", true}, {"texto", "hola"}}}));
+                          }}},
+            {"ecosistema", {"GET", "/ecosistema", "", {{"zonas", Json::array()}}, {{"zonas", Json::array()}},
+                            [](Api& a) { return asistente::ecosistema(a); }}},
+            {"pausar", {"POST", "/ecosistema/accion", R"({"accion":"pausar_zona","zona":"norte"})", kOkAsistente, kOkAsistente,
+                        [](Api& a) {
+                            return asistente::accionEcosistema(a, {{"accion", "pausar_zona"}, {"zona", "norte"}});
+                        }}},
+            {"reintentar con mensaje", {"POST", "/ecosistema/accion", R"({"accion":"reintentar_tarea","tarea_id":41})",
+                                        {{"mensaje", "Otra vez en cola."}}, {{"mensaje", "Otra vez en cola."}}, [](Api& a) {
+                                            return asistente::accionEcosistema(
+                                                a, {{"accion", "reintentar_tarea"}, {"tarea_id", 41}});
+                                        }}},
+            {"leer el chat", {"GET", "/ecosistema/chat?desde=12", "", chat, chat,
+                              [](Api& a) { return asistente::leerChat(a, 12); }}},
+            {"enviar", {"POST", "/ecosistema/chat", R"({"texto":"Para la zona norte"})", kOkAsistente, "nada",
+                        [](Api& a) { return comoJson(asistente::enviarChat(a, QStringLiteral("Para la zona norte"))); }}},
+            {"confirmaciones", {"GET", "/ecosistema/confirmaciones", "", confirmaciones, confirmaciones["confirmaciones"],
+                                [](Api& a) { return asistente::confirmaciones(a); }}},
+            {"sin confirmaciones", {"GET", "/ecosistema/confirmaciones", "", kOkAsistente, Json::array(),
+                                    [](Api& a) { return asistente::confirmaciones(a); }}},
+            {"aprobar", {"POST", "/ecosistema/confirmaciones/7", R"({"decision":"aprobar"})", kOkAsistente, kOkAsistente,
+                         [](Api& a) { return asistente::decidir(a, 7, true); }}},
+            // An id that is not a number stays one segment of the path.
+            {"rechazar, id con signos", {"POST", "/ecosistema/confirmaciones/a%2Fb%3Fc", R"({"decision":"rechazar"})",
+                                         {{"mensaje", "Rechazada."}}, {{"mensaje", "Rechazada."}},
+                                         [](Api& a) { return asistente::decidir(a, "a/b?c", false); }}},
+            {"consumo", {"GET", "/ecosistema/consumo-ia?periodo=7d", "", kOkAsistente, kOkAsistente,
+                         [](Api& a) { return asistente::consumoIA(a, QStringLiteral("7d")); }}},
+        };
+    }
+
+private Q_SLOTS:
+    void mensajeDeUnaEscritura()
+    {
+        QCOMPARE(asistente::mensajeOHecho({{"mensaje", "Pausada."}}), QStringLiteral("Pausada."));
+        QCOMPARE(asistente::mensajeOHecho({{"ok", true}}), QStringLiteral("Hecho."));
+        QCOMPARE(asistente::mensajeOHecho({{"mensaje", 3}}), QStringLiteral("Hecho."));
+    }
+    void respuestasRotas_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QByteArray>("respuesta");
+        QTest::newRow("zonas que no son lista") << "ecosistema" << QByteArray(R"({"zonas":{}})");
+        QTest::newRow("sin zonas") << "ecosistema" << QByteArray(R"({"ok":true})");
+        QTest::newRow("mensajes con un texto") << "leer el chat" << QByteArray(R"({"mensajes":["hola"]})");
+        QTest::newRow("confirmaciones que no son lista") << "confirmaciones" << QByteArray(R"({"confirmaciones":3})");
+    }
+    void respuestasRotas()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QByteArray, respuesta);
+        comprobarRespuestaRota(*e, casoLlamada(casos(), caso), Json::parse(respuesta.toStdString()));
+    }
+};
+
+QTEST_MAIN(PruebaServidorAsistente)
+#include "prueba_servidor_asistente.moc"
