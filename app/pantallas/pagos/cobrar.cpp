@@ -71,6 +71,7 @@ void CobrarPagina::pintar()
     if (cuerpo_)
         cuerpo_->deleteLater();
     if (!cliente_) {
+        cargador_ = nullptr;
         cuerpo_ = new ElegirCliente(api_, [this](const Json& c) { elegirCliente(c); }, contenido());
     } else {
         QPointer<Api> api = api_;

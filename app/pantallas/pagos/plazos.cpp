@@ -157,8 +157,17 @@ void PlazosPagina::pintar()
     lista->anadir(new Titulo(QStringLiteral("Repartir lo que falta")));
     lista->anadir(reparto());
     lista->anadir(new Titulo(QStringLiteral("O ponerlos a mano")));
-    for (int i = 0; i < filas_.size(); ++i)
-        lista->anadir(fila(i));
+    auto* caja = new QWidget;
+    cajaFilas_ = new QVBoxLayout(caja);
+    cajaFilas_->setContentsMargins(0, 0, 0, 0);
+    cajaFilas_->setSpacing(10);
+    tarjetasFilas_.clear();
+    for (int i = 0; i < filas_.size(); ++i) {
+        QWidget* w = fila(i);
+        tarjetasFilas_.append(w);
+        cajaFilas_->addWidget(w);
+    }
+    lista->anadir(caja);
 
     auto* botones = new QHBoxLayout;
     auto* otro = botonPagos(QStringLiteral("plazos-otro"), QStringLiteral("Otro plazo"), QStringLiteral("add"), "texto");
@@ -257,6 +266,7 @@ QWidget* PlazosPagina::reparto()
 
     auto* desde = new QPushButton(icono(QStringLiteral("calendar_month"), QPalette::ButtonText),
                                   t(QStringLiteral("El primero, el día {}"), {plazos::fechaPantalla(desde_)}));
+    botonDesde_ = desde;
     desde->setObjectName(QStringLiteral("plazos-desde"));
     ponerClase(desde, "texto");
     connect(desde, &QPushButton::clicked, this, [this] { lanzar(elegirDesde()); });
@@ -277,6 +287,8 @@ QWidget* PlazosPagina::fila(int i)
     const FilaPlazo& f = filas_.at(i);
     auto* tarjeta = new QFrame;
     tarjeta->setObjectName(QStringLiteral("plazos-fila-") + QString::number(i));
+    // Where the card stands now: rows before it may have gone.
+    auto indice = [this, tarjeta] { return static_cast<int>(tarjetasFilas_.indexOf(QPointer<QWidget>(tarjeta))); };
     ponerClase(tarjeta, "tarjeta");
     auto* columna = new QVBoxLayout(tarjeta);
     columna->setContentsMargins(10, 8, 6, 10);
@@ -286,16 +298,16 @@ QWidget* PlazosPagina::fila(int i)
     fecha->setObjectName(QStringLiteral("fecha"));
     fecha->setAccessibleName(t(QStringLiteral("Fecha del plazo: {}"), {plazos::fechaPantalla(f.fecha)}));
     ponerClase(fecha, "texto");
-    connect(fecha, &QPushButton::clicked, this, [this, i] { lanzar(elegirFecha(i)); });
+    connect(fecha, &QPushButton::clicked, this, [this, indice] { lanzar(elegirFecha(indice())); });
     arriba->addWidget(fecha);
     auto* importe = new QLineEdit(f.importe);
     importe->setObjectName(QStringLiteral("importe"));
     importe->setPlaceholderText(t(QStringLiteral("Importe (€)")));
     importe->setAccessibleName(t(QStringLiteral("Importe (€)")));
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(importe, &QLineEdit::textChanged, this, [this, i](const QString& texto) {
-        if (i < filas_.size())
-            filas_[i].importe = texto;
+    connect(importe, &QLineEdit::textChanged, this, [this, indice](const QString& texto) {
+        if (const int k = indice(); k >= 0 && k < filas_.size())
+            filas_[k].importe = texto;
     });
     arriba->addWidget(importe, 1);
     auto* quitar = new QToolButton;
@@ -304,7 +316,7 @@ QWidget* PlazosPagina::fila(int i)
     quitar->setIcon(icono(QStringLiteral("delete_outline"), QPalette::ButtonText));
     quitar->setToolTip(t(QStringLiteral("Quitar")));
     quitar->setAccessibleName(t(QStringLiteral("Quitar")));
-    connect(quitar, &QToolButton::clicked, this, [this, i] { quitarFila(i); });
+    connect(quitar, &QToolButton::clicked, this, [this, indice] { quitarFila(indice()); });
     arriba->addWidget(quitar);
     columna->addLayout(arriba);
     auto* concepto = new QLineEdit(f.concepto);
@@ -312,9 +324,9 @@ QWidget* PlazosPagina::fila(int i)
     concepto->setPlaceholderText(t(QStringLiteral("Concepto (opcional)")));
     concepto->setAccessibleName(t(QStringLiteral("Concepto (opcional)")));
     concepto->setMaxLength(120);
-    connect(concepto, &QLineEdit::textChanged, this, [this, i](const QString& texto) {
-        if (i < filas_.size())
-            filas_[i].concepto = texto;
+    connect(concepto, &QLineEdit::textChanged, this, [this, indice](const QString& texto) {
+        if (const int k = indice(); k >= 0 && k < filas_.size())
+            filas_[k].concepto = texto;
     });
     columna->addWidget(concepto);
     return tarjeta;
@@ -326,15 +338,40 @@ void PlazosPagina::otraFila()
     // 30 calendar days from today, whatever the last row's day.
     f.fecha = reloj().date().addDays(30);
     filas_.append(f);
-    pintar();
+    QWidget* w = fila(static_cast<int>(filas_.size()) - 1);
+    tarjetasFilas_.append(w);
+    cajaFilas_->addWidget(w);
 }
 
 void PlazosPagina::quitarFila(int i)
 {
-    if (i < 0 || i >= filas_.size())
+    if (i < 0 || i >= filas_.size() || i >= tarjetasFilas_.size())
         return;
     filas_.removeAt(i);
-    pintar();
+    if (QWidget* w = tarjetasFilas_.takeAt(i)) {
+        w->hide();
+        w->setObjectName(QString());
+        w->deleteLater();
+    }
+    numerarFilas();
+}
+
+void PlazosPagina::numerarFilas()
+{
+    for (int k = 0; k < tarjetasFilas_.size(); ++k)
+        if (tarjetasFilas_.at(k))
+            tarjetasFilas_.at(k)->setObjectName(QStringLiteral("plazos-fila-") + QString::number(k));
+}
+
+void PlazosPagina::ponerTextoFecha(int i)
+{
+    QWidget* w = i >= 0 && i < tarjetasFilas_.size() ? tarjetasFilas_.at(i).data() : nullptr;
+    auto* boton = w ? w->findChild<QPushButton*>(QStringLiteral("fecha")) : nullptr;
+    if (!boton)
+        return;
+    const QString dia = plazos::fechaPantalla(filas_.at(i).fecha);
+    boton->setText(dia);
+    boton->setAccessibleName(t(QStringLiteral("Fecha del plazo: {}"), {dia}));
 }
 
 QCoro::Task<> PlazosPagina::elegirDesde()
@@ -345,7 +382,8 @@ QCoro::Task<> PlazosPagina::elegirDesde()
     if (!vivo || !d || !montada(this))
         co_return;
     desde_ = *d;
-    pintar();
+    if (botonDesde_)
+        botonDesde_->setText(t(QStringLiteral("El primero, el día {}"), {plazos::fechaPantalla(desde_)}));
 }
 
 QCoro::Task<> PlazosPagina::elegirFecha(int i)
@@ -356,11 +394,16 @@ QCoro::Task<> PlazosPagina::elegirFecha(int i)
     // A past day opens on today, a day beyond the last selectable one on that last day.
     const QDate inicial = fechaDentro(filas_.at(i).fecha, primerDia(), ultimoDia());
     QCoro::Task<std::optional<QDate>> pedida = ::elegirFecha(this, inicial, primerDia(), ultimoDia());
+    const QPointer<QWidget> tarjeta = tarjetasFilas_.value(i);
     const std::optional<QDate> d = co_await std::move(pedida);
-    if (!vivo || !d || !montada(this) || i >= filas_.size())
+    if (!vivo || !d || !montada(this) || !tarjeta)
+        co_return;
+    // The row may have moved while the calendar was open.
+    i = static_cast<int>(tarjetasFilas_.indexOf(tarjeta));
+    if (i < 0 || i >= filas_.size())
         co_return;
     filas_[i].fecha = *d;
-    pintar();
+    ponerTextoFecha(i);
 }
 
 void PlazosPagina::tomar(const Json& respuesta)

@@ -12,6 +12,7 @@
 #include "widgets/pagina.h"
 
 class Api;
+class QPushButton;
 class QVBoxLayout;
 
 // One editable row of the manual section.
@@ -71,6 +72,8 @@ private:
     QWidget* proximos();
     QWidget* reparto();
     QWidget* fila(int i);
+    void numerarFilas();
+    void ponerTextoFecha(int i);
     // Takes the answer's plan when there is one.
     void tomar(const Json& respuesta);
     bool hayFuturos() const;
@@ -84,4 +87,8 @@ private:
     QString cuantos_ = QStringLiteral("3");
     bool cambiado_ = false;
     QWidget* cuerpo_ = nullptr;
+    // The rows' cards, in the order of `filas_`; a change of one row changes its card in place.
+    QVBoxLayout* cajaFilas_ = nullptr;
+    QList<QPointer<QWidget>> tarjetasFilas_;
+    QPointer<QPushButton> botonDesde_;
 };
