@@ -87,14 +87,6 @@ class PruebaCobrar : public QObject {
             l << combo->itemText(i);
         return l;
     }
-    bool contestar(bool si)
-    {
-        QDialog* d = s.visible(QStringLiteral("confirmar"));
-        if (!d)
-            return false;
-        d->findChild<QPushButton*>(si ? QStringLiteral("si") : QStringLiteral("no"))->click();
-        return true;
-    }
 
 private Q_SLOTS:
     void init()
@@ -186,7 +178,7 @@ private Q_SLOTS:
 
         s.servidor().responderApi("POST", "/equipo/cobros", Guion::json(Json{{"ok", true}, {"pago_id", 951}, {"enlace", "https://p/951"}}));
         control<QPushButton>(QStringLiteral("cobrar-crear"))->click();
-        QVERIFY(contestar(true));
+        QVERIFY(s.contestar(true));
         QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
         QCOMPARE(s.cuerpo("POST", QStringLiteral("/equipo/cobros")), QByteArray(R"({"cliente":32,"concepto":"Cartel","importe":45})"));
     }
@@ -216,7 +208,7 @@ private Q_SLOTS:
         if (vale) {
             QDialog* d = s.visible(QStringLiteral("confirmar"));
             QVERIFY(d);
-            QVERIFY(contestar(false));
+            QVERIFY(s.contestar(false));
         } else {
             QTRY_COMPARE(s.aviso(), QStringLiteral("Pon el concepto y el importe."));
             QVERIFY(!pagina->findChild<QDialog*>(QStringLiteral("confirmar")));
@@ -243,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(d->windowTitle(), QStringLiteral("Cobrar 1.234,50 €"));
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(),
                  QStringLiteral("Panadería La Espiga verá este pago en su panel: «Cartel del local»."));
-        QVERIFY(contestar(true));
+        QVERIFY(s.contestar(true));
         QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
         QCOMPARE(s.cuerpo("POST", QStringLiteral("/equipo/cobros")),
                  QByteArray(R"({"cliente":31,"servicio":313,"concepto":"Cartel del local","importe":1234.5})"));
@@ -266,7 +258,7 @@ private Q_SLOTS:
         escribir(QStringLiteral("Cartel"), QStringLiteral("40"));
         auto* boton = control<BotonEspera>(QStringLiteral("cobrar-crear"));
         boton->click();
-        QVERIFY(contestar(true));
+        QVERIFY(s.contestar(true));
         QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
         QTRY_VERIFY(!s.aviso().isEmpty());
         QTRY_VERIFY(!boton->esperando());

@@ -43,14 +43,6 @@ class PruebaPlazos : public QObject {
     }
     void pulsar(const QString& nombre) { control<QPushButton>(nombre)->click(); }
     void ponerImporte(int i, const QString& texto) { fila(i)->findChild<QLineEdit*>(QStringLiteral("importe"))->setText(texto); }
-    bool contestar(bool si)
-    {
-        QDialog* d = s.visible(QStringLiteral("confirmar"));
-        if (!d)
-            return false;
-        d->findChild<QPushButton*>(si ? QStringLiteral("si") : QStringLiteral("no"))->click();
-        return true;
-    }
     Json cuerpo(const QString& ruta) const { return json::leer(s.cuerpo("POST", ruta)); }
 
 private Q_SLOTS:
@@ -238,12 +230,12 @@ private Q_SLOTS:
         QCOMPARE(d->windowTitle(), QStringLiteral("Pedir ya este plazo"));
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(),
                  QStringLiteral("Tercero · 150 €. Al cliente le llega el aviso para pagarlo."));
-        QVERIFY(contestar(false));
+        QVERIFY(s.contestar(false));
         QVERIFY(s.calma());
         QCOMPARE(s.servidor().recibidas().size(), 0);
 
         pulsar(QStringLiteral("plazos-pedir-82"));
-        QVERIFY(contestar(true));
+        QVERIFY(s.contestar(true));
         QTRY_COMPARE(s.aviso(), QStringLiteral("Plazo pedido."));
         QCOMPARE(s.cuerpo("POST", QStringLiteral("/servicios/12/plazos/82/pedir")), QByteArray("{}"));
         QTRY_VERIFY(pagina->filas().isEmpty());

@@ -25,18 +25,6 @@
 
 namespace {
 
-// The client record as a map for the loader.
-QCoro::Task<Json> registroCliente(QPointer<Api> api, qint64 id)
-{
-    if (!api)
-        co_return Json::object();
-    QCoro::Task<Json> carga = api->cliente(id);
-    Json cliente = co_await std::move(carga);
-    Json r = Json::object();
-    r["cliente"] = std::move(cliente);
-    co_return r;
-}
-
 // A field's label over it, in small type.
 QLabel* etiquetaCobro(const QString& texto)
 {
@@ -74,9 +62,10 @@ void CobrarPagina::pintar()
         cargador_ = nullptr;
         cuerpo_ = new ElegirCliente(api_, [this](const Json& c) { elegirCliente(c); }, contenido());
     } else {
-        QPointer<Api> api = api_;
+        // The session's Api outlives its pages.
+        Api* api = api_;
         const qint64 id = json::entero(*cliente_, "id").value_or(0);
-        cargador_ = new Cargador([api, id] { return registroCliente(api, id); },
+        cargador_ = new Cargador([api, id] { return bajoClave("cliente", api->cliente(id)); },
                                  [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
         cuerpo_ = cargador_;
     }
@@ -146,17 +135,7 @@ QWidget* CobrarPagina::pendientes(const Json& registro)
         capas->addWidget(qr);
         tarjetas.append(tarjeta);
     }
-    if (tarjetas.isEmpty())
-        return nullptr;
-    auto* bloque = new QWidget;
-    bloque->setObjectName(QStringLiteral("cobrar-pendientes"));
-    auto* columna = new QVBoxLayout(bloque);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->setSpacing(8);
-    columna->addWidget(new Titulo(QStringLiteral("Ya tiene pendiente")));
-    for (QWidget* w : tarjetas)
-        columna->addWidget(w);
-    return bloque;
+    return seccionPagos(QStringLiteral("cobrar-pendientes"), QStringLiteral("Ya tiene pendiente"), tarjetas);
 }
 
 QWidget* CobrarPagina::formulario(const Json& registro)

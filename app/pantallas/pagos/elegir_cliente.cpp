@@ -12,22 +12,6 @@
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 
-namespace {
-
-// The list of clients for a text, as a map for the loader.
-QCoro::Task<Json> clientesComoMapa(QPointer<Api> api, QString texto)
-{
-    if (!api)
-        co_return Json::object();
-    QCoro::Task<Json> carga = api->clientes(texto);
-    Json lista = co_await std::move(carga);
-    Json r = Json::object();
-    r["clientes"] = std::move(lista);
-    co_return r;
-}
-
-} // namespace
-
 ElegirCliente::ElegirCliente(Api* api, AlElegir alElegir, QWidget* padre)
     : QWidget(padre), api_(api), alElegir_(std::move(alElegir))
 {
@@ -64,10 +48,11 @@ void ElegirCliente::ponerCargador()
 {
     if (cargador_)
         cargador_->deleteLater();
-    QPointer<Api> api = api_;
+    // The session's Api outlives its pages.
+    Api* api = api_;
     const QString texto = busqueda_;
     cargador_ = new Cargador(
-        [api, texto] { return clientesComoMapa(api, texto); },
+        [api, texto] { return bajoClave("clientes", api->clientes(texto)); },
         [this](Cargador*, const Json& datos) { return construir(datos); }, this);
     capas_->addWidget(cargador_, 1);
 }

@@ -226,17 +226,7 @@ QWidget* PlazosPagina::proximos()
         }
         tarjetas.append(tarjeta);
     }
-    if (tarjetas.isEmpty())
-        return nullptr;
-    auto* bloque = new QWidget;
-    bloque->setObjectName(QStringLiteral("plazos-vienen"));
-    auto* columna = new QVBoxLayout(bloque);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->setSpacing(8);
-    columna->addWidget(new Titulo(QStringLiteral("Los que vienen")));
-    for (QWidget* w : tarjetas)
-        columna->addWidget(w);
-    return bloque;
+    return seccionPagos(QStringLiteral("plazos-vienen"), QStringLiteral("Los que vienen"), tarjetas);
 }
 
 QWidget* PlazosPagina::reparto()
@@ -423,7 +413,6 @@ void PlazosPagina::tomar(const Json& respuesta)
 
 QCoro::Task<> PlazosPagina::repartir()
 {
-    QPointer<PlazosPagina> vivo(this);
     if (!api_)
         co_return;
     const std::optional<int> n = plazos::cuantos(cuantos_);
@@ -432,15 +421,12 @@ QCoro::Task<> PlazosPagina::repartir()
         co_return;
     }
     QCoro::Task<Json> envio = pagos::repartirPlazos(*api_, servicio_, *n, plazos::fechaServidor(desde_), cada_);
-    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Repartido: cada plazo se pide solo en su fecha."));
-    const std::optional<Json> r = co_await std::move(intento);
-    if (r && vivo && montada(this))
-        tomar(*r);
+    QCoro::Task<> escrito = escribir(std::move(envio), QStringLiteral("Repartido: cada plazo se pide solo en su fecha."));
+    co_await std::move(escrito);
 }
 
 QCoro::Task<> PlazosPagina::guardar()
 {
-    QPointer<PlazosPagina> vivo(this);
     if (!api_)
         co_return;
     const std::optional<Json> lista = plazos::lista(filas_);
@@ -450,10 +436,8 @@ QCoro::Task<> PlazosPagina::guardar()
     }
     const QString hecho = lista->empty() ? QStringLiteral("Plazos quitados.") : QStringLiteral("Plan de pagos guardado.");
     QCoro::Task<Json> envio = pagos::guardarPlazos(*api_, servicio_, *lista);
-    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), hecho);
-    const std::optional<Json> r = co_await std::move(intento);
-    if (r && vivo && montada(this))
-        tomar(*r);
+    QCoro::Task<> escrito = escribir(std::move(envio), hecho);
+    co_await std::move(escrito);
 }
 
 QCoro::Task<> PlazosPagina::pedir(Json linea)
@@ -472,7 +456,14 @@ QCoro::Task<> PlazosPagina::pedir(Json linea)
     if (!si || !vivo || !montada(this) || !api_)
         co_return;
     QCoro::Task<Json> envio = pagos::pedirPlazo(*api_, servicio_, *id);
-    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Plazo pedido."));
+    QCoro::Task<> escrito = escribir(std::move(envio), QStringLiteral("Plazo pedido."));
+    co_await std::move(escrito);
+}
+
+QCoro::Task<> PlazosPagina::escribir(QCoro::Task<Json> envio, QString hecho)
+{
+    QPointer<PlazosPagina> vivo(this);
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), hecho);
     const std::optional<Json> r = co_await std::move(intento);
     if (r && vivo && montada(this))
         tomar(*r);

@@ -74,6 +74,8 @@ private:
     QWidget* fila(int i);
     void numerarFilas();
     void ponerTextoFecha(int i);
+    // Runs a write through `intentar` and takes the plan of its answer.
+    QCoro::Task<> escribir(QCoro::Task<Json> envio, QString hecho);
     // Takes the answer's plan when there is one.
     void tomar(const Json& respuesta);
     bool hayFuturos() const;
