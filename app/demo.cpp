@@ -327,6 +327,13 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         static const QRegularExpression nueva(QStringLiteral("^/servicios/(\\d+)/peticiones(/archivos)?$"));
         if (const auto m = nueva.match(ruta); metodo == "POST" && m.hasMatch())
             return crearPeticion(m.captured(1).toLongLong(), cuerpo, tipo);
+        // A payment's link changes nothing: the data set holds it.
+        static const QRegularExpression enlacePago(QStringLiteral("^/pagos/\\d+/enlace$"));
+        if (metodo == "POST" && enlacePago.match(ruta).hasMatch()) {
+            if (auto it = datos().find(json::s(ruta)); it != datos().end())
+                return respuestaJson(200, *it);
+            return fallo(404, demo::kNoEsta);
+        }
         return fallo(403, demo::kNoSeGuarda);
     }
 
@@ -361,6 +368,10 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         }
         return {200, QByteArrayLiteral("image/png"), pixel()};
     }
+    // Nobody pays in the demonstration: a payment link screen keeps waiting.
+    static const QRegularExpression estadoPago(QStringLiteral("^/pagos/\\d+/estado$"));
+    if (estadoPago.match(ruta).hasMatch() && !d.contains(camino))
+        return respuestaJson(200, Json{{"ok", true}, {"estado", "pendiente"}});
     if (ruta.endsWith(QLatin1String("/nuevos")) && !d.contains(camino))
         return respuestaJson(200, Json{{"ok", true}, {"estado", "En marcha"}, {"mensajes", Json::array()}});
     if (url.hasQuery()) {

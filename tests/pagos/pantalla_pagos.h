@@ -10,6 +10,7 @@
 
 #include <QtTest>
 #include <QDialog>
+#include <QPushButton>
 
 #include "api.h"
 #include "ayudas.h"
@@ -94,6 +95,16 @@ public:
             return d && d->isVisible();
         }, pruebas::kEsperaMs);
         return d && d->isVisible() ? d : nullptr;
+    }
+
+    // Answers the confirmation dialog once it shows; false when none did.
+    bool contestar(bool si) const
+    {
+        QDialog* d = visible(QStringLiteral("confirmar"));
+        if (!d)
+            return false;
+        d->findChild<QPushButton*>(si ? QStringLiteral("si") : QStringLiteral("no"))->click();
+        return true;
     }
 
     // A control in what a loader shows now (the shown widget itself included).

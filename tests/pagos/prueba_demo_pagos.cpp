@@ -1,11 +1,16 @@
 #include <QtTest>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QListView>
+#include <QTimer>
 #include <QPushButton>
 
 #include "api.h"
 #include "demo.h"
 #include "entorno.h"
+#include "pantallas/pagos/cobrar.h"
+#include "pantallas/pagos/elegir_cliente.h"
+#include "pantallas/pagos/enlace_cobro.h"
 #include "pantallas/pagos/gestoria.h"
 #include "pantallas/pagos/lista_pagos.h"
 #include "pantallas/pagos/pagos.h"
@@ -16,6 +21,7 @@
 #include "widgets/hoja.h"
 #include "widgets/marco.h"
 #include "widgets/navegador.h"
+#include "widgets/qr.h"
 #include "widgets/tarjetas_web.h"
 
 // What a visitor of the demonstration reaches in payments: the client's list, its sheets, the
@@ -126,6 +132,43 @@ private Q_SLOTS:
         pagina->cargador()->contenido()->findChild<QPushButton*>(QStringLiteral("filtro-pendiente"))->click();
         QTRY_VERIFY(pagina->cargador()->hayDatos());
         QCOMPARE(pagina->modelo()->rowCount(), 3);
+    }
+
+    // Charging in the demonstration: the picker lists the clients, a client's record its pending
+    // payments and live services, and a payment's QR screen shows its link and keeps waiting.
+    void cobrar()
+    {
+        auto hecha = terminar(apiDemo(QStringLiteral("jefe"), carpeta.dispositivo()));
+        QVERIFY_BIEN(hecha);
+        api = *hecha.valor;
+        marco->entorno()->poner(api, nullptr);
+        marco->empezar(new Pagina(QStringLiteral("Más")));
+        auto* cobrar = new CobrarPagina(api);
+        marco->navegador()->meter(cobrar);
+        auto* picker = cobrar->findChild<ElegirCliente*>();
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->cargador()->hayDatos());
+        auto* gimnasio = picker->cargador()->contenido()->findChild<Tocable*>(QStringLiteral("elegir-cliente-24"));
+        QVERIFY(gimnasio);
+        gimnasio->tocar();
+        QTRY_VERIFY(cobrar->cargador() && cobrar->cargador()->hayDatos());
+        QWidget* cuerpo = cobrar->cargador()->contenido();
+        QVERIFY(!cobrar->cargador()->error());
+        auto* servicios = cuerpo->findChild<QComboBox*>(QStringLiteral("cobrar-servicio"));
+        QCOMPARE(servicios->count(), 2);
+        cuerpo->findChild<QPushButton*>(QStringLiteral("cobrar-qr-906"))->click();
+        QTRY_VERIFY(qobject_cast<EnlaceCobro*>(marco->navegador()->arriba()));
+        auto* enlace = static_cast<EnlaceCobro*>(marco->navegador()->arriba());
+        QTRY_VERIFY(enlace->cargador()->hayDatos());
+        QVERIFY(!enlace->cargador()->error());
+        QVERIFY(enlace->cargador()->contenido()->findChild<QrGrande*>(QStringLiteral("enlace-qr")));
+        QVERIFY(enlace->cargador()->contenido()->findChild<QPushButton*>(QStringLiteral("enlace-whatsapp")));
+        enlace->sondeo()->start(20);
+        int tics = 0;
+        QObject contador;
+        connect(enlace->sondeo(), &QTimer::timeout, &contador, [&tics] { ++tics; });
+        QTRY_VERIFY(tics >= 3);
+        QVERIFY(!enlace->pagado());
     }
 };
 

@@ -74,3 +74,26 @@ QCoro::Task<Json> textoComoRespuesta(QCoro::Task<QString> llamada)
     const QString texto = co_await llamada;
     co_return Json(json::s(texto));
 }
+
+QWidget* seccionPagos(const QString& nombre, const QString& titulo, const QList<QWidget*>& tarjetas)
+{
+    if (tarjetas.isEmpty())
+        return nullptr;
+    auto* bloque = new QWidget;
+    bloque->setObjectName(nombre);
+    auto* columna = new QVBoxLayout(bloque);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(8);
+    columna->addWidget(new Titulo(titulo));
+    for (QWidget* w : tarjetas)
+        columna->addWidget(w);
+    return bloque;
+}
+
+QCoro::Task<Json> bajoClave(std::string clave, QCoro::Task<Json> llamada)
+{
+    Json valor = co_await std::move(llamada);
+    Json r = Json::object();
+    r[clave] = std::move(valor);
+    co_return r;
+}

@@ -7,6 +7,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include "json.h"
 
 #include "json.h"
 
@@ -29,6 +32,12 @@ constexpr int kMargenTarjetaPagos = 6;
 
 // A sheet's button: filled, or with a component style ("contorno", "tonal", "texto").
 QPushButton* botonPagos(const QString& nombre, const QString& texto, const QString& icono, const char* clase = nullptr);
+
+// A titled block of cards, one under the other; none when there are no cards.
+QWidget* seccionPagos(const QString& nombre, const QString& titulo, const QList<QWidget*>& tarjetas);
+
+// What a call gives, under `clave` of a map: what a loader takes.
+QCoro::Task<Json> bajoClave(std::string clave, QCoro::Task<Json> llamada);
 
 // A call that answers with a text, as `intentar` takes it: the text as the answer.
 QCoro::Task<Json> textoComoRespuesta(QCoro::Task<QString> llamada);

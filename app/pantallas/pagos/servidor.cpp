@@ -1,6 +1,7 @@
 #include "pantallas/pagos/servidor.h"
 
 #include <QUrl>
+#include <cmath>
 
 #include "api.h"
 
@@ -129,6 +130,79 @@ QCoro::Task<> guardarGestoria(Api& api, QString email, bool automatico)
     cuerpo["auto"] = automatico;
     QCoro::Task<Json> envio = api.post(QStringLiteral("/gestoria"), std::move(cuerpo));
     co_await std::move(envio);
+}
+
+Json importeJson(double importe)
+{
+    if (std::isfinite(importe) && std::trunc(importe) == importe && std::fabs(importe) < 1e15)
+        return static_cast<qint64>(importe);
+    return importe;
+}
+
+QCoro::Task<Json> crearCobro(Api& api, qint64 cliente, std::optional<qint64> servicio, QString concepto, double importe)
+{
+    Json cuerpo = Json::object();
+    cuerpo["cliente"] = cliente;
+    if (servicio)
+        cuerpo["servicio"] = *servicio;
+    cuerpo["concepto"] = json::s(concepto.trimmed());
+    cuerpo["importe"] = importeJson(importe);
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/equipo/cobros"), std::move(cuerpo));
+    Json r = co_await std::move(envio);
+    // Without the payment's id there is no link screen to open.
+    if (!json::entero(r, "pago_id"))
+        respuestaRotaPagos(r);
+    co_return r;
+}
+
+QCoro::Task<Json> enlaceCobro(Api& api, qint64 id)
+{
+    QCoro::Task<Json> envio = api.post(rutaPago(id, QStringLiteral("/enlace")), Json::object());
+    Json r = co_await std::move(envio);
+    exigirTextoPagos(r, "enlace");
+    co_return r;
+}
+
+QCoro::Task<QString> estadoPago(Api& api, qint64 id)
+{
+    QCoro::Task<Json> carga = api.get(rutaPago(id, QStringLiteral("/estado")));
+    const Json r = co_await std::move(carga);
+    co_return json::textoSi(r, "estado").value_or(QString());
+}
+
+namespace {
+
+QString rutaPlazos(qint64 servicio, const QString& resto)
+{
+    return QStringLiteral("/servicios/") + segmento(servicio) + QStringLiteral("/plazos") + resto;
+}
+
+} // namespace
+
+QCoro::Task<Json> guardarPlazos(Api& api, qint64 servicio, Json plazos)
+{
+    Json cuerpo = Json::object();
+    cuerpo["plazos"] = plazos.is_array() ? std::move(plazos) : Json::array();
+    QCoro::Task<Json> envio = api.post(rutaPlazos(servicio, {}), std::move(cuerpo));
+    co_return co_await std::move(envio);
+}
+
+QCoro::Task<Json> repartirPlazos(Api& api, qint64 servicio, int n, QString desde, int cada)
+{
+    Json cuerpo = Json::object();
+    cuerpo["n"] = n;
+    cuerpo["desde"] = json::s(desde);
+    cuerpo["cada"] = cada;
+    cuerpo["guardar"] = true;
+    QCoro::Task<Json> envio = api.post(rutaPlazos(servicio, QStringLiteral("/repartir")), std::move(cuerpo));
+    co_return co_await std::move(envio);
+}
+
+QCoro::Task<Json> pedirPlazo(Api& api, qint64 servicio, qint64 linea)
+{
+    QCoro::Task<Json> envio =
+        api.post(rutaPlazos(servicio, QStringLiteral("/") + segmento(linea) + QStringLiteral("/pedir")), Json::object());
+    co_return co_await std::move(envio);
 }
 
 } // namespace pagos

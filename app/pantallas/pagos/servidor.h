@@ -11,8 +11,13 @@
 //   POST /pagos/{id}/confirmar-manual     the team saw the transfer or Bizum in the bank
 //   GET  /pagos/{id}/transferencia        bank account, Bizum number and concept
 //   POST /pagos/{id}/justificante         multipart: text field `metodo`, file "justificante"
-//   POST /pagos/{id}/enlace, GET /pagos/{id}/estado, POST /pagos/confirmar, POST /equipo/cobros:
-//                                         the payment link screen and the return from a checkout page
+//   POST /pagos/{id}/enlace               the link data of a payment (amount, name, address, texts)
+//   GET  /pagos/{id}/estado               its state, polled by the payment link screen
+//   POST /pagos/confirmar                 the return from a checkout page
+//   POST /equipo/cobros                   a new charge for a client: `pago_id` and its link data
+//   POST /servicios/{id}/plazos           the manual instalments of a service (`plazos`): the new `plan`
+//   POST /servicios/{id}/plazos/repartir  what is left split in `n` instalments every `cada` months
+//   POST /servicios/{id}/plazos/{linea}/pedir   one future instalment requested now
 //   POST /cuenta/cobro-automatico         `acepto: true`: the address of the card page, `url`
 //   POST /cuenta/cobro-automatico/desactivar
 //   GET  /gestoria, GET /gestoria/enlace?periodo=…, POST /gestoria/enviar, POST /gestoria
@@ -63,5 +68,20 @@ QCoro::Task<std::optional<QString>> enlaceGestoria(Api& api, QString periodo);
 // Sends a period to the saved address: the server's `mensaje`, when it sends one.
 QCoro::Task<std::optional<QString>> enviarGestoria(Api& api, QString periodo);
 QCoro::Task<> guardarGestoria(Api& api, QString email, bool automatico);
+
+// A whole amount travels as an integer (40), any other as a decimal (12.5).
+Json importeJson(double importe);
+
+// A new charge; the answer as it comes, whose `pago_id` must be a whole number.
+QCoro::Task<Json> crearCobro(Api& api, qint64 cliente, std::optional<qint64> servicio, QString concepto, double importe);
+// The link data of a payment.
+QCoro::Task<Json> enlaceCobro(Api& api, qint64 id);
+// The payment's state word (empty when the answer has none).
+QCoro::Task<QString> estadoPago(Api& api, qint64 id);
+
+// The instalment plan's writes; each gives the server's whole answer (the new plan under `plan`).
+QCoro::Task<Json> guardarPlazos(Api& api, qint64 servicio, Json plazos);
+QCoro::Task<Json> repartirPlazos(Api& api, qint64 servicio, int n, QString desde, int cada);
+QCoro::Task<Json> pedirPlazo(Api& api, qint64 servicio, qint64 linea);
 
 } // namespace pagos

@@ -1,0 +1,298 @@
+#include <QtTest>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "api.h"
+#include "paginas.h"
+#include "pantallas/pagos/cobrar.h"
+#include "pantallas/pagos/elegir_cliente.h"
+#include "pantallas/pagos/enlace_cobro.h"
+#include "pantalla_pagos.h"
+#include "soporte.h"
+#include "widgets/botones.h"
+#include "widgets/cargador.h"
+#include "widgets/navegador.h"
+#include "widgets/tarjetas_web.h"
+#include "widgets/texto.h"
+
+namespace {
+
+Json clientesCobrar()
+{
+    Json l = Json::array();
+    l.push_back(Json{{"id", 31}, {"nombre", "Panadería La Espiga"}, {"telefono", "600 11 22 33"}});
+    l.push_back(Json{{"id", 32}, {"nombre", "Bar Casa Pili"}, {"email", "pili@casapili.es"}});
+    return Json{{"ok", true}, {"clientes", l}};
+}
+
+Json registroCobrar(qint64 id, const QString& nombre, bool conPendientes)
+{
+    Json servicios = Json::array();
+    servicios.push_back(Json{{"id", id * 10 + 1}, {"nombre", "Web"}, {"estado", "activa"}});
+    servicios.push_back(Json{{"id", id * 10 + 2}, {"nombre", "Redes antiguas"}, {"estado", "cancelada"}});
+    servicios.push_back(Json{{"id", id * 10 + 3}, {"nombre", "Reservas online"}, {"estado", "pendiente_pago"}});
+    Json pagos = Json::array();
+    pagos.push_back(Json{{"id", 700}, {"nombre", "Cuota pagada"}, {"importe", 29}, {"estado", "pagado"}});
+    if (conPendientes) {
+        pagos.push_back(Json{{"id", 903}, {"nombre", "Carta digital · alta"}, {"importe", 60}, {"estado", "pendiente"}});
+        pagos.push_back(Json{{"id", 906}, {"nombre", "Campaña de enero"}, {"importe", 180.5}, {"estado", "pendiente"}});
+    }
+    Json c = Json{{"id", id}, {"nombre", json::s(nombre)}, {"servicios", servicios}, {"pagos", pagos}};
+    return Json{{"ok", true}, {"cliente", c}};
+}
+
+} // namespace
+
+// Charging a client: the picker, the client's record, the checks before the dialog, the charge's body
+// and the hand-over to the link screen.
+class PruebaCobrar : public QObject {
+    Q_OBJECT
+    PantallaPagos s;
+    CobrarPagina* pagina = nullptr;
+
+    template <typename T = QWidget>
+    T* control(const QString& nombre) const
+    {
+        return PantallaPagos::mostrado<T>(pagina ? pagina->cargador() : nullptr, nombre);
+    }
+    ElegirCliente* picker() const { return pagina->findChild<ElegirCliente*>(); }
+    void abrir(std::optional<Json> cliente)
+    {
+        pagina = s.encima(new CobrarPagina(s.api(), std::move(cliente)));
+    }
+    bool registroCargado() const
+    {
+        return QTest::qWaitFor([this] { return pagina->cargador() && pagina->cargador()->hayDatos() && control(QStringLiteral("cobrar-crear")); },
+                               pruebas::kEsperaMs);
+    }
+    void escribir(const QString& concepto, const QString& importe)
+    {
+        control<QLineEdit>(QStringLiteral("cobrar-concepto"))->setText(concepto);
+        control<QLineEdit>(QStringLiteral("cobrar-importe"))->setText(importe);
+    }
+    void elegirServicio(qint64 id)
+    {
+        auto* combo = control<QComboBox>(QStringLiteral("cobrar-servicio"));
+        const int i = combo->findData(QVariant::fromValue(id));
+        QVERIFY(i > 0);
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    QStringList servicios() const
+    {
+        QStringList l;
+        auto* combo = control<QComboBox>(QStringLiteral("cobrar-servicio"));
+        for (int i = 0; i < combo->count(); ++i)
+            l << combo->itemText(i);
+        return l;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        s.preparar();
+        s.servidor().responderApi("GET", "/equipo/clientes", Guion::json(clientesCobrar()));
+        s.servidor().responderApi("GET", "/equipo/clientes/31", Guion::json(registroCobrar(31, "Panadería La Espiga", true)));
+        s.servidor().responderApi("GET", "/equipo/clientes/32", Guion::json(registroCobrar(32, "Bar Casa Pili", false)));
+    }
+    void cleanup() { s.soltar(); }
+
+    // Typing alone does not search; Enter searches the trimmed text, encoded; an empty answer says so.
+    void buscarSoloAlEnviar()
+    {
+        s.servidor().responderApi("GET", "/equipo/clientes?buscar=pan%20%26%20co", Guion::json(Json{{"ok", true}, {"clientes", Json::array()}}));
+        abrir(std::nullopt);
+        QCOMPARE(pagina->titulo(), QStringLiteral("Cobrar"));
+        ElegirCliente* p = picker();
+        QVERIFY(p);
+        QTRY_VERIFY(p->cargador()->hayDatos());
+        QCOMPARE(s.recibidas("GET", QStringLiteral("/equipo/clientes")), 1);
+        QCOMPARE(s.servidor().ultima().rutaApi(), QStringLiteral("/equipo/clientes"));
+        QVERIFY(p->cargador()->contenido()->findChild<QWidget*>(QStringLiteral("elegir-cliente-31")));
+        QCOMPARE(p->cargador()->contenido()->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(), QStringLiteral("600 11 22 33"));
+
+        p->campo()->setText(QStringLiteral("  pan & co "));
+        QVERIFY(s.calma());
+        QCOMPARE(s.servidor().recibidas().size(), 1);
+        QTest::keyClick(p->campo(), Qt::Key_Return);
+        QTRY_COMPARE(s.servidor().recibidas().size(), 2);
+        QCOMPARE(s.servidor().ultima().rutaApi(), QStringLiteral("/equipo/clientes?buscar=pan%20%26%20co"));
+        QCOMPARE(p->busqueda(), QStringLiteral("pan & co"));
+        QTRY_VERIFY(p->cargador()->hayDatos());
+        QTRY_VERIFY(p->cargador()->contenido()->findChild<Texto*>());
+        QCOMPARE(p->cargador()->contenido()->findChild<Texto*>()->text(), QStringLiteral("Nadie con ese nombre."));
+    }
+
+    // Opened without a client: a tap on a client loads its record; what it owes, what may be charged.
+    void elegirYVerRegistro()
+    {
+        abrir(std::nullopt);
+        QTRY_VERIFY(picker()->cargador()->hayDatos());
+        auto* fila = picker()->cargador()->contenido()->findChild<Tocable*>(QStringLiteral("elegir-cliente-31"));
+        QVERIFY(fila);
+        fila->tocar();
+        QVERIFY(registroCargado());
+        QCOMPARE(s.recibidas("GET", QStringLiteral("/equipo/clientes/31")), 1);
+        QCOMPARE(control(QStringLiteral("cobrar-cliente"))->findChild<QLabel*>(QStringLiteral("nombre"))->text(),
+                 QStringLiteral("Panadería La Espiga"));
+        QVERIFY(control(QStringLiteral("cobrar-cambiar")));
+        QVERIFY(control(QStringLiteral("cobrar-pendientes")));
+        QVERIFY(control(QStringLiteral("cobrar-qr-903")));
+        QVERIFY(control(QStringLiteral("cobrar-qr-906")));
+        QVERIFY(!control(QStringLiteral("cobrar-qr-700")));
+        // A cancelled service is not offered.
+        QCOMPARE(servicios(), (QStringList{QStringLiteral("Trabajo puntual"), QStringLiteral("Web"), QStringLiteral("Reservas online")}));
+    }
+
+    // Opened with a client: no picker, no "Cambiar", the record at once; no pending, no heading.
+    void conCliente()
+    {
+        abrir(Json{{"id", 32}, {"nombre", "Bar Casa Pili"}});
+        QVERIFY(!picker());
+        QVERIFY(registroCargado());
+        QCOMPARE(s.recibidas("GET", QStringLiteral("/equipo/clientes")), 0);
+        QVERIFY(!control(QStringLiteral("cobrar-cambiar")));
+        QVERIFY(!control(QStringLiteral("cobrar-pendientes")));
+    }
+
+    // "Cambiar" brings the picker back with the typed texts kept and the service back to a one-off job.
+    void cambiarDeCliente()
+    {
+        abrir(std::nullopt);
+        QTRY_VERIFY(picker()->cargador()->hayDatos());
+        picker()->cargador()->contenido()->findChild<Tocable*>(QStringLiteral("elegir-cliente-31"))->tocar();
+        QVERIFY(registroCargado());
+        escribir(QStringLiteral("Cartel"), QStringLiteral("45"));
+        elegirServicio(311);
+        QCOMPARE(pagina->servicio(), std::optional<qint64>(311));
+        control<QPushButton>(QStringLiteral("cobrar-cambiar"))->click();
+        QTRY_VERIFY(picker());
+        QVERIFY(!pagina->servicio());
+        QTRY_VERIFY(picker()->cargador()->hayDatos());
+        picker()->cargador()->contenido()->findChild<Tocable*>(QStringLiteral("elegir-cliente-32"))->tocar();
+        QVERIFY(registroCargado());
+        QCOMPARE(control<QComboBox>(QStringLiteral("cobrar-servicio"))->currentIndex(), 0);
+        QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-concepto"))->text(), QStringLiteral("Cartel"));
+        QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-importe"))->text(), QStringLiteral("45"));
+
+        s.servidor().responderApi("POST", "/equipo/cobros", Guion::json(Json{{"ok", true}, {"pago_id", 951}, {"enlace", "https://p/951"}}));
+        control<QPushButton>(QStringLiteral("cobrar-crear"))->click();
+        QVERIFY(s.contestar(true));
+        QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
+        QCOMPARE(s.cuerpo("POST", QStringLiteral("/equipo/cobros")), QByteArray(R"({"cliente":32,"concepto":"Cartel","importe":45})"));
+    }
+
+    // What does not read as at least 1 €, or a blank concept, is refused before any dialog.
+    void comprobarAntesDelDialogo_data()
+    {
+        QTest::addColumn<QString>("concepto");
+        QTest::addColumn<QString>("importe");
+        QTest::addColumn<bool>("vale");
+        QTest::newRow("0,99") << "Cartel" << "0,99" << false;
+        QTest::newRow("letras") << "Cartel" << "cuarenta" << false;
+        QTest::newRow("vacío") << "Cartel" << "" << false;
+        QTest::newRow("concepto en blanco") << "   " << "40" << false;
+        QTest::newRow("1") << "Cartel" << "1" << true;
+        QTest::newRow("miles y euro") << "Cartel" << "1.500 €" << true;
+    }
+    void comprobarAntesDelDialogo()
+    {
+        QFETCH(QString, concepto);
+        QFETCH(QString, importe);
+        QFETCH(bool, vale);
+        abrir(Json{{"id", 32}, {"nombre", "Bar Casa Pili"}});
+        QVERIFY(registroCargado());
+        escribir(concepto, importe);
+        control<QPushButton>(QStringLiteral("cobrar-crear"))->click();
+        if (vale) {
+            QDialog* d = s.visible(QStringLiteral("confirmar"));
+            QVERIFY(d);
+            QVERIFY(s.contestar(false));
+        } else {
+            QTRY_COMPARE(s.aviso(), QStringLiteral("Pon el concepto y el importe."));
+            QVERIFY(!pagina->findChild<QDialog*>(QStringLiteral("confirmar")));
+        }
+        QVERIFY(s.calma());
+        QCOMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 0);
+        QCOMPARE(s.marco->navegador()->arriba(), pagina);
+    }
+
+    // The question names amount, client and concept; the body carries the service and the amount as a
+    // number; the link screen takes the page's place with the answer, and asks for no link itself.
+    void crearYReemplazar()
+    {
+        const Json respuesta = Json{{"ok", true}, {"pago_id", 950}, {"importe", 1234.5}, {"nombre", "Cartel del local"},
+                                    {"enlace", "https://pago.korvela.es/p/950"}, {"texto", "Paga aquí"}};
+        s.servidor().responderApi("POST", "/equipo/cobros", Guion::json(respuesta));
+        abrir(Json{{"id", 31}, {"nombre", "Panadería La Espiga"}});
+        QVERIFY(registroCargado());
+        escribir(QStringLiteral("  Cartel del local "), QStringLiteral("1.234,50 €"));
+        elegirServicio(313);
+        control<QPushButton>(QStringLiteral("cobrar-crear"))->click();
+        QDialog* d = s.visible(QStringLiteral("confirmar"));
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Cobrar 1.234,50 €"));
+        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(),
+                 QStringLiteral("Panadería La Espiga verá este pago en su panel: «Cartel del local»."));
+        QVERIFY(s.contestar(true));
+        QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
+        QCOMPARE(s.cuerpo("POST", QStringLiteral("/equipo/cobros")),
+                 QByteArray(R"({"cliente":31,"servicio":313,"concepto":"Cartel del local","importe":1234.5})"));
+        QTRY_VERIFY(qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
+        auto* enlace = static_cast<EnlaceCobro*>(s.marco->navegador()->arriba());
+        QCOMPARE(enlace->pago(), 950);
+        // Replaced: the page beneath is the one that was under the charge page.
+        QCOMPARE(s.marco->navegador()->profundidad(), 2);
+        QTRY_VERIFY(enlace->cargador()->hayDatos());
+        QVERIFY(s.calma());
+        QCOMPARE(s.recibidas("POST", QStringLiteral("/pagos/950/enlace")), 0);
+    }
+
+    // A refused charge keeps the page and everything typed.
+    void cobroRechazado()
+    {
+        s.servidor().responderApi("POST", "/equipo/cobros", Guion::json(Json{{"ok", false}, {"error", "Ese cliente está de baja."}}, 422));
+        abrir(Json{{"id", 32}, {"nombre", "Bar Casa Pili"}});
+        QVERIFY(registroCargado());
+        escribir(QStringLiteral("Cartel"), QStringLiteral("40"));
+        auto* boton = control<BotonEspera>(QStringLiteral("cobrar-crear"));
+        boton->click();
+        QVERIFY(s.contestar(true));
+        QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
+        QTRY_VERIFY(!s.aviso().isEmpty());
+        QTRY_VERIFY(!boton->esperando());
+        QCOMPARE(s.marco->navegador()->arriba(), pagina);
+        QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-concepto"))->text(), QStringLiteral("Cartel"));
+        QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-importe"))->text(), QStringLiteral("40"));
+    }
+
+    // A pending payment's "QR" opens its link screen over this page, which asks for the link.
+    void qrDeUnPendiente()
+    {
+        s.servidor().responderApi("POST", "/pagos/906/enlace",
+                                  Guion::json(Json{{"importe", 180.5}, {"nombre", "Campaña"}, {"enlace", "https://p/906"}}));
+        abrir(Json{{"id", 31}, {"nombre", "Panadería La Espiga"}});
+        QVERIFY(registroCargado());
+        control<QPushButton>(QStringLiteral("cobrar-qr-906"))->click();
+        QTRY_VERIFY(qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
+        QCOMPARE(s.marco->navegador()->profundidad(), 3);
+        QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/pagos/906/enlace")), 1);
+    }
+
+    // Opened by name, as the menu does (no client) and as the client card will (with one).
+    void porNombre()
+    {
+        Pagina* sin = crearPagina(QStringLiteral("CobrarPagina"), s.api());
+        QVERIFY(qobject_cast<CobrarPagina*>(sin));
+        QVERIFY(!static_cast<CobrarPagina*>(sin)->cliente());
+        delete sin;
+        Json args = Json{{"cliente", Json{{"id", 32}, {"nombre", "Bar Casa Pili"}}}};
+        Pagina* con = crearPagina(QStringLiteral("CobrarPagina"), s.api(), Json::object(), args);
+        QCOMPARE(json::entero(*static_cast<CobrarPagina*>(con)->cliente(), "id"), std::optional<qint64>(32));
+        delete con;
+    }
+};
+
+QTEST_MAIN(PruebaCobrar)
+#include "prueba_cobrar.moc"
