@@ -8,6 +8,7 @@
 #include "pantallas/codigo/paleta_codigo.h"
 #include "tema.h"
 #include "widgets/estilo_codigo.h"
+#include "widgets/comunes.h"
 #include "widgets/texto.h"
 #include "widgets/vista_diferencias.h"
 
@@ -34,6 +35,9 @@ DiferenciasPagina::DiferenciasPagina(RevisionCambios revision, QWidget* padre)
     vista_ = new VistaDiferencias(revision_.antes, revision_.despues, explicacion, contenido());
     vista_->setObjectName(QStringLiteral("diferencias"));
     capas->addWidget(vista_, 1);
+    // The diff's list is a keyboard stop: it reads as the page it is on.
+    for (auto* lista : vista_->findChildren<QAbstractScrollArea*>())
+        nombrarComoSuPagina(lista);
     if (revision_.boton)
         capas->addWidget(construirBarra());
     oscurecerPaginaCodigo(this);

@@ -13,6 +13,7 @@
 #include "tema.h"
 #include "widgets/estilo_codigo.h"
 #include "widgets/rueda.h"
+#include "widgets/comunes.h"
 #include "widgets/texto.h"
 #include "widgets/vista_diferencias.h"
 
@@ -107,6 +108,9 @@ void OrsenPagina::construir()
     vista_ = new VistaDiferencias(contenido_, contenido_, nullptr, contenido());
     vista_->setObjectName(QStringLiteral("diferencias"));
     capas->addWidget(vista_, 1);
+    // The diff's list is a keyboard stop: it reads as the page it is on.
+    for (auto* lista : vista_->findChildren<QAbstractScrollArea*>())
+        nombrarComoSuPagina(lista);
     relleno_ = new QWidget(contenido());
     capas->addWidget(relleno_, 1);
 

@@ -1,5 +1,6 @@
 #include "pantallas/codigo/paleta_codigo.h"
 
+#include <QLabel>
 #include <QToolButton>
 
 #include "tema.h"
@@ -53,6 +54,15 @@ void oscurecerPaginaCodigo(Pagina* pagina)
     pagina->setPalette(tema.paleta);
     pagina->setAutoFillBackground(true);
     pagina->setStyleSheet(tema.hojaEstilo(escalaTexto()));
+    // Under a style sheet a label takes the application's text colour, not the page's: the ones that
+    // chose no colour of their own get the code text.
+    for (auto* rotulo : pagina->findChildren<QLabel*>()) {
+        if (rotulo->palette().isBrushSet(QPalette::Active, QPalette::WindowText))
+            continue;
+        QPalette p = rotulo->palette();
+        p.setColor(QPalette::WindowText, EstiloCodigo::texto());
+        rotulo->setPalette(p);
+    }
     // The app bar's icons follow the application's palette, which may be light.
     for (auto* boton : pagina->findChildren<QToolButton*>(QStringLiteral("atras")))
         boton->setIcon(icono(QStringLiteral("arrow_back"), EstiloCodigo::texto()));
