@@ -10,6 +10,7 @@
 #include "datos_prueba.h"
 #include "pantallas/codigo/codigo_mas.h"
 #include "paginas.h"
+#include "pantalla_prueba.h"
 #include "soporte.h"
 #include "tareas.h"
 #include "widgets/pagina.h"
@@ -73,6 +74,22 @@ inline void registrarAnfitrion()
             p->setObjectName(kAnfitrion);
             return p;
         });
+}
+
+// A window signed in as a team member, with the host page open.
+inline std::unique_ptr<PantallaPrueba> conAnfitrion()
+{
+    registrarAnfitrion();
+    auto p = std::make_unique<PantallaPrueba>();
+    p->abrir(kAnfitrion, Json::object(), PantallaPrueba::equipo());
+    return p;
+}
+// Lets the window go; true when every request ended and no failure escaped.
+inline bool soltarAnfitrion(std::unique_ptr<PantallaPrueba>& p)
+{
+    const bool bien = p->soltar() && p->sueltos().isEmpty();
+    p.reset();
+    return bien;
 }
 
 // The piece of the tests and the paths of its calls.

@@ -65,19 +65,15 @@ class PruebaAccionesArchivo : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { pruebas_codigo::registrarAnfitrion(); }
     void init()
     {
-        p = std::make_unique<PantallaPrueba>();
+        p = pruebas_codigo::conAnfitrion();
         reloj = std::make_unique<pruebas_codigo::RelojRapido>();
-        p->abrir(pruebas_codigo::kAnfitrion, Json::object(), PantallaPrueba::equipo());
         QTRY_VERIFY(p->pagina() && p->pagina()->isVisible());
     }
     void cleanup()
     {
-        QVERIFY(p->soltar());
-        QVERIFY(p->sueltos().isEmpty());
-        p.reset();
+        QVERIFY(pruebas_codigo::soltarAnfitrion(p));
         reloj.reset();
     }
 

@@ -24,18 +24,14 @@ class PruebaBajar : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { pruebas_codigo::registrarAnfitrion(); }
     void init()
     {
-        p = std::make_unique<PantallaPrueba>();
-        p->abrir(pruebas_codigo::kAnfitrion, Json::object(), PantallaPrueba::equipo());
+        p = pruebas_codigo::conAnfitrion();
         p->servidor().responderApi("GET", kDescargaBajar, Guion::crudo("<?php echo 1;", 200, "application/octet-stream"));
     }
     void cleanup()
     {
-        QVERIFY(p->soltar());
-        QVERIFY(p->sueltos().isEmpty());
-        p.reset();
+        QVERIFY(pruebas_codigo::soltarAnfitrion(p));
     }
 
     // One byte over 25 MiB is refused without a request; exactly 25 MiB, or no size, is fetched.

@@ -42,16 +42,13 @@ class PruebaDiferenciasPagina : public QObject {
     QPushButton* boton(const char* nombre) const { return p->control<QPushButton>(QString::fromLatin1(nombre)); }
 
 private Q_SLOTS:
-    void initTestCase() { pruebas_codigo::registrarAnfitrion(); }
     void init()
     {
-        p = std::make_unique<PantallaPrueba>();
-        p->abrir(pruebas_codigo::kAnfitrion, Json::object(), PantallaPrueba::equipo());
+        p = pruebas_codigo::conAnfitrion();
     }
     void cleanup()
     {
-        QVERIFY(p->soltar());
-        p.reset();
+        QVERIFY(pruebas_codigo::soltarAnfitrion(p));
     }
 
     // Equal texts can be neither saved nor restored; "Volver" still leaves with nothing.

@@ -63,17 +63,13 @@ class PruebaOrsen : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { pruebas_codigo::registrarAnfitrion(); }
     void init()
     {
-        p = std::make_unique<PantallaPrueba>();
-        p->abrir(pruebas_codigo::kAnfitrion, Json::object(), PantallaPrueba::equipo());
+        p = pruebas_codigo::conAnfitrion();
     }
     void cleanup()
     {
-        QVERIFY(p->soltar());
-        QVERIFY(p->sueltos().isEmpty());
-        p.reset();
+        QVERIFY(pruebas_codigo::soltarAnfitrion(p));
     }
 
     // Under four characters (trimmed) nothing is sent and nothing is shown.

@@ -1,5 +1,6 @@
 #include "pantallas/codigo/tipos_archivo.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -44,23 +45,12 @@ QCoro::Task<Json> bajarYEntregar(QPointer<QWidget> vivo, QPointer<Api> sesion, Q
 
 QColor colorArchivo(const QString& nombre)
 {
-    const QString l = lenguajeDe(nombre);
-    QRgb c = 0xFF75715E;
-    if (l == QLatin1String("php"))
-        c = 0xFF8892BF;
-    else if (l == QLatin1String("js"))
-        c = 0xFFE6DB74;
-    else if (l == QLatin1String("css"))
-        c = 0xFF66D9EF;
-    else if (l == QLatin1String("html"))
-        c = 0xFFFD971F;
-    else if (l == QLatin1String("json"))
-        c = 0xFFA6E22E;
-    else if (l == QLatin1String("dart"))
-        c = 0xFF40C4FF;
-    else if (l == QLatin1String("py"))
-        c = 0xFF3572A5;
-    return QColor::fromRgba(c);
+    static const QHash<QString, QRgb> colores = {
+        {QStringLiteral("php"), 0xFF8892BF}, {QStringLiteral("js"), 0xFFE6DB74},   {QStringLiteral("css"), 0xFF66D9EF},
+        {QStringLiteral("html"), 0xFFFD971F}, {QStringLiteral("json"), 0xFFA6E22E}, {QStringLiteral("dart"), 0xFF40C4FF},
+        {QStringLiteral("py"), 0xFF3572A5},
+    };
+    return QColor::fromRgba(colores.value(lenguajeDe(nombre), 0xFF75715E));
 }
 
 QString tamanoTexto(std::optional<double> bytes)
