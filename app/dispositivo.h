@@ -122,6 +122,9 @@ public:
     // Hands a file from outside to its default program when its type is only shown (a picture, a PDF,
     // a document without macros...); any other is saved where the person says and never opened.
     virtual QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) = 0;
+    // Saves a file from outside where the person says, never opened: the path it went to, or none when
+    // the person cancelled.
+    virtual QCoro::Task<std::optional<QString>> guardarArchivo(QString nombre, QByteArray bytes) = 0;
     virtual QCoro::Task<void> compartirTexto(QString texto, std::optional<QString> asunto = std::nullopt) = 0;
     virtual QCoro::Task<void> compartirArchivo(QString nombre, QByteArray bytes,
                                                std::optional<QString> texto = std::nullopt) = 0;
@@ -194,6 +197,7 @@ public:
     // foto, abrirArchivo and alCalendario are the desktop's (DispositivoEscritorio).
     QCoro::Task<QList<Adjunto>> galeria(qint64 maximo = kSinLimite) override;
     QCoro::Task<QList<Adjunto>> archivos(qint64 maximo = kSinLimite) override;
+    QCoro::Task<std::optional<QString>> guardarArchivo(QString nombre, QByteArray bytes) override;
     QCoro::Task<void> compartirTexto(QString texto, std::optional<QString> asunto = std::nullopt) override;
     QCoro::Task<void> compartirArchivo(QString nombre, QByteArray bytes, std::optional<QString> texto = std::nullopt) override;
     QCoro::Task<Posicion> ubicacion(bool fresca = false) override;
@@ -281,6 +285,7 @@ public:
     QCoro::Task<QList<Adjunto>> galeria(qint64 maximo = kSinLimite) override;
     QCoro::Task<QList<Adjunto>> archivos(qint64 maximo = kSinLimite) override;
     QCoro::Task<void> abrirArchivo(QString nombre, QByteArray bytes) override;
+    QCoro::Task<std::optional<QString>> guardarArchivo(QString nombre, QByteArray bytes) override;
     QCoro::Task<void> compartirTexto(QString texto, std::optional<QString> asunto = std::nullopt) override;
     QCoro::Task<void> compartirArchivo(QString nombre, QByteArray bytes, std::optional<QString> texto = std::nullopt) override;
     QCoro::Task<Posicion> ubicacion(bool fresca = false) override;

@@ -107,6 +107,16 @@ QCoro::Task<QList<Adjunto>> DispositivoReal::archivos(qint64 maximo)
     co_return r;
 }
 
+QCoro::Task<std::optional<QString>> DispositivoReal::guardarArchivo(QString nombre, QByteArray bytes)
+{
+    QCoro::Task<QString> pregunta = SelectorArchivos::actual().guardarComo(nombreSeguro(nombre));
+    const QString destino = co_await std::move(pregunta);
+    if (destino.isEmpty())
+        co_return std::nullopt;
+    guardarDescarga(destino, nombre, bytes);
+    co_return destino;
+}
+
 QCoro::Task<void> DispositivoReal::compartirTexto(QString texto, std::optional<QString> asunto)
 {
     Sistema::actual().compartirTexto(texto, asunto.value_or(QString()));
@@ -321,14 +331,10 @@ QCoro::Task<std::optional<Adjunto>> DispositivoEscritorio::foto(qint64 maximo)
 
 QCoro::Task<void> DispositivoEscritorio::abrirArchivo(QString nombre, QByteArray bytes)
 {
-    const QString seguro = nombreSeguro(nombre);
-    if (!nombres::soloSeVe(seguro)) {
+    if (!nombres::soloSeVe(nombreSeguro(nombre))) {
         // What might run code when opened is never opened: it is saved where the person says.
-        QCoro::Task<QString> pregunta = SelectorArchivos::actual().guardarComo(seguro);
-        const QString destino = co_await std::move(pregunta);
-        if (destino.isEmpty())
-            co_return;
-        guardarDescarga(destino, nombre, bytes);
+        QCoro::Task<std::optional<QString>> guardado = guardarArchivo(nombre, bytes);
+        co_await std::move(guardado);
         co_return;
     }
     QString ruta;
@@ -369,6 +375,11 @@ QCoro::Task<QList<Adjunto>> DispositivoAparte::archivos(qint64 maximo) { co_retu
 QCoro::Task<void> DispositivoAparte::abrirArchivo(QString nombre, QByteArray bytes)
 {
     co_await propio_->abrirArchivo(std::move(nombre), std::move(bytes));
+}
+
+QCoro::Task<std::optional<QString>> DispositivoAparte::guardarArchivo(QString nombre, QByteArray bytes)
+{
+    co_return co_await propio_->guardarArchivo(std::move(nombre), std::move(bytes));
 }
 
 QCoro::Task<void> DispositivoAparte::compartirTexto(QString texto, std::optional<QString> asunto)

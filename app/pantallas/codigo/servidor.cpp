@@ -1,0 +1,81 @@
+#include "pantallas/codigo/servidor.h"
+
+#include <QUrl>
+
+#include "api.h"
+#include "rutas.h"
+
+namespace {
+
+QString formularioCodigo(const QString& valor)
+{
+    // Form encoding: a blank travels as "+", everything but letters, digits and "-._~" encoded.
+    return QString::fromLatin1(QUrl::toPercentEncoding(valor).replace("%20", "+"));
+}
+
+} // namespace
+
+namespace codigo {
+
+QString _q(const QList<QPair<QString, std::optional<QString>>>& pares)
+{
+    QStringList partes;
+    for (const auto& [clave, valor] : pares)
+        if (valor && !valor->isEmpty())
+            partes << formularioCodigo(clave) + u'=' + formularioCodigo(*valor);
+    return partes.isEmpty() ? QString() : u'?' + partes.join(u'&');
+}
+
+QString idRecurso(const Json& recurso) { return json::texto(recurso, "id"); }
+
+QString rutaRecurso(qint64 proyectoId, const QString& recursoId, const QString& accion)
+{
+    return QStringLiteral("/proyectos/") + rutas::segmento(proyectoId) + QStringLiteral("/codigo/")
+        + rutas::segmento(recursoId) + accion;
+}
+
+Json cambioDe(const Json& respuesta) { return json::mapa(respuesta, "cambio"); }
+
+QCoro::Task<Json> leerCambio(Api& api, qint64 proyectoId, QString cambioId)
+{
+    const QString ruta = QStringLiteral("/proyectos/") + rutas::segmento(proyectoId)
+        + QStringLiteral("/codigo/cambios/") + rutas::segmento(cambioId);
+    QCoro::Task<Json> lectura = api.get(ruta);
+    const Json r = co_await std::move(lectura);
+    co_return cambioDe(r);
+}
+
+QCoro::Task<Json> operacion(Api& api, qint64 proyectoId, QString recursoId, Json cuerpo)
+{
+    QCoro::Task<Json> envio = api.post(rutaRecurso(proyectoId, recursoId, QStringLiteral("/operacion")), std::move(cuerpo));
+    const Json r = co_await std::move(envio);
+    co_return cambioDe(r);
+}
+
+QCoro::Task<Json> accionGit(Api& api, qint64 proyectoId, QString recursoId, Json cuerpo)
+{
+    QCoro::Task<Json> envio = api.post(rutaRecurso(proyectoId, recursoId, QStringLiteral("/git")), std::move(cuerpo));
+    const Json r = co_await std::move(envio);
+    co_return cambioDe(r);
+}
+
+QCoro::Task<Json> archivo(Api& api, qint64 proyectoId, QString recursoId, QString ruta)
+{
+    QCoro::Task<Json> lectura =
+        api.get(rutaRecurso(proyectoId, recursoId, QStringLiteral("/archivo")) + _q({{QStringLiteral("ruta"), ruta}}));
+    co_return co_await std::move(lectura);
+}
+
+QCoro::Task<Json> orsen(Api& api, qint64 proyectoId, QString recursoId, PedidoOrsen p)
+{
+    Json cuerpo = Json::object();
+    cuerpo["ruta"] = json::s(p.ruta);
+    cuerpo["pedido"] = json::s(p.pedido);
+    cuerpo["contenido"] = json::s(p.contenido);
+    if (p.rama && !p.rama->isEmpty())
+        cuerpo["rama"] = json::s(*p.rama);
+    QCoro::Task<Json> envio = api.post(rutaRecurso(proyectoId, recursoId, QStringLiteral("/orsen")), std::move(cuerpo), 200);
+    co_return co_await std::move(envio);
+}
+
+} // namespace codigo

@@ -1,0 +1,57 @@
+#pragma once
+// The server calls of the code workspace. A project id and a piece id each enter the path as one
+// encoded segment; queries are built with `_q`, which leaves empty values out.
+//
+//   GET  /proyectos/{p}/codigo/cambios/{id}     a change record, read again until it is applied
+//   POST /proyectos/{p}/codigo/{id}/operacion   create, folder, rename or delete: the change record
+//   POST /proyectos/{p}/codigo/{id}/git         a git action ("limpiar" clears the caches)
+//   GET  /proyectos/{p}/codigo/{id}/archivo     a file of the piece (`tipo`, `contenido`...)
+//   POST /proyectos/{p}/codigo/{id}/orsen       an AI edit proposal for one file (up to 200 s)
+//
+// The Api outlives every call running on it (it is deleted only once its replies end), which is why
+// these coroutines may take it by reference.
+
+#include <QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+#include "json.h"
+
+class Api;
+
+namespace codigo {
+
+// An application/x-www-form-urlencoded query of the pairs with a non-empty value, in their order:
+// "?ruta=a%2Fb+c&rama=main", or the empty text when none is left.
+QString _q(const QList<QPair<QString, std::optional<QString>>>& pares);
+
+// The piece's id as it enters a path (a number or a text from its record).
+QString idRecurso(const Json& recurso);
+// "/proyectos/{p}/codigo/{id}" followed by `accion` ("/operacion", "/archivo"...).
+QString rutaRecurso(qint64 proyectoId, const QString& recursoId, const QString& accion);
+
+// The change record of an answer; an empty record when the answer has none.
+Json cambioDe(const Json& respuesta);
+
+// Reads a change again: its record (empty when the answer has none).
+QCoro::Task<Json> leerCambio(Api& api, qint64 proyectoId, QString cambioId);
+// A file operation (`op` and its keys, in the order given): the change record it started.
+QCoro::Task<Json> operacion(Api& api, qint64 proyectoId, QString recursoId, Json cuerpo);
+// A git action of the piece: the change record it started.
+QCoro::Task<Json> accionGit(Api& api, qint64 proyectoId, QString recursoId, Json cuerpo);
+// A file of the piece: the whole answer.
+QCoro::Task<Json> archivo(Api& api, qint64 proyectoId, QString recursoId, QString ruta);
+
+// What is sent to ask Orsen for an edit.
+struct PedidoOrsen {
+    QString ruta;
+    QString pedido;
+    QString contenido;
+    std::optional<QString> rama;
+};
+// The whole answer (`propuesta`, `resumen`, `fallidos`, `bloques`).
+QCoro::Task<Json> orsen(Api& api, qint64 proyectoId, QString recursoId, PedidoOrsen p);
+
+} // namespace codigo
