@@ -207,7 +207,7 @@ private Q_SLOTS:
         QFETCH(QDate, abre);
         abrir(Json{{"lineas", Json::array({lineaPlazo("futuro", fecha.toUtf8().constData(), 50, "Uno", 1)})}});
         fila(0)->findChild<QPushButton*>(QStringLiteral("fecha"))->click();
-        QDialog* d = s.visible(QStringLiteral("selector-fecha"));
+        QDialog* d = s.visible(QStringLiteral("selector-dia"));
         QVERIFY(d);
         auto* cal = d->findChild<QCalendarWidget*>(QStringLiteral("calendario"));
         QCOMPARE(cal->selectedDate(), abre);

@@ -21,7 +21,7 @@
 #include "tema.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
-#include "widgets/elegir_fecha.h"
+#include "widgets/selectores.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -367,7 +367,7 @@ void PlazosPagina::ponerTextoFecha(int i)
 QCoro::Task<> PlazosPagina::elegirDesde()
 {
     QPointer<PlazosPagina> vivo(this);
-    QCoro::Task<std::optional<QDate>> pedida = ::elegirFecha(this, desde_, primerDia(), ultimoDia());
+    QCoro::Task<std::optional<QDate>> pedida = ::elegirDia(this, desde_, primerDia(), ultimoDia());
     const std::optional<QDate> d = co_await std::move(pedida);
     if (!vivo || !d || !montada(this))
         co_return;
@@ -381,9 +381,8 @@ QCoro::Task<> PlazosPagina::elegirFecha(int i)
     QPointer<PlazosPagina> vivo(this);
     if (i < 0 || i >= filas_.size())
         co_return;
-    // A past day opens on today, a day beyond the last selectable one on that last day.
-    const QDate inicial = fechaDentro(filas_.at(i).fecha, primerDia(), ultimoDia());
-    QCoro::Task<std::optional<QDate>> pedida = ::elegirFecha(this, inicial, primerDia(), ultimoDia());
+    // The picker opens a past day on today, a day beyond the last selectable one on that last day.
+    QCoro::Task<std::optional<QDate>> pedida = ::elegirDia(this, filas_.at(i).fecha, primerDia(), ultimoDia());
     const QPointer<QWidget> tarjeta = tarjetasFilas_.value(i);
     const std::optional<QDate> d = co_await std::move(pedida);
     if (!vivo || !d || !montada(this) || !tarjeta)
