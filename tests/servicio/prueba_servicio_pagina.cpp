@@ -195,6 +195,22 @@ private Q_SLOTS:
         QTRY_COMPARE(cargas(), antes + 1);
     }
 
+    // "Pedir algo" opens the new request for this service, empty, and the record reloads after it.
+    void pedirAlgoRecarga()
+    {
+        ServicioPagina* s = abrir(registroServicio(), false);
+        QVERIFY(s);
+        s->elegir(1);
+        QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("pedir-algo")));
+        p->control<QPushButton>(QStringLiteral("pedir-algo"))->click();
+        QTRY_COMPARE(falsas->nombres(), QStringList{QStringLiteral("PedirPagina")});
+        QCOMPARE(falsas->abiertas().last().args,
+                 objeto({{"servicio", 7}, {"titulo", ""}, {"descripcion", ""}, {"prioridad", "normal"}}));
+        const int antes = cargas();
+        falsas->abiertas().last().pagina->cerrar();
+        QTRY_COMPARE(cargas(), antes + 1);
+    }
+
     void sinPeticiones()
     {
         ServicioPagina* s = abrir(registroServicio(), false);
