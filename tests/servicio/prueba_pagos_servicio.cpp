@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "pantalla_prueba.h"
 #include "pantallas/pagos/plan_pagos.h"
 #include "pantallas/servicio/acciones_jefe.h"
+#include "pantallas/servicio/presupuesto.h"
 #include "pantallas/servicio/servicio.h"
 #include "soporte.h"
 #include "widgets/tarjetas_web.h"
@@ -239,6 +241,27 @@ private Q_SLOTS:
         QCOMPARE(p->servidor().recibidasDe("POST", ruta).first().cuerpo, cuerpo);
         QTRY_COMPARE(p->aviso(), QStringLiteral("Hecho y avisado."));
         QTRY_COMPARE(cargas(), antes + 1);
+    }
+
+    // The editor opens with the saved lines and the internal notes; a save reloads the page.
+    void prepararPresupuesto()
+    {
+        Json s = servicioConPagos();
+        s["acciones"]["presupuesto"] = true;
+        s["presupuesto"] = objeto({{"lineas", Json::array({objeto({{"concepto", "Web"}, {"importe", 300}})})}});
+        s["notas_presupuesto"] = "Lo hablado en la visita";
+        QWidget* tab = abrirPagos(s, true, PantallaPrueba::equipo());
+        QVERIFY(tab);
+        p->servidor().responderApi("POST", "/servicios/7/presupuesto", Guion::json(objeto({{"ok", true}})));
+        const int antes = cargas();
+        tab->findChild<AccionesJefe*>()->findChild<QPushButton*>(QStringLiteral("preparar-presupuesto"))->click();
+        EditorPresupuesto* ed = nullptr;
+        QTRY_VERIFY((ed = qobject_cast<EditorPresupuesto*>(p->arriba())));
+        QCOMPARE(ed->findChild<QLineEdit*>(QStringLiteral("concepto"))->text(), QStringLiteral("Web"));
+        QCOMPARE(ed->findChild<QPlainTextEdit*>(QStringLiteral("dictado"))->toPlainText(), QStringLiteral("Lo hablado en la visita"));
+        ed->findChild<QPushButton*>(QStringLiteral("guardar-borrador"))->click();
+        QTRY_COMPARE(cargas(), antes + 1);
+        QTRY_VERIFY(!qobject_cast<EditorPresupuesto*>(p->arriba()));
     }
 
     void dialogoIncompletoNoManda()

@@ -17,6 +17,7 @@
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/navegador.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -289,7 +290,11 @@ QCoro::Task<> AccionesJefe::presupuesto()
     args["presupuesto"] = json::en(registro_, "presupuesto");
     args["notas_presupuesto"] = json::en(registro_, "notas_presupuesto");
     args["calculadora"] = json::lista(registro_, "calculadora");
-    auto abierta = ir(this, crearPagina(QStringLiteral("EditorPresupuesto"), api_, api_->usuario.value_or(Json::object()), args));
+    // Pushed as it is: the editor is not counted as a screen visit.
+    Navegador* nav = Navegador::de(this);
+    if (!nav)
+        co_return;
+    auto abierta = nav->empujar(crearPagina(QStringLiteral("EditorPresupuesto"), api_, api_->usuario.value_or(Json::object()), args));
     const Json r = co_await abierta;
     if (!vivo || !(r.is_boolean() && r.get<bool>()))
         co_return;

@@ -56,9 +56,10 @@ protected:
 private:
     void pintar()
     {
-        const QString fondo = tintada(this, QColor::fromRgb(color_)).name();
-        if (styleSheet() != QStringLiteral("background: %1;").arg(fondo))
-            setStyleSheet(QStringLiteral("background: %1;").arg(fondo));
+        // Only the card itself: its labels keep their own background.
+        const QString hoja = QStringLiteral("Tocable { background: %1; }").arg(tintada(this, QColor::fromRgb(color_)).name());
+        if (styleSheet() != hoja)
+            setStyleSheet(hoja);
     }
     QRgb color_;
 };

@@ -175,6 +175,7 @@ void ServicioPagina::ponerServicio(const Json& servicio)
     }
     for (QAbstractButton* b : grupo_->buttons()) {
         grupo_->removeButton(b);
+        b->hide();
         b->deleteLater();
     }
     // Views of their own whose tab went away are dropped.
