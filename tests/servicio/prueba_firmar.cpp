@@ -9,6 +9,7 @@
 #include "datos_prueba.h"
 #include "formato.h"
 #include "pantalla_prueba.h"
+#include "pantalla_servicio.h"
 #include "pantallas/peticion/marcar.h"
 #include "pantallas/servicio/firmar.h"
 #include "soporte.h"
@@ -43,12 +44,7 @@ class PruebaFirmar : public QObject {
 
 private Q_SLOTS:
     void init() { p = std::make_unique<PantallaPrueba>(); }
-    void cleanup()
-    {
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join('\n')));
-        p.reset();
-    }
+    void cleanup() { soltarPantalla(p); }
 
     void textoDelInicio()
     {

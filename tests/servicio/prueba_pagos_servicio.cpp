@@ -13,6 +13,7 @@
 #include "datos_prueba.h"
 #include "paginas_falsas.h"
 #include "pantalla_prueba.h"
+#include "pantalla_servicio.h"
 #include "pantallas/pagos/plan_pagos.h"
 #include "pantallas/servicio/acciones_jefe.h"
 #include "pantallas/servicio/presupuesto.h"
@@ -93,12 +94,7 @@ private Q_SLOTS:
         p = std::make_unique<PantallaPrueba>();
         falsas->olvidar();
     }
-    void cleanup()
-    {
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join('\n')));
-        p.reset();
-    }
+    void cleanup() { soltarPantalla(p); }
 
     void grupos()
     {

@@ -12,6 +12,7 @@
 #include "idioma.h"
 #include "paginas_falsas.h"
 #include "pantalla_prueba.h"
+#include "pantalla_servicio.h"
 #include "pantallas/servicio/presupuesto.h"
 #include "soporte.h"
 
@@ -55,12 +56,7 @@ private Q_SLOTS:
         falsas->olvidar();
         recargas = 0;
     }
-    void cleanup()
-    {
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join('\n')));
-        p.reset();
-    }
+    void cleanup() { soltarPantalla(p); }
 
     void lineaPequena_data()
     {

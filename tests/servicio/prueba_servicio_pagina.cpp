@@ -13,6 +13,7 @@
 #include "datos_prueba.h"
 #include "paginas_falsas.h"
 #include "pantalla_prueba.h"
+#include "pantalla_servicio.h"
 #include "pantallas/servicio/servicio.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
@@ -113,12 +114,7 @@ private Q_SLOTS:
         p = std::make_unique<PantallaPrueba>();
         falsas->olvidar();
     }
-    void cleanup()
-    {
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join('\n')));
-        p.reset();
-    }
+    void cleanup() { soltarPantalla(p); }
 
     void pestanasYLaPrimera()
     {

@@ -246,25 +246,25 @@ QWidget* ServicioPagina::pendiente(const Json& p)
 
 QCoro::Task<> ServicioPagina::pagar(qint64 pago)
 {
-    QPointer<ServicioPagina> vivo(this);
     if (!api_)
         co_return;
-    auto pedido = enlaceComoRespuesta(api_->pagar(pago));
-    auto hecho = intentar(this, std::move(pedido));
-    const std::optional<Json> r = co_await hecho;
-    if (!r || !vivo || !montada(this))
-        co_return;
-    auto abrir = abrirPago(this, r->is_string() ? json::comoTexto(*r) : QString());
-    co_await abrir;
+    auto abierto = abrirCobro(api_->pagar(pago));
+    co_await abierto;
 }
 
 QCoro::Task<> ServicioPagina::cambiarTarjeta()
 {
-    QPointer<ServicioPagina> vivo(this);
     if (!api_)
         co_return;
-    auto pedido = enlaceComoRespuesta(api_->tarjeta(id_));
-    auto hecho = intentar(this, std::move(pedido));
+    auto abierto = abrirCobro(api_->tarjeta(id_));
+    co_await abierto;
+}
+
+QCoro::Task<> ServicioPagina::abrirCobro(QCoro::Task<std::optional<QString>> pedido)
+{
+    QPointer<ServicioPagina> vivo(this);
+    auto enlace = enlaceComoRespuesta(std::move(pedido));
+    auto hecho = intentar(this, std::move(enlace));
     const std::optional<Json> r = co_await hecho;
     if (!r || !vivo || !montada(this))
         co_return;

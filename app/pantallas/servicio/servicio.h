@@ -111,6 +111,8 @@ private:
     QCoro::Task<> abrirYRecargar(QString nombre, Json args, Recargar recargar);
     QCoro::Task<> pagar(qint64 pago);
     QCoro::Task<> cambiarTarjeta();
+    // Asks for a checkout address and opens it outside.
+    QCoro::Task<> abrirCobro(QCoro::Task<std::optional<QString>> pedido);
     // The proposal sheet, filled with what was prepared; nothing when dismissed.
     QCoro::Task<std::optional<PropuestaPreparada>> hojaPropuesta(PropuestaPreparada p, QStringList fases);
 
