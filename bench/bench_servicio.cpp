@@ -61,7 +61,7 @@ Json servicioGrande()
     Json herramientas = Json::array();
     for (int i = 0; i < 12; ++i) {
         Json h = Json::object();
-        h["clave"] = "h" + std::to_string(i);
+        h["clave"] = "herramienta-" + std::to_string(i);
         h["icono"] = "📈";
         h["titulo"] = "Herramienta " + std::to_string(i);
         h["disponible"] = i % 4 != 0;
@@ -92,12 +92,15 @@ void reconstruir(benchmark::State& estado, bool equipo)
     const Json s = servicioGrande();
     ServicioPagina pagina(nullptr, 7, equipo);
     QWidget* pestanas = pagina.construir(s);
+    QCoreApplication::sendPostedEvents();
     for (auto _ : estado) {
         pagina.construir(s);
-        // The replaced views go on the next turn: their deletion is part of the cost.
+        // What the event loop does after a load: the layouts settle and the replaced views go.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     delete pestanas;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void cliente(benchmark::State& estado) { reconstruir(estado, false); }

@@ -417,6 +417,25 @@ private Q_SLOTS:
         QVERIFY(!c->findChild<QToolButton*>(QStringLiteral("respuestas-guardadas")));
     }
 
+    // The thread goes while the saved answers load, or with the assignment sheet open.
+    void cerradoConHojaOCarga()
+    {
+        srv().responderApi("GET", "/equipo/respuestas?peticion=7",
+                           Guion::json(objeto({{"ok", true}, {"respuestas", Json::array()}})).retenida());
+        srv().responderApi("GET", "/equipo/asignables", Guion::json(objeto({{"ok", true}})));
+        auto* c = hilo(peticionEquipo());
+        c->findChild<QToolButton*>(QStringLiteral("respuestas-guardadas"))->click();
+        QTRY_COMPARE(srv().retenidas(), 1);
+        lanzar(c->asignar());
+        QVERIFY(dialogo(QStringLiteral("hoja-asignar")));
+        marco->empezar(new Pagina(QStringLiteral("Otra")));
+        QTRY_VERIFY(!marco->findChild<Conversacion*>());
+        srv().soltar();
+        QVERIFY(e->esperarCalma());
+        QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("hoja-respuestas")));
+        QVERIFY(actualizaciones().isEmpty());
+    }
+
     // The thread goes while the update is out: nothing is shown, nothing crashes.
     void cerradoMientrasActualiza()
     {

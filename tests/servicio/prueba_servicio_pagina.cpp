@@ -13,6 +13,7 @@
 #include "datos_prueba.h"
 #include "paginas_falsas.h"
 #include "pantalla_prueba.h"
+#include "pantalla_servicio.h"
 #include "pantallas/servicio/servicio.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
@@ -113,12 +114,7 @@ private Q_SLOTS:
         p = std::make_unique<PantallaPrueba>();
         falsas->olvidar();
     }
-    void cleanup()
-    {
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join('\n')));
-        p.reset();
-    }
+    void cleanup() { soltarPantalla(p); }
 
     void pestanasYLaPrimera()
     {
@@ -190,6 +186,22 @@ private Q_SLOTS:
                  QByteArray(R"({"herramienta":"informe"})"));
         QCOMPARE(falsas->abiertas().last().args, objeto({{"id", 90}, {"equipo", false}}));
         QVERIFY(p->avisos().contains(QStringLiteral("Orsen está preparando tu informe. Suele tardar menos de un minuto.")));
+        const int antes = cargas();
+        falsas->abiertas().last().pagina->cerrar();
+        QTRY_COMPARE(cargas(), antes + 1);
+    }
+
+    // "Pedir algo" opens the new request for this service, empty, and the record reloads after it.
+    void pedirAlgoRecarga()
+    {
+        ServicioPagina* s = abrir(registroServicio(), false);
+        QVERIFY(s);
+        s->elegir(1);
+        QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("pedir-algo")));
+        p->control<QPushButton>(QStringLiteral("pedir-algo"))->click();
+        QTRY_COMPARE(falsas->nombres(), QStringList{QStringLiteral("PedirPagina")});
+        QCOMPARE(falsas->abiertas().last().args,
+                 objeto({{"servicio", 7}, {"titulo", ""}, {"descripcion", ""}, {"prioridad", "normal"}}));
         const int antes = cargas();
         falsas->abiertas().last().pagina->cerrar();
         QTRY_COMPARE(cargas(), antes + 1);

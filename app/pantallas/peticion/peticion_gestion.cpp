@@ -67,7 +67,12 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override { desde_ = e->globalPosition().y(); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        // It opened at 70 %; from here on the handle may also make it smaller.
+        hoja_->setMinimumHeight(0);
+        desde_ = e->globalPosition().y();
+    }
     void mouseMoveEvent(QMouseEvent* e) override
     {
         const QWidget* ventana = hoja_->parentWidget() ? hoja_->parentWidget()->window() : nullptr;

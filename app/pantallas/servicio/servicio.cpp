@@ -175,6 +175,7 @@ void ServicioPagina::ponerServicio(const Json& servicio)
     }
     for (QAbstractButton* b : grupo_->buttons()) {
         grupo_->removeButton(b);
+        b->hide();
         b->deleteLater();
     }
     // Views of their own whose tab went away are dropped.
@@ -284,7 +285,6 @@ QWidget* ServicioPagina::vistaDe(int indice) const { return vistas_.value(indice
 QList<QWidget*> ServicioPagina::resumen(const Json&, Recargar) { return {}; }
 QList<QWidget*> ServicioPagina::app(const Json&, Recargar) { return {}; }
 QList<QWidget*> ServicioPagina::web(const Json&, Recargar) { return {}; }
-QList<QWidget*> ServicioPagina::pagos(const Json&, Recargar) { return {}; }
 QList<QWidget*> ServicioPagina::archivos(const Json&, Recargar) { return {}; }
 
 namespace {

@@ -51,6 +51,14 @@ struct PropuestaPreparada {
     QString nota;
     std::optional<QString> fase;
 };
+// A service's payments by group, in the server's order.
+struct GruposPagos {
+    QList<Json> rechazados, pendientes, previstos, pagados;
+};
+GruposPagos gruposPagos(const Json& pagos);
+// Whether the boss's money card shows: `dinero` and some other action exactly true.
+bool conAccionesJefe(const Json& acciones);
+
 // The images of a choice, in order, at most eight.
 QList<Adjunto> imagenesPropuesta(const QList<Adjunto>& elegidos);
 // The named phases of a record, in order.
@@ -87,6 +95,9 @@ public:
     QList<QWidget*> pagos(const Json& servicio, Recargar recargar);
     QList<QWidget*> archivos(const Json& servicio, Recargar recargar);
 
+    // The card of one payment waiting to be paid.
+    QWidget* pendiente(const Json& pago);
+
     // Opens a request and reloads the record once it closes.
     QCoro::Task<> peticion(qint64 peticion, Recargar recargar);
     // Chooses pictures and sends them to the client as a proposal to approve.
@@ -98,6 +109,10 @@ private:
     QList<QWidget*> contenido(TipoPestana tipo, const Json& servicio, Recargar recargar);
     QCoro::Task<> herramienta(QString clave, Recargar recargar);
     QCoro::Task<> abrirYRecargar(QString nombre, Json args, Recargar recargar);
+    QCoro::Task<> pagar(qint64 pago);
+    QCoro::Task<> cambiarTarjeta();
+    // Asks for a checkout address and opens it outside.
+    QCoro::Task<> abrirCobro(QCoro::Task<std::optional<QString>> pedido);
     // The proposal sheet, filled with what was prepared; nothing when dismissed.
     QCoro::Task<std::optional<PropuestaPreparada>> hojaPropuesta(PropuestaPreparada p, QStringList fases);
 

@@ -21,4 +21,13 @@ QCoro::Task<Json> propuesta(Api& api, qint64 servicio, QString titulo, QString n
     co_return co_await subida;
 }
 
+QCoro::Task<QString> quitarExtra(Api& api, qint64 servicio, QString extra)
+{
+    auto envio = api.post(QStringLiteral("/servicios/") + rutas::segmento(servicio) + QStringLiteral("/extras/") + rutas::segmento(extra)
+                          + QStringLiteral("/quitar"));
+    const Json r = co_await envio;
+    const Json& m = json::en(r, "message");
+    co_return m.is_null() ? QStringLiteral("Hecho.") : json::comoTexto(m);
+}
+
 } // namespace servicio

@@ -19,4 +19,7 @@ namespace servicio {
 QCoro::Task<Json> propuesta(Api& api, qint64 servicio, QString titulo, QString nota, std::optional<QString> fase,
                             QList<Adjunto> imagenes);
 
+// Removes an unpaid extra; the server's message, or "Hecho.".
+QCoro::Task<QString> quitarExtra(Api& api, qint64 servicio, QString extra);
+
 } // namespace servicio
