@@ -90,6 +90,11 @@ TablaLlamadas casosServidorReservas()
                         [](Api& a) { return reservas::accionTarjeta(a, QStringLiteral("4"), QStringLiteral("sello"), true); }}},
         {"canjear", {"POST", "/negocio/fidelizacion/tarjetas/4/canjear", "{}", ok, ok,
                      [](Api& a) { return reservas::accionTarjeta(a, QStringLiteral("4"), QStringLiteral("canjear"), false); }}},
+        {"carta propia", {"GET", "/negocio/carta", "", ok, ok, [](Api& a) { return reservas::leerCarta(a, nullptr); }}},
+        {"carta de otra cuenta", {"GET", "/negocio/carta?cuenta=a%2Fb%3Fc%23d", "", ok, ok,
+                                  [](Api& a) { return reservas::leerCarta(a, json::s(kHostilReservas)); }}},
+        {"guardar la carta propia", {"POST", "/negocio/carta", R"({"productos":[]})", ok, ok,
+                                     [](Api& a) { return reservas::guardarCarta(a, nullptr, Json::array()); }}},
     };
 }
 

@@ -191,4 +191,32 @@ QCoro::Task<Json> accionTarjeta(Api& api, QString id, QString accion, bool otra)
                         std::move(cuerpo));
 }
 
+namespace {
+
+QString rutaCarta(const Json& cuenta)
+{
+    return QStringLiteral("/negocio/carta")
+        + (cuenta.is_null() ? QString() : QStringLiteral("?cuenta=") + segmentoReservas(json::comoTexto(cuenta)));
+}
+
+} // namespace
+
+QCoro::Task<Json> leerCarta(Api& api, Json cuenta)
+{
+    QCoro::Task<Json> carga = api.get(rutaCarta(cuenta));
+    Json r = co_await std::move(carga);
+    if (!r.is_object())
+        validar::rota(r);
+    co_return r;
+}
+
+QCoro::Task<Json> guardarCarta(Api& api, Json cuenta, Json productos)
+{
+    const QString ruta = rutaCarta(cuenta);
+    Json cuerpo = {{"productos", std::move(productos)}};
+    if (!cuenta.is_null())
+        cuerpo["cuenta"] = std::move(cuenta);
+    return postReservas(api, ruta, std::move(cuerpo));
+}
+
 } // namespace reservas

@@ -21,6 +21,7 @@
 //   POST /negocio/fidelizacion/tarjetas                                nombre, telefono, email
 //   POST /negocio/fidelizacion/ajustes                                 activa, sellos, premio, condiciones
 //   POST /negocio/fidelizacion/tarjetas/{id}/sello|canjear|quitar      {} or `otra: true`
+//   GET  /negocio/carta[?cuenta=…];  POST /negocio/carta[?cuenta=…]     `productos` (and `cuenta`)
 //
 // The Api outlives every call running on it, which is why these coroutines take it by reference.
 
@@ -79,5 +80,10 @@ QCoro::Task<Json> nuevaTarjeta(Api& api, QString nombre, QString telefono, QStri
 QCoro::Task<Json> guardarFidelizacion(Api& api, bool activa, qint64 sellos, QString premio, QString condiciones);
 // "sello", "canjear" or "quitar"; `otra` resends a stamp the server took for a repeat.
 QCoro::Task<Json> accionTarjeta(Api& api, QString id, QString accion, bool otra);
+
+// The menu of the own account (`cuenta` null), or of the account `cuenta` (an id as the caller got
+// it) when a team member opens a client's.
+QCoro::Task<Json> leerCarta(Api& api, Json cuenta);
+QCoro::Task<Json> guardarCarta(Api& api, Json cuenta, Json productos);
 
 } // namespace reservas
