@@ -219,4 +219,12 @@ QCoro::Task<Json> guardarCarta(Api& api, Json cuenta, Json productos)
     return postReservas(api, ruta, std::move(cuerpo));
 }
 
+QCoro::Task<Json> escribirFicha(Api& api, std::optional<qint64> cuenta, Json datos)
+{
+    Json cuerpo = {{"datos", std::move(datos)}};
+    if (cuenta)
+        cuerpo["cuenta"] = *cuenta;
+    return postReservas(api, QStringLiteral("/negocio/ficha"), std::move(cuerpo));
+}
+
 } // namespace reservas

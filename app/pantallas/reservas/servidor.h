@@ -86,4 +86,7 @@ QCoro::Task<Json> accionTarjeta(Api& api, QString id, QString accion, bool otra)
 QCoro::Task<Json> leerCarta(Api& api, Json cuenta);
 QCoro::Task<Json> guardarCarta(Api& api, Json cuenta, Json productos);
 
+// A write of the digital card: `datos`, and `cuenta` when a team member works on a client's card.
+QCoro::Task<Json> escribirFicha(Api& api, std::optional<qint64> cuenta, Json datos);
+
 } // namespace reservas
