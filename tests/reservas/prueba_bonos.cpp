@@ -12,6 +12,7 @@
 #include "api.h"
 #include "formato.h"
 #include "pantalla_prueba.h"
+#include "pantalla_reservas.h"
 #include "pantallas/reservas/bonos.h"
 #include "pantallas/reservas/ofertas.h"
 #include "soporte.h"
@@ -90,14 +91,7 @@ class PruebaBonos : public QObject {
 
 private Q_SLOTS:
     void init() { p = std::make_unique<PantallaPrueba>(); }
-    void cleanup()
-    {
-        if (p->api()) {
-            p->cerrar();
-            p->soltar();
-        }
-        p.reset();
-    }
+    void cleanup() { terminarPantalla(p); }
 
     // The search is trimmed and form-encoded; an empty one loads the plain list.
     void buscar()

@@ -10,6 +10,7 @@
 #include "formato.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
+#include "pantalla_reservas.h"
 #include "pantallas/reservas/carta.h"
 #include "soporte.h"
 #include "widgets/comunes.h"
@@ -55,9 +56,7 @@ private Q_SLOTS:
     void init() { p = std::make_unique<PantallaPrueba>(); }
     void cleanup()
     {
-        p->cerrar();
-        p->soltar();
-        p.reset();
+        terminarPantalla(p);
         Idioma::poner(QStringLiteral("es"));
     }
 

@@ -10,6 +10,7 @@
 #include "api.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
+#include "pantalla_reservas.h"
 #include "pantallas/reservas/ficha.h"
 #include "pantallas/reservas/resenas.h"
 #include "soporte.h"
@@ -54,22 +55,13 @@ class PruebaFicha : public QObject {
         p->abrir(pagina, args);
         QTRY_VERIFY(p->arriba()->findChild<Cargador*>() && p->arriba()->findChild<Cargador*>()->hayDatos());
     }
-    QList<Recibida> posts() const
-    {
-        QList<Recibida> r;
-        for (const Recibida& x : p->servidor().recibidas())
-            if (x.metodo == "POST")
-                r << x;
-        return r;
-    }
+    QList<Recibida> posts() const { return postsRecibidos(p->servidor()); }
 
 private Q_SLOTS:
     void init() { p = std::make_unique<PantallaPrueba>(); }
     void cleanup()
     {
-        p->cerrar();
-        p->soltar();
-        p.reset();
+        terminarPantalla(p);
         Idioma::poner(QStringLiteral("es"));
     }
 

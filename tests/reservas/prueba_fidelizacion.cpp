@@ -10,6 +10,7 @@
 #include "api.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
+#include "pantalla_reservas.h"
 #include "pantallas/reservas/fidelizacion.h"
 #include "pantallas/reservas/hoja_tarjeta.h"
 #include "soporte.h"
@@ -49,14 +50,7 @@ class PruebaFidelizacion : public QObject {
     Q_OBJECT
     std::unique_ptr<PantallaPrueba> p;
 
-    QList<Recibida> posts() const
-    {
-        QList<Recibida> r;
-        for (const Recibida& x : p->servidor().recibidas())
-            if (x.metodo == "POST")
-                r << x;
-        return r;
-    }
+    QList<Recibida> posts() const { return postsRecibidos(p->servidor()); }
     QDialog* hoja() const { return p->dialogo(QStringLiteral("hoja-tarjeta")); }
     QPushButton* enHoja(const char* nombre) const { return hoja()->findChild<QPushButton*>(QString::fromLatin1(nombre)); }
     void abrir(const Json& datos = respuestaFidelizacion(), const Json& args = Json::object())
@@ -80,14 +74,7 @@ class PruebaFidelizacion : public QObject {
 
 private Q_SLOTS:
     void init() { p = std::make_unique<PantallaPrueba>(); }
-    void cleanup()
-    {
-        if (p->api()) {
-            p->cerrar();
-            p->soltar();
-        }
-        p.reset();
-    }
+    void cleanup() { terminarPantalla(p); }
 
     void cifras_data()
     {

@@ -293,10 +293,7 @@ QWidget* BonosPagina::construir(const Json& datos)
     ultima_ = datos;
     queVendo_->setEnabled(true);
 
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lista = reservas::listaReservas();
     lista->anadir(cabecera(datos));
 
     auto* campo = new QLineEdit(busqueda_);

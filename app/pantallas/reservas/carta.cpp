@@ -136,10 +136,7 @@ void CartaPagina::pintar()
         capas_->addWidget(centro);
         return;
     }
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lista = reservas::listaReservas();
     lista->anadir(reservas::rotulo(
         QStringLiteral("Lo que pongas aquí sale solo en tu web y en tu página con QR. Quita el «Hay» de lo que hoy no tengas."), true, 13));
     if (const std::optional<QString> url = json::textoSi(ultima_, "url")) {

@@ -242,10 +242,7 @@ QWidget* FichaPagina::construir(const Json& ficha)
     if (json::esFalso(ficha, "disponible"))
         return new Vacio(QStringLiteral("La tarjeta digital se activa al actualizar el servidor."), QStringLiteral("hourglass_empty"));
     const Json& datos = json::mapa(ficha, "datos");
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(12);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lista = reservas::listaReservas(12);
     lista->anadir(new VistaFicha(api_, datos));
 
     QStringList falta;
@@ -370,10 +367,7 @@ EditarFicha::EditarFicha(Api* api, std::optional<qint64> cuenta, const Json& fic
     color_ = guardado ? guardado->toUpper() : QStringLiteral("#3871FA");
     auto* capas = new QVBoxLayout(contenido());
     capas->setContentsMargins(0, 0, 0, 0);
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lista = reservas::listaReservas();
     capas->addWidget(lista);
     lista->anadir(reservas::rotulo(
         QStringLiteral("Se usa en tu tarjeta, en tus publicaciones y, si tu web está conectada, en los datos de tu web."), true, 13));

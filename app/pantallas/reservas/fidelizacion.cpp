@@ -196,10 +196,7 @@ QWidget* FidelizacionPagina::construir(const Json& datos)
         return new Vacio(QStringLiteral("Aún no está disponible. Muy pronto."), QStringLiteral("loyalty"));
     llenarAjustes(datos);
 
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lista = reservas::listaReservas();
 
     const Json& resumen = json::mapa(datos, "resumen");
     auto* cifras = new QWidget;

@@ -18,6 +18,15 @@
 
 namespace reservas {
 
+Lista* listaReservas(int espacio)
+{
+    auto* lista = new Lista;
+    lista->columna()->setSpacing(espacio);
+    lista->widget()->setMaximumWidth(760);
+    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return lista;
+}
+
 Hoja* hojaReservas(QWidget* contexto, const QString& nombre)
 {
     auto* hoja = new Hoja(contexto);

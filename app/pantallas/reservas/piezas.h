@@ -10,12 +10,16 @@
 
 class Cargador;
 class Hoja;
+class Lista;
 class QVBoxLayout;
 class QLineEdit;
 class QListView;
 class Tocable;
 
 namespace reservas {
+
+// A page's scrolling column, centred and at most 760 wide, its children `espacio` apart.
+Lista* listaReservas(int espacio = 10);
 
 // A bottom sheet with its drag handle on top.
 Hoja* hojaReservas(QWidget* contexto, const QString& nombre);

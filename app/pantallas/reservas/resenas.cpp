@@ -62,10 +62,7 @@ QWidget* ResenasPagina::construir(const Json& ficha)
                          QStringLiteral("star"), poner);
     }
     const QString mensaje = reservas::mensajeResena(ficha);
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(12);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lista = reservas::listaReservas(12);
     auto* qr = new QrGrande(*url, QStringLiteral("Déjanos tu reseña"), QStringLiteral("Enséñalo al cobrar o imprímelo para el mostrador."),
                             mensaje);
     qr->setObjectName(QStringLiteral("qr-resenas"));
