@@ -110,6 +110,26 @@ private Q_SLOTS:
         QTRY_COMPARE(rutas("GET").last(), QStringLiteral("/bonos"));
     }
 
+    // A tapped voucher opens; back from it, the list reloads in place (same loader).
+    void tocarBono()
+    {
+        abrirBonos(respuestaBonos());
+        QCOMPARE(p->control<QListView>(QStringLiteral("bonos"))->model()->data(p->control<QListView>(QStringLiteral("bonos"))->model()->index(0, 0),
+                                                                                 Qt::AccessibleTextRole)
+                     .toString(),
+                 QStringLiteral("Bono 5, Ana · quedan 3 de 5 sesiones, Activo"));
+        p->servidor().responderApi("GET", "/bonos/" + kCodigoBonos, Guion::json(bonoUno()));
+        auto* vista = p->control<QListView>(QStringLiteral("bonos"));
+        Q_EMIT vista->activated(vista->model()->index(0, 0));
+        QTRY_VERIFY(p->arriba()->objectName() == QLatin1String("BonoPagina"));
+        const Cargador* antes = p->navegador()->findChild<BonosPagina*>()->cargador();
+        p->arriba()->cerrar();
+        QTRY_VERIFY(p->arriba()->objectName() == QLatin1String("BonosPagina"));
+        QTRY_COMPARE(rutas("GET").last(), QStringLiteral("/bonos"));
+        QTRY_COMPARE(rutas("GET").count(QStringLiteral("/bonos")), 2);
+        QCOMPARE(static_cast<BonosPagina*>(p->arriba())->cargador(), antes);
+    }
+
     // Before an active answer, neither "Qué vendo" nor the sale does anything.
     void noActiva()
     {
