@@ -12,6 +12,7 @@
 #include "api.h"
 #include "formato.h"
 #include "pantalla_prueba.h"
+#include "pantalla_reservas.h"
 #include "pantallas/reservas/bonos.h"
 #include "pantallas/reservas/ofertas.h"
 #include "soporte.h"
@@ -90,14 +91,7 @@ class PruebaBonos : public QObject {
 
 private Q_SLOTS:
     void init() { p = std::make_unique<PantallaPrueba>(); }
-    void cleanup()
-    {
-        if (p->api()) {
-            p->cerrar();
-            p->soltar();
-        }
-        p.reset();
-    }
+    void cleanup() { terminarPantalla(p); }
 
     // The search is trimmed and form-encoded; an empty one loads the plain list.
     void buscar()
@@ -114,6 +108,26 @@ private Q_SLOTS:
         campo->clear();
         QTest::keyClick(campo, Qt::Key_Return);
         QTRY_COMPARE(rutas("GET").last(), QStringLiteral("/bonos"));
+    }
+
+    // A tapped voucher opens; back from it, the list reloads in place (same loader).
+    void tocarBono()
+    {
+        abrirBonos(respuestaBonos());
+        QCOMPARE(p->control<QListView>(QStringLiteral("bonos"))->model()->data(p->control<QListView>(QStringLiteral("bonos"))->model()->index(0, 0),
+                                                                                 Qt::AccessibleTextRole)
+                     .toString(),
+                 QStringLiteral("Bono 5, Ana · quedan 3 de 5 sesiones, Activo"));
+        p->servidor().responderApi("GET", "/bonos/" + kCodigoBonos, Guion::json(bonoUno()));
+        auto* vista = p->control<QListView>(QStringLiteral("bonos"));
+        Q_EMIT vista->activated(vista->model()->index(0, 0));
+        QTRY_VERIFY(p->arriba()->objectName() == QLatin1String("BonoPagina"));
+        const Cargador* antes = p->navegador()->findChild<BonosPagina*>()->cargador();
+        p->arriba()->cerrar();
+        QTRY_VERIFY(p->arriba()->objectName() == QLatin1String("BonosPagina"));
+        QTRY_COMPARE(rutas("GET").last(), QStringLiteral("/bonos"));
+        QTRY_COMPARE(rutas("GET").count(QStringLiteral("/bonos")), 2);
+        QCOMPARE(static_cast<BonosPagina*>(p->arriba())->cargador(), antes);
     }
 
     // Before an active answer, neither "Qué vendo" nor the sale does anything.

@@ -10,6 +10,7 @@
 
 #include "api.h"
 #include "pantalla_prueba.h"
+#include "pantalla_reservas.h"
 #include "reloj.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
@@ -61,14 +62,7 @@ class PruebaReservasPagina : public QObject {
             n += r.metodo == "GET" && r.rutaApi() == QLatin1String("/reservas");
         return n;
     }
-    QList<Recibida> posts() const
-    {
-        QList<Recibida> r;
-        for (const Recibida& x : p->servidor().recibidas())
-            if (x.metodo == "POST")
-                r << x;
-        return r;
-    }
+    QList<Recibida> posts() const { return postsRecibidos(p->servidor()); }
     Cargador* cargador() const { return p->arriba()->findChild<Cargador*>(); }
     void abrir(const Json& datos)
     {
@@ -101,11 +95,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        if (p) {
-            p->cerrar();
-            p->soltar();
-        }
-        p.reset();
+        terminarPantalla(p);
         ponerReloj({});
     }
 

@@ -70,6 +70,31 @@ TablaLlamadas casosServidorReservas()
                       [](Api& a) { return reservas::devolverBono(a, kCodigoReservas); }}},
         {"ofertas", {"POST", "/bonos/ofertas", R"({"bonos":[],"regalo":{"activo":false}})", ok, ok,
                      [](Api& a) { return reservas::guardarOfertas(a, Json{{"bonos", Json::array()}, {"regalo", Json{{"activo", false}}}}); }}},
+        {"fidelización", {"GET", "/negocio/fidelizacion", "", ok, ok, [](Api& a) { return reservas::leerFidelizacion(a, QStringLiteral(" ")); }}},
+        {"fidelización buscada", {"GET", "/negocio/fidelizacion?buscar=ana%20ruiz%26x", "", ok, ok,
+                                  [](Api& a) { return reservas::leerFidelizacion(a, QStringLiteral(" ana ruiz&x ")); }}},
+        // A code holding "/" stays one segment of the path.
+        {"tarjeta por código", {"GET", "/negocio/fidelizacion/tarjeta/AB%2FC1", "", Json{{"tarjeta", Json{{"id", 4}}}},
+                                Json{{"tarjeta", Json{{"id", 4}}}},
+                                [](Api& a) { return reservas::tarjetaPorCodigo(a, QStringLiteral(" AB/C1 ")); }}},
+        {"nueva tarjeta", {"POST", "/negocio/fidelizacion/tarjetas", R"({"nombre":"Ana","telefono":"600","email":""})", ok, ok,
+                           [](Api& a) { return reservas::nuevaTarjeta(a, QStringLiteral(" Ana "), QStringLiteral("600 "), QStringLiteral(" ")); }}},
+        {"ajustes de fidelización", {"POST", "/negocio/fidelizacion/ajustes",
+                                     R"({"activa":true,"sellos":8,"premio":"Un café","condiciones":""})", ok, ok,
+                                     [](Api& a) {
+                                         return reservas::guardarFidelizacion(a, true, 8, QStringLiteral(" Un café "), QString());
+                                     }}},
+        {"sello", {"POST", "/negocio/fidelizacion/tarjetas/4/sello", "{}", ok, ok,
+                   [](Api& a) { return reservas::accionTarjeta(a, QStringLiteral("4"), QStringLiteral("sello"), false); }}},
+        {"otro sello", {"POST", "/negocio/fidelizacion/tarjetas/4/sello", R"({"otra":true})", ok, ok,
+                        [](Api& a) { return reservas::accionTarjeta(a, QStringLiteral("4"), QStringLiteral("sello"), true); }}},
+        {"canjear", {"POST", "/negocio/fidelizacion/tarjetas/4/canjear", "{}", ok, ok,
+                     [](Api& a) { return reservas::accionTarjeta(a, QStringLiteral("4"), QStringLiteral("canjear"), false); }}},
+        {"carta propia", {"GET", "/negocio/carta", "", ok, ok, [](Api& a) { return reservas::leerCarta(a, nullptr); }}},
+        {"carta de otra cuenta", {"GET", "/negocio/carta?cuenta=a%2Fb%3Fc%23d", "", ok, ok,
+                                  [](Api& a) { return reservas::leerCarta(a, json::s(kHostilReservas)); }}},
+        {"guardar la carta propia", {"POST", "/negocio/carta", R"({"productos":[]})", ok, ok,
+                                     [](Api& a) { return reservas::guardarCarta(a, nullptr, Json::array()); }}},
     };
 }
 

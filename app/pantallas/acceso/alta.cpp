@@ -19,6 +19,7 @@
 #include "widgets/comunes.h"
 #include "widgets/navegador.h"
 #include "widgets/qr.h"
+#include "widgets/qr_sesion.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -298,16 +299,7 @@ InvitacionPagina::InvitacionPagina(Api* api, Json invitacion, std::optional<qint
     const QString texto = json::texto(invitacion_, "texto");
     auto* qr = new QrGrande(json::texto(invitacion_, "url"), QStringLiteral("Que lo escanee para crear su contraseña"),
                             QStringLiteral("Vale 7 días y solo para esta persona."), texto);
-    QPointer<Api> a(api);
-    connect(qr, &QrGrande::compartirTexto, this, [this, a](const QString& t) {
-        if (a)
-            lanzar(intentar(this, a->dispositivo()->compartirTexto(t)));
-    });
-    connect(qr, &QrGrande::compartirArchivo, this, [this, a](const QString& nombre, const QByteArray& png, const QString& t) {
-        if (a)
-            lanzar(intentar(this, a->dispositivo()->compartirArchivo(nombre, png, t)));
-    });
-    connect(qr, &QrGrande::avisar, this, [this](const QString& m) { avisar(this, m); });
+    conectarQr(qr, this, api);
     lista->anadir(qr);
 
     const QString numero = json::texto(invitacion_, "whatsapp");

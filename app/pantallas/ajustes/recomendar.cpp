@@ -16,41 +16,10 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/qr.h"
+#include "widgets/qr_sesion.h"
 #include "widgets/texto.h"
 
 namespace {
-
-QCoro::Task<> compartirTexto(std::shared_ptr<Dispositivo> d, QString texto)
-{
-    QCoro::Task<void> hecho = d->compartirTexto(texto);
-    co_await std::move(hecho);
-}
-
-QCoro::Task<> compartirArchivo(std::shared_ptr<Dispositivo> d, QString nombre, QByteArray png, QString texto)
-{
-    QCoro::Task<void> hecho = d->compartirArchivo(nombre, png, texto);
-    co_await std::move(hecho);
-}
-
-// The card's buttons reach the device of the session it is shown in.
-void conectarQr(QrGrande* qr, QWidget* contexto, Api* api)
-{
-    QPointer<QWidget> ctx(contexto);
-    QPointer<Api> a(api);
-    QObject::connect(qr, &QrGrande::compartirTexto, contexto, [a](const QString& texto) {
-        if (a && a->dispositivo())
-            lanzar(compartirTexto(a->dispositivo(), texto)); // a failure goes to the uncaught-error path
-    });
-    QObject::connect(qr, &QrGrande::compartirArchivo, contexto,
-                     [a, ctx](const QString& nombre, const QByteArray& png, const QString& texto) {
-                         if (a && a->dispositivo() && ctx)
-                             lanzar(intentar(ctx, compartirArchivo(a->dispositivo(), nombre, png, texto)));
-                     });
-    QObject::connect(qr, &QrGrande::avisar, contexto, [ctx](const QString& m) {
-        if (ctx)
-            avisar(ctx, m);
-    });
-}
 
 QString cifraRecomendar(const Json& m, const char* clave) { return numero(json::numero(m, clave).value_or(0)); }
 

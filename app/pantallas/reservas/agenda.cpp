@@ -84,9 +84,7 @@ void AgendaPagina::construir(const Json& datos)
 {
     auto* capas = new QVBoxLayout(contenido());
     capas->setContentsMargins(0, 0, 0, 0);
-    auto* lista = new Lista;
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lista = reservas::listaReservas();
     columna_ = lista->columna();
     columna_->setSpacing(10);
     capas->addWidget(lista);

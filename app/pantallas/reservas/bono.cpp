@@ -68,10 +68,7 @@ QWidget* BonoPagina::construir(const Json& datos)
 {
     const BonoVendido bono(json::mapa(datos, "bono"));
     const Json& b = bono.datos();
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lista = reservas::listaReservas();
     QLabel* titulo = reservas::rotulo(json::texto(b, "titulo"), false, 22, QFont::ExtraBold);
     titulo->setObjectName(QStringLiteral("titulo"));
     lista->anadir(titulo);

@@ -107,7 +107,6 @@ const RegistroPagina registroBonosPagina(QStringLiteral("BonosPagina"), [](Api* 
     return new BonosPagina(api);
 });
 
-enum RolBono { RolSubtitulo = Qt::UserRole + 1, RolIcono, RolChip, RolClase };
 
 } // namespace
 
@@ -141,66 +140,17 @@ QVariant ModeloBonos::data(const QModelIndex& i, int rol) const
     case Qt::AccessibleTextRole:
         return json::texto(b, "titulo") + QStringLiteral(", ") + reservas::subtituloBono(b) + QStringLiteral(", ")
             + json::texto(b, "estado_texto");
-    case RolSubtitulo:
+    case reservas::RolSubtitulo:
         return reservas::subtituloBono(b);
-    case RolIcono:
+    case reservas::RolIcono:
         return json::texto(b, "tipo") == QLatin1String("bono") ? QStringLiteral("confirmation_number") : QStringLiteral("card_giftcard");
-    case RolChip:
+    case reservas::RolChip:
         return json::texto(b, "estado_texto");
-    case RolClase:
+    case reservas::RolClase:
         return reservas::claseEstadoBono(json::texto(b, "estado"));
     default:
         return {};
     }
-}
-
-QSize DelegadoBonos::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const
-{
-    return {op.rect.width(), 72};
-}
-
-void DelegadoBonos::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
-{
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    const QWidget* w = op.widget;
-    const QRect r = op.rect.adjusted(0, 4, 0, -4);
-    QPainterPath marco;
-    marco.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p->fillPath(marco, op.palette.color(QPalette::Base));
-    p->setPen(op.state & QStyle::State_HasFocus ? op.palette.color(QPalette::Highlight) : op.palette.color(QPalette::Mid));
-    p->drawPath(marco);
-    const QRect zonaIcono(r.left() + 14, r.center().y() - 12, 24, 24);
-    icono(i.data(RolIcono).toString(), op.palette.color(QPalette::Text)).paint(p, zonaIcono);
-
-    const QString chip = i.data(RolChip).toString();
-    QFont fc = fuenteTema(12, QFont::DemiBold);
-    const int anchoChip = chip.isEmpty() ? 0 : QFontMetrics(fc).horizontalAdvance(chip) + 20;
-    const QRect zonaChip(r.right() - 14 - anchoChip, r.center().y() - 12, anchoChip, 24);
-    if (anchoChip > 0) {
-        const QColor color = colorEstado(i.data(RolClase).toString());
-        QPainterPath pastilla;
-        pastilla.addRoundedRect(zonaChip, 12, 12);
-        p->fillPath(pastilla, tintada(w, color, 0.16));
-        p->setPen(tinta(w, color));
-        p->setFont(fc);
-        p->drawText(zonaChip, Qt::AlignCenter, chip);
-    }
-    const int x = zonaIcono.right() + 14;
-    const int ancho = zonaChip.left() - 10 - x;
-    QFont ft = fuenteTema(15, QFont::DemiBold);
-    p->setFont(ft);
-    p->setPen(op.palette.color(QPalette::Text));
-    const QRect zonaTitulo(x, r.top() + 12, ancho, QFontMetrics(ft).height());
-    p->drawText(zonaTitulo, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(ft).elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, ancho));
-    QFont fs = fuenteTema(13);
-    p->setFont(fs);
-    p->setPen(op.palette.color(QPalette::PlaceholderText));
-    const QRect zonaSub(x, zonaTitulo.bottom() + 4, ancho, QFontMetrics(fs).height());
-    p->drawText(zonaSub, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(fs).elidedText(i.data(RolSubtitulo).toString(), Qt::ElideRight, ancho));
-    p->restore();
 }
 
 // ---- The counter sale
@@ -343,10 +293,7 @@ QWidget* BonosPagina::construir(const Json& datos)
     ultima_ = datos;
     queVendo_->setEnabled(true);
 
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lista = reservas::listaReservas();
     lista->anadir(cabecera(datos));
 
     auto* campo = new QLineEdit(busqueda_);
@@ -364,26 +311,10 @@ QWidget* BonosPagina::construir(const Json& datos)
     auto* modelo = new ModeloBonos(lista);
     modelo->poner(bonos);
     modelo_ = modelo;
-    auto* vista = new QListView;
-    vista->setObjectName(QStringLiteral("bonos"));
+    QListView* vista = reservas::vistaFilas(QStringLiteral("bonos"), modelo, [this, modelo](int fila) {
+        lanzar(abrirBono(json::texto(modelo->bono(fila), "codigo"), true));
+    });
     vista->setAccessibleName(t(QStringLiteral("Vendidos")));
-    vista->setModel(modelo);
-    vista->setItemDelegate(new DelegadoBonos(vista));
-    vista->setUniformItemSizes(true);
-    vista->setFrameShape(QFrame::NoFrame);
-    vista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    vista->setVisible(modelo->rowCount() > 0);
-    // The page scrolls, not the view: it is as tall as its rows.
-    vista->setFixedHeight(modelo->rowCount() * 72 + 2);
-    connect(vista, &QListView::activated, this, [this, modelo](const QModelIndex& i) {
-        lanzar(abrirBono(json::texto(modelo->bono(i.row()), "codigo"), true));
-    });
-    connect(vista, &QListView::clicked, this, [this, modelo, vista](const QModelIndex& i) {
-        // Where a single click also activates, the click is left to that signal.
-        if (!vista->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, vista))
-            lanzar(abrirBono(json::texto(modelo->bono(i.row()), "codigo"), true));
-    });
     lista->anadir(vista);
     lista->columna()->addSpacing(BotonFlotante::kHueco);
     return lista;

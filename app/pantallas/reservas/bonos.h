@@ -5,7 +5,6 @@
 #include <QAbstractListModel>
 #include <QCoroTask>
 #include <QPointer>
-#include <QStyledItemDelegate>
 #include <optional>
 
 #include "json.h"
@@ -73,14 +72,6 @@ public:
 
 private:
     std::vector<Json> bonos_;
-};
-
-class DelegadoBonos : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
-    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
 };
 
 // The counter sale sheet's content; closes the sheet with the reply's `bono`.

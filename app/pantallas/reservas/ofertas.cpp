@@ -40,9 +40,7 @@ OfertasPagina::OfertasPagina(Api* api, const Json& respuesta, QWidget* padre)
     const Json& o = json::mapa(respuesta, "ofertas");
     auto* capas = new QVBoxLayout(contenido());
     capas->setContentsMargins(0, 0, 0, 0);
-    auto* lista = new Lista;
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lista = reservas::listaReservas();
     QVBoxLayout* columna = lista->columna();
     columna->setSpacing(10);
     capas->addWidget(lista);

@@ -4,16 +4,22 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QString>
 #include <functional>
 
 class Cargador;
 class Hoja;
+class Lista;
 class QVBoxLayout;
 class QLineEdit;
+class QListView;
 class Tocable;
 
 namespace reservas {
+
+// A page's scrolling column, centred and at most 760 wide, its children `espacio` apart.
+Lista* listaReservas(int espacio = 10);
 
 // A bottom sheet with its drag handle on top.
 Hoja* hojaReservas(QWidget* contexto, const QString& nombre);
@@ -32,6 +38,25 @@ QPushButton* botonReservas(const QString& nombre, const QString& texto, const QS
 // Puts `nuevo` in the place of the loader in `capas` (the old one goes on the next turn: a control
 // inside it may be what asked for this) and keeps any floating button above it.
 void cambiarCargador(QVBoxLayout* capas, QPointer<Cargador>& actual, Cargador* nuevo);
+
+// The roles of a model painted by `DelegadoFilas`; Qt::DisplayRole is the title.
+enum RolFila { RolSubtitulo = Qt::UserRole + 1, RolIcono, RolInsignia, RolChip, RolClase, RolFlecha };
+
+// Rows of a long list painted as cards: at the start an icon (RolIcono) or a round badge with a short
+// text (RolInsignia); the title and subtitle; at the end a state chip (RolChip, coloured by RolClase)
+// and a chevron when RolFlecha is true.
+class DelegadoFilas : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kAlto = 72;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
+};
+
+// A list view of such rows that is as tall as its rows (the page scrolls, not the view); `alTocar`
+// gets the row tapped or activated with the keyboard.
+QListView* vistaFilas(const QString& nombre, QAbstractItemModel* modelo, std::function<void(int)> alTocar);
 
 // A text field with its label as placeholder and accessible name.
 QLineEdit* campoReservas(const QString& nombre, const QString& etiqueta, const QString& texto = {});

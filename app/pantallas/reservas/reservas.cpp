@@ -150,10 +150,7 @@ void ReservasPagina::recargar()
 QWidget* ReservasPagina::construir(const Json& datos)
 {
     const QDateTime ahora = reloj();
-    auto* lista = new Lista;
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lista = reservas::listaReservas();
     lista->anadir(cabecera(datos));
     lista->anadir(tarjetaPagina(datos));
 

@@ -148,4 +148,83 @@ QCoro::Task<Json> guardarOfertas(Api& api, Json cuerpo)
     return postReservas(api, QStringLiteral("/bonos/ofertas"), std::move(cuerpo));
 }
 
+QCoro::Task<Json> leerFidelizacion(Api& api, QString busqueda)
+{
+    const QString q = busqueda.trimmed();
+    QCoro::Task<Json> carga = api.get(q.isEmpty() ? QStringLiteral("/negocio/fidelizacion")
+                                                  : QStringLiteral("/negocio/fidelizacion?buscar=") + segmentoReservas(q));
+    Json r = co_await std::move(carga);
+    if (!r.is_object())
+        validar::rota(r);
+    co_return r;
+}
+
+QCoro::Task<Json> tarjetaPorCodigo(Api& api, QString codigo)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/fidelizacion/tarjeta/") + segmentoReservas(codigo.trimmed()));
+    Json r = co_await std::move(carga);
+    validar::mapa(r, "tarjeta");
+    co_return r;
+}
+
+QCoro::Task<Json> nuevaTarjeta(Api& api, QString nombre, QString telefono, QString email)
+{
+    return postReservas(api, QStringLiteral("/negocio/fidelizacion/tarjetas"),
+                        Json{{"nombre", json::s(nombre.trimmed())}, {"telefono", json::s(telefono.trimmed())}, {"email", json::s(email.trimmed())}});
+}
+
+QCoro::Task<Json> guardarFidelizacion(Api& api, bool activa, qint64 sellos, QString premio, QString condiciones)
+{
+    return postReservas(api, QStringLiteral("/negocio/fidelizacion/ajustes"),
+                        Json{{"activa", activa},
+                             {"sellos", sellos},
+                             {"premio", json::s(premio.trimmed())},
+                             {"condiciones", json::s(condiciones.trimmed())}});
+}
+
+QCoro::Task<Json> accionTarjeta(Api& api, QString id, QString accion, bool otra)
+{
+    Json cuerpo = Json::object();
+    if (otra)
+        cuerpo["otra"] = true;
+    return postReservas(api, QStringLiteral("/negocio/fidelizacion/tarjetas/") + segmentoReservas(id) + QLatin1Char('/') + accion,
+                        std::move(cuerpo));
+}
+
+namespace {
+
+QString rutaCarta(const Json& cuenta)
+{
+    return QStringLiteral("/negocio/carta")
+        + (cuenta.is_null() ? QString() : QStringLiteral("?cuenta=") + segmentoReservas(json::comoTexto(cuenta)));
+}
+
+} // namespace
+
+QCoro::Task<Json> leerCarta(Api& api, Json cuenta)
+{
+    QCoro::Task<Json> carga = api.get(rutaCarta(cuenta));
+    Json r = co_await std::move(carga);
+    if (!r.is_object())
+        validar::rota(r);
+    co_return r;
+}
+
+QCoro::Task<Json> guardarCarta(Api& api, Json cuenta, Json productos)
+{
+    const QString ruta = rutaCarta(cuenta);
+    Json cuerpo = {{"productos", std::move(productos)}};
+    if (!cuenta.is_null())
+        cuerpo["cuenta"] = std::move(cuenta);
+    return postReservas(api, ruta, std::move(cuerpo));
+}
+
+QCoro::Task<Json> escribirFicha(Api& api, std::optional<qint64> cuenta, Json datos)
+{
+    Json cuerpo = {{"datos", std::move(datos)}};
+    if (cuenta)
+        cuerpo["cuenta"] = *cuenta;
+    return postReservas(api, QStringLiteral("/negocio/ficha"), std::move(cuerpo));
+}
+
 } // namespace reservas

@@ -16,6 +16,12 @@
 //   GET  /bonos/{codigo}                     answer: `bono`
 //   POST /bonos/{codigo}/gastar              `cantidad`;  POST /bonos/{codigo}/devolver
 //   POST /bonos/usos/{id}/deshacer;  POST /bonos/ofertas
+//   GET  /negocio/fidelizacion, /negocio/fidelizacion?buscar=…        the loyalty page
+//   GET  /negocio/fidelizacion/tarjeta/{codigo}                        answer: `tarjeta`
+//   POST /negocio/fidelizacion/tarjetas                                nombre, telefono, email
+//   POST /negocio/fidelizacion/ajustes                                 activa, sellos, premio, condiciones
+//   POST /negocio/fidelizacion/tarjetas/{id}/sello|canjear|quitar      {} or `otra: true`
+//   GET  /negocio/carta[?cuenta=…];  POST /negocio/carta[?cuenta=…]     `productos` (and `cuenta`)
 //
 // The Api outlives every call running on it, which is why these coroutines take it by reference.
 
@@ -66,5 +72,21 @@ QCoro::Task<Json> gastar(Api& api, QString codigo, Json cantidad);
 QCoro::Task<Json> deshacerUso(Api& api, QString id);
 QCoro::Task<Json> devolverBono(Api& api, QString codigo);
 QCoro::Task<Json> guardarOfertas(Api& api, Json cuerpo);
+
+QCoro::Task<Json> leerFidelizacion(Api& api, QString busqueda);
+// The card of a code (the 6 letters said at the counter or a card link's code); `tarjeta` must be a map.
+QCoro::Task<Json> tarjetaPorCodigo(Api& api, QString codigo);
+QCoro::Task<Json> nuevaTarjeta(Api& api, QString nombre, QString telefono, QString email);
+QCoro::Task<Json> guardarFidelizacion(Api& api, bool activa, qint64 sellos, QString premio, QString condiciones);
+// "sello", "canjear" or "quitar"; `otra` resends a stamp the server took for a repeat.
+QCoro::Task<Json> accionTarjeta(Api& api, QString id, QString accion, bool otra);
+
+// The menu of the own account (`cuenta` null), or of the account `cuenta` (an id as the caller got
+// it) when a team member opens a client's.
+QCoro::Task<Json> leerCarta(Api& api, Json cuenta);
+QCoro::Task<Json> guardarCarta(Api& api, Json cuenta, Json productos);
+
+// A write of the digital card: `datos`, and `cuenta` when a team member works on a client's card.
+QCoro::Task<Json> escribirFicha(Api& api, std::optional<qint64> cuenta, Json datos);
 
 } // namespace reservas
