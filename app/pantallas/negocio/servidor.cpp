@@ -107,4 +107,31 @@ QCoro::Task<> borrarContacto(Api& api, qint64 id)
     co_await std::move(envio);
 }
 
+QCoro::Task<Json> bandeja(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/bandeja"));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<QString> proponer(Api& api, QString tipo, Json id)
+{
+    QCoro::Task<Json> envio =
+        api.post(QStringLiteral("/negocio/bandeja/proponer"), Json{{"tipo", json::s(tipo)}, {"id", json::s(json::comoTexto(id))}});
+    const Json r = co_await std::move(envio);
+    co_return json::textoSi(r, "texto").value_or(QString());
+}
+
+QCoro::Task<> responderCorreo(Api& api, qint64 id, QString texto)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/bandeja/responder"), Json{{"id", id}, {"texto", json::s(texto)}});
+    co_await std::move(envio);
+}
+
+QCoro::Task<> atendido(Api& api, QString tipo, Json id)
+{
+    QCoro::Task<Json> envio =
+        api.post(QStringLiteral("/negocio/bandeja/hecho"), Json{{"tipo", json::s(tipo)}, {"id", json::s(json::comoTexto(id))}});
+    co_await std::move(envio);
+}
+
 } // namespace negocio

@@ -8,6 +8,9 @@
 //   GET  /contactos.csv, /contactos.csv?cuenta={id}     every contact as CSV
 //   GET  /contactos/{id}, then POST /avisos/leidos {contacto}   one contact and its notices read
 //   POST /contactos/{id}  {estado} or {nota};  POST /contactos/{id}/borrar  {}
+//   GET  /negocio/bandeja                        what was written to the business and waits
+//   POST /negocio/bandeja/proponer {tipo, id as text};  /responder {id as a number, texto};
+//        /hecho {tipo, id as text}
 //
 // The Api outlives every call running on it, which is why these coroutines may take it by reference.
 
@@ -48,5 +51,11 @@ QCoro::Task<Json> contacto(Api& api, qint64 id);
 QCoro::Task<> estadoContacto(Api& api, qint64 id, QString estado);
 QCoro::Task<> notaContacto(Api& api, qint64 id, QString nota);
 QCoro::Task<> borrarContacto(Api& api, qint64 id);
+
+QCoro::Task<Json> bandeja(Api& api);
+// The proposed reply: the answer's `texto`, empty when it has none.
+QCoro::Task<QString> proponer(Api& api, QString tipo, Json id);
+QCoro::Task<> responderCorreo(Api& api, qint64 id, QString texto);
+QCoro::Task<> atendido(Api& api, QString tipo, Json id);
 
 } // namespace negocio
