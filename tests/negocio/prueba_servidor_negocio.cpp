@@ -69,6 +69,17 @@ class PruebaServidorNegocio : public PruebaTablaLlamadas {
             {"hecho",
              {"POST", "/negocio/bandeja/hecho", R"({"tipo":"resena","id":"g-1"})", kOkNegocio, "nada",
               [](Api& a) { return comoJson(negocio::atendido(a, QStringLiteral("resena"), "g-1")); }}},
+            {"bandeja del equipo", {"GET", "/equipo/bandeja?refrescar=1", "", kOkNegocio, kOkNegocio,
+                                    [](Api& a) { return negocio::bandejaEquipo(a); }}},
+            // The id goes as the item holds it; the key order is origen, id, accion, texto.
+            {"externa",
+             {"POST", "/equipo/bandeja/externa", R"({"origen":"whatsapp","id":34655,"accion":"enviar","texto":"Hola"})", kOkNegocio,
+              kOkNegocio, [](Api& a) {
+                  return negocio::externaBandeja(a, Json{{"id", 34655}, {"origen", "whatsapp"}}, QStringLiteral("enviar"), QStringLiteral("Hola"));
+              }}},
+            {"web con signos",
+             {"POST", "/equipo/bandeja/web/a%2Fb%3F", R"({"accion":"leido"})", kOkNegocio, kOkNegocio,
+              [](Api& a) { return negocio::webBandeja(a, "a/b?", QStringLiteral("leido")); }}},
             {"borrar",
              {"POST", "/contactos/9/borrar", "{}", kOkNegocio, "nada", [](Api& a) { return comoJson(negocio::borrarContacto(a, 9)); }}},
         };
