@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "api.h"
-#include "pantalla_prueba.h"
+#include "pantalla_negocio.h"
 #include "paginas_falsas.h"
 #include "pantallas/negocio/bandeja.h"
 #include "soporte.h"
@@ -43,10 +43,8 @@ Json respuestaEquipo(const Json& items, const Json& extra = Json::object())
 
 // The team's inbox: groups and chips, what each origin opens and the reload after it, and the reply
 // sheet's requests.
-class PruebaBandeja : public QObject {
+class PruebaBandeja : public QObject, protected FijacionNegocio {
     Q_OBJECT
-    std::unique_ptr<PaginasFalsas> falsas;
-    std::unique_ptr<PantallaPrueba> p;
 
     BandejaPagina* pagina() const { return qobject_cast<BandejaPagina*>(p->pagina()); }
     int cargas() const { return p->servidor().recibidasDe("GET", QStringLiteral("/equipo/bandeja?refrescar=1")).size(); }
@@ -54,8 +52,7 @@ class PruebaBandeja : public QObject {
     {
         p->servidor().responderApi("GET", "/equipo/bandeja", Guion::json(respuesta));
         p->abrir(QStringLiteral("BandejaPagina"), Json::object(), PantallaPrueba::equipo());
-        if (!QTest::qWaitFor([this] { return pagina() && pagina()->cargador()->hayDatos(); }, pruebas::kEsperaMs))
-            qWarning("la bandeja no cargó");
+        esperarCarga<BandejaPagina>();
     }
     QStringList chips() const
     {
@@ -82,17 +79,9 @@ class PruebaBandeja : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { falsas = std::make_unique<PaginasFalsas>(QStringList{"PeticionPagina", "ServicioPagina"}); }
-    void init()
-    {
-        falsas->olvidar();
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        QVERIFY(p->soltar());
-        p.reset();
-    }
+    void initTestCase() { falsear(QStringList{"PeticionPagina", "ServicioPagina"}); }
+    void init() { preparar(); }
+    void cleanup() { QVERIFY(soltar()); }
 
     void clases()
     {

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "api.h"
-#include "pantalla_prueba.h"
+#include "pantalla_negocio.h"
 #include "paginas_falsas.h"
 #include "pantallas/negocio/bandeja_negocio.h"
 #include "soporte.h"
@@ -29,10 +29,8 @@ Json itemsBandeja(const QString& borradorContacto = QStringLiteral("Propuesta un
 } // namespace
 
 // "Mi bandeja": the cards, the three requests, the reply typed that survives a reload, and the links.
-class PruebaBandejaNegocio : public QObject {
+class PruebaBandejaNegocio : public QObject, protected FijacionNegocio {
     Q_OBJECT
-    std::unique_ptr<PaginasFalsas> falsas;
-    std::unique_ptr<PantallaPrueba> p;
 
     BandejaNegocioPagina* pagina() const { return qobject_cast<BandejaNegocioPagina*>(p->pagina()); }
     int cargas() const { return p->servidor().recibidasDe("GET", QStringLiteral("/negocio/bandeja")).size(); }
@@ -42,22 +40,13 @@ class PruebaBandejaNegocio : public QObject {
     {
         p->servidor().responderApi("GET", "/negocio/bandeja", Guion::json(datos));
         p->abrir(QStringLiteral("BandejaNegocioPagina"));
-        if (!QTest::qWaitFor([this] { return pagina() && pagina()->cargador()->hayDatos(); }, pruebas::kEsperaMs))
-            qWarning("la bandeja no cargó");
+        esperarCarga<BandejaNegocioPagina>();
     }
 
 private Q_SLOTS:
-    void initTestCase() { falsas = std::make_unique<PaginasFalsas>(QStringList{"ServicioPagina"}); }
-    void init()
-    {
-        falsas->olvidar();
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        QVERIFY(p->soltar());
-        p.reset();
-    }
+    void initTestCase() { falsear(QStringList{"ServicioPagina"}); }
+    void init() { preparar(); }
+    void cleanup() { QVERIFY(soltar()); }
 
     // Which buttons each kind gets; the complaint's header; the proposal of a comment.
     void tarjetas()
