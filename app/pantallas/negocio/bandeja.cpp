@@ -116,8 +116,9 @@ void ModeloBandeja::poner(QList<Json> items)
 
 QSize DelegadoBandeja::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const
 {
+    // Name, title, two lines of message and the pill, in the card's margins; the view gives the width.
     const QFontMetrics f(op.font);
-    return {op.rect.width(), f.lineSpacing() * 5 + 40};
+    return {0, f.lineSpacing() * 4 + f.height() + 34};
 }
 
 void DelegadoBandeja::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& indice) const
@@ -258,6 +259,7 @@ QWidget* BandejaPagina::construir(const Json& datos)
         lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         lista_->setSelectionMode(QAbstractItemView::NoSelection);
         lista_->setUniformItemSizes(true);
+        lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(lista_, &QListView::clicked, this, [this](const QModelIndex& i) { abrirFila(i.row()); });
         connect(lista_, &QListView::activated, this, [this](const QModelIndex& i) { abrirFila(i.row()); });
         capas->addWidget(lista_, 1);
