@@ -29,25 +29,6 @@ QCoro::Task<Json> leerBandejaNegocio(QPointer<Api> api)
     co_return co_await std::move(carga);
 }
 
-std::optional<QString> textoBandeja(const Json& item, const char* clave)
-{
-    std::optional<QString> v = json::textoSi(item, clave);
-    if (!v || v->isEmpty())
-        return std::nullopt;
-    return v;
-}
-
-QPushButton* botonBandeja(const QString& nombre, const QString& texto, const char* clase)
-{
-    auto* b = new QPushButton(t(texto));
-    b->setObjectName(nombre);
-    b->setProperty("texto", texto);
-    if (clase)
-        ponerClase(b, clase);
-    QObject::connect(Idioma::avisador(), &Idioma::cambiado, b, [b] { b->setText(t(b->property("texto").toString())); });
-    return b;
-}
-
 QCoro::Task<Json> textoComoJson(QCoro::Task<QString> t)
 {
     const QString texto = co_await std::move(t);
@@ -148,7 +129,7 @@ QWidget* BandejaNegocioPagina::tarjeta(const Json& item)
         connect(campo, &QPlainTextEdit::textChanged, this, [this, clave, campo] { cajas_[clave] = campo->toPlainText(); });
         campos_.insert(clave, campo);
         columna->addWidget(campo);
-    } else if (const auto borrador = textoBandeja(item, "borrador")) {
+    } else if (const auto borrador = textoSiHay(item, "borrador")) {
         auto* propuesta = new Texto;
         propuesta->ponerTexto(QStringLiteral("Respuesta propuesta: {}"), {*borrador});
         propuesta->setObjectName(QStringLiteral("propuesta"));
@@ -169,41 +150,41 @@ QWidget* BandejaNegocioPagina::botones(const Json& item)
     auto* flujo = new DisposicionFluida(fila, 8);
     flujo->setContentsMargins(0, 0, 0, 0);
     if (!comentario) {
-        auto* b = botonBandeja(QStringLiteral("bandeja-proponer-") + id, QStringLiteral("Proponer respuesta"), "texto");
+        auto* b = botonNegocio(QStringLiteral("bandeja-proponer-") + id, QStringLiteral("Proponer respuesta"), {}, "texto");
         connect(b, &QPushButton::clicked, this, [this, item] { lanzar(proponer(item)); });
         flujo->addWidget(b);
     }
-    if (tipo == QLatin1String("contacto") && textoBandeja(item, "email")) {
-        auto* b = botonBandeja(QStringLiteral("bandeja-enviar-") + id, QStringLiteral("Enviar desde mi correo"), nullptr);
+    if (tipo == QLatin1String("contacto") && textoSiHay(item, "email")) {
+        auto* b = botonNegocio(QStringLiteral("bandeja-enviar-") + id, QStringLiteral("Enviar desde mi correo"), {}, nullptr);
         connect(b, &QPushButton::clicked, this, [this, item] { lanzar(enviar(item)); });
         flujo->addWidget(b);
     }
-    if (const auto whatsapp = textoBandeja(item, "whatsapp")) {
-        auto* b = botonBandeja(QStringLiteral("bandeja-whatsapp-") + id, QStringLiteral("WhatsApp"), "contorno");
+    if (const auto whatsapp = textoSiHay(item, "whatsapp")) {
+        auto* b = botonNegocio(QStringLiteral("bandeja-whatsapp-") + id, QStringLiteral("WhatsApp"), {}, "contorno");
         connect(b, &QPushButton::clicked, this,
                 [this, item, enlace = *whatsapp] { lanzar(abrirEnlace(this, whatsappCon(enlace, respuesta(item)))); });
         flujo->addWidget(b);
     }
     // Dialled with digits and "+" only; nothing to dial, no button.
     if (const QString numero = numeroMarcable(item); !numero.isEmpty()) {
-        auto* b = botonBandeja(QStringLiteral("bandeja-llamar-") + id, QStringLiteral("Llamar"), "contorno");
+        auto* b = botonNegocio(QStringLiteral("bandeja-llamar-") + id, QStringLiteral("Llamar"), {}, "contorno");
         connect(b, &QPushButton::clicked, this, [this, numero] { lanzar(abrirEnlace(this, QStringLiteral("tel:") + numero)); });
         flujo->addWidget(b);
     }
     if (tipo == QLatin1String("resena"))
-        if (const auto enlace = textoBandeja(item, "enlace")) {
-            auto* b = botonBandeja(QStringLiteral("bandeja-google-") + id, QStringLiteral("Contestar en Google"), "contorno");
+        if (const auto enlace = textoSiHay(item, "enlace")) {
+            auto* b = botonNegocio(QStringLiteral("bandeja-google-") + id, QStringLiteral("Contestar en Google"), {}, "contorno");
             connect(b, &QPushButton::clicked, this, [this, e = *enlace] { lanzar(abrirEnlace(this, e)); });
             flujo->addWidget(b);
         }
     if (comentario)
         if (const auto servicio = json::entero(item, "servicio_id")) {
-            auto* b = botonBandeja(QStringLiteral("bandeja-redes-") + id, QStringLiteral("Contestar en tus redes"), "contorno");
+            auto* b = botonNegocio(QStringLiteral("bandeja-redes-") + id, QStringLiteral("Contestar en tus redes"), {}, "contorno");
             connect(b, &QPushButton::clicked, this, [this, s = *servicio] { lanzar(redes(s)); });
             flujo->addWidget(b);
         }
     if (!comentario) {
-        auto* b = botonBandeja(QStringLiteral("bandeja-hecho-") + id, QStringLiteral("Ya está atendido"), "texto");
+        auto* b = botonNegocio(QStringLiteral("bandeja-hecho-") + id, QStringLiteral("Ya está atendido"), {}, "texto");
         connect(b, &QPushButton::clicked, this, [this, item] { lanzar(hecho(item)); });
         flujo->addWidget(b);
     }

@@ -17,18 +17,6 @@
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
-namespace {
-
-QPushButton* botonResponder(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
-{
-    auto* b = new QPushButton(icono(nombreIcono, QPalette::Highlight), t(texto));
-    b->setObjectName(nombre);
-    ponerClase(b, clase);
-    return b;
-}
-
-} // namespace
-
 HojaResponder::HojaResponder(QWidget* contexto, Api* api, Json item)
     : Hoja(contexto), contexto_(contexto), api_(api), item_(std::move(item))
 {
@@ -67,7 +55,7 @@ void HojaResponder::construir()
     if (web() || whatsapp())
         anadirCompositor();
     const QString cierre = web() ? QStringLiteral("Marcar como leído") : QStringLiteral("Ya está atendido");
-    auto* cerrar = botonResponder(QStringLiteral("bandeja-cerrar-item"), cierre, QStringLiteral("done"), "texto");
+    auto* cerrar = botonNegocio(QStringLiteral("bandeja-cerrar-item"), cierre, QStringLiteral("done"), "texto");
     connect(cerrar, &QPushButton::clicked, this, [this] { lanzar(cerrarItem()); });
     cuerpo()->addWidget(cerrar, 0, Qt::AlignLeft);
 }
@@ -77,17 +65,17 @@ void HojaResponder::anadirContacto()
     auto* fila = new QHBoxLayout;
     fila->setSpacing(8);
     if (const QString numero = numeroMarcable(item_); !numero.isEmpty()) {
-        auto* b = botonResponder(QStringLiteral("bandeja-llamar"), QStringLiteral("Llamar"), QStringLiteral("call"), "contorno");
+        auto* b = botonNegocio(QStringLiteral("bandeja-llamar"), QStringLiteral("Llamar"), QStringLiteral("call"), "contorno");
         connect(b, &QPushButton::clicked, this, [this, numero] { lanzar(abrirEnlace(this, QStringLiteral("tel:") + numero)); });
         fila->addWidget(b);
     }
     if (const std::optional<QString> wa = json::textoSi(item_, "whatsapp"); web() && wa && !wa->isEmpty()) {
-        auto* b = botonResponder(QStringLiteral("bandeja-whatsapp"), QStringLiteral("WhatsApp"), QStringLiteral("chat"), "contorno");
+        auto* b = botonNegocio(QStringLiteral("bandeja-whatsapp"), QStringLiteral("WhatsApp"), QStringLiteral("chat"), "contorno");
         connect(b, &QPushButton::clicked, this, [this, enlace = *wa] { lanzar(abrirEnlace(this, enlace)); });
         fila->addWidget(b);
     }
     if (const QString email = json::texto(item_, "email"); !whatsapp() && !email.isEmpty()) {
-        auto* b = botonResponder(QStringLiteral("bandeja-correo"), QStringLiteral("Abrir el correo"), QStringLiteral("mail"), "contorno");
+        auto* b = botonNegocio(QStringLiteral("bandeja-correo"), QStringLiteral("Abrir el correo"), QStringLiteral("mail"), "contorno");
         // The address comes from an outside sender: kept whole inside the link, it adds no recipient.
         const QString enlace = enlaceCorreo(email, json::texto(item_, "titulo"));
         connect(b, &QPushButton::clicked, this, [this, enlace] { lanzar(abrirEnlace(this, enlace)); });
