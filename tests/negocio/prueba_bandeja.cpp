@@ -219,6 +219,17 @@ private Q_SLOTS:
         }
     }
 
+    // The server's own words replace "Hecho." when it sends them.
+    void mensajeDelServidor()
+    {
+        abrir(respuestaEquipo(todasLasBandejas()));
+        p->servidor().responderApi("POST", "/equipo/bandeja/externa", Guion::json({{"ok", true}, {"message", "Marcado como atendido."}}));
+        QDialog* h = hoja(5);
+        p->control<QPushButton>(QStringLiteral("bandeja-cerrar-item"), h)->click();
+        QTRY_COMPARE(p->aviso(), QStringLiteral("Marcado como atendido."));
+        QTRY_VERIFY(!p->dialogo(QStringLiteral("bandeja-responder")));
+    }
+
     // What each kind of item offers.
     void contenidoDeLaHoja()
     {
