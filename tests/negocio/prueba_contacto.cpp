@@ -8,7 +8,7 @@
 
 #include "api.h"
 #include "ayudas.h"
-#include "pantalla_prueba.h"
+#include "pantalla_negocio.h"
 #include "pantallas/negocio/contacto.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
@@ -53,9 +53,8 @@ Json respuestaContacto(const Json& contacto = contactoCompleto())
 
 // One web contact: the load and its notices, the answers that leave the app and the state they set,
 // the notes, the state chips and the deletion.
-class PruebaContacto : public QObject {
+class PruebaContacto : public QObject, protected FijacionNegocio {
     Q_OBJECT
-    std::unique_ptr<PantallaPrueba> p;
     bool abre = true;
     QList<QUrl> abiertos;
 
@@ -68,8 +67,7 @@ class PruebaContacto : public QObject {
         p->servidor().responderApi("POST", "/avisos/leidos", Guion::json({{"ok", true}, {"sin_leer", 2}}));
         p->servidor().responderApi("POST", "/contactos/9", Guion::json({{"ok", true}}));
         p->abrir(QStringLiteral("ContactoPagina"), {{"id", 9}});
-        if (!QTest::qWaitFor([this] { return pagina() && pagina()->cargador()->hayDatos(); }, pruebas::kEsperaMs))
-            qWarning("el contacto no cargó");
+        esperarCarga<ContactoPagina>();
     }
     // The launcher of outside links: records, and says whether an application took the link.
     void grabarEnlaces()
@@ -83,16 +81,12 @@ class PruebaContacto : public QObject {
 private Q_SLOTS:
     void init()
     {
-        p = std::make_unique<PantallaPrueba>();
+        preparar();
         abre = true;
         abiertos.clear();
         grabarEnlaces();
     }
-    void cleanup()
-    {
-        QVERIFY(p->soltar());
-        p.reset();
-    }
+    void cleanup() { QVERIFY(soltar()); }
 
     // Every load is the contact and then its notices read; so is a reload.
     void cargaYAvisos()

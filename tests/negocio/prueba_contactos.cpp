@@ -3,7 +3,7 @@
 #include <QToolButton>
 
 #include "api.h"
-#include "pantalla_prueba.h"
+#include "pantalla_negocio.h"
 #include "paginas_falsas.h"
 #include "pantallas/negocio/contactos.h"
 #include "soporte.h"
@@ -35,10 +35,8 @@ Json contactoLista(int id, const Json& extra = Json::object())
 
 // The web contacts list: the query of each filter combination, the empty texts, the 404, the note of
 // more, the cards, the CSV and the reload after a contact closes.
-class PruebaContactos : public QObject {
+class PruebaContactos : public QObject, protected FijacionNegocio {
     Q_OBJECT
-    std::unique_ptr<PaginasFalsas> falsas;
-    std::unique_ptr<PantallaPrueba> p;
 
     ContactosPagina* pagina() const { return qobject_cast<ContactosPagina*>(p->pagina()); }
     QStringList pedidas() const
@@ -57,9 +55,7 @@ class PruebaContactos : public QObject {
     }
     void esperarLista()
     {
-        if (!QTest::qWaitFor([this] { return pagina() && pagina()->cargador() && pagina()->cargador()->hayDatos(); },
-                             pruebas::kEsperaMs))
-            qWarning("la lista no cargó");
+        esperarCarga<ContactosPagina>();
     }
     void buscar(const QString& texto)
     {
@@ -69,17 +65,9 @@ class PruebaContactos : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { falsas = std::make_unique<PaginasFalsas>(QStringList{"ContactoPagina", "RespuestasPagina"}); }
-    void init()
-    {
-        falsas->olvidar();
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        QVERIFY(p->soltar());
-        p.reset();
-    }
+    void initTestCase() { falsear(QStringList{"ContactoPagina", "RespuestasPagina"}); }
+    void init() { preparar(); }
+    void cleanup() { QVERIFY(soltar()); }
 
     // Each control changes the query as it says, and each new path is one new load.
     void consultas_data()

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "api.h"
-#include "pantalla_prueba.h"
+#include "pantalla_negocio.h"
 #include "paginas_falsas.h"
 #include "pantallas/negocio/negocio.h"
 #include "soporte.h"
@@ -73,10 +73,8 @@ const QStringList kFilasDueno = {
 
 // "Mi negocio": what it asks for, which rows each person sees, what each row opens, and that closing
 // what it opened reloads it once.
-class PruebaNegocio : public QObject {
+class PruebaNegocio : public QObject, protected FijacionNegocio {
     Q_OBJECT
-    std::unique_ptr<PaginasFalsas> falsas;
-    std::unique_ptr<PantallaPrueba> p;
 
     // GET /negocio, with or without its query.
     int cargas() const { return p->servidor().recibidasDe("GET", QStringLiteral("/negocio")).size(); }
@@ -86,8 +84,7 @@ class PruebaNegocio : public QObject {
     {
         p->servidor().responderApi("GET", "/negocio", Guion::json(datos));
         p->abrir(QStringLiteral("NegocioPagina"), args, usuario);
-        if (!QTest::qWaitFor([this] { return hub() && hub()->cargador()->hayDatos(); }, pruebas::kEsperaMs))
-            qWarning("el hub no cargó");
+        esperarCarga<NegocioPagina>();
     }
     // The tool rows shown, in order.
     QStringList filas() const
@@ -100,17 +97,9 @@ class PruebaNegocio : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { falsas = std::make_unique<PaginasFalsas>(kPaginasDelHub); }
-    void init()
-    {
-        falsas->olvidar();
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        QVERIFY(p->soltar());
-        p.reset();
-    }
+    void initTestCase() { falsear(kPaginasDelHub); }
+    void init() { preparar(); }
+    void cleanup() { QVERIFY(soltar()); }
 
     // One table of people and answers: the request, the rows and what hangs on `disponible`.
     void filasPorPersona_data()

@@ -55,6 +55,31 @@ class PruebaServidorNegocio : public PruebaTablaLlamadas {
             {"nota",
              {"POST", "/contactos/9", "{\"nota\":\"Llamar el lunes \\\"sin falta\\\"\"}", kOkNegocio, "nada",
               [](Api& a) { return comoJson(negocio::notaContacto(a, 9, QStringLiteral("Llamar el lunes \"sin falta\""))); }}},
+            {"bandeja del negocio", {"GET", "/negocio/bandeja", "", kOkNegocio, kOkNegocio, [](Api& a) { return negocio::bandeja(a); }}},
+            // The id goes as text to "proponer" and "hecho", as a number to "responder".
+            {"proponer",
+             {"POST", "/negocio/bandeja/proponer", R"({"tipo":"contacto","id":"12"})", {{"ok", true}, {"texto", "Hola"}}, "Hola",
+              [](Api& a) { return comoJson(negocio::proponer(a, QStringLiteral("contacto"), 12)); }}},
+            {"proponer sin texto",
+             {"POST", "/negocio/bandeja/proponer", R"({"tipo":"resena","id":"g-1"})", kOkNegocio, "",
+              [](Api& a) { return comoJson(negocio::proponer(a, QStringLiteral("resena"), "g-1")); }}},
+            {"responder",
+             {"POST", "/negocio/bandeja/responder", R"({"id":12,"texto":"Hola"})", kOkNegocio, "nada",
+              [](Api& a) { return comoJson(negocio::responderCorreo(a, 12, QStringLiteral("Hola"))); }}},
+            {"hecho",
+             {"POST", "/negocio/bandeja/hecho", R"({"tipo":"resena","id":"g-1"})", kOkNegocio, "nada",
+              [](Api& a) { return comoJson(negocio::atendido(a, QStringLiteral("resena"), "g-1")); }}},
+            {"bandeja del equipo", {"GET", "/equipo/bandeja?refrescar=1", "", kOkNegocio, kOkNegocio,
+                                    [](Api& a) { return negocio::bandejaEquipo(a); }}},
+            // The id goes as the item holds it; the key order is origen, id, accion, texto.
+            {"externa",
+             {"POST", "/equipo/bandeja/externa", R"({"origen":"whatsapp","id":34655,"accion":"enviar","texto":"Hola"})", kOkNegocio,
+              kOkNegocio, [](Api& a) {
+                  return negocio::externaBandeja(a, Json{{"id", 34655}, {"origen", "whatsapp"}}, QStringLiteral("enviar"), QStringLiteral("Hola"));
+              }}},
+            {"web con signos",
+             {"POST", "/equipo/bandeja/web/a%2Fb%3F", R"({"accion":"leido"})", kOkNegocio, kOkNegocio,
+              [](Api& a) { return negocio::webBandeja(a, "a/b?", QStringLiteral("leido")); }}},
             {"borrar",
              {"POST", "/contactos/9/borrar", "{}", kOkNegocio, "nada", [](Api& a) { return comoJson(negocio::borrarContacto(a, 9)); }}},
         };

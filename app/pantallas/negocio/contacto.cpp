@@ -35,26 +35,6 @@ QCoro::Task<Json> leerContacto(QPointer<Api> api, qint64 id)
     co_return co_await std::move(carga);
 }
 
-// A text the server may leave out, null or empty: none.
-std::optional<QString> textoContacto(const Json& c, const char* clave)
-{
-    std::optional<QString> v = json::textoSi(c, clave);
-    if (!v || v->isEmpty())
-        return std::nullopt;
-    return v;
-}
-
-QPushButton* botonContacto(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase = nullptr)
-{
-    auto* b = new QPushButton(icono(nombreIcono, clase ? QPalette::Highlight : QPalette::HighlightedText), t(texto));
-    b->setObjectName(nombre);
-    b->setProperty("texto", texto);
-    if (clase)
-        ponerClase(b, clase);
-    QObject::connect(Idioma::avisador(), &Idioma::cambiado, b, [b] { b->setText(t(b->property("texto").toString())); });
-    return b;
-}
-
 // A line of server text that a person may select and copy.
 QLabel* seleccionable(const QString& texto, const QString& nombre)
 {
@@ -105,14 +85,17 @@ QStringList lineasDatos(const Json& datos)
     return l;
 }
 
-QString enlaceCorreo(const QString& email, const QString& asunto, const QString& cuerpo)
+QString enlaceCorreo(const QString& email, const QString& asunto, const std::optional<QString>& cuerpo)
 {
     auto cifrar = [](const QString& s) { return QString::fromLatin1(s.toUtf8().toPercentEncoding()); };
     QUrl u;
     u.setScheme(QStringLiteral("mailto"));
     // "?", "&", "," and the rest of what could add recipients or fields stay inside the address.
     u.setPath(QString::fromLatin1(email.trimmed().toUtf8().toPercentEncoding("@")), QUrl::StrictMode);
-    u.setQuery(QStringLiteral("subject=") + cifrar(asunto) + QStringLiteral("&body=") + cifrar(cuerpo), QUrl::StrictMode);
+    QString consulta = QStringLiteral("subject=") + cifrar(asunto);
+    if (cuerpo)
+        consulta += QStringLiteral("&body=") + cifrar(*cuerpo);
+    u.setQuery(consulta, QUrl::StrictMode);
     return u.toString(QUrl::FullyEncoded);
 }
 
@@ -140,7 +123,7 @@ QWidget* ContactoPagina::construir(const Json& datos)
     anadirEstados(lista, c, json::mapa(datos, "estados"));
     anadirNotas(lista, c);
     lista->columna()->addSpacing(16);
-    auto* borrar = botonContacto(QStringLiteral("contacto-borrar"), QStringLiteral("Borrar este contacto"),
+    auto* borrar = botonNegocio(QStringLiteral("contacto-borrar"), QStringLiteral("Borrar este contacto"),
                                  QStringLiteral("delete_outline"), "texto");
     borrar->setIcon(icono(QStringLiteral("delete_outline"), QColor(Colores::rojo)));
     borrar->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(Colores::rojo).name()));
@@ -162,7 +145,7 @@ QWidget* ContactoPagina::tarjetaPrincipal(const Json& c)
     cabecera->setSpacing(10);
     cabecera->addWidget(new IconoVista(iconoContacto(c), 28, [](const QWidget* w) { return w->palette().color(QPalette::Highlight); },
                                        tarjeta));
-    const std::optional<QString> nombre = textoContacto(c, "nombre");
+    const std::optional<QString> nombre = textoSiHay(c, "nombre");
     QLabel* titulo = rotuloNegocio(nombre.value_or(QStringLiteral("Sin nombre")), !nombre, 22, QFont::ExtraBold);
     titulo->setObjectName(QStringLiteral("contacto-nombre"));
     cabecera->addWidget(titulo, 1);
@@ -173,10 +156,10 @@ QWidget* ContactoPagina::tarjetaPrincipal(const Json& c)
     columna->addWidget(chip, 0, Qt::AlignLeft);
 
     QString linea = json::texto(c, "tipo_texto");
-    if (const auto referencia = textoContacto(c, "referencia"))
+    if (const auto referencia = textoSiHay(c, "referencia"))
         linea += u' ' + *referencia;
     linea += QStringLiteral(" · ") + haceCuanto(json::textoSi(c, "fecha"));
-    if (const auto dominio = textoContacto(c, "dominio"))
+    if (const auto dominio = textoSiHay(c, "dominio"))
         linea += QStringLiteral(" · ") + *dominio;
     QLabel* pequena = rotuloNegocio(linea, false, 12);
     pequena->setObjectName(QStringLiteral("contacto-linea"));
@@ -188,27 +171,27 @@ QWidget* ContactoPagina::tarjetaPrincipal(const Json& c)
         importe->setObjectName(QStringLiteral("contacto-importe"));
         columna->addWidget(importe);
     }
-    if (const auto evento = textoContacto(c, "fecha_evento")) {
+    if (const auto evento = textoSiHay(c, "fecha_evento")) {
         QLabel* fecha = rotuloNegocio(QStringLiteral("📅 ") + fechaLarga(*evento), false, 14, QFont::Bold);
         fecha->setObjectName(QStringLiteral("contacto-evento"));
         columna->addWidget(fecha);
     }
-    if (const auto mensaje = textoContacto(c, "mensaje"))
+    if (const auto mensaje = textoSiHay(c, "mensaje"))
         columna->addWidget(seleccionable(*mensaje, QStringLiteral("contacto-mensaje")));
-    if (const auto email = textoContacto(c, "email"))
+    if (const auto email = textoSiHay(c, "email"))
         columna->addWidget(seleccionable(*email, QStringLiteral("contacto-email")));
-    if (const auto telefono = textoContacto(c, "telefono"))
+    if (const auto telefono = textoSiHay(c, "telefono"))
         columna->addWidget(seleccionable(*telefono, QStringLiteral("contacto-telefono")));
 
     auto* botones = new QHBoxLayout;
     botones->setSpacing(8);
     if (!numeroMarcable(c).isEmpty()) {
-        auto* llamar = botonContacto(QStringLiteral("contacto-llamar"), QStringLiteral("Llamar"), QStringLiteral("call"));
+        auto* llamar = botonNegocio(QStringLiteral("contacto-llamar"), QStringLiteral("Llamar"), QStringLiteral("call"));
         connect(llamar, &QPushButton::clicked, this, [this, c] { lanzar(this->llamar(c)); });
         botones->addWidget(llamar);
     }
-    if (textoContacto(c, "whatsapp") || textoContacto(c, "email")) {
-        auto* responder = botonContacto(QStringLiteral("contacto-responder"), QStringLiteral("Responder"), QStringLiteral("reply"),
+    if (textoSiHay(c, "whatsapp") || textoSiHay(c, "email")) {
+        auto* responder = botonNegocio(QStringLiteral("contacto-responder"), QStringLiteral("Responder"), QStringLiteral("reply"),
                                         "contorno");
         connect(responder, &QPushButton::clicked, this, [this, c] {
             const Json& plantillas = json::lista(cargador_->datos(), "plantillas");
@@ -316,7 +299,7 @@ QCoro::Task<> ContactoPagina::responder(Json c, Json plantillas)
     QPointer<ContactoPagina> vivo(this);
     auto* hoja = new Hoja(this);
     hoja->setObjectName(QStringLiteral("contacto-responder-hoja"));
-    const std::optional<QString> nombre = textoContacto(c, "nombre");
+    const std::optional<QString> nombre = textoSiHay(c, "nombre");
     auto* titulo = new Texto;
     if (nombre)
         titulo->ponerTexto(QStringLiteral("Responder a {}"), {*nombre});
@@ -359,8 +342,8 @@ QCoro::Task<> ContactoPagina::responder(Json c, Json plantillas)
     // What the field holds when a channel is chosen: the sheet's widgets go with it.
     auto texto = std::make_shared<QString>();
     auto* botones = new QHBoxLayout;
-    if (textoContacto(c, "whatsapp")) {
-        auto* wa = botonContacto(QStringLiteral("contacto-enviar-whatsapp"), QStringLiteral("Enviar por WhatsApp"),
+    if (textoSiHay(c, "whatsapp")) {
+        auto* wa = botonNegocio(QStringLiteral("contacto-enviar-whatsapp"), QStringLiteral("Enviar por WhatsApp"),
                                  QStringLiteral("chat"));
         connect(wa, &QPushButton::clicked, hoja, [hoja, campo, texto] {
             *texto = campo->toPlainText();
@@ -368,8 +351,8 @@ QCoro::Task<> ContactoPagina::responder(Json c, Json plantillas)
         });
         botones->addWidget(wa);
     }
-    if (textoContacto(c, "email")) {
-        auto* correo = botonContacto(QStringLiteral("contacto-enviar-correo"), QStringLiteral("Enviar por correo"),
+    if (textoSiHay(c, "email")) {
+        auto* correo = botonNegocio(QStringLiteral("contacto-enviar-correo"), QStringLiteral("Enviar por correo"),
                                      QStringLiteral("mail"), "contorno");
         connect(correo, &QPushButton::clicked, hoja, [hoja, campo, texto] {
             *texto = campo->toPlainText();

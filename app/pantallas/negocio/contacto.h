@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 #include "json.h"
 #include "widgets/pagina.h"
@@ -17,8 +18,8 @@ QString numeroMarcable(const Json& contacto);
 // The lines of "Más datos", in the map's order; none when `datos` is not a map or is empty.
 QStringList lineasDatos(const Json& datos);
 // "mailto:" to one address (percent-encoded, so that it cannot add recipients or fields) with the
-// subject and body percent-encoded.
-QString enlaceCorreo(const QString& email, const QString& asunto, const QString& cuerpo);
+// subject and, when given, the body percent-encoded.
+QString enlaceCorreo(const QString& email, const QString& asunto, const std::optional<QString>& cuerpo = std::nullopt);
 
 class ContactoPagina : public Pagina {
     Q_OBJECT

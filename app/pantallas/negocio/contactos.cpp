@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -228,7 +229,8 @@ QWidget* ContactosPagina::construirFiltros()
     }
     capas->addStretch(1);
     zona->setWidget(fila);
-    zona->setFixedHeight(fila->sizeHint().height() + 6);
+    // Room for the chips and, on a narrow window, the scroll bar under them.
+    zona->setFixedHeight(fila->sizeHint().height() + zona->horizontalScrollBar()->sizeHint().height() + 2);
     return zona;
 }
 

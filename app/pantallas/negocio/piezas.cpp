@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -49,6 +50,27 @@ Tocable* filaNegocio(const QString& nombre, const QString& icono, const QString&
                                     [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, f),
                      0, Qt::AlignVCenter);
     return f;
+}
+
+std::optional<QString> textoSiHay(const Json& m, const char* clave)
+{
+    std::optional<QString> v = json::textoSi(m, clave);
+    if (!v || v->isEmpty())
+        return std::nullopt;
+    return v;
+}
+
+QPushButton* botonNegocio(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
+{
+    auto* b = new QPushButton(t(texto));
+    if (!nombreIcono.isEmpty())
+        b->setIcon(icono(nombreIcono, clase ? QPalette::Highlight : QPalette::HighlightedText));
+    b->setObjectName(nombre);
+    b->setProperty("texto", texto);
+    if (clase)
+        ponerClase(b, clase);
+    QObject::connect(Idioma::avisador(), &Idioma::cambiado, b, [b] { b->setText(t(b->property("texto").toString())); });
+    return b;
 }
 
 std::optional<qint64> cuentaDe(const Json& args) { return json::entero(args, "cuenta"); }

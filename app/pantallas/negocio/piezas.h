@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "idioma.h"
 #include "json.h"
@@ -21,6 +22,14 @@ Tocable* filaNegocio(const QString& nombre, const QString& icono, const QString&
 
 // A label of our own text (translated) or of outside text (as it comes); always plain text.
 QLabel* rotuloNegocio(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal);
+
+// A text the server may leave out, send as null or empty: none.
+std::optional<QString> textoSiHay(const Json& m, const char* clave);
+
+// A button with our Spanish text, redrawn on a change of language; `icono` may be empty; `clase` is a
+// component style ("texto", "contorno") or none for a filled one.
+class QPushButton;
+QPushButton* botonNegocio(const QString& nombre, const QString& texto, const QString& icono = {}, const char* clase = nullptr);
 
 // The account id of the agency view, read from a page's arguments ("cuenta": a whole number or null).
 std::optional<qint64> cuentaDe(const Json& args);

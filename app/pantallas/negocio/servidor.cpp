@@ -107,4 +107,57 @@ QCoro::Task<> borrarContacto(Api& api, qint64 id)
     co_await std::move(envio);
 }
 
+QCoro::Task<Json> bandeja(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/bandeja"));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<QString> proponer(Api& api, QString tipo, Json id)
+{
+    QCoro::Task<Json> envio =
+        api.post(QStringLiteral("/negocio/bandeja/proponer"), Json{{"tipo", json::s(tipo)}, {"id", json::s(json::comoTexto(id))}});
+    const Json r = co_await std::move(envio);
+    co_return json::textoSi(r, "texto").value_or(QString());
+}
+
+QCoro::Task<> responderCorreo(Api& api, qint64 id, QString texto)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/bandeja/responder"), Json{{"id", id}, {"texto", json::s(texto)}});
+    co_await std::move(envio);
+}
+
+QCoro::Task<> atendido(Api& api, QString tipo, Json id)
+{
+    QCoro::Task<Json> envio =
+        api.post(QStringLiteral("/negocio/bandeja/hecho"), Json{{"tipo", json::s(tipo)}, {"id", json::s(json::comoTexto(id))}});
+    co_await std::move(envio);
+}
+
+QCoro::Task<Json> bandejaEquipo(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/equipo/bandeja?refrescar=1"), 25);
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<Json> webBandeja(Api& api, Json id, QString accion, std::optional<QString> texto)
+{
+    Json cuerpo{{"accion", json::s(accion)}};
+    if (texto)
+        cuerpo["texto"] = json::s(*texto);
+    const int segundos = texto ? 45 : 30;
+    QCoro::Task<Json> envio =
+        api.post(QStringLiteral("/equipo/bandeja/web/") + segmentoNegocio(json::comoTexto(id)), std::move(cuerpo), segundos);
+    co_return co_await std::move(envio);
+}
+
+QCoro::Task<Json> externaBandeja(Api& api, Json item, QString accion, std::optional<QString> texto)
+{
+    Json cuerpo{{"origen", json::en(item, "origen")}, {"id", json::en(item, "id")}, {"accion", json::s(accion)}};
+    if (texto)
+        cuerpo["texto"] = json::s(*texto);
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/equipo/bandeja/externa"), std::move(cuerpo), 70);
+    co_return co_await std::move(envio);
+}
+
 } // namespace negocio

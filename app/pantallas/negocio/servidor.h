@@ -8,6 +8,12 @@
 //   GET  /contactos.csv, /contactos.csv?cuenta={id}     every contact as CSV
 //   GET  /contactos/{id}, then POST /avisos/leidos {contacto}   one contact and its notices read
 //   POST /contactos/{id}  {estado} or {nota};  POST /contactos/{id}/borrar  {}
+//   GET  /negocio/bandeja                        what was written to the business and waits
+//   POST /negocio/bandeja/proponer {tipo, id as text};  /responder {id as a number, texto};
+//        /hecho {tipo, id as text}
+//   GET  /equipo/bandeja?refrescar=1             the team's inbox (an offline path)
+//   POST /equipo/bandeja/web/{id}  {accion, texto}   a website message: "responder" (45 s), "leido" (30 s)
+//   POST /equipo/bandeja/externa   {origen, id, accion, texto}   outside channels (70 s)
 //
 // The Api outlives every call running on it, which is why these coroutines may take it by reference.
 
@@ -48,5 +54,17 @@ QCoro::Task<Json> contacto(Api& api, qint64 id);
 QCoro::Task<> estadoContacto(Api& api, qint64 id, QString estado);
 QCoro::Task<> notaContacto(Api& api, qint64 id, QString nota);
 QCoro::Task<> borrarContacto(Api& api, qint64 id);
+
+QCoro::Task<Json> bandeja(Api& api);
+// The proposed reply: the answer's `texto`, empty when it has none.
+QCoro::Task<QString> proponer(Api& api, QString tipo, Json id);
+QCoro::Task<> responderCorreo(Api& api, qint64 id, QString texto);
+QCoro::Task<> atendido(Api& api, QString tipo, Json id);
+
+QCoro::Task<Json> bandejaEquipo(Api& api);
+// A website message of the team's inbox: the reply (with `texto`) or marking it read.
+QCoro::Task<Json> webBandeja(Api& api, Json id, QString accion, std::optional<QString> texto = std::nullopt);
+// An item of an outside channel: the body in the order origen, id (as the item holds it), accion, texto.
+QCoro::Task<Json> externaBandeja(Api& api, Json item, QString accion, std::optional<QString> texto = std::nullopt);
 
 } // namespace negocio

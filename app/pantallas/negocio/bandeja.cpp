@@ -1,0 +1,353 @@
+#include "pantallas/negocio/bandeja.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "api.h"
+#include "ayudas.h"
+#include "fechas.h"
+#include "paginas.h"
+#include "pantallas/negocio/piezas.h"
+#include "pantallas/negocio/responder.h"
+#include "pantallas/negocio/servidor.h"
+#include "tareas.h"
+#include "tema.h"
+#include "widgets/cargador.h"
+#include "widgets/comunes.h"
+#include "widgets/texto.h"
+
+namespace {
+
+QCoro::Task<Json> leerBandejaEquipo(QPointer<Api> api)
+{
+    if (!api)
+        throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
+    QCoro::Task<Json> carga = negocio::bandejaEquipo(*api);
+    co_return co_await std::move(carga);
+}
+
+const QStringList kGruposBandeja = {QStringLiteral("Peticiones"), QStringLiteral("Presupuestos"), QStringLiteral("Web"),
+                                    QStringLiteral("WhatsApp"), QStringLiteral("Correo")};
+
+QString grupoDe(const Json& item) { return origenBandeja(json::texto(item, "origen")).grupo; }
+
+} // namespace
+
+OrigenBandeja origenBandeja(const QString& origen)
+{
+    if (origen == QLatin1String("peticion"))
+        return {QStringLiteral("chat_bubble_outline"), QStringLiteral("Peticiones")};
+    if (origen == QLatin1String("presupuesto") || origen == QLatin1String("servicio"))
+        return {QStringLiteral("request_quote"), QStringLiteral("Presupuestos")};
+    if (origen == QLatin1String("web"))
+        return {QStringLiteral("language"), QStringLiteral("Web")};
+    if (origen == QLatin1String("whatsapp"))
+        return {QStringLiteral("chat"), QStringLiteral("WhatsApp")};
+    if (origen == QLatin1String("email"))
+        return {QStringLiteral("mail"), QStringLiteral("Correo")};
+    return {QStringLiteral("inbox"), origen};
+}
+
+ResumenBandeja resumirBandeja(const Json& items)
+{
+    ResumenBandeja r;
+    if (!items.is_array())
+        return r;
+    for (const Json& item : items) {
+        if (!item.is_object())
+            continue;
+        const QString g = grupoDe(item);
+        auto it = r.cuentas.find(g);
+        if (it == r.cuentas.end()) {
+            r.grupos << g;
+            r.cuentas.insert(g, 1);
+        } else {
+            ++*it;
+        }
+        ++r.total;
+    }
+    return r;
+}
+
+QString claseBandeja(const Json& item)
+{
+    if (const std::optional<QString> b = json::textoSi(item, "borrador"); b && !b->isEmpty())
+        return QStringLiteral("en_curso");
+    return json::verdad(item, "urgente") ? QStringLiteral("mal") : QStringLiteral("aviso");
+}
+
+// ---- Model and delegate
+
+int ModeloBandeja::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : static_cast<int>(items_.size()); }
+
+QVariant ModeloBandeja::data(const QModelIndex& indice, int rol) const
+{
+    if (!indice.isValid() || indice.row() >= items_.size())
+        return {};
+    const Json& item = items_.at(indice.row());
+    if (rol == Qt::DisplayRole || rol == Qt::AccessibleTextRole)
+        return json::texto(item, "quien") + QStringLiteral(": ") + json::texto(item, "titulo");
+    if (rol == Item)
+        return QString::fromUtf8(json::escribir(item));
+    return {};
+}
+
+void ModeloBandeja::poner(QList<Json> items)
+{
+    if (items.size() != items_.size()) {
+        beginResetModel();
+        items_ = std::move(items);
+        endResetModel();
+        return;
+    }
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i] != items_[i]) {
+            items_[i] = std::move(items[i]);
+            const QModelIndex x = index(i);
+            Q_EMIT dataChanged(x, x);
+        }
+}
+
+QSize DelegadoBandeja::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const
+{
+    // Name, title, two lines of message and the pill, in the card's margins; the view gives the width.
+    const QFontMetrics f(op.font);
+    return {0, f.lineSpacing() * 4 + f.height() + 34};
+}
+
+void DelegadoBandeja::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& indice) const
+{
+    const Json item = json::leer(indice.data(ModeloBandeja::Item).toString().toUtf8());
+    const QWidget* w = op.widget;
+    const bool oscuro = esOscuro(w);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRect caja = op.rect.adjusted(0, 4, 0, -4);
+    QPainterPath borde;
+    borde.addRoundedRect(caja, 16, 16);
+    const bool encima = op.state & QStyle::State_MouseOver;
+    p->fillPath(borde, encima ? tintada(oscuro, QColor(Colores::azul), 0.05) : op.palette.color(QPalette::Base));
+    p->setPen(QPen(op.palette.color(QPalette::Mid), 1));
+    if (op.state & QStyle::State_HasFocus)
+        p->setPen(QPen(op.palette.color(QPalette::Highlight), 1));
+    p->drawPath(borde);
+
+    const QColor color = tinta(oscuro, QColor(json::verdad(item, "urgente") ? Colores::rojo : Colores::azul));
+    const QRect circulo(caja.left() + 12, caja.top() + 12, 40, 40);
+    QColor fondo = color;
+    fondo.setAlphaF(0.12);
+    p->setPen(Qt::NoPen);
+    p->setBrush(fondo);
+    p->drawEllipse(circulo);
+    icono(origenBandeja(json::texto(item, "origen")).icono, color).paint(p, circulo.adjusted(9, 9, -9, -9));
+
+    const int x = circulo.right() + 12;
+    const int ancho = caja.right() - 12 - x;
+    QFont negrita = op.font;
+    negrita.setBold(true);
+    const QFontMetrics fn(negrita), f(op.font);
+    int y = caja.top() + 10;
+    p->setPen(op.palette.color(QPalette::Text));
+    p->setFont(negrita);
+    p->drawText(QRect(x, y, ancho, fn.height()), Qt::AlignLeft, fn.elidedText(json::texto(item, "quien"), Qt::ElideRight, ancho));
+    y += fn.lineSpacing();
+    p->setFont(op.font);
+    p->drawText(QRect(x, y, ancho, f.height()), Qt::AlignLeft, f.elidedText(json::texto(item, "titulo"), Qt::ElideRight, ancho));
+    y += f.lineSpacing();
+    QFont pequena = op.font;
+    pequena.setPointSizeF(op.font.pointSizeF() * 0.9);
+    const QFontMetrics fp(pequena);
+    p->setFont(pequena);
+    p->setPen(op.palette.color(QPalette::PlaceholderText));
+    if (const QString texto = json::texto(item, "texto").simplified(); !texto.isEmpty()) {
+        // At most two lines, the second cut with an ellipsis.
+        QString resto = texto;
+        for (int linea = 0; linea < 2 && !resto.isEmpty(); ++linea) {
+            QString trozo = resto;
+            if (linea == 1 || fp.horizontalAdvance(resto) <= ancho) {
+                trozo = fp.elidedText(resto, Qt::ElideRight, ancho);
+                resto.clear();
+            } else {
+                int n = resto.size();
+                while (n > 1 && fp.horizontalAdvance(resto.left(n)) > ancho)
+                    --n;
+                const int blanco = resto.left(n).lastIndexOf(u' ');
+                if (blanco > 0)
+                    n = blanco;
+                trozo = resto.left(n);
+                resto = resto.mid(n).trimmed();
+            }
+            p->drawText(QRect(x, y, ancho, fp.height()), Qt::AlignLeft, trozo);
+            y += fp.lineSpacing();
+        }
+    }
+    y += 4;
+    const QString etiqueta = json::texto(item, "etiqueta");
+    const QColor colorPildora = tinta(oscuro, colorEstado(claseBandeja(item)));
+    const QRect pildora(x, y, fp.horizontalAdvance(etiqueta) + 16, fp.height() + 4);
+    QColor fondoPildora = colorPildora;
+    fondoPildora.setAlphaF(0.12);
+    p->setPen(Qt::NoPen);
+    p->setBrush(fondoPildora);
+    p->drawRoundedRect(pildora, pildora.height() / 2.0, pildora.height() / 2.0);
+    p->setPen(colorPildora);
+    p->drawText(pildora, Qt::AlignCenter, etiqueta);
+    p->setPen(op.palette.color(QPalette::PlaceholderText));
+    p->drawText(QRect(pildora.right() + 10, y + 2, ancho, fp.height()), Qt::AlignLeft, haceCuanto(json::textoSi(item, "fecha")));
+    p->restore();
+}
+
+// ---- The page
+
+BandejaPagina::BandejaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Bandeja"), padre), api_(api)
+{
+    setObjectName(QStringLiteral("BandejaPagina"));
+    auto* capas = new QVBoxLayout(contenido());
+    capas->setContentsMargins(0, 0, 0, 0);
+    QPointer<Api> a = api_;
+    cargador_ = new Cargador([a] { return leerBandejaEquipo(a); },
+                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
+    capas->addWidget(cargador_);
+}
+
+QWidget* BandejaPagina::construir(const Json& datos)
+{
+    items_ = json::lista(datos, "items");
+    if (!vista_) {
+        // Built once: a reload updates the same chips, note and list.
+        auto* vista = new QWidget;
+        vista_ = vista;
+        auto* capas = new QVBoxLayout(vista);
+        capas->setContentsMargins(16, 8, 16, 0);
+        capas->setSpacing(8);
+        auto* zona = new QScrollArea;
+        zona->setObjectName(QStringLiteral("bandeja-chips"));
+        zona->setAccessibleName(t(QStringLiteral("Filtros")));
+        zona->setWidgetResizable(true);
+        zona->setFrameShape(QFrame::NoFrame);
+        zona->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        zona->setFocusPolicy(Qt::NoFocus);
+        chips_ = zona;
+        auto* fila = new QWidget;
+        filaChips_ = new QHBoxLayout(fila);
+        filaChips_->setContentsMargins(0, 0, 0, 0);
+        filaChips_->setSpacing(6);
+        zona->setWidget(fila);
+        zona->setFixedHeight(44);
+        capas->addWidget(zona);
+        externo_ = rotuloNegocio(QStringLiteral("WhatsApp y correo no responden ahora mismo: se ve solo lo del panel."), true, 12);
+        externo_->setObjectName(QStringLiteral("bandeja-externo"));
+        ponerClase(externo_, "pequeno");
+        capas->addWidget(externo_);
+        vacio_ = new Vacio(QStringLiteral("Todo contestado. 🎉"), QStringLiteral("mark_email_read"));
+        vacio_->setObjectName(QStringLiteral("bandeja-vacia"));
+        capas->addWidget(vacio_);
+        modelo_ = new ModeloBandeja(vista);
+        lista_ = new QListView;
+        lista_->setObjectName(QStringLiteral("bandeja-lista"));
+        lista_->setAccessibleName(t(QStringLiteral("Bandeja")));
+        lista_->setModel(modelo_);
+        lista_->setItemDelegate(new DelegadoBandeja(lista_));
+        lista_->setFrameShape(QFrame::NoFrame);
+        lista_->setMouseTracking(true);
+        lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        lista_->setSelectionMode(QAbstractItemView::NoSelection);
+        lista_->setUniformItemSizes(true);
+        lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(lista_, &QListView::clicked, this, [this](const QModelIndex& i) { abrirFila(i.row()); });
+        connect(lista_, &QListView::activated, this, [this](const QModelIndex& i) { abrirFila(i.row()); });
+        capas->addWidget(lista_, 1);
+    }
+    externo_->setVisible(json::esFalso(datos, "externo_ok"));
+    pintar();
+    return vista_;
+}
+
+void BandejaPagina::pintar()
+{
+    const ResumenBandeja r = resumirBandeja(items_);
+    // A group that is gone keeps its choice: it shows nothing until it comes back or is cleared.
+    while (QLayoutItem* x = filaChips_->takeAt(0)) {
+        delete x->widget();
+        delete x;
+    }
+    chips_->setVisible(r.grupos.size() >= 2);
+    if (r.grupos.size() >= 2) {
+        auto chip = [this](const QString& nombre, const QString& texto, bool elegido) {
+            auto* b = new QToolButton;
+            b->setObjectName(nombre);
+            b->setText(texto);
+            b->setCheckable(true);
+            b->setChecked(elegido);
+            ponerClase(b, "pestana");
+            filaChips_->addWidget(b);
+            return b;
+        };
+        QToolButton* todo = chip(QStringLiteral("bandeja-chip-todo"), t(QStringLiteral("Todo ({})"), {QString::number(r.total)}),
+                                 !grupo_);
+        connect(todo, &QToolButton::clicked, this, [this] { elegirGrupo(std::nullopt); });
+        for (int i = 0; i < r.grupos.size(); ++i) {
+            const QString g = r.grupos.at(i);
+            // Our labels are translated; an origin the app does not know is shown as it came.
+            const QString etiqueta = kGruposBandeja.contains(g) ? t(g) : g;
+            QToolButton* b = chip(QStringLiteral("bandeja-chip-%1").arg(i),
+                                  etiqueta + QStringLiteral(" (") + QString::number(r.cuentas.value(g)) + u')', grupo_ == g);
+            b->setProperty("grupo", g);
+            connect(b, &QToolButton::clicked, this, [this, g](bool on) { elegirGrupo(on ? std::optional<QString>(g) : std::nullopt); });
+        }
+        filaChips_->addStretch(1);
+    }
+    QList<Json> mostrados;
+    for (const Json& item : items_)
+        if (item.is_object() && (!grupo_ || grupoDe(item) == *grupo_))
+            mostrados << item;
+    modelo_->poner(mostrados);
+    vacio_->setVisible(mostrados.isEmpty());
+    lista_->setVisible(!mostrados.isEmpty());
+}
+
+void BandejaPagina::elegirGrupo(std::optional<QString> grupo)
+{
+    grupo_ = std::move(grupo);
+    // After this click has been handled: the chips are rebuilt.
+    QTimer::singleShot(0, this, [this] { pintar(); });
+}
+
+void BandejaPagina::abrirFila(int fila)
+{
+    if (!modelo_ || fila < 0 || fila >= modelo_->rowCount())
+        return;
+    lanzar(abrir(modelo_->item(fila)));
+}
+
+QCoro::Task<> BandejaPagina::abrir(Json item)
+{
+    QPointer<BandejaPagina> vivo(this);
+    const QString origen = json::texto(item, "origen");
+    if (origen == QLatin1String("peticion") || origen == QLatin1String("presupuesto")) {
+        QCoro::Task<> abierta = abrirPaginaNegocio(this, api_, QStringLiteral("PeticionPagina"),
+                                                    Json{{"id", json::en(item, "id")}, {"equipo", true}});
+        co_await std::move(abierta);
+    } else if (origen == QLatin1String("servicio")) {
+        QCoro::Task<> abierta = abrirPaginaNegocio(this, api_, QStringLiteral("ServicioPagina"),
+                                                    Json{{"id", json::en(item, "id")}, {"equipo", true}});
+        co_await std::move(abierta);
+    } else {
+        QCoro::Task<> hoja = responderBandeja(this, api_, std::move(item));
+        co_await std::move(hoja);
+    }
+    if (!vivo)
+        co_return;
+    QCoro::Task<> recarga = vivo->cargador_->recargar();
+    co_await std::move(recarga);
+}
+
+static const RegistroPagina registroBandeja(QStringLiteral("BandejaPagina"), [](Api* api, const Json&, const Json&) -> Pagina* {
+    return new BandejaPagina(api);
+});

@@ -1,0 +1,296 @@
+#include <QtTest>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "api.h"
+#include "pantalla_negocio.h"
+#include "paginas_falsas.h"
+#include "pantallas/negocio/bandeja.h"
+#include "soporte.h"
+#include "widgets/botones.h"
+#include "widgets/cargador.h"
+
+namespace {
+
+Json itemEquipo(const char* origen, const Json& id, const Json& extra = Json::object())
+{
+    Json i{{"origen", origen}, {"id", id}, {"quien", "Ana"}, {"titulo", "Asunto"}, {"texto", "Hola"},
+           {"fecha", "2026-11-24T08:40:00+01:00"}, {"urgente", false}, {"etiqueta", "Etiqueta"}};
+    for (const auto& [k, v] : extra.items())
+        i[k] = v;
+    return i;
+}
+
+Json todasLasBandejas()
+{
+    return Json::array({itemEquipo("peticion", 601, {{"urgente", true}, {"borrador", "Ya va."}}), itemEquipo("presupuesto", 602),
+                        itemEquipo("servicio", 103), itemEquipo("web", "w-1", {{"email", "a@b.es"}, {"whatsapp", "https://wa.me/34"}}),
+                        itemEquipo("whatsapp", 34655, {{"borrador", "Borrador"}, {"telefono", "+34 655 11"}}),
+                        itemEquipo("email", "m-8", {{"email", "x@y.es?cc=z@w.es"}}), itemEquipo("telegram", "t-1")});
+}
+
+Json respuestaEquipo(const Json& items, const Json& extra = Json::object())
+{
+    Json r{{"ok", true}, {"items", items}};
+    for (const auto& [k, v] : extra.items())
+        r[k] = v;
+    return r;
+}
+
+} // namespace
+
+// The team's inbox: groups and chips, what each origin opens and the reload after it, and the reply
+// sheet's requests.
+class PruebaBandeja : public QObject, protected FijacionNegocio {
+    Q_OBJECT
+
+    BandejaPagina* pagina() const { return qobject_cast<BandejaPagina*>(p->pagina()); }
+    int cargas() const { return p->servidor().recibidasDe("GET", QStringLiteral("/equipo/bandeja?refrescar=1")).size(); }
+    void abrir(const Json& respuesta)
+    {
+        p->servidor().responderApi("GET", "/equipo/bandeja", Guion::json(respuesta));
+        p->abrir(QStringLiteral("BandejaPagina"), Json::object(), PantallaPrueba::equipo());
+        esperarCarga<BandejaPagina>();
+    }
+    QStringList chips() const
+    {
+        QStringList r;
+        for (QToolButton* b : p->controles<QToolButton>())
+            if (b->objectName().startsWith(QLatin1String("bandeja-chip-")))
+                r << b->text();
+        return r;
+    }
+    QStringList mostrados() const
+    {
+        QStringList r;
+        for (int i = 0; i < pagina()->modelo()->rowCount(); ++i)
+            r << json::comoTexto(json::en(pagina()->modelo()->item(i), "id"));
+        return r;
+    }
+    // Opens the sheet of the shown row.
+    QDialog* hoja(int fila)
+    {
+        pagina()->abrirFila(fila);
+        if (!QTest::qWaitFor([this] { return p->dialogo(QStringLiteral("bandeja-responder")); }, pruebas::kEsperaMs))
+            return nullptr;
+        return p->dialogo(QStringLiteral("bandeja-responder"));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { falsear(QStringList{"PeticionPagina", "ServicioPagina"}); }
+    void init() { preparar(); }
+    void cleanup() { QVERIFY(soltar()); }
+
+    void clases()
+    {
+        QCOMPARE(claseBandeja(itemEquipo("web", 1, {{"urgente", true}, {"borrador", "x"}})), QStringLiteral("en_curso"));
+        QCOMPARE(claseBandeja(itemEquipo("web", 1, {{"urgente", true}, {"borrador", ""}})), QStringLiteral("mal"));
+        QCOMPARE(claseBandeja(itemEquipo("web", 1)), QStringLiteral("aviso"));
+    }
+
+    // The groups in order of first appearance, counted; the selected one kept across reloads.
+    void gruposYChips()
+    {
+        abrir(respuestaEquipo(todasLasBandejas()));
+        QCOMPARE(p->servidor().recibidas().first().rutaApi(), QStringLiteral("/equipo/bandeja?refrescar=1"));
+        QCOMPARE(chips(), (QStringList{"Todo (7)", "Peticiones (1)", "Presupuestos (2)", "Web (1)", "WhatsApp (1)", "Correo (1)",
+                                       "telegram (1)"}));
+        QVERIFY(!p->control(QStringLiteral("bandeja-externo")));
+        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-1")));
+        p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->click();
+        QTRY_COMPARE(mostrados(), (QStringList{"602", "103"}));
+        QCoro::Task<> recarga = pagina()->cargador()->recargar();
+        QVERIFY_BIEN(terminar(std::move(recarga)));
+        QCOMPARE(cargas(), 2);
+        QCOMPARE(pagina()->grupo(), QStringLiteral("Presupuestos"));
+        QCOMPARE(mostrados(), (QStringList{"602", "103"}));
+        // The chips are drawn again on the next turn of the event loop.
+        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-1")) && p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->isChecked());
+        // Turning the group off shows everything again.
+        p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->click();
+        QTRY_COMPARE(mostrados().size(), 7);
+        QVERIFY(!pagina()->grupo());
+    }
+
+    void sinChips_data()
+    {
+        QTest::addColumn<QString>("respuesta");
+        QTest::addColumn<bool>("vacia");
+        QTest::addColumn<bool>("nota");
+        QTest::newRow("un grupo") << R"({"ok":true,"items":[{"origen":"web","id":1},{"origen":"web","id":2}]})" << false << false;
+        QTest::newRow("vacía") << R"({"ok":true,"items":[],"externo_ok":true})" << true << false;
+        QTest::newRow("fuera no responde") << R"({"ok":true,"items":[],"externo_ok":false})" << true << true;
+    }
+    void sinChips()
+    {
+        QFETCH(QString, respuesta);
+        QFETCH(bool, vacia);
+        QFETCH(bool, nota);
+        abrir(json::leer(respuesta.toUtf8()));
+        QVERIFY(chips().isEmpty());
+        QCOMPARE(bool(p->control(QStringLiteral("bandeja-vacia"))), vacia);
+        QCOMPARE(bool(p->control(QStringLiteral("bandeja-externo"))), nota);
+    }
+
+    // What each origin opens, and one reload once it closes, also when nothing was done.
+    void abrirYRecargar_data()
+    {
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<QString>("args");
+        QTest::newRow("petición") << 0 << "PeticionPagina" << R"({"id":601,"equipo":true})";
+        QTest::newRow("presupuesto") << 1 << "PeticionPagina" << R"({"id":602,"equipo":true})";
+        QTest::newRow("servicio") << 2 << "ServicioPagina" << R"({"id":103,"equipo":true})";
+        QTest::newRow("web") << 3 << "" << "";
+        QTest::newRow("otro origen") << 6 << "" << "";
+    }
+    void abrirYRecargar()
+    {
+        QFETCH(int, fila);
+        QFETCH(QString, pagina);
+        QFETCH(QString, args);
+        abrir(respuestaEquipo(todasLasBandejas()));
+        if (pagina.isEmpty()) {
+            QVERIFY(hoja(fila));
+            QCOMPARE(p->cerrarDialogos(), 1);
+        } else {
+            this->pagina()->abrirFila(fila);
+            QTRY_COMPARE(falsas->abiertas().size(), 1);
+            QCOMPARE(falsas->abiertas().first().nombre, pagina);
+            QCOMPARE(falsas->abiertas().first().args.dump(), json::leer(args.toUtf8()).dump());
+            QVERIFY(p->entorno().esperarCalma());
+            QCOMPARE(cargas(), 1);
+            falsas->abiertas().first().pagina->cerrar();
+        }
+        QTRY_COMPARE(cargas(), 2);
+        QVERIFY(p->entorno().esperarCalma());
+        QCOMPARE(cargas(), 2);
+    }
+
+    // Each action of the sheet: its path and body, in order; closing ones close the sheet and reload.
+    void acciones_data()
+    {
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("cuerpo");
+        QTest::addColumn<bool>("cierra");
+        QTest::newRow("web: enviar") << 3 << "bandeja-enviar" << "/equipo/bandeja/web/w-1"
+                                     << R"({"accion":"responder","texto":"Buenos días"})" << true;
+        QTest::newRow("web: leído") << 3 << "bandeja-cerrar-item" << "/equipo/bandeja/web/w-1" << R"({"accion":"leido"})" << true;
+        QTest::newRow("whatsapp: enviar") << 4 << "bandeja-enviar" << "/equipo/bandeja/externa"
+                                          << R"({"origen":"whatsapp","id":34655,"accion":"enviar","texto":"Buenos días"})" << true;
+        QTest::newRow("whatsapp: borrador") << 4 << "bandeja-borrador" << "/equipo/bandeja/externa"
+                                            << R"({"origen":"whatsapp","id":34655,"accion":"borrador"})" << false;
+        QTest::newRow("whatsapp: descartar") << 4 << "bandeja-descartar" << "/equipo/bandeja/externa"
+                                             << R"({"origen":"whatsapp","id":34655,"accion":"descartar"})" << true;
+        QTest::newRow("correo: atendido") << 5 << "bandeja-cerrar-item" << "/equipo/bandeja/externa"
+                                          << R"({"origen":"email","id":"m-8","accion":"atendido"})" << true;
+        QTest::newRow("otro: atendido") << 6 << "bandeja-cerrar-item" << "/equipo/bandeja/externa"
+                                        << R"({"origen":"telegram","id":"t-1","accion":"atendido"})" << true;
+    }
+    void acciones()
+    {
+        QFETCH(int, fila);
+        QFETCH(QString, boton);
+        QFETCH(QString, ruta);
+        QFETCH(QString, cuerpo);
+        QFETCH(bool, cierra);
+        abrir(respuestaEquipo(todasLasBandejas()));
+        p->servidor().responderApi("POST", ruta, Guion::json({{"ok", true}, {"borrador", "Nuevo borrador"}}));
+        QDialog* h = hoja(fila);
+        QVERIFY(h);
+        if (auto* campo = p->control<QPlainTextEdit>(QStringLiteral("bandeja-respuesta"), h))
+            campo->setPlainText(QStringLiteral("  Buenos días "));
+        p->control<QPushButton>(boton, h)->click();
+        QTRY_COMPARE(p->servidor().recibidasDe("POST", ruta).size(), 1);
+        QCOMPARE(p->servidor().recibidasDe("POST", ruta).first().cuerpo, cuerpo.toUtf8());
+        QTRY_COMPARE(p->aviso(), QStringLiteral("Hecho."));
+        if (cierra) {
+            QTRY_VERIFY(!p->dialogo(QStringLiteral("bandeja-responder")));
+            QTRY_COMPARE(cargas(), 2);
+        } else {
+            QVERIFY(p->entorno().esperarCalma());
+            QVERIFY(p->dialogo(QStringLiteral("bandeja-responder")));
+            QCOMPARE(p->control<QPlainTextEdit>(QStringLiteral("bandeja-respuesta"), h)->toPlainText(), QStringLiteral("Nuevo borrador"));
+            QCOMPARE(cargas(), 1);
+        }
+    }
+
+    // The server's own words replace "Hecho." when it sends them.
+    void mensajeDelServidor()
+    {
+        abrir(respuestaEquipo(todasLasBandejas()));
+        p->servidor().responderApi("POST", "/equipo/bandeja/externa", Guion::json({{"ok", true}, {"message", "Marcado como atendido."}}));
+        QDialog* h = hoja(5);
+        p->control<QPushButton>(QStringLiteral("bandeja-cerrar-item"), h)->click();
+        QTRY_COMPARE(p->aviso(), QStringLiteral("Marcado como atendido."));
+        QTRY_VERIFY(!p->dialogo(QStringLiteral("bandeja-responder")));
+    }
+
+    // What each kind of item offers.
+    void contenidoDeLaHoja()
+    {
+        abrir(respuestaEquipo(todasLasBandejas()));
+        QDialog* web = hoja(3);
+        QVERIFY(p->control(QStringLiteral("bandeja-whatsapp"), web));
+        QVERIFY(p->control(QStringLiteral("bandeja-correo"), web));
+        QVERIFY(!p->control(QStringLiteral("bandeja-borrador"), web));
+        QVERIFY(!p->control(QStringLiteral("bandeja-descartar"), web));
+        p->cerrarDialogos();
+        QTRY_COMPARE(cargas(), 2);
+        QDialog* wa = hoja(4);
+        QCOMPARE(p->control<QPlainTextEdit>(QStringLiteral("bandeja-respuesta"), wa)->toPlainText(), QStringLiteral("Borrador"));
+        QVERIFY(p->control(QStringLiteral("bandeja-descartar"), wa));
+        QVERIFY(!p->control(QStringLiteral("bandeja-correo"), wa));
+        QVERIFY(p->control(QStringLiteral("bandeja-llamar"), wa));
+        p->cerrarDialogos();
+        QTRY_COMPARE(cargas(), 3);
+        // An e-mail item has no composer; its sender's address stays one recipient.
+        QDialog* correo = hoja(5);
+        QVERIFY(!p->control(QStringLiteral("bandeja-respuesta"), correo));
+        p->control<QPushButton>(QStringLiteral("bandeja-correo"), correo)->click();
+        QTRY_COMPARE(p->falsos().enlaces.size(), 1);
+        QCOMPARE(p->falsos().enlaces.first().path(QUrl::FullyDecoded), QStringLiteral("x@y.es?cc=z@w.es"));
+        QCOMPARE(QUrlQuery(p->falsos().enlaces.first()).queryItems().size(), 1);
+    }
+
+    // A reply under two characters is refused; a failed send keeps the sheet and its text.
+    void enviarRechazado()
+    {
+        abrir(respuestaEquipo(todasLasBandejas()));
+        QDialog* h = hoja(3);
+        auto* campo = p->control<QPlainTextEdit>(QStringLiteral("bandeja-respuesta"), h);
+        campo->setPlainText(QStringLiteral(" x "));
+        p->control<QPushButton>(QStringLiteral("bandeja-enviar"), h)->click();
+        QTRY_COMPARE(p->aviso(), QStringLiteral("Escribe la respuesta."));
+        QVERIFY(p->entorno().esperarCalma());
+        QVERIFY(p->servidor().recibidasDe("POST", QStringLiteral("/equipo/bandeja/web/w-1")).isEmpty());
+        // The time limits scaled down: a send that hangs ends as the no-connection failure.
+        p->api()->escalaLimites = 0.01;
+        p->servidor().responderApi("POST", "/equipo/bandeja/web/w-1", Guion::colgado());
+        campo->setPlainText(QStringLiteral("Buenos días"));
+        p->control<QPushButton>(QStringLiteral("bandeja-enviar"), h)->click();
+        QTRY_VERIFY(p->aviso().startsWith(QStringLiteral("Sin conexión")));
+        QVERIFY(p->dialogo(QStringLiteral("bandeja-responder")));
+        QCOMPARE(campo->toPlainText(), QStringLiteral("Buenos días"));
+    }
+
+    // A sheet closed while its send hangs goes quietly, and the inbox reloads.
+    void hojaCerradaMientrasEnvia()
+    {
+        abrir(respuestaEquipo(todasLasBandejas()));
+        p->servidor().responderApi("POST", "/equipo/bandeja/externa", Guion::colgado());
+        QDialog* h = hoja(4);
+        p->control<QPushButton>(QStringLiteral("bandeja-enviar"), h)->click();
+        QTRY_COMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/equipo/bandeja/externa")).size(), 1);
+        QCOMPARE(p->cerrarDialogos(), 1);
+        QTRY_COMPARE(cargas(), 2);
+        QVERIFY(p->cerrar());
+    }
+};
+
+QTEST_MAIN(PruebaBandeja)
+#include "prueba_bandeja.moc"
