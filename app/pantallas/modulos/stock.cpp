@@ -1,0 +1,342 @@
+#include "pantallas/modulos/stock.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "api.h"
+#include "ayudas.h"
+#include "fechas.h"
+#include "idioma.h"
+#include "paginas.h"
+#include "pantallas/modulos/modulos_pago.h"
+#include "pantallas/modulos/servidor.h"
+#include "tareas.h"
+#include "tema.h"
+#include "widgets/cargador.h"
+#include "widgets/comunes.h"
+#include "widgets/hoja.h"
+#include "widgets/tarjetas_web.h"
+#include "widgets/texto.h"
+
+namespace modulos {
+
+QString subtituloProducto(const Json& producto)
+{
+    const QString base = cifra(json::en(producto, "cantidad")) + QLatin1Char(' ') + json::texto(producto, "unidad");
+    if (json::verdad(producto, "bajo"))
+        return t(QStringLiteral("{} · queda poco"), {base});
+    return base;
+}
+
+QString tituloMovimiento(const Json& movimiento, const QString& unidad)
+{
+    const Json& cambio = json::en(movimiento, "cambio");
+    const bool sube = cambio.is_number() && cambio.get<double>() > 0;
+    return (sube ? QStringLiteral("+") : QString()) + cifra(cambio) + QLatin1Char(' ') + unidad;
+}
+
+DialogoProducto::DialogoProducto(QWidget* contexto, const std::optional<Json>& producto)
+    : DialogoModulos(contexto, QStringLiteral("producto"), producto ? QStringLiteral("Cambiar el producto") : QStringLiteral("Nuevo producto"),
+                     QStringLiteral("Guardar"))
+{
+    nombre_ = new QLineEdit(producto ? json::texto(*producto, "nombre") : QString());
+    nombre_->setObjectName(QStringLiteral("stock-nombre"));
+    nombre_->setPlaceholderText(t(QStringLiteral("Pan de pita")));
+    anadir(QStringLiteral("Nombre"), nombre_);
+    const QString unidad = producto ? json::texto(*producto, "unidad") : QString();
+    unidad_ = new QLineEdit(unidad.isEmpty() ? QStringLiteral("ud") : unidad);
+    unidad_->setObjectName(QStringLiteral("stock-unidad"));
+    unidad_->setPlaceholderText(t(QStringLiteral("ud, kg, l, cajas…")));
+    anadir(QStringLiteral("Unidad"), unidad_);
+    if (!producto) {
+        cantidad_ = new QLineEdit;
+        cantidad_->setObjectName(QStringLiteral("stock-cantidad"));
+        cantidad_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        anadir(QStringLiteral("Cuántos tienes ahora"), cantidad_);
+    }
+    minimo_ = new QLineEdit(producto ? cifra(json::en(*producto, "minimo")) : QString());
+    minimo_->setObjectName(QStringLiteral("stock-minimo"));
+    minimo_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    anadir(QStringLiteral("Avísame cuando queden (mínimo)"), minimo_);
+    cuerpo()->addStretch(1);
+}
+
+namespace {
+
+QCoro::Task<> _producto(QPointer<QWidget> pagina, QPointer<Api> api, std::function<void()> recargar, std::optional<Json> producto)
+{
+    if (!api || !montada(pagina))
+        co_return;
+    auto* dialogo = new DialogoProducto(pagina, producto);
+    QPointer<DialogoProducto> d(dialogo);
+    const std::optional<qint64> id = producto ? json::entero(*producto, "id") : std::nullopt;
+    EnvioDialogo envio = [d, api, pagina, id]() -> std::optional<QCoro::Task<Json>> {
+        if (!d || !api)
+            return std::nullopt;
+        // Empty counts 0; a text that does not read is refused, and the dialog keeps it.
+        const NumeroTecleado minimo = numeroTecleado(d->minimo()->text());
+        const NumeroTecleado cantidad = d->cantidad() ? numeroTecleado(d->cantidad()->text()) : NumeroTecleado{};
+        if (minimo.roto || cantidad.roto) {
+            avisar(pagina, QString::fromUtf8(kNumeroRoto));
+            return std::nullopt;
+        }
+        return guardarProducto(*api, id, d->nombre()->text(), d->unidad()->text(), minimo.valor.value_or(0), cantidad.valor.value_or(0));
+    };
+    QCoro::Task<bool> guardado = guardarConDialogo(dialogo, pagina, std::move(envio), QStringLiteral("Guardado."));
+    const bool bien = co_await guardado;
+    if (bien && montada(pagina) && recargar)
+        recargar();
+}
+
+QCoro::Task<> _mover(QPointer<QWidget> contexto, QPointer<Api> api, qint64 id, double cambio, std::function<void()> recargar)
+{
+    if (!api || !montada(contexto))
+        co_return;
+    QCoro::Task<Json> envio = moverStock(*api, id, cambio);
+    QCoro::Task<std::optional<Json>> intento = intentar(contexto, std::move(envio));
+    const std::optional<Json> r = co_await intento;
+    if (r && recargar)
+        recargar();
+}
+
+QCoro::Task<> pedirCantidad(QPointer<QWidget> pagina, QPointer<Api> api, Json producto, bool sumar, std::function<void()> recargar)
+{
+    OpcionesTexto op;
+    op.etiqueta = json::texto(producto, "unidad");
+    op.teclado = Teclado::Decimal;
+    op.boton = QStringLiteral("Hecho");
+    QCoro::Task<std::optional<QString>> pregunta =
+        pedirTexto(pagina, sumar ? QStringLiteral("Cuánto ha llegado") : QStringLiteral("Cuánto restas"), op);
+    const std::optional<QString> texto = co_await pregunta;
+    if (!texto || !montada(pagina))
+        co_return;
+    const NumeroTecleado n = numeroTecleado(*texto);
+    if (n.roto) {
+        avisar(pagina, QString::fromUtf8(kNumeroRoto));
+        co_return;
+    }
+    // Nothing, 0 or less sends nothing.
+    if (!n.valor || *n.valor <= 0)
+        co_return;
+    const qint64 id = json::entero(producto, "id").value_or(0);
+    QCoro::Task<> mover = _mover(pagina, api, id, sumar ? *n.valor : -*n.valor, std::move(recargar));
+    co_await mover;
+}
+
+QCoro::Task<> _mas(QPointer<QWidget> pagina, QPointer<Api> api, Json producto, std::function<void()> recargar)
+{
+    if (!api || !montada(pagina))
+        co_return;
+    auto* hoja = new Hoja(pagina);
+    hoja->setObjectName(QStringLiteral("hoja-producto"));
+    QLabel* cabecera = rotulo(json::texto(producto, "nombre"), false, "tituloMedio");
+    hoja->cuerpo()->addWidget(cabecera);
+    for (const auto& [clave, texto] : {std::pair{"stock-llegado", "Ha llegado género (sumar)"}, std::pair{"stock-restar", "Restar una cantidad"},
+                                       std::pair{"stock-movimientos", "Movimientos"}, std::pair{"stock-cambiar", "Cambiar nombre o mínimo"},
+                                       std::pair{"stock-quitar", "Quitar de la lista"}}) {
+        QPushButton* b = boton(QString::fromLatin1(clave), QString::fromUtf8(texto), {}, "texto");
+        const std::string valor = clave;
+        QObject::connect(b, &QPushButton::clicked, hoja, [hoja, valor] { hoja->terminar(valor); });
+        hoja->cuerpo()->addWidget(b);
+    }
+    QPointer<Hoja> h(hoja);
+    QCoro::Task<Json> eleccion = hoja->mostrar();
+    const Json elegido = co_await eleccion;
+    if (h)
+        h->deleteLater();
+    if (!elegido.is_string() || !montada(pagina))
+        co_return;
+    const QString que = json::comoTexto(elegido);
+    const qint64 id = json::entero(producto, "id").value_or(0);
+    if (que == QLatin1String("stock-llegado") || que == QLatin1String("stock-restar")) {
+        QCoro::Task<> cantidad = pedirCantidad(pagina, api, producto, que == QLatin1String("stock-llegado"), recargar);
+        co_await cantidad;
+    } else if (que == QLatin1String("stock-movimientos")) {
+        QCoro::Task<Json> ida = ir(pagina, new HistorialStock(api, producto));
+        co_await ida;
+    } else if (que == QLatin1String("stock-cambiar")) {
+        QCoro::Task<> cambio = _producto(pagina, api, recargar, producto);
+        co_await cambio;
+    } else {
+        QCoro::Task<bool> pregunta = confirmar(pagina, QStringLiteral("Quitar el producto"), QStringLiteral("Sus movimientos se quedan guardados."));
+        const bool si = co_await pregunta;
+        if (!si || !montada(pagina) || !api)
+            co_return;
+        QCoro::Task<Json> envio = borrarProducto(*api, id);
+        QCoro::Task<std::optional<Json>> intento = intentar(pagina, std::move(envio));
+        const std::optional<Json> r = co_await intento;
+        if (r && montada(pagina) && recargar)
+            recargar();
+    }
+}
+
+const RegistroPagina registroStock(QStringLiteral("StockPagina"),
+                                   [](Api* api, const Json&, const Json&) -> Pagina* { return new StockPagina(api); });
+
+} // namespace
+
+HistorialStock::HistorialStock(Api* api, Json producto, QWidget* padre)
+    : Pagina(QString(), padre), producto_(std::move(producto))
+{
+    setObjectName(QStringLiteral("HistorialStock"));
+    // The product's name is shown as it is.
+    ponerTitulo(QStringLiteral("{}"), {json::texto(producto_, "nombre")});
+    auto* capas = new QVBoxLayout(contenido());
+    capas->setContentsMargins(0, 0, 0, 0);
+    const qint64 id = json::entero(producto_, "id").value_or(0);
+    Api* a = api;
+    cargador_ = new Cargador([a, id] { return historialStock(*a, id); },
+                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
+    capas->addWidget(cargador_);
+}
+
+QWidget* HistorialStock::construir(const Json& datos)
+{
+    const Json movimientos = _lista(json::en(datos, "historial"));
+    if (movimientos.empty()) {
+        auto* vacio = new Vacio(QStringLiteral("Sin movimientos."), QStringLiteral("history"));
+        vacio->setObjectName(QStringLiteral("sin-movimientos"));
+        return vacio;
+    }
+    // A long record: one list view, not a widget per movement.
+    auto* lista = new QListWidget;
+    lista->setObjectName(QStringLiteral("movimientos"));
+    lista->setAccessibleName(titulo());
+    lista->setContentsMargins(16, 16, 16, 16);
+    lista->setFrameShape(QFrame::NoFrame);
+    lista->setUniformItemSizes(true);
+    const QString unidad = json::texto(producto_, "unidad");
+    for (const Json& m : movimientos) {
+        const Json& cambio = json::en(m, "cambio");
+        const bool sube = cambio.is_number() && cambio.get<double>() > 0;
+        const QString texto = tituloMovimiento(m, unidad) + QLatin1Char('\n') + fechaCorta(json::textoSi(m, "fecha")) + QStringLiteral(" · ")
+            + json::texto(m, "por");
+        auto* item = new QListWidgetItem(icono(sube ? QStringLiteral("add") : QStringLiteral("remove"), QPalette::Text), texto);
+        item->setData(Qt::UserRole, sube);
+        lista->addItem(item);
+    }
+    return lista;
+}
+
+} // namespace modulos
+
+namespace {
+
+// The warning red, readable in light and dark mode.
+void pintarAviso(QLabel* l)
+{
+    QPalette paleta = l->palette();
+    paleta.setColor(QPalette::WindowText, tinta(l, QColor(Colores::rojo)));
+    l->setPalette(paleta);
+}
+
+} // namespace
+
+StockPagina::StockPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Stock"), padre), api_(api)
+{
+    setObjectName(QStringLiteral("StockPagina"));
+    auto* capas = new QVBoxLayout(contenido());
+    capas->setContentsMargins(0, 0, 0, 0);
+    Api* sesion = api;
+    cargador_ = new Cargador([sesion] { return modulos::stock(*sesion); },
+                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
+    capas->addWidget(cargador_);
+    nuevo_ = modulos::boton(QStringLiteral("stock-nuevo"), QStringLiteral("Producto"), QStringLiteral("add"), "fab");
+    nuevo_->setParent(contenido());
+    QPointer<StockPagina> vivo(this);
+    connect(nuevo_, &QPushButton::clicked, this, [this, vivo] {
+        lanzar(modulos::_producto(vivo.data(), api_, [vivo] {
+            if (vivo)
+                vivo->recargar();
+        }, std::nullopt));
+    });
+    nuevo_->raise();
+    colocarBoton();
+}
+
+void StockPagina::recargar() { lanzar(cargador_->recargar()); }
+
+void StockPagina::resizeEvent(QResizeEvent* e)
+{
+    Pagina::resizeEvent(e);
+    colocarBoton();
+}
+
+void StockPagina::colocarBoton()
+{
+    nuevo_->adjustSize();
+    const QSize tam = nuevo_->sizeHint();
+    nuevo_->move(contenido()->width() - tam.width() - 16, contenido()->height() - tam.height() - 16);
+    nuevo_->raise();
+}
+
+QWidget* StockPagina::tarjetaProducto(const Json& producto)
+{
+    const qint64 id = json::entero(producto, "id").value_or(0);
+    const QString clave = QString::number(id);
+    QPointer<StockPagina> vivo(this);
+    QPointer<Api> api = api_;
+    std::function<void()> recarga = [vivo] {
+        if (vivo)
+            vivo->recargar();
+    };
+    auto* tarjeta = new Tocable([vivo, api, producto, recarga] { lanzar(modulos::_mas(vivo.data(), api, producto, recarga)); });
+    tarjeta->setObjectName(QStringLiteral("stock-") + clave);
+    tarjeta->setAccessibleName(json::texto(producto, "nombre"));
+    ponerClase(tarjeta, "tarjeta");
+    auto* capas = new QHBoxLayout(tarjeta);
+    capas->setContentsMargins(12, 8, 8, 8);
+    auto* columna = new QVBoxLayout;
+    QLabel* nombre = modulos::rotulo(json::texto(producto, "nombre"), false);
+    nombre->setObjectName(QStringLiteral("titulo"));
+    const bool bajo = json::verdad(producto, "bajo");
+    QLabel* sub = modulos::rotulo(modulos::subtituloProducto(producto), false, bajo ? nullptr : "secundario");
+    sub->setObjectName(QStringLiteral("subtitulo"));
+    if (bajo)
+        pintarAviso(sub);
+    columna->addWidget(nombre);
+    columna->addWidget(sub);
+    capas->addLayout(columna, 1);
+    QToolButton* menos = modulos::botonIcono(QStringLiteral("stock-menos-") + clave, QStringLiteral("remove"), QStringLiteral("Restar uno"));
+    QToolButton* mas = modulos::botonIcono(QStringLiteral("stock-mas-") + clave, QStringLiteral("add"), QStringLiteral("Sumar uno"));
+    connect(menos, &QToolButton::clicked, this, [vivo, api, id, recarga] { lanzar(modulos::_mover(vivo.data(), api, id, -1, recarga)); });
+    connect(mas, &QToolButton::clicked, this, [vivo, api, id, recarga] { lanzar(modulos::_mover(vivo.data(), api, id, 1, recarga)); });
+    capas->addWidget(menos);
+    capas->addWidget(mas);
+    return tarjeta;
+}
+
+QWidget* StockPagina::construir(const Json& datos)
+{
+    auto* lista = new Lista(QMargins(16, 16, 16, 96));
+    lista->setObjectName(QStringLiteral("stock"));
+    lista->columna()->setSpacing(8);
+    lista->widget()->setMaximumWidth(760);
+    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const Json& bajos = json::en(datos, "bajos");
+    if (bajos.is_number() && bajos.get<double>() > 0) {
+        auto* aviso = new Texto;
+        aviso->setObjectName(QStringLiteral("stock-bajos"));
+        aviso->ponerTexto(QStringLiteral("Quedan pocos: {}"), {json::comoTexto(bajos)});
+        QFont negrita = aviso->font();
+        negrita.setBold(true);
+        aviso->setFont(negrita);
+        pintarAviso(aviso);
+        lista->anadir(aviso);
+    }
+    const Json productos = modulos::_lista(json::en(datos, "productos"));
+    if (productos.empty()) {
+        auto* vacio = new Vacio(QStringLiteral("Apunta lo que gastas (pan, bebidas, cajas…) y te avisamos cuando quede poco."),
+                                QStringLiteral("inventory_2"));
+        vacio->setObjectName(QStringLiteral("sin-productos"));
+        lista->anadir(vacio);
+    }
+    for (const Json& p : productos)
+        lista->anadir(tarjetaProducto(p));
+    lista->columna()->addStretch(1);
+    nuevo_->raise();
+    return lista;
+}
