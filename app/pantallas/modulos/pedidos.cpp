@@ -194,23 +194,13 @@ QCoro::Task<> cambiarLlegada(QPointer<QWidget> contexto, QPointer<Api> api, Json
 {
     if (!montada(contexto))
         co_return;
-    auto* hoja = new Hoja(contexto);
-    hoja->setObjectName(QStringLiteral("hoja-llegada"));
-    for (const auto& [clave, texto] : {std::pair{"llegada-10", "10 minutos más"}, std::pair{"llegada-20", "20 minutos más"},
-                                       std::pair{"llegada-hora", "Otra hora"}}) {
-        QPushButton* b = boton(QString::fromLatin1(clave), QString::fromUtf8(texto), {}, "texto");
-        const std::string valor = clave;
-        QObject::connect(b, &QPushButton::clicked, hoja, [hoja, valor] { hoja->terminar(valor); });
-        hoja->cuerpo()->addWidget(b);
-    }
-    QPointer<Hoja> h(hoja);
-    QCoro::Task<Json> eleccion = hoja->mostrar();
-    const Json elegido = co_await eleccion;
-    if (h)
-        h->deleteLater();
-    if (!elegido.is_string() || !montada(contexto))
+    QCoro::Task<QString> eleccion = elegirEnHoja(contexto, QStringLiteral("hoja-llegada"), {},
+                                                 {{QStringLiteral("llegada-10"), QStringLiteral("10 minutos más")},
+                                                  {QStringLiteral("llegada-20"), QStringLiteral("20 minutos más")},
+                                                  {QStringLiteral("llegada-hora"), QStringLiteral("Otra hora")}});
+    const QString clave = co_await eleccion;
+    if (clave.isEmpty() || !montada(contexto))
         co_return;
-    const QString clave = json::comoTexto(elegido);
     QTime hora;
     if (clave == QLatin1String("llegada-hora")) {
         const auto llegada = leerFecha(json::texto(pedido, "llegada"));

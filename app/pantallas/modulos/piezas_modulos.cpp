@@ -187,6 +187,26 @@ QCoro::Task<bool> guardarConDialogo(QDialog* dialogo, QWidget* contexto, EnvioDi
     co_return false;
 }
 
+QCoro::Task<QString> elegirEnHoja(QWidget* contexto, QString nombre, QString cabecera, QList<QPair<QString, QString>> opciones)
+{
+    auto* hoja = new Hoja(contexto);
+    hoja->setObjectName(nombre);
+    if (!cabecera.isEmpty())
+        hoja->cuerpo()->addWidget(rotulo(cabecera, false, "tituloMedio"));
+    for (const auto& [clave, texto] : opciones) {
+        QPushButton* b = boton(clave, texto, {}, "texto");
+        const std::string valor = json::s(clave);
+        QObject::connect(b, &QPushButton::clicked, hoja, [hoja, valor] { hoja->terminar(valor); });
+        hoja->cuerpo()->addWidget(b);
+    }
+    QPointer<Hoja> h(hoja);
+    QCoro::Task<Json> eleccion = hoja->mostrar();
+    const Json elegido = co_await eleccion;
+    if (h)
+        h->deleteLater();
+    co_return elegido.is_string() ? json::comoTexto(elegido) : QString();
+}
+
 QCoro::Task<std::optional<int>> elegirUno(QWidget* contexto, QString nombre, QString titulo, QStringList opciones)
 {
     auto* d = new QDialog(contexto);

@@ -64,6 +64,10 @@ QCoro::Task<bool> aceptado(QDialog* dialogo);
 using EnvioDialogo = std::function<std::optional<QCoro::Task<Json>>()>;
 QCoro::Task<bool> guardarConDialogo(QDialog* dialogo, QWidget* contexto, EnvioDialogo envio, QString hecho);
 
+// A bottom sheet of choices, each a key and our text, under an optional heading shown as it is; the
+// key chosen, or empty when dismissed.
+QCoro::Task<QString> elegirEnHoja(QWidget* contexto, QString nombre, QString cabecera, QList<QPair<QString, QString>> opciones);
+
 // A simple choice dialog: one button per option ("opcion-0", "opcion-1"...); the index chosen, or
 // nothing when dismissed.
 QCoro::Task<std::optional<int>> elegirUno(QWidget* contexto, QString nombre, QString titulo, QStringList opciones);

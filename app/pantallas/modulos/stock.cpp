@@ -130,26 +130,16 @@ QCoro::Task<> _mas(QPointer<QWidget> pagina, QPointer<Api> api, Json producto, s
 {
     if (!api || !montada(pagina))
         co_return;
-    auto* hoja = new Hoja(pagina);
-    hoja->setObjectName(QStringLiteral("hoja-producto"));
-    QLabel* cabecera = rotulo(json::texto(producto, "nombre"), false, "tituloMedio");
-    hoja->cuerpo()->addWidget(cabecera);
-    for (const auto& [clave, texto] : {std::pair{"stock-llegado", "Ha llegado género (sumar)"}, std::pair{"stock-restar", "Restar una cantidad"},
-                                       std::pair{"stock-movimientos", "Movimientos"}, std::pair{"stock-cambiar", "Cambiar nombre o mínimo"},
-                                       std::pair{"stock-quitar", "Quitar de la lista"}}) {
-        QPushButton* b = boton(QString::fromLatin1(clave), QString::fromUtf8(texto), {}, "texto");
-        const std::string valor = clave;
-        QObject::connect(b, &QPushButton::clicked, hoja, [hoja, valor] { hoja->terminar(valor); });
-        hoja->cuerpo()->addWidget(b);
-    }
-    QPointer<Hoja> h(hoja);
-    QCoro::Task<Json> eleccion = hoja->mostrar();
-    const Json elegido = co_await eleccion;
-    if (h)
-        h->deleteLater();
-    if (!elegido.is_string() || !montada(pagina))
+    QCoro::Task<QString> eleccion =
+        elegirEnHoja(pagina, QStringLiteral("hoja-producto"), json::texto(producto, "nombre"),
+                     {{QStringLiteral("stock-llegado"), QStringLiteral("Ha llegado género (sumar)")},
+                      {QStringLiteral("stock-restar"), QStringLiteral("Restar una cantidad")},
+                      {QStringLiteral("stock-movimientos"), QStringLiteral("Movimientos")},
+                      {QStringLiteral("stock-cambiar"), QStringLiteral("Cambiar nombre o mínimo")},
+                      {QStringLiteral("stock-quitar"), QStringLiteral("Quitar de la lista")}});
+    const QString que = co_await eleccion;
+    if (que.isEmpty() || !montada(pagina))
         co_return;
-    const QString que = json::comoTexto(elegido);
     const qint64 id = json::entero(producto, "id").value_or(0);
     if (que == QLatin1String("stock-llegado") || que == QLatin1String("stock-restar")) {
         QCoro::Task<> cantidad = pedirCantidad(pagina, api, producto, que == QLatin1String("stock-llegado"), recargar);
