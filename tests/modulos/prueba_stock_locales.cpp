@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 
 #include "equipo_prueba.h"
@@ -36,13 +37,35 @@ bool responderTexto(PantallaPrueba& p, const QString& texto)
     return true;
 }
 
-// Taps a product's card and picks a choice of its sheet.
-bool elegirEnHoja(PantallaPrueba& p, const QString& producto, const QString& eleccion)
+// Clicks a product's card, or one of its two buttons, as a person would; false while it is not shown.
+bool pulsarProducto(PantallaPrueba& p, qint64 id, modulos::DelegadoStock::Zona zona)
 {
-    auto* tarjeta = qobject_cast<Tocable*>(p.control(producto));
-    if (!tarjeta)
+    auto* vista = p.control<QListView>(QStringLiteral("productos"));
+    auto* modelo = vista ? qobject_cast<modulos::ModeloStock*>(vista->model()) : nullptr;
+    const int fila = modelo ? modelo->filaDe(id) : -1;
+    if (fila < 0)
         return false;
-    tarjeta->tocar();
+    const QRect rect = vista->visualRect(modelo->index(fila));
+    const QPoint punto = zona == modulos::DelegadoStock::Zona::Tarjeta ? QPoint(rect.left() + 30, rect.center().y())
+                                                                       : modulos::DelegadoStock::zona(rect, zona).center();
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, punto);
+    return true;
+}
+
+// What a product's line reads below its name.
+QString subtituloDe(PantallaPrueba& p, qint64 id)
+{
+    auto* vista = p.control<QListView>(QStringLiteral("productos"));
+    auto* modelo = vista ? qobject_cast<modulos::ModeloStock*>(vista->model()) : nullptr;
+    const int fila = modelo ? modelo->filaDe(id) : -1;
+    return fila < 0 ? QString() : modelo->index(fila).data(modulos::ModeloStock::SubtituloRol).toString();
+}
+
+// Taps a product's card and picks a choice of its sheet.
+bool elegirEnHoja(PantallaPrueba& p, qint64 producto, const QString& eleccion)
+{
+    if (!QTest::qWaitFor([&] { return pulsarProducto(p, producto, modulos::DelegadoStock::Zona::Tarjeta); }, 10000))
+        return false;
     if (!QTest::qWaitFor([&] { return p.dialogo(QStringLiteral("hoja-producto")) != nullptr; }, 10000))
         return false;
     p.dialogo(QStringLiteral("hoja-producto"))->findChild<QPushButton*>(eleccion)->click();
@@ -75,22 +98,21 @@ private Q_SLOTS:
         p.servidor().responderApi("GET", "/negocio/stock", Guion::json(stockPrueba()));
         p.servidor().responderApi("POST", "/negocio/stock/4/mover", Guion::json(objeto({{"ok", true}})));
         p.abrir(QStringLiteral("StockPagina"));
-        QTRY_VERIFY(p.control(QStringLiteral("stock-4")));
+        QTRY_COMPARE(subtituloDe(p, 4), QStringLiteral("1,5 kg · queda poco"));
         QCOMPARE(p.control<QLabel>(QStringLiteral("stock-bajos"))->text(), QStringLiteral("Quedan pocos: 1"));
-        QCOMPARE(p.control<QLabel>(QStringLiteral("subtitulo"), p.control(QStringLiteral("stock-4")))->text(), QStringLiteral("1,5 kg · queda poco"));
-        QCOMPARE(p.control<QLabel>(QStringLiteral("subtitulo"), p.control(QStringLiteral("stock-5")))->text(), QStringLiteral("0 ud"));
-        p.control<QToolButton>(QStringLiteral("stock-menos-4"))->click();
+        QCOMPARE(subtituloDe(p, 5), QStringLiteral("0 ud"));
+        QVERIFY(pulsarProducto(p, 4, modulos::DelegadoStock::Zona::Menos));
         QTRY_COMPARE(cuerposDe(p.servidor(), QStringLiteral("/negocio/stock/4/mover")).size(), 1);
-        QTRY_VERIFY(p.control(QStringLiteral("stock-4")));
-        QVERIFY(elegirEnHoja(p, QStringLiteral("stock-4"), QStringLiteral("stock-llegado")));
+        QTRY_VERIFY(!subtituloDe(p, 4).isEmpty());
+        QVERIFY(elegirEnHoja(p, 4, QStringLiteral("stock-llegado")));
         QVERIFY(responderTexto(p, QStringLiteral("1,5")));
         QTRY_COMPARE(cuerposDe(p.servidor(), QStringLiteral("/negocio/stock/4/mover")).size(), 2);
-        QTRY_VERIFY(p.control(QStringLiteral("stock-4")));
-        QVERIFY(elegirEnHoja(p, QStringLiteral("stock-4"), QStringLiteral("stock-restar")));
+        QTRY_VERIFY(!subtituloDe(p, 4).isEmpty());
+        QVERIFY(elegirEnHoja(p, 4, QStringLiteral("stock-restar")));
         QVERIFY(responderTexto(p, QStringLiteral("0")));
         QVERIFY(p.entorno().esperarCalma());
-        QTRY_VERIFY(p.control(QStringLiteral("stock-4")));
-        QVERIFY(elegirEnHoja(p, QStringLiteral("stock-4"), QStringLiteral("stock-restar")));
+        QTRY_VERIFY(!subtituloDe(p, 4).isEmpty());
+        QVERIFY(elegirEnHoja(p, 4, QStringLiteral("stock-restar")));
         QVERIFY(responderTexto(p, QStringLiteral("2")));
         QTRY_COMPARE(cuerposDe(p.servidor(), QStringLiteral("/negocio/stock/4/mover")),
                      (QStringList{R"({"cambio":-1})", R"({"cambio":1.5})", R"({"cambio":-2})"}));
@@ -107,7 +129,7 @@ private Q_SLOTS:
         p.servidor().encolarApi("POST", "/negocio/stock", Guion::json(objeto({{"ok", true}})));
         p.servidor().responderApi("POST", "/negocio/stock/4", Guion::json(objeto({{"ok", true}})));
         p.abrir(QStringLiteral("StockPagina"));
-        QTRY_VERIFY(p.control(QStringLiteral("stock-4")));
+        QTRY_VERIFY(!subtituloDe(p, 4).isEmpty());
         p.control<QPushButton>(QStringLiteral("stock-nuevo"))->click();
         QTRY_VERIFY(p.dialogo(QStringLiteral("producto")));
         QDialog* d = p.dialogo(QStringLiteral("producto"));
@@ -131,8 +153,8 @@ private Q_SLOTS:
         QCOMPARE(cuerposDe(p.servidor(), QStringLiteral("/negocio/stock")).last(),
                  QStringLiteral(R"({"nombre":"Pan de pita","unidad":"ud","minimo":0,"cantidad":0})"));
         QTRY_VERIFY(!p.dialogo(QStringLiteral("producto")));
-        QTRY_VERIFY(p.control(QStringLiteral("stock-4")));
-        QVERIFY(elegirEnHoja(p, QStringLiteral("stock-4"), QStringLiteral("stock-cambiar")));
+        QTRY_VERIFY(!subtituloDe(p, 4).isEmpty());
+        QVERIFY(elegirEnHoja(p, 4, QStringLiteral("stock-cambiar")));
         QTRY_VERIFY(p.dialogo(QStringLiteral("producto")));
         QVERIFY(!p.dialogo(QStringLiteral("producto"))->findChild<QLineEdit*>(QStringLiteral("stock-cantidad")));
         QCOMPARE(p.dialogo(QStringLiteral("producto"))->findChild<QLineEdit*>(QStringLiteral("stock-minimo"))->text(), QStringLiteral("2"));
@@ -148,8 +170,8 @@ private Q_SLOTS:
         p.servidor().responderApi("GET", "/negocio/stock/5/historial",
                                   Guion::json(objeto({{"historial", Json::array({objeto({{"cambio", -3}, {"fecha", "2025-05-05T10:00:00"}})})}})));
         p.abrir(QStringLiteral("StockPagina"));
-        QTRY_VERIFY(p.control(QStringLiteral("stock-5")));
-        QVERIFY(elegirEnHoja(p, QStringLiteral("stock-5"), QStringLiteral("stock-movimientos")));
+        QTRY_VERIFY(!subtituloDe(p, 5).isEmpty());
+        QVERIFY(elegirEnHoja(p, 5, QStringLiteral("stock-movimientos")));
         QTRY_VERIFY(p.control<QListWidget>(QStringLiteral("movimientos")));
         QCOMPARE(p.arriba()->titulo(), QStringLiteral("Cajas"));
         const QString texto = p.control<QListWidget>(QStringLiteral("movimientos"))->item(0)->text();

@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -29,6 +32,136 @@ QString subtituloProducto(const Json& producto)
     if (json::verdad(producto, "bajo"))
         return t(QStringLiteral("{} · queda poco"), {base});
     return base;
+}
+
+// The warning red, readable in light and dark mode.
+void pintarAviso(QLabel* l)
+{
+    QPalette paleta = l->palette();
+    paleta.setColor(QPalette::WindowText, tinta(l, QColor(Colores::rojo)));
+    l->setPalette(paleta);
+}
+
+void ModeloStock::poner(const Json& productos)
+{
+    beginResetModel();
+    productos_ = _lista(productos);
+    endResetModel();
+}
+
+const Json& ModeloStock::producto(int fila) const { return productos_.at(static_cast<std::size_t>(fila)); }
+
+int ModeloStock::filaDe(qint64 id) const
+{
+    for (std::size_t i = 0; i < productos_.size(); ++i)
+        if (json::entero(productos_.at(i), "id") == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ModeloStock::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : static_cast<int>(productos_.size()); }
+
+QVariant ModeloStock::data(const QModelIndex& i, int rol) const
+{
+    if (!i.isValid() || i.row() >= rowCount())
+        return {};
+    const Json& p = producto(i.row());
+    switch (rol) {
+    case Qt::DisplayRole:
+        return json::texto(p, "nombre");
+    case Qt::AccessibleTextRole:
+        return json::texto(p, "nombre") + QStringLiteral(", ") + subtituloProducto(p);
+    case SubtituloRol:
+        return subtituloProducto(p);
+    case BajoRol:
+        return json::verdad(p, "bajo");
+    case ClaveRol:
+        return QStringLiteral("stock-") + json::texto(p, "id");
+    default:
+        return {};
+    }
+}
+
+VistaStock::VistaStock(QWidget* padre) : QListView(padre)
+{
+    // Room under the last card for the floating button.
+    setViewportMargins(0, 0, 0, 96);
+}
+
+namespace {
+constexpr int kAltoStock = 72;
+constexpr int kHuecoStock = 4;
+constexpr int kBotonStock = 36;
+} // namespace
+
+QRect DelegadoStock::zona(const QRect& fila, Zona z)
+{
+    const int y = fila.center().y() - kBotonStock / 2;
+    const QRect mas(fila.right() - 8 - kBotonStock, y, kBotonStock, kBotonStock);
+    if (z == Zona::Mas)
+        return mas;
+    const QRect menos = mas.translated(-kBotonStock - 4, 0);
+    if (z == Zona::Menos)
+        return menos;
+    return fila;
+}
+
+QSize DelegadoStock::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const
+{
+    return {op.rect.width(), kAltoStock};
+}
+
+void DelegadoStock::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
+{
+    const Tema& tema = temaActual();
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF caja = QRectF(op.rect).adjusted(0.5, kHuecoStock + 0.5, -0.5, -kHuecoStock - 0.5);
+    QPainterPath camino;
+    camino.addRoundedRect(caja, 16, 16);
+    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
+    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
+    if (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver))
+        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
+    p->setPen(QPen(borde, 1));
+    p->drawPath(camino);
+
+    const QRect menos = zona(op.rect, Zona::Menos);
+    const QRect texto = QRect(op.rect.left() + 14, op.rect.top() + kHuecoStock + 8, menos.left() - op.rect.left() - 22,
+                              op.rect.height() - 2 * kHuecoStock - 16);
+    const QColor tinta1 = op.palette.color(QPalette::Text);
+    const QColor tinta2 = i.data(ModeloStock::BajoRol).toBool() ? tinta(op.widget, QColor(Colores::rojo))
+                                                                 : op.palette.color(QPalette::PlaceholderText);
+    QFont f = op.font;
+    p->setFont(f);
+    p->setPen(tinta1);
+    const QFontMetrics m(f);
+    p->drawText(QRect(texto.left(), texto.top(), texto.width(), texto.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
+                m.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, texto.width()));
+    p->setPen(tinta2);
+    p->drawText(QRect(texto.left(), texto.center().y(), texto.width(), texto.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
+                m.elidedText(i.data(ModeloStock::SubtituloRol).toString(), Qt::ElideRight, texto.width()));
+    icono(QStringLiteral("remove"), tinta1).paint(p, menos.adjusted(8, 8, -8, -8));
+    icono(QStringLiteral("add"), tinta1).paint(p, zona(op.rect, Zona::Mas).adjusted(8, 8, -8, -8));
+    p->restore();
+}
+
+bool DelegadoStock::editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& op, const QModelIndex& i)
+{
+    if (e->type() == QEvent::MouseButtonRelease) {
+        auto* raton = static_cast<QMouseEvent*>(e);
+        if (raton->button() == Qt::LeftButton && i.isValid()) {
+            const QPoint punto = raton->position().toPoint();
+            Zona z = Zona::Tarjeta;
+            if (zona(op.rect, Zona::Menos).contains(punto))
+                z = Zona::Menos;
+            else if (zona(op.rect, Zona::Mas).contains(punto))
+                z = Zona::Mas;
+            Q_EMIT pulsado(i.row(), z);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(e, m, op, i);
 }
 
 QString tituloMovimiento(const Json& movimiento, const QString& unidad)
@@ -213,18 +346,6 @@ QWidget* HistorialStock::construir(const Json& datos)
 
 } // namespace modulos
 
-namespace {
-
-// The warning red, readable in light and dark mode.
-void pintarAviso(QLabel* l)
-{
-    QPalette paleta = l->palette();
-    paleta.setColor(QPalette::WindowText, tinta(l, QColor(Colores::rojo)));
-    l->setPalette(paleta);
-}
-
-} // namespace
-
 StockPagina::StockPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Stock"), padre), api_(api)
 {
     setObjectName(QStringLiteral("StockPagina"));
@@ -263,49 +384,33 @@ void StockPagina::colocarBoton()
     nuevo_->raise();
 }
 
-QWidget* StockPagina::tarjetaProducto(const Json& producto)
+void StockPagina::pulsar(int fila, modulos::DelegadoStock::Zona zona)
 {
+    if (!modelo_ || fila < 0 || fila >= modelo_->rowCount())
+        return;
+    const Json producto = modelo_->producto(fila);
     const qint64 id = json::entero(producto, "id").value_or(0);
-    const QString clave = QString::number(id);
     QPointer<StockPagina> vivo(this);
-    QPointer<Api> api = api_;
     std::function<void()> recarga = [vivo] {
         if (vivo)
             vivo->recargar();
     };
-    auto* tarjeta = new Tocable([vivo, api, producto, recarga] { lanzar(modulos::_mas(vivo.data(), api, producto, recarga)); });
-    tarjeta->setObjectName(QStringLiteral("stock-") + clave);
-    tarjeta->setAccessibleName(json::texto(producto, "nombre"));
-    ponerClase(tarjeta, "tarjeta");
-    auto* capas = new QHBoxLayout(tarjeta);
-    capas->setContentsMargins(12, 8, 8, 8);
-    auto* columna = new QVBoxLayout;
-    QLabel* nombre = modulos::rotulo(json::texto(producto, "nombre"), false);
-    nombre->setObjectName(QStringLiteral("titulo"));
-    const bool bajo = json::verdad(producto, "bajo");
-    QLabel* sub = modulos::rotulo(modulos::subtituloProducto(producto), false, bajo ? nullptr : "secundario");
-    sub->setObjectName(QStringLiteral("subtitulo"));
-    if (bajo)
-        pintarAviso(sub);
-    columna->addWidget(nombre);
-    columna->addWidget(sub);
-    capas->addLayout(columna, 1);
-    QToolButton* menos = modulos::botonIcono(QStringLiteral("stock-menos-") + clave, QStringLiteral("remove"), QStringLiteral("Restar uno"));
-    QToolButton* mas = modulos::botonIcono(QStringLiteral("stock-mas-") + clave, QStringLiteral("add"), QStringLiteral("Sumar uno"));
-    connect(menos, &QToolButton::clicked, this, [vivo, api, id, recarga] { lanzar(modulos::_mover(vivo.data(), api, id, -1, recarga)); });
-    connect(mas, &QToolButton::clicked, this, [vivo, api, id, recarga] { lanzar(modulos::_mover(vivo.data(), api, id, 1, recarga)); });
-    capas->addWidget(menos);
-    capas->addWidget(mas);
-    return tarjeta;
+    // No busy state: each tap sends its own movement.
+    if (zona == modulos::DelegadoStock::Zona::Menos)
+        lanzar(modulos::_mover(vivo.data(), api_, id, -1, recarga));
+    else if (zona == modulos::DelegadoStock::Zona::Mas)
+        lanzar(modulos::_mover(vivo.data(), api_, id, 1, recarga));
+    else
+        lanzar(modulos::_mas(vivo.data(), api_, producto, recarga));
 }
 
 QWidget* StockPagina::construir(const Json& datos)
 {
-    auto* lista = new Lista(QMargins(16, 16, 16, 96));
-    lista->setObjectName(QStringLiteral("stock"));
-    lista->columna()->setSpacing(8);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* cuerpo = new QWidget;
+    cuerpo->setObjectName(QStringLiteral("stock"));
+    auto* columna = new QVBoxLayout(cuerpo);
+    columna->setContentsMargins(16, 16, 16, 0);
+    columna->setSpacing(8);
     const Json& bajos = json::en(datos, "bajos");
     if (bajos.is_number() && bajos.get<double>() > 0) {
         auto* aviso = new Texto;
@@ -314,19 +419,37 @@ QWidget* StockPagina::construir(const Json& datos)
         QFont negrita = aviso->font();
         negrita.setBold(true);
         aviso->setFont(negrita);
-        pintarAviso(aviso);
-        lista->anadir(aviso);
+        modulos::pintarAviso(aviso);
+        columna->addWidget(aviso);
     }
     const Json productos = modulos::_lista(json::en(datos, "productos"));
     if (productos.empty()) {
         auto* vacio = new Vacio(QStringLiteral("Apunta lo que gastas (pan, bebidas, cajas…) y te avisamos cuando quede poco."),
                                 QStringLiteral("inventory_2"));
         vacio->setObjectName(QStringLiteral("sin-productos"));
-        lista->anadir(vacio);
+        columna->addWidget(vacio);
+        columna->addStretch(1);
     }
-    for (const Json& p : productos)
-        lista->anadir(tarjetaProducto(p));
-    lista->columna()->addStretch(1);
+    modelo_ = new modulos::ModeloStock(cuerpo);
+    modelo_->poner(productos);
+    auto* vista = new modulos::VistaStock;
+    vista->setObjectName(QStringLiteral("productos"));
+    vista->setAccessibleName(t(QStringLiteral("Stock")));
+    vista->setModel(modelo_);
+    auto* delegado = new modulos::DelegadoStock(vista);
+    vista->setItemDelegate(delegado);
+    vista->setUniformItemSizes(true);
+    vista->setFrameShape(QFrame::NoFrame);
+    vista->setSelectionMode(QAbstractItemView::NoSelection);
+    vista->setMouseTracking(true);
+    vista->setAttribute(Qt::WA_Hover);
+    vista->setAutoFillBackground(false);
+    vista->viewport()->setAutoFillBackground(false);
+    vista->setVisible(!productos.empty());
+    connect(delegado, &modulos::DelegadoStock::pulsado, this, &StockPagina::pulsar);
+    // Enter on a card opens its sheet, as a tap does.
+    connect(vista, &QListView::activated, this, [this](const QModelIndex& i) { pulsar(i.row(), modulos::DelegadoStock::Zona::Tarjeta); });
+    columna->addWidget(vista, 1);
     nuevo_->raise();
-    return lista;
+    return cuerpo;
 }
