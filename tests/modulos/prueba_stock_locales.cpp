@@ -114,8 +114,15 @@ private Q_SLOTS:
         QTRY_VERIFY(!subtituloDe(p, 4).isEmpty());
         QVERIFY(elegirEnHoja(p, 4, QStringLiteral("stock-restar")));
         QVERIFY(responderTexto(p, QStringLiteral("2")));
+        QTRY_COMPARE(cuerposDe(p.servidor(), QStringLiteral("/negocio/stock/4/mover")).size(), 3);
+        // "+" on the current card adds one, as its button does.
+        QTRY_VERIFY(!subtituloDe(p, 4).isEmpty());
+        auto* vista = p.control<QListView>(QStringLiteral("productos"));
+        vista->setCurrentIndex(vista->model()->index(0, 0));
+        vista->setFocus();
+        QTest::keyClick(vista, Qt::Key_Plus);
         QTRY_COMPARE(cuerposDe(p.servidor(), QStringLiteral("/negocio/stock/4/mover")),
-                     (QStringList{R"({"cambio":-1})", R"({"cambio":1.5})", R"({"cambio":-2})"}));
+                     (QStringList{R"({"cambio":-1})", R"({"cambio":1.5})", R"({"cambio":-2})", R"({"cambio":1})"}));
         QVERIFY(p.soltar());
     }
 

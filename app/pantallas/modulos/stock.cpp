@@ -3,7 +3,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -162,6 +165,31 @@ bool DelegadoStock::editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOp
         }
     }
     return QStyledItemDelegate::editorEvent(e, m, op, i);
+}
+
+bool DelegadoStock::helpEvent(QHelpEvent* e, QAbstractItemView* vista, const QStyleOptionViewItem& op, const QModelIndex& i)
+{
+    if (e->type() == QEvent::ToolTip) {
+        if (zona(op.rect, Zona::Menos).contains(e->pos())) {
+            QToolTip::showText(e->globalPos(), t(QStringLiteral("Restar uno")), vista);
+            return true;
+        }
+        if (zona(op.rect, Zona::Mas).contains(e->pos())) {
+            QToolTip::showText(e->globalPos(), t(QStringLiteral("Sumar uno")), vista);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(e, vista, op, i);
+}
+
+void VistaStock::keyPressEvent(QKeyEvent* e)
+{
+    const QModelIndex i = currentIndex();
+    if (i.isValid() && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
+        Q_EMIT tecla(i.row(), e->key() == Qt::Key_Plus ? DelegadoStock::Zona::Mas : DelegadoStock::Zona::Menos);
+        return;
+    }
+    QListView::keyPressEvent(e);
 }
 
 QString tituloMovimiento(const Json& movimiento, const QString& unidad)
@@ -447,6 +475,7 @@ QWidget* StockPagina::construir(const Json& datos)
     vista->viewport()->setAutoFillBackground(false);
     vista->setVisible(!productos.empty());
     connect(delegado, &modulos::DelegadoStock::pulsado, this, &StockPagina::pulsar);
+    connect(vista, &modulos::VistaStock::tecla, this, &StockPagina::pulsar);
     // Enter on a card opens its sheet, as a tap does.
     connect(vista, &QListView::activated, this, [this](const QModelIndex& i) { pulsar(i.row(), modulos::DelegadoStock::Zona::Tarjeta); });
     columna->addWidget(vista, 1);

@@ -52,6 +52,8 @@ public:
     static QRect zona(const QRect& fila, Zona z);
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
+    // The two buttons' tooltips, as a button of their own would have.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* vista, const QStyleOptionViewItem& op, const QModelIndex& i) override;
 
 Q_SIGNALS:
     void pulsado(int fila, modulos::DelegadoStock::Zona zona);
@@ -65,6 +67,13 @@ class VistaStock : public QListView {
     Q_OBJECT
 public:
     explicit VistaStock(QWidget* padre = nullptr);
+
+Q_SIGNALS:
+    // "+" and "-" on the current card move it by one unit, as its buttons do.
+    void tecla(int fila, modulos::DelegadoStock::Zona zona);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 class DialogoProducto : public DialogoModulos {
