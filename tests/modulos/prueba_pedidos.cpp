@@ -272,6 +272,29 @@ private Q_SLOTS:
         QVERIFY(p.soltar());
     }
 
+    // Switching delivery off and going back sends nothing, and the orders do not reload.
+    void domicilioSinGuardar()
+    {
+        PantallaPrueba p;
+        const Json domicilio = objeto({{"disponible", true}, {"activo", true}});
+        p.servidor().responderApi("GET", "/negocio/pedidos", Guion::json(objeto({{"ok", true}, {"domicilio", domicilio}})));
+        p.abrir(QStringLiteral("PedidosPagina"));
+        QTRY_VERIFY(p.control(QStringLiteral("pedidos-domicilio")));
+        qobject_cast<Tocable*>(p.control(QStringLiteral("pedidos-domicilio")))->tocar();
+        QTRY_VERIFY(qobject_cast<DomicilioPagina*>(p.arriba()));
+        auto* pagina = qobject_cast<DomicilioPagina*>(p.arriba());
+        QTRY_VERIFY(p.control<QAbstractButton>(QStringLiteral("domicilio-activo")));
+        p.control<QAbstractButton>(QStringLiteral("domicilio-activo"))->click();
+        QCOMPARE(json::verdad(pagina->cuerpo(), "activo"), false);
+        QCOMPARE(pagina->zonas(), 1);
+        pagina->alVolver();
+        QTRY_VERIFY(!qobject_cast<DomicilioPagina*>(p.arriba()));
+        QVERIFY(p.entorno().esperarCalma());
+        QCOMPARE(p.servidor().recibidasDe("POST", QStringLiteral("/negocio/domicilio")).size(), 0);
+        QCOMPARE(p.servidor().recibidasDe("GET", QStringLiteral("/negocio/pedidos")).size(), 1);
+        QVERIFY(p.soltar());
+    }
+
     // The delivery row is only for who may change the settings, where delivery is offered.
     void filaDeDomicilioPorPermiso_data()
     {

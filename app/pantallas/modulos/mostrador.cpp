@@ -100,7 +100,7 @@ QWidget* MostradorPagina::acciones(const Json& datos)
         flujo->addWidget(b);
     }
     if (json::verdad(puede, "sellar")) {
-        QPushButton* b = modulos::boton(QStringLiteral("mostrador-sellar"), QStringLiteral("Poner un sello"), QStringLiteral("loyalty"), "contorno");
+        QPushButton* b = modulos::boton(QStringLiteral("mostrador-sellar"), QStringLiteral("Poner un sello"), QStringLiteral("loyalty"), "tonal");
         connect(b, &QPushButton::clicked, this, [vivo, api] {
             lanzar(modulos::abrirDelMostrador(vivo, api, QStringLiteral("FidelizacionPagina"), Json{{"codigo", nullptr}}));
         });
@@ -108,7 +108,7 @@ QWidget* MostradorPagina::acciones(const Json& datos)
     }
     if (json::verdad(puede, "bonos")) {
         QPushButton* b = modulos::boton(QStringLiteral("mostrador-bonos"), QStringLiteral("Gastar un bono"), QStringLiteral("card_giftcard"),
-                                        "contorno");
+                                        "tonal");
         connect(b, &QPushButton::clicked, this, [vivo, api] {
             lanzar(modulos::abrirDelMostrador(vivo, api, QStringLiteral("BonosPagina"), Json::object()));
         });
