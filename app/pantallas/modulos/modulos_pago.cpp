@@ -10,6 +10,7 @@
 
 #include "ayudas.h"
 #include "fechas.h"
+#include "formato.h"
 #include "idioma.h"
 #include "pantallas/ajustes/ajustes_mas.h"
 #include "reloj.h"
@@ -98,6 +99,44 @@ QString horas(const Json& minutos)
     if (resto == 0)
         return QString::number(enteras) + QStringLiteral(" h");
     return QString::number(enteras) + QStringLiteral(" h ") + QString::number(resto) + QStringLiteral(" min");
+}
+
+QString _importe(const Json& valor)
+{
+    if (!valor.is_number())
+        return {};
+    if (const auto entero = json::entero(valor))
+        return QString::number(*entero);
+    QString texto = QString::number(valor.get<double>(), 'f', 2);
+    if (texto.endsWith(QLatin1Char('0')))
+        texto.chop(1);
+    return conComa(texto);
+}
+
+QString cifra(const Json& valor)
+{
+    if (!valor.is_number())
+        return QStringLiteral("0");
+    if (const auto entero = json::entero(valor))
+        return QString::number(*entero);
+    QString texto = QString::number(valor.get<double>(), 'f', 3);
+    while (texto.endsWith(QLatin1Char('0')))
+        texto.chop(1);
+    if (texto.endsWith(QLatin1Char('.')))
+        texto.chop(1);
+    if (texto == QLatin1String("-0"))
+        texto = QStringLiteral("0");
+    return conComa(texto);
+}
+
+NumeroTecleado numeroTecleado(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return {};
+    const std::optional<double> n = numeroDe(texto);
+    if (!n)
+        return {std::nullopt, true};
+    return {n, false};
 }
 
 RangoFechaHora rangoFechaHora(const QDateTime& ahora, const std::optional<QDateTime>& inicial, bool pasado)

@@ -33,6 +33,20 @@ QString _periodo(const Json& mapa);
 // Minutes as "2 h 5 min", or "8 h" when there is no remainder; anything but a number counts 0.
 QString horas(const Json& minutos);
 
+// An amount put into a field: empty for anything but a number; a whole number with no decimals; any
+// other with two decimals, one final zero dropped ("2,5", "2,05"), with the language's decimal sign.
+QString _importe(const Json& valor);
+// A quantity shown: null gives "0"; rounded to three decimals, trailing zeros (and the sign) dropped,
+// with the language's decimal sign ("2,5", "0,125", "1").
+QString cifra(const Json& valor);
+// A typed number ("1,5", "1.5", "1.500"): nothing for a blank text; an error when it does not read.
+struct NumeroTecleado {
+    std::optional<double> valor;
+    bool roto = false;
+};
+NumeroTecleado numeroTecleado(const QString& texto);
+// The message of a typed number that does not read.
+inline constexpr const char* kNumeroRoto = "Escribe un número, por ejemplo 1,5.";
 
 // The range of days and the opening moment of `_elegirFechaHora`, from the clock's `ahora`.
 struct RangoFechaHora {

@@ -138,6 +138,7 @@ void DialogoModulos::anadir(const QString& etiqueta, QWidget* campo)
 
 #include <QPointer>
 
+#include "ayudas.h"
 #include "widgets/hoja.h"
 
 namespace modulos {
@@ -151,6 +152,59 @@ QCoro::Task<bool> aceptado(QDialog* dialogo)
         co_return false;
     vivo->deleteLater();
     co_return r == QDialog::Accepted;
+}
+
+QCoro::Task<bool> guardarConDialogo(QDialog* dialogo, QWidget* contexto, EnvioDialogo envio, QString hecho)
+{
+    QPointer<QDialog> d(dialogo);
+    QPointer<QWidget> vivo(contexto);
+    while (d) {
+        QCoro::Task<int> espera = esperarDialogo(d);
+        const int r = co_await espera;
+        if (!d)
+            co_return false;
+        if (r != QDialog::Accepted || !montada(vivo)) {
+            d->deleteLater();
+            co_return false;
+        }
+        std::optional<QCoro::Task<Json>> tarea = envio();
+        if (!tarea)
+            continue;
+        QCoro::Task<std::optional<Json>> intento = intentar(vivo, std::move(*tarea), hecho);
+        const std::optional<Json> hechoBien = co_await intento;
+        if (hechoBien) {
+            if (d)
+                d->deleteLater();
+            co_return true;
+        }
+        // Refused: the same dialog opens again, with what was typed, while the page is shown.
+        if (!montada(vivo)) {
+            if (d)
+                d->deleteLater();
+            co_return false;
+        }
+    }
+    co_return false;
+}
+
+QCoro::Task<QString> elegirEnHoja(QWidget* contexto, QString nombre, QString cabecera, QList<QPair<QString, QString>> opciones)
+{
+    auto* hoja = new Hoja(contexto);
+    hoja->setObjectName(nombre);
+    if (!cabecera.isEmpty())
+        hoja->cuerpo()->addWidget(rotulo(cabecera, false, "tituloMedio"));
+    for (const auto& [clave, texto] : opciones) {
+        QPushButton* b = boton(clave, texto, {}, "texto");
+        const std::string valor = json::s(clave);
+        QObject::connect(b, &QPushButton::clicked, hoja, [hoja, valor] { hoja->terminar(valor); });
+        hoja->cuerpo()->addWidget(b);
+    }
+    QPointer<Hoja> h(hoja);
+    QCoro::Task<Json> eleccion = hoja->mostrar();
+    const Json elegido = co_await eleccion;
+    if (h)
+        h->deleteLater();
+    co_return elegido.is_string() ? json::comoTexto(elegido) : QString();
 }
 
 QCoro::Task<std::optional<int>> elegirUno(QWidget* contexto, QString nombre, QString titulo, QStringList opciones)

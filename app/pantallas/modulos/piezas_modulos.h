@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <functional>
 
+#include "json.h"
+
 class QFrame;
 class QVBoxLayout;
 
@@ -55,6 +57,16 @@ namespace modulos {
 // Opens a dialog and waits for it; true when it was accepted. The dialog goes on the next turn of the
 // event loop, so the caller reads its choices right after.
 QCoro::Task<bool> aceptado(QDialog* dialogo);
+
+// Opens a form dialog until its save succeeds or the person cancels: a refused save (or one whose
+// values do not read: `envio` gives nothing after saying why) opens it again with what was typed.
+// True once saved; the dialog goes away either way.
+using EnvioDialogo = std::function<std::optional<QCoro::Task<Json>>()>;
+QCoro::Task<bool> guardarConDialogo(QDialog* dialogo, QWidget* contexto, EnvioDialogo envio, QString hecho);
+
+// A bottom sheet of choices, each a key and our text, under an optional heading shown as it is; the
+// key chosen, or empty when dismissed.
+QCoro::Task<QString> elegirEnHoja(QWidget* contexto, QString nombre, QString cabecera, QList<QPair<QString, QString>> opciones);
 
 // A simple choice dialog: one button per option ("opcion-0", "opcion-1"...); the index chosen, or
 // nothing when dismissed.

@@ -1,6 +1,7 @@
 #include "pantallas/modulos/servidor.h"
 
 #include <QUrl>
+#include <cmath>
 
 #include "api.h"
 #include "pantallas/modulos/modulos_pago.h"
@@ -147,6 +148,106 @@ QCoro::Task<Json> apuntarFichaje(Api& api, qint64 persona, QString tipo, QDateTi
     cuerpo["at"] = json::s(_fechaHora(at));
     cuerpo["nota"] = json::s(nota.trimmed());
     return enviarModulos(api, QStringLiteral("/negocio/fichajes"), std::move(cuerpo));
+}
+
+namespace {
+
+QCoro::Task<Json> leerMapaModulos(Api& api, QString ruta)
+{
+    QCoro::Task<Json> carga = api.get(std::move(ruta));
+    Json r = co_await carga;
+    if (!r.is_object())
+        throw ApiError(Api::mensajeDe(Json::object(), 200), 200);
+    co_return r;
+}
+
+// A number as the server reads it: whole values without decimals.
+Json numeroModulos(double v)
+{
+    if (std::isfinite(v) && v == std::trunc(v) && std::abs(v) < 1e15)
+        return static_cast<qint64>(v);
+    return v;
+}
+
+} // namespace
+
+QCoro::Task<Json> pedidos(Api& api) { return leerMapaModulos(api, QStringLiteral("/negocio/pedidos")); }
+
+QCoro::Task<Json> estadoPedido(Api& api, qint64 id, QString estado)
+{
+    return enviarModulos(api, rutaNegocio(QStringLiteral("pedidos"), id, QStringLiteral("/estado")), Json{{"estado", json::s(estado)}});
+}
+
+QCoro::Task<Json> llegadaPedido(Api& api, qint64 id, std::optional<int> mas, QString hora)
+{
+    Json cuerpo = Json::object();
+    if (mas)
+        cuerpo["mas"] = *mas;
+    else
+        cuerpo["hora"] = json::s(hora);
+    return enviarModulos(api, rutaNegocio(QStringLiteral("pedidos"), id, QStringLiteral("/llegada")), std::move(cuerpo));
+}
+
+QCoro::Task<Json> llegandoPedido(Api& api, qint64 id)
+{
+    return enviarModulos(api, rutaNegocio(QStringLiteral("pedidos"), id, QStringLiteral("/llegando")), Json::object());
+}
+
+QCoro::Task<Json> guardarDomicilio(Api& api, Json cuerpo)
+{
+    return enviarModulos(api, QStringLiteral("/negocio/domicilio"), std::move(cuerpo));
+}
+
+QCoro::Task<Json> mostrador(Api& api) { return leerMapaModulos(api, QStringLiteral("/negocio/mostrador")); }
+
+QCoro::Task<Json> estadoReserva(Api& api, qint64 id, QString estado)
+{
+    return enviarModulos(api, QStringLiteral("/reservas/") + segmentoModulos(id), Json{{"estado", json::s(estado)}});
+}
+
+QCoro::Task<Json> stock(Api& api) { return leerMapaModulos(api, QStringLiteral("/negocio/stock")); }
+
+QCoro::Task<Json> guardarProducto(Api& api, std::optional<qint64> id, QString nombre, QString unidad, double minimo, double cantidad)
+{
+    Json cuerpo = Json::object();
+    cuerpo["nombre"] = json::s(nombre.trimmed());
+    cuerpo["unidad"] = json::s(unidad.trimmed());
+    cuerpo["minimo"] = numeroModulos(minimo);
+    // A quantity moves only through movements once the product exists.
+    if (!id)
+        cuerpo["cantidad"] = numeroModulos(cantidad);
+    return enviarModulos(api, id ? rutaNegocio(QStringLiteral("stock"), *id) : QStringLiteral("/negocio/stock"), std::move(cuerpo));
+}
+
+QCoro::Task<Json> moverStock(Api& api, qint64 id, double cambio)
+{
+    return enviarModulos(api, rutaNegocio(QStringLiteral("stock"), id, QStringLiteral("/mover")), Json{{"cambio", numeroModulos(cambio)}});
+}
+
+QCoro::Task<Json> borrarProducto(Api& api, qint64 id)
+{
+    return enviarModulos(api, rutaNegocio(QStringLiteral("stock"), id, QStringLiteral("/borrar")), Json::object());
+}
+
+QCoro::Task<Json> historialStock(Api& api, qint64 id)
+{
+    return leerMapaModulos(api, rutaNegocio(QStringLiteral("stock"), id, QStringLiteral("/historial")));
+}
+
+QCoro::Task<Json> locales(Api& api) { return leerMapaModulos(api, QStringLiteral("/negocio/locales")); }
+
+QCoro::Task<Json> guardarLocal(Api& api, std::optional<qint64> id, QString nombre, QString direccion, QString telefono)
+{
+    Json cuerpo = Json::object();
+    cuerpo["nombre"] = json::s(nombre.trimmed());
+    cuerpo["direccion"] = json::s(direccion.trimmed());
+    cuerpo["telefono"] = json::s(telefono.trimmed());
+    return enviarModulos(api, id ? rutaNegocio(QStringLiteral("locales"), *id) : QStringLiteral("/negocio/locales"), std::move(cuerpo));
+}
+
+QCoro::Task<Json> quitarLocal(Api& api, qint64 id)
+{
+    return enviarModulos(api, rutaNegocio(QStringLiteral("locales"), id, QStringLiteral("/quitar")), Json::object());
 }
 
 QString rutaRegistro(const QString& mes)

@@ -69,6 +69,34 @@ QCoro::Task<Json> fijarSitio(Api& api, double lat, double lng, int radio, std::o
 QCoro::Task<Json> quitarSitio(Api& api, QString local);
 QCoro::Task<Json> apuntarFichaje(Api& api, qint64 persona, QString tipo, QDateTime at, QString nota);
 
+// ---- Orders, home delivery and the counter
+//   GET  /negocio/pedidos, POST /negocio/pedidos/{id}/estado {estado}, /negocio/pedidos/{id}/llegada
+//        {mas} or {hora}, /negocio/pedidos/{id}/llegando, POST /negocio/domicilio
+//   GET  /negocio/mostrador, POST /reservas/{id} {estado}
+QCoro::Task<Json> pedidos(Api& api);
+QCoro::Task<Json> estadoPedido(Api& api, qint64 id, QString estado);
+// `mas` minutes later (10 or 20), or at `hora` ("HH:MM").
+QCoro::Task<Json> llegadaPedido(Api& api, qint64 id, std::optional<int> mas, QString hora);
+QCoro::Task<Json> llegandoPedido(Api& api, qint64 id);
+QCoro::Task<Json> guardarDomicilio(Api& api, Json cuerpo);
+QCoro::Task<Json> mostrador(Api& api);
+QCoro::Task<Json> estadoReserva(Api& api, qint64 id, QString estado);
+
+// ---- Stock and premises
+//   GET /negocio/stock, POST /negocio/stock {nombre, unidad, minimo, cantidad}, /negocio/stock/{id}
+//   {nombre, unidad, minimo}, /negocio/stock/{id}/mover {cambio}, /negocio/stock/{id}/borrar,
+//   GET /negocio/stock/{id}/historial; GET /negocio/locales, POST /negocio/locales[/{id}]
+//   {nombre, direccion, telefono}, POST /negocio/locales/{id}/quitar
+QCoro::Task<Json> stock(Api& api);
+QCoro::Task<Json> guardarProducto(Api& api, std::optional<qint64> id, QString nombre, QString unidad, double minimo,
+                                  double cantidad);
+QCoro::Task<Json> moverStock(Api& api, qint64 id, double cambio);
+QCoro::Task<Json> borrarProducto(Api& api, qint64 id);
+QCoro::Task<Json> historialStock(Api& api, qint64 id);
+QCoro::Task<Json> locales(Api& api);
+QCoro::Task<Json> guardarLocal(Api& api, std::optional<qint64> id, QString nombre, QString direccion, QString telefono);
+QCoro::Task<Json> quitarLocal(Api& api, qint64 id);
+
 // Where the month's time record is downloaded, and the name it opens under.
 QString rutaRegistro(const QString& mes);
 QString nombreRegistro(const QString& mes);
