@@ -191,6 +191,7 @@ private Q_SLOTS:
         QTRY_VERIFY(p->control(QStringLiteral("control-tarea-7")));
         QVERIFY(!p->control(QStringLiteral("control-proceso-render")));
         QVERIFY(!p->control(QStringLiteral("control-copias-true")));
+        QVERIFY(grupoAbierto(QStringLiteral("control-videos-true")));
     }
 
     // Switching off asks first; the answer's row is put in place without a reload.
@@ -219,7 +220,8 @@ private Q_SLOTS:
         d->findChild<QPushButton*>(QStringLiteral("si"))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Apagado."));
         QCOMPARE(cambios().first().cuerpo, QByteArray(R"({"tipo":"proceso","id":"render","activo":false})"));
-        QTRY_VERIFY(!p->control(QStringLiteral("control-proceso-render"))->findChild<Interruptor*>(QStringLiteral("interruptor"))->isChecked());
+        QTRY_VERIFY(p->control(QStringLiteral("control-proceso-render"))
+                    && !p->control(QStringLiteral("control-proceso-render"))->findChild<Interruptor*>(QStringLiteral("interruptor"))->isChecked());
         // Open as it was: the state is remembered across the rebuild.
         QVERIFY(grupoAbierto(QStringLiteral("control-videos-false")));
         QCOMPARE(p->servidor().recibidasDe("GET", "/equipo/control").size(), 1);
@@ -277,6 +279,7 @@ private Q_SLOTS:
         QTRY_VERIFY(p->control(QStringLiteral("whatsapp")));
         QVERIFY(!p->control(QStringLiteral("whatsapp-vincular")));
         auto* modo = p->control<QComboBox>(QStringLiteral("control-modo"));
+        QPointer<QComboBox> viejo(modo);
         QCOMPARE(modo->currentText(), QStringLiteral("Contesta solo"));
         // The current mode asks nothing and sends nothing.
         modo->activated(0);
@@ -293,14 +296,18 @@ private Q_SLOTS:
         d->findChild<QPushButton*>(QStringLiteral("si"))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Hecho."));
         QCOMPARE(cambios(QStringLiteral("/equipo/control/whatsapp")).first().cuerpo, QByteArray(R"({"modo":"aviso"})"));
-        QTRY_COMPARE(p->control<QComboBox>(QStringLiteral("control-modo"))->currentText(), QStringLiteral("Solo avisa"));
+        // The card is built again from the stored answer.
+        QTRY_VERIFY(!viejo && p->control<QComboBox>(QStringLiteral("control-modo")));
+        QCOMPARE(p->control<QComboBox>(QStringLiteral("control-modo"))->currentText(), QStringLiteral("Solo avisa"));
+        QTRY_VERIFY(p->control<Interruptor>(QStringLiteral("control-nuevos")));
 
         // An answer without the map leaves the card as it was; the switch's own message shows.
         p->servidor().responderApi("POST", "/equipo/control/whatsapp", Guion::json({{"ok", true}, {"mensaje", "No se dice."}}));
         p->control<Interruptor>(QStringLiteral("control-nuevos"))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Atiende también a los contactos nuevos."));
         QCOMPARE(cambios(QStringLiteral("/equipo/control/whatsapp")).last().cuerpo, QByteArray(R"({"modo":"aviso","atender_nuevos":true})"));
-        QTRY_VERIFY(!p->control<Interruptor>(QStringLiteral("control-nuevos"))->isChecked());
+        QTRY_VERIFY(p->control<Interruptor>(QStringLiteral("control-nuevos")));
+        QVERIFY(!p->control<Interruptor>(QStringLiteral("control-nuevos"))->isChecked());
     }
 
     void modoDesconocidoSinSeleccion()
