@@ -9,7 +9,9 @@
 #include "pantallas/admin/cuentas.h"
 #include "pantallas/admin/hub.h"
 #include "pantallas/admin/servicio_admin.h"
+#include "pantallas/admin/tablero_zona.h"
 #include "pantallas/admin/usuarios.h"
+#include "pantallas/asistente/control.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
 #include "widgets/marco.h"
@@ -92,6 +94,27 @@ private Q_SLOTS:
         cuenta->cargador()->contenido()->findChild<QPushButton*>(QStringLiteral("admin-cuenta-reabrir"))->click();
         QTRY_VERIFY(marco->mensajero()->mostrando());
         QCOMPARE(marco->mensajero()->texto(), Idioma::t(QString::fromUtf8(demo::kNoSeGuarda)));
+    }
+
+    void consola()
+    {
+        auto* c = new ControlPagina(api);
+        marco->navegador()->meter(c);
+        QTRY_VERIFY(c->respuesta());
+        for (const char* nombre : {"servidor", "whatsapp", "servidor-certificados", "control-leads-false", "control-copias-false"})
+            QVERIFY2(c->findChild<QWidget*>(QString::fromLatin1(nombre)), nombre);
+    }
+
+    void tablero()
+    {
+        auto* t = mostrar(new TableroZonaPagina(api));
+        QVERIFY(!t->cargador()->error());
+        QVERIFY(t->cargador()->contenido()->findChild<Tocable*>(QStringLiteral("tablero-601")));
+        QVERIFY(t->cargador()->contenido()->findChild<Tocable*>(QStringLiteral("tablero-605")));
+        t->elegirZona(QStringLiteral("sur"));
+        QTRY_VERIFY(t->cargador()->hayDatos());
+        QVERIFY(!t->cargador()->error());
+        QVERIFY(!t->cargador()->contenido()->findChild<QWidget*>(QStringLiteral("atascadas")));
     }
 };
 

@@ -286,14 +286,8 @@ QCoro::Task<> AdminCuentaPagina::editar(Json cuenta)
 {
     QPointer<AdminCuentaPagina> vivo(this);
     auto* d = new QDialog(this);
-    d->setObjectName(QStringLiteral("admin-cuenta-dialogo"));
-    d->setWindowTitle(t(QStringLiteral("Datos de la cuenta")));
-    auto* capas = new QVBoxLayout(d);
-    capas->setContentsMargins(24, 24, 24, 16);
-    capas->setSpacing(8);
-    auto* titulo = new Texto(QStringLiteral("Datos de la cuenta"), d);
-    titulo->setFont(fuenteTema(20, QFont::Bold));
-    capas->addWidget(titulo);
+    QVBoxLayout* capas = admin::dialogoEdicion(d, QStringLiteral("admin-cuenta-dialogo"), QStringLiteral("Datos de la cuenta"),
+                                               QStringLiteral("admin-cuenta"));
     QList<QLineEdit*> campos;
     for (const auto& [clave, etiqueta] : {std::pair{"nombre", "Nombre o empresa"}, std::pair{"nif", "NIF / CIF"},
                                           std::pair{"email", "Correo"}, std::pair{"telefono", "Teléfono"}}) {
@@ -306,7 +300,7 @@ QCoro::Task<> AdminCuentaPagina::editar(Json cuenta)
         capas->addWidget(campo);
         campos << campo;
     }
-    capas->addWidget(admin::botonesGuardar(d, QStringLiteral("admin-cuenta")));
+    capas->addStretch(1);
 
     QCoro::Task<std::optional<Json>> pedido = cuerpoDe(d, [campos] {
         return admin::cuerpoCuenta(campos.at(0)->text(), campos.at(1)->text(), campos.at(2)->text(), campos.at(3)->text());

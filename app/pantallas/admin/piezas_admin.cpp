@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -238,6 +239,29 @@ QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QStri
     if (clase)
         ponerClase(b, clase);
     return b;
+}
+
+QVBoxLayout* dialogoEdicion(QDialog* dialogo, const QString& nombre, const QString& titulo, const QString& prefijo)
+{
+    dialogo->setObjectName(nombre);
+    dialogo->setWindowTitle(t(titulo));
+    auto* capas = new QVBoxLayout(dialogo);
+    capas->setContentsMargins(24, 24, 24, 16);
+    capas->setSpacing(12);
+    auto* cabeza = new Texto(titulo, dialogo);
+    cabeza->setFont(fuenteTema(20, QFont::Bold));
+    capas->addWidget(cabeza);
+    auto* zona = new QScrollArea(dialogo);
+    zona->setWidgetResizable(true);
+    zona->setFrameShape(QFrame::NoFrame);
+    auto* dentro = new QWidget;
+    auto* col = new QVBoxLayout(dentro);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(8);
+    zona->setWidget(dentro);
+    capas->addWidget(zona, 1);
+    capas->addWidget(botonesGuardar(dialogo, prefijo));
+    return col;
 }
 
 QWidget* botonesGuardar(QDialog* dialogo, const QString& prefijo)

@@ -75,6 +75,9 @@ QFrame* tarjetaRegistro(const QString& nombre, const QString& titulo, const QStr
 Lista* listaAdmin();
 // A wide button of a page: filled, or with a component style ("contorno", "textoPeligro").
 QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QString& icono, const char* clase = nullptr);
+// An edit dialog's frame: its name, its title on top, a scrolling column (returned; its widget is
+// the parent for the fields) and "Cancelar" / "Guardar" named after `prefijo` at the foot.
+QVBoxLayout* dialogoEdicion(QDialog* dialogo, const QString& nombre, const QString& titulo, const QString& prefijo);
 // "Cancelar" and "Guardar" at the foot of an edit dialog, named `prefijo` + "-cancelar" / "-guardar".
 QWidget* botonesGuardar(QDialog* dialogo, const QString& prefijo);
 

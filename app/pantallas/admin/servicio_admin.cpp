@@ -140,25 +140,11 @@ QString textoFechaServicio(bool stripe, const std::optional<QDate>& fecha)
 
 DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog(padre), servicio_(servicio), e_(eleccionServicio(servicio))
 {
-    setObjectName(QStringLiteral("admin-servicio-dialogo"));
-    setWindowTitle(t(QStringLiteral("Editar servicio")));
     const bool stripe = json::verdad(servicio, "stripe");
     const Json& opciones = json::mapa(servicio, "opciones");
-
-    auto* capas = new QVBoxLayout(this);
-    capas->setContentsMargins(24, 24, 24, 16);
-    capas->setSpacing(12);
-    auto* titulo = new Texto(QStringLiteral("Editar servicio"), this);
-    titulo->setFont(fuenteTema(20, QFont::Bold));
-    capas->addWidget(titulo);
-
-    auto* zona = new QScrollArea(this);
-    zona->setWidgetResizable(true);
-    zona->setFrameShape(QFrame::NoFrame);
-    auto* dentro = new QWidget(zona);
-    auto* col = new QVBoxLayout(dentro);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(6);
+    QVBoxLayout* col = dialogoEdicion(this, QStringLiteral("admin-servicio-dialogo"), QStringLiteral("Editar servicio"),
+                                      QStringLiteral("admin-servicio"));
+    QWidget* dentro = col->parentWidget();
 
     col->addWidget(etiquetaServicioAdmin(QStringLiteral("Nombre")));
     auto* nombre = new QLineEdit(e_.nombre, dentro);
@@ -262,10 +248,6 @@ DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog
         fecha_->setFocusPolicy(Qt::StrongFocus);
     col->addWidget(fecha_);
     col->addStretch(1);
-    zona->setWidget(dentro);
-    capas->addWidget(zona, 1);
-
-    capas->addWidget(botonesGuardar(this, QStringLiteral("admin-servicio")));
     resize(460, 640);
 }
 

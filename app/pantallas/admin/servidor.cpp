@@ -101,3 +101,26 @@ QCoro::Task<Json> servicio(Api& api, qint64 id)
 }
 
 } // namespace admin
+
+namespace admin {
+
+QString rutaTablero(const std::optional<QString>& zona)
+{
+    QString r = QStringLiteral("/equipo/tablero");
+    if (zona)
+        r += QStringLiteral("?zona=") + QString::fromLatin1(QUrl::toPercentEncoding(*zona));
+    return r;
+}
+
+QString rutaAsignar(qint64 peticion)
+{
+    return QStringLiteral("/equipo/tablero/peticiones/") + segmentoAdmin(peticion) + QStringLiteral("/asignar");
+}
+
+QCoro::Task<Json> tablero(Api& api, std::optional<QString> zona)
+{
+    QCoro::Task<Json> carga = leerAdmin(api, rutaTablero(zona));
+    co_return co_await std::move(carga);
+}
+
+} // namespace admin

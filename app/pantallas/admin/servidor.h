@@ -15,6 +15,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <optional>
 
 #include "json.h"
 
@@ -43,5 +44,15 @@ QCoro::Task<Json> cuentas(Api& api, bool cerradas, QString busqueda);
 QCoro::Task<Json> usuario(Api& api, qint64 id);
 QCoro::Task<Json> cuenta(Api& api, qint64 id);
 QCoro::Task<Json> servicio(Api& api, qint64 id);
+
+} // namespace admin
+
+namespace admin {
+
+// GET /equipo/tablero, with "?zona=" and the key as one query value when a zone was chosen.
+QString rutaTablero(const std::optional<QString>& zona);
+// POST /equipo/tablero/peticiones/{id}/asignar
+QString rutaAsignar(qint64 peticion);
+QCoro::Task<Json> tablero(Api& api, std::optional<QString> zona);
 
 } // namespace admin

@@ -159,21 +159,7 @@ FilaLista filaUsuario(const Json& u)
 
 DialogoUsuario::DialogoUsuario(const Json& pagina, QWidget* padre) : QDialog(padre), pagina_(pagina), e_(eleccionUsuario(pagina))
 {
-    setObjectName(QStringLiteral("admin-usuario-dialogo"));
-    setWindowTitle(t(QStringLiteral("Editar")));
-    auto* capas = new QVBoxLayout(this);
-    capas->setContentsMargins(24, 24, 24, 16);
-    capas->setSpacing(12);
-    auto* titulo = new Texto(QStringLiteral("Editar"), this);
-    titulo->setFont(fuenteTema(20, QFont::Bold));
-    capas->addWidget(titulo);
-
-    auto* zona = new QScrollArea(this);
-    zona->setWidgetResizable(true);
-    zona->setFrameShape(QFrame::NoFrame);
-    auto* dentro = new QWidget(zona);
-    auto* col = new QVBoxLayout(dentro);
-    col->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* col = dialogoEdicion(this, QStringLiteral("admin-usuario-dialogo"), QStringLiteral("Editar"), QStringLiteral("admin-usuario"));
     col->setSpacing(10);
 
     struct CampoTexto {
@@ -193,7 +179,6 @@ DialogoUsuario::DialogoUsuario(const Json& pagina, QWidget* padre) : QDialog(pad
         col->addWidget(campoUsuarioAdmin(QString::fromUtf8(c.etiqueta), campo));
     }
 
-    const Json& u = json::mapa(pagina, "usuario");
     auto* rol = new QComboBox;
     rol->setObjectName(QStringLiteral("admin-usuario-rol"));
     for (const auto& [clave, nombre] : json::mapa(pagina, "roles").items())
@@ -246,11 +231,6 @@ DialogoUsuario::DialogoUsuario(const Json& pagina, QWidget* padre) : QDialog(pad
     filaActivo_ = activo;
     col->addWidget(activo);
     col->addStretch(1);
-    zona->setWidget(dentro);
-    capas->addWidget(zona, 1);
-    (void)u;
-
-    capas->addWidget(botonesGuardar(this, QStringLiteral("admin-usuario")));
     pintarFilas();
     resize(460, 600);
 }

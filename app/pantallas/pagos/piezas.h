@@ -13,6 +13,8 @@
 
 #include "json.h"
 
+#include "json.h"
+
 class Hoja;
 class Tocable;
 

@@ -1,0 +1,43 @@
+#pragma once
+// The routines the team's management boards share: reading lists out of answers, showing server
+// values as they come, dates, typed numbers, percentages and one write with its outcome. None of
+// them fails: what cannot be read gives no value or an empty text.
+
+#include <QCoroTask>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "json.h"
+
+class QLabel;
+class QWidget;
+
+namespace equipo_mas {
+
+// The maps of a list from an answer: a missing value or anything that is not a list gives none, and
+// elements that are not maps are left out.
+QList<Json> _l(const Json& valor);
+
+// A label with the value's text exactly as the server sent it (never translated); null is empty.
+QLabel* _crudo(const Json& valor, std::optional<QFont> style = std::nullopt);
+
+// "05/03/2025" and "05/03 14:07": a time with a zone in local time, one without kept as it is (a
+// date alone is local midnight); empty when the text is not a date.
+QString _fecha(const QString& texto);
+QString _diaHora(const QString& texto);
+
+// A number typed with either decimal mark and no thousands separator ("2,5" is 2.5, "1.234,5" is
+// none); a result that is not finite ("inf", "1e999") is none too.
+std::optional<double> _num(const std::optional<QString>& texto);
+
+// "3 %", "2,5 %" ("2.5 %" in English); empty for none.
+QString _pct(std::optional<double> valor);
+
+// Runs a write through `intentar`: its `message`, when not empty, is shown while the view is still
+// there. True after a success (also for a write parked in the outbox), false after a failure, whose
+// message `intentar` already showed.
+QCoro::Task<bool> _accion(QWidget* contexto, QCoro::Task<Json> operacion);
+
+} // namespace equipo_mas

@@ -1,0 +1,302 @@
+#include "pantallas/admin/tablero_zona.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "api.h"
+#include "ayudas.h"
+#include "idioma.h"
+#include "paginas.h"
+#include "pantallas/admin/equipo_mas.h"
+#include "pantallas/admin/servidor.h"
+#include "tema.h"
+#include "widgets/comunes.h"
+#include "widgets/hoja.h"
+#include "widgets/tarjetas_web.h"
+#include "widgets/texto.h"
+
+namespace {
+
+// A count of the answer: 0 when missing, otherwise as the server sent it.
+QString cuentaTablero(const Json& m, std::string_view clave)
+{
+    const Json& v = json::en(m, clave);
+    return v.is_null() ? QStringLiteral("0") : json::comoTexto(v);
+}
+
+// A simple choice among labels (not translated); the index chosen, or none when dismissed.
+QCoro::Task<std::optional<int>> elegirEntreTablero(QWidget* contexto, QString titulo, QStringList opciones)
+{
+    auto* d = new QDialog(contexto);
+    d->setObjectName(QStringLiteral("pasarsela"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(t(titulo));
+    auto* capas = new QVBoxLayout(d);
+    capas->setContentsMargins(24, 24, 24, 16);
+    capas->setSpacing(4);
+    auto* cabeza = new Texto(titulo, d);
+    cabeza->setFont(fuenteTema(20, QFont::Bold));
+    capas->addWidget(cabeza);
+    auto elegida = std::make_shared<std::optional<int>>();
+    for (int i = 0; i < opciones.size(); ++i) {
+        auto* b = new QPushButton(opciones.at(i), d);
+        b->setObjectName(QStringLiteral("opcion-%1").arg(i));
+        ponerClase(b, "texto");
+        QObject::connect(b, &QPushButton::clicked, d, [d, elegida, i] {
+            *elegida = i;
+            d->accept();
+        });
+        capas->addWidget(b);
+    }
+    QCoro::Task<int> espera = esperarDialogo(d);
+    co_await std::move(espera);
+    co_return *elegida;
+}
+
+} // namespace
+
+namespace admin {
+
+QList<CifraTablero> cifrasTablero(const Json& r)
+{
+    const Json& tb = json::mapa(r, "tablero");
+    const qsizetype atascadas = equipo_mas::_l(json::en(tb, "atascadas")).size();
+    const qsizetype persona = equipo_mas::_l(json::en(tb, "necesitan_persona")).size();
+    const Json& horas = json::en(tb, "horas_medio");
+    const Json& ia = json::en(tb, "ia");
+    QString textoIa = QStringLiteral("—");
+    if (ia.is_object())
+        textoIa = QStringLiteral("$") + conComa(QString::number(json::numero(ia, "ia_mes").value_or(0), 'f', 2));
+    return {
+        {cuentaTablero(tb, "abiertas"), QStringLiteral("abiertas"), false},
+        {QString::number(atascadas), QStringLiteral("atascadas"), atascadas > 0},
+        {QString::number(persona), QStringLiteral("necesitan a una persona"), persona > 0},
+        {cuentaTablero(tb, "hechas_mes"), QStringLiteral("hechas este mes"), false},
+        {horas.is_null() ? QStringLiteral("—") : json::comoTexto(horas) + QStringLiteral(" h"), QStringLiteral("de media"), false},
+        {textoIa, QStringLiteral("IA este mes"), false},
+    };
+}
+
+QList<DestinoReasignar> destinosReasignar(const Json& tablero)
+{
+    QList<DestinoReasignar> r;
+    for (const Json& a : json::lista(tablero, "agentes"))
+        r << DestinoReasignar{QStringLiteral("agente"), json::comoTexto(a), QStringLiteral("🤖 ") + json::comoTexto(a)};
+    for (const Json& p : equipo_mas::_l(json::en(tablero, "personas")))
+        r << DestinoReasignar{QStringLiteral("persona"), json::texto(p, "id"), json::texto(p, "nombre")};
+    return r;
+}
+
+QString lineaResponsable(const Json& p)
+{
+    return t(QStringLiteral("{} abiertas · {} atascadas · {} necesitan persona · {} hechas"),
+             {cuentaTablero(p, "abiertas"), cuentaTablero(p, "atascadas"), cuentaTablero(p, "necesitan_persona"),
+              cuentaTablero(p, "hechas_mes")});
+}
+
+QString lineaAcierto(const Json& a)
+{
+    return Idioma::rellenar(QStringLiteral("🤖 {}: {} % ({} 👍 · {} 👎)"), // sin traducir: server figures only
+                            {json::texto(a, "agente"), json::texto(a, "acierto"), json::texto(a, "bien"), json::texto(a, "mal")});
+}
+
+QString lineaPeticionTablero(const Json& p)
+{
+    return t(QStringLiteral("{} · {} · {} días"), {json::texto(p, "cliente"), json::texto(p, "responsable"), json::texto(p, "dias")});
+}
+
+} // namespace admin
+
+TableroZonaPagina::TableroZonaPagina(Api* api, QWidget* padre) : PaginaAdmin(QStringLiteral("Tablero de zona"), api, padre)
+{
+    setObjectName(QStringLiteral("TableroZonaPagina"));
+    // The session's Api outlives its pages.
+    ponerCargador([api] { return admin::tablero(*api, std::nullopt); });
+}
+
+void TableroZonaPagina::elegirZona(const QString& zona)
+{
+    zona_ = zona;
+    Api* api = api_;
+    const std::optional<QString> z = zona_;
+    ponerCargador([api, z] { return admin::tablero(*api, z); });
+}
+
+QWidget* TableroZonaPagina::construir(const Json& datos)
+{
+    const Json& tb = json::mapa(datos, "tablero");
+    Lista* lista = admin::listaAdmin();
+    lista->anadir(cabecera(tb, json::mapa(datos, "zonas")));
+
+    const QList<admin::CifraTablero> cifras = admin::cifrasTablero(datos);
+    for (int fila = 0; fila < 2; ++fila) {
+        auto* caja = new QWidget;
+        caja->setObjectName(QStringLiteral("cifras-%1").arg(fila));
+        auto* capas = new QHBoxLayout(caja);
+        capas->setContentsMargins(0, 0, 0, 0);
+        capas->setSpacing(10);
+        for (int i = 0; i < 3; ++i) {
+            const admin::CifraTablero& c = cifras.at(fila * 3 + i);
+            auto* cifra = new Cifra(c.etiqueta, c.valor, {}, c.mal ? std::optional<QColor>(QColor(Colores::rojo)) : std::nullopt);
+            cifra->setObjectName(QStringLiteral("cifra-%1").arg(fila * 3 + i));
+            capas->addWidget(cifra, 1);
+        }
+        lista->anadir(caja);
+    }
+
+    lista->anadir(new Titulo(QStringLiteral("Por agente y persona")));
+    QList<QWidget*> filas;
+    for (const Json& r : equipo_mas::_l(json::en(tb, "responsables")))
+        filas << admin::fila(QStringLiteral("responsable-%1").arg(filas.size()), QStringLiteral("person"), json::texto(r, "nombre"),
+                             admin::lineaResponsable(r));
+    if (!filas.isEmpty())
+        lista->anadir(tarjetaConFilas(QStringLiteral("responsables"), filas, 6));
+
+    if (const QList<Json> acierto = equipo_mas::_l(json::en(datos, "acierto")); !acierto.isEmpty()) {
+        lista->anadir(new Titulo(QStringLiteral("Acierto de los agentes (30 días)")));
+        auto* caja = new QWidget;
+        caja->setObjectName(QStringLiteral("acierto"));
+        auto* col = new QVBoxLayout(caja);
+        col->setContentsMargins(4, 0, 4, 0);
+        for (const Json& a : acierto)
+            col->addWidget(admin::rotulo(admin::lineaAcierto(a), false, 14));
+        lista->anadir(caja);
+    }
+    if (const QList<Json> atascadas = equipo_mas::_l(json::en(tb, "atascadas")); !atascadas.isEmpty())
+        lista->anadir(seccionPeticiones(QStringLiteral("atascadas"), QStringLiteral("Atascadas"), atascadas, tb));
+    if (const QList<Json> persona = equipo_mas::_l(json::en(tb, "necesitan_persona")); !persona.isEmpty())
+        lista->anadir(seccionPeticiones(QStringLiteral("necesitan-persona"), QStringLiteral("Necesitan a una persona"), persona, tb));
+    lista->columna()->addStretch(1);
+    return lista;
+}
+
+QWidget* TableroZonaPagina::cabecera(const Json& tb, const Json& zonas)
+{
+    if (zonas.size() < 2) {
+        auto* nombre = new Texto(json::texto(tb, "nombre"));
+        nombre->setObjectName(QStringLiteral("tablero-nombre"));
+        nombre->setFont(fuenteTema(18, QFont::Bold));
+        nombre->setWordWrap(true);
+        return nombre;
+    }
+    auto* caja = new QWidget;
+    auto* col = new QVBoxLayout(caja);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    auto* etiqueta = new Texto(QStringLiteral("Zona"), caja);
+    ponerClase(etiqueta, "secundario");
+    col->addWidget(etiqueta);
+    auto* elegir = new QComboBox(caja);
+    elegir->setObjectName(QStringLiteral("tablero-zona"));
+    elegir->setAccessibleName(t(QStringLiteral("Zona")));
+    for (const auto& [clave, nombre] : zonas.items())
+        elegir->addItem(t(json::comoTexto(nombre)), json::q(clave));
+    elegir->setCurrentIndex(elegir->findData(json::texto(tb, "zona")));
+    connect(elegir, &QComboBox::activated, this, [this, elegir](int i) {
+        if (i >= 0)
+            elegirZona(elegir->itemData(i).toString());
+    });
+    col->addWidget(elegir);
+    return caja;
+}
+
+QWidget* TableroZonaPagina::seccionPeticiones(const QString& nombre, const QString& titulo, const QList<Json>& peticiones,
+                                              const Json& tb)
+{
+    auto* caja = new QWidget;
+    caja->setObjectName(nombre);
+    auto* col = new QVBoxLayout(caja);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(8);
+    col->addWidget(new Titulo(titulo));
+    for (const Json& p : peticiones) {
+        const qint64 id = json::truncado(p, "id").value_or(0);
+        auto* tarjeta = new Tocable([this, id] { lanzar(abrirPeticion(id)); });
+        tarjeta->setObjectName(QStringLiteral("tablero-%1").arg(id));
+        ponerClase(tarjeta, "tarjeta");
+        auto* fila = new QHBoxLayout(tarjeta);
+        fila->setContentsMargins(14, 10, 8, 10);
+        auto* textos = new QVBoxLayout;
+        textos->setSpacing(2);
+        QLabel* cabeza = equipo_mas::_crudo(json::en(p, "titulo"), fuenteTema(15, QFont::DemiBold));
+        cabeza->setWordWrap(true);
+        textos->addWidget(cabeza);
+        QLabel* sub = admin::rotulo(admin::lineaPeticionTablero(p), false, 13);
+        ponerClase(sub, "secundario");
+        textos->addWidget(sub);
+        fila->addLayout(textos, 1);
+        auto* reasignar = new QPushButton(t(QStringLiteral("Reasignar")), tarjeta);
+        reasignar->setObjectName(QStringLiteral("reasignar-%1").arg(id));
+        ponerClase(reasignar, "texto");
+        connect(reasignar, &QPushButton::clicked, this, [this, p, tb] { lanzar(this->reasignar(p, tb)); });
+        fila->addWidget(reasignar, 0, Qt::AlignVCenter);
+        tarjeta->setAccessibleName(json::texto(p, "titulo"));
+        col->addWidget(tarjeta);
+    }
+    return caja;
+}
+
+QCoro::Task<> TableroZonaPagina::abrirPeticion(qint64 id)
+{
+    if (!api_)
+        co_return;
+    QCoro::Task<Json> abierta =
+        ir(this, crearPagina(QStringLiteral("PeticionPagina"), api_, api_->usuario.value_or(Json::object()), {{"id", id}, {"equipo", true}}));
+    co_await std::move(abierta);
+}
+
+QCoro::Task<> TableroZonaPagina::reasignar(Json peticion, Json tb)
+{
+    QPointer<TableroZonaPagina> vivo(this);
+    const QList<admin::DestinoReasignar> destinos = admin::destinosReasignar(tb);
+    QStringList etiquetas;
+    for (const admin::DestinoReasignar& d : destinos)
+        etiquetas << d.etiqueta;
+    QCoro::Task<std::optional<int>> pedida = elegirEntreTablero(this, QStringLiteral("Pasársela a…"), etiquetas);
+    const std::optional<int> i = co_await std::move(pedida);
+    if (!i || !vivo || !montada(vivo) || !vivo->api_)
+        co_return;
+    const admin::DestinoReasignar& destino = destinos.at(*i);
+    const QString ruta = admin::rutaAsignar(json::truncado(peticion, "id").value_or(0));
+    Json cuerpo{{"asignado_tipo", json::s(destino.tipo)}, {"asignado_ref", json::s(destino.ref)}};
+
+    std::optional<ApiError> rechazo;
+    std::exception_ptr otro;
+    bool hecho = false;
+    try {
+        QCoro::Task<Json> envio = vivo->api_->post(ruta, cuerpo);
+        co_await std::move(envio);
+        hecho = true;
+    } catch (const ApiError& e) {
+        rechazo = e;
+    } catch (...) {
+        otro = std::current_exception();
+    }
+    if (!vivo || !montada(vivo))
+        co_return;
+    if (!hecho) {
+        if (otro || !json::verdad(rechazo->datos, "necesita_confirmar")) {
+            avisar(vivo, otro ? otro : std::make_exception_ptr(*rechazo));
+            co_return;
+        }
+        QCoro::Task<bool> pregunta = confirmar(vivo, QStringLiteral("Está fuera"), rechazo->mensaje,
+                                               {.si = QStringLiteral("Asignar igual"), .no = QStringLiteral("Cancelar")});
+        const bool si = co_await std::move(pregunta);
+        if (!si || !vivo || !montada(vivo) || !vivo->api_)
+            co_return;
+        cuerpo["forzar"] = true;
+        QCoro::Task<std::optional<Json>> forzada = intentar(vivo, vivo->api_->post(ruta, cuerpo));
+        const std::optional<Json> r = co_await std::move(forzada);
+        if (!r || !vivo || !montada(vivo))
+            co_return;
+    }
+    avisar(vivo, QStringLiteral("Reasignada."));
+    QCoro::Task<> carga = vivo->recargar();
+    co_await std::move(carga);
+}
+
+static const RegistroPagina registroTableroZona(QStringLiteral("TableroZonaPagina"),
+                                                [](Api* api, const Json&, const Json&) -> Pagina* { return new TableroZonaPagina(api); });
