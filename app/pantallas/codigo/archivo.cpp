@@ -167,6 +167,11 @@ void ArchivoPagina::construir()
 
 void ArchivoPagina::construirBarraTitulo()
 {
+    recuperar_ = new QPushButton(t(QStringLiteral("Recuperar")));
+    recuperar_->setObjectName(QStringLiteral("recuperar"));
+    ponerClase(recuperar_, "texto");
+    connect(recuperar_, &QPushButton::clicked, this, [this] { lanzar(recuperar()); });
+    ponerAccion(recuperar_);
     orsen_ = accionArchivo(this, QStringLiteral("auto_awesome"), QStringLiteral("Pedir a Orsen"), [this] { lanzar(orsen()); });
     buscarAccion_ = accionArchivo(this, QStringLiteral("search"), QStringLiteral("Buscar en el archivo"),
                                   [this] { ponerBuscando(!buscando_); });
@@ -306,6 +311,8 @@ void ArchivoPagina::pintar()
     ponerTitulo(QStringLiteral("{}"), {mod ? nombre_ + QStringLiteral(" ●") : nombre_});
     const bool texto = tipo() == QLatin1String("texto");
     const bool actualFile = !esVersion();
+    recuperar_->setVisible(esVersion() && op_.puedeGestionar);
+    recuperar_->setEnabled(!guardando_);
     orsen_->setVisible(op_.puedeGestionar && actualFile && (editando_ ? !guardando_ : editable()));
     buscarAccion_->setVisible(!editando_ && texto);
     editarAccion_->setVisible(!editando_ && editable() && actualFile);
@@ -515,6 +522,10 @@ void ArchivoPagina::llenarMenu(QMenu* menu)
         entrada(QStringLiteral("Descargar"), QStringLiteral("descargar"));
     if (texto)
         entrada(QStringLiteral("Copiar todo"), QStringLiteral("copiar"));
+    if (op_.puedeGestionar && texto && !esVersion())
+        entrada(QStringLiteral("Versiones anteriores"), QStringLiteral("versiones"));
+    if (texto && esVersion())
+        entrada(QStringLiteral("Comparar con la actual"), QStringLiteral("comparar"));
     if (gestiona)
         entrada(QStringLiteral("Renombrar o mover"), QStringLiteral("renombrar"));
     if (gestiona && texto)

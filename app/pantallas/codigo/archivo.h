@@ -72,6 +72,10 @@ public:
     QCoro::Task<> orsen();
     QCoro::Task<> operar(QString valor);
     QCoro::Task<> dejarDeEditar();
+    // Earlier versions: the list, comparing one with now, recovering it.
+    QCoro::Task<> versiones();
+    QCoro::Task<> compararConActual();
+    QCoro::Task<> recuperar();
 
     // The longest wait for a save (45 s), polled every 800 ms.
     static constexpr int kEsperaGuardarMs = 45000;
@@ -134,6 +138,7 @@ private:
     Texto* tarjetaMotivo_ = nullptr;
     QPushButton* tarjetaBajar_ = nullptr;
 
+    QPushButton* recuperar_ = nullptr;
     QToolButton* orsen_ = nullptr;
     QToolButton* buscarAccion_ = nullptr;
     QToolButton* editarAccion_ = nullptr;

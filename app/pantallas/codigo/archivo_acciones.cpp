@@ -248,6 +248,16 @@ QCoro::Task<> ArchivoPagina::operar(QString valor)
         co_await std::move(bajada);
         co_return;
     }
+    if (valor == QLatin1String("versiones")) {
+        QCoro::Task<> lista = versiones();
+        co_await std::move(lista);
+        co_return;
+    }
+    if (valor == QLatin1String("comparar")) {
+        QCoro::Task<> comparacion = compararConActual();
+        co_await std::move(comparacion);
+        co_return;
+    }
     if (valor == QLatin1String("copiar")) {
         copiarTexto(datos_ ? json::texto(*datos_, "contenido") : QString());
         if (montada(this))

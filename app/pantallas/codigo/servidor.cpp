@@ -76,6 +76,20 @@ QString rutaDescarga(qint64 proyectoId, const QString& recursoId, const QString&
               {QStringLiteral("ver"), ver ? std::optional<QString>(QStringLiteral("1")) : std::nullopt}});
 }
 
+QCoro::Task<Json> versiones(Api& api, qint64 proyectoId, QString recursoId, QString ruta, std::optional<QString> rama)
+{
+    QCoro::Task<Json> lectura = api.get(rutaRecurso(proyectoId, recursoId, QStringLiteral("/versiones"))
+                                        + _q({{QStringLiteral("ruta"), ruta}, {QStringLiteral("rama"), rama}}));
+    co_return co_await std::move(lectura);
+}
+
+QCoro::Task<Json> antesDelCambio(Api& api, qint64 proyectoId, QString cambioId)
+{
+    QCoro::Task<Json> lectura = api.get(QStringLiteral("/proyectos/") + rutas::segmento(proyectoId)
+                                        + QStringLiteral("/codigo/cambios/") + rutas::segmento(cambioId) + QStringLiteral("/antes"));
+    co_return co_await std::move(lectura);
+}
+
 QCoro::Task<Json> guardar(Api& api, qint64 proyectoId, QString recursoId, Json cuerpo)
 {
     QCoro::Task<Json> envio = api.post(rutaRecurso(proyectoId, recursoId, QStringLiteral("/guardar")), std::move(cuerpo), 60);

@@ -8,6 +8,8 @@
 //   GET  /proyectos/{p}/codigo/{id}/archivo     a file of the piece (`tipo`, `contenido`...)
 //   GET  /proyectos/{p}/codigo/{id}/descargar   a file's bytes ("ver=1": to show a picture)
 //   POST /proyectos/{p}/codigo/{id}/guardar     a file's new text (up to 60 s)
+//   GET  /proyectos/{p}/codigo/{id}/versiones   a file's earlier versions
+//   GET  /proyectos/{p}/codigo/cambios/{id}/antes  a file's text before a change
 //   POST /proyectos/{p}/codigo/{id}/orsen       an AI edit proposal for one file (up to 200 s)
 //
 // The Api outlives every call running on it (it is deleted only once its replies end), which is why
@@ -49,6 +51,10 @@ QCoro::Task<Json> archivo(Api& api, qint64 proyectoId, QString recursoId, QStrin
 // Where a file's bytes are downloaded; `ver` asks for them to be shown (a picture).
 QString rutaDescarga(qint64 proyectoId, const QString& recursoId, const QString& ruta, const std::optional<QString>& rama,
                      bool ver = false);
+// A file's earlier versions (`versiones`, a list of maps).
+QCoro::Task<Json> versiones(Api& api, qint64 proyectoId, QString recursoId, QString ruta, std::optional<QString> rama);
+// A file's text before a change (`contenido`).
+QCoro::Task<Json> antesDelCambio(Api& api, qint64 proyectoId, QString cambioId);
 // Saves a file's new text (up to 60 s): the whole answer (`cambio`, `hash`, `commit`).
 QCoro::Task<Json> guardar(Api& api, qint64 proyectoId, QString recursoId, Json cuerpo);
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "json.h"
+
 class Hoja;
 class Tocable;
 
