@@ -381,6 +381,27 @@ private Q_SLOTS:
         QCOMPARE(a->editor()->texto(), kTextoArchivo);
     }
 
+    // The tab key indents as the loaded file does: a tab when a line starts with one, else four spaces.
+    void sangriaDelArchivo_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QString>("sangria");
+        QTest::newRow("con tabuladores") << QByteArray("a\n\tb\n") << QStringLiteral("\t");
+        QTest::newRow("con espacios") << QByteArray("a\n  b\t\n") << QStringLiteral("    ");
+    }
+    void sangriaDelArchivo()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(QString, sangria);
+        p->servidor().responderApi("GET", kLecturaArchivo, Guion::json(registroArchivo(contenido.constData())));
+        ArchivoPagina* a = abrir();
+        a->editar();
+        escribir(QString());
+        QTRY_VERIFY(p->control<QAbstractButton>(QStringLiteral("tecla-⇥")));
+        p->control<QAbstractButton>(QStringLiteral("tecla-⇥"))->click();
+        QCOMPARE(a->editor()->texto(), sangria);
+    }
+
     // Renaming closes the page with true; duplicating keeps it open.
     void menuRenombrarYDuplicar()
     {
