@@ -33,21 +33,6 @@ Json registroArchivo(const char* contenido = nullptr)
     return r;
 }
 
-Json argsArchivo(bool repo = false, std::optional<const char*> rama = std::nullopt)
-{
-    Json recurso = pruebas_codigo::recursoPrueba();
-    if (repo)
-        recurso["tipo"] = "repo";
-    Json a = Json::object();
-    a["proyectoId"] = 31;
-    a["recurso"] = recurso;
-    a["ruta"] = "app/index.php";
-    a["puedeGestionar"] = true;
-    if (rama)
-        a["rama"] = *rama;
-    return a;
-}
-
 } // namespace
 
 // The file page: find and go-to, editing and leaving, the save and its wait, the menu's actions.
@@ -56,12 +41,11 @@ class PruebaArchivo : public QObject {
     std::unique_ptr<PantallaPrueba> p;
     std::unique_ptr<pruebas_codigo::RelojRapido> reloj;
 
-    ArchivoPagina* abrir(const Json& args = argsArchivo(), const QString& lectura = kLecturaArchivo)
+    ArchivoPagina* abrir(const Json& args = pruebas_codigo::argsArchivoPrueba())
     {
         p->abrir(QStringLiteral("ArchivoPagina"), args, PantallaPrueba::equipo());
         auto* a = qobject_cast<ArchivoPagina*>(p->arriba());
         [&] { QTRY_VERIFY(a->datosArchivo()); }();
-        Q_UNUSED(lectura);
         return a;
     }
     ArchivoPagina* pagina() const { return qobject_cast<ArchivoPagina*>(p->pagina()); }
@@ -183,7 +167,7 @@ private Q_SLOTS:
 
     void abiertoEnUnaLinea()
     {
-        Json args = argsArchivo();
+        Json args = pruebas_codigo::argsArchivoPrueba();
         args["linea"] = 0;
         args["texto"] = "HOLA";
         ArchivoPagina* a = abrir(args);
@@ -262,7 +246,7 @@ private Q_SLOTS:
         if (repo)
             respuesta["commit"] = Json{{"sha", "abc"}};
         p->servidor().responderApi("POST", kGuardarArchivo, Guion::json(respuesta));
-        ArchivoPagina* a = abrir(argsArchivo(repo, rama ? std::optional<const char*>("main") : std::nullopt));
+        ArchivoPagina* a = abrir(pruebas_codigo::argsArchivoPrueba(repo, rama ? std::optional<const char*>("main") : std::nullopt));
         guardarCon(QStringLiteral("nuevo\n"), mensaje, nota);
         QTRY_VERIFY(!a->editando());
         QCOMPARE(guardados().size(), 1);
@@ -358,7 +342,7 @@ private Q_SLOTS:
         propuesta["propuesta"] = "<?php\necho 'Adiós';\n";
         propuesta["resumen"] = "Despedida";
         p->servidor().responderApi("POST", QStringLiteral("/proyectos/31/codigo/5/orsen"), Guion::json(propuesta));
-        ArchivoPagina* a = abrir(argsArchivo(true));
+        ArchivoPagina* a = abrir(pruebas_codigo::argsArchivoPrueba(true));
         p->control<QToolButton>(QStringLiteral("auto_awesome"))->click();
         QTRY_COMPARE(p->arriba()->objectName(), QStringLiteral("OrsenPagina"));
         p->control<QPlainTextEdit>(QStringLiteral("pedido"))->setPlainText(QStringLiteral("despídete"));
@@ -426,7 +410,7 @@ private Q_SLOTS:
     // A client sees neither Orsen nor the file actions; editing follows the server's flag alone.
     void unClienteNoGestiona()
     {
-        Json args = argsArchivo();
+        Json args = pruebas_codigo::argsArchivoPrueba();
         args["puedeGestionar"] = false;
         abrir(args);
         QVERIFY(!p->control(QStringLiteral("auto_awesome")));

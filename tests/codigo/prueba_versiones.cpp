@@ -53,15 +53,7 @@ class PruebaVersiones : public QObject {
 
     ArchivoPagina* abrirActual(bool repo = false)
     {
-        Json recurso = pruebas_codigo::recursoPrueba();
-        if (repo)
-            recurso["tipo"] = "repo";
-        Json a = Json::object();
-        a["proyectoId"] = 31;
-        a["recurso"] = recurso;
-        a["ruta"] = "app/index.php";
-        a["puedeGestionar"] = true;
-        p->abrir(QStringLiteral("ArchivoPagina"), a, PantallaPrueba::equipo());
+        p->abrir(QStringLiteral("ArchivoPagina"), pruebas_codigo::argsArchivoPrueba(repo), PantallaPrueba::equipo());
         auto* pagina = qobject_cast<ArchivoPagina*>(p->arriba());
         [&] { QTRY_VERIFY(pagina->datosArchivo()); }();
         return pagina;

@@ -60,7 +60,7 @@ protected:
     }
 };
 
-QToolButton* accionArchivo(Pagina* pagina, const QString& icono, const QString& nombre, std::function<void()> f)
+QToolButton* accionBarraArchivo(Pagina* pagina, const QString& icono, const QString& nombre, std::function<void()> f)
 {
     QToolButton* b = pagina->ponerAccion(icono, nombre, std::move(f));
     b->setIcon(::icono(icono, EstiloCodigo::texto()));
@@ -172,10 +172,10 @@ void ArchivoPagina::construirBarraTitulo()
     ponerClase(recuperar_, "texto");
     connect(recuperar_, &QPushButton::clicked, this, [this] { lanzar(recuperar()); });
     ponerAccion(recuperar_);
-    orsen_ = accionArchivo(this, QStringLiteral("auto_awesome"), QStringLiteral("Pedir a Orsen"), [this] { lanzar(orsen()); });
-    buscarAccion_ = accionArchivo(this, QStringLiteral("search"), QStringLiteral("Buscar en el archivo"),
+    orsen_ = accionBarraArchivo(this, QStringLiteral("auto_awesome"), QStringLiteral("Pedir a Orsen"), [this] { lanzar(orsen()); });
+    buscarAccion_ = accionBarraArchivo(this, QStringLiteral("search"), QStringLiteral("Buscar en el archivo"),
                                   [this] { ponerBuscando(!buscando_); });
-    editarAccion_ = accionArchivo(this, QStringLiteral("edit"), QStringLiteral("Editar"), [this] { editar(); });
+    editarAccion_ = accionBarraArchivo(this, QStringLiteral("edit"), QStringLiteral("Editar"), [this] { editar(); });
     guardarBoton_ = new QPushButton(t(repo_ ? QStringLiteral("Subir") : QStringLiteral("Guardar")));
     guardarBoton_->setObjectName(QStringLiteral("guardar"));
     ponerClase(guardarBoton_, "texto");
@@ -184,8 +184,8 @@ void ArchivoPagina::construirBarraTitulo()
     guardandoRueda_ = new Rueda(20, 3);
     guardandoRueda_->setObjectName(QStringLiteral("guardando"));
     ponerAccion(guardandoRueda_);
-    dejarAccion_ = accionArchivo(this, QStringLiteral("close"), QStringLiteral("Dejar de editar"), [this] { lanzar(dejarDeEditar()); });
-    menuBoton_ = accionArchivo(this, QStringLiteral("more_vert"), QStringLiteral("Más opciones"), {});
+    dejarAccion_ = accionBarraArchivo(this, QStringLiteral("close"), QStringLiteral("Dejar de editar"), [this] { lanzar(dejarDeEditar()); });
+    menuBoton_ = accionBarraArchivo(this, QStringLiteral("more_vert"), QStringLiteral("Más opciones"), {});
     auto* menu = new QMenu(menuBoton_);
     menu->setObjectName(QStringLiteral("menu-archivo"));
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { llenarMenu(menu); });

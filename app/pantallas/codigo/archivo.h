@@ -93,6 +93,8 @@ private:
     void llenarMenu(QMenu* menu);
     QCoro::Task<> verImagen();
     QCoro::Task<bool> preguntarSalir();
+    // The current file read again (nothing when it failed, its message shown, or the page went).
+    QCoro::Task<std::optional<Json>> leerActual();
     QString lenguaje() const;
     QString tipo() const;
     bool editable() const;

@@ -105,15 +105,24 @@ QCoro::Task<> ArchivoPagina::versiones()
     }
 }
 
-QCoro::Task<> ArchivoPagina::compararConActual()
+QCoro::Task<std::optional<Json>> ArchivoPagina::leerActual()
 {
     if (!api_)
-        co_return;
+        co_return std::nullopt;
     QPointer<ArchivoPagina> vivo(this);
     QCoro::Task<Json> lectura = codigo::archivo(*api_, proyectoId_, codigo::idRecurso(recurso_), op_.ruta, op_.rama);
     QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(lectura));
     const std::optional<Json> actual = co_await std::move(intento);
     if (!actual || !montada(vivo))
+        co_return std::nullopt;
+    co_return actual;
+}
+
+QCoro::Task<> ArchivoPagina::compararConActual()
+{
+    QCoro::Task<std::optional<Json>> lectura = leerActual();
+    const std::optional<Json> actual = co_await std::move(lectura);
+    if (!actual)
         co_return;
     RevisionCambios r;
     r.titulo = {QStringLiteral("{} → ahora"), {op_.version.value_or(QString())}};
@@ -126,13 +135,12 @@ QCoro::Task<> ArchivoPagina::compararConActual()
 
 QCoro::Task<> ArchivoPagina::recuperar()
 {
-    if (!api_ || guardando_)
+    if (guardando_)
         co_return;
     QPointer<ArchivoPagina> vivo(this);
-    QCoro::Task<Json> lectura = codigo::archivo(*api_, proyectoId_, codigo::idRecurso(recurso_), op_.ruta, op_.rama);
-    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(lectura));
-    const std::optional<Json> actual = co_await std::move(intento);
-    if (!actual || !montada(vivo))
+    QCoro::Task<std::optional<Json>> lectura = leerActual();
+    const std::optional<Json> actual = co_await std::move(lectura);
+    if (!actual)
         co_return;
     if (!json::verdad(*actual, "editable")) {
         const QString motivo = json::texto(*actual, "motivo");
