@@ -358,6 +358,16 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     }
     const std::string camino = json::s(ruta);
     const Json& d = datos();
+    // A code file's bytes are stored under the path with its query, as the data set writes it.
+    static const QRegularExpression descarga(QStringLiteral("^/proyectos/\\d+/codigo/[^/]+/descargar$"));
+    if (descarga.match(ruta).hasMatch()) {
+        const std::string completa = camino + '?' + json::s(url.query(QUrl::FullyEncoded));
+        if (auto it = d.find(completa); it != d.end() && it->is_object()) {
+            const QByteArray bytes = QByteArray::fromBase64(json::texto(*it, "base64").toLatin1());
+            return {200, json::texto(*it, "tipo").toLatin1(), bytes};
+        }
+        return fallo(404, demo::kNoEsta);
+    }
     static const QRegularExpression archivo(QStringLiteral("^/archivos/\\d+$"));
     if (archivo.match(ruta).hasMatch()) {
         // The files the threads show are in the data set; any other stands as a blank picture.

@@ -101,6 +101,21 @@ inline Json recursoPrueba()
     r["tipo"] = "carpeta";
     return r;
 }
+// The arguments of the file page for app/index.php of that piece (a repository when asked).
+inline Json argsArchivoPrueba(bool repo = false, std::optional<const char*> rama = std::nullopt)
+{
+    Json recurso = recursoPrueba();
+    if (repo)
+        recurso["tipo"] = "repo";
+    Json a = Json::object();
+    a["proyectoId"] = 31;
+    a["recurso"] = recurso;
+    a["ruta"] = "app/index.php";
+    a["puedeGestionar"] = true;
+    if (rama)
+        a["rama"] = *rama;
+    return a;
+}
 inline const QString kOperacion = QStringLiteral("/proyectos/31/codigo/5/operacion");
 inline const QString kGit = QStringLiteral("/proyectos/31/codigo/5/git");
 inline QString rutaCambio(qint64 id) { return QStringLiteral("/proyectos/31/codigo/cambios/%1").arg(id); }

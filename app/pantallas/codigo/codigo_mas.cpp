@@ -34,9 +34,6 @@ codigo::RelojCambios& relojCambios()
     return r;
 }
 
-qint64 ahoraCambios() { return relojCambios().ahoraMs ? relojCambios().ahoraMs() : ahoraRealCambios(); }
-
-QCoro::Task<> pausaCambios(int ms) { return relojCambios().pausar ? relojCambios().pausar(ms) : pausaRealCambios(ms); }
 
 ApiError falloCambio(const QString& mensaje) { return ApiError(mensaje, 0); }
 
@@ -167,6 +164,10 @@ namespace codigo {
 
 void ponerRelojCambios(RelojCambios reloj) { relojCambios() = std::move(reloj); }
 
+qint64 ahoraCambios() { return relojCambios().ahoraMs ? relojCambios().ahoraMs() : ahoraRealCambios(); }
+
+QCoro::Task<> pausaCambios(int ms) { return relojCambios().pausar ? relojCambios().pausar(ms) : pausaRealCambios(ms); }
+
 int siguientePausa(int pausa) { return int(std::lround(std::clamp(pausa * 1.3, 600.0, 3000.0))); }
 
 } // namespace codigo
@@ -180,10 +181,10 @@ QCoro::Task<Json> esperarCambio(Api* api, qint64 proyectoId, Json cambio, std::c
     if (!id)
         throw falloCambio(QString::fromUtf8(codigo::kNoSeHaPodido));
     QPointer<Api> sesion(api);
-    const qint64 limite = ahoraCambios() + hasta.count();
+    const qint64 limite = codigo::ahoraCambios() + hasta.count();
     int pausa = 600;
-    while (ahoraCambios() < limite) {
-        QCoro::Task<> espera = pausaCambios(pausa);
+    while (codigo::ahoraCambios() < limite) {
+        QCoro::Task<> espera = codigo::pausaCambios(pausa);
         co_await std::move(espera);
         pausa = codigo::siguientePausa(pausa);
         // The session went away (demonstration or view-as left) while pausing.

@@ -31,6 +31,9 @@ struct RelojCambios {
 };
 // Empty members go back to the real ones.
 void ponerRelojCambios(RelojCambios reloj);
+// The clock and the pause in use.
+qint64 ahoraCambios();
+QCoro::Task<> pausaCambios(int ms);
 
 // The pause after `pausa`: 1.3 times longer, kept within 600 and 3000 ms, rounded.
 int siguientePausa(int pausa);

@@ -53,7 +53,8 @@ void oscurecerPaginaCodigo(Pagina* pagina)
     const Tema& tema = temaCodigo();
     pagina->setPalette(tema.paleta);
     pagina->setAutoFillBackground(true);
-    pagina->setStyleSheet(tema.hojaEstilo(escalaTexto()));
+    // The app bar's menu button is an icon like its neighbours, without the drop-down arrow.
+    pagina->setStyleSheet(tema.hojaEstilo(escalaTexto()) + QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }\n"));
     // Under a style sheet a label takes the application's text colour, not the page's: the ones that
     // chose no colour of their own get the code text.
     for (auto* rotulo : pagina->findChildren<QLabel*>()) {

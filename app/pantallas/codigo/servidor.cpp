@@ -59,11 +59,41 @@ QCoro::Task<Json> accionGit(Api& api, qint64 proyectoId, QString recursoId, Json
     co_return cambioDe(r);
 }
 
-QCoro::Task<Json> archivo(Api& api, qint64 proyectoId, QString recursoId, QString ruta)
+QCoro::Task<Json> archivo(Api& api, qint64 proyectoId, QString recursoId, QString ruta, std::optional<QString> rama,
+                          std::optional<QString> ref)
 {
-    QCoro::Task<Json> lectura =
-        api.get(rutaRecurso(proyectoId, recursoId, QStringLiteral("/archivo")) + _q({{QStringLiteral("ruta"), ruta}}));
+    QCoro::Task<Json> lectura = api.get(rutaRecurso(proyectoId, recursoId, QStringLiteral("/archivo"))
+                                        + _q({{QStringLiteral("ruta"), ruta}, {QStringLiteral("rama"), rama}, {QStringLiteral("ref"), ref}}));
     co_return co_await std::move(lectura);
+}
+
+QString rutaDescarga(qint64 proyectoId, const QString& recursoId, const QString& ruta, const std::optional<QString>& rama,
+                     bool ver)
+{
+    return rutaRecurso(proyectoId, recursoId, QStringLiteral("/descargar"))
+        + _q({{QStringLiteral("ruta"), ruta},
+              {QStringLiteral("rama"), rama},
+              {QStringLiteral("ver"), ver ? std::optional<QString>(QStringLiteral("1")) : std::nullopt}});
+}
+
+QCoro::Task<Json> versiones(Api& api, qint64 proyectoId, QString recursoId, QString ruta, std::optional<QString> rama)
+{
+    QCoro::Task<Json> lectura = api.get(rutaRecurso(proyectoId, recursoId, QStringLiteral("/versiones"))
+                                        + _q({{QStringLiteral("ruta"), ruta}, {QStringLiteral("rama"), rama}}));
+    co_return co_await std::move(lectura);
+}
+
+QCoro::Task<Json> antesDelCambio(Api& api, qint64 proyectoId, QString cambioId)
+{
+    QCoro::Task<Json> lectura = api.get(QStringLiteral("/proyectos/") + rutas::segmento(proyectoId)
+                                        + QStringLiteral("/codigo/cambios/") + rutas::segmento(cambioId) + QStringLiteral("/antes"));
+    co_return co_await std::move(lectura);
+}
+
+QCoro::Task<Json> guardar(Api& api, qint64 proyectoId, QString recursoId, Json cuerpo)
+{
+    QCoro::Task<Json> envio = api.post(rutaRecurso(proyectoId, recursoId, QStringLiteral("/guardar")), std::move(cuerpo), 60);
+    co_return co_await std::move(envio);
 }
 
 QCoro::Task<Json> orsen(Api& api, qint64 proyectoId, QString recursoId, PedidoOrsen p)

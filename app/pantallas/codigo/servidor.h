@@ -6,6 +6,10 @@
 //   POST /proyectos/{p}/codigo/{id}/operacion   create, folder, rename or delete: the change record
 //   POST /proyectos/{p}/codigo/{id}/git         a git action ("limpiar" clears the caches)
 //   GET  /proyectos/{p}/codigo/{id}/archivo     a file of the piece (`tipo`, `contenido`...)
+//   GET  /proyectos/{p}/codigo/{id}/descargar   a file's bytes ("ver=1": to show a picture)
+//   POST /proyectos/{p}/codigo/{id}/guardar     a file's new text (up to 60 s)
+//   GET  /proyectos/{p}/codigo/{id}/versiones   a file's earlier versions
+//   GET  /proyectos/{p}/codigo/cambios/{id}/antes  a file's text before a change
 //   POST /proyectos/{p}/codigo/{id}/orsen       an AI edit proposal for one file (up to 200 s)
 //
 // The Api outlives every call running on it (it is deleted only once its replies end), which is why
@@ -41,8 +45,18 @@ QCoro::Task<Json> leerCambio(Api& api, qint64 proyectoId, QString cambioId);
 QCoro::Task<Json> operacion(Api& api, qint64 proyectoId, QString recursoId, Json cuerpo);
 // A git action of the piece: the change record it started.
 QCoro::Task<Json> accionGit(Api& api, qint64 proyectoId, QString recursoId, Json cuerpo);
-// A file of the piece: the whole answer.
-QCoro::Task<Json> archivo(Api& api, qint64 proyectoId, QString recursoId, QString ruta);
+// A file of the piece (on a branch, or an earlier version by its reference): the whole answer.
+QCoro::Task<Json> archivo(Api& api, qint64 proyectoId, QString recursoId, QString ruta,
+                          std::optional<QString> rama = std::nullopt, std::optional<QString> ref = std::nullopt);
+// Where a file's bytes are downloaded; `ver` asks for them to be shown (a picture).
+QString rutaDescarga(qint64 proyectoId, const QString& recursoId, const QString& ruta, const std::optional<QString>& rama,
+                     bool ver = false);
+// A file's earlier versions (`versiones`, a list of maps).
+QCoro::Task<Json> versiones(Api& api, qint64 proyectoId, QString recursoId, QString ruta, std::optional<QString> rama);
+// A file's text before a change (`contenido`).
+QCoro::Task<Json> antesDelCambio(Api& api, qint64 proyectoId, QString cambioId);
+// Saves a file's new text (up to 60 s): the whole answer (`cambio`, `hash`, `commit`).
+QCoro::Task<Json> guardar(Api& api, qint64 proyectoId, QString recursoId, Json cuerpo);
 
 // What is sent to ask Orsen for an edit.
 struct PedidoOrsen {

@@ -15,6 +15,8 @@
 
 #include "json.h"
 
+#include "json.h"
+
 class Hoja;
 class Tocable;
 
