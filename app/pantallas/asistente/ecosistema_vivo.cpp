@@ -117,6 +117,86 @@ QWidget* filaVivo(const QString& nombre, QWidget* inicio, QLabel* titulo, QLabel
     return fila;
 }
 
+// The glow around a node: a radial gradient in the state's colour, at opacity 0.25 + 0.35·v, reaching
+// 1 + 3·v beyond the circle and fading over 6 + 10·v. Kept per colour, size and one of 16 steps of v.
+const QPixmap& brilloVivo(const QColor& color, int diametro, double v, qreal escala)
+{
+    static QHash<quint64, QPixmap> hechos;
+    const int paso = std::clamp(static_cast<int>(std::lround(v * 16)), 0, 16);
+    const quint64 clave = (quint64(color.rgba()) << 32) | (quint64(diametro) << 16) | (quint64(paso) << 8)
+        | quint64(std::lround(escala * 4) & 0xff);
+    if (auto it = hechos.constFind(clave); it != hechos.constEnd())
+        return *it;
+    const double w = paso / 16.0;
+    const double alcance = diametro / 2.0 + 1 + 3 * w + (6 + 10 * w) / 2;
+    const int lado = static_cast<int>(std::ceil(alcance * 2));
+    QPixmap imagen(QSize(lado, lado) * escala);
+    imagen.setDevicePixelRatio(escala);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fuerte = color;
+    fuerte.setAlphaF(std::clamp(0.25 + 0.35 * w, 0.0, 1.0));
+    QColor nada = color;
+    nada.setAlphaF(0);
+    QRadialGradient g(QPointF(lado / 2.0, lado / 2.0), alcance);
+    g.setColorAt(diametro / 2.0 / alcance, fuerte);
+    g.setColorAt(1, nada);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QPointF(lado / 2.0, lado / 2.0), alcance, alcance);
+    p.end();
+    return *hechos.insert(clave, imagen);
+}
+
+// The circle of a node, filled and ringed (0: busy, 1: free, 2: paused), kept per look.
+const QPixmap& discoVivo(const QColor& color, int diametro, int forma, qreal escala)
+{
+    static QHash<quint64, QPixmap> hechos;
+    const quint64 clave = (quint64(color.rgba()) << 32) | (quint64(diametro) << 16) | (quint64(forma) << 8)
+        | quint64(std::lround(escala * 4) & 0xff);
+    if (auto it = hechos.constFind(clave); it != hechos.constEnd())
+        return *it;
+    const int lado = diametro + 4;
+    QPixmap imagen(QSize(lado, lado) * escala);
+    imagen.setDevicePixelRatio(escala);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor relleno = color;
+    relleno.setAlphaF(forma == 2 ? 0.0 : (forma == 1 ? 0.25 : 0.9));
+    p.setBrush(relleno);
+    p.setPen(QPen(color, forma == 2 ? 2.5 : 1.5));
+    p.drawEllipse(QRectF(2, 2, diametro, diametro));
+    p.end();
+    return *hechos.insert(clave, imagen);
+}
+
+// The amber badge with a node's queue count.
+const QPixmap& insigniaVivo(qint64 cola, const QFont& fuente, qreal escala)
+{
+    // Every node draws its badge with the same font.
+    static QHash<quint64, QPixmap> hechos;
+    const QString texto = QString::number(cola);
+    const quint64 clave = (quint64(cola) << 8) | quint64(std::lround(escala * 4) & 0xff);
+    if (auto it = hechos.constFind(clave); it != hechos.constEnd())
+        return *it;
+    const int ancho = std::max(18, QFontMetrics(fuente).horizontalAdvance(texto) + 10);
+    QPixmap imagen(QSize(ancho, 18) * escala);
+    imagen.setDevicePixelRatio(escala);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgb(Colores::ambar));
+    p.drawRoundedRect(QRectF(0, 0, ancho, 18), 9, 9);
+    p.setFont(fuente);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, ancho, 18), Qt::AlignCenter, texto);
+    p.end();
+    return *hechos.insert(clave, imagen);
+}
+
 } // namespace
 
 QString inicialesVivo(const QString& nombre)
@@ -153,6 +233,31 @@ SalaVivo::SalaVivo(EcosistemaVivoPagina* pagina, Json zona, bool abierta, QWidge
 {
     setObjectName(QStringLiteral("vivo-zona-") + json::texto(zona_, "clave"));
     setFocusPolicy(Qt::StrongFocus);
+    for (const Json& a : json::lista(zona_, "agentes")) {
+        const QString estado = json::texto(a, "estado");
+        const EstadoAgenteVivo e = estadoAgenteVivo(estado);
+        Nodo n;
+        n.id = json::entero(a, "id").value_or(-1);
+        n.nombre = json::texto(a, "nombre");
+        n.iniciales = inicialesVivo(n.nombre);
+        n.color = tinta(this, e.color);
+        n.activo = e.activo;
+        n.coordinador = json::verdad(a, "coordinador");
+        n.pausado = estado == QLatin1String("pausado");
+        n.libre = estado == QLatin1String("libre");
+        n.cola = numeroVivo(a, "cola");
+        if (n.activo)
+            ++trabajando_;
+        enCola_ += n.cola;
+        nodos_.push_back(std::move(n));
+    }
+    fuenteGrande_ = fuenteTema(15, QFont::Black);
+    fuentePequena_ = fuenteTema(12, QFont::Black);
+    fuenteInsignia_ = fuenteTema(10, QFont::Black);
+    fuenteNombre_ = fuenteTema(11);
+    const QFontMetrics medida(fuenteNombre_);
+    for (Nodo& n : nodos_)
+        n.nombreCorto = medida.elidedText(n.nombre, Qt::ElideRight, kAnchoNodo);
     setAccessibleName(json::texto(zona_, "nombre"));
     setAccessibleDescription(lineaCuentas());
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -162,36 +267,17 @@ SalaVivo::SalaVivo(EcosistemaVivoPagina* pagina, Json zona, bool abierta, QWidge
 
 QString SalaVivo::lineaCuentas() const
 {
-    const Json& agentes = json::lista(zona_, "agentes");
-    qint64 trabajando = 0;
-    qint64 cola = 0;
-    for (const Json& a : agentes) {
-        if (estadoAgenteVivo(json::texto(a, "estado")).activo)
-            ++trabajando;
-        cola += numeroVivo(a, "cola");
-    }
     return t(QStringLiteral("{} agentes · {} trabajando · {} en cola"),
-             {QString::number(agentes.size()), QString::number(trabajando), QString::number(cola)});
+             {QString::number(nodos_.size()), QString::number(trabajando_), QString::number(enCola_)});
 }
 
-bool SalaVivo::brilla() const
-{
-    if (!abierta_)
-        return false;
-    for (const Json& a : json::lista(zona_, "agentes"))
-        if (estadoAgenteVivo(json::texto(a, "estado")).activo)
-            return true;
-    return false;
-}
+bool SalaVivo::brilla() const { return abierta_ && trabajando_ > 0; }
 
 QColor SalaVivo::colorBorde() const
 {
     if (json::verdad(zona_, "pausada"))
         return QColor::fromRgb(Colores::rojo);
-    for (const Json& a : json::lista(zona_, "agentes"))
-        if (estadoAgenteVivo(json::texto(a, "estado")).activo)
-            return QColor::fromRgb(Colores::verde);
-    return temaActual().borde;
+    return trabajando_ > 0 ? QColor::fromRgb(Colores::verde) : temaActual().borde;
 }
 
 QRect SalaVivo::cabecera() const
@@ -207,13 +293,11 @@ std::vector<QRect> SalaVivo::nodos(int ancho) const
         return r;
     const int arriba = cabecera().height();
     const int porFila = std::max(1, (ancho - 2 * kMargenSala) / (kAnchoNodo + 8));
-    int i = 0;
-    for (const Json& a : json::lista(zona_, "agentes")) {
-        (void)a;
+    r.reserve(nodos_.size());
+    for (int i = 0; i < static_cast<int>(nodos_.size()); ++i) {
         const int x = kMargenSala + (i % porFila) * (kAnchoNodo + 8);
         const int y = arriba + (i / porFila) * (kAltoNodo + 8) + 6;
         r.emplace_back(x, y, kAnchoNodo, kAltoNodo);
-        ++i;
     }
     return r;
 }
@@ -230,9 +314,8 @@ QSize SalaVivo::sizeHint() const { return {400, heightForWidth(400)}; }
 QRect SalaVivo::rectNodo(qint64 id) const
 {
     const std::vector<QRect> n = nodos(width());
-    const Json& agentes = json::lista(zona_, "agentes");
-    for (size_t i = 0; i < n.size() && i < agentes.size(); ++i)
-        if (json::entero(agentes[i], "id") == id)
+    for (size_t i = 0; i < n.size(); ++i)
+        if (nodos_[i].id == id)
             return n[i];
     return {};
 }
@@ -240,65 +323,38 @@ QRect SalaVivo::rectNodo(qint64 id) const
 void SalaVivo::latir()
 {
     const std::vector<QRect> n = nodos(width());
-    const Json& agentes = json::lista(zona_, "agentes");
-    for (size_t i = 0; i < n.size() && i < agentes.size(); ++i)
-        if (estadoAgenteVivo(json::texto(agentes[i], "estado")).activo)
+    for (size_t i = 0; i < n.size(); ++i)
+        if (nodos_[i].activo)
             update(n[i].adjusted(-14, -14, 14, 14));
 }
 
-void SalaVivo::pintarNodo(QPainter& p, const Json& agente, const QRect& caja) const
+void SalaVivo::pintarNodo(QPainter& p, const Nodo& n, const QRect& caja, qreal escala) const
 {
-    const QString estado = json::texto(agente, "estado");
-    const EstadoAgenteVivo e = estadoAgenteVivo(estado);
-    const QColor color = tinta(this, e.color);
-    const bool coordinador = json::verdad(agente, "coordinador");
-    const int d = coordinador ? 48 : 38;
+    const int d = n.coordinador ? 48 : 38;
     const QRectF circulo(caja.center().x() - d / 2.0, caja.top() + (48 - d) / 2.0, d, d);
-    if (e.activo) {
-        // The glow: a radial gradient around the circle, its strength and reach following the pulse.
+    if (n.activo) {
+        // The glow, drawn once per colour, size and step of the pulse and then stamped.
         const double v = pagina_ ? pagina_->latido() : 0.0;
-        const double alcance = d / 2.0 + 1 + 3 * v + (6 + 10 * v) / 2;
-        QColor brillo = color;
-        brillo.setAlphaF(std::clamp(0.25 + 0.35 * v, 0.0, 1.0));
-        QRadialGradient g(circulo.center(), alcance);
-        g.setColorAt(d / 2.0 / alcance, brillo);
-        QColor nada = color;
-        nada.setAlphaF(0);
-        g.setColorAt(1, nada);
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawEllipse(circulo.center(), alcance, alcance);
+        const QPixmap& brillo = brilloVivo(n.color, d, v, escala);
+        const QSizeF lado = brillo.deviceIndependentSize();
+        p.drawPixmap(QPointF(circulo.center().x() - lado.width() / 2, circulo.center().y() - lado.height() / 2), brillo);
     }
-    const bool pausado = estado == QLatin1String("pausado");
-    const bool libre = estado == QLatin1String("libre");
-    QColor relleno = color;
-    relleno.setAlphaF(pausado ? 0.0 : (libre ? 0.25 : 0.9));
-    p.setBrush(relleno);
-    p.setPen(QPen(color, pausado ? 2.5 : 1.5));
-    p.drawEllipse(circulo);
-    p.setFont(fuenteTema(coordinador ? 15 : 12, QFont::Black));
-    p.setPen(pausado || libre ? color : QColor(Qt::white));
-    p.drawText(circulo, Qt::AlignCenter, inicialesVivo(json::texto(agente, "nombre")));
-    if (const qint64 cola = numeroVivo(agente, "cola"); cola > 0) {
-        QFont f = fuenteTema(10, QFont::Black);
-        const QString n = QString::number(cola);
-        const int ancho = std::max(18, QFontMetrics(f).horizontalAdvance(n) + 10);
-        const QRectF insignia(circulo.right() + 4 - ancho / 2.0 - 6, circulo.top() - 4 - 4, ancho, 18);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgb(Colores::ambar));
-        p.drawRoundedRect(insignia, 9, 9);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(insignia, Qt::AlignCenter, n);
+    p.drawPixmap(QPointF(circulo.left() - 2, circulo.top() - 2), discoVivo(n.color, d, n.pausado ? 2 : (n.libre ? 1 : 0), escala));
+    p.setFont(n.coordinador ? fuenteGrande_ : fuentePequena_);
+    p.setPen(n.pausado || n.libre ? n.color : QColor(Qt::white));
+    p.drawText(circulo, Qt::AlignCenter, n.iniciales);
+    if (n.cola > 0) {
+        const QPixmap& insignia = insigniaVivo(n.cola, fuenteInsignia_, escala);
+        const qreal ancho = insignia.deviceIndependentSize().width();
+        p.drawPixmap(QPointF(circulo.right() + 4 - ancho / 2.0 - 6, circulo.top() - 8), insignia);
     }
-    p.setFont(fuenteTema(11));
+    p.setFont(fuenteNombre_);
     p.setPen(palette().color(QPalette::Text));
     const QRect nombre(caja.left(), caja.top() + 48 + 4, caja.width(), 16);
-    p.drawText(nombre, Qt::AlignHCenter | Qt::AlignTop,
-               QFontMetrics(p.font()).elidedText(json::texto(agente, "nombre"), Qt::ElideRight, caja.width()));
+    p.drawText(nombre, Qt::AlignHCenter | Qt::AlignTop, n.nombreCorto);
 }
 
-void SalaVivo::paintEvent(QPaintEvent*)
+void SalaVivo::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -322,9 +378,10 @@ void SalaVivo::paintEvent(QPaintEvent*)
     p.drawText(QRect(kMargenSala, kMargenSala + fm.height() + 2, width() - 2 * kMargenSala, fm.height()),
                Qt::AlignLeft | Qt::AlignVCenter, lineaCuentas());
     const std::vector<QRect> n = nodos(width());
-    const Json& agentes = json::lista(zona_, "agentes");
-    for (size_t i = 0; i < n.size() && i < agentes.size(); ++i)
-        pintarNodo(p, agentes[i], n[i]);
+    const qreal escala = devicePixelRatioF();
+    for (size_t i = 0; i < n.size(); ++i)
+        if (n[i].intersects(e->rect().adjusted(-14, -14, 14, 14)))
+            pintarNodo(p, nodos_[i], n[i], escala);
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 2));
         p.setBrush(Qt::NoBrush);

@@ -100,10 +100,22 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // What a node draws, worked out once per answer, not once per frame.
+    struct Nodo {
+        qint64 id = 0;
+        QString nombre, nombreCorto, iniciales;
+        QColor color;
+        bool activo = false, coordinador = false, pausado = false, libre = false;
+        qint64 cola = 0;
+    };
     std::vector<QRect> nodos(int ancho) const;
-    void pintarNodo(QPainter& p, const Json& agente, const QRect& caja) const;
+    void pintarNodo(QPainter& p, const Nodo& n, const QRect& caja, qreal escala) const;
 
     QPointer<EcosistemaVivoPagina> pagina_;
     Json zona_;
     bool abierta_ = true;
+    std::vector<Nodo> nodos_;
+    int trabajando_ = 0;
+    qint64 enCola_ = 0;
+    QFont fuenteGrande_, fuentePequena_, fuenteInsignia_, fuenteNombre_;
 };

@@ -386,6 +386,12 @@ QWidget* ModelosIAPagina::construir(const Json& mapa)
         for (const Json& e : json::lista(mapa_, kListasMapaIA[i]))
             plegados_[i].push_back(textoBusquedaIA(e));
     }
+    grupos_[Procesos].clear();
+    for (const Json& e : json::lista(mapa_, "procesos"))
+        grupos_[Procesos].push_back(grupoProcesoIA(e));
+    grupos_[Agentes].clear();
+    for (const Json& e : json::lista(mapa_, "agentes"))
+        grupos_[Agentes].push_back(grupoAgenteIA(e, json::lista(mapa_, "zonas")));
     const Json& resumen = json::mapa(mapa_, "resumen");
     resumen_->setText(t(QStringLiteral("{} llamadas en 30 días · {} · {} usan un modelo de pago"),
                         {json::texto(resumen, "llamadas_30d").isEmpty() ? QStringLiteral("0") : json::texto(resumen, "llamadas_30d"),
@@ -447,12 +453,7 @@ void ModelosIAPagina::pintar()
             pasan.push_back(static_cast<int>(i));
     const bool agrupada = pestana_ == Procesos || pestana_ == Agentes;
     if (agrupada) {
-        std::vector<QString> etiquetas;
-        etiquetas.reserve(lista.size());
-        const Json& zonas = json::lista(mapa_, "zonas");
-        for (const Json& e : lista)
-            etiquetas.push_back(pestana_ == Procesos ? grupoProcesoIA(e) : grupoAgenteIA(e, zonas));
-        modelo_->poner(&lista, agruparIA(pasan, etiquetas), {});
+        modelo_->poner(&lista, agruparIA(pasan, grupos_[pestana_]), {});
     } else {
         modelo_->poner(&lista, {}, pasan);
     }

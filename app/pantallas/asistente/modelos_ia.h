@@ -102,6 +102,7 @@ private:
 
     Json mapa_;
     std::vector<QString> plegados_[4]; // each tab's items' search text, folded once per load
+    std::vector<QString> grupos_[2];   // the group labels of the processes and the agents, once per load
 
     Cargador* cargador_ = nullptr;
     QLabel* resumen_ = nullptr;
