@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadialGradient>
-#include <QRegularExpression>
+#include <QShortcut>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -18,6 +18,7 @@
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/asistente/modelos_ia.h"
+#include "pantallas/asistente/retirar.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
@@ -420,6 +421,11 @@ EcosistemaVivoPagina::EcosistemaVivoPagina(Api* api, int periodoSegundos, QWidge
 {
     setObjectName(QStringLiteral("EcosistemaVivoPagina"));
     ponerAccion(QStringLiteral("refresh"), QStringLiteral("Actualizar"), [this] { lanzar(cargar()); });
+    // F5 and the app's "reload every screen" load at once too, as the loaders of other pages do.
+    auto* f5 = new QShortcut(QKeySequence::Refresh, this, [this] { lanzar(cargar()); });
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    if (api)
+        connect(api, &Api::refrescoCambiado, this, [this] { lanzar(cargar()); });
     capas_ = new QVBoxLayout(contenido());
     capas_->setContentsMargins(0, 0, 0, 0);
     reloj_ = new QTimer(this);
@@ -480,11 +486,7 @@ void EcosistemaVivoPagina::tocarSala(const QString& clave)
 
 void EcosistemaVivoPagina::pintar()
 {
-    if (cuerpo_) {
-        capas_->removeWidget(cuerpo_);
-        cuerpo_->hide();
-        cuerpo_->deleteLater();
-    }
+    retirarDe(capas_, cuerpo_);
     salas_.clear();
     QWidget* nuevo = nullptr;
     if (!datos_) {
@@ -550,10 +552,8 @@ QWidget* EcosistemaVivoPagina::cifras(const Json& c)
                                 QStringLiteral("tareas en cola"), Colores::ambar), 1);
     capas->addWidget(figuraVivo(QStringLiteral("vivo-ia"), QString::number(numeroVivo(c, "ia_ultima_hora")),
                                 QStringLiteral("llamadas a la IA (1 h)"), Colores::azul), 1);
-    // A comma in every language.
-    capas->addWidget(figuraVivo(QStringLiteral("vivo-coste"),
-                                QString::number(coste, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" $"),
-                                QStringLiteral("gastado hoy"), Colores::rojo), 1);
+    // Two decimals and a comma in every language, as the model map writes dollars.
+    capas->addWidget(figuraVivo(QStringLiteral("vivo-coste"), dolaresIA(coste), QStringLiteral("gastado hoy"), Colores::rojo), 1);
     return fila;
 }
 

@@ -17,6 +17,7 @@
 #include "fechas.h"
 #include "idioma.h"
 #include "pantallas/asistente/modelos_ia.h"
+#include "pantallas/asistente/retirar.h"
 #include "pantallas/asistente/servidor.h"
 #include "tareas.h"
 #include "tema.h"
@@ -139,11 +140,7 @@ void FichaIAPagina::alVolver() { cerrar(cambiado_); }
 
 void FichaIAPagina::construir()
 {
-    if (lista_) {
-        capas_->removeWidget(lista_);
-        lista_->hide();
-        lista_->deleteLater();
-    }
+    retirarDe(capas_, lista_);
     auto* lista = new Lista;
     lista->columna()->setSpacing(10);
     lista->anadir(tarjetaModelo());
