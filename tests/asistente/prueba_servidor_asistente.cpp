@@ -47,6 +47,15 @@ class PruebaServidorAsistente : public PruebaTablaLlamadas {
             {"rechazar, id con signos", {"POST", "/ecosistema/confirmaciones/a%2Fb%3Fc", R"({"decision":"rechazar"})",
                                          {{"mensaje", "Rechazada."}}, {{"mensaje", "Rechazada."}},
                                          [](Api& a) { return asistente::decidir(a, "a/b?c", false); }}},
+            {"mapa", {"GET", "/ecosistema/mapa-ia", "", kOkAsistente, kOkAsistente, [](Api& a) { return asistente::mapaIA(a); }}},
+            {"cambio del mapa", {"POST", "/ecosistema/mapa-ia", R"({"tipo":"agente","clave":"17","activo":false})", kOkAsistente,
+                                 kOkAsistente, [](Api& a) {
+                                     Json c = Json::object();
+                                     c["tipo"] = "agente";
+                                     c["clave"] = "17";
+                                     c["activo"] = false;
+                                     return asistente::cambiarIA(a, c);
+                                 }}},
             {"consumo", {"GET", "/ecosistema/consumo-ia?periodo=7d", "", kOkAsistente, kOkAsistente,
                          [](Api& a) { return asistente::consumoIA(a, QStringLiteral("7d")); }}},
         };

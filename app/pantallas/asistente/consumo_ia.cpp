@@ -10,6 +10,7 @@
 #include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/asistente/retirar.h"
 #include "pantallas/asistente/servidor.h"
 #include "tema.h"
 #include "widgets/cargador.h"
@@ -161,11 +162,7 @@ void ConsumoIAPagina::elegirPeriodo(const QString& periodo)
 
 void ConsumoIAPagina::ponerCargador()
 {
-    if (cargador_) {
-        capas_->removeWidget(cargador_);
-        cargador_->hide();
-        cargador_->deleteLater();
-    }
+    retirarDe(capas_, cargador_);
     // The session's Api outlives its pages.
     Api* api = api_;
     const QString periodo = periodo_;

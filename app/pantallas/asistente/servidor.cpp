@@ -95,4 +95,16 @@ QCoro::Task<Json> consumoIA(Api& api, QString periodo)
     co_return co_await std::move(carga);
 }
 
+QCoro::Task<Json> mapaIA(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/ecosistema/mapa-ia"), 50);
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<Json> cambiarIA(Api& api, Json cuerpo)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/ecosistema/mapa-ia"), std::move(cuerpo), 40);
+    co_return co_await std::move(envio);
+}
+
 } // namespace asistente

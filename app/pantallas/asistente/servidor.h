@@ -9,6 +9,8 @@
 //   GET  /ecosistema/confirmaciones       `confirmaciones`
 //   POST /ecosistema/confirmaciones/{id}  {"decision": "aprobar" | "rechazar"}: `mensaje`
 //   GET  /ecosistema/consumo-ia?periodo=  AI usage of a period, 35 s
+//   GET  /ecosistema/mapa-ia              the AI model map, 50 s
+//   POST /ecosistema/mapa-ia              one change of an item of the map, 40 s: `ficha`
 //
 // The Api outlives every call running on it, which is why these coroutines take it by reference.
 
@@ -41,5 +43,10 @@ QCoro::Task<Json> decidir(Api& api, Json id, bool aprobar);
 QString mensajeOHecho(const Json& respuesta);
 
 QCoro::Task<Json> consumoIA(Api& api, QString periodo);
+
+// The AI model map, 50 s.
+QCoro::Task<Json> mapaIA(Api& api);
+// One change of the map: {"tipo", "clave", ...the change's keys}, 40 s; the answer.
+QCoro::Task<Json> cambiarIA(Api& api, Json cuerpo);
 
 } // namespace asistente
