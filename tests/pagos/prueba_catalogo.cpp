@@ -121,12 +121,12 @@ private Q_SLOTS:
         abrir(op);
         // The chips in the order of the packs.
         QStringList chips;
-        for (QPushButton* b : control(QStringLiteral("catalogo-categorias"))->findChildren<QPushButton*>(QStringLiteral("categoria")))
+        for (QPushButton* b : control(QStringLiteral("catalogo-categorias"))->findChildren<QPushButton*>(QStringLiteral("chip")))
             chips << b->text();
         QCOMPARE(chips, (QStringList{"Webs", "Apps", "marketing"}));
         control<QLineEdit>(QStringLiteral("catalogo-buscar"))->setText(busqueda);
         if (!categoria.isEmpty())
-            for (QPushButton* b : control(QStringLiteral("catalogo-categorias"))->findChildren<QPushButton*>(QStringLiteral("categoria")))
+            for (QPushButton* b : control(QStringLiteral("catalogo-categorias"))->findChildren<QPushButton*>(QStringLiteral("chip")))
                 if (b->text() == categoria)
                     b->click();
         QCOMPARE(mostradas(), cartas);

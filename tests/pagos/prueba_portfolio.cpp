@@ -119,7 +119,7 @@ private Q_SLOTS:
     void filtrarPorSector()
     {
         abrir("cliente");
-        QList<QPushButton*> chips = control(QStringLiteral("portfolio-sectores"))->findChildren<QPushButton*>(QStringLiteral("sector"));
+        QList<QPushButton*> chips = control(QStringLiteral("portfolio-sectores"))->findChildren<QPushButton*>(QStringLiteral("chip"));
         QCOMPARE(chips.size(), 3);
         QCOMPARE(chips.at(0)->text(), QStringLiteral("Belleza"));
         chips.at(0)->click();

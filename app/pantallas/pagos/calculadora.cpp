@@ -330,11 +330,8 @@ QCoro::Task<> CalculadoraPagina::pedir()
     Navegador* nav = Navegador::de(this);
     if (!id || !nav)
         co_return;
-    Json args = Json::object();
-    args["id"] = *id;
-    args["equipo"] = false;
     // The request takes the calculator's place: back does not return to it.
-    nav->reemplazar(crearPagina(QStringLiteral("PeticionPagina"), api_, api_->usuario.value_or(Json::object()), args));
+    nav->reemplazar(paginaPeticionCliente(api_, *id));
 }
 
 static const RegistroPagina registroCalculadora(QStringLiteral("CalculadoraPagina"), [](Api* api, const Json&, const Json&) -> Pagina* {

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -207,34 +206,8 @@ QWidget* CatalogoPagina::construir(const Json& d)
 
         const QStringList categorias = categoriasCatalogo(d);
         if (categorias.size() >= 2) {
-            auto* zona = new QScrollArea;
-            zona->setObjectName(QStringLiteral("catalogo-categorias"));
-            zona->setAccessibleName(t(QStringLiteral("Categorías")));
-            zona->setWidgetResizable(true);
-            zona->setFrameShape(QFrame::NoFrame);
-            zona->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            auto* chips = new QWidget;
-            auto* filaChips = new QHBoxLayout(chips);
-            filaChips->setContentsMargins(0, 0, 0, 0);
-            filaChips->setSpacing(8);
-            for (const QString& c : categorias) {
-                auto* chip = new QPushButton(t(c), chips);
-                chip->setObjectName(QStringLiteral("categoria"));
-                chip->setProperty("categoria", c);
-                chip->setCheckable(true);
-                chip->setChecked(categoria_ == c);
-                ponerClase(chip, "contorno");
-                connect(chip, &QPushButton::clicked, this, [this, c, chips](bool marcado) {
-                    elegirCategoria(marcado ? std::optional<QString>(c) : std::nullopt);
-                    for (auto* b : chips->findChildren<QPushButton*>())
-                        b->setChecked(categoria_ && b->property("categoria").toString() == *categoria_);
-                });
-                filaChips->addWidget(chip);
-            }
-            filaChips->addStretch(1);
-            zona->setWidget(chips);
-            zona->setFixedHeight(chips->sizeHint().height() + 6);
-            lista->anadir(zona);
+            lista->anadir(filaDeChips(QStringLiteral("catalogo-categorias"), QStringLiteral("Categorías"), categorias, categoria_,
+                                      [this](std::optional<QString> e) { elegirCategoria(std::move(e)); }));
         }
 
         auto* vacio = new Vacio(QStringLiteral("Nada con esa búsqueda. Pide tu presupuesto gratis y te lo preparamos a medida."),

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -92,34 +91,8 @@ QWidget* PortfolioPagina::construir(const Json& d)
     const Json& proyectos = json::lista(d, "proyectos");
     const QStringList sectores = sectoresPortfolio(proyectos);
     if (sectores.size() >= 2) {
-        auto* zona = new QScrollArea;
-        zona->setObjectName(QStringLiteral("portfolio-sectores"));
-        zona->setAccessibleName(t(QStringLiteral("Sectores")));
-        zona->setWidgetResizable(true);
-        zona->setFrameShape(QFrame::NoFrame);
-        zona->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* chips = new QWidget;
-        auto* fila = new QHBoxLayout(chips);
-        fila->setContentsMargins(0, 0, 0, 0);
-        fila->setSpacing(8);
-        for (const QString& s : sectores) {
-            auto* chip = new QPushButton(t(s), chips);
-            chip->setObjectName(QStringLiteral("sector"));
-            chip->setProperty("sector", s);
-            chip->setCheckable(true);
-            chip->setChecked(sector_ == s);
-            ponerClase(chip, "contorno");
-            connect(chip, &QPushButton::clicked, this, [this, s, chips](bool marcado) {
-                elegirSector(marcado ? std::optional<QString>(s) : std::nullopt);
-                for (auto* b : chips->findChildren<QPushButton*>())
-                    b->setChecked(sector_ && b->property("sector").toString() == *sector_);
-            });
-            fila->addWidget(chip);
-        }
-        fila->addStretch(1);
-        zona->setWidget(chips);
-        zona->setFixedHeight(chips->sizeHint().height() + 6);
-        lista->anadir(zona);
+        lista->anadir(filaDeChips(QStringLiteral("portfolio-sectores"), QStringLiteral("Sectores"), sectores, sector_,
+                                  [this](std::optional<QString> e) { elegirSector(std::move(e)); }));
     }
     auto* vacio = new Vacio(QStringLiteral("Pronto habrá proyectos aquí."), QStringLiteral("inbox"));
     vacio->setObjectName(QStringLiteral("portfolio-vacio"));
@@ -245,10 +218,7 @@ QCoro::Task<> PortfolioPagina::quiero(Json proyecto)
     const std::optional<qint64> id = json::entero(json::mapa(*r, "peticion"), "id");
     if (!id)
         co_return;
-    Json args = Json::object();
-    args["id"] = *id;
-    args["equipo"] = false;
-    QCoro::Task<Json> pagina = ir(this, crearPagina(QStringLiteral("PeticionPagina"), api_, api_->usuario.value_or(Json::object()), args));
+    QCoro::Task<Json> pagina = ir(this, paginaPeticionCliente(api_, *id));
     co_await std::move(pagina);
 }
 

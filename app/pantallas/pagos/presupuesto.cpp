@@ -94,9 +94,6 @@ QCoro::Task<> Presupuesto::pedir()
     // Without the thread's id there is nothing to open; the message says it was received.
     if (!id)
         co_return;
-    Json args = Json::object();
-    args["id"] = *id;
-    args["equipo"] = false;
-    QCoro::Task<Json> pagina = ir(this, crearPagina(QStringLiteral("PeticionPagina"), api_, api_->usuario.value_or(Json::object()), args));
+    QCoro::Task<Json> pagina = ir(this, paginaPeticionCliente(api_, *id));
     co_await std::move(pagina);
 }
