@@ -222,7 +222,7 @@ QWidget* CatalogoPagina::construir(const Json& d)
         lista->anadir(tituloPlanes);
         for (const Json& p : json::lista(d, "planes")) {
             QWidget* w = tarjetaPlan(p, false);
-            planes_.append({w, textoBuscablePlan(p), std::nullopt});
+            planes_.append({w, sinAcentos(textoBuscablePlan(p)), std::nullopt});
             lista->anadir(w);
         }
         auto* tituloPacks = new Titulo(QStringLiteral("Proyectos"));
@@ -231,7 +231,7 @@ QWidget* CatalogoPagina::construir(const Json& d)
         lista->anadir(tituloPacks);
         for (const Json& p : json::lista(d, "packs")) {
             QWidget* w = tarjetaPack(p, d, false);
-            packs_.append({w, textoBuscablePack(p), etiquetaCategoria(d, p)});
+            packs_.append({w, sinAcentos(textoBuscablePack(p)), etiquetaCategoria(d, p)});
             lista->anadir(w);
         }
     }
@@ -387,15 +387,18 @@ void CatalogoPagina::elegirCategoria(std::optional<QString> etiqueta)
 
 void CatalogoPagina::filtrar()
 {
+    // The cards' texts were folded once, when they were built: a keystroke folds only the search.
+    const QString buscado = sinAcentos(busqueda_);
+    const auto coincide = [&buscado](const QString& plegado) { return buscado.isEmpty() || plegado.contains(buscado); };
     int planes = 0, packs = 0;
     for (const Tarjeta& p : std::as_const(planes_)) {
-        const bool ver = !categoria_ && coincideCatalogo(p.texto, busqueda_);
+        const bool ver = !categoria_ && coincide(p.plegado);
         if (p.vista)
             p.vista->setVisible(ver);
         planes += ver;
     }
     for (const Tarjeta& p : std::as_const(packs_)) {
-        const bool ver = (!categoria_ || p.categoria == categoria_) && coincideCatalogo(p.texto, busqueda_);
+        const bool ver = (!categoria_ || p.categoria == categoria_) && coincide(p.plegado);
         if (p.vista)
             p.vista->setVisible(ver);
         packs += ver;

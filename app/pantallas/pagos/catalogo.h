@@ -52,7 +52,7 @@ public:
 private:
     struct Tarjeta {
         QPointer<QWidget> vista;
-        QString texto;                    // what the search looks in
+        QString plegado;                  // what the search looks in, already folded
         std::optional<QString> categoria; // packs only
     };
 
