@@ -8,6 +8,7 @@
 #include "api.h"
 #include "demo.h"
 #include "entorno.h"
+#include "pantallas/pagos/catalogo.h"
 #include "pantallas/pagos/cobrar.h"
 #include "pantallas/pagos/elegir_cliente.h"
 #include "pantallas/pagos/enlace_cobro.h"
@@ -20,6 +21,7 @@
 #include "widgets/cargador.h"
 #include "widgets/hoja.h"
 #include "widgets/marco.h"
+#include "widgets/mensajero.h"
 #include "widgets/navegador.h"
 #include "widgets/qr.h"
 #include "widgets/tarjetas_web.h"
@@ -169,6 +171,30 @@ private Q_SLOTS:
         connect(enlace->sondeo(), &QTimer::timeout, &contador, [&tics] { ++tics; });
         QTRY_VERIFY(tics >= 3);
         QVERIFY(!enlace->pagado());
+    }
+
+    // The client's catalogue in the demonstration: plans, packs and categories; a hire is refused
+    // with the demonstration's own message.
+    void catalogo()
+    {
+        auto hecha = terminar(apiDemo(QStringLiteral("cliente"), carpeta.dispositivo()));
+        QVERIFY_BIEN(hecha);
+        api = *hecha.valor;
+        marco->entorno()->poner(api, nullptr);
+        marco->empezar(new Pagina(QStringLiteral("Más")));
+        auto* cat = new CatalogoPagina(api);
+        marco->navegador()->meter(cat);
+        QTRY_VERIFY(cat->cargador()->hayDatos());
+        QVERIFY(!cat->cargador()->error());
+        QWidget* cuerpo = cat->cargador()->contenido();
+        QVERIFY(cuerpo->findChild<QWidget*>(QStringLiteral("plan-seo-local")));
+        QCOMPARE(cuerpo->findChild<QWidget*>(QStringLiteral("catalogo-categorias"))->findChildren<QPushButton*>().size(), 3);
+        cuerpo->findChild<QWidget*>(QStringLiteral("plan-web-basica"))->findChild<QPushButton*>(QStringLiteral("contratar-mensual"))->click();
+        QDialog* d = nullptr;
+        QTRY_VERIFY((d = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible());
+        d->findChild<QPushButton*>(QStringLiteral("si"))->click();
+        QTRY_COMPARE(marco->mensajero()->texto(), QString::fromUtf8(demo::kNoSeGuarda));
+        QVERIFY(!api->pagoEnCurso);
     }
 };
 

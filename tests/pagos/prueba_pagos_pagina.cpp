@@ -8,6 +8,7 @@
 #include "ayudas.h"
 #include "entorno.h"
 #include "idioma.h"
+#include "datos_prueba.h"
 #include "paginas_falsas.h"
 #include "pantallas/pagos/lista_pagos.h"
 #include "pantallas/pagos/pagos.h"

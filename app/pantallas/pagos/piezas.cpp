@@ -1,9 +1,13 @@
 #include "pantallas/pagos/piezas.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "api.h"
 #include "idioma.h"
+#include "paginas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -96,4 +100,46 @@ QCoro::Task<Json> bajoClave(std::string clave, QCoro::Task<Json> llamada)
     Json r = Json::object();
     r[clave] = std::move(valor);
     co_return r;
+}
+
+QWidget* filaDeChips(const QString& nombre, const QString& accesible, const QStringList& etiquetas,
+                     const std::optional<QString>& elegida, std::function<void(std::optional<QString>)> alElegir)
+{
+    auto* zona = new QScrollArea;
+    zona->setObjectName(nombre);
+    zona->setAccessibleName(t(accesible));
+    zona->setWidgetResizable(true);
+    zona->setFrameShape(QFrame::NoFrame);
+    zona->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* chips = new QWidget;
+    auto* fila = new QHBoxLayout(chips);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(8);
+    for (const QString& e : etiquetas) {
+        auto* chip = new QPushButton(t(e), chips);
+        chip->setObjectName(QStringLiteral("chip"));
+        chip->setProperty("etiqueta", e);
+        chip->setCheckable(true);
+        chip->setChecked(elegida == e);
+        ponerClase(chip, "contorno");
+        QObject::connect(chip, &QPushButton::clicked, chips, [e, chips, alElegir](bool marcado) {
+            for (auto* b : chips->findChildren<QPushButton*>())
+                b->setChecked(marcado && b->property("etiqueta").toString() == e);
+            if (alElegir)
+                alElegir(marcado ? std::optional<QString>(e) : std::nullopt);
+        });
+        fila->addWidget(chip);
+    }
+    fila->addStretch(1);
+    zona->setWidget(chips);
+    zona->setFixedHeight(chips->sizeHint().height() + 6);
+    return zona;
+}
+
+Pagina* paginaPeticionCliente(Api* api, qint64 id)
+{
+    Json args = Json::object();
+    args["id"] = id;
+    args["equipo"] = false;
+    return crearPagina(QStringLiteral("PeticionPagina"), api, api ? api->usuario.value_or(Json::object()) : Json::object(), args);
 }

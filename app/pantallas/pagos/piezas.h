@@ -7,17 +7,14 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "json.h"
 
-#include "json.h"
-
-#include "json.h"
-
-#include "json.h"
-
+class Api;
 class Hoja;
+class Pagina;
 class Tocable;
 
 // A bottom sheet with its drag handle on top.
@@ -39,6 +36,15 @@ QPushButton* botonPagos(const QString& nombre, const QString& texto, const QStri
 
 // A titled block of cards, one under the other; none when there are no cards.
 QWidget* seccionPagos(const QString& nombre, const QString& titulo, const QList<QWidget*>& tarjetas);
+
+// A horizontally scrolling row of choice chips, one per label (an object named `chip` carrying the
+// label in its property "etiqueta"). Choosing one hands its label to `alElegir`; unchoosing the chosen
+// one hands none. At most one stays marked.
+QWidget* filaDeChips(const QString& nombre, const QString& accesible, const QStringList& etiquetas,
+                     const std::optional<QString>& elegida, std::function<void(std::optional<QString>)> alElegir);
+
+// The request thread of a quote, in the client's view.
+Pagina* paginaPeticionCliente(Api* api, qint64 id);
 
 // What a call gives, under `clave` of a map: what a loader takes.
 QCoro::Task<Json> bajoClave(std::string clave, QCoro::Task<Json> llamada);
