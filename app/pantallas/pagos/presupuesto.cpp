@@ -14,7 +14,7 @@
 #include "tema.h"
 #include "widgets/botones.h"
 
-Presupuesto::Presupuesto(Api* api, const Json& servicios, QWidget* padre) : QFrame(padre), api_(api)
+pagos::Presupuesto::Presupuesto(Api* api, const Json& servicios, QWidget* padre) : QFrame(padre), api_(api)
 {
     setObjectName(QStringLiteral("presupuesto"));
     ponerClase(this, "tarjeta");
@@ -73,7 +73,7 @@ Presupuesto::Presupuesto(Api* api, const Json& servicios, QWidget* padre) : QFra
     columna->addWidget(boton);
 }
 
-QCoro::Task<> Presupuesto::pedir()
+QCoro::Task<> pagos::Presupuesto::pedir()
 {
     QPointer<Presupuesto> vivo(this);
     const QString texto = descripcion_->toPlainText().trimmed();

@@ -13,6 +13,9 @@ class Api;
 class QComboBox;
 class QPlainTextEdit;
 
+// In the payments namespace: the service page has a budget card of the same name.
+namespace pagos {
+
 class Presupuesto : public QFrame {
     Q_OBJECT
 public:
@@ -32,3 +35,5 @@ private:
     QComboBox* servicios_ = nullptr;
     QPlainTextEdit* descripcion_ = nullptr;
 };
+
+} // namespace pagos
