@@ -299,27 +299,22 @@ private Q_SLOTS:
         QCOMPARE(lineas.first(), QStringLiteral("Precio cambiado el 10/05: 5 € → 6 € (m)"));
     }
 
+    // The card itself is tested with the payments area; here, that the tab hosts it and reloads
+    // when its editor changed the plan.
     void planDePagos()
     {
-        QCOMPARE(PlanPagos::dia(Json("2027-03-05")), QStringLiteral("05/03/2027"));
-        QCOMPARE(PlanPagos::dia(Json("mañana")), QString());
-        QCOMPARE(PlanPagos::estadoTexto(objeto({{"estado", "raro"}, {"fecha", "2027-03-05"}})), QStringLiteral("Se pedirá el 05/03/2027"));
-        QCOMPARE(PlanPagos::estadoTexto(objeto({{"estado", "pagado"}, {"fecha", "2026-11-03T10:00:00+01:00"}})), QStringLiteral("Pagado 03/11"));
-        QCOMPARE(PlanPagos::estadoTexto(objeto({{"estado", "fallido"}})), QStringLiteral("Cobro rechazado"));
-
         const Json plan = objeto({{"total", 1000}, {"pagado", 1500}, {"falta", 0}, {"cobro_auto", "Visa 4242"}, {"puede_editar", true},
                                   {"lineas", Json::array({objeto({{"concepto", "Inicio"}, {"importe", 500}, {"estado", "pagado"}})})}});
         QWidget* tab = abrirPagos(servicioConPagos({{"plan_pagos", plan}}), true, PantallaPrueba::equipo());
         QVERIFY(tab);
         auto* tarjeta = tab->findChild<PlanPagos*>();
         QVERIFY(tarjeta);
-        QCOMPARE(tarjeta->findChild<QProgressBar*>()->value(), 1000);
-        QCOMPARE(tarjeta->findChild<QLabel*>(QStringLiteral("falta"))->text(), QStringLiteral("Todo pagado"));
-        QVERIFY(!tarjeta->findChild<QLabel*>(QStringLiteral("cobro-auto")));
-        QCOMPARE(tarjeta->findChild<QLabel*>(QStringLiteral("por-pedir"))->text().left(18), QStringLiteral("Falta por pedir: —"));
+        QCOMPARE(tarjeta->findChild<QProgressBar*>()->value(), tarjeta->findChild<QProgressBar*>()->maximum());
         // The editor closed with true reloads the page; anything else does not.
         const int antes = cargas();
-        tarjeta->findChild<QPushButton*>(QStringLiteral("plazos"))->click();
+        auto* plazos = tarjeta->findChild<QPushButton*>(QStringLiteral("plan-plazos"));
+        QVERIFY(plazos);
+        plazos->click();
         QTRY_COMPARE(falsas->nombres(), QStringList{QStringLiteral("PlazosPagina")});
         QCOMPARE(json::entero(falsas->abiertas().last().args, "id"), std::optional<qint64>(7));
         falsas->abiertas().last().pagina->cerrar(true);
