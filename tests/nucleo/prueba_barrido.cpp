@@ -20,9 +20,6 @@ namespace {
 // Enough for the busiest page; a page that keeps making new buttons is not walked for ever.
 constexpr int kPulsacionesBarrido = 120;
 
-// Turned on once every control has its accessible name.
-constexpr bool kExigirNombresAccesibles = false;
-
 QMenu* menuDeBoton(QAbstractButton* b)
 {
     if (auto* t = qobject_cast<QToolButton*>(b))
@@ -137,10 +134,9 @@ private Q_SLOTS:
             p.abrir(nombre, Json::object(), deEquipo ? PantallaPrueba::equipo() : PantallaPrueba::cliente());
         QVERIFY(pagina);
         QVERIFY(darVueltas(2));
-        if (kExigirNombresAccesibles) {
-            const QStringList faltan = p.sinNombreAccesible(pagina);
-            QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QLatin1Char('\n'))));
-        }
+        // Every focusable control a page shows has a name a screen reader can say.
+        const QStringList faltan = p.sinNombreAccesible(pagina);
+        QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QLatin1Char('\n'))));
 
         const QStringList pulsados = pulsarTodo(p, pagina, conDialogo);
         QVERIFY2(pulsados.size() < kPulsacionesBarrido, qPrintable(pulsados.join(QLatin1Char('\n'))));
