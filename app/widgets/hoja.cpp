@@ -1,6 +1,7 @@
 #include "widgets/hoja.h"
 
 #include <QScreen>
+#include <QFrame>
 #include <QVBoxLayout>
 
 #include "ayudas.h"
@@ -60,4 +61,21 @@ void Hoja::colocar()
     adjustSize();
     const int alto = std::min(sizeHint().height(), zona.height());
     setGeometry(zona.x() + (zona.width() - ancho) / 2, zona.bottom() + 1 - alto, ancho, alto);
+}
+
+QFrame* asaHoja()
+{
+    auto* asa = new QFrame;
+    ponerClase(asa, "asa");
+    asa->setFixedSize(36, 4);
+    return asa;
+}
+
+Hoja* hojaConAsa(QWidget* contexto, const QString& nombre)
+{
+    auto* hoja = new Hoja(contexto);
+    hoja->setObjectName(nombre);
+    hoja->cuerpo()->addWidget(asaHoja(), 0, Qt::AlignHCenter);
+    hoja->cuerpo()->addSpacing(12);
+    return hoja;
 }

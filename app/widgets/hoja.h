@@ -18,6 +18,14 @@ class QVBoxLayout;
 
 QCoro::Task<int> esperarDialogo(QDialog* dialogo);
 
+class QFrame;
+class Hoja;
+
+// The drag handle drawn at the top of a sheet.
+QFrame* asaHoja();
+// A sheet named `nombre` with its handle on top, ready for its content.
+Hoja* hojaConAsa(QWidget* contexto, const QString& nombre);
+
 class Hoja : public QDialog {
     Q_OBJECT
 public:

@@ -315,7 +315,7 @@ QCoro::Task<> AdminCuentaPagina::editar(Json cuenta)
 QCoro::Task<> AdminCuentaPagina::cerrarCuenta(Json cuenta)
 {
     QPointer<AdminCuentaPagina> vivo(this);
-    Hoja* h = admin::hoja(this, QStringLiteral("admin-hoja-cerrar"));
+    Hoja* h = hojaConAsa(this, QStringLiteral("admin-hoja-cerrar"));
     h->cuerpo()->addWidget(admin::fila(QStringLiteral("cerrar-que"), QStringLiteral("business"), json::texto(cuenta, "nombre"),
                                        t(QStringLiteral("Nadie de la cuenta podrá entrar y sus servicios quedan cancelados. Sus "
                                                         "planes de Stripe se dan de baja…"))));

@@ -18,21 +18,10 @@
 
 namespace {
 
-QFrame* asaEquipo()
-{
-    auto* asa = new QFrame;
-    ponerClase(asa, "asa");
-    asa->setFixedSize(36, 4);
-    return asa;
-}
-
 // The relief-note sheet, filled with what was typed before; {texto, para} or null when dismissed.
 QCoro::Task<Json> hojaRelevo(QWidget* contexto, Json personas, QString texto, std::optional<qint64> para)
 {
-    auto* hoja = new Hoja(contexto);
-    hoja->setObjectName(QStringLiteral("hoja-relevo"));
-    hoja->cuerpo()->addWidget(asaEquipo(), 0, Qt::AlignHCenter);
-    hoja->cuerpo()->addSpacing(12);
+    auto* hoja = hojaConAsa(contexto, QStringLiteral("hoja-relevo"));
     auto* titulo = new Texto(QStringLiteral("Dejar una nota de relevo"));
     ponerClase(titulo, "etiquetaMedia");
     hoja->cuerpo()->addWidget(titulo);
@@ -77,10 +66,7 @@ QCoro::Task<Json> hojaRelevo(QWidget* contexto, Json personas, QString texto, st
 // The saved-answers sheet: the chosen item's position, or null when dismissed.
 QCoro::Task<Json> hojaRespuestas(QWidget* contexto, Json respuestas)
 {
-    auto* hoja = new Hoja(contexto);
-    hoja->setObjectName(QStringLiteral("hoja-respuestas"));
-    hoja->cuerpo()->addWidget(asaEquipo(), 0, Qt::AlignHCenter);
-    hoja->cuerpo()->addSpacing(12);
+    auto* hoja = hojaConAsa(contexto, QStringLiteral("hoja-respuestas"));
     auto* titulo = new Texto(QStringLiteral("Respuestas guardadas"));
     ponerClase(titulo, "etiquetaMedia");
     hoja->cuerpo()->addWidget(titulo);

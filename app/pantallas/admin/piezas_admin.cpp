@@ -172,17 +172,6 @@ Tocable* fila(const QString& nombre, const QString& nombreIcono, const QString& 
     return f;
 }
 
-Hoja* hoja(QWidget* contexto, const QString& nombre)
-{
-    auto* h = new Hoja(contexto);
-    h->setObjectName(nombre);
-    auto* asa = new QFrame(h);
-    ponerClase(asa, "asa");
-    h->cuerpo()->addWidget(asa, 0, Qt::AlignHCenter);
-    h->cuerpo()->addSpacing(12);
-    return h;
-}
-
 Tocable* opcionHoja(Hoja* h, const QString& nombre, const QString& nombreIcono, const QString& titulo, const QString& subtitulo,
                     const Json& valor)
 {

@@ -61,8 +61,7 @@ Tocable* fila(const QString& nombre, const QString& icono, const QString& titulo
 // A label of ours (translated) or from outside (as it comes); plain text, wrapped.
 QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = 400);
 
-// A bottom sheet with its handle, and one of its choices.
-Hoja* hoja(QWidget* contexto, const QString& nombre);
+// One choice of a bottom sheet.
 Tocable* opcionHoja(Hoja* h, const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
                     const Json& valor);
 

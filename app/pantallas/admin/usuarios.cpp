@@ -419,7 +419,7 @@ QCoro::Task<> AdminUsuarioPagina::editar(Json pagina)
 QCoro::Task<> AdminUsuarioPagina::clave(Json usuario)
 {
     QPointer<AdminUsuarioPagina> vivo(this);
-    Hoja* h = admin::hoja(this, QStringLiteral("admin-hoja-clave"));
+    Hoja* h = hojaConAsa(this, QStringLiteral("admin-hoja-clave"));
     auto* quien = admin::fila(QStringLiteral("clave-quien"), QStringLiteral("person"), json::texto(usuario, "nombre"),
                               t(QStringLiteral("Un enlace para que cree una contraseña nueva.")));
     h->cuerpo()->addWidget(quien);

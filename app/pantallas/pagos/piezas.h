@@ -11,14 +11,13 @@
 #include <string>
 
 #include "json.h"
+#include "widgets/hoja.h"
 
 class Api;
 class Hoja;
 class Pagina;
 class Tocable;
 
-// A bottom sheet with its drag handle on top.
-Hoja* hojaConAsa(QWidget* contexto, const QString& nombre);
 
 // A label: our own Spanish text (translated) or a text from outside as it comes; always plain text.
 QLabel* rotuloPagos(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal);

@@ -31,14 +31,6 @@ namespace {
 
 constexpr int kMaxConcepto = 150;
 
-QFrame* asaGestion()
-{
-    auto* asa = new QFrame;
-    ponerClase(asa, "asa");
-    asa->setFixedSize(36, 4);
-    return asa;
-}
-
 // One option row of the sheet; absent when its condition does not hold.
 QPushButton* opcionGestion(Hoja* hoja, const QString& nombreIcono, const QString& etiqueta, const char* clave)
 {
@@ -63,7 +55,7 @@ public:
         setCursor(Qt::SizeVerCursor);
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, 6, 0, 10);
-        fila->addWidget(asaGestion(), 0, Qt::AlignHCenter);
+        fila->addWidget(asaHoja(), 0, Qt::AlignHCenter);
     }
 
 protected:
@@ -155,7 +147,7 @@ QCoro::Task<> Conversacion::gestionar()
     const Json p = peticion_;
     auto* hoja = new Hoja(this);
     hoja->setObjectName(QStringLiteral("hoja-gestionar"));
-    hoja->cuerpo()->addWidget(asaGestion(), 0, Qt::AlignHCenter);
+    hoja->cuerpo()->addWidget(asaHoja(), 0, Qt::AlignHCenter);
     hoja->cuerpo()->addSpacing(8);
     auto* zona = new QScrollArea;
     zona->setFrameShape(QFrame::NoFrame);

@@ -193,12 +193,7 @@ QCoro::Task<> Propuesta::cambios(Json imagen)
     if (!montada(vivo))
         co_return;
 
-    auto* hoja = new Hoja(this);
-    hoja->setObjectName(QStringLiteral("hoja-cambios"));
-    auto* asa = new QFrame;
-    ponerClase(asa, "asa");
-    hoja->cuerpo()->addWidget(asa, 0, Qt::AlignHCenter);
-    hoja->cuerpo()->addSpacing(12);
+    auto* hoja = hojaConAsa(this, QStringLiteral("hoja-cambios"));
     auto* titulo = new Texto(marcada ? QStringLiteral("Cuéntanos lo que has marcado") : QStringLiteral("¿Qué cambiarías?"));
     titulo->setObjectName(QStringLiteral("titulo"));
     ponerClase(titulo, "tituloMedio");

@@ -157,7 +157,7 @@ QCoro::Task<> VistaApuntar::apuntar()
 
 QCoro::Task<bool> apuntarReserva(QWidget* contexto, Api* api, Json servicios)
 {
-    Hoja* hoja = reservas::hojaReservas(contexto, QStringLiteral("hoja-apuntar"));
+    Hoja* hoja = hojaConAsa(contexto, QStringLiteral("hoja-apuntar"));
     hoja->cuerpo()->addWidget(new VistaApuntar(api, servicios, hoja));
     QCoro::Task<Json> espera = hoja->mostrar();
     const Json r = co_await espera;

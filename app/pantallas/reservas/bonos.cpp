@@ -395,7 +395,7 @@ QCoro::Task<> BonosPagina::vender()
         avisar(this, QStringLiteral("Primero di qué vendes (arriba, en «Qué vendo»)."));
         co_return;
     }
-    Hoja* hoja = reservas::hojaReservas(this, QStringLiteral("hoja-vender"));
+    Hoja* hoja = hojaConAsa(this, QStringLiteral("hoja-vender"));
     hoja->cuerpo()->addWidget(new VistaVender(api_, ofertas, hoja));
     QPointer<BonosPagina> vivo(this);
     QCoro::Task<Json> espera = hoja->mostrar();

@@ -210,7 +210,7 @@ QCoro::Task<> CartaPagina::editar(std::optional<int> posicion)
     if (!productos_ || (posicion && (*posicion < 0 || *posicion >= static_cast<int>(productos_->size()))))
         co_return;
     Json copia = posicion ? productos_->at(static_cast<std::size_t>(*posicion)) : Json{{"disponible", true}};
-    Hoja* hoja = reservas::hojaReservas(this, QStringLiteral("hoja-producto"));
+    Hoja* hoja = hojaConAsa(this, QStringLiteral("hoja-producto"));
     QVBoxLayout* cuerpo = hoja->cuerpo();
     cuerpo->setSpacing(10);
     cuerpo->addWidget(reservas::rotulo(posicion ? QStringLiteral("Cambiar") : QStringLiteral("Añadir"), true, 17, QFont::Bold));

@@ -204,7 +204,7 @@ QCoro::Task<> VistaTarjeta::hacer(QString accion, bool otra)
 
 QCoro::Task<> abrirTarjeta(QWidget* contexto, Api* api, Json tarjeta)
 {
-    Hoja* hoja = reservas::hojaReservas(contexto, QStringLiteral("hoja-tarjeta"));
+    Hoja* hoja = hojaConAsa(contexto, QStringLiteral("hoja-tarjeta"));
     hoja->cuerpo()->addWidget(new VistaTarjeta(api, std::move(tarjeta)));
     QCoro::Task<Json> espera = hoja->mostrar();
     co_await espera;

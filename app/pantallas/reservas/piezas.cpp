@@ -27,17 +27,6 @@ Lista* listaReservas(int espacio)
     return lista;
 }
 
-Hoja* hojaReservas(QWidget* contexto, const QString& nombre)
-{
-    auto* hoja = new Hoja(contexto);
-    hoja->setObjectName(nombre);
-    auto* asa = new QFrame(hoja);
-    ponerClase(asa, "asa");
-    hoja->cuerpo()->addWidget(asa, 0, Qt::AlignHCenter);
-    hoja->cuerpo()->addSpacing(12);
-    return hoja;
-}
-
 QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
 {
     QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));

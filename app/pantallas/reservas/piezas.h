@@ -21,9 +21,6 @@ namespace reservas {
 // A page's scrolling column, centred and at most 760 wide, its children `espacio` apart.
 Lista* listaReservas(int espacio = 10);
 
-// A bottom sheet with its drag handle on top.
-Hoja* hojaReservas(QWidget* contexto, const QString& nombre);
-
 // A label: our own Spanish text (translated) or a text from outside as it comes; always plain text.
 QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal);
 

@@ -347,7 +347,7 @@ QCoro::Task<> ReservasPagina::abrirAjustes(Json datos)
 
 QCoro::Task<> ReservasPagina::hojaReserva(Json reserva)
 {
-    Hoja* hoja = reservas::hojaReservas(this, QStringLiteral("hoja-reserva"));
+    Hoja* hoja = hojaConAsa(this, QStringLiteral("hoja-reserva"));
     QVBoxLayout* cuerpo = hoja->cuerpo();
     cuerpo->setSpacing(10);
     const QString inicio = json::texto(reserva, "inicio");

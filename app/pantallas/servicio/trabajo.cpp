@@ -287,13 +287,7 @@ QCoro::Task<> ServicioPagina::propuesta(Json s, Recargar recargar)
 
 QCoro::Task<std::optional<PropuestaPreparada>> ServicioPagina::hojaPropuesta(PropuestaPreparada p, QStringList fases)
 {
-    auto* hoja = new Hoja(this);
-    hoja->setObjectName(QStringLiteral("hoja-propuesta"));
-    auto* asa = new QFrame;
-    ponerClase(asa, "asa");
-    asa->setFixedSize(36, 4);
-    hoja->cuerpo()->addWidget(asa, 0, Qt::AlignHCenter);
-    hoja->cuerpo()->addSpacing(12);
+    auto* hoja = hojaConAsa(this, QStringLiteral("hoja-propuesta"));
     auto* cabeza = new Texto;
     cabeza->setObjectName(QStringLiteral("cabeza-propuesta"));
     const int n = static_cast<int>(p.imagenes.size());
