@@ -26,6 +26,39 @@ QFont fuentePieLibro() { return fuenteTema(12); }
 
 } // namespace
 
+QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, int relleno, bool resaltable)
+{
+    const Tema& tema = temaActual();
+    const QRectF caja = QRectF(op.rect).adjusted(0.5, hueco + 0.5, -0.5, -hueco - 0.5);
+    QPainterPath camino;
+    camino.addRoundedRect(caja, 16, 16);
+    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
+    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
+    if (resaltable && (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver)))
+        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
+    p->setPen(QPen(borde, 1));
+    p->drawPath(camino);
+    return caja.toRect().adjusted(relleno, relleno, -relleno, -relleno);
+}
+
+void prepararListaEnPagina(QListView* vista, QAbstractItemModel* modelo, QAbstractItemDelegate* delegado,
+                           const QString& nombreAccesible)
+{
+    vista->setAccessibleName(t(nombreAccesible));
+    vista->setModel(modelo);
+    vista->setItemDelegate(delegado);
+    vista->setFrameShape(QFrame::NoFrame);
+    vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vista->setSelectionMode(QAbstractItemView::NoSelection);
+    vista->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    vista->setMouseTracking(true);
+    vista->setAttribute(Qt::WA_Hover);
+    vista->setAutoFillBackground(false);
+    vista->viewport()->setAutoFillBackground(false);
+    QObject::connect(modelo, &QAbstractItemModel::modelReset, vista, &QWidget::updateGeometry);
+}
+
 QWidget* rejillaLibro(const QList<CifraLibro>& cifras, const std::function<std::function<void()>(const QString&)>& alTocar)
 {
     auto* rejilla = new Rejilla;
@@ -108,18 +141,7 @@ void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     const bool oscuro = op.widget ? esOscuro(op.widget) : tema.oscuro;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-
-    const QRectF caja = QRectF(op.rect).adjusted(0.5, kHuecoLibro + 0.5, -0.5, -kHuecoLibro - 0.5);
-    QPainterPath camino;
-    camino.addRoundedRect(caja, 16, 16);
-    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
-    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
-    if (i.data(ModeloLibro::TocableRol).toBool() && (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver)))
-        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
-    p->setPen(QPen(borde, 1));
-    p->drawPath(camino);
-
-    const QRect dentro = caja.toRect().adjusted(kRellenoLibro, kRellenoLibro, -kRellenoLibro, -kRellenoLibro);
+    const QRect dentro = pintarTarjetaFila(p, op, kHuecoLibro, kRellenoLibro, i.data(ModeloLibro::TocableRol).toBool());
     const QColor texto = op.palette.color(QPalette::Text);
     const QColor secundario = tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText);
 
@@ -182,20 +204,8 @@ VistaLibro::VistaLibro(ModeloLibro* modelo, const QString& nombre, const QString
     : QListView(padre), conBorrar_(conBorrar)
 {
     setObjectName(nombre);
-    setAccessibleName(t(nombreAccesible));
-    setModel(modelo);
-    setItemDelegate(new DelegadoLibro(this));
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_Hover);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
+    prepararListaEnPagina(this, modelo, new DelegadoLibro(this), nombreAccesible);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(modelo, &QAbstractItemModel::modelReset, this, &QWidget::updateGeometry);
     connect(this, &QListView::activated, this, [this](const QModelIndex& i) {
         if (i.isValid() && i.data(ModeloLibro::TocableRol).toBool())
             Q_EMIT tocada(i.row());

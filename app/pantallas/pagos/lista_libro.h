@@ -30,6 +30,13 @@ struct FilaLibro {
     bool tocable = false;
 };
 
+// What the payments area's painted lists share: a row's card (border in the brand colour under the
+// pointer or focus when `resaltable`), giving the rect inside its padding; and a list view that is as
+// tall as its rows inside a scrolling page, without frame, selection or scroll bars of its own.
+QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, int relleno, bool resaltable);
+void prepararListaEnPagina(QListView* vista, QAbstractItemModel* modelo, QAbstractItemDelegate* delegado,
+                           const QString& nombreAccesible);
+
 // A figure tile of the books: label, value and note (our texts, or a value as shown) and colour
 // (none: the text's colour).
 struct CifraLibro {
