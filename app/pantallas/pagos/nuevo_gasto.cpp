@@ -46,6 +46,18 @@ QLineEdit* campoGasto(const QString& nombre, const QString& etiqueta, int maximo
     return c;
 }
 
+// A field with something at its end (the euro sign, the dictation button).
+QWidget* filaCampoGasto(QLineEdit* campo, QWidget* alFinal)
+{
+    auto* fila = new QWidget;
+    auto* capas = new QHBoxLayout(fila);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->addWidget(campo, 1);
+    if (alFinal)
+        capas->addWidget(alFinal);
+    return fila;
+}
+
 // A row that opens something: an icon, a title and a subtitle, and what goes at its end.
 Tocable* filaToqueGasto(const QString& nombre, const QString& icono, QLabel* titulo, const QString& subtitulo, QWidget* final,
                         std::function<void()> alTocar)
@@ -183,28 +195,17 @@ void NuevoGasto::construir()
     lista->anadir(botonTicket_);
 
     lista->anadir(etiquetaGasto(QStringLiteral("Importe")));
-    auto* filaImporte = new QWidget;
-    auto* hImporte = new QHBoxLayout(filaImporte);
-    hImporte->setContentsMargins(0, 0, 0, 0);
     QLineEdit* importe = campoGasto(QStringLiteral("gasto-importe"), QStringLiteral("Importe"), 32);
     importe->setPlaceholderText(QString());
     importe->setFont(fuenteTema(22, QFont::Bold));
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this](const QString& v) { entrada_.importe = v; });
-    hImporte->addWidget(importe, 1);
-    hImporte->addWidget(rotuloPagos(QStringLiteral("€"), false, 20, QFont::Bold)); // sin traducir
-    lista->anadir(filaImporte);
+    lista->anadir(filaCampoGasto(importe, rotuloPagos(QStringLiteral("€"), false, 20, QFont::Bold))); // sin traducir
 
     lista->anadir(etiquetaGasto(QStringLiteral("Concepto")));
-    auto* filaConcepto = new QWidget;
-    auto* hConcepto = new QHBoxLayout(filaConcepto);
-    hConcepto->setContentsMargins(0, 0, 0, 0);
     QLineEdit* concepto = campoGasto(QStringLiteral("gasto-concepto"), QStringLiteral("Concepto"), 160);
     connect(concepto, &QLineEdit::textChanged, this, [this](const QString& v) { entrada_.concepto = v; });
-    hConcepto->addWidget(concepto, 1);
-    if (api_)
-        hConcepto->addWidget(new BotonDictar(api_->dispositivo(), concepto, false, {}, filaConcepto));
-    lista->anadir(filaConcepto);
+    lista->anadir(filaCampoGasto(concepto, api_ ? new BotonDictar(api_->dispositivo(), concepto) : nullptr));
 
     lista->anadir(etiquetaGasto(QStringLiteral("Categoría")));
     auto* categoria = new Desplegable;
