@@ -86,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(!control(QStringLiteral("gastos-apuntar")));
     }
 
-    // Only an expense with its ticket opens it, named after its id.
+    // Only an expense with its ticket opens it, by click or Enter, named after its id.
     void ticket()
     {
         auto grabador = conGrabador(s);
@@ -101,6 +101,14 @@ private Q_SLOTS:
         QCOMPARE(grabador->entregas.first().nombre, QStringLiteral("ticket-5.jpg"));
         QCOMPARE(grabador->entregas.first().bytes, QByteArray("JPEG"));
         QCOMPARE(grabador->entregas.first().como, QStringLiteral("abrir"));
+        // Enter opens it too; on the row without a ticket it does nothing.
+        lista->setCurrentIndex(lista->model()->index(0, 0));
+        QTest::keyClick(lista, Qt::Key_Return);
+        QTRY_COMPARE(grabador->entregas.size(), 2);
+        lista->setCurrentIndex(lista->model()->index(1, 0));
+        QTest::keyClick(lista, Qt::Key_Return);
+        QVERIFY(s.calma());
+        QCOMPARE(grabador->entregas.size(), 2);
     }
 
     // A right-click's "Borrar" asks first; only a delete the server took reloads the month.

@@ -125,12 +125,26 @@ private Q_SLOTS:
         QCOMPARE(cargas(), 1);
     }
 
-    // A right-click "Borrar" asks with the service and its minutes, then deletes and reloads.
+    // A right-click "Borrar" or the Delete key asks with the service and its minutes, then deletes and
+    // reloads.
+    void borrar_data()
+    {
+        QTest::addColumn<bool>("tecla");
+        QTest::newRow("menú") << false;
+        QTest::newRow("tecla Supr") << true;
+    }
     void borrar()
     {
+        QFETCH(bool, tecla);
         s.servidor().responderApi("POST", "/equipo/horas/32/borrar", Guion::json({{"ok", true}}));
         abrir(Guion::json(datosHoras(false)));
-        QVERIFY(borrarFilaLibro(control<VistaLibro>(QStringLiteral("horas-lista")), 1));
+        auto* lista = control<VistaLibro>(QStringLiteral("horas-lista"));
+        if (tecla) {
+            lista->setCurrentIndex(lista->model()->index(1, 0));
+            QTest::keyClick(lista, Qt::Key_Delete);
+        } else {
+            QVERIFY(borrarFilaLibro(lista, 1));
+        }
         QDialog* d = s.visible(QStringLiteral("confirmar"));
         QVERIFY(d);
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(), QStringLiteral("Redes · 1 h 35 min"));

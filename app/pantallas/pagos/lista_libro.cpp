@@ -206,10 +206,6 @@ VistaLibro::VistaLibro(ModeloLibro* modelo, const QString& nombre, const QString
     setObjectName(nombre);
     prepararListaEnPagina(this, modelo, new DelegadoLibro(this), nombreAccesible);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(this, &QListView::activated, this, [this](const QModelIndex& i) {
-        if (i.isValid() && i.data(ModeloLibro::TocableRol).toBool())
-            Q_EMIT tocada(i.row());
-    });
     // A long press deletes, as on a touch screen.
     mantener_.setSingleShot(true);
     mantener_.setInterval(QApplication::styleHints()->mousePressAndHoldInterval());
@@ -283,9 +279,16 @@ void VistaLibro::contextMenuEvent(QContextMenuEvent* e)
 
 void VistaLibro::keyPressEvent(QKeyEvent* e)
 {
+    // Taps come from here and from the mouse's release only: a style that activates items on a single
+    // click would otherwise tap twice.
     const QModelIndex i = currentIndex();
     if (conBorrar_ && i.isValid() && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace)) {
         Q_EMIT borrar(i.row());
+        return;
+    }
+    if (i.isValid() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        if (i.data(ModeloLibro::TocableRol).toBool())
+            Q_EMIT tocada(i.row());
         return;
     }
     QListView::keyPressEvent(e);

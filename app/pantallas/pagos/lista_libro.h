@@ -5,7 +5,7 @@
 //
 //   auto* modelo = new ModeloLibro([datos] { return filasDe(datos); }, pagina);
 //   auto* vista = new VistaLibro(modelo, "gastos-lista", "Gastos del mes");
-//   connect(vista, &VistaLibro::tocada, ...);     // click, Enter
+//   connect(vista, &VistaLibro::tocada, ...);     // click, Enter or Space on a tappable row
 //   connect(vista, &VistaLibro::borrar, ...);     // long press, right-click "Borrar", Delete key
 
 #include <QAbstractListModel>
