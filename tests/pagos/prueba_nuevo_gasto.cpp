@@ -2,6 +2,7 @@
 // never parked with one (the form keeps what was typed), the ticket's upload, the VAT that taxes set,
 // and the service chosen in two steps or left as it was.
 #include <QtTest>
+#include <QCalendarWidget>
 #include <QComboBox>
 
 #include "cola.h"
@@ -77,6 +78,38 @@ private Q_SLOTS:
         QVERIFY(!control(QStringLiteral("gasto-iva")));
         QVERIFY(!control(QStringLiteral("gasto-proveedor")));
         QVERIFY(!control<QPushButton>(QStringLiteral("gasto-quitar-servicio"))->isVisibleTo(form));
+    }
+
+    // The picker runs from 1 January 2024 to today and opens on the form's date; a picked day is shown
+    // without leading zeros, a cancelled picker keeps the date.
+    void fecha_data()
+    {
+        QTest::addColumn<bool>("acepta");
+        QTest::addColumn<QString>("muestra");
+        QTest::addColumn<QDate>("fecha");
+        QTest::newRow("elegida") << true << "3/2/2025" << QDate(2025, 2, 3);
+        QTest::newRow("cancelada") << false << "7/3/2025" << QDate(2025, 3, 7);
+    }
+    void fecha()
+    {
+        QFETCH(bool, acepta);
+        QFETCH(QString, muestra);
+        QFETCH(QDate, fecha);
+        abrir();
+        qobject_cast<Tocable*>(control(QStringLiteral("gasto-fecha")))->tocar();
+        QDialog* d = s.visible(QStringLiteral("selector-dia"));
+        QVERIFY(d);
+        auto* calendario = d->findChild<QCalendarWidget*>(QStringLiteral("calendario"));
+        QCOMPARE(calendario->minimumDate(), QDate(2024, 1, 1));
+        QCOMPARE(calendario->maximumDate(), QDate(2025, 3, 7));
+        QCOMPARE(calendario->selectedDate(), QDate(2025, 3, 7));
+        calendario->setSelectedDate(QDate(2025, 2, 3));
+        if (acepta)
+            d->accept();
+        else
+            d->reject();
+        QTRY_COMPARE(control<QLabel>(QStringLiteral("fecha"))->text(), muestra);
+        QCOMPARE(form->entrada().fecha, fecha);
     }
 
     // Taxes set the VAT to 0 at once; another category afterwards leaves it.
