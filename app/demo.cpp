@@ -368,6 +368,13 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         }
         return fallo(404, demo::kNoEsta);
     }
+    // An expense's ticket and a quarter's ZIP are the data set's stored files too.
+    static const QRegularExpression fichero(QStringLiteral("^/equipo/(gastos/\\d+/ticket|trimestre/zip/[^/]+)$"));
+    if (fichero.match(ruta).hasMatch()) {
+        if (auto it = d.find(camino); it != d.end() && it->is_object())
+            return {200, json::texto(*it, "tipo").toLatin1(), QByteArray::fromBase64(json::texto(*it, "base64").toLatin1())};
+        return fallo(404, demo::kNoEsta);
+    }
     static const QRegularExpression archivo(QStringLiteral("^/archivos/\\d+$"));
     if (archivo.match(ruta).hasMatch()) {
         // The files the threads show are in the data set; any other stands as a blank picture.

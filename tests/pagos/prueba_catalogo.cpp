@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(visible(QStringLiteral("titulo-planes")), conPrefijo("plan-"));
         QCOMPARE(visible(QStringLiteral("titulo-proyectos")), conPrefijo("pack-"));
         QCOMPARE(visible(QStringLiteral("catalogo-vacio")), !conPrefijo("plan-") && !conPrefijo("pack-"));
-        QVERIFY(control<pagos::Presupuesto>(QStringLiteral("presupuesto")));
+        QVERIFY(control<TarjetaPresupuesto>(QStringLiteral("presupuesto")));
         // A featured pack starts opened, the others closed.
         if (destacar == QLatin1String("tienda"))
             QVERIFY(control(QStringLiteral("destacado-pack-tienda"))->findChild<QWidget*>(QStringLiteral("detalle"))->isVisibleTo(pagina));
@@ -264,7 +264,7 @@ private Q_SLOTS:
         auto* presupuesto = static_cast<CatalogoPagina*>(s.marco->navegador()->arriba());
         QCOMPARE(presupuesto->titulo(), QStringLiteral("Presupuesto gratis"));
         QTRY_VERIFY(presupuesto->cargador()->hayDatos());
-        QVERIFY(presupuesto->cargador()->contenido()->findChild<pagos::Presupuesto*>());
+        QVERIFY(presupuesto->cargador()->contenido()->findChild<TarjetaPresupuesto*>());
         QVERIFY(!presupuesto->cargador()->contenido()->findChild<QLineEdit*>(QStringLiteral("catalogo-buscar")));
         QVERIFY(!presupuesto->cargador()->contenido()->findChild<Saludo*>());
         presupuesto->cerrar();
@@ -290,7 +290,7 @@ private Q_SLOTS:
         s.servidor().responderApi("POST", "/catalogo/presupuesto", Guion::json(Json{{"ok", true}, {"peticion", Json{{"id", 4321}}}}));
         s.servidor().responderApi("GET", "/peticiones/4321", Guion::json(Json{{"ok", false}, {"error", "No está."}}, 404));
         abrir();
-        auto* card = control<pagos::Presupuesto>(QStringLiteral("presupuesto"));
+        auto* card = control<TarjetaPresupuesto>(QStringLiteral("presupuesto"));
         card->findChild<QComboBox*>()->setCurrentIndex(1);
         emit card->findChild<QComboBox*>()->activated(1);
         card->descripcion()->setPlainText(texto);
@@ -313,7 +313,7 @@ private Q_SLOTS:
     // No services: every press is refused.
     void presupuestoSinServicios()
     {
-        pagos::Presupuesto card(s.api(), Json::array());
+        TarjetaPresupuesto card(s.api(), Json::array());
         s.marco->empezar(new Pagina(QStringLiteral("x")));
         s.marco->navegador()->arriba()->ponerContenido(&card);
         card.descripcion()->setPlainText(QStringLiteral("Una web para mi panadería con pedidos"));

@@ -237,7 +237,7 @@ QWidget* CatalogoPagina::construir(const Json& d)
     }
 
     lista->anadir(new Titulo(QStringLiteral("Presupuesto gratis")));
-    lista->anadir(new pagos::Presupuesto(api_, json::en(d, "servicios")));
+    lista->anadir(new TarjetaPresupuesto(api_, json::en(d, "servicios")));
 
     if (!op_.soloPresupuesto) {
         QLabel* legal = rotuloPagos(QStringLiteral("Son precios finales, impuestos incluidos. Al pulsar «Contratar» nos pides que empecemos "

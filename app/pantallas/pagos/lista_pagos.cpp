@@ -8,6 +8,7 @@
 
 #include "formato.h"
 #include "idioma.h"
+#include "pantallas/pagos/lista_libro.h"
 #include "pantallas/pagos/pago.h"
 #include "tema.h"
 
@@ -130,18 +131,7 @@ void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QMod
     const bool oscuro = op.widget ? esOscuro(op.widget) : tema.oscuro;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-
-    const QRectF caja = QRectF(op.rect).adjusted(0.5, kHuecoPago + 0.5, -0.5, -kHuecoPago - 0.5);
-    QPainterPath camino;
-    camino.addRoundedRect(caja, 16, 16);
-    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
-    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
-    if (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver))
-        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
-    p->setPen(QPen(borde, 1));
-    p->drawPath(camino);
-
-    const QRect dentro = caja.toRect().adjusted(kRellenoPago, kRellenoPago, -kRellenoPago, -kRellenoPago);
+    const QRect dentro = pintarTarjetaFila(p, op, kHuecoPago, kRellenoPago, true);
 
     // Right: the amount, then the chip, both right-aligned; the amount never takes more than half.
     const QFont fImporte = fuenteImportePago();
@@ -197,21 +187,9 @@ void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QMod
 VistaPagos::VistaPagos(ModeloPagos* modelo, QWidget* padre) : QListView(padre)
 {
     setObjectName(QStringLiteral("lista-pagos"));
-    setAccessibleName(t(QStringLiteral("Pagos")));
-    setModel(modelo);
-    setItemDelegate(new DelegadoPago(this));
+    prepararListaEnPagina(this, modelo, new DelegadoPago(this), QStringLiteral("Pagos"));
     setUniformItemSizes(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_Hover);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
     setCursor(Qt::PointingHandCursor);
-    connect(modelo, &QAbstractItemModel::modelReset, this, &QWidget::updateGeometry);
 }
 
 QSize VistaPagos::sizeHint() const

@@ -14,7 +14,7 @@
 #include "tema.h"
 #include "widgets/botones.h"
 
-pagos::Presupuesto::Presupuesto(Api* api, const Json& servicios, QWidget* padre) : QFrame(padre), api_(api)
+TarjetaPresupuesto::TarjetaPresupuesto(Api* api, const Json& servicios, QWidget* padre) : QFrame(padre), api_(api)
 {
     setObjectName(QStringLiteral("presupuesto"));
     ponerClase(this, "tarjeta");
@@ -73,9 +73,9 @@ pagos::Presupuesto::Presupuesto(Api* api, const Json& servicios, QWidget* padre)
     columna->addWidget(boton);
 }
 
-QCoro::Task<> pagos::Presupuesto::pedir()
+QCoro::Task<> TarjetaPresupuesto::pedir()
 {
-    QPointer<Presupuesto> vivo(this);
+    QPointer<TarjetaPresupuesto> vivo(this);
     const QString texto = descripcion_->toPlainText().trimmed();
     if (!servicio_ || texto.size() < kMinimo) {
         avisar(this, QStringLiteral("Cuéntanos un poco más de tu proyecto."));

@@ -13,16 +13,13 @@ class Api;
 class QComboBox;
 class QPlainTextEdit;
 
-// In the payments namespace: the service page has a budget card of the same name.
-namespace pagos {
-
-class Presupuesto : public QFrame {
+class TarjetaPresupuesto : public QFrame {
     Q_OBJECT
 public:
     // Fewer UTF-16 units than this, once trimmed, is too little to quote.
     static constexpr int kMinimo = 15;
 
-    Presupuesto(Api* api, const Json& servicios, QWidget* padre = nullptr);
+    TarjetaPresupuesto(Api* api, const Json& servicios, QWidget* padre = nullptr);
 
     std::optional<QString> servicio() const { return servicio_; }
     QPlainTextEdit* descripcion() const { return descripcion_; }
@@ -35,5 +32,3 @@ private:
     QComboBox* servicios_ = nullptr;
     QPlainTextEdit* descripcion_ = nullptr;
 };
-
-} // namespace pagos

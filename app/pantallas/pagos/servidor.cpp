@@ -205,4 +205,113 @@ QCoro::Task<Json> pedirPlazo(Api& api, qint64 servicio, qint64 linea)
     co_return co_await std::move(envio);
 }
 
+namespace {
+
+// A feature the server does not offer yet answers 404: the screen then says it is coming.
+QCoro::Task<Json> disponibleSiLibro(QCoro::Task<Json> carga)
+{
+    try {
+        Json r = co_await std::move(carga);
+        co_return r;
+    } catch (const ApiError& e) {
+        if (e.codigo != 404)
+            throw;
+    }
+    co_return Json{{"disponible", false}};
+}
+
+QCoro::Task<> postVacioLibro(Api& api, QString ruta)
+{
+    QCoro::Task<Json> envio = api.post(std::move(ruta), Json::object());
+    co_await std::move(envio);
+}
+
+} // namespace
+
+QCoro::Task<Json> rentabilidad(Api& api, QString mes)
+{
+    QCoro::Task<Json> lectura = api.get(QStringLiteral("/equipo/rentabilidad?mes=") + segmento(mes));
+    QCoro::Task<Json> carga = disponibleSiLibro(std::move(lectura));
+    co_return co_await std::move(carga);
+}
+
+QString idGasto(const Json& gasto)
+{
+    const Json& id = json::en(gasto, "id");
+    return id.is_string() || id.is_number() ? json::comoTexto(id) : QString();
+}
+
+QString rutaTicket(const QString& id) { return QStringLiteral("/equipo/gastos/") + segmento(id) + QStringLiteral("/ticket"); }
+
+QCoro::Task<> borrarGasto(Api& api, QString id)
+{
+    QCoro::Task<> envio = postVacioLibro(api, QStringLiteral("/equipo/gastos/") + segmento(id) + QStringLiteral("/borrar"));
+    co_await std::move(envio);
+}
+
+QCoro::Task<> guardarGasto(Api& api, Json datos, std::optional<Adjunto> ticket)
+{
+    const QString ruta = QStringLiteral("/equipo/gastos");
+    if (!ticket) {
+        const QString titulo = QStringLiteral("Gasto: ") + json::texto(datos, "concepto"); // sin traducir
+        QCoro::Task<Json> envio = api.postOCola(ruta, std::move(datos), titulo);
+        co_await std::move(envio);
+        co_return;
+    }
+    QMap<QString, QString> campos;
+    for (const auto& [clave, valor] : datos.items())
+        campos.insert(json::q(clave), json::comoTexto(valor));
+    QList<QPair<QString, Adjunto>> partes;
+    partes.append({QStringLiteral("ticket"), std::move(*ticket)});
+    QCoro::Task<Json> subida = api.subir(ruta, std::move(partes), std::move(campos));
+    co_await std::move(subida);
+}
+
+QCoro::Task<Json> horas(Api& api, std::optional<qint64> servicio)
+{
+    QString ruta = QStringLiteral("/equipo/horas");
+    if (servicio)
+        ruta += QStringLiteral("?servicio=") + segmento(*servicio);
+    QCoro::Task<Json> lectura = api.get(ruta);
+    QCoro::Task<Json> carga = disponibleSiLibro(std::move(lectura));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<> mandarHoras(Api& api, Json cuerpo)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/equipo/horas"), std::move(cuerpo));
+    co_await std::move(envio);
+}
+
+QCoro::Task<> borrarHoras(Api& api, QString id)
+{
+    QCoro::Task<> envio = postVacioLibro(api, QStringLiteral("/equipo/horas/") + segmento(id) + QStringLiteral("/borrar"));
+    co_await std::move(envio);
+}
+
+QString consultaTrimestre(const QString& anio, const QString& t)
+{
+    return QStringLiteral("?anio=") + segmento(anio) + QStringLiteral("&t=") + segmento(t);
+}
+
+QCoro::Task<Json> trimestre(Api& api, QString consulta)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/equipo/trimestre") + consulta);
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<QByteArray> zipTrimestre(Api& api, QString ruta)
+{
+    if (ruta.isEmpty())
+        respuestaRotaPagos(Json::object());
+    QCoro::Task<QByteArray> descarga = api.descargar(ruta);
+    co_return co_await std::move(descarga);
+}
+
+QCoro::Task<Json> prevision(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/equipo/prevision"));
+    co_return co_await std::move(carga);
+}
+
 } // namespace pagos

@@ -21,6 +21,12 @@
 //   POST /cuenta/cobro-automatico         `acepto: true`: the address of the card page, `url`
 //   POST /cuenta/cobro-automatico/desactivar
 //   GET  /gestoria, GET /gestoria/enlace?periodo=…, POST /gestoria/enviar, POST /gestoria
+//   GET  /equipo/rentabilidad?mes=…       a month's figures, expenses and profit per client
+//   POST /equipo/gastos                   a new expense: JSON (may be parked) or multipart with "ticket"
+//   POST /equipo/gastos/{id}/borrar, GET /equipo/gastos/{id}/ticket
+//   GET  /equipo/horas[?servicio=…], POST /equipo/horas (`accion`), POST /equipo/horas/{id}/borrar
+//   GET  /equipo/trimestre[?anio=…&t=…]   the quarter for the accountant; its ZIP from `zip`
+//   GET  /equipo/prevision                the collections forecast
 //
 // The Api outlives every call running on it (it is deleted only once its replies end), which is why
 // these coroutines may take it by reference.
@@ -83,5 +89,29 @@ QCoro::Task<QString> estadoPago(Api& api, qint64 id);
 QCoro::Task<Json> guardarPlazos(Api& api, qint64 servicio, Json plazos);
 QCoro::Task<Json> repartirPlazos(Api& api, qint64 servicio, int n, QString desde, int cada);
 QCoro::Task<Json> pedirPlazo(Api& api, qint64 servicio, qint64 linea);
+
+// ---- The agency's books. Reads whose feature the server does not offer yet (404) give
+// {"disponible": false}.
+
+QCoro::Task<Json> rentabilidad(Api& api, QString mes);
+// An expense's id (a number or a text) as one path segment; empty when it has none.
+QString idGasto(const Json& gasto);
+QString rutaTicket(const QString& id);
+QCoro::Task<> borrarGasto(Api& api, QString id);
+// Without a ticket the expense may be parked in the outbox under "Gasto: " and the concept; with one
+// it is uploaded at once, its data as text fields.
+QCoro::Task<> guardarGasto(Api& api, Json datos, std::optional<Adjunto> ticket);
+
+QCoro::Task<Json> horas(Api& api, std::optional<qint64> servicio);
+QCoro::Task<> mandarHoras(Api& api, Json cuerpo);
+QCoro::Task<> borrarHoras(Api& api, QString id);
+
+// `consulta` is empty or "?anio=…&t=…" as built by `consultaTrimestre`.
+QCoro::Task<Json> trimestre(Api& api, QString consulta);
+QString consultaTrimestre(const QString& anio, const QString& t);
+// The quarter's ZIP from the path the answer gives in `zip` (a broken answer without one).
+QCoro::Task<QByteArray> zipTrimestre(Api& api, QString ruta);
+
+QCoro::Task<Json> prevision(Api& api);
 
 } // namespace pagos

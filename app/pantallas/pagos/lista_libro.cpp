@@ -1,0 +1,304 @@
+#include "pantallas/pagos/lista_libro.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleHints>
+#include <QWheelEvent>
+
+#include "idioma.h"
+#include "tema.h"
+#include "widgets/comunes.h"
+
+namespace {
+
+constexpr int kHuecoLibro = 4;    // half the gap between cards
+constexpr int kRellenoLibro = 14; // inside the card
+constexpr int kIconoLibro = 24;
+
+QFont fuenteTituloLibro() { return fuenteTema(15, QFont::DemiBold); }
+QFont fuenteLineaLibro() { return fuenteTema(13); }
+QFont fuenteImporteLibro() { return fuenteTema(15, QFont::Bold); }
+QFont fuentePieLibro() { return fuenteTema(12); }
+
+} // namespace
+
+QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, int relleno, bool resaltable)
+{
+    const Tema& tema = temaActual();
+    const QRectF caja = QRectF(op.rect).adjusted(0.5, hueco + 0.5, -0.5, -hueco - 0.5);
+    QPainterPath camino;
+    camino.addRoundedRect(caja, 16, 16);
+    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
+    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
+    if (resaltable && (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver)))
+        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
+    p->setPen(QPen(borde, 1));
+    p->drawPath(camino);
+    return caja.toRect().adjusted(relleno, relleno, -relleno, -relleno);
+}
+
+void prepararListaEnPagina(QListView* vista, QAbstractItemModel* modelo, QAbstractItemDelegate* delegado,
+                           const QString& nombreAccesible)
+{
+    vista->setAccessibleName(t(nombreAccesible));
+    vista->setModel(modelo);
+    vista->setItemDelegate(delegado);
+    vista->setFrameShape(QFrame::NoFrame);
+    vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vista->setSelectionMode(QAbstractItemView::NoSelection);
+    vista->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    vista->setMouseTracking(true);
+    vista->setAttribute(Qt::WA_Hover);
+    vista->setAutoFillBackground(false);
+    vista->viewport()->setAutoFillBackground(false);
+    QObject::connect(modelo, &QAbstractItemModel::modelReset, vista, &QWidget::updateGeometry);
+}
+
+QWidget* rejillaLibro(const QList<CifraLibro>& cifras, const std::function<std::function<void()>(const QString&)>& alTocar)
+{
+    auto* rejilla = new Rejilla;
+    for (const CifraLibro& c : cifras) {
+        auto* cifra = new Cifra(c.etiqueta, c.valor, c.nota, c.color, alTocar ? alTocar(c.nombre) : std::function<void()>());
+        cifra->setObjectName(c.nombre);
+        rejilla->anadir(cifra);
+    }
+    return rejilla;
+}
+
+// ---- Model
+
+ModeloLibro::ModeloLibro(Hacer hacer, QObject* padre) : QAbstractListModel(padre), hacer_(std::move(hacer))
+{
+    rehacer();
+    connect(Idioma::avisador(), &Idioma::cambiado, this, &ModeloLibro::rehacer);
+}
+
+void ModeloLibro::rehacer()
+{
+    beginResetModel();
+    filas_ = hacer_ ? hacer_() : QList<FilaLibro>();
+    endResetModel();
+}
+
+int ModeloLibro::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : static_cast<int>(filas_.size()); }
+
+QVariant ModeloLibro::data(const QModelIndex& i, int rol) const
+{
+    if (!i.isValid() || i.row() >= filas_.size())
+        return {};
+    const FilaLibro& f = filas_.at(i.row());
+    switch (rol) {
+    case Qt::DisplayRole:
+        return f.titulo;
+    case Qt::AccessibleTextRole: {
+        QStringList partes{f.titulo};
+        partes << f.lineas;
+        if (!f.importe.isEmpty())
+            partes << f.importe;
+        if (!f.pie.isEmpty())
+            partes << f.pie;
+        return partes.join(QStringLiteral(". "));
+    }
+    case LineasRol:
+        return f.lineas;
+    case IconoRol:
+        return f.icono;
+    case ColorRol:
+        return f.colorIcono;
+    case ImporteRol:
+        return f.importe;
+    case PieRol:
+        return f.pie;
+    case TocableRol:
+        return f.tocable;
+    default:
+        return {};
+    }
+}
+
+// ---- Card
+
+int DelegadoLibro::alto(int lineas)
+{
+    const int izquierda = QFontMetrics(fuenteTituloLibro()).lineSpacing() + 2 + lineas * QFontMetrics(fuenteLineaLibro()).lineSpacing();
+    const int derecha = QFontMetrics(fuenteImporteLibro()).lineSpacing() + QFontMetrics(fuentePieLibro()).lineSpacing();
+    return std::max({izquierda, derecha, kIconoLibro}) + 2 * kRellenoLibro + 2 * kHuecoLibro;
+}
+
+QSize DelegadoLibro::sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const
+{
+    return {op.rect.width(), alto(static_cast<int>(i.data(ModeloLibro::LineasRol).toStringList().size()))};
+}
+
+void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
+{
+    const Tema& tema = temaActual();
+    const bool oscuro = op.widget ? esOscuro(op.widget) : tema.oscuro;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRect dentro = pintarTarjetaFila(p, op, kHuecoLibro, kRellenoLibro, i.data(ModeloLibro::TocableRol).toBool());
+    const QColor texto = op.palette.color(QPalette::Text);
+    const QColor secundario = tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText);
+
+    // The icon, in its colour.
+    const QColor colorIcono = i.data(ModeloLibro::ColorRol).value<QColor>();
+    const QIcon ic = icono(i.data(ModeloLibro::IconoRol).toString(), colorIcono.isValid() ? tinta(oscuro, colorIcono) : texto);
+    ic.paint(p, QRect(dentro.left(), dentro.top(), kIconoLibro, kIconoLibro));
+    const int izquierda = dentro.left() + kIconoLibro + 14;
+
+    // The amount and the note under it, right-aligned and cut to at most half of the card.
+    const QFont fImporte = fuenteImporteLibro();
+    const QFont fPie = fuentePieLibro();
+    const QFontMetrics mImporte(fImporte);
+    const QFontMetrics mPie(fPie);
+    const int maximo = dentro.width() / 2;
+    const QString importe = mImporte.elidedText(i.data(ModeloLibro::ImporteRol).toString(), Qt::ElideRight, maximo);
+    const QString pie = mPie.elidedText(i.data(ModeloLibro::PieRol).toString(), Qt::ElideRight, maximo);
+    const int derecha = std::min(std::max(importe.isEmpty() ? 0 : mImporte.horizontalAdvance(importe),
+                                          pie.isEmpty() ? 0 : mPie.horizontalAdvance(pie)),
+                                 maximo);
+    if (!importe.isEmpty()) {
+        p->setFont(fImporte);
+        p->setPen(texto);
+        p->drawText(QRect(dentro.right() - derecha, dentro.top(), derecha + 1, mImporte.lineSpacing()),
+                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, importe);
+    }
+    if (!pie.isEmpty()) {
+        p->setFont(fPie);
+        p->setPen(secundario);
+        p->drawText(QRect(dentro.right() - derecha, dentro.top() + mImporte.lineSpacing(), derecha + 1, mPie.lineSpacing()),
+                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, pie);
+    }
+
+    // The title and its lines, each in one line cut with an ellipsis.
+    const int ancho = std::max(dentro.right() - izquierda - (derecha > 0 ? derecha + 12 : 0), 40);
+    const QFont fTitulo = fuenteTituloLibro();
+    const QFontMetrics mTitulo(fTitulo);
+    int y = dentro.top();
+    p->setFont(fTitulo);
+    p->setPen(texto);
+    p->drawText(QRect(izquierda, y, ancho, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, ancho));
+    y += mTitulo.lineSpacing() + 2;
+    const QFont fLinea = fuenteLineaLibro();
+    const QFontMetrics mLinea(fLinea);
+    p->setFont(fLinea);
+    p->setPen(secundario);
+    for (const QString& linea : i.data(ModeloLibro::LineasRol).toStringList()) {
+        p->drawText(QRect(izquierda, y, ancho, mLinea.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    mLinea.elidedText(linea, Qt::ElideRight, ancho));
+        y += mLinea.lineSpacing();
+    }
+    p->restore();
+}
+
+// ---- View
+
+VistaLibro::VistaLibro(ModeloLibro* modelo, const QString& nombre, const QString& nombreAccesible, bool conBorrar,
+                       QWidget* padre)
+    : QListView(padre), conBorrar_(conBorrar)
+{
+    setObjectName(nombre);
+    prepararListaEnPagina(this, modelo, new DelegadoLibro(this), nombreAccesible);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A long press deletes, as on a touch screen.
+    mantener_.setSingleShot(true);
+    mantener_.setInterval(QApplication::styleHints()->mousePressAndHoldInterval());
+    connect(&mantener_, &QTimer::timeout, this, [this] {
+        mantenida_ = true;
+        if (conBorrar_ && pulsada_ >= 0)
+            Q_EMIT borrar(pulsada_);
+    });
+}
+
+QSize VistaLibro::sizeHint() const
+{
+    int alto = 0;
+    if (model())
+        for (int f = 0; f < model()->rowCount(); ++f)
+            alto += DelegadoLibro::alto(static_cast<int>(model()->index(f, 0).data(ModeloLibro::LineasRol).toStringList().size()));
+    return {QListView::sizeHint().width(), alto};
+}
+
+void VistaLibro::mousePressEvent(QMouseEvent* e)
+{
+    mantenida_ = false;
+    pulsada_ = -1;
+    if (e->button() == Qt::LeftButton) {
+        pulsada_ = indexAt(e->position().toPoint()).row();
+        if (pulsada_ >= 0)
+            mantener_.start();
+    }
+    QListView::mousePressEvent(e);
+}
+
+void VistaLibro::mouseMoveEvent(QMouseEvent* e)
+{
+    if (mantener_.isActive() && indexAt(e->position().toPoint()).row() != pulsada_)
+        mantener_.stop();
+    QListView::mouseMoveEvent(e);
+}
+
+void VistaLibro::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool corta = mantener_.isActive();
+    mantener_.stop();
+    const QModelIndex i = indexAt(e->position().toPoint());
+    const int fila = pulsada_;
+    pulsada_ = -1;
+    QListView::mouseReleaseEvent(e);
+    // A press held long enough was a delete, not a tap.
+    if (e->button() == Qt::LeftButton && corta && !mantenida_ && i.isValid() && i.row() == fila
+        && i.data(ModeloLibro::TocableRol).toBool())
+        Q_EMIT tocada(fila);
+}
+
+void VistaLibro::contextMenuEvent(QContextMenuEvent* e)
+{
+    const int fila = indexAt(e->pos()).row();
+    if (!conBorrar_ || fila < 0) {
+        e->ignore();
+        return;
+    }
+    if (menu_)
+        menu_->deleteLater();
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("menu-fila"));
+    menu_->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* borrarAccion = menu_->addAction(icono(QStringLiteral("delete"), QPalette::Text), t(QStringLiteral("Borrar")));
+    borrarAccion->setObjectName(QStringLiteral("borrar"));
+    connect(borrarAccion, &QAction::triggered, this, [this, fila] { Q_EMIT borrar(fila); });
+    // Not exec(): no nested event loop.
+    menu_->popup(e->globalPos());
+}
+
+void VistaLibro::keyPressEvent(QKeyEvent* e)
+{
+    // Taps come from here and from the mouse's release only: a style that activates items on a single
+    // click would otherwise tap twice.
+    const QModelIndex i = currentIndex();
+    if (conBorrar_ && i.isValid() && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace)) {
+        Q_EMIT borrar(i.row());
+        return;
+    }
+    if (i.isValid() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        if (i.data(ModeloLibro::TocableRol).toBool())
+            Q_EMIT tocada(i.row());
+        return;
+    }
+    QListView::keyPressEvent(e);
+}
+
+void VistaLibro::wheelEvent(QWheelEvent* e) { e->ignore(); }
+
+void VistaLibro::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        updateGeometry();
+    QListView::changeEvent(e);
+}
