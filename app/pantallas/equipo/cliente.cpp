@@ -60,12 +60,8 @@ Tocable* tarjetaDeCliente(const QString& nombre, const QString& titulo, const QL
         ponerClase(fin, "secundario");
         capas->addWidget(fin, 0, Qt::AlignVCenter);
     }
-    if (conAccion) {
-        auto* chevron = new IconoVista(QStringLiteral("chevron_right"), 20,
-                                       [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, t);
-        chevron->setObjectName(QStringLiteral("chevron"));
-        capas->addWidget(chevron, 0, Qt::AlignVCenter);
-    }
+    if (conAccion)
+        capas->addWidget(equipo::chevron(t), 0, Qt::AlignVCenter);
     return t;
 }
 

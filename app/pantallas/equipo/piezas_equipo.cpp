@@ -73,13 +73,17 @@ Tocable* fila(const QString& nombre, const QString& icono, const QString& titulo
     capas->addLayout(columna, 1);
     if (alFinal)
         capas->addWidget(alFinal, 0, Qt::AlignVCenter);
-    if (conAccion) {
-        auto* chevron = new IconoVista(QStringLiteral("chevron_right"), 20,
-                                       [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, f);
-        chevron->setObjectName(QStringLiteral("chevron"));
-        capas->addWidget(chevron, 0, Qt::AlignVCenter);
-    }
+    if (conAccion)
+        capas->addWidget(chevron(f), 0, Qt::AlignVCenter);
     return f;
+}
+
+QWidget* chevron(QWidget* padre)
+{
+    auto* c = new IconoVista(QStringLiteral("chevron_right"), 20,
+                             [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, padre);
+    c->setObjectName(QStringLiteral("chevron"));
+    return c;
 }
 
 QWidget* enLinea(const QList<QWidget*>& piezas, int hueco)

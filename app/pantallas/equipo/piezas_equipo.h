@@ -32,6 +32,9 @@ QFrame* tarjeta(const QString& nombre, QVBoxLayout*& columna, std::optional<QCol
 Tocable* fila(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
               std::function<void()> alTocar = {}, QWidget* alFinal = nullptr);
 
+// The chevron at the end of a row that opens something.
+QWidget* chevron(QWidget* padre);
+
 // Widgets in lines that wrap.
 QWidget* enLinea(const QList<QWidget*>& piezas, int hueco = 6);
 
