@@ -76,7 +76,7 @@ private Q_SLOTS:
 
     void encuestasYResumen()
     {
-        for (const char* nombre : {"EncuestasPagina", "ResumenPagina"}) {
+        for (const char* nombre : {"EncuestasPagina", "ResumenPagina", "EmbudoPagina"}) {
             Pagina* p = abrir(QString::fromLatin1(nombre), Json::object());
             Cargador* c = nullptr;
             QTRY_VERIFY((c = p->findChild<Cargador*>()) && c->hayDatos());
