@@ -12,6 +12,7 @@
 #include "paginas_falsas.h"
 #include "pantallas/equipo/cliente.h"
 #include "pantallas/equipo/clientes.h"
+#include "hojas_equipo.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
 #include "widgets/tarjetas_web.h"
@@ -75,14 +76,7 @@ class PruebaClientesEquipo : public QObject {
         return pagina;
     }
 
-    void tocarEnHoja(const QString& hoja, const QString& fila)
-    {
-        QDialog* d = nullptr;
-        QTRY_VERIFY((d = p->dialogo(hoja)));
-        Tocable* f = nullptr;
-        QTRY_VERIFY((f = p->control<Tocable>(fila, d)));
-        f->tocar();
-    }
+    void tocarEnHoja(const QString& hoja, const QString& fila) { tocarEnHojaEquipo(*p, hoja, fila); }
 
     void responderTexto(const QString& texto, bool aceptar = true)
     {

@@ -5,6 +5,7 @@
 #include "pantalla_prueba.h"
 #include "pantallas/equipo/embudo.h"
 #include "reloj.h"
+#include "hojas_equipo.h"
 #include "soporte.h"
 #include "widgets/tarjetas_web.h"
 
@@ -28,14 +29,7 @@ class PruebaEmbudoEquipo : public QObject {
     Q_OBJECT
     std::unique_ptr<PantallaPrueba> p;
 
-    void tocarEnHoja(const QString& hoja, const QString& fila)
-    {
-        QDialog* d = nullptr;
-        QTRY_VERIFY((d = p->dialogo(hoja)));
-        Tocable* f = nullptr;
-        QTRY_VERIFY((f = p->control<Tocable>(fila, d)));
-        f->tocar();
-    }
+    void tocarEnHoja(const QString& hoja, const QString& fila) { tocarEnHojaEquipo(*p, hoja, fila); }
 
     void abrirEmbudo()
     {

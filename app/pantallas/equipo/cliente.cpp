@@ -145,11 +145,7 @@ QCoro::Task<> ClientePagina::recargar()
 QWidget* ClientePagina::construir(const Json& c)
 {
     cliente_ = c;
-    auto* lista = new Lista;
-    lista->setObjectName(QStringLiteral("lista-cliente"));
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-cliente"));
     QVBoxLayout* col = lista->columna();
     col->addWidget(cabecera(c));
     pendientes(col, c);

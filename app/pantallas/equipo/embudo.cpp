@@ -198,11 +198,7 @@ EmbudoPagina::EmbudoPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Em
 
 QWidget* EmbudoPagina::construir(const Json& r)
 {
-    auto* lista = new Lista;
-    lista->setObjectName(QStringLiteral("lista-embudo"));
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-embudo"));
     QVBoxLayout* col = lista->columna();
     const Json& embudo = json::mapa(r, "embudo");
     const Json& etapas = json::lista(embudo, "etapas");

@@ -127,11 +127,7 @@ QWidget* EncuestasPagina::construir(const Json& r)
     const Json& peticiones = json::en(r, "peticiones");
     if (!disponible && !peticiones.is_object())
         return new Vacio(QStringLiteral("Aún no está disponible. Muy pronto."), QStringLiteral("reviews"));
-    auto* lista = new Lista;
-    lista->setObjectName(QStringLiteral("lista-encuestas"));
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(760);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-encuestas"));
     if (peticiones.is_object())
         valoraciones(lista->columna(), peticiones);
     if (disponible)

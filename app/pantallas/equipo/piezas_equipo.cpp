@@ -23,6 +23,16 @@ Json usuarioDe(const Api* api)
     return Json::object();
 }
 
+Lista* columnaDePagina(const QString& nombre, int ancho)
+{
+    auto* lista = new Lista;
+    lista->setObjectName(nombre);
+    lista->columna()->setSpacing(10);
+    lista->widget()->setMaximumWidth(ancho);
+    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return lista;
+}
+
 QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
 {
     QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));

@@ -10,6 +10,7 @@
 #include "json.h"
 
 class Api;
+class Lista;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -20,6 +21,9 @@ namespace equipo {
 // The signed-in user as the session knows it (an empty map when it does not), handed to the pages
 // opened by name.
 Json usuarioDe(const Api* api);
+
+// A page's scrolling column, centred and at most `ancho` wide.
+Lista* columnaDePagina(const QString& nombre, int ancho = 760);
 
 // A label: our own Spanish text (translated) or a text from outside as it comes; always plain text.
 QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = 400);

@@ -189,11 +189,7 @@ ResumenPagina::ResumenPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
 
 QWidget* ResumenPagina::construir(const Json& r)
 {
-    auto* lista = new Lista(QMargins(16, 16, 16, 16));
-    lista->setObjectName(QStringLiteral("lista-resumen"));
-    lista->columna()->setSpacing(10);
-    lista->widget()->setMaximumWidth(900);
-    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-resumen"), 900);
     QVBoxLayout* col = lista->columna();
 
     const Json& alertas = json::lista(r, "alertas");
