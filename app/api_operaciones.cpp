@@ -225,7 +225,7 @@ QCoro::Task<Json> Api::cancelarCita(qint64 id)
 QCoro::Task<Json> Api::clientes(QString buscar)
 {
     const QString ruta = buscar.isEmpty() ? QStringLiteral("/equipo/clientes")
-                                          : QStringLiteral("/equipo/clientes?buscar=") + rutas::consulta(buscar);
+                                          : QStringLiteral("/equipo/clientes?buscar=") + rutas::consultaFormulario(buscar);
     const Json r = co_await get(ruta);
     co_return validar::listaDeMapas(r, "clientes");
 }

@@ -15,4 +15,9 @@ QString segmento(const QString& valor)
 
 QString consulta(const QString& valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
 
+QString consultaFormulario(const QString& valor)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(valor).replace("%20", "+"));
+}
+
 } // namespace rutas

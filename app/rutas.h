@@ -17,5 +17,7 @@ inline QString segmento(qint64 id) { return QString::number(id); }
 // A percent-encoded query value.
 QString consulta(const QString& valor);
 inline QString consulta(qint64 n) { return QString::number(n); }
+// A query value as a form sends it: like `consulta`, but a blank is "+".
+QString consultaFormulario(const QString& valor);
 
 } // namespace rutas

@@ -73,7 +73,7 @@ TablaLlamadas casosOperaciones()
                           [](Api& a) { return a.reservarCita(QStringLiteral("2026-12-15 10:00"), QStringLiteral("Web"), QStringLiteral("video")); }}},
         {"cancelarCita", {"POST", "/citas/4/cancelar", "{}", ok, ok, [](Api& a) { return a.cancelarCita(4); }}},
         {"clientes", {"GET", "/equipo/clientes", "", Json{{"clientes", Json::array()}}, Json::array(), [](Api& a) { return a.clientes(); }}},
-        {"clientes buscando", {"GET", "/equipo/clientes?buscar=Jos%C3%A9%20%26%20Mar%C3%ADa", "", Json{{"clientes", Json::array()}}, Json::array(),
+        {"clientes buscando", {"GET", "/equipo/clientes?buscar=Jos%C3%A9+%26+Mar%C3%ADa", "", Json{{"clientes", Json::array()}}, Json::array(),
                                [](Api& a) { return a.clientes(QStringLiteral("José & María")); }}},
         {"cliente", {"GET", "/equipo/clientes/8", "", Json{{"cliente", Json{{"id", 8}}}}, Json{{"id", 8}}, [](Api& a) { return a.cliente(8); }}},
         {"guardarNotas", {"POST", "/equipo/clientes/8/notas", R"({"notas":"Llamar"})", ok, "nada",

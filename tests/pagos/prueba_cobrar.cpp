@@ -101,7 +101,7 @@ private Q_SLOTS:
     // Typing alone does not search; Enter searches the trimmed text, encoded; an empty answer says so.
     void buscarSoloAlEnviar()
     {
-        s.servidor().responderApi("GET", "/equipo/clientes?buscar=pan%20%26%20co", Guion::json(Json{{"ok", true}, {"clientes", Json::array()}}));
+        s.servidor().responderApi("GET", "/equipo/clientes?buscar=pan+%26+co", Guion::json(Json{{"ok", true}, {"clientes", Json::array()}}));
         abrir(std::nullopt);
         QCOMPARE(pagina->titulo(), QStringLiteral("Cobrar"));
         ElegirCliente* p = picker();
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(s.servidor().recibidas().size(), 1);
         QTest::keyClick(p->campo(), Qt::Key_Return);
         QTRY_COMPARE(s.servidor().recibidas().size(), 2);
-        QCOMPARE(s.servidor().ultima().rutaApi(), QStringLiteral("/equipo/clientes?buscar=pan%20%26%20co"));
+        QCOMPARE(s.servidor().ultima().rutaApi(), QStringLiteral("/equipo/clientes?buscar=pan+%26+co"));
         QCOMPARE(p->busqueda(), QStringLiteral("pan & co"));
         QTRY_VERIFY(p->cargador()->hayDatos());
         QTRY_VERIFY(p->cargador()->contenido()->findChild<Texto*>());

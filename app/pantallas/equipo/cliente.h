@@ -1,0 +1,76 @@
+#pragma once
+// The team's card of one client account: contact, figures, projects, services, open requests,
+// payments, missing items, billing data, people with access and internal notes, and the flows that
+// start from it (invite, write, quote, view as the client).
+
+#include <QCoroTask>
+#include <QPointer>
+#include <optional>
+
+#include "json.h"
+#include "widgets/pagina.h"
+
+class Api;
+class Cargador;
+class QPlainTextEdit;
+class QVBoxLayout;
+
+// "tel:" and the number with everything but digits and "+" taken out.
+QString enlaceTelefono(const QString& telefono);
+
+// What a project row opens: a service, the code page, a link, or nothing.
+struct DestinoProyecto {
+    enum class Tipo { Nada, Servicio, Codigo, Enlace } tipo = Tipo::Nada;
+    qint64 id = 0;
+    QString enlace;
+};
+DestinoProyecto destinoProyecto(const Json& proyecto);
+
+// The people who get a pending-invitation row.
+Json pendientesDeInvitar(const Json& cliente);
+// The people an invitation can be for.
+Json candidatosInvitacion(const Json& personas);
+
+class ClientePagina : public Pagina {
+    Q_OBJECT
+public:
+    ClientePagina(Api* api, qint64 id, bool dinero, bool jefe, QWidget* padre = nullptr);
+
+    Cargador* cargador() const { return cargador_; }
+    QCoro::Task<> recargar();
+
+    // The flows started from the card's buttons.
+    QCoro::Task<> invitar(std::optional<qint64> elegida);
+    QCoro::Task<> escribir();
+    QCoro::Task<> presupuestar();
+    QCoro::Task<> verComo();
+
+private:
+    QWidget* construir(const Json& c);
+    QWidget* cabecera(const Json& c);
+    void pendientes(QVBoxLayout* col, const Json& c);
+    QWidget* cifras(const Json& c);
+    void proyectos(QVBoxLayout* col, const Json& c);
+    void servicios(QVBoxLayout* col, const Json& c);
+    void peticiones(QVBoxLayout* col, const Json& c);
+    void pagos(QVBoxLayout* col, const Json& c);
+    void falta(QVBoxLayout* col, const Json& c);
+    void personas(QVBoxLayout* col, const Json& c);
+    QWidget* notas(const Json& c);
+
+    QCoro::Task<> abrirServicio(qint64 servicio);
+    QCoro::Task<> abrir(QString nombre, Json args, bool recargarAlVolver);
+    QCoro::Task<> pedirLoQueFalta();
+    QCoro::Task<> guardarNotas();
+
+    QPointer<Api> api_;
+    qint64 id_;
+    bool dinero_;
+    bool jefe_;
+    Cargador* cargador_ = nullptr;
+    Json cliente_ = Json::object();
+    // What the notes field holds: a reload never replaces it.
+    std::optional<QString> textoNotas_;
+    QPointer<QPlainTextEdit> campoNotas_;
+    bool guardandoNotas_ = false;
+};

@@ -1,0 +1,347 @@
+#include "pantallas/equipo/clientes.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "api.h"
+#include "ayudas.h"
+#include "formato.h"
+#include "idioma.h"
+#include "paginas.h"
+#include "pantallas/equipo/piezas_equipo.h"
+#include "pantallas/equipo/servidor.h"
+#include "tareas.h"
+#include "tema.h"
+#include "widgets/cargador.h"
+#include "widgets/comunes.h"
+#include "widgets/texto.h"
+
+namespace {
+
+constexpr int kHuecoClientes = 4;   // half the gap between cards
+constexpr int kRellenoClientes = 14; // inside the card
+
+QFont fuenteNombreClientes() { return fuenteTema(15, QFont::Bold); }
+QFont fuentePiezaClientes(bool pequena) { return fuenteTema(pequena ? 12 : 13, QFont::Normal); }
+
+// Where each piece goes in lines of `ancho` that wrap; the height they take.
+int colocarPiezasClientes(const QList<PiezaCliente>& piezas, int ancho, QList<QRect>* cajas)
+{
+    int x = 0;
+    int y = 0;
+    int alto = 0;
+    for (const PiezaCliente& p : piezas) {
+        const QFontMetrics m(fuentePiezaClientes(p.pequena));
+        const bool chip = !p.estado.isEmpty();
+        const int w = std::min(m.horizontalAdvance(p.texto) + (chip ? 20 : 0), ancho);
+        const int h = m.height() + (chip ? 6 : 0);
+        if (x > 0 && x + w > ancho) {
+            x = 0;
+            y += alto + 6;
+            alto = 0;
+        }
+        if (cajas)
+            cajas->append(QRect(x, y, w, h));
+        x += w + 8;
+        alto = std::max(alto, h);
+    }
+    return piezas.isEmpty() ? 0 : y + alto;
+}
+
+} // namespace
+
+QList<PiezaCliente> piezasCliente(const Json& c, bool dinero)
+{
+    QList<PiezaCliente> r;
+    if (json::verdad(c, "ejemplo"))
+        r.append(PiezaCliente{t(QStringLiteral("Cuenta de ejemplo")), QStringLiteral("pendiente")});
+    r.append(PiezaCliente{t(QStringLiteral("{} servicio(s)"), {QString::number(json::entero(c, "servicios").value_or(0))}), {}});
+    if (const qint64 abiertas = json::entero(c, "abiertas").value_or(0); abiertas > 0)
+        r.append(PiezaCliente{t(QStringLiteral("{} petición(es)"), {QString::number(abiertas)}), QStringLiteral("en_curso")});
+    if (dinero && json::numero(c, "pendiente").value_or(0) > 0)
+        r.append(PiezaCliente{t(QStringLiteral("{} pendiente"), {euros(json::en(c, "pendiente"))}), QStringLiteral("pendiente")});
+    QStringList proyectos;
+    for (const Json& p : json::lista(c, "proyectos"))
+        proyectos << json::comoTexto(p);
+    if (!proyectos.isEmpty())
+        r.append(PiezaCliente{proyectos.join(QStringLiteral(", ")), {}, true});
+    return r;
+}
+
+// ---- Model
+
+ModeloClientes::ModeloClientes(bool dinero, QObject* padre) : QAbstractListModel(padre), dinero_(dinero)
+{
+    connect(Idioma::avisador(), &Idioma::cambiado, this, [this] {
+        traducir();
+        if (!filas_.isEmpty())
+            Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+    });
+}
+
+void ModeloClientes::poner(const Json& clientes)
+{
+    beginResetModel();
+    filas_.clear();
+    for (const Json& c : clientes)
+        if (c.is_object())
+            filas_.append(Fila{c, {}});
+    traducir();
+    endResetModel();
+}
+
+void ModeloClientes::traducir()
+{
+    for (Fila& f : filas_)
+        f.piezas = piezasCliente(f.cliente, dinero_);
+}
+
+const Json& ModeloClientes::cliente(int fila) const
+{
+    static const Json nada = Json::object();
+    return fila >= 0 && fila < filas_.size() ? filas_.at(fila).cliente : nada;
+}
+
+QList<PiezaCliente> ModeloClientes::piezas(int fila) const
+{
+    return fila >= 0 && fila < filas_.size() ? filas_.at(fila).piezas : QList<PiezaCliente>{};
+}
+
+int ModeloClientes::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : static_cast<int>(filas_.size()); }
+
+QVariant ModeloClientes::data(const QModelIndex& i, int rol) const
+{
+    if (!i.isValid() || i.row() >= filas_.size())
+        return {};
+    const Fila& f = filas_.at(i.row());
+    switch (rol) {
+    case Qt::DisplayRole:
+        return json::texto(f.cliente, "nombre");
+    case Qt::AccessibleTextRole: {
+        QStringList partes{json::texto(f.cliente, "nombre")};
+        for (const PiezaCliente& p : f.piezas)
+            partes << p.texto;
+        return partes.join(QStringLiteral(". "));
+    }
+    default:
+        return {};
+    }
+}
+
+// ---- Card
+
+QSize DelegadoCliente::sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const
+{
+    const auto* modelo = qobject_cast<const ModeloClientes*>(i.model());
+    const int ancho = std::max((op.widget ? op.widget->width() : op.rect.width()) - 2 * kRellenoClientes - 40, 120);
+    const int piezas = modelo ? colocarPiezasClientes(modelo->piezas(i.row()), ancho, nullptr) : 0;
+    const int alto = QFontMetrics(fuenteNombreClientes()).lineSpacing() + (piezas ? 6 + piezas : 0);
+    return {op.rect.width(), alto + 2 * kRellenoClientes + 2 * kHuecoClientes};
+}
+
+void DelegadoCliente::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
+{
+    const auto* modelo = qobject_cast<const ModeloClientes*>(i.model());
+    const Tema& tema = temaActual();
+    const bool oscuro = op.widget ? esOscuro(op.widget) : tema.oscuro;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF caja = QRectF(op.rect).adjusted(0.5, kHuecoClientes + 0.5, -0.5, -kHuecoClientes - 0.5);
+    QPainterPath camino;
+    camino.addRoundedRect(caja, 16, 16);
+    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
+    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
+    if (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver))
+        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
+    p->setPen(QPen(borde, 1));
+    p->drawPath(camino);
+
+    const QRect dentro = caja.toRect().adjusted(kRellenoClientes, kRellenoClientes, -kRellenoClientes - 28, -kRellenoClientes);
+    const QFont fNombre = fuenteNombreClientes();
+    const QFontMetrics mNombre(fNombre);
+    p->setFont(fNombre);
+    p->setPen(op.palette.color(QPalette::Text));
+    p->drawText(QRect(dentro.left(), dentro.top(), dentro.width(), mNombre.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
+                mNombre.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, dentro.width()));
+
+    const QList<PiezaCliente> piezas = modelo ? modelo->piezas(i.row()) : QList<PiezaCliente>{};
+    QList<QRect> cajas;
+    colocarPiezasClientes(piezas, std::max(dentro.width(), 120), &cajas);
+    const QPoint origen(dentro.left(), dentro.top() + mNombre.lineSpacing() + 6);
+    const QColor secundario = tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText);
+    for (int n = 0; n < piezas.size() && n < cajas.size(); ++n) {
+        const PiezaCliente& pieza = piezas.at(n);
+        const QRect r = cajas.at(n).translated(origen);
+        const QFont f = fuentePiezaClientes(pieza.pequena);
+        p->setFont(f);
+        if (pieza.estado.isEmpty()) {
+            p->setPen(secundario);
+            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(f).elidedText(pieza.texto, Qt::ElideRight, r.width()));
+            continue;
+        }
+        const QColor color = colorEstado(pieza.estado);
+        p->setPen(Qt::NoPen);
+        p->setBrush(tintada(oscuro, color, 0.14));
+        p->drawRoundedRect(r, r.height() / 2.0, r.height() / 2.0);
+        p->setPen(tinta(oscuro, color));
+        p->drawText(r.adjusted(10, 0, -10, 0), Qt::AlignCenter, QFontMetrics(f).elidedText(pieza.texto, Qt::ElideRight, r.width() - 20));
+    }
+
+    const QIcon chevron = icono(QStringLiteral("chevron_right"), secundario);
+    chevron.paint(p, QRect(static_cast<int>(caja.right()) - 34, static_cast<int>(caja.center().y()) - 10, 20, 20));
+    p->restore();
+}
+
+// ---- Page
+
+ClientesPagina::ClientesPagina(Api* api, bool dinero, bool verTodas, QWidget* padre)
+    : Pagina(QStringLiteral("Clientes"), padre), api_(api), dinero_(dinero)
+{
+    setObjectName(QStringLiteral("ClientesPagina"));
+    capas_ = new QVBoxLayout(contenido());
+    capas_->setContentsMargins(0, 0, 0, 0);
+    capas_->setSpacing(0);
+
+    auto* arriba = new QWidget(contenido());
+    auto* fila = new QHBoxLayout(arriba);
+    fila->setContentsMargins(16, 12, 16, 4);
+    fila->setSpacing(8);
+    campo_ = new QLineEdit(arriba);
+    campo_->setObjectName(QStringLiteral("buscar"));
+    campo_->setPlaceholderText(t(QStringLiteral("Buscar por nombre, correo, teléfono o NIF")));
+    campo_->setAccessibleName(t(QStringLiteral("Buscar por nombre, correo, teléfono o NIF")));
+    campo_->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
+    limpiar_ = new QToolButton(arriba);
+    limpiar_->setObjectName(QStringLiteral("limpiar"));
+    limpiar_->setIcon(icono(QStringLiteral("close"), QPalette::ButtonText));
+    limpiar_->setToolTip(t(QStringLiteral("Borrar la búsqueda")));
+    limpiar_->setAccessibleName(t(QStringLiteral("Borrar la búsqueda")));
+    limpiar_->hide();
+    fila->addWidget(campo_, 1);
+    fila->addWidget(limpiar_);
+    connect(campo_, &QLineEdit::returnPressed, this, &ClientesPagina::aplicar);
+    connect(limpiar_, &QToolButton::clicked, this, &ClientesPagina::limpiar);
+    if (verTodas) {
+        auto* nuevoBoton = new QToolButton(arriba);
+        nuevoBoton->setObjectName(QStringLiteral("nuevo-cliente"));
+        nuevoBoton->setIcon(icono(QStringLiteral("person_add"), QPalette::ButtonText));
+        nuevoBoton->setToolTip(t(QStringLiteral("Nuevo cliente o lead")));
+        nuevoBoton->setAccessibleName(t(QStringLiteral("Nuevo cliente o lead")));
+        connect(nuevoBoton, &QToolButton::clicked, this, [this] { lanzar(nuevo()); });
+        fila->addWidget(nuevoBoton);
+    }
+    capas_->addWidget(arriba);
+    ponerCargador();
+}
+
+void ClientesPagina::ponerCargador()
+{
+    if (cargador_) {
+        capas_->removeWidget(cargador_);
+        cargador_->hide();
+        cargador_->deleteLater();
+    }
+    modelo_ = nullptr;
+    Api* api = api_;
+    const QString buscar = buscado_;
+    cargador_ = new Cargador([api, buscar] { return equipo::listaClientes(*api, buscar); },
+                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
+    capas_->addWidget(cargador_, 1);
+}
+
+void ClientesPagina::aplicar()
+{
+    buscado_ = campo_->text().trimmed();
+    limpiar_->setVisible(!buscado_.isEmpty());
+    ponerCargador();
+}
+
+void ClientesPagina::limpiar()
+{
+    campo_->clear();
+    buscado_.clear();
+    limpiar_->hide();
+    ponerCargador();
+}
+
+QWidget* ClientesPagina::construir(const Json& datos)
+{
+    const Json& clientes = json::lista(datos, "clientes");
+    if (clientes.empty()) {
+        auto* lista = new Lista;
+        auto* nada = tarjetaConFilas(QStringLiteral("sin-clientes"), {}, 6);
+        auto* texto = new Texto(QStringLiteral("No hay clientes con esa búsqueda."), nada);
+        texto->setWordWrap(true);
+        texto->setContentsMargins(10, 12, 10, 12);
+        nada->layout()->addWidget(texto);
+        lista->anadir(nada);
+        lista->columna()->addStretch(1);
+        return lista;
+    }
+    auto* modelo = new ModeloClientes(dinero_);
+    modelo->poner(clientes);
+    auto* vista = new QListView;
+    modelo->setParent(vista);
+    modelo_ = modelo;
+    vista->setObjectName(QStringLiteral("lista-clientes"));
+    vista->setAccessibleName(t(QStringLiteral("Clientes")));
+    vista->setModel(modelo);
+    vista->setItemDelegate(new DelegadoCliente(vista));
+    vista->setFrameShape(QFrame::NoFrame);
+    vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    vista->setSelectionMode(QAbstractItemView::NoSelection);
+    vista->setResizeMode(QListView::Adjust);
+    vista->setMouseTracking(true);
+    vista->setAttribute(Qt::WA_Hover);
+    vista->setContentsMargins(16, 4, 16, 16);
+    vista->setCursor(Qt::PointingHandCursor);
+    const auto tocar = [this, modelo](const QModelIndex& i) {
+        if (const std::optional<qint64> id = json::entero(modelo->cliente(i.row()), "id"))
+            lanzar(abrirCliente(*id));
+    };
+    connect(vista, &QListView::clicked, this, tocar);
+    connect(vista, &QListView::activated, this, tocar);
+    return vista;
+}
+
+QCoro::Task<> ClientesPagina::abrirCliente(qint64 id)
+{
+    QPointer<ClientesPagina> vivo(this);
+    if (!api_)
+        co_return;
+    auto ida = ir(this, crearPagina(QStringLiteral("ClientePagina"), api_, equipo::usuarioDe(api_), Json{{"id", id}, {"dinero", dinero_}}));
+    co_await ida;
+    if (!vivo || !montada(this))
+        co_return;
+    QPointer<Cargador> c = cargador_;
+    if (!c)
+        co_return;
+    auto carga = c->recargar();
+    co_await carga;
+}
+
+QCoro::Task<> ClientesPagina::nuevo()
+{
+    QPointer<ClientesPagina> vivo(this);
+    if (!api_)
+        co_return;
+    auto ida = ir(this, crearPagina(QStringLiteral("AltaPagina"), api_, equipo::usuarioDe(api_)));
+    co_await ida;
+    if (!vivo || !montada(this))
+        co_return;
+    ++contador_;
+    ponerCargador();
+}
+
+namespace {
+
+const RegistroPagina registroClientesEquipo(QStringLiteral("ClientesPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
+    return new ClientesPagina(api, json::verdad(args, "dinero"), json::verdad(args, "ver_todas"));
+});
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "pantallas/equipo/piezas_equipo.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "api.h"
+#include "idioma.h"
+#include "tema.h"
+#include "widgets/comunes.h"
+#include "widgets/hoja.h"
+#include "widgets/tarjetas_web.h"
+#include "widgets/texto.h"
+
+namespace equipo {
+
+Json usuarioDe(const Api* api)
+{
+    if (api && api->usuario && api->usuario->is_object())
+        return *api->usuario;
+    return Json::object();
+}
+
+Lista* columnaDePagina(const QString& nombre, int ancho)
+{
+    auto* lista = new Lista;
+    lista->setObjectName(nombre);
+    lista->columna()->setSpacing(10);
+    lista->widget()->setMaximumWidth(ancho);
+    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return lista;
+}
+
+QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
+{
+    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
+    l->setFont(fuenteTema(tam, peso));
+    l->setWordWrap(true);
+    return l;
+}
+
+QFrame* tarjeta(const QString& nombre, QVBoxLayout*& columna, std::optional<QColor> tinte)
+{
+    auto* t = new QFrame;
+    t->setObjectName(nombre);
+    ponerClase(t, "tarjeta");
+    if (tinte) {
+        const QColor c = *tinte;
+        t->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; }").arg(nombre, tintada(temaActual().oscuro, c, temaActual().oscuro ? 0.16 : 0.1).name()));
+    }
+    columna = new QVBoxLayout(t);
+    columna->setContentsMargins(14, 12, 14, 12);
+    columna->setSpacing(6);
+    return t;
+}
+
+Tocable* fila(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
+              std::function<void()> alTocar, QWidget* alFinal)
+{
+    const bool conAccion = static_cast<bool>(alTocar);
+    auto* f = new Tocable(std::move(alTocar));
+    f->setObjectName(nombre);
+    ponerClase(f, "fila");
+    auto* capas = new QHBoxLayout(f);
+    capas->setContentsMargins(6, 8, 6, 8);
+    capas->setSpacing(12);
+    const auto colorTexto = [](const QWidget* w) { return w->palette().color(QPalette::Text); };
+    if (!icono.isEmpty())
+        capas->addWidget(new IconoVista(icono, 22, colorTexto, f), 0, Qt::AlignVCenter);
+    auto* columna = new QVBoxLayout;
+    columna->setSpacing(2);
+    QLabel* arriba = rotulo(titulo, false, 15, QFont::DemiBold);
+    arriba->setObjectName(QStringLiteral("titulo"));
+    columna->addWidget(arriba);
+    if (!subtitulo.isEmpty()) {
+        QLabel* abajo = rotulo(subtitulo, false, 13);
+        abajo->setObjectName(QStringLiteral("subtitulo"));
+        ponerClase(abajo, "secundario");
+        columna->addWidget(abajo);
+    }
+    capas->addLayout(columna, 1);
+    if (alFinal)
+        capas->addWidget(alFinal, 0, Qt::AlignVCenter);
+    if (conAccion)
+        capas->addWidget(chevron(f), 0, Qt::AlignVCenter);
+    return f;
+}
+
+QWidget* chevron(QWidget* padre)
+{
+    auto* c = new IconoVista(QStringLiteral("chevron_right"), 20,
+                             [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, padre);
+    c->setObjectName(QStringLiteral("chevron"));
+    return c;
+}
+
+QWidget* enLinea(const QList<QWidget*>& piezas, int hueco)
+{
+    auto* caja = new QWidget;
+    auto* flujo = new DisposicionFluida(caja, hueco);
+    flujo->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* p : piezas)
+        if (p)
+            flujo->addWidget(p);
+    return caja;
+}
+
+QPushButton* boton(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
+{
+    auto* b = new QPushButton(icono(nombreIcono, QPalette::ButtonText), t(texto));
+    b->setObjectName(nombre);
+    b->setMinimumHeight(40);
+    if (clase)
+        ponerClase(b, clase);
+    return b;
+}
+
+QCoro::Task<std::optional<int>> elegirEnHoja(QWidget* contexto, QString nombre, QString cabecera, QString texto,
+                                             QList<OpcionHoja> opciones)
+{
+    auto* h = new Hoja(contexto);
+    h->setObjectName(nombre);
+    auto* asa = new QFrame(h);
+    ponerClase(asa, "asa");
+    h->cuerpo()->addWidget(asa, 0, Qt::AlignHCenter);
+    h->cuerpo()->addSpacing(12);
+    if (!cabecera.isEmpty())
+        h->cuerpo()->addWidget(rotulo(cabecera, false, 16, QFont::Bold));
+    if (!texto.isEmpty()) {
+        QLabel* l = rotulo(texto, false, 13);
+        ponerClase(l, "secundario");
+        h->cuerpo()->addWidget(l);
+        h->cuerpo()->addSpacing(6);
+    }
+    QPointer<Hoja> viva(h);
+    for (int i = 0; i < opciones.size(); ++i) {
+        const OpcionHoja& o = opciones.at(i);
+        h->cuerpo()->addWidget(fila(o.nombre, o.icono, o.titulo, o.subtitulo, [viva, i] {
+            if (viva)
+                viva->terminar(i);
+        }));
+    }
+    auto espera = h->mostrar();
+    const Json v = co_await espera;
+    const std::optional<qint64> i = json::entero(v);
+    if (!i)
+        co_return std::nullopt;
+    co_return static_cast<int>(*i);
+}
+
+} // namespace equipo

@@ -1,0 +1,284 @@
+#include "pantallas/equipo/resumen.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "api.h"
+#include "ayudas.h"
+#include "formato.h"
+#include "idioma.h"
+#include "paginas.h"
+#include "pantallas/equipo/piezas_equipo.h"
+#include "tareas.h"
+#include "tema.h"
+#include "widgets/cargador.h"
+#include "widgets/comunes.h"
+#include "widgets/tarjetas_web.h"
+#include "widgets/texto.h"
+
+namespace {
+
+const QColor kRojoResumen(0xBE, 0x12, 0x3C);
+const QColor kAmbarResumen(0xB4, 0x53, 0x09);
+const QColor kAzulResumen(0x38, 0x71, 0xFA);
+
+QString cuentaResumen(const Json& m, std::string_view clave)
+{
+    const Json& v = json::en(m, clave);
+    return v.is_null() ? QStringLiteral("0") : json::comoTexto(v);
+}
+
+} // namespace
+
+QString duracionRespuesta(const Json& op)
+{
+    if (const std::optional<double> minutos = json::numero(op, "respuesta_media_minutos")) {
+        if (*minutos < 60)
+            return QString::number(std::llround(*minutos)) + QStringLiteral(" min");
+        QString horas = QString::number(*minutos / 60.0, 'f', 1);
+        if (horas.endsWith(QLatin1String(".0")))
+            horas.chop(2);
+        return conComa(horas) + QStringLiteral(" h");
+    }
+    if (const Json& h = json::en(op, "respuesta_media_horas"); !h.is_null())
+        return conComa(json::comoTexto(h)) + QStringLiteral(" h");
+    return QStringLiteral("—");
+}
+
+QString notaPeticiones(const Json& op)
+{
+    const qint64 p = json::truncado(op, "necesitan_persona").value_or(0);
+    const qint64 h = json::truncado(op, "peticiones_hechas").value_or(0);
+    QString r = p == 1 ? t(QStringLiteral("{} necesita a una persona"), {QString::number(p)})
+                       : t(QStringLiteral("{} necesitan a una persona"), {QString::number(p)});
+    if (h >= 1)
+        r += QStringLiteral(" · ") + (h == 1 ? t(QStringLiteral("{} hecha, abierta por si el cliente escribe"), {QString::number(h)})
+                                             : t(QStringLiteral("{} hechas, abiertas por si el cliente escribe"), {QString::number(h)}));
+    return r;
+}
+
+QString dolares(std::optional<double> valor)
+{
+    if (!valor)
+        return QStringLiteral("—");
+    // Halves round away from zero on the written amount: 12.345 is 12,35.
+    const double centimos = std::round(*valor * 100.0 + (*valor >= 0 ? 1e-7 : -1e-7));
+    return conComa(QString::number(centimos / 100.0, 'f', 2)) + QStringLiteral(" $");
+}
+
+DestinoAlerta destinoAlerta(const QString& enlace)
+{
+    static const QRegularExpression peticion(QStringLiteral("/panel/peticiones/(\\d+)"));
+    static const QRegularExpression servicio(QStringLiteral("/panel/servicios/(\\d+)"));
+    bool ok = false;
+    if (const QRegularExpressionMatch m = peticion.match(enlace); m.hasMatch()) {
+        const qint64 id = m.captured(1).toLongLong(&ok);
+        if (ok)
+            return {DestinoAlerta::Tipo::Peticion, id};
+    }
+    if (const QRegularExpressionMatch m = servicio.match(enlace); m.hasMatch()) {
+        const qint64 id = m.captured(1).toLongLong(&ok);
+        if (ok)
+            return {DestinoAlerta::Tipo::Servicio, id};
+    }
+    return {};
+}
+
+// ---- Bars
+
+BarrasIngresos::BarrasIngresos(const Json& meses, QWidget* padre) : QWidget(padre), meses_(meses.is_array() ? meses : Json::array())
+{
+    setObjectName(QStringLiteral("barras-ingresos"));
+    setFixedHeight(140);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    nombrar();
+}
+
+double BarrasIngresos::escala(const Json& meses)
+{
+    double e = 1.0;
+    for (const Json& m : meses)
+        e = std::max(e, json::numero(m, "importe").value_or(0));
+    return e;
+}
+
+double BarrasIngresos::altura(double importe, double escala)
+{
+    return std::clamp(importe * 0.96 / escala + 0.04, 0.04, 1.0);
+}
+
+void BarrasIngresos::nombrar()
+{
+    QStringList meses;
+    for (const Json& m : meses_)
+        meses << json::texto(m, "mes") + QLatin1Char(' ') + euros(json::en(m, "importe"));
+    const QString nombre = t(QStringLiteral("Ingresos: {}"), {meses.join(QStringLiteral(", "))});
+    setAccessibleName(nombre);
+    setToolTip(nombre);
+}
+
+void BarrasIngresos::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        nombrar();
+    QWidget::changeEvent(e);
+}
+
+void BarrasIngresos::paintEvent(QPaintEvent*)
+{
+    const int n = static_cast<int>(meses_.size());
+    if (n == 0)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double e = escala(meses_);
+    const double columna = width() / static_cast<double>(n);
+    const QColor texto = palette().color(QPalette::Text);
+    const bool oscuro = esOscuro(this);
+    for (int i = 0; i < n; ++i) {
+        const Json& m = meses_.at(static_cast<std::size_t>(i));
+        const double importe = json::numero(m, "importe").value_or(0);
+        const QRectF col(i * columna + 4, 0, columna - 8, height());
+        p.setPen(texto);
+        if (importe > 0) {
+            QFont f = fuenteTema(11);
+            const QString cifra = euros(std::round(importe));
+            const QFontMetricsF mf(f);
+            if (mf.horizontalAdvance(cifra) > col.width() && col.width() > 0)
+                f.setPointSizeF(std::max(6.0, f.pointSizeF() * col.width() / mf.horizontalAdvance(cifra)));
+            p.setFont(f);
+            p.drawText(QRectF(col.left(), 0, col.width(), 16), Qt::AlignCenter, cifra);
+        }
+        QFont fm = fuenteTema(12);
+        const QString mes = json::texto(m, "mes");
+        const QFontMetricsF mm(fm);
+        if (mm.horizontalAdvance(mes) > col.width() && col.width() > 0)
+            fm.setPointSizeF(std::max(6.0, fm.pointSizeF() * col.width() / mm.horizontalAdvance(mes)));
+        p.setFont(fm);
+        p.drawText(QRectF(col.left(), height() - 20, col.width(), 20), Qt::AlignCenter, mes);
+        const double espacio = height() - 16 - 20;
+        const double alto = espacio * altura(importe, e);
+        QRectF barra(col.left(), 16 + espacio - alto, col.width(), alto);
+        QPainterPath camino;
+        camino.addRoundedRect(barra, 5, 5);
+        camino.addRect(barra.adjusted(0, std::min(5.0, alto / 2), 0, 0));
+        QColor azul = tinta(oscuro, kAzulResumen);
+        if (i != n - 1)
+            azul.setAlphaF(0.5f);
+        p.fillPath(camino.simplified(), azul);
+    }
+}
+
+// ---- Page
+
+ResumenPagina::ResumenPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Resumen"), padre), api_(api)
+{
+    setObjectName(QStringLiteral("ResumenPagina"));
+    auto* capas = new QVBoxLayout(contenido());
+    capas->setContentsMargins(0, 0, 0, 0);
+    Api* a = api;
+    capas->addWidget(new Cargador([a] { return a->resumen(); }, [this](Cargador*, const Json& r) { return construir(r); },
+                                  contenido()));
+}
+
+QWidget* ResumenPagina::construir(const Json& r)
+{
+    Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-resumen"), 900);
+    QVBoxLayout* col = lista->columna();
+
+    const Json& alertas = json::lista(r, "alertas");
+    if (!alertas.empty()) {
+        col->addWidget(new Titulo(t(QStringLiteral("Para mirar hoy ({})"), {QString::number(alertas.size())})));
+        int n = 0;
+        for (const Json& a : alertas) {
+            const bool mal = json::texto(a, "nivel") == QLatin1String("mal");
+            const QColor color = mal ? kRojoResumen : kAmbarResumen;
+            const QString enlace = json::texto(a, "enlace");
+            auto* tarjeta = new Tocable([this, enlace] { lanzar(abrirAlerta(enlace)); });
+            tarjeta->setObjectName(QStringLiteral("alerta-%1").arg(n++));
+            ponerClase(tarjeta, "tarjeta");
+            tarjeta->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; }")
+                                       .arg(tarjeta->objectName(), tintada(temaActual().oscuro, color, temaActual().oscuro ? 0.16 : 0.1).name()));
+            auto* fila = new QHBoxLayout(tarjeta);
+            fila->setContentsMargins(14, 12, 14, 12);
+            fila->setSpacing(12);
+            fila->addWidget(new IconoVista(mal ? QStringLiteral("error") : QStringLiteral("warning"), 22,
+                                           [color](const QWidget* w) { return tinta(w, color); }, tarjeta));
+            fila->addWidget(equipo::rotulo(json::texto(a, "texto"), false), 1);
+            tarjeta->setAccessibleName(json::texto(a, "texto"));
+            col->addWidget(tarjeta);
+        }
+    }
+
+    if (const Json& negocio = json::en(r, "negocio"); negocio.is_object()) {
+        col->addWidget(new Titulo(QStringLiteral("Negocio")));
+        const double pendiente = json::numero(negocio, "pendiente_cobro").value_or(0);
+        col->addWidget(new Rejilla(QList<QWidget*>{new Cifra(QStringLiteral("Ingresos este mes"), euros(json::en(negocio, "ingresos_mes")),
+                       t(QStringLiteral("Mes anterior: {}"), {euros(json::en(negocio, "ingresos_mes_anterior"))})),
+             new Cifra(QStringLiteral("Recurrente al mes"), euros(json::en(negocio, "mrr")),
+                       t(QStringLiteral("{} planes activos"), {cuentaResumen(negocio, "suscripciones_activas")})),
+             new Cifra(QStringLiteral("Pendiente de cobro"), euros(json::en(negocio, "pendiente_cobro")),
+                       t(QStringLiteral("{} pagos"), {cuentaResumen(negocio, "pagos_pendientes")}),
+                       pendiente > 0 ? std::optional<QColor>(kAmbarResumen) : std::nullopt)}));
+        col->addSpacing(8);
+        QVBoxLayout* dentro = nullptr;
+        QFrame* tarjeta = equipo::tarjeta(QStringLiteral("ingresos"), dentro);
+        dentro->setContentsMargins(12, 12, 12, 12);
+        dentro->addWidget(new BarrasIngresos(json::lista(negocio, "ingresos_6_meses")));
+        col->addWidget(tarjeta);
+    }
+
+    const Json& op = json::mapa(r, "operacion");
+    col->addWidget(new Titulo(QStringLiteral("Trabajo")));
+    col->addWidget(new Rejilla(QList<QWidget*>{new Cifra(QStringLiteral("Clientes activos"), cuentaResumen(op, "clientes_activos"),
+                   t(QStringLiteral("+{} este mes"), {cuentaResumen(op, "clientes_nuevos_mes")})),
+         new Cifra(QStringLiteral("Peticiones abiertas"), cuentaResumen(op, "peticiones_abiertas"), notaPeticiones(op),
+                   json::numero(op, "necesitan_persona").value_or(0) > 0 ? std::optional<QColor>(kRojoResumen) : std::nullopt),
+         new Cifra(QStringLiteral("Primera respuesta"), duracionRespuesta(op), t(QStringLiteral("media de 30 días"))),
+         new Cifra(QStringLiteral("Presupuestos abiertos"), cuentaResumen(op, "presupuestos_abiertos"))}));
+
+    if (const Json& costes = json::en(r, "costes"); costes.is_object()) {
+        const bool sinSaldo = json::verdad(costes, "anthropic_sin_saldo");
+        col->addWidget(new Titulo(QStringLiteral("Costes del ecosistema (mes)")));
+        col->addWidget(new Rejilla(QList<QWidget*>{new Cifra(QStringLiteral("IA de pago"), dolares(json::numero(costes, "ia_mes")),
+                       t(QStringLiteral("{} llamadas"), {cuentaResumen(costes, "ia_llamadas_mes")}),
+                       sinSaldo ? std::optional<QColor>(kRojoResumen) : std::nullopt),
+             new Cifra(QStringLiteral("Vídeos de redes"), dolares(json::numero(costes, "redes_mes")),
+                       t(QStringLiteral("Tope: {}"), {dolares(json::numero(costes, "redes_limite"))})),
+             new Cifra(QStringLiteral("Crédito Quibo (iOS)"), dolares(json::numero(costes, "quibo_credito")),
+                       t(QStringLiteral("0,80 $ por hora de Mac")))}));
+        if (sinSaldo) {
+            col->addSpacing(8);
+            auto* chip = new EstadoChip(QStringLiteral("cancelada"), t(QStringLiteral("Anthropic sin saldo")));
+            chip->setObjectName(QStringLiteral("sin-saldo"));
+            col->addWidget(chip, 0, Qt::AlignLeft);
+        }
+    }
+    col->addSpacing(30);
+    col->addStretch(1);
+    return lista;
+}
+
+QCoro::Task<> ResumenPagina::abrirAlerta(QString enlace)
+{
+    const DestinoAlerta d = destinoAlerta(enlace);
+    if (d.tipo == DestinoAlerta::Tipo::Nada || !api_)
+        co_return;
+    const QString nombre = d.tipo == DestinoAlerta::Tipo::Peticion ? QStringLiteral("PeticionPagina") : QStringLiteral("ServicioPagina");
+    auto ida = ir(this, crearPagina(nombre, api_, equipo::usuarioDe(api_), Json{{"id", d.id}, {"equipo", true}}));
+    co_await ida;
+}
+
+namespace {
+
+const RegistroPagina registroResumenEquipo(QStringLiteral("ResumenPagina"), [](Api* api, const Json&, const Json&) -> Pagina* {
+    return new ResumenPagina(api);
+});
+
+} // namespace
