@@ -46,7 +46,7 @@ QCoro::Task<std::optional<QString>> elegirPlantilla(QWidget* contexto, Api* api,
     if (!vivo || !montada(vivo))
         co_return std::nullopt;
 
-    Hoja* h = hoja(vivo, QStringLiteral("hoja-plantillas"));
+    Hoja* h = hojaConAsa(vivo, QStringLiteral("hoja-plantillas"));
     QLabel* cabecera = rotulo(QStringLiteral("Plantilla de proyecto"), true, 16, QFont::Bold);
     h->cuerpo()->addWidget(cabecera);
     if (ninguna)
