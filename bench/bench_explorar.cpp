@@ -1,0 +1,102 @@
+// Target (Release build): a 1,000-entry folder listing and a text search of 1,000 matching lines,
+// each built and scrolled from top to bottom (every visible row painted) in under 30 ms.
+
+#include "pantallas/codigo/buscar.h"
+#include "pantallas/codigo/filas_codigo.h"
+#include "json.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QPixmap>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::vector<FilaCodigo> filasMil()
+{
+    std::vector<FilaCodigo> f;
+    f.reserve(1000);
+    for (int i = 0; i < 1000; ++i)
+        f.push_back({i % 5 == 0 ? QStringLiteral("folder") : QStringLiteral("description"),
+                     QColor::fromRgb(0xE6B450 + i % 7), QStringLiteral("archivo-%1.php").arg(i),
+                     i % 5 == 0 ? QString() : QStringLiteral("%1 KB").arg(i), i % 5 == 0});
+    return f;
+}
+
+Json busquedaMil()
+{
+    Json resultados = Json::array();
+    for (int a = 0; a < 100; ++a) {
+        Json lineas = Json::array();
+        for (int l = 0; l < 10; ++l)
+            lineas.push_back(Json{{"linea", l * 7 + 1},
+                                  {"antes", "    $total += $linea->precio * 1.21; // fila "},
+                                  {"coincide", "precio"},
+                                  {"despues", " y algo más de texto para que la línea se corte en dos renglones de la vista"}});
+        resultados.push_back(Json{{"ruta", "app/Modelos/Archivo" + std::to_string(a) + ".php"},
+                                  {"nombre", "Archivo" + std::to_string(a) + ".php"},
+                                  {"total", 10},
+                                  {"lineas", lineas}});
+    }
+    return resultados;
+}
+
+// Scrolls the view page by page to the end, painting what shows at each step.
+void recorrer(QListView& v)
+{
+    QPixmap lienzo(v.size());
+    QScrollBar* barra = v.verticalScrollBar();
+    for (int y = 0;; y += v.viewport()->height()) {
+        barra->setValue(y);
+        v.render(&lienzo);
+        if (y >= barra->maximum())
+            break;
+    }
+}
+
+void listadoMil(benchmark::State& estado)
+{
+    const std::vector<FilaCodigo> filas = filasMil();
+    for (auto _ : estado) {
+        ModeloFilasCodigo modelo;
+        modelo.ponerFilas(filas);
+        QListView* v = vistaFilasCodigo(&modelo, QStringLiteral("entradas"));
+        v->resize(480, 800);
+        recorrer(*v);
+        delete v;
+    }
+}
+BENCHMARK(listadoMil)->Unit(benchmark::kMillisecond);
+
+void busquedaTextoMil(benchmark::State& estado)
+{
+    const Json resultados = busquedaMil();
+    QStringList seleccion;
+    for (const Json& r : resultados)
+        seleccion << json::texto(r, "ruta");
+    for (auto _ : estado) {
+        ModeloResultadosTexto modelo;
+        modelo.ponerSeleccion(&seleccion);
+        modelo.ponerResultados(resultados, true);
+        QListView v;
+        v.setModel(&modelo);
+        v.setItemDelegate(new DelegadoResultadosTexto(&v));
+        v.resize(480, 800);
+        recorrer(v);
+    }
+}
+BENCHMARK(busquedaTextoMil)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
