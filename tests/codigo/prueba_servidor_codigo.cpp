@@ -92,7 +92,7 @@ class PruebaServidorCodigo : public PruebaTablaLlamadas {
               }}},
             {"buscar texto sin opciones", {"GET", "/proyectos/31/codigo/5/buscar-texto?q=hola", "", Json{{"ok", true}}, Json{{"ok", true}},
                                            [](Api& a) {
-                                               return codigo::buscarTexto(a, 31, QStringLiteral("5"), {QStringLiteral("hola")});
+                                               return codigo::buscarTexto(a, 31, QStringLiteral("5"), {QStringLiteral("hola"), false, false, std::nullopt});
                                            }}},
             {"sustituir",
              {"POST", "/proyectos/31/codigo/5/sustituir", R"({"q":"a","por":"","mayus":false,"regex":true,"rutas":["x.php","a b.css"]})",

@@ -29,17 +29,6 @@
 
 namespace {
 
-QProgressBar* barraBuscando(QWidget* padre)
-{
-    auto* b = new QProgressBar(padre);
-    b->setObjectName(QStringLiteral("buscando"));
-    b->setRange(0, 0);
-    b->setTextVisible(false);
-    b->setFixedHeight(2);
-    b->setVisible(false);
-    return b;
-}
-
 // The POST and then every change it queued, one after the other; the first that fails ends it.
 QCoro::Task<Json> sustituirYEsperar(QPointer<Api> api, qint64 proyectoId, QString recursoId, codigo::BusquedaTexto b,
                                     QString por, QStringList rutas)
@@ -56,10 +45,6 @@ QCoro::Task<Json> sustituirYEsperar(QPointer<Api> api, qint64 proyectoId, QStrin
     }
     co_return r;
 }
-
-QString textoOpcionalBuscar(const Json& m, std::string_view clave) { return json::texto(m, clave); }
-
-const Json& resultadoBuscar(const Json& resultados, int i) { return resultados[std::size_t(i)]; }
 
 } // namespace
 
@@ -98,7 +83,7 @@ BuscarArchivoPagina::BuscarArchivoPagina(Api* api, qint64 proyectoId, Json recur
     auto* capas = new QVBoxLayout(contenido());
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(0);
-    barra_ = barraBuscando(contenido());
+    barra_ = barraFinaCodigo(QStringLiteral("buscando"), contenido());
     capas->addWidget(barra_);
     nada_ = new Texto(QStringLiteral("Nada con ese nombre."), contenido());
     nada_->setObjectName(QStringLiteral("nada"));
@@ -189,14 +174,29 @@ QCoro::Task<> BuscarArchivoPagina::abrir(int fila)
 void ModeloResultadosTexto::ponerResultados(const Json& resultados, bool marcable)
 {
     beginResetModel();
-    resultados_ = resultados.is_array() ? resultados : Json::array();
     marcable_ = marcable;
     filas_.clear();
-    for (int a = 0; a < int(resultados_.size()); ++a) {
-        filas_.push_back({a, -1});
-        const Json& lineas = json::lista(resultadoBuscar(resultados_, a), "lineas");
-        for (int l = 0; l < int(lineas.size()); ++l)
-            filas_.push_back({a, l});
+    if (resultados.is_array()) {
+        for (const Json& r : resultados) {
+            Fila titulo;
+            titulo.esArchivo = true;
+            titulo.ruta = json::texto(r, "ruta");
+            titulo.nombre = json::texto(r, "nombre");
+            titulo.total = json::texto(r, "total");
+            filas_.push_back(titulo);
+            for (const Json& l : json::lista(r, "lineas")) {
+                Fila f;
+                f.ruta = titulo.ruta;
+                if (const std::optional<qint64> n = json::entero(l, "linea"))
+                    f.linea = int(std::clamp<qint64>(*n, 0, 1 << 30));
+                f.prefijo = f.linea ? QString::number(*f.linea) + QStringLiteral("  ") : QStringLiteral("· ");
+                f.antes = json::texto(l, "antes");
+                f.coincide = json::texto(l, "coincide");
+                f.despues = json::texto(l, "despues");
+                f.entera = f.prefijo + f.antes + f.coincide + f.despues;
+                filas_.push_back(std::move(f));
+            }
+        }
     }
     endResetModel();
 }
@@ -213,51 +213,35 @@ QVariant ModeloResultadosTexto::data(const QModelIndex& i, int papel) const
 {
     if (!i.isValid() || i.row() >= int(filas_.size()))
         return {};
-    const Fila f = filas_[std::size_t(i.row())];
-    const Json& r = resultadoBuscar(resultados_, f.archivo);
-    const QString ruta = textoOpcionalBuscar(r, "ruta");
-    if (f.linea < 0) {
-        switch (papel) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-        case Ruta:
-            return ruta;
-        case EsArchivo:
-            return true;
-        case Nombre:
-            return textoOpcionalBuscar(r, "nombre");
-        case Total:
-            return textoOpcionalBuscar(r, "total");
-        case Marcable:
-            return marcable_;
-        case Qt::CheckStateRole:
-            if (!marcable_)
-                return {};
-            return seleccion_ && seleccion_->contains(ruta) ? Qt::Checked : Qt::Unchecked;
-        default:
-            return {};
-        }
-    }
-    const Json& l = json::lista(r, "lineas")[std::size_t(f.linea)];
-    const std::optional<qint64> numero = json::entero(l, "linea");
+    const Fila& f = filas_[std::size_t(i.row())];
     switch (papel) {
-    case EsArchivo:
-        return false;
-    case Ruta:
-        return ruta;
-    case Prefijo:
-        return numero ? QString::number(*numero) + QStringLiteral("  ") : QStringLiteral("· ");
-    case Antes:
-        return textoOpcionalBuscar(l, "antes");
-    case Coincide:
-        return textoOpcionalBuscar(l, "coincide");
-    case Despues:
-        return textoOpcionalBuscar(l, "despues");
-    case Linea:
-        return numero ? QVariant(int(std::clamp<qint64>(*numero, 0, 1 << 30))) : QVariant();
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return data(i, Prefijo).toString() + data(i, Antes).toString() + data(i, Coincide).toString() + data(i, Despues).toString();
+        return f.esArchivo ? f.ruta : f.entera;
+    case EsArchivo:
+        return f.esArchivo;
+    case Ruta:
+        return f.ruta;
+    case Nombre:
+        return f.nombre;
+    case Total:
+        return f.total;
+    case Marcable:
+        return f.esArchivo && marcable_;
+    case Qt::CheckStateRole:
+        if (!f.esArchivo || !marcable_)
+            return {};
+        return seleccion_ && seleccion_->contains(f.ruta) ? Qt::Checked : Qt::Unchecked;
+    case Prefijo:
+        return f.prefijo;
+    case Antes:
+        return f.antes;
+    case Coincide:
+        return f.coincide;
+    case Despues:
+        return f.despues;
+    case Linea:
+        return f.linea ? QVariant(*f.linea) : QVariant();
     default:
         return {};
     }
@@ -350,7 +334,8 @@ QSize DelegadoResultadosTexto::sizeHint(const QStyleOptionViewItem& o, const QMo
 {
     if (i.data(ModeloResultadosTexto::EsArchivo).toBool())
         return {200, std::max(40, o.fontMetrics.height() + 18)};
-    const QFontMetrics fm(EstiloCodigo::fuente(12));
+    static const QFont mono = EstiloCodigo::fuente(12);
+    const QFontMetrics fm(mono);
     const int ancho = (o.widget ? o.widget->width() : 400) - 58;
     const bool dos = fm.horizontalAdvance(i.data().toString()) > ancho;
     return {200, fm.height() * (dos ? 2 : 1) + 8};
@@ -442,7 +427,7 @@ void BuscarTextoPagina::construir()
         pistaRegex_->setFont(fuenteTema(12));
         capas->addWidget(pistaRegex_);
     }
-    barra_ = barraBuscando(contenido());
+    barra_ = barraFinaCodigo(QStringLiteral("buscando"), contenido());
     capas->addWidget(barra_);
     auto* filaResumen = new QHBoxLayout;
     resumen_ = new Texto(QString(), contenido());

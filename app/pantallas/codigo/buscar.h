@@ -82,11 +82,13 @@ public:
     QVariant data(const QModelIndex& i, int papel) const override;
 
 private:
+    // Read once from the reply: a thousand rows are painted and measured many times.
     struct Fila {
-        int archivo;
-        int linea; // -1: the file's title row
+        bool esArchivo = false;
+        QString ruta, nombre, total;         // title rows
+        QString prefijo, antes, coincide, despues, entera; // lines
+        std::optional<int> linea;
     };
-    Json resultados_ = Json::array();
     std::vector<Fila> filas_;
     bool marcable_ = false;
     const QStringList* seleccion_ = nullptr;

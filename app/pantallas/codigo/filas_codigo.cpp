@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -99,6 +100,17 @@ QSize DelegadoFilasCodigo::sizeHint(const QStyleOptionViewItem& o, const QModelI
 {
     const int una = QFontMetrics(o.font).height();
     return {200, i.data(ModeloFilasCodigo::Subtitulo).toString().isEmpty() ? std::max(48, una + 24) : std::max(60, 2 * una + 26)};
+}
+
+QProgressBar* barraFinaCodigo(const QString& nombre, QWidget* padre)
+{
+    auto* b = new QProgressBar(padre);
+    b->setObjectName(nombre);
+    b->setRange(0, 0);
+    b->setTextVisible(false);
+    b->setFixedHeight(2);
+    b->setVisible(false);
+    return b;
 }
 
 QListView* vistaFilasCodigo(QAbstractItemModel* modelo, const QString& nombre, QWidget* padre)

@@ -52,6 +52,10 @@ private:
     mutable QHash<QString, QPixmap> iconos_; // by name and colour: a thousand rows draw a few glyphs
 };
 
+// The thin progress line of a search or an operation running, hidden at first.
+class QProgressBar;
+QProgressBar* barraFinaCodigo(const QString& nombre, QWidget* padre = nullptr);
+
 // A list view of the rows, as tall as its rows when `ajustar` (inside a scrolling page).
 QListView* vistaFilasCodigo(QAbstractItemModel* modelo, const QString& nombre, QWidget* padre = nullptr);
 

@@ -13,6 +13,7 @@
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/codigo/codigo_mas.h"
+#include "pantallas/codigo/filas_codigo.h"
 #include "pantallas/codigo/servidor.h"
 #include "tema.h"
 #include "widgets/comunes.h"
@@ -162,11 +163,8 @@ void GitPagina::pintar()
     col->setContentsMargins(0, 8, 0, 0);
     col->setSpacing(8);
     if (ocupado_) {
-        auto* barra = new QProgressBar;
-        barra->setObjectName(QStringLiteral("ocupado"));
-        barra->setRange(0, 0);
-        barra->setTextVisible(false);
-        barra->setFixedHeight(2);
+        auto* barra = barraFinaCodigo(QStringLiteral("ocupado"));
+        barra->setVisible(true);
         col->addWidget(barra);
     }
     if (fallo_)
