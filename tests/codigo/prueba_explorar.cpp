@@ -292,6 +292,22 @@ private Q_SLOTS:
         QTRY_COMPARE(p->servidor().recibidasDe("GET", kArbolExplorar).size(), 2);
     }
 
+    // Press and hold opens the entry menu; the release that ends it opens nothing.
+    void pulsacionLarga()
+    {
+        ExplorarPagina* e = abrir(piezaExplorar("carpeta"), true);
+        QTRY_VERIFY(cargado(e));
+        QListView* v = e->vista();
+        QTRY_VERIFY(v && v->isVisible());
+        const QPoint en = v->visualRect(v->model()->index(2, 0)).center();
+        QTest::mousePress(v->viewport(), Qt::LeftButton, {}, en);
+        QTRY_VERIFY(p->dialogo(QStringLiteral("menu-entrada")));
+        QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, en);
+        p->cerrarDialogos();
+        QVERIFY(p->entorno().esperarCalma());
+        QCOMPARE(p->arriba(), e);
+    }
+
     // The chooser ticks the branch shown (the default one at first); a chosen branch lists its files
     // and shows under the title.
     void rama()
