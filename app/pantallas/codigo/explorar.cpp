@@ -62,7 +62,9 @@ namespace codigo {
 QStringList accionesExplorar(const Json& recurso, bool puedeGestionar, bool raiz)
 {
     const bool repo = json::texto(recurso, "tipo") == QLatin1String("repo");
-    const bool conGit = json::en(recurso, "git").is_object() || json::verdad(recurso, "git");
+    // `git` is there only for a working copy: any value but null or false counts.
+    const Json& git = json::en(recurso, "git");
+    const bool conGit = !git.is_null() && !json::esFalso(recurso, "git");
     QStringList a{QStringLiteral("buscar-archivo"), QStringLiteral("buscar-texto")};
     if (!raiz)
         return a;
