@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "api.h"
@@ -7,6 +8,9 @@
 #include "demo.h"
 #include "pantalla_codigo.h"
 #include "pantallas/codigo/archivo.h"
+#include "pantallas/codigo/buscar.h"
+#include "pantallas/codigo/explorar.h"
+#include "widgets/cargador.h"
 #include "widgets/codigo.h"
 #include "widgets/controlador_codigo.h"
 #include "widgets/hoja.h"
@@ -95,6 +99,39 @@ private Q_SLOTS:
         p->control<QPushButton>(QStringLiteral("seguir"))->click();
         QTRY_COMPARE(p->aviso(), QString::fromUtf8(demo::kNoSeGuarda));
         QVERIFY(a->editando());
+    }
+
+    // The explorer walks the folder piece: the file page's file is in its cut listing, and a write
+    // ends with the demonstration's message.
+    void explorador()
+    {
+        Json pieza = piezaDemoCodigo();
+        pieza["laravel"] = true;
+        pieza["git"] = Json{{"resumen", "Al día con GitHub"}};
+        auto* e = new ExplorarPagina(demo, 31, pieza, true, QStringLiteral("app/Http/Controllers"));
+        lanzar([](QCoro::Task<Json> t) -> QCoro::Task<> { co_await std::move(t); }(ir(p->pagina(), e)));
+        QTRY_VERIFY(e->cargador() && e->cargador()->hayDatos());
+        QCOMPARE(json::texto(e->entradas()[0], "ruta"), QStringLiteral("app/Http/Controllers/CartaController.php"));
+        QTRY_VERIFY(p->control(QStringLiteral("recortado")));
+        lanzar(e->zip());
+        QTRY_VERIFY(!p->aviso().isEmpty());
+        QCOMPARE(p->aviso(), QString::fromUtf8(demo::kNoSeGuarda));
+    }
+
+    // Both searches answer whatever is typed.
+    void busquedas()
+    {
+        auto* b = new BuscarArchivoPagina(demo, 31, piezaDemoCodigo(), true, std::nullopt);
+        lanzar([](QCoro::Task<Json> t) -> QCoro::Task<> { co_await std::move(t); }(ir(p->pagina(), b)));
+        lanzar(b->buscar(QStringLiteral("carta")));
+        QTRY_VERIFY(!b->resultados().empty());
+        auto* t = new BuscarTextoPagina(demo, 31, piezaDemoCodigo(), true, std::nullopt);
+        lanzar([](QCoro::Task<Json> x) -> QCoro::Task<> { co_await std::move(x); }(ir(p->pagina(), t)));
+        QTRY_VERIFY(t->isVisible());
+        p->control<QLineEdit>(QStringLiteral("campo"))->setText(QStringLiteral("panadería"));
+        lanzar(t->buscar());
+        QTRY_VERIFY(t->respuesta());
+        QCOMPARE(t->seleccion().size(), 2);
     }
 };
 

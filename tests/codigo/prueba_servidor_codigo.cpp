@@ -73,6 +73,38 @@ class PruebaServidorCodigo : public PruebaTablaLlamadas {
                                        {QStringLiteral("index.php"), QStringLiteral("cambia el pie"),
                                         QStringLiteral("<?php\n"), QStringLiteral("main")});
               }}},
+            {"listado en una rama",
+             {"GET", "/proyectos/31/codigo/5/arbol?ruta=app%2FHttp&rama=dev", "", Json{{"entradas", Json::array()}},
+              Json{{"entradas", Json::array()}},
+              [](Api& a) { return codigo::arbol(a, 31, QStringLiteral("5"), QStringLiteral("app/Http"), QStringLiteral("dev")); }}},
+            {"ramas", {"GET", "/proyectos/31/codigo/5/ramas", "", Json{{"rama", "main"}}, Json{{"rama", "main"}},
+                       [](Api& a) { return codigo::ramas(a, 31, QStringLiteral("5")); }}},
+            {"zip", {"POST", "/proyectos/31/codigo/5/exportar", "{}", Json{{"ok", true}}, Json{{"ok", true}},
+                     [](Api& a) { return codigo::exportar(a, 31, QStringLiteral("5")); }}},
+            {"buscar archivos", {"GET", "/proyectos/31/codigo/5/buscar?q=mi+carta", "", Json{{"ok", true}}, Json{{"ok", true}},
+                                 [](Api& a) { return codigo::buscarArchivos(a, 31, QStringLiteral("5"), QStringLiteral("mi carta"), std::nullopt); }}},
+            // The text goes untrimmed; the flags only when on.
+            {"buscar texto con opciones",
+             {"GET", "/proyectos/31/codigo/5/buscar-texto?q=+%28a%7Cb%29+&mayus=1&regex=1&rama=dev", "", Json{{"ok", true}},
+              Json{{"ok", true}},
+              [](Api& a) {
+                  return codigo::buscarTexto(a, 31, QStringLiteral("5"), {QStringLiteral(" (a|b) "), true, true, QStringLiteral("dev")});
+              }}},
+            {"buscar texto sin opciones", {"GET", "/proyectos/31/codigo/5/buscar-texto?q=hola", "", Json{{"ok", true}}, Json{{"ok", true}},
+                                           [](Api& a) {
+                                               return codigo::buscarTexto(a, 31, QStringLiteral("5"), {QStringLiteral("hola"), false, false, std::nullopt});
+                                           }}},
+            {"sustituir",
+             {"POST", "/proyectos/31/codigo/5/sustituir", R"({"q":"a","por":"","mayus":false,"regex":true,"rutas":["x.php","a b.css"]})",
+              Json{{"ok", true}}, Json{{"ok", true}},
+              [](Api& a) {
+                  return codigo::sustituir(a, 31, QStringLiteral("5"), {QStringLiteral("a"), false, true, std::nullopt}, QString(),
+                                           {QStringLiteral("x.php"), QStringLiteral("a b.css")});
+              }}},
+            {"papelera", {"GET", "/proyectos/31/codigo/5/papelera", "", Json{{"papelera", Json::array()}},
+                          Json{{"papelera", Json::array()}}, [](Api& a) { return codigo::papelera(a, 31, QStringLiteral("5")); }}},
+            {"recuperar", {"POST", "/proyectos/31/codigo/cambios/88/recuperar", "{}", cambio, soloCambio,
+                           [](Api& a) { return codigo::recuperarBorrado(a, 31, QStringLiteral("88")); }}},
             {"orsen sin rama",
              {"POST", "/proyectos/31/codigo/5/orsen", R"({"ruta":"a.css","pedido":"más aire","contenido":""})", propuesta,
               propuesta,

@@ -108,4 +108,71 @@ QCoro::Task<Json> orsen(Api& api, qint64 proyectoId, QString recursoId, PedidoOr
     co_return co_await std::move(envio);
 }
 
+QCoro::Task<Json> arbol(Api& api, qint64 proyectoId, QString recursoId, QString ruta, std::optional<QString> rama)
+{
+    QCoro::Task<Json> lectura = api.get(rutaRecurso(proyectoId, recursoId, QStringLiteral("/arbol"))
+                                        + _q({{QStringLiteral("ruta"), ruta}, {QStringLiteral("rama"), rama}}));
+    co_return co_await std::move(lectura);
+}
+
+QCoro::Task<Json> ramas(Api& api, qint64 proyectoId, QString recursoId)
+{
+    QCoro::Task<Json> lectura = api.get(rutaRecurso(proyectoId, recursoId, QStringLiteral("/ramas")));
+    co_return co_await std::move(lectura);
+}
+
+QCoro::Task<Json> exportar(Api& api, qint64 proyectoId, QString recursoId)
+{
+    QCoro::Task<Json> envio = api.post(rutaRecurso(proyectoId, recursoId, QStringLiteral("/exportar")));
+    co_return co_await std::move(envio);
+}
+
+QCoro::Task<Json> buscarArchivos(Api& api, qint64 proyectoId, QString recursoId, QString q, std::optional<QString> rama)
+{
+    QCoro::Task<Json> lectura = api.get(rutaRecurso(proyectoId, recursoId, QStringLiteral("/buscar"))
+                                        + _q({{QStringLiteral("q"), q}, {QStringLiteral("rama"), rama}}));
+    co_return co_await std::move(lectura);
+}
+
+QCoro::Task<Json> buscarTexto(Api& api, qint64 proyectoId, QString recursoId, BusquedaTexto b)
+{
+    const std::optional<QString> uno = QStringLiteral("1");
+    QCoro::Task<Json> lectura = api.get(rutaRecurso(proyectoId, recursoId, QStringLiteral("/buscar-texto"))
+                                            + _q({{QStringLiteral("q"), b.q},
+                                                  {QStringLiteral("mayus"), b.mayus ? uno : std::nullopt},
+                                                  {QStringLiteral("regex"), b.regex ? uno : std::nullopt},
+                                                  {QStringLiteral("rama"), b.rama}}),
+                                        30);
+    co_return co_await std::move(lectura);
+}
+
+QCoro::Task<Json> sustituir(Api& api, qint64 proyectoId, QString recursoId, BusquedaTexto b, QString por, QStringList rutas)
+{
+    Json cuerpo = Json::object();
+    cuerpo["q"] = json::s(b.q);
+    cuerpo["por"] = json::s(por);
+    cuerpo["mayus"] = b.mayus;
+    cuerpo["regex"] = b.regex;
+    Json lista = Json::array();
+    for (const QString& r : rutas)
+        lista.push_back(json::s(r));
+    cuerpo["rutas"] = std::move(lista);
+    QCoro::Task<Json> envio = api.post(rutaRecurso(proyectoId, recursoId, QStringLiteral("/sustituir")), std::move(cuerpo), 60);
+    co_return co_await std::move(envio);
+}
+
+QCoro::Task<Json> papelera(Api& api, qint64 proyectoId, QString recursoId)
+{
+    QCoro::Task<Json> lectura = api.get(rutaRecurso(proyectoId, recursoId, QStringLiteral("/papelera")));
+    co_return co_await std::move(lectura);
+}
+
+QCoro::Task<Json> recuperarBorrado(Api& api, qint64 proyectoId, QString cambioId)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/proyectos/") + rutas::segmento(proyectoId)
+                                       + QStringLiteral("/codigo/cambios/") + rutas::segmento(cambioId) + QStringLiteral("/recuperar"));
+    const Json r = co_await std::move(envio);
+    co_return cambioDe(r);
+}
+
 } // namespace codigo

@@ -11,6 +11,14 @@
 //   GET  /proyectos/{p}/codigo/{id}/versiones   a file's earlier versions
 //   GET  /proyectos/{p}/codigo/cambios/{id}/antes  a file's text before a change
 //   POST /proyectos/{p}/codigo/{id}/orsen       an AI edit proposal for one file (up to 200 s)
+//   GET  /proyectos/{p}/codigo/{id}/arbol       one folder's entries (on a branch)
+//   GET  /proyectos/{p}/codigo/{id}/ramas       a repository's branches
+//   POST /proyectos/{p}/codigo/{id}/exportar    asks for a ZIP of the piece
+//   GET  /proyectos/{p}/codigo/{id}/buscar      files by name
+//   GET  /proyectos/{p}/codigo/{id}/buscar-texto  lines holding a text (up to 30 s)
+//   POST /proyectos/{p}/codigo/{id}/sustituir   a text replaced in several files (up to 60 s)
+//   GET  /proyectos/{p}/codigo/{id}/papelera    what was deleted
+//   POST /proyectos/{p}/codigo/cambios/{id}/recuperar  puts a deleted entry back
 //
 // The Api outlives every call running on it (it is deleted only once its replies end), which is why
 // these coroutines may take it by reference.
@@ -18,6 +26,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -67,5 +76,27 @@ struct PedidoOrsen {
 };
 // The whole answer (`propuesta`, `resumen`, `fallidos`, `bloques`).
 QCoro::Task<Json> orsen(Api& api, qint64 proyectoId, QString recursoId, PedidoOrsen p);
+
+// One folder of the piece: `entradas`, `recortado`.
+QCoro::Task<Json> arbol(Api& api, qint64 proyectoId, QString recursoId, QString ruta, std::optional<QString> rama);
+// `ramas` and the default `rama`.
+QCoro::Task<Json> ramas(Api& api, qint64 proyectoId, QString recursoId);
+QCoro::Task<Json> exportar(Api& api, qint64 proyectoId, QString recursoId);
+// Files whose name holds `q` (`resultados`).
+QCoro::Task<Json> buscarArchivos(Api& api, qint64 proyectoId, QString recursoId, QString q, std::optional<QString> rama);
+
+// A text search as it was sent; the replace sends the same one.
+struct BusquedaTexto {
+    QString q;
+    bool mayus = false;
+    bool regex = false;
+    std::optional<QString> rama;
+};
+QCoro::Task<Json> buscarTexto(Api& api, qint64 proyectoId, QString recursoId, BusquedaTexto b);
+// Replaces the search's text by `por` in `rutas`: the whole answer (`cambios`, `saltados`, `message`).
+QCoro::Task<Json> sustituir(Api& api, qint64 proyectoId, QString recursoId, BusquedaTexto b, QString por, QStringList rutas);
+QCoro::Task<Json> papelera(Api& api, qint64 proyectoId, QString recursoId);
+// The change that puts the entry back (empty when the answer has none).
+QCoro::Task<Json> recuperarBorrado(Api& api, qint64 proyectoId, QString cambioId);
 
 } // namespace codigo
