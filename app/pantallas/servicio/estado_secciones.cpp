@@ -136,6 +136,22 @@ QFrame* tarjetaRevision(const QString& nombre, int n, Texto* titular, Texto* seg
     return cabeceraEstadoWeb(nombre, new InsigniaNota(n, banda.color), titular, std::nullopt, segunda);
 }
 
+// A text button with its icon, at the start of its own row.
+QWidget* botonTextoEstadoWeb(const QString& nombreIcono, const QString& texto, const QString& nombre, QObject* dueno,
+                             std::function<void()> alPulsar)
+{
+    auto* b = new QPushButton(icono(nombreIcono, QPalette::ButtonText), t(texto));
+    b->setObjectName(nombre);
+    ponerClase(b, "texto");
+    QObject::connect(b, &QPushButton::clicked, dueno, std::move(alPulsar));
+    auto* fila = new QWidget;
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(b);
+    h->addStretch(1);
+    return fila;
+}
+
 QWidget* vacioEstadoWeb(const QString& texto, const QString& icono, const QString& nombre)
 {
     auto* v = new Vacio(texto, icono);
@@ -186,7 +202,7 @@ QList<QWidget*> EstadoServicio::monitor(const Json& m)
     auto* cifras = new Rejilla;
     cifras->setObjectName(QStringLiteral("monitor-cifras"));
     cifras->anadir(new Cifra(QStringLiteral("Funcionando (30 días)"), porcentaje(json::en(m, "disponibilidad"))));
-    cifras->anadir(new Cifra(QStringLiteral("Responde en"), ms.is_null() ? QStringLiteral("—") : json::comoTexto(ms) + QStringLiteral(" ms"),
+    cifras->anadir(new Cifra(QStringLiteral("Responde en"), ms.is_null() ? QStringLiteral("—") : t(QStringLiteral("{} ms"), {json::comoTexto(ms)}),
                              QStringLiteral("de media")));
     auto* caidas = new Cifra(QStringLiteral("Caídas"), QString::number(incidencias.size()),
                              caida && *caida > 0 ? duracion(caida) : QString());
@@ -222,16 +238,8 @@ QList<QWidget*> EstadoServicio::copias(const Json& c)
         vistas << cabeceraEstadoWeb(QStringLiteral("estado-copias"), iconoEstadoWeb(QStringLiteral("cloud_off"), 32, Colores::ambar),
                                     new Texto(QStringLiteral("Tu web todavía no tiene copias automáticas.")), std::nullopt, nullptr);
     }
-    auto* b = new QPushButton(icono(QStringLiteral("restore"), QPalette::ButtonText), t(QStringLiteral("¿Necesitas recuperar algo?")));
-    b->setObjectName(QStringLiteral("copias-recuperar"));
-    ponerClase(b, "texto");
-    connect(b, &QPushButton::clicked, this, [this] { lanzar(recuperar()); });
-    auto* fila = new QWidget;
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(b);
-    h->addStretch(1);
-    vistas << fila;
+    vistas << botonTextoEstadoWeb(QStringLiteral("restore"), QStringLiteral("¿Necesitas recuperar algo?"), QStringLiteral("copias-recuperar"),
+                                  this, [this] { lanzar(recuperar()); });
     return vistas;
 }
 
@@ -288,7 +296,7 @@ QList<QWidget*> EstadoServicio::velocidad(const Json& v)
     }
     const Json& kb = json::en(ahora, "kb");
     const Json& peticiones = json::en(ahora, "peticiones");
-    cifras->anadir(new Cifra(QStringLiteral("Peso de la página"), kb.is_null() ? QStringLiteral("—") : json::comoTexto(kb) + QStringLiteral(" KB"),
+    cifras->anadir(new Cifra(QStringLiteral("Peso de la página"), kb.is_null() ? QStringLiteral("—") : t(QStringLiteral("{} KB"), {json::comoTexto(kb)}),
                              peticiones.is_null() ? QString() : t(QStringLiteral("{} archivos"), {json::comoTexto(peticiones)})));
     vistas << cifras;
     vistas << notaEstadoWeb(t(QStringLiteral("Medida el {} con un móvil normal y 4G. Menos de 2,5 s es rápida."), {json::texto(ahora, "fecha")}),
@@ -318,20 +326,12 @@ QList<QWidget*> EstadoServicio::sla(const Json& s)
     auto* tiempos = notaEstadoWeb(t(QStringLiteral("Te respondemos en: {}"), {tiemposRespuesta(json::en(s, "respuesta_horas"))}), 13,
                                   QStringLiteral("sla-tiempos"));
     vistas << tiempos;
-    auto* b = new QPushButton(icono(QStringLiteral("description"), QPalette::ButtonText), t(QStringLiteral("Ver el acuerdo por escrito")));
-    b->setObjectName(QStringLiteral("estado-sla-documento"));
-    ponerClase(b, "texto");
     const QString documento = json::texto(s, "documento");
-    connect(b, &QPushButton::clicked, this, [this, documento] {
-        if (!documento.isEmpty())
-            lanzar(abrirEnlace(this, documento));
-    });
-    auto* fila = new QWidget;
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(b);
-    h->addStretch(1);
-    vistas << fila;
+    vistas << botonTextoEstadoWeb(QStringLiteral("description"), QStringLiteral("Ver el acuerdo por escrito"),
+                                  QStringLiteral("estado-sla-documento"), this, [this, documento] {
+                                      if (!documento.isEmpty())
+                                          lanzar(abrirEnlace(this, documento));
+                                  });
     return vistas;
 }
 

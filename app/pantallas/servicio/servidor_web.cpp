@@ -46,6 +46,12 @@ QCoro::Task<Json> nuevoFlujo(Api& api, qint64 servicio, QString nombre, QString 
     co_return f.is_object() ? Json(f) : Json();
 }
 
+QCoro::Task<Json> webs(Api& api)
+{
+    auto carga = api.get(QStringLiteral("/equipo/webs"));
+    co_return co_await carga;
+}
+
 QString segmentoFlujo(const Json& id)
 {
     if (const std::optional<qint64> n = json::entero(id))

@@ -22,6 +22,9 @@ QCoro::Task<Json> nuevoFlujo(Api& api, qint64 servicio, QString nombre, QString 
 // Removes a flow. A whole-number id is written as a number; anything else as one encoded segment.
 QCoro::Task<Json> borrarFlujo(Api& api, qint64 servicio, Json flujo);
 
+// Every website the agency looks after (an offline path).
+QCoro::Task<Json> webs(Api& api);
+
 // The path segment of a flow's id, as above.
 QString segmentoFlujo(const Json& id);
 
