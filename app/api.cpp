@@ -225,7 +225,15 @@ QCoro::Task<Api::Llegada> Api::enviar(QNetworkReply* reply, int limite, Plazo pl
 // ---------------------------------------------------------------------------------------------------
 // Answers
 
-QCoro::Task<Json> Api::respuesta(int estado, std::optional<Json> leido)
+// The agency's set-up checklist sends the agency-wide setting under the same key as the personal
+// requirement: its answers leave the signed-in person's requirement as it is.
+static bool ajusteDeAgencia(const QString& ruta)
+{
+    const QString camino = ruta.section(QLatin1Char('?'), 0, 0);
+    return camino == QLatin1String("/equipo/puesta-a-punto") || camino == QLatin1String("/equipo/puesta-a-punto/dos-pasos");
+}
+
+QCoro::Task<Json> Api::respuesta(int estado, std::optional<Json> leido, QString ruta)
 {
     const bool rota = !leido;
     Json m = leido ? std::move(*leido) : Json::object();
@@ -236,7 +244,7 @@ QCoro::Task<Json> Api::respuesta(int estado, std::optional<Json> leido)
             // The session is closed all the same (every step ran); the caller gets the 401.
         }
     }
-    if (json::verdad(m, "dos_pasos_obligatorio"))
+    if (json::verdad(m, "dos_pasos_obligatorio") && !ajusteDeAgencia(ruta))
         ponerDosPasosObligatorio(true);
     if (estado < 400 && rota)
         throw RespuestaRota(estado);
@@ -305,7 +313,7 @@ QCoro::Task<Json> Api::get(QString ruta, int segundos)
         std::optional<ApiError> fallo;
         bool rota = false;
         try {
-            QCoro::Task<Json> tarea = respuesta(l.estado, std::move(leido));
+            QCoro::Task<Json> tarea = respuesta(l.estado, std::move(leido), ruta);
             Json m = co_await std::move(tarea);
             // Only an answer that reads is kept, and an empty one is no copy: the last good one stays.
             if (offline && legible)
@@ -345,7 +353,7 @@ QCoro::Task<Json> Api::post(QString ruta, Json datos, int segundos, std::optiona
     if (!l.llego)
         throw sinConexion(kSinConexion);
     conRed();
-    QCoro::Task<Json> tarea = respuesta(l.estado, leerCuerpo(l.cuerpo));
+    QCoro::Task<Json> tarea = respuesta(l.estado, leerCuerpo(l.cuerpo), ruta);
     co_return co_await std::move(tarea);
 }
 

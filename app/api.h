@@ -266,7 +266,7 @@ private:
     QString uri(const QString& ruta) const;
     QCoro::Task<QNetworkRequest> cabeceras(QString ruta, std::optional<QString> idem, bool json, QByteArray accept);
     QCoro::Task<Llegada> enviar(QNetworkReply* reply, int ms, Plazo plazo);
-    QCoro::Task<Json> respuesta(int estado, std::optional<Json> leido);
+    QCoro::Task<Json> respuesta(int estado, std::optional<Json> leido, QString ruta = {});
     QCoro::Task<Json> visto(QString ruta);
     void conRed();
     QCoro::Task<std::optional<QString>> mandarPendiente(Pendiente p);
