@@ -1,0 +1,54 @@
+#pragma once
+// Small views the social-network pages are built from.
+
+#include <QCoroTask>
+#include <QDialog>
+#include <QFrame>
+#include <QList>
+#include <QPair>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QVBoxLayout;
+class QWidget;
+class Texto;
+
+namespace redes {
+
+// A Spanish text (translated) with a style class ("pequeno", "secundario"...), or server text as given.
+Texto* rotulo(const QString& texto, const char* clase = nullptr, bool traducir = true);
+// A button with its object name; `clase` "contorno" or "texto", none for a filled one.
+QPushButton* boton(const QString& nombre, const QString& texto, const QString& icono = {}, const char* clase = nullptr);
+// A card row: an icon, a title and an optional second line (both server text when `traducir` is false).
+QWidget* fila(const QString& icono, const QString& titulo, const QString& subtitulo, bool traducir = false,
+              QWidget* alFinal = nullptr);
+
+// A dialog with a title, fields one under the other and two buttons (reject, accept).
+class DialogoRedes : public QDialog {
+    Q_OBJECT
+public:
+    DialogoRedes(QWidget* contexto, const QString& nombre, const QString& titulo, const QString& aceptar);
+    QVBoxLayout* cuerpo() const { return cuerpo_; }
+
+private:
+    QVBoxLayout* cuerpo_ = nullptr;
+};
+
+// Whether the dialog ended with its accept button (false when it went away).
+QCoro::Task<bool> aceptado(QDialog* dialogo);
+
+// A simple choice: one option per (shown text, value); the chosen value, or nothing.
+QCoro::Task<std::optional<qint64>> elegirOpcion(QWidget* contexto, QString titulo, QList<QPair<QString, qint64>> opciones);
+
+} // namespace redes
+
+#include "json.h"
+
+namespace redes {
+// After a write: the answer's `message`, or `porDefecto` when it has none.
+void avisarHecho(const QWidget* contexto, const Json& respuesta, const QString& porDefecto);
+// A card (flat, bordered) with a column inside.
+QFrame* tarjeta(const QString& nombre);
+} // namespace redes
