@@ -9,6 +9,7 @@
 #include "ayudas.h"
 #include "fechas.h"
 #include "idioma.h"
+#include "reloj.h"
 #include "paginas.h"
 #include "pantallas/marketing/piezas_redes.h"
 #include "pantallas/marketing/redes_mas.h"
@@ -52,7 +53,7 @@ RedesCalendarioPagina::RedesCalendarioPagina(Api* api, qint64 servicio, bool pue
     : Pagina(QStringLiteral("Calendario"), padre), api_(api), servicio_(servicio), puede_(puede)
 {
     setObjectName(QStringLiteral("RedesCalendarioPagina"));
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = reloj().date();
     mes_ = QDate(hoy.year(), hoy.month(), 1);
     auto* capas = new QVBoxLayout(contenido());
     capas->setContentsMargins(0, 0, 0, 0);

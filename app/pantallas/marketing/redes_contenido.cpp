@@ -11,6 +11,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "idioma.h"
+#include "reloj.h"
 #include "pantallas/marketing/piezas_redes.h"
 #include "pantallas/marketing/redes_mas.h"
 #include "pantallas/marketing/redes_paginas.h"
@@ -102,7 +103,7 @@ RedesPedirPagina::RedesPedirPagina(Api* api, qint64 servicio, bool ideas, QWidge
 QCoro::Task<> RedesPedirPagina::elegirDia()
 {
     QPointer<RedesPedirPagina> vivo(this);
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = reloj().date();
     auto eleccion = ::elegirDia(this, hoy.addDays(1), hoy, hoy.addDays(90));
     const std::optional<QDate> d = co_await eleccion;
     if (!d || !montada(vivo))

@@ -174,7 +174,7 @@ void GuiaConectarRedPagina::construir()
         lista->anadir(tarjetaLlamada());
     const QString despues = json::texto(guia_, "despues");
     if (!despues.isEmpty()) {
-        auto* y = redes::rotulo(t(QStringLiteral("Y después:")) + QLatin1Char(' ') + t(despues), "pequeno", false);
+        auto* y = redes::rotulo(t(QStringLiteral("Y después: {}"), {t(despues)}), "pequeno", false);
         y->setObjectName(QStringLiteral("guia-despues"));
         lista->anadir(y);
     }

@@ -8,6 +8,7 @@
 #include "ayudas.h"
 #include "fechas.h"
 #include "idioma.h"
+#include "reloj.h"
 #include "widgets/selectores.h"
 
 namespace redes {
@@ -32,12 +33,13 @@ QDate mesVecino(QDate mes, int pasos) { return QDate(mes.year(), mes.month(), 1)
 
 QString nombreMes(QDate mes)
 {
-    static const char* const es[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
-                                     "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
-    static const char* const ca[] = {"gener", "febrer", "març", "abril", "maig", "juny", "juliol",
-                                     "agost", "setembre", "octubre", "novembre", "desembre"};
-    static const char* const en[] = {"January", "February", "March", "April", "May", "June", "July",
-                                     "August", "September", "October", "November", "December"};
+    // Each language writes its own month names; none goes through the dictionaries.
+    static const char* const es[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", // sin traducir
+                                     "agosto", "septiembre", "octubre", "noviembre", "diciembre"}; // sin traducir
+    static const char* const ca[] = {"gener", "febrer", "març", "abril", "maig", "juny", "juliol", // sin traducir
+                                     "agost", "setembre", "octubre", "novembre", "desembre"}; // sin traducir
+    static const char* const en[] = {"January", "February", "March", "April", "May", "June", "July", // sin traducir
+                                     "August", "September", "October", "November", "December"}; // sin traducir
     const int i = mes.month() - 1;
     const QString idioma = Idioma::actual();
     if (idioma == QStringLiteral("en"))
@@ -73,7 +75,7 @@ QString cifra(const Json& valor)
 QCoro::Task<std::optional<QDateTime>> pedirDiaHora(QWidget* contexto, std::optional<QDateTime> inicial)
 {
     QPointer<QWidget> vivo(contexto);
-    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDateTime ahora = reloj();
     const QDate hoy = ahora.date();
     QDate primero = inicial ? inicial->date() : hoy.addDays(1);
     if (inicial && *inicial < ahora)

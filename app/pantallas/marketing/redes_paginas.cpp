@@ -13,6 +13,7 @@
 #include "ayudas.h"
 #include "fechas.h"
 #include "idioma.h"
+#include "reloj.h"
 #include "paginas.h"
 #include "pantallas/marketing/piezas_redes.h"
 #include "pantallas/marketing/redes_guia.h"
@@ -226,7 +227,7 @@ RedesAjustesPagina::RedesAjustesPagina(Api* api, qint64 servicio, QString aproba
     if (pausa) {
         const auto leer = [](const Json& m, std::string_view k) {
             const auto f = leerFecha(json::texto(m, k));
-            return (f ? *f : QDateTime::currentDateTime()).date();
+            return (f ? *f : reloj()).date();
         };
         pausa_ = RangoDias{leer(*pausa, "desde"), leer(*pausa, "hasta")};
     }
@@ -331,7 +332,7 @@ QCoro::Task<> RedesAjustesPagina::elegirPausa()
     QPointer<RedesAjustesPagina> vivo(this);
     if (!puede_)
         co_return;
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = reloj().date();
     auto eleccion = elegirRango(this, hoy.addDays(-1), hoy.addDays(180), pausa_);
     const std::optional<RangoDias> r = co_await eleccion;
     if (!r || !montada(vivo))
