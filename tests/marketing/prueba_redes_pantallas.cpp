@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@
 #include "reloj.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
+#include "widgets/interruptor.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -276,6 +278,40 @@ private Q_SLOTS:
         QCOMPARE(r.partes[1].bytes, QByteArray("0"));
         QTRY_VERIFY(!pagina || pagina->estaCerrada());
         QTRY_COMPARE(p.aviso(), QStringLiteral("Recibido."));
+        QVERIFY(p.soltar());
+    }
+
+    // Each setting goes alone; the Google switch moves only once the server took it.
+    void ajustesUnaClavePorLlamada()
+    {
+        PantallaPrueba p;
+        const QString ruta = kRutaRedes + QStringLiteral("/ajustes");
+        p.servidor().responderApi("POST", ruta, Guion::json(Json{{"message", "No"}}, 422));
+        p.abrir(QStringLiteral("RedesAjustesPagina"), Json{{"servicio", 103},
+                                                          {"aprobacion", "otra"},
+                                                          {"pausa", Json{{"desde", "2025-03-01"}, {"hasta", "no es fecha"}}},
+                                                          {"puede", true},
+                                                          {"google", Json{{"activo", false}}}});
+        QTRY_VERIFY(p.control<Interruptor>(QStringLiteral("ajuste-google")));
+        QVERIFY(p.control<QRadioButton>(QStringLiteral("aprobacion-cliente")));
+        QVERIFY(!p.control<QRadioButton>(QStringLiteral("aprobacion-cliente"))->isChecked());
+        p.control<Interruptor>(QStringLiteral("ajuste-google"))->click();
+        QTRY_COMPARE(p.servidor().recibidasDe("POST", ruta).size(), 1);
+        QCOMPARE(p.servidor().ultima().cuerpo, QByteArray(R"({"google":true})"));
+        QTRY_COMPARE(p.aviso(), QStringLiteral("No"));
+        QVERIFY(!p.control<Interruptor>(QStringLiteral("ajuste-google"))->isChecked());
+        p.servidor().responderApi("POST", ruta, Guion::json(Json::object()));
+        p.control<QPushButton>(QStringLiteral("aprobacion-guardar"))->click();
+        QTRY_COMPARE(p.servidor().recibidasDe("POST", ruta).size(), 2);
+        QCOMPARE(p.servidor().ultima().cuerpo, QByteArray(R"({"aprobacion":"otra"})"));
+        p.control<Interruptor>(QStringLiteral("ajuste-google"))->click();
+        QTRY_COMPARE(p.servidor().recibidasDe("POST", ruta).size(), 3);
+        QTRY_VERIFY(p.control<Interruptor>(QStringLiteral("ajuste-google"))->isChecked());
+        p.control<QPushButton>(QStringLiteral("ajuste-quitar-pausa"))->click();
+        QTRY_COMPARE(p.servidor().recibidasDe("POST", ruta).size(), 4);
+        QCOMPARE(p.servidor().ultima().cuerpo, QByteArray(R"({"quitar_pausa":true})"));
+        QTRY_COMPARE(p.control<QLabel>(QStringLiteral("ajuste-pausa-texto"))->text(), QStringLiteral("Sin pausa"));
+        QVERIFY(!p.control<QPushButton>(QStringLiteral("ajuste-quitar-pausa")));
         QVERIFY(p.soltar());
     }
 };
