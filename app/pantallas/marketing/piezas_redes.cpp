@@ -2,11 +2,18 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include "ayudas.h"
 #include "idioma.h"
+#include "pantallas/marketing/servidor.h"
+#include "tareas.h"
+#include "widgets/cargador.h"
+#include "widgets/imagenes.h"
+#include "widgets/pagina.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -134,6 +141,69 @@ QFrame* tarjeta(const QString& nombre)
     capas->setContentsMargins(16, 12, 16, 12);
     capas->setSpacing(4);
     return t;
+}
+
+} // namespace redes
+
+namespace redes {
+
+QCoro::Task<> guardarYCerrar(Pagina* pagina, QCoro::Task<Json> envio, QString porDefecto)
+{
+    QPointer<Pagina> vivo(pagina);
+    auto intento = intentar(pagina, std::move(envio));
+    const std::optional<Json> r = co_await intento;
+    if (!r || !montada(vivo))
+        co_return;
+    avisarHecho(vivo, *r, porDefecto);
+    vivo->cerrar(true);
+}
+
+namespace {
+QCoro::Task<Json> cargarEstadoDe(QPointer<Api> api, qint64 servicio)
+{
+    if (!api)
+        throw std::runtime_error("Sin sesión"); // sin traducir
+    auto carga = marketing::redes(*api, servicio);
+    co_return co_await carga;
+}
+} // namespace
+
+Cargador* cargadorEstado(Pagina* pagina, Api* api, qint64 servicio, std::function<QWidget*(const Json&)> construir)
+{
+    auto* capas = new QVBoxLayout(pagina->contenido());
+    capas->setContentsMargins(0, 0, 0, 0);
+    QPointer<Api> a(api);
+    auto* c = new Cargador([a, servicio] { return cargarEstadoDe(a, servicio); },
+                           [construir](Cargador*, const Json& datos) { return construir(datos); }, pagina->contenido());
+    capas->addWidget(c);
+    return c;
+}
+
+void ponerImagen(QLabel* etiqueta, const QString& url, QSize caja)
+{
+    lanzar([](QPointer<QLabel> l, QString u, QSize tam) -> QCoro::Task<> {
+        const qreal dpr = l ? l->devicePixelRatioF() : 1.0;
+        const QSize px(qRound(tam.width() * dpr), qRound(tam.height() * dpr));
+        auto carga = imagenes::cargar(u, px.width());
+        const QImage img = co_await carga;
+        if (!l || img.isNull())
+            co_return;
+        QImage r = img.scaled(px, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        r = r.copy((r.width() - px.width()) / 2, (r.height() - px.height()) / 2, px.width(), px.height());
+        QPixmap mapa = QPixmap::fromImage(r);
+        mapa.setDevicePixelRatio(dpr);
+        l->setPixmap(mapa);
+    }(QPointer<QLabel>(etiqueta), url, caja));
+}
+
+void limitarTexto(QPlainTextEdit* campo, int maximo)
+{
+    QObject::connect(campo, &QPlainTextEdit::textChanged, campo, [campo, maximo] {
+        if (campo->toPlainText().size() > maximo) {
+            campo->setPlainText(campo->toPlainText().left(maximo));
+            campo->moveCursor(QTextCursor::End);
+        }
+    });
 }
 
 } // namespace redes

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QVBoxLayout;
@@ -51,4 +52,22 @@ namespace redes {
 void avisarHecho(const QWidget* contexto, const Json& respuesta, const QString& porDefecto);
 // A card (flat, bordered) with a column inside.
 QFrame* tarjeta(const QString& nombre);
+} // namespace redes
+
+class Api;
+class Cargador;
+class Pagina;
+class QLabel;
+class QPlainTextEdit;
+
+namespace redes {
+// A form's save: the answer's message (or `porDefecto`) and the page closes with true; a failure
+// leaves everything as typed.
+QCoro::Task<> guardarYCerrar(Pagina* pagina, QCoro::Task<Json> envio, QString porDefecto);
+// The standard loader of a page over the whole service record, put in the page's content.
+Cargador* cargadorEstado(Pagina* pagina, Api* api, qint64 servicio, std::function<QWidget*(const Json&)> construir);
+// A picture cropped to fill `caja`, decoded at that size; the placeholder stays when it fails.
+void ponerImagen(QLabel* etiqueta, const QString& url, QSize caja);
+// Never more than `maximo` characters, also while typing or pasting.
+void limitarTexto(QPlainTextEdit* campo, int maximo);
 } // namespace redes

@@ -173,20 +173,7 @@ QWidget* RedesCalendarioPagina::tarjeta(const Json& p)
         foto->setFixedSize(44, 58);
         foto->setAlignment(Qt::AlignCenter);
         foto->setPixmap(icono(QStringLiteral("image"), QPalette::Mid).pixmap(24, 24));
-        QPointer<QLabel> l(foto);
-        lanzar([](QPointer<QLabel> l, QString u) -> QCoro::Task<> {
-            const qreal dpr = l ? l->devicePixelRatioF() : 1.0;
-            auto carga = imagenes::cargar(u, static_cast<int>(44 * dpr));
-            const QImage img = co_await carga;
-            if (!l || img.isNull())
-                co_return;
-            const QSize caja(static_cast<int>(44 * dpr), static_cast<int>(58 * dpr));
-            QImage recorte = img.scaled(caja, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            recorte = recorte.copy((recorte.width() - caja.width()) / 2, (recorte.height() - caja.height()) / 2, caja.width(), caja.height());
-            QPixmap px = QPixmap::fromImage(recorte);
-            px.setDevicePixelRatio(dpr);
-            l->setPixmap(px);
-        }(l, portadaUrl));
+        redes::ponerImagen(foto, portadaUrl, QSize(44, 58));
         fila->addWidget(foto);
         fila->addWidget(redes::fila({}, json::texto(p, "titulo"), partes.join(QStringLiteral(" · "))), 1);
     } else {

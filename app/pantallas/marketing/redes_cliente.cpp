@@ -498,11 +498,8 @@ QCoro::Task<> RedesServicio::decidir(Json item, QString que)
         campo->setPlaceholderText(t(QStringLiteral("Por ejemplo: sin música, otra foto al principio…")));
         campo->setMaximumHeight(campo->fontMetrics().lineSpacing() * 4 + 16);
         auto* cuenta = new Literal(QStringLiteral("0/1000"));
+        redes::limitarTexto(campo, 1000);
         connect(campo, &QPlainTextEdit::textChanged, campo, [campo, cuenta] {
-            if (campo->toPlainText().size() > 1000) {
-                campo->setPlainText(campo->toPlainText().left(1000));
-                campo->moveCursor(QTextCursor::End);
-            }
             cuenta->setText(QStringLiteral("%1/1000").arg(campo->toPlainText().size()));
         });
         d->cuerpo()->addWidget(campo);

@@ -28,14 +28,6 @@
 
 namespace {
 
-QCoro::Task<Json> cargarEstadoRedes(QPointer<Api> api, qint64 servicio)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir
-    auto carga = marketing::redes(*api, servicio);
-    co_return co_await carga;
-}
-
 QCoro::Task<> recargarCargadorRedes(QPointer<Cargador> c)
 {
     if (!c)
@@ -60,12 +52,7 @@ RedesPedirPagina::RedesPedirPagina(Api* api, qint64 servicio, bool ideas, QWidge
     texto_->setAccessibleName(t(QStringLiteral("¿De qué? (cuanto más concreto, mejor)")));
     texto_->setPlaceholderText(t(QStringLiteral("Ej.: que el lunes cerramos por festivo")));
     texto_->setMaximumHeight(texto_->fontMetrics().lineSpacing() * 4 + 16);
-    connect(texto_, &QPlainTextEdit::textChanged, this, [this] {
-        if (texto_->toPlainText().size() > 1000) {
-            texto_->setPlainText(texto_->toPlainText().left(1000));
-            texto_->moveCursor(QTextCursor::End);
-        }
-    });
+    redes::limitarTexto(texto_, 1000);
     lista->anadir(texto_);
     auto* urgente = new FilaInterruptor(QStringLiteral("Es urgente"), QStringLiteral("Que salga cuanto antes"));
     urgente->interruptor()->setObjectName(QStringLiteral("pedir-urgente"));
@@ -128,7 +115,6 @@ QCoro::Task<> RedesPedirPagina::elegirFotos()
 
 QCoro::Task<> RedesPedirPagina::pedir()
 {
-    QPointer<RedesPedirPagina> vivo(this);
     const QString texto = texto_->toPlainText().trimmed();
     if (texto.size() < 8) {
         avisar(this, QStringLiteral("Cuéntanos un poco más de qué quieres la publicación."));
@@ -137,12 +123,8 @@ QCoro::Task<> RedesPedirPagina::pedir()
     if (!api_)
         co_return;
     auto envio = marketing::pedir(*api_, servicio_, texto, urgente_, dia_, fotos_);
-    auto intento = intentar(this, std::move(envio));
-    const std::optional<Json> r = co_await intento;
-    if (!r || !montada(vivo))
-        co_return;
-    redes::avisarHecho(this, *r, QStringLiteral("Recibido."));
-    cerrar(true);
+    auto guardado = redes::guardarYCerrar(this, std::move(envio), QStringLiteral("Recibido."));
+    co_await guardado;
 }
 
 QCoro::Task<> RedesPedirPagina::pedirIdeas()
@@ -164,12 +146,7 @@ RedesFotosPagina::RedesFotosPagina(Api* api, qint64 servicio, bool puede, QWidge
     : Pagina(QStringLiteral("Fotos y vídeos de tu negocio"), padre), api_(api), servicio_(servicio), puede_(puede)
 {
     setObjectName(QStringLiteral("RedesFotosPagina"));
-    auto* capas = new QVBoxLayout(contenido());
-    capas->setContentsMargins(0, 0, 0, 0);
-    QPointer<Api> a = api_;
-    cargador_ = new Cargador([a, servicio] { return cargarEstadoRedes(a, servicio); },
-                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
-    capas->addWidget(cargador_);
+    cargador_ = redes::cargadorEstado(this, api, servicio, [this](const Json& datos) { return construir(datos); });
     if (puede_) {
         auto* subir = new BotonFlotante(QStringLiteral("add_photo_alternate"), QStringLiteral("Subir"), contenido());
         subir->setObjectName(QStringLiteral("fotos-subir"));
@@ -218,20 +195,7 @@ QWidget* RedesFotosPagina::construir(const Json& datos)
         } else {
             fondo->setPixmap(icono(QStringLiteral("image"), QPalette::Mid).pixmap(32, 32));
             g->addWidget(fondo, 0, 0);
-            QPointer<QLabel> l(fondo);
-            lanzar([](QPointer<QLabel> l, QString u) -> QCoro::Task<> {
-                const qreal dpr = l ? l->devicePixelRatioF() : 1.0;
-                auto carga = imagenes::cargar(u, static_cast<int>(104 * dpr));
-                const QImage img = co_await carga;
-                if (!l || img.isNull())
-                    co_return;
-                const QSize caja(static_cast<int>(104 * dpr), static_cast<int>(130 * dpr));
-                QImage r = img.scaled(caja, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-                r = r.copy((r.width() - caja.width()) / 2, (r.height() - caja.height()) / 2, caja.width(), caja.height());
-                QPixmap px = QPixmap::fromImage(r);
-                px.setDevicePixelRatio(dpr);
-                l->setPixmap(px);
-            }(l, url));
+            redes::ponerImagen(fondo, url, QSize(104, 130));
         }
         if (puede_) {
             auto* quitar = new QToolButton;
@@ -290,12 +254,7 @@ RedesComentariosPagina::RedesComentariosPagina(Api* api, qint64 servicio, bool p
     : Pagina(QStringLiteral("Comentarios"), padre), api_(api), servicio_(servicio), puede_(puede)
 {
     setObjectName(QStringLiteral("RedesComentariosPagina"));
-    auto* capas = new QVBoxLayout(contenido());
-    capas->setContentsMargins(0, 0, 0, 0);
-    QPointer<Api> a = api_;
-    cargador_ = new Cargador([a, servicio] { return cargarEstadoRedes(a, servicio); },
-                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
-    capas->addWidget(cargador_);
+    cargador_ = redes::cargadorEstado(this, api, servicio, [this](const Json& datos) { return construir(datos); });
 }
 
 QWidget* RedesComentariosPagina::construir(const Json& datos)
@@ -346,13 +305,8 @@ QWidget* RedesComentariosPagina::construir(const Json& datos)
             campo->setObjectName(QStringLiteral("comentario-respuesta-") + id);
             campo->setAccessibleName(t(QStringLiteral("Respuesta")));
             campo->setMaximumHeight(campo->fontMetrics().lineSpacing() * 3 + 16);
-            connect(campo, &QPlainTextEdit::textChanged, this, [this, campo, id] {
-                if (campo->toPlainText().size() > 300) {
-                    campo->setPlainText(campo->toPlainText().left(300));
-                    campo->moveCursor(QTextCursor::End);
-                }
-                respuestas_.insert(id, campo->toPlainText());
-            });
+            redes::limitarTexto(campo, 300);
+            connect(campo, &QPlainTextEdit::textChanged, this, [this, campo, id] { respuestas_.insert(id, campo->toPlainText()); });
             tarjeta->layout()->addWidget(campo);
             auto* botones = new QHBoxLayout;
             auto* si = redes::boton(QStringLiteral("comentario-contestar-") + id, QStringLiteral("Contestar"));

@@ -250,13 +250,7 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
     notas_->setAccessibleName(t(QStringLiteral("Notas (opcional)")));
     notas_->setPlaceholderText(t(QStringLiteral("Un código de recuperación, a qué hora te va mejor…")));
     notas_->setMaximumHeight(notas_->fontMetrics().lineSpacing() * 2 + 16);
-    connect(notas_, &QPlainTextEdit::textChanged, this, [this] {
-        if (notas_->toPlainText().size() > 500) {
-            QString t = notas_->toPlainText().left(500);
-            notas_->setPlainText(t);
-            notas_->moveCursor(QTextCursor::End);
-        }
-    });
+    redes::limitarTexto(notas_, 500);
     capas->addWidget(notas_);
     guardar_ = redes::boton(QStringLiteral("guia-guardar"), QStringLiteral("Guardar en la caja fuerte y avisar"), QStringLiteral("lock"));
     connect(guardar_, &QPushButton::clicked, this, [this] { lanzar(guardar()); });

@@ -189,19 +189,14 @@ RedesCuentasPagina::RedesCuentasPagina(Api* api, qint64 servicio, Json cuentas, 
 
 QCoro::Task<> RedesCuentasPagina::guardar()
 {
-    QPointer<RedesCuentasPagina> vivo(this);
     if (!api_)
         co_return;
     QList<QPair<QString, QString>> usuarios;
     for (const auto& [red, campo] : usuarios_)
         usuarios.append({red, campo->text()});
     auto envio = marketing::ajustes(*api_, servicio_, redes::cuerpoCuentas(elegidas_, usuarios));
-    auto intento = intentar(this, std::move(envio));
-    const std::optional<Json> r = co_await intento;
-    if (!r || !montada(vivo))
-        co_return;
-    redes::avisarHecho(this, *r, QStringLiteral("Guardado."));
-    cerrar(true);
+    auto guardado = redes::guardarYCerrar(this, std::move(envio), QStringLiteral("Guardado."));
+    co_await guardado;
 }
 
 QCoro::Task<> RedesCuentasPagina::guia(Json cuenta)
@@ -425,14 +420,9 @@ Json RedesMarcaPagina::cuerpo() const
 
 QCoro::Task<> RedesMarcaPagina::guardar()
 {
-    QPointer<RedesMarcaPagina> vivo(this);
     if (!api_)
         co_return;
     auto envio = marketing::marca(*api_, servicio_, cuerpo());
-    auto intento = intentar(this, std::move(envio));
-    const std::optional<Json> r = co_await intento;
-    if (!r || !montada(vivo))
-        co_return;
-    redes::avisarHecho(this, *r, QStringLiteral("Guardado."));
-    cerrar(true);
+    auto guardado = redes::guardarYCerrar(this, std::move(envio), QStringLiteral("Guardado."));
+    co_await guardado;
 }
