@@ -1,10 +1,48 @@
 #pragma once
-// The e-mail marketing service of a contracted service, inside its page's "Email" tab.
+// The e-mail marketing service of a contracted service, inside its page's "Email" tab: the mailbox
+// warning, the month's figures, abandoned carts and the entries to the e-mail screens.
 
-#include "pantallas/marketing/vista_marketing.h"
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <exception>
+#include <optional>
 
-class EmailServicio : public VistaMarketing {
+#include "json.h"
+
+class Api;
+class Pagina;
+
+namespace email {
+// The four figure tiles: label, value as sent, note (empty when none).
+struct CifraEmail {
+    QString etiqueta;
+    QString valor;
+    QString nota;
+};
+QList<CifraEmail> cifras(const Json& datos);
+} // namespace email
+
+class EmailServicio : public QWidget {
     Q_OBJECT
 public:
     EmailServicio(Api* api, qint64 servicio, QWidget* padre = nullptr);
+    qint64 servicio() const { return servicio_; }
+    const std::optional<Json>& datos() const { return datos_; }
+    QCoro::Task<> cargar();
+
+Q_SIGNALS:
+    void cargado();
+
+private:
+    void construir();
+    QWidget* vista(const Json& d);
+    void abrir(const QString& pagina, Json args);
+
+    QPointer<Api> api_;
+    qint64 servicio_;
+    std::optional<Json> datos_;
+    std::exception_ptr fallo_;
+    QWidget* vista_ = nullptr;
+    int vez_ = 0;
 };
