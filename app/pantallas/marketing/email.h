@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "json.h"
+#include "widgets/pagina.h"
 
 class Api;
 class Pagina;
@@ -45,4 +46,38 @@ private:
     std::exception_ptr fallo_;
     QWidget* vista_ = nullptr;
     int vez_ = 0;
+};
+
+class QLineEdit;
+class QPlainTextEdit;
+class Desplegable;
+
+namespace email {
+// The mailbox body: each text trimmed; an empty one goes only when it had a value before (so the
+// server drops the old one); port and daily limit as whole numbers, left out when unreadable; the
+// password exactly as typed and only when typed.
+Json cuerpoBuzon(const QList<QPair<QString, QString>>& campos, const Json& cargado, const QString& cifrado, const QString& clave);
+// "SPF ✅ · ..." line of a DNS check.
+QString lineaDns(const Json& dns);
+} // namespace email
+
+class EmailAjustesPagina : public Pagina {
+    Q_OBJECT
+public:
+    EmailAjustesPagina(Api* api, qint64 servicio, Json ajustes, bool puede, QWidget* padre = nullptr);
+
+private:
+    QCoro::Task<> guardar();
+    QCoro::Task<> probar();
+    QCoro::Task<> revisarDns();
+    void pintarDns();
+
+    QPointer<Api> api_;
+    qint64 servicio_;
+    Json ajustes_;
+    QString cifrado_;
+    QList<QPair<QString, QWidget*>> campos_;
+    QLineEdit* clave_ = nullptr;
+    QWidget* zonaDns_ = nullptr;
+    Json dns_;
 };
