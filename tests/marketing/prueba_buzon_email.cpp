@@ -6,6 +6,7 @@
 #include "pantalla_prueba.h"
 #include "pantallas/marketing/email.h"
 #include "soporte.h"
+#include "widgets/tarjetas_web.h"
 
 namespace {
 using CamposBuzon = QList<QPair<QString, QString>>;
@@ -75,6 +76,48 @@ private Q_SLOTS:
         QTRY_VERIFY(p.control(QStringLiteral("buzon-dns-resultado")));
         QVERIFY(!p.control<QLineEdit>(QStringLiteral("buzon-clave"))->isEnabled());
         QVERIFY(!p.control<QPushButton>(QStringLiteral("buzon-guardar")));
+        QVERIFY(p.soltar());
+    }
+
+    void cuerpoSecuencia_data()
+    {
+        QTest::addColumn<CamposBuzon>("campos");
+        QTest::addColumn<Json>("cargada");
+        QTest::addColumn<bool>("activa");
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::newRow("todo vacío: solo activa") << CamposBuzon{{"asunto", " "}, {"cuerpo", ""}, {"dias", ""}} << Json::object() << false
+                                                << QByteArray(R"({"activa":false})");
+        QTest::newRow("días leídos y textos recortados") << CamposBuzon{{"asunto", " Hola "}, {"dias", " 24 "}} << Json::object() << true
+                                                        << QByteArray(R"({"asunto":"Hola","dias":24,"activa":true})");
+        QTest::newRow("días con letras, asunto vaciado") << CamposBuzon{{"asunto", ""}, {"dias", "dos"}} << Json{{"asunto", "Antes"}} << true
+                                                        << QByteArray(R"({"asunto":"","activa":true})");
+    }
+    void cuerpoSecuencia()
+    {
+        QFETCH(CamposBuzon, campos);
+        QFETCH(Json, cargada);
+        QFETCH(bool, activa);
+        QFETCH(QByteArray, cuerpo);
+        QCOMPARE(QByteArray::fromStdString(email::cuerpoSecuencia(campos, cargada, activa).dump()), cuerpo);
+    }
+
+    // The list opens a sequence, its save closes it with the switch's text, and the list reloads.
+    void secuenciaGuardadaRecargaLista()
+    {
+        PantallaPrueba p;
+        const Json datos{{"secuencias", Json::array({Json{{"clave", "carrito"}, {"nombre", "Carrito"}, {"activa", true}, {"dias", 2}}})}};
+        p.servidor().responderApi("GET", QStringLiteral("/servicios/103/email"), Guion::json(datos));
+        p.servidor().responderApi("POST", QStringLiteral("/servicios/103/email/secuencias/carrito"), Guion::json(Json{{"message", "otro"}}));
+        p.abrir(QStringLiteral("EmailSecuenciasPagina"), Json{{"servicio", 103}, {"puede", true}});
+        QTRY_VERIFY(p.control<Tocable>(QStringLiteral("secuencia-carrito")));
+        p.control<Tocable>(QStringLiteral("secuencia-carrito"))->tocar();
+        QTRY_VERIFY(p.control<QLineEdit>(QStringLiteral("secuencia-dias")));
+        p.control<QLineEdit>(QStringLiteral("secuencia-dias"))->setText(QStringLiteral("48"));
+        p.control<QPushButton>(QStringLiteral("secuencia-guardar"))->click();
+        QTRY_COMPARE(p.aviso(), QStringLiteral("Encendida: sale sola cuando toca."));
+        QCOMPARE(p.servidor().recibidasDe("POST", QStringLiteral("/servicios/103/email/secuencias/carrito")).first().cuerpo,
+                 QByteArray(R"({"dias":48,"activa":true})"));
+        QTRY_COMPARE(p.servidor().recibidasDe("GET", QStringLiteral("/servicios/103/email")).size(), 2);
         QVERIFY(p.soltar());
     }
 };

@@ -81,3 +81,45 @@ private:
     QWidget* zonaDns_ = nullptr;
     Json dns_;
 };
+
+class Cargador;
+
+namespace email {
+// An automatic e-mail's save: texts trimmed, an emptied one sent as "" when it had a value, `dias`
+// as a whole number (left out when it does not read), then `activa`.
+Json cuerpoSecuencia(const QList<QPair<QString, QString>>& campos, const Json& cargada, bool activa);
+} // namespace email
+
+class EmailSecuenciasPagina : public Pagina {
+    Q_OBJECT
+public:
+    EmailSecuenciasPagina(Api* api, qint64 servicio, bool puede, QWidget* padre = nullptr);
+    Cargador* cargador() const { return cargador_; }
+
+private:
+    QWidget* construir(const Json& datos);
+    QCoro::Task<> editar(Json secuencia);
+
+    QPointer<Api> api_;
+    qint64 servicio_;
+    bool puede_;
+    Cargador* cargador_ = nullptr;
+};
+
+// One automatic e-mail: its switch, texts and delay; closes after a save or an AI rewrite.
+class EditarSecuenciaPagina : public Pagina {
+    Q_OBJECT
+public:
+    EditarSecuenciaPagina(Api* api, qint64 servicio, Json secuencia, QWidget* padre = nullptr);
+
+private:
+    QString ruta() const;
+    QCoro::Task<> guardar();
+    QCoro::Task<> conIa();
+
+    QPointer<Api> api_;
+    qint64 servicio_;
+    Json secuencia_;
+    bool activa_ = false;
+    QList<QPair<QString, QWidget*>> campos_;
+};

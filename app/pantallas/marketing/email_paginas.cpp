@@ -1,6 +1,7 @@
-// "Mi buzón": the business's own sender mailbox, a test e-mail and the DNS check.
+// The e-mail service's own screens: "Mi buzón" and the automatic e-mails with their editor.
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -14,8 +15,11 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/interruptor.h"
 #include "widgets/selectores.h"
+#include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
 namespace email {
@@ -257,4 +261,193 @@ QCoro::Task<> EmailAjustesPagina::revisarDns()
         dns_ = json::en(*r, "dns");
         pintarDns();
     }
+}
+
+
+namespace email {
+
+Json cuerpoSecuencia(const QList<QPair<QString, QString>>& campos, const Json& cargada, bool activa)
+{
+    Json c = Json::object();
+    for (const auto& [k, texto] : campos) {
+        const std::string clave = json::s(k);
+        const QString limpio = texto.trimmed();
+        if (k == QStringLiteral("dias")) {
+            bool ok = false;
+            const qint64 n = limpio.toLongLong(&ok);
+            if (ok)
+                c[clave] = n;
+            continue;
+        }
+        if (!limpio.isEmpty() || !json::texto(cargada, clave).isEmpty())
+            c[clave] = json::s(limpio);
+    }
+    c["activa"] = activa;
+    return c;
+}
+
+namespace {
+
+QCoro::Task<Json> cargarDatosEmail(QPointer<Api> api, qint64 servicio)
+{
+    if (!api)
+        throw std::runtime_error("Sin sesión"); // sin traducir
+    auto carga = api->get(QStringLiteral("/servicios/") + rutas::segmento(servicio) + QStringLiteral("/email"));
+    co_return co_await carga;
+}
+
+const RegistroPagina registroSecuenciasEmail(QStringLiteral("EmailSecuenciasPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
+    return new EmailSecuenciasPagina(api, json::entero(a, "servicio").value_or(0), json::verdad(a, "puede"));
+});
+
+} // namespace
+
+} // namespace email
+
+EmailSecuenciasPagina::EmailSecuenciasPagina(Api* api, qint64 servicio, bool puede, QWidget* padre)
+    : Pagina(QStringLiteral("Correos automáticos"), padre), api_(api), servicio_(servicio), puede_(puede)
+{
+    setObjectName(QStringLiteral("EmailSecuenciasPagina"));
+    auto* capas = new QVBoxLayout(contenido());
+    capas->setContentsMargins(0, 0, 0, 0);
+    QPointer<Api> a(api);
+    cargador_ = new Cargador([a, servicio] { return email::cargarDatosEmail(a, servicio); },
+                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
+    capas->addWidget(cargador_);
+}
+
+QWidget* EmailSecuenciasPagina::construir(const Json& datos)
+{
+    auto* lista = new Lista;
+    lista->columna()->setSpacing(8);
+    lista->anadir(redes::rotulo(QStringLiteral("Salen solos cuando toca. Escríbelos (o pulsa «Escribir con IA»), revísalos y enciéndelos."), "pequeno"));
+    for (const Json& s : json::lista(datos, "secuencias")) {
+        const QString clave = json::texto(s, "clave");
+        auto* fila = new Tocable(puede_ ? std::function<void()>([this, s] { lanzar(editar(s)); }) : std::function<void()>());
+        fila->setObjectName(QStringLiteral("secuencia-") + clave);
+        fila->setAccessibleName(json::texto(s, "nombre"));
+        ponerClase(fila, "tarjeta");
+        auto* capas = new QVBoxLayout(fila);
+        const QString estado = t(json::verdad(s, "activa") ? QStringLiteral("Encendida") : QStringLiteral("Apagada"));
+        QString abajo = t(QStringLiteral("{} · {} enviados"), {estado, QString::number(json::entero(s, "enviados").value_or(0))});
+        if (const QString texto = json::texto(s, "texto"); !texto.isEmpty())
+            abajo += QLatin1Char('\n') + texto;
+        capas->addWidget(redes::fila(QStringLiteral("autorenew"), json::texto(s, "nombre"), abajo));
+        lista->anadir(fila);
+    }
+    lista->columna()->addStretch(1);
+    return lista;
+}
+
+QCoro::Task<> EmailSecuenciasPagina::editar(Json secuencia)
+{
+    QPointer<EmailSecuenciasPagina> vivo(this);
+    auto ida = ir(this, new EditarSecuenciaPagina(api_, servicio_, secuencia));
+    co_await ida;
+    if (!montada(vivo) || !cargador_)
+        co_return;
+    auto recarga = cargador_->recargar();
+    co_await recarga;
+}
+
+EditarSecuenciaPagina::EditarSecuenciaPagina(Api* api, qint64 servicio, Json secuencia, QWidget* padre)
+    : Pagina(QString(), padre), api_(api), servicio_(servicio), secuencia_(std::move(secuencia))
+{
+    setObjectName(QStringLiteral("EditarSecuenciaPagina"));
+    ponerTitulo(QStringLiteral("{}"), {json::texto(secuencia_, "nombre")});
+    activa_ = json::verdad(secuencia_, "activa");
+    auto* lista = new Lista;
+    lista->columna()->setSpacing(8);
+    auto* encendida = new FilaInterruptor(QStringLiteral("Encendida"));
+    encendida->interruptor()->setObjectName(QStringLiteral("secuencia-activa"));
+    encendida->ponerValor(activa_);
+    connect(encendida->interruptor(), &Interruptor::pedido, this, [this, encendida](bool v) {
+        activa_ = v;
+        encendida->ponerValor(v);
+    });
+    lista->anadir(encendida);
+    const QString clave = json::texto(secuencia_, "clave");
+    QList<QPair<const char*, QString>> textos{{"asunto", QStringLiteral("Asunto")},
+                                              {"preheader", QStringLiteral("Entradilla")},
+                                              {"cuerpo", QStringLiteral("Texto (usa {nombre} para su nombre)")},
+                                              {"boton_texto", QStringLiteral("Texto del botón")},
+                                              {"boton_url", QStringLiteral("Enlace del botón")}};
+    if (clave == QStringLiteral("carrito"))
+        textos.append({"dias", QStringLiteral("A las cuántas horas")});
+    else if (clave == QStringLiteral("te_echamos_de_menos"))
+        textos.append({"dias", QStringLiteral("A los cuántos días sin venir")});
+    for (const auto& [k, etiqueta] : textos) {
+        const QString nombre = QString::fromLatin1(k);
+        QWidget* campo = nullptr;
+        if (nombre == QStringLiteral("cuerpo")) {
+            auto* p = new QPlainTextEdit(json::texto(secuencia_, k));
+            p->setMinimumHeight(p->fontMetrics().lineSpacing() * 4 + 16);
+            p->setMaximumHeight(p->fontMetrics().lineSpacing() * 10 + 16);
+            p->setTabChangesFocus(true);
+            campo = p;
+        } else {
+            auto* l = new QLineEdit(json::texto(secuencia_, k));
+            if (nombre == QStringLiteral("dias"))
+                l->setInputMethodHints(Qt::ImhDigitsOnly);
+            campo = l;
+        }
+        campo->setObjectName(QStringLiteral("secuencia-") + nombre);
+        campo->setAccessibleName(t(etiqueta));
+        lista->anadir(redes::rotulo(etiqueta, "pequeno"));
+        lista->anadir(campo);
+        campos_.append({nombre, campo});
+    }
+    // A delay that came with a key the app shows no field for still goes back as it came.
+    if (!json::en(secuencia_, "dias").is_null() && std::none_of(campos_.begin(), campos_.end(), [](const auto& c) { return c.first == QStringLiteral("dias"); })) {
+        auto* oculto = new QLineEdit(json::texto(secuencia_, "dias"));
+        oculto->setVisible(false);
+        oculto->setParent(this);
+        campos_.append({QStringLiteral("dias"), oculto});
+    }
+    lista->columna()->addSpacing(12);
+    auto* guardar = redes::boton(QStringLiteral("secuencia-guardar"), QStringLiteral("Guardar"));
+    auto* ia = redes::boton(QStringLiteral("secuencia-ia"), QStringLiteral("Escribir con IA"), QStringLiteral("auto_awesome"), "contorno");
+    connect(guardar, &QPushButton::clicked, this, [this] { lanzar(this->guardar()); });
+    connect(ia, &QPushButton::clicked, this, [this] { lanzar(conIa()); });
+    lista->anadir(guardar);
+    lista->anadir(ia);
+    lista->columna()->addStretch(1);
+    ponerContenido(lista);
+}
+
+QString EditarSecuenciaPagina::ruta() const
+{
+    return QStringLiteral("/servicios/") + rutas::segmento(servicio_) + QStringLiteral("/email/secuencias/")
+        + rutas::segmento(json::texto(secuencia_, "clave"));
+}
+
+QCoro::Task<> EditarSecuenciaPagina::guardar()
+{
+    QPointer<EditarSecuenciaPagina> vivo(this);
+    if (!api_)
+        co_return;
+    QList<QPair<QString, QString>> textos;
+    for (const auto& [k, w] : campos_) {
+        if (auto* l = qobject_cast<QLineEdit*>(w))
+            textos.append({k, l->text()});
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            textos.append({k, p->toPlainText()});
+    }
+    auto envio = api_->post(ruta(), email::cuerpoSecuencia(textos, secuencia_, activa_));
+    auto intento = intentar(this, std::move(envio), activa_ ? QStringLiteral("Encendida: sale sola cuando toca.") : QStringLiteral("Guardada."));
+    const std::optional<Json> r = co_await intento;
+    if (r && montada(vivo))
+        cerrar(true);
+}
+
+QCoro::Task<> EditarSecuenciaPagina::conIa()
+{
+    QPointer<EditarSecuenciaPagina> vivo(this);
+    if (!api_)
+        co_return;
+    auto envio = api_->post(ruta() + QStringLiteral("/ia"));
+    auto intento = intentar(this, std::move(envio), QStringLiteral("Escrita con IA: revísala y enciéndela."));
+    const std::optional<Json> r = co_await intento;
+    if (r && montada(vivo))
+        cerrar(true);
 }
