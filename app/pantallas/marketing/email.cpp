@@ -44,61 +44,31 @@ QList<CifraEmail> cifras(const Json& datos)
 
 } // namespace email
 
-EmailServicio::EmailServicio(Api* api, qint64 servicio, QWidget* padre) : QWidget(padre), api_(api), servicio_(servicio)
+namespace {
+QCoro::Task<Json> pedirEmailDe(QPointer<Api> api, qint64 servicio)
 {
-    setObjectName(QStringLiteral("email-servicio"));
-    auto* capas = new QVBoxLayout(this);
-    capas->setContentsMargins(0, 0, 0, 0);
-    construir();
+    if (!api)
+        throw std::runtime_error("Sin sesión"); // sin traducir
+    auto carga = api->get(QStringLiteral("/servicios/") + rutas::segmento(servicio) + QStringLiteral("/email"));
+    co_return co_await carga;
+}
+} // namespace
+
+EmailServicio::EmailServicio(Api* api, qint64 servicio, QWidget* padre)
+    : SeccionConCarga(QStringLiteral("email-servicio"), [a = QPointer<Api>(api), servicio] { return pedirEmailDe(a, servicio); }, padre),
+      api_(api), servicio_(servicio)
+{
     lanzar(cargar());
 }
 
-QCoro::Task<> EmailServicio::cargar()
+QWidget* EmailServicio::vistaFallo(const QString& mensaje)
 {
-    QPointer<EmailServicio> vivo(this);
-    if (!api_)
-        co_return;
-    const int vez = ++vez_;
-    try {
-        auto carga = api_->get(QStringLiteral("/servicios/") + rutas::segmento(servicio_) + QStringLiteral("/email"));
-        Json r = co_await carga;
-        if (!vivo || vez != vez_)
-            co_return;
-        datos_ = std::move(r);
-        fallo_ = nullptr;
-    } catch (...) {
-        if (!vivo || vez != vez_)
-            co_return;
-        fallo_ = std::current_exception();
-    }
-    construir();
-    Q_EMIT cargado();
-}
-
-void EmailServicio::construir()
-{
-    QWidget* nueva = nullptr;
-    if (datos_) {
-        nueva = vista(*datos_);
-    } else if (fallo_) {
-        QString mensaje = mensajeDe(fallo_);
-        if (const qsizetype i = mensaje.indexOf(QStringLiteral("Exception: ")); i >= 0)
-            mensaje.remove(i, 11);
-        nueva = new Vacio(mensaje, QStringLiteral("cloud_off"));
-        nueva->setObjectName(QStringLiteral("email-fallo"));
-    } else {
-        nueva = new QWidget;
-        auto* capas = new QVBoxLayout(nueva);
-        capas->setContentsMargins(24, 24, 24, 24);
-        capas->addWidget(new Rueda, 0, Qt::AlignCenter);
-    }
-    if (vista_) {
-        layout()->removeWidget(vista_);
-        vista_->hide();
-        vista_->deleteLater();
-    }
-    vista_ = nueva;
-    layout()->addWidget(nueva);
+    QString texto = mensaje;
+    if (const qsizetype i = texto.indexOf(QStringLiteral("Exception: ")); i >= 0)
+        texto.remove(i, 11);
+    auto* v = new Vacio(texto, QStringLiteral("cloud_off"));
+    v->setObjectName(QStringLiteral("email-fallo"));
+    return v;
 }
 
 QWidget* EmailServicio::vista(const Json& d)
@@ -169,17 +139,5 @@ void EmailServicio::abrir(const QString& pagina, Json args)
 {
     if (!api_)
         return;
-    Pagina* p = crearPagina(pagina, api_, Json::object(), args);
-    lanzar([](QPointer<EmailServicio> vivo, Pagina* p) -> QCoro::Task<> {
-        if (!vivo) {
-            delete p;
-            co_return;
-        }
-        auto ida = ir(vivo, p);
-        co_await ida;
-        if (!vivo)
-            co_return;
-        auto recarga = vivo->cargar();
-        co_await recarga;
-    }(QPointer<EmailServicio>(this), p));
+    SeccionConCarga::abrir(crearPagina(pagina, api_, Json::object(), args));
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "json.h"
+#include "pantallas/marketing/piezas_redes.h"
 #include "widgets/pagina.h"
 
 class Api;
@@ -24,28 +25,21 @@ struct CifraEmail {
 QList<CifraEmail> cifras(const Json& datos);
 } // namespace email
 
-class EmailServicio : public QWidget {
+class EmailServicio : public SeccionConCarga {
     Q_OBJECT
 public:
     EmailServicio(Api* api, qint64 servicio, QWidget* padre = nullptr);
     qint64 servicio() const { return servicio_; }
-    const std::optional<Json>& datos() const { return datos_; }
-    QCoro::Task<> cargar();
 
-Q_SIGNALS:
-    void cargado();
+protected:
+    QWidget* vista(const Json& d) override;
+    QWidget* vistaFallo(const QString& mensaje) override;
 
 private:
-    void construir();
-    QWidget* vista(const Json& d);
     void abrir(const QString& pagina, Json args);
 
     QPointer<Api> api_;
     qint64 servicio_;
-    std::optional<Json> datos_;
-    std::exception_ptr fallo_;
-    QWidget* vista_ = nullptr;
-    int vez_ = 0;
 };
 
 class QLineEdit;

@@ -158,22 +158,20 @@ QCoro::Task<> guardarYCerrar(Pagina* pagina, QCoro::Task<Json> envio, QString po
     vivo->cerrar(true);
 }
 
-namespace {
-QCoro::Task<Json> cargarEstadoDe(QPointer<Api> api, qint64 servicio)
+QCoro::Task<Json> pedirEstado(QPointer<Api> api, qint64 servicio)
 {
     if (!api)
         throw std::runtime_error("Sin sesión"); // sin traducir
     auto carga = marketing::redes(*api, servicio);
     co_return co_await carga;
 }
-} // namespace
 
 Cargador* cargadorEstado(Pagina* pagina, Api* api, qint64 servicio, std::function<QWidget*(const Json&)> construir)
 {
     auto* capas = new QVBoxLayout(pagina->contenido());
     capas->setContentsMargins(0, 0, 0, 0);
     QPointer<Api> a(api);
-    auto* c = new Cargador([a, servicio] { return cargarEstadoDe(a, servicio); },
+    auto* c = new Cargador([a, servicio] { return pedirEstado(a, servicio); },
                            [construir](Cargador*, const Json& datos) { return construir(datos); }, pagina->contenido());
     capas->addWidget(c);
     return c;
@@ -207,3 +205,71 @@ void limitarTexto(QPlainTextEdit* campo, int maximo)
 }
 
 } // namespace redes
+
+#include "widgets/rueda.h"
+
+SeccionConCarga::SeccionConCarga(const QString& nombre, Pedido pedido, QWidget* padre) : QWidget(padre), pedido_(std::move(pedido))
+{
+    setObjectName(nombre);
+    auto* capas = new QVBoxLayout(this);
+    capas->setContentsMargins(0, 0, 0, 0);
+    construir();
+}
+
+QCoro::Task<> SeccionConCarga::cargar()
+{
+    QPointer<SeccionConCarga> vivo(this);
+    const int vez = ++vez_;
+    try {
+        auto carga = pedido_();
+        Json r = co_await carga;
+        if (!vivo || vez != vez_)
+            co_return;
+        datos_ = std::move(r);
+        fallo_ = nullptr;
+    } catch (...) {
+        if (!vivo || vez != vez_)
+            co_return;
+        fallo_ = std::current_exception();
+    }
+    construir();
+    Q_EMIT cargado();
+}
+
+void SeccionConCarga::construir()
+{
+    QWidget* nueva = nullptr;
+    if (datos_) {
+        nueva = vista(*datos_);
+    } else if (fallo_) {
+        nueva = vistaFallo(mensajeDe(fallo_));
+    } else {
+        nueva = new QWidget;
+        auto* capas = new QVBoxLayout(nueva);
+        capas->setContentsMargins(24, 24, 24, 24);
+        capas->addWidget(new Rueda, 0, Qt::AlignCenter);
+    }
+    if (vista_) {
+        layout()->removeWidget(vista_);
+        vista_->hide();
+        vista_->deleteLater();
+    }
+    vista_ = nueva;
+    layout()->addWidget(nueva);
+}
+
+void SeccionConCarga::abrir(Pagina* pagina)
+{
+    lanzar([](QPointer<SeccionConCarga> vivo, Pagina* p) -> QCoro::Task<> {
+        if (!vivo) {
+            delete p;
+            co_return;
+        }
+        auto ida = ir(vivo, p);
+        co_await ida;
+        if (!vivo)
+            co_return;
+        auto recarga = vivo->cargar();
+        co_await recarga;
+    }(QPointer<SeccionConCarga>(this), pagina));
+}

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -70,4 +71,40 @@ Cargador* cargadorEstado(Pagina* pagina, Api* api, qint64 servicio, std::functio
 void ponerImagen(QLabel* etiqueta, const QString& url, QSize caja);
 // Never more than `maximo` characters, also while typing or pasting.
 void limitarTexto(QPlainTextEdit* campo, int maximo);
+// GET of the service's whole social-network record.
+QCoro::Task<Json> pedirEstado(QPointer<Api> api, qint64 servicio);
 } // namespace redes
+
+#include <QWidget>
+#include <exception>
+
+// A service tab's section over one GET: a spinner before the first answer, the failure while there is
+// nothing to show, and afterwards always the last good answer (a failed reload changes nothing).
+class SeccionConCarga : public QWidget {
+    Q_OBJECT
+public:
+    const std::optional<Json>& datos() const { return datos_; }
+    QCoro::Task<> cargar();
+
+Q_SIGNALS:
+    // A load ended (tests follow it).
+    void cargado();
+
+protected:
+    using Pedido = std::function<QCoro::Task<Json>()>;
+    SeccionConCarga(const QString& nombre, Pedido pedido, QWidget* padre);
+    virtual QWidget* vista(const Json& datos) = 0;
+    // The view of a first load that failed, with the failure's message.
+    virtual QWidget* vistaFallo(const QString& mensaje) = 0;
+    // Pushes a page and loads again once it closes, whatever it closed with.
+    void abrir(Pagina* pagina);
+
+private:
+    void construir();
+
+    Pedido pedido_;
+    std::optional<Json> datos_;
+    std::exception_ptr fallo_;
+    QWidget* vista_ = nullptr;
+    int vez_ = 0;
+};

@@ -103,12 +103,9 @@ QString entero(const Json& m, std::string_view clave) { return QString::number(j
 } // namespace redes
 
 RedesServicio::RedesServicio(Api* api, qint64 servicio, bool puedeVincular, QWidget* padre)
-    : QWidget(padre), api_(api), servicio_(servicio), puedeVincular_(puedeVincular)
+    : SeccionConCarga(QStringLiteral("redes-servicio"), [a = QPointer<Api>(api), servicio] { return redes::pedirEstado(a, servicio); }, padre),
+      api_(api), servicio_(servicio), puedeVincular_(puedeVincular)
 {
-    setObjectName(QStringLiteral("redes-servicio"));
-    auto* capas = new QVBoxLayout(this);
-    capas->setContentsMargins(0, 0, 0, 0);
-    construir();
 }
 
 void RedesServicio::showEvent(QShowEvent* e)
@@ -120,49 +117,13 @@ void RedesServicio::showEvent(QShowEvent* e)
     }
 }
 
-QCoro::Task<> RedesServicio::cargar()
-{
-    QPointer<RedesServicio> vivo(this);
-    if (!api_)
-        co_return;
-    const int vez = ++vez_;
-    try {
-        auto carga = marketing::redes(*api_, servicio_);
-        Json r = co_await carga;
-        if (!vivo || vez != vez_)
-            co_return;
-        datos_ = std::move(r);
-        fallo_ = nullptr;
-    } catch (...) {
-        if (!vivo || vez != vez_)
-            co_return;
-        fallo_ = std::current_exception();
-    }
-    construir();
-    Q_EMIT cargado();
-}
+QWidget* RedesServicio::vista(const Json& d) { return json::verdad(d, "vinculado") ? vinculado(d) : noVinculado(); }
 
-void RedesServicio::construir()
+QWidget* RedesServicio::vistaFallo(const QString& mensaje)
 {
-    QWidget* nueva = nullptr;
-    if (datos_) {
-        nueva = json::verdad(*datos_, "vinculado") ? vinculado(*datos_) : noVinculado();
-    } else if (fallo_) {
-        nueva = new Vacio(mensajeDe(fallo_), QStringLiteral("cloud_off"));
-        nueva->setObjectName(QStringLiteral("redes-fallo"));
-    } else {
-        nueva = new QWidget;
-        auto* capas = new QVBoxLayout(nueva);
-        capas->addWidget(new Rueda, 0, Qt::AlignCenter);
-        nueva->setObjectName(QStringLiteral("redes-cargando"));
-    }
-    if (vista_) {
-        layout()->removeWidget(vista_);
-        vista_->hide();
-        vista_->deleteLater();
-    }
-    vista_ = nueva;
-    layout()->addWidget(nueva);
+    auto* v = new Vacio(mensaje, QStringLiteral("cloud_off"));
+    v->setObjectName(QStringLiteral("redes-fallo"));
+    return v;
 }
 
 QWidget* RedesServicio::noVinculado()
@@ -461,22 +422,6 @@ QWidget* RedesServicio::porAprobar(const Json&, const Json& item, bool decide)
         capas->addLayout(botones);
     }
     return tarjeta;
-}
-
-void RedesServicio::abrir(Pagina* pagina)
-{
-    lanzar([](QPointer<RedesServicio> vivo, Pagina* p) -> QCoro::Task<> {
-        if (!vivo) {
-            delete p;
-            co_return;
-        }
-        auto ida = ir(vivo, p);
-        co_await ida;
-        if (!vivo)
-            co_return;
-        auto recarga = vivo->cargar();
-        co_await recarga;
-    }(QPointer<RedesServicio>(this), pagina));
 }
 
 QCoro::Task<> RedesServicio::decidir(Json item, QString que)

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "json.h"
+#include "pantallas/marketing/piezas_redes.h"
 
 class Api;
 class Pagina;
@@ -25,24 +26,19 @@ QStringList bloques(const Json& estado, bool puedeVincular);
 
 } // namespace redes
 
-class RedesServicio : public QWidget {
+class RedesServicio : public SeccionConCarga {
     Q_OBJECT
 public:
     RedesServicio(Api* api, qint64 servicio, bool puedeVincular, QWidget* padre = nullptr);
     qint64 servicio() const { return servicio_; }
     bool puedeVincular() const { return puedeVincular_; }
-    const std::optional<Json>& datos() const { return datos_; }
-    QCoro::Task<> cargar();
-
-Q_SIGNALS:
-    // A load ended (tests follow it).
-    void cargado();
 
 protected:
     void showEvent(QShowEvent* e) override;
+    QWidget* vista(const Json& datos) override;
+    QWidget* vistaFallo(const QString& mensaje) override;
 
 private:
-    void construir();
     QWidget* noVinculado();
     QWidget* vinculado(const Json& d);
     QWidget* tarjetaConectar(const Json& d, const QList<Json>& cuentas);
@@ -51,7 +47,6 @@ private:
     QWidget* cifras(const Json& d);
     QWidget* porAprobar(const Json& d, const Json& item, bool decide);
     QWidget* banda(const Json& item);
-    void abrir(Pagina* pagina);
     QCoro::Task<> decidir(Json item, QString que);
     QCoro::Task<> aprobarTodas(int cuantas);
     QCoro::Task<> vincular();
@@ -60,8 +55,4 @@ private:
     qint64 servicio_;
     bool puedeVincular_;
     bool empezado_ = false;
-    std::optional<Json> datos_;
-    std::exception_ptr fallo_;
-    QWidget* vista_ = nullptr;
-    int vez_ = 0;
 };
