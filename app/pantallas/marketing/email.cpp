@@ -42,20 +42,18 @@ QList<CifraEmail> cifras(const Json& datos)
     };
 }
 
-} // namespace email
-
-namespace {
-QCoro::Task<Json> pedirEmailDe(QPointer<Api> api, qint64 servicio)
+QCoro::Task<Json> pedirDatos(QPointer<Api> api, qint64 servicio)
 {
     if (!api)
         throw std::runtime_error("Sin sesión"); // sin traducir
     auto carga = api->get(QStringLiteral("/servicios/") + rutas::segmento(servicio) + QStringLiteral("/email"));
     co_return co_await carga;
 }
-} // namespace
+
+} // namespace email
 
 EmailServicio::EmailServicio(Api* api, qint64 servicio, QWidget* padre)
-    : SeccionConCarga(QStringLiteral("email-servicio"), [a = QPointer<Api>(api), servicio] { return pedirEmailDe(a, servicio); }, padre),
+    : SeccionConCarga(QStringLiteral("email-servicio"), [a = QPointer<Api>(api), servicio] { return email::pedirDatos(a, servicio); }, padre),
       api_(api), servicio_(servicio)
 {
     lanzar(cargar());

@@ -23,6 +23,8 @@ struct CifraEmail {
     QString nota;
 };
 QList<CifraEmail> cifras(const Json& datos);
+// GET of the service's e-mail record.
+QCoro::Task<Json> pedirDatos(QPointer<Api> api, qint64 servicio);
 } // namespace email
 
 class EmailServicio : public SeccionConCarga {

@@ -288,14 +288,6 @@ Json cuerpoSecuencia(const QList<QPair<QString, QString>>& campos, const Json& c
 
 namespace {
 
-QCoro::Task<Json> cargarDatosEmail(QPointer<Api> api, qint64 servicio)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir
-    auto carga = api->get(QStringLiteral("/servicios/") + rutas::segmento(servicio) + QStringLiteral("/email"));
-    co_return co_await carga;
-}
-
 const RegistroPagina registroSecuenciasEmail(QStringLiteral("EmailSecuenciasPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
     return new EmailSecuenciasPagina(api, json::entero(a, "servicio").value_or(0), json::verdad(a, "puede"));
 });
@@ -311,7 +303,7 @@ EmailSecuenciasPagina::EmailSecuenciasPagina(Api* api, qint64 servicio, bool pue
     auto* capas = new QVBoxLayout(contenido());
     capas->setContentsMargins(0, 0, 0, 0);
     QPointer<Api> a(api);
-    cargador_ = new Cargador([a, servicio] { return email::cargarDatosEmail(a, servicio); },
+    cargador_ = new Cargador([a, servicio] { return email::pedirDatos(a, servicio); },
                              [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
     capas->addWidget(cargador_);
 }
