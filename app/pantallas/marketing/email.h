@@ -1,10 +1,121 @@
 #pragma once
-// The e-mail marketing service of a contracted service, inside its page's "Email" tab.
+// The e-mail marketing service of a contracted service, inside its page's "Email" tab: the mailbox
+// warning, the month's figures, abandoned carts and the entries to the e-mail screens.
 
-#include "pantallas/marketing/vista_marketing.h"
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <exception>
+#include <optional>
 
-class EmailServicio : public VistaMarketing {
+#include "json.h"
+#include "pantallas/marketing/piezas_redes.h"
+#include "widgets/pagina.h"
+
+class Api;
+class Pagina;
+
+namespace email {
+// The four figure tiles: label, value as sent, note (empty when none).
+struct CifraEmail {
+    QString etiqueta;
+    QString valor;
+    QString nota;
+};
+QList<CifraEmail> cifras(const Json& datos);
+// GET of the service's e-mail record.
+QCoro::Task<Json> pedirDatos(QPointer<Api> api, qint64 servicio);
+} // namespace email
+
+class EmailServicio : public SeccionConCarga {
     Q_OBJECT
 public:
     EmailServicio(Api* api, qint64 servicio, QWidget* padre = nullptr);
+    qint64 servicio() const { return servicio_; }
+
+protected:
+    QWidget* vista(const Json& d) override;
+    QWidget* vistaFallo(const QString& mensaje) override;
+
+private:
+    void abrir(const QString& pagina, Json args);
+
+    QPointer<Api> api_;
+    qint64 servicio_;
+};
+
+class QLineEdit;
+class QPlainTextEdit;
+class Desplegable;
+
+namespace email {
+// The mailbox body: each text trimmed; an empty one goes only when it had a value before (so the
+// server drops the old one); port and daily limit as whole numbers, left out when unreadable; the
+// password exactly as typed and only when typed.
+Json cuerpoBuzon(const QList<QPair<QString, QString>>& campos, const Json& cargado, const QString& cifrado, const QString& clave);
+// "SPF ✅ · ..." line of a DNS check.
+QString lineaDns(const Json& dns);
+} // namespace email
+
+class EmailAjustesPagina : public Pagina {
+    Q_OBJECT
+public:
+    EmailAjustesPagina(Api* api, qint64 servicio, Json ajustes, bool puede, QWidget* padre = nullptr);
+
+private:
+    QCoro::Task<> guardar();
+    QCoro::Task<> probar();
+    QCoro::Task<> revisarDns();
+    void pintarDns();
+
+    QPointer<Api> api_;
+    qint64 servicio_;
+    Json ajustes_;
+    QString cifrado_;
+    QList<QPair<QString, QWidget*>> campos_;
+    QLineEdit* clave_ = nullptr;
+    QWidget* zonaDns_ = nullptr;
+    Json dns_;
+};
+
+class Cargador;
+
+namespace email {
+// An automatic e-mail's save: texts trimmed, an emptied one sent as "" when it had a value, `dias`
+// as a whole number (left out when it does not read), then `activa`.
+Json cuerpoSecuencia(const QList<QPair<QString, QString>>& campos, const Json& cargada, bool activa);
+} // namespace email
+
+class EmailSecuenciasPagina : public Pagina {
+    Q_OBJECT
+public:
+    EmailSecuenciasPagina(Api* api, qint64 servicio, bool puede, QWidget* padre = nullptr);
+    Cargador* cargador() const { return cargador_; }
+
+private:
+    QWidget* construir(const Json& datos);
+    QCoro::Task<> editar(Json secuencia);
+
+    QPointer<Api> api_;
+    qint64 servicio_;
+    bool puede_;
+    Cargador* cargador_ = nullptr;
+};
+
+// One automatic e-mail: its switch, texts and delay; closes after a save or an AI rewrite.
+class EditarSecuenciaPagina : public Pagina {
+    Q_OBJECT
+public:
+    EditarSecuenciaPagina(Api* api, qint64 servicio, Json secuencia, QWidget* padre = nullptr);
+
+private:
+    QString ruta() const;
+    QCoro::Task<> guardar();
+    QCoro::Task<> conIa();
+
+    QPointer<Api> api_;
+    qint64 servicio_;
+    Json secuencia_;
+    bool activa_ = false;
+    QList<QPair<QString, QWidget*>> campos_;
 };
