@@ -314,12 +314,12 @@ private Q_SLOTS:
         auto* tarjeta = tab->findChild<PlanPagos*>();
         QVERIFY(tarjeta);
         QCOMPARE(tarjeta->findChild<QProgressBar*>()->value(), 1000);
-        QCOMPARE(tarjeta->findChild<QLabel*>(QStringLiteral("falta"))->text(), QStringLiteral("Todo pagado"));
-        QVERIFY(!tarjeta->findChild<QLabel*>(QStringLiteral("cobro-auto")));
-        QCOMPARE(tarjeta->findChild<QLabel*>(QStringLiteral("por-pedir"))->text().left(18), QStringLiteral("Falta por pedir: —"));
+        QCOMPARE(tarjeta->findChild<QLabel*>(QStringLiteral("plan-falta"))->text(), QStringLiteral("Todo pagado"));
+        QVERIFY(!tarjeta->findChild<QLabel*>(QStringLiteral("plan-cobro-auto")));
+        QCOMPARE(tarjeta->findChild<QLabel*>(QStringLiteral("plan-por-pedir"))->text().left(18), QStringLiteral("Falta por pedir: —"));
         // The editor closed with true reloads the page; anything else does not.
         const int antes = cargas();
-        tarjeta->findChild<QPushButton*>(QStringLiteral("plazos"))->click();
+        tarjeta->findChild<QPushButton*>(QStringLiteral("plan-plazos"))->click();
         QTRY_COMPARE(falsas->nombres(), QStringList{QStringLiteral("PlazosPagina")});
         QCOMPARE(json::entero(falsas->abiertas().last().args, "id"), std::optional<qint64>(7));
         falsas->abiertas().last().pagina->cerrar(true);

@@ -12,6 +12,7 @@
 #include "pantallas/reservas/piezas.h"
 #include "pantallas/reservas/servidor.h"
 #include "tareas.h"
+#include "tema.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"

@@ -30,4 +30,50 @@ QCoro::Task<QString> quitarExtra(Api& api, qint64 servicio, QString extra)
     co_return m.is_null() ? QStringLiteral("Hecho.") : json::comoTexto(m);
 }
 
+namespace {
+QString rutaServicioResumen(qint64 servicio, const char* accion)
+{
+    return QStringLiteral("/servicios/") + rutas::segmento(servicio) + QLatin1Char('/') + QLatin1String(accion);
+}
+} // namespace
+
+QCoro::Task<Json> cancelarPrevisto(Api& api, qint64 servicio)
+{
+    auto envio = api.post(rutaServicioResumen(servicio, "cancelar-previsto"));
+    co_return co_await envio;
+}
+
+QCoro::Task<Json> cambiarFase(Api& api, qint64 servicio, qint64 orden, QString estado)
+{
+    Json cuerpo = Json::object();
+    cuerpo["orden"] = orden;
+    cuerpo["estado"] = json::s(estado);
+    auto envio = api.post(rutaServicioResumen(servicio, "fase"), std::move(cuerpo));
+    co_return co_await envio;
+}
+
+QCoro::Task<Json> comprarMejoras(Api& api, qint64 servicio)
+{
+    auto envio = api.post(rutaServicioResumen(servicio, "mejoras"));
+    co_return co_await envio;
+}
+
+QCoro::Task<Json> equipar(Api& api, qint64 servicio)
+{
+    auto envio = api.post(rutaServicioResumen(servicio, "equipar"));
+    co_return co_await envio;
+}
+
+QCoro::Task<Json> opinion(Api& api, qint64 servicio, Json cuerpo)
+{
+    auto envio = api.post(rutaServicioResumen(servicio, "opinion"), std::move(cuerpo));
+    co_return co_await envio;
+}
+
+QCoro::Task<Json> portfolio(Api& api, QString slug, Json cuerpo)
+{
+    auto envio = api.post(QStringLiteral("/portfolio/") + rutas::segmento(slug), std::move(cuerpo));
+    co_return co_await envio;
+}
+
 } // namespace servicio
