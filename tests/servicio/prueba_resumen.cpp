@@ -196,8 +196,8 @@ private Q_SLOTS:
         QWidget* tab = abrirResumen(baseResumen({{"previsto", objeto({{"dia", "01/02"}, {"puede_cancelar", true}})}}), false);
         QVERIFY(tab);
         tab->findChild<QPushButton*>(QStringLiteral("cancelar-previsto"))->click();
-        QDialog* pregunta = p->dialogo(QStringLiteral("confirmar"));
-        QVERIFY(pregunta);
+        QDialog* pregunta = nullptr;
+        QTRY_VERIFY((pregunta = p->dialogo(QStringLiteral("confirmar"))));
         QCOMPARE(pregunta->findChild<QLabel*>(QStringLiteral("texto"))->text(), QStringLiteral("«Web de Ana» ya no empezará y no se cobrará nada."));
         pregunta->findChild<QPushButton*>(acepta ? QStringLiteral("si") : QStringLiteral("no"))->click();
         if (acepta) {
@@ -232,8 +232,8 @@ private Q_SLOTS:
         auto* fila = tab->findChild<Tocable*>(QStringLiteral("fase-1"));
         QVERIFY(fila && fila->tocable());
         fila->tocar();
-        QDialog* hoja = p->dialogo(QStringLiteral("hoja-fase"));
-        QVERIFY(hoja);
+        QDialog* hoja = nullptr;
+        QTRY_VERIFY((hoja = p->dialogo(QStringLiteral("hoja-fase"))));
         hoja->findChild<QPushButton*>(QStringLiteral("fase-") + elegido)->click();
         if (enviado.isEmpty()) {
             QTRY_VERIFY(!hoja->isVisible());
@@ -254,10 +254,14 @@ private Q_SLOTS:
         QVERIFY(!tab->findChild<Tocable*>(QStringLiteral("fase-0"))->tocable());
     }
 
-    // A failed tick puts its box to the opposite of what that tick sent, also after quick repeats.
+    // A failed tick puts its box to the opposite of what that tick sent, whatever answers come later.
     void ticksQueFallan()
     {
-        p->servidor().responderApi("POST", "/servicios/7/necesitamos", Guion::json(objeto({{"ok", false}, {"message", "No se pudo."}}), 500).retenida());
+        const Guion mal = Guion::json(objeto({{"ok", false}, {"message", "No se pudo."}}), 500).retenida();
+        const Guion bien = Guion::json(objeto({{"ok", true}})).retenida();
+        p->servidor().encolarApi("POST", "/servicios/7/necesitamos", mal);
+        p->servidor().encolarApi("POST", "/servicios/7/necesitamos", bien);
+        p->servidor().encolarApi("POST", "/servicios/7/necesitamos", bien);
         const Json items = Json::array({objeto({{"clave", "logo"}, {"texto", "Logo"}, {"hecho", true}}),
                                         objeto({{"clave", "fotos"}, {"texto", "Fotos"}})});
         QWidget* tab = abrirResumen(baseResumen({{"necesitamos", items}}), false);
@@ -267,17 +271,22 @@ private Q_SLOTS:
         auto* cabecera = tab->findChild<QLabel*>(QStringLiteral("cabecera-listo"));
         QCOMPARE(cabecera->text(), QStringLiteral("Para tenerlo todo listo · 1 de 2"));
         QTRY_VERIFY(fotos->isVisible());
-        fotos->click(); // sends true
+        // Three quick ticks, each waiting only for its request to arrive.
+        fotos->click();
         QVERIFY(fotos->isChecked());
         QCOMPARE(cabecera->text(), QStringLiteral("Para tenerlo todo listo · 2 de 2"));
-        fotos->click(); // sends false
-        fotos->click(); // sends true
+        QTRY_COMPARE(p->servidor().retenidas(), 1);
+        fotos->click();
+        QTRY_COMPARE(p->servidor().retenidas(), 2);
+        fotos->click();
         QTRY_COMPARE(p->servidor().retenidas(), 3);
         const QList<Recibida> enviados = posts("/servicios/7/necesitamos");
         QCOMPARE(enviados[0].cuerpo, QByteArray(R"({"clave":"fotos","hecho":true})"));
         QCOMPARE(enviados[1].cuerpo, QByteArray(R"({"clave":"fotos","hecho":false})"));
+        QCOMPARE(enviados[2].cuerpo, QByteArray(R"({"clave":"fotos","hecho":true})"));
+        QVERIFY(fotos->isChecked());
         QCOMPARE(p->servidor().soltar(), 3);
-        // The answers come in order: the last failure (of a "true") leaves the box unticked.
+        // The first tick failed: its box goes to the opposite of the true it sent.
         QTRY_COMPARE(p->aviso(), QStringLiteral("No se pudo."));
         QTRY_VERIFY(!fotos->isChecked());
         QVERIFY(!listo->marcado(QStringLiteral("fotos")));
@@ -454,8 +463,8 @@ private Q_SLOTS:
         QWidget* tab = abrirResumen(baseResumen({{"puede_cambiar_plan", true}}), false);
         QVERIFY(tab);
         tab->findChild<QPushButton*>(QStringLiteral("cambiar-plan"))->click();
-        QDialog* hoja = p->dialogo(QStringLiteral("hoja-plan"));
-        QVERIFY(hoja);
+        QDialog* hoja = nullptr;
+        QTRY_VERIFY((hoja = p->dialogo(QStringLiteral("hoja-plan"))));
         auto* que = hoja->findChild<QComboBox*>(QStringLiteral("que-plan"));
         QCOMPARE(que->currentData().toString(), QStringLiteral("cambiar"));
         que->setCurrentIndex(1);
@@ -485,8 +494,8 @@ private Q_SLOTS:
         QWidget* tab = abrirResumen(baseResumen({{"puede_cambiar_plan", true}}), false);
         QVERIFY(tab);
         tab->findChild<QPushButton*>(QStringLiteral("cambiar-plan"))->click();
-        QDialog* hoja = p->dialogo(QStringLiteral("hoja-plan"));
-        QVERIFY(hoja);
+        QDialog* hoja = nullptr;
+        QTRY_VERIFY((hoja = p->dialogo(QStringLiteral("hoja-plan"))));
         hoja->findChild<QPushButton*>(QStringLiteral("enviar-plan"))->click();
         QTRY_COMPARE(p->servidor().retenidas(), 1);
         QVERIFY(p->cerrar());

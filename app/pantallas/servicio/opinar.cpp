@@ -36,6 +36,18 @@ QLineEdit* campoOpinar(const QString& etiqueta, const QString& nombre, const QSt
     return c;
 }
 
+// One write through `intentar`, then the page's reload once it succeeded.
+QCoro::Task<> escribirYRecargar(QWidget* contexto, QCoro::Task<Json> envio, QString hecho, RecargarResumen recargar)
+{
+    QPointer<QWidget> vivo(contexto);
+    auto intento = intentar(contexto, std::move(envio), hecho);
+    const std::optional<Json> r = co_await intento;
+    if (!r || !vivo || !recargar)
+        co_return;
+    auto recarga = recargar();
+    co_await recarga;
+}
+
 } // namespace
 
 Json resumen::cuerpoPortfolio(bool visible, const QString& venta, const QString& url)
@@ -155,7 +167,6 @@ void Opinar::ponerPuntuacion(int n)
 
 QCoro::Task<> Opinar::enviar()
 {
-    QPointer<Opinar> vivo(this);
     const QString texto = texto_->toPlainText().trimmed();
     if (texto.size() < 10) {
         avisar(this, QStringLiteral("Cuéntanos un poco más."));
@@ -174,15 +185,8 @@ QCoro::Task<> Opinar::enviar()
     cuerpo["empresa"] = json::s(empresa_->text().trimmed());
     cuerpo["permiso"] = true;
     auto envio = servicio::opinion(*api_, servicio_, std::move(cuerpo));
-    auto hecho = intentar(this, std::move(envio), QStringLiteral("¡Gracias por tu opinión!"));
-    const std::optional<Json> r = co_await hecho;
-    if (!r || !vivo)
-        co_return;
-    RecargarResumen recargar = recargar_;
-    if (recargar) {
-        auto recarga = recargar();
-        co_await recarga;
-    }
+    auto hecho = escribirYRecargar(this, std::move(envio), QStringLiteral("¡Gracias por tu opinión!"), recargar_);
+    co_await hecho;
 }
 
 DecidirPortfolio::DecidirPortfolio(Api* api, Json portfolio, RecargarResumen recargar, QWidget* padre)
@@ -247,17 +251,9 @@ void DecidirPortfolio::pintarSubtitulo()
 
 QCoro::Task<> DecidirPortfolio::guardar()
 {
-    QPointer<DecidirPortfolio> vivo(this);
     if (!api_)
         co_return;
     auto envio = servicio::portfolio(*api_, slug_, resumen::cuerpoPortfolio(visible_, venta_, url_->text()));
-    auto hecho = intentar(this, std::move(envio), QStringLiteral("Guardado."));
-    const std::optional<Json> r = co_await hecho;
-    if (!r || !vivo)
-        co_return;
-    RecargarResumen recargar = recargar_;
-    if (recargar) {
-        auto recarga = recargar();
-        co_await recarga;
-    }
+    auto hecho = escribirYRecargar(this, std::move(envio), QStringLiteral("Guardado."), recargar_);
+    co_await hecho;
 }

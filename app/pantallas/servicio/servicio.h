@@ -124,6 +124,8 @@ private:
     // The plan-change sheet: the id of the request it opened, or nothing.
     QCoro::Task<std::optional<qint64>> cambioPlan();
     QCoro::Task<> cambiarPlan(Recargar recargar);
+    // Uploads the chosen files one after another, then reloads once.
+    QCoro::Task<> subirArchivos(Recargar recargar);
     // The proposal sheet, filled with what was prepared; nothing when dismissed.
     QCoro::Task<std::optional<PropuestaPreparada>> hojaPropuesta(PropuestaPreparada p, QStringList fases);
 
