@@ -282,7 +282,6 @@ void ServicioPagina::elegir(int indice)
 QWidget* ServicioPagina::vistaDe(int indice) const { return vistas_.value(indice); }
 
 // The tabs of later work: each gets its content from the record when its time comes.
-QList<QWidget*> ServicioPagina::app(const Json&, Recargar) { return {}; }
 QList<QWidget*> ServicioPagina::web(const Json&, Recargar) { return {}; }
 
 namespace {

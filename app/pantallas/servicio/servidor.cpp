@@ -77,3 +77,27 @@ QCoro::Task<Json> portfolio(Api& api, QString slug, Json cuerpo)
 }
 
 } // namespace servicio
+
+namespace servicio {
+
+QCoro::Task<Json> tiendaGoogle(Api& api, qint64 servicio, Adjunto cuenta)
+{
+    QMap<QString, QString> campos;
+    campos.insert(QStringLiteral("tienda"), QStringLiteral("google"));
+    auto subida = api.subir(QStringLiteral("/servicios/") + rutas::segmento(servicio) + QStringLiteral("/tiendas"),
+                            {{QStringLiteral("json"), std::move(cuenta)}}, std::move(campos));
+    co_return co_await subida;
+}
+
+QCoro::Task<Json> tiendaApple(Api& api, qint64 servicio, QString issuer, QString key, Adjunto clave)
+{
+    QMap<QString, QString> campos;
+    campos.insert(QStringLiteral("tienda"), QStringLiteral("apple"));
+    campos.insert(QStringLiteral("issuer_id"), issuer.trimmed());
+    campos.insert(QStringLiteral("key_id"), key.trimmed());
+    auto subida = api.subir(QStringLiteral("/servicios/") + rutas::segmento(servicio) + QStringLiteral("/tiendas"),
+                            {{QStringLiteral("p8"), std::move(clave)}}, std::move(campos));
+    co_return co_await subida;
+}
+
+} // namespace servicio

@@ -34,3 +34,12 @@ QCoro::Task<Json> opinion(Api& api, qint64 servicio, Json cuerpo);
 QCoro::Task<Json> portfolio(Api& api, QString slug, Json cuerpo);
 
 } // namespace servicio
+
+namespace servicio {
+
+// The store keys, untouched: Google Play's service-account file ("json"), or App Store's key ("p8")
+// with its two ids. Never parked.
+QCoro::Task<Json> tiendaGoogle(Api& api, qint64 servicio, Adjunto cuenta);
+QCoro::Task<Json> tiendaApple(Api& api, qint64 servicio, QString issuer, QString key, Adjunto clave);
+
+} // namespace servicio
