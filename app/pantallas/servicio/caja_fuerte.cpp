@@ -182,21 +182,12 @@ QCoro::Task<> CajaFuerte::guardar()
     t3->clear();
     if (tituloLimpio.isEmpty() || json::texto(cuerpo, "secreto").isEmpty() || !api_)
         co_return;
-    std::exception_ptr fallo;
-    try {
-        auto envio = api_->guardarCredencial(servicio_, std::move(cuerpo));
-        co_await envio;
-    } catch (...) {
-        fallo = std::current_exception();
-    }
-    if (!vivo || !montada(this))
+    auto envio = api_->guardarCredencial(servicio_, std::move(cuerpo));
+    auto intento = intentar(this, std::move(envio), QStringLiteral("Acceso guardado cifrado."));
+    const std::optional<Json> r = co_await intento;
+    if (!r || !vivo || !montada(this))
         co_return;
-    if (fallo) {
-        avisar(this, fallo);
-        co_return;
-    }
     lanzar(cargar());
-    avisar(this, QStringLiteral("Acceso guardado cifrado."));
 }
 
 QCoro::Task<> CajaFuerte::ver(qint64 id, QString titulo)
