@@ -1,4 +1,4 @@
-#include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,6 +17,56 @@
 
 // The "Archivos" tab: upload, the service's files, and the credentials vault at the end.
 
+namespace {
+
+// One file as a single painted widget: a list of hundreds stays cheap to rebuild.
+class FilaArchivo : public Tocable {
+public:
+    FilaArchivo(QString nombre, QString subtitulo, std::function<void()> abrir)
+        : Tocable(std::move(abrir)), nombre_(std::move(nombre)), subtitulo_(std::move(subtitulo)),
+          imagen_(Adjunto{nombre_, {}}.esImagen())
+    {
+        ponerClase(this, "tarjeta");
+        setAccessibleName(nombre_);
+        setAccessibleDescription(subtitulo_);
+        setMinimumHeight(sizeHint().height());
+    }
+    QSize sizeHint() const override { return {240, fontMetrics().height() * 2 + 26}; }
+    QString subtitulo() const { return subtitulo_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        Tocable::paintEvent(e);
+        QPainter p(this);
+        const QColor texto = palette().color(QPalette::WindowText);
+        const QRect r = rect().adjusted(14, 8, -14, -8);
+        icono(imagen_ ? QStringLiteral("image") : QStringLiteral("description"), texto)
+            .paint(&p, QRect(r.left(), r.center().y() - 11, 22, 22));
+        icono(QStringLiteral("open_in_new"), texto).paint(&p, QRect(r.right() - 18, r.center().y() - 9, 18, 18));
+        const QRect zona = r.adjusted(34, 0, -28, 0);
+        const int alto = fontMetrics().height();
+        p.setPen(texto);
+        p.drawText(QRect(zona.left(), zona.top(), zona.width(), alto), Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(nombre_, Qt::ElideMiddle, zona.width()));
+        QFont pequena = font();
+        pequena.setPointSizeF(pequena.pointSizeF() * 0.85);
+        p.setFont(pequena);
+        QColor gris = texto;
+        gris.setAlphaF(0.7);
+        p.setPen(gris);
+        p.drawText(QRect(zona.left(), zona.top() + alto + 2, zona.width(), alto), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(pequena).elidedText(subtitulo_, Qt::ElideRight, zona.width()));
+    }
+
+private:
+    QString nombre_;
+    QString subtitulo_;
+    bool imagen_;
+};
+
+} // namespace
+
 QList<QWidget*> ServicioPagina::archivos(const Json& s, Recargar recargar)
 {
     QList<QWidget*> vistas;
@@ -28,31 +78,14 @@ QList<QWidget*> ServicioPagina::archivos(const Json& s, Recargar recargar)
     const Json& lista = json::lista(s, "archivos");
     if (lista.empty())
         vistas << new Vacio(QStringLiteral("Aún no hay archivos."), QStringLiteral("folder_open"));
-    const auto color = [](const QWidget* w) { return w->palette().color(QPalette::WindowText); };
     for (const Json& a : lista) {
         const QString nombre = json::texto(a, "nombre");
         const QString ruta = QStringLiteral("/archivos/") + rutas::segmento(json::texto(a, "id"));
-        auto* fila = new Tocable([this, ruta, nombre] {
+        auto* fila = new FilaArchivo(nombre, subtituloArchivo(a), [this, ruta, nombre] {
             if (api_)
                 lanzar(abrirFichero(this, api_.data(), ruta, nombre));
         });
         fila->setObjectName(QStringLiteral("archivo-") + json::texto(a, "id"));
-        fila->setAccessibleName(nombre);
-        ponerClase(fila, "tarjeta");
-        auto* h = new QHBoxLayout(fila);
-        h->setContentsMargins(14, 8, 14, 8);
-        const bool imagen = Adjunto{nombre, {}}.esImagen();
-        h->addWidget(new IconoVista(imagen ? QStringLiteral("image") : QStringLiteral("description"), 22, color));
-        auto* textos = new QVBoxLayout;
-        auto* titulo = new Literal(nombre);
-        titulo->setWordWrap(true);
-        textos->addWidget(titulo);
-        auto* sub = new Literal(subtituloArchivo(a));
-        sub->setObjectName(QStringLiteral("subtitulo"));
-        ponerClase(sub, "pequeno");
-        textos->addWidget(sub);
-        h->addLayout(textos, 1);
-        h->addWidget(new IconoVista(QStringLiteral("open_in_new"), 18, color));
         vistas << fila;
     }
     vistas << new CajaFuerte(api_, id_);
