@@ -1,6 +1,7 @@
 // The service page's server calls and the team's note and answer calls: method, path, body and parts.
 #include <QtTest>
 
+#include "pantallas/admin/plantillas.h"
 #include "pantallas/admin/servidor_equipo.h"
 #include "pantallas/servicio/servidor.h"
 #include "soporte.h"
@@ -35,6 +36,17 @@ TablaLlamadas casosServidorServicio()
                              [](Api& a) { return comoJson(servicio::quitarExtra(a, 7, QStringLiteral("31"))); }}},
         {"quitar, id con signos", {"POST", "/servicios/7/extras/a%2Fb/quitar", "{}", ok, "Hecho.",
                                    [](Api& a) { return comoJson(servicio::quitarExtra(a, 7, QStringLiteral("a/b"))); }}},
+        {"cancelar el previsto", {"POST", "/servicios/7/cancelar-previsto", "{}", ok, ok, [](Api& a) { return servicio::cancelarPrevisto(a, 7); }}},
+        {"fase", {"POST", "/servicios/7/fase", R"({"orden":2,"estado":"completed"})", ok, ok,
+                  [](Api& a) { return servicio::cambiarFase(a, 7, 2, QStringLiteral("completed")); }}},
+        {"mejoras", {"POST", "/servicios/7/mejoras", "{}", ok, ok, [](Api& a) { return servicio::comprarMejoras(a, 7); }}},
+        {"equipar", {"POST", "/servicios/7/equipar", "{}", ok, ok, [](Api& a) { return servicio::equipar(a, 7); }}},
+        {"opinión", {"POST", "/servicios/7/opinion", R"({"puntuacion":4})", ok, ok,
+                     [](Api& a) { return servicio::opinion(a, 7, Json{{"puntuacion", 4}}); }}},
+        {"portfolio, slug con signos", {"POST", "/portfolio/a%2Fb%3Fc%23d", R"({"visible":true})", ok, ok,
+                                        [](Api& a) { return servicio::portfolio(a, QStringLiteral("a/b?c#d"), Json{{"visible", true}}); }}},
+        {"poner plantilla", {"POST", "/servicios/7/plantilla", R"({"plantilla":"tienda"})", ok, ok,
+                             [](Api& a) { return admin::ponerPlantilla(a, 7, QStringLiteral("tienda")); }}},
         {"gente para el relevo", {"GET", "/equipo/relevos", "", personas, personas, [](Api& a) { return admin::relevosEquipo(a); }}},
         {"relevo para alguien", {"POST", "/equipo/relevos", R"({"texto":"Llamar por la tarde","para_user_id":3,"peticion_id":7})", ok,
                                  ok, [](Api& a) { return admin::guardarRelevo(a, QStringLiteral("Llamar por la tarde"), 3, 7); }}},

@@ -8,6 +8,7 @@
 #include "ayudas.h"
 #include "idioma.h"
 #include "pantallas/admin/piezas_admin.h"
+#include "rutas.h"
 #include "tema.h"
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
@@ -66,6 +67,35 @@ QCoro::Task<std::optional<QString>> elegirPlantilla(QWidget* contexto, Api* api,
     if (!v.is_string())
         co_return std::nullopt;
     co_return json::comoTexto(v);
+}
+
+QCoro::Task<Json> ponerPlantilla(Api& api, qint64 servicio, QString plantilla)
+{
+    Json cuerpo = Json::object();
+    cuerpo["plantilla"] = json::s(plantilla);
+    auto envio = api.post(QStringLiteral("/servicios/") + rutas::segmento(servicio) + QStringLiteral("/plantilla"), std::move(cuerpo));
+    co_return co_await envio;
+}
+
+QCoro::Task<bool> aplicarPlantilla(QWidget* contexto, Api* api, qint64 servicio, std::optional<QString> actual)
+{
+    QPointer<QWidget> vivo(contexto);
+    QPointer<Api> sesion(api);
+    auto eleccion = elegirPlantilla(contexto, api, actual, false);
+    const std::optional<QString> elegida = co_await eleccion;
+    if (!vivo || !sesion || !elegida || elegida->isEmpty())
+        co_return false;
+    auto escritura = ponerPlantilla(*sesion, servicio, *elegida);
+    auto envio = intentar(vivo, std::move(escritura));
+    const std::optional<Json> r = co_await envio;
+    if (!r)
+        co_return false;
+    QStringList hecho;
+    for (const Json& x : json::lista(*r, "hecho"))
+        hecho << json::comoTexto(x);
+    if (vivo)
+        avisar(vivo, QStringLiteral("Plantilla aplicada. {}"), {hecho.join(QStringLiteral(" · "))});
+    co_return true;
 }
 
 } // namespace admin

@@ -7,8 +7,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "api.h"
 #include "ayudas.h"
+#include "fechas.h"
+#include "tema.h"
+#include "widgets/comunes.h"
+#include "widgets/pagina.h"
+#include "widgets/texto.h"
 #include "pantallas/codigo/servidor.h"
 #include "tareas.h"
 
@@ -295,4 +304,75 @@ QString nombreCopia(const QString& ruta)
     if (punto > 0)
         return nombre.left(punto) + QStringLiteral("-copia") + nombre.mid(punto);
     return nombre + QStringLiteral("-copia");
+}
+
+QString HistorialWeb::dia(const std::optional<QString>& fecha, const QDate& hoy)
+{
+    const std::optional<QDateTime> cuando = fecha ? leerFecha(*fecha) : std::nullopt;
+    if (!cuando)
+        return {};
+    // Calendar days between the two local dates.
+    const qint64 dias = cuando->toLocalTime().date().daysTo(hoy);
+    if (dias == 0)
+        return t(QStringLiteral("Hoy"));
+    if (dias == 1)
+        return t(QStringLiteral("Ayer"));
+    return fechaCorta(fecha);
+}
+
+HistorialWeb::HistorialWeb(Json entradas, int maximo, bool esApp, QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("historial-web"));
+    if (!entradas.is_array())
+        entradas = Json::array();
+    auto* c = new QVBoxLayout(this);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(4);
+    const QDate hoy = QDate::currentDate();
+    int n = 0;
+    for (const Json& e : entradas) {
+        if (n++ >= maximo)
+            break;
+        const QString tipo = json::texto(e, "tipo");
+        const QString nombre = tipo == QLatin1String("nuevo")            ? QStringLiteral("add_circle_outline")
+                               : tipo == QLatin1String("quitado")        ? QStringLiteral("remove_circle_outline")
+                               : tipo == QLatin1String("actualizacion") ? QStringLiteral("cloud_download")
+                                                                         : QStringLiteral("edit");
+        auto* fila = new QWidget;
+        fila->setObjectName(QStringLiteral("cambio-%1").arg(n - 1));
+        auto* h = new QHBoxLayout(fila);
+        h->setContentsMargins(0, 4, 0, 4);
+        h->addWidget(new IconoVista(nombre, 20, [](const QWidget* w) { return w->palette().color(QPalette::WindowText); }),
+                     0, Qt::AlignTop);
+        auto* textos = new QVBoxLayout;
+        auto* titulo = new Literal(json::texto(e, "titulo"));
+        titulo->setWordWrap(true);
+        textos->addWidget(titulo);
+        QStringList partes;
+        const QString d = dia(json::textoSi(e, "fecha"), hoy);
+        if (!d.isEmpty())
+            partes << d;
+        if (const std::optional<QString> detalle = json::textoSi(e, "detalle"); detalle && !detalle->isEmpty())
+            partes << *detalle;
+        if (!partes.isEmpty()) {
+            auto* abajo = new Literal(partes.join(QStringLiteral(" · ")));
+            abajo->setWordWrap(true);
+            ponerClase(abajo, "pequeno");
+            textos->addWidget(abajo);
+        }
+        h->addLayout(textos, 1);
+        c->addWidget(fila);
+    }
+    if (static_cast<int>(entradas.size()) > maximo) {
+        auto* ver = new QPushButton(t(QStringLiteral("Ver los {}"), {QString::number(entradas.size())}));
+        ver->setObjectName(QStringLiteral("ver-historial"));
+        ponerClase(ver, "texto");
+        connect(ver, &QPushButton::clicked, this, [this, entradas, esApp] {
+            auto* pagina = new Pagina(esApp ? QStringLiteral("Cambios en tu app") : QStringLiteral("Cambios en tu web"));
+            pagina->setObjectName(QStringLiteral("HistorialWebPagina"));
+            pagina->ponerContenido(new Lista(QMargins(16, 16, 16, 16), {new HistorialWeb(entradas, 1000, esApp)}));
+            lanzar(ir(this, pagina));
+        });
+        c->addWidget(ver, 0, Qt::AlignLeft);
+    }
 }

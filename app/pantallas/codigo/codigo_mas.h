@@ -10,6 +10,8 @@
 // it ends with is shown only while that page is still on screen.
 
 #include <QCoroTask>
+#include <QDate>
+#include <QWidget>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -70,3 +72,12 @@ QString unirRuta(const QString& carpeta, const QString& nombre);
 QString carpetaDe(const QString& ruta);
 // The name proposed for a copy: "-copia" before the last extension (index-copia.php), or at the end.
 QString nombreCopia(const QString& ruta);
+
+// The client's list of changes to a web site or app: the first `maximo` entries and, when there are
+// more, "Ver los N" opening the whole list on a page of its own.
+class HistorialWeb : public QWidget {
+public:
+    HistorialWeb(Json entradas, int maximo, bool esApp, QWidget* padre = nullptr);
+    // The day label of an entry: "Hoy", "Ayer" or its short date; empty when it does not read.
+    static QString dia(const std::optional<QString>& fecha, const QDate& hoy);
+};

@@ -281,11 +281,6 @@ void ServicioPagina::elegir(int indice)
 
 QWidget* ServicioPagina::vistaDe(int indice) const { return vistas_.value(indice); }
 
-// The tabs of later work: each gets its content from the record when its time comes.
-QList<QWidget*> ServicioPagina::resumen(const Json&, Recargar) { return {}; }
-QList<QWidget*> ServicioPagina::app(const Json&, Recargar) { return {}; }
-QList<QWidget*> ServicioPagina::archivos(const Json&, Recargar) { return {}; }
-
 namespace {
 const RegistroPagina registroServicio(QStringLiteral("ServicioPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
     const std::optional<QString> pestana = json::textoSi(args, "pestana");

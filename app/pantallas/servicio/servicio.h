@@ -113,6 +113,19 @@ private:
     QCoro::Task<> cambiarTarjeta();
     // Asks for a checkout address and opens it outside.
     QCoro::Task<> abrirCobro(QCoro::Task<std::optional<QString>> pedido);
+    // The summary's own pieces and actions.
+    QWidget* previsto(const Json& servicio, const Json& previsto, Recargar recargar);
+    QWidget* packMejoras(const Json& pack);
+    QCoro::Task<> cancelarPrevisto(QString nombre, Recargar recargar);
+    QCoro::Task<> editarPresupuesto(Json servicio, Recargar recargar);
+    QCoro::Task<> cambiarFase(qint64 orden, QString estado, Recargar recargar);
+    QCoro::Task<> comprarMejoras();
+    QCoro::Task<> plantilla(std::optional<QString> actual, Recargar recargar);
+    // The plan-change sheet: the id of the request it opened, or nothing.
+    QCoro::Task<std::optional<qint64>> cambioPlan();
+    QCoro::Task<> cambiarPlan(Recargar recargar);
+    // Uploads the chosen files one after another, then reloads once.
+    QCoro::Task<> subirArchivos(Recargar recargar);
     // The proposal sheet, filled with what was prepared; nothing when dismissed.
     QCoro::Task<std::optional<PropuestaPreparada>> hojaPropuesta(PropuestaPreparada p, QStringList fases);
 
