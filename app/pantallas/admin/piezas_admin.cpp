@@ -325,7 +325,8 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const
     case Qt::DisplayRole:
         return f.titulo;
     case Qt::AccessibleTextRole:
-        return QStringList{f.titulo, f.lineas.join(QStringLiteral(". "))}.join(QStringLiteral(". "));
+        return (QStringList{f.titulo, f.lineas.join(QStringLiteral(". "))} + (f.cifra.isEmpty() ? QStringList() : QStringList{f.cifra}))
+            .join(QStringLiteral(". "));
     case IdRol:
         return f.id;
     case ClaveRol:
@@ -342,6 +343,8 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const
         return f.apagado;
     case FinalRol:
         return f.alFinal;
+    case CifraRol:
+        return f.cifra;
     default:
         return {};
     }
@@ -401,6 +404,14 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
         const QRect r(dentro.right() - 20, dentro.center().y() - 10, 20, 20);
         icono(alFinal, op.palette.color(QPalette::PlaceholderText)).paint(p, r);
         derecha = r.left() - 8;
+    }
+    if (const QString cifra = i.data(ModeloLista::CifraRol).toString(); !cifra.isEmpty()) {
+        const QFont fCifra = fuenteTema(15, QFont::Black);
+        const int w = QFontMetrics(fCifra).horizontalAdvance(cifra);
+        p->setFont(fCifra);
+        p->setPen(op.palette.color(QPalette::Text));
+        p->drawText(QRect(derecha - w, dentro.top(), w, dentro.height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, cifra);
+        derecha -= w + 10;
     }
     const int x = circulo.right() + 14;
     const int ancho = std::max(derecha - x, 40);

@@ -93,12 +93,13 @@ struct FilaLista {
     QString foto;       // a picture's address, or empty
     bool apagado = false;  // grey circle, struck-through title
     QString alFinal = QStringLiteral("chevron_right");
+    QString cifra;  // a figure in heavy type before the end icon (an amount), or empty
 };
 
 class ModeloLista : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Rol { IdRol = Qt::UserRole + 1, ClaveRol, LineasRol, IconoRol, ColorRol, FotoRol, ApagadoRol, FinalRol };
+    enum Rol { IdRol = Qt::UserRole + 1, ClaveRol, LineasRol, IconoRol, ColorRol, FotoRol, ApagadoRol, FinalRol, CifraRol };
     using QAbstractListModel::QAbstractListModel;
 
     void poner(QList<FilaLista> filas);
