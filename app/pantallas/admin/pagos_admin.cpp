@@ -236,6 +236,8 @@ AdminPagosPagina::AdminPagosPagina(Api* api, QWidget* padre) : PaginaAdmin(QStri
     desliza->setWidgetResizable(true);
     desliza->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     desliza->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // The chips take the focus themselves.
+    desliza->setFocusPolicy(Qt::NoFocus);
     auto* chips = new QWidget;
     auto* fila = new QHBoxLayout(chips);
     fila->setContentsMargins(0, 0, 0, 0);
