@@ -26,20 +26,6 @@
 
 namespace {
 
-QWidget* campoCatalogoAdmin(const QString& etiqueta, QWidget* control)
-{
-    auto* caja = new QWidget;
-    auto* col = new QVBoxLayout(caja);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
-    auto* l = new Texto(etiqueta, caja);
-    ponerClase(l, "secundario");
-    col->addWidget(l);
-    col->addWidget(control);
-    control->setAccessibleName(t(etiqueta));
-    return caja;
-}
-
 QString incluyeCatalogoAdmin(const Json& entrada)
 {
     QStringList l;
@@ -174,16 +160,16 @@ DialogoCatalogo::DialogoCatalogo(const Json& entrada, bool esPlan, QWidget* padr
 
     nombre_ = new QLineEdit(e.nombre);
     nombre_->setObjectName(QStringLiteral("admin-catalogo-nombre"));
-    col->addWidget(campoCatalogoAdmin(QStringLiteral("Nombre"), nombre_));
+    col->addWidget(admin::campo(QStringLiteral("Nombre"), nombre_));
     precio_ = new QLineEdit(e.precio);
     precio_->setObjectName(QStringLiteral("admin-catalogo-precio"));
     precio_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    col->addWidget(campoCatalogoAdmin(etiquetaPrecio(tipo_), precio_));
+    col->addWidget(admin::campo(etiquetaPrecio(tipo_), precio_));
     if (esPlan) {
         mejoras_ = new QLineEdit(e.mejoras);
         mejoras_->setObjectName(QStringLiteral("admin-catalogo-mejoras"));
         mejoras_->setInputMethodHints(Qt::ImhDigitsOnly);
-        col->addWidget(campoCatalogoAdmin(QStringLiteral("Mejoras o cambios incluidos al mes"), mejoras_));
+        col->addWidget(admin::campo(QStringLiteral("Mejoras o cambios incluidos al mes"), mejoras_));
     }
     incluye_ = new QPlainTextEdit(e.incluye);
     incluye_->setObjectName(QStringLiteral("admin-catalogo-incluye"));
@@ -191,7 +177,7 @@ DialogoCatalogo::DialogoCatalogo(const Json& entrada, bool esPlan, QWidget* padr
     incluye_->setMinimumHeight(linea * 3 + 16);
     incluye_->setMaximumHeight(linea * 8 + 16);
     incluye_->setTabChangesFocus(true);
-    col->addWidget(campoCatalogoAdmin(QStringLiteral("Qué incluye (una cosa por línea)"), incluye_));
+    col->addWidget(admin::campo(QStringLiteral("Qué incluye (una cosa por línea)"), incluye_));
     activo_ = new FilaInterruptor(QStringLiteral("Se vende"), QStringLiteral("Si lo apagas, quien ya lo tiene lo sigue teniendo."));
     activo_->interruptor()->setObjectName(QStringLiteral("admin-catalogo-activo"));
     activo_->ponerValor(e.activo);

@@ -215,7 +215,7 @@ QWidget* CodigosPagina::construir(const Json& datos)
             desactivar->setObjectName(QStringLiteral("codigo-desactivar-") + json::texto(c, "id"));
             ponerClase(desactivar, "texto");
             const Json id = json::en(c, "id");
-            connect(desactivar, &QPushButton::clicked, this, [this, id] { lanzar(escribir(admin::rutaCodigo(id), Json::object())); });
+            connect(desactivar, &QPushButton::clicked, this, [this, id] { lanzar(accionYRecargar(admin::rutaCodigo(id), Json::object())); });
             fila->addWidget(desactivar, 0, Qt::AlignVCenter);
         }
         lista->anadir(tarjeta);
@@ -234,22 +234,8 @@ QCoro::Task<> CodigosPagina::nuevo()
     const std::optional<Json> cuerpo = co_await std::move(pedido);
     if (!cuerpo || !vivo)
         co_return;
-    QCoro::Task<> escrito = vivo->escribir(QStringLiteral("/equipo/codigos"), *cuerpo);
+    QCoro::Task<bool> escrito = vivo->accionYRecargar(QStringLiteral("/equipo/codigos"), *cuerpo);
     co_await std::move(escrito);
-}
-
-QCoro::Task<> CodigosPagina::escribir(QString ruta, Json cuerpo)
-{
-    QPointer<CodigosPagina> vivo(this);
-    if (!api_)
-        co_return;
-    QCoro::Task<Json> envio = api_->post(ruta, cuerpo);
-    QCoro::Task<bool> accion = equipo_mas::_accion(this, std::move(envio));
-    const bool hecho = co_await std::move(accion);
-    if (!hecho || !vivo || !montada(vivo))
-        co_return;
-    QCoro::Task<> recarga = vivo->recargar();
-    co_await std::move(recarga);
 }
 
 static const RegistroPagina registroCodigos(QStringLiteral("CodigosPagina"),

@@ -57,5 +57,4 @@ protected:
     QWidget* construir(const Json& datos) override;
 
 private:
-    QCoro::Task<> escribir(QString ruta, Json cuerpo);
 };

@@ -149,13 +149,13 @@ QWidget* OportunidadesPagina::construir(const Json& datos)
         descartar->setObjectName(QStringLiteral("idea-descartar-") + clave);
         ponerClase(descartar, "texto");
         connect(descartar, &QPushButton::clicked, this, [this, idea] {
-            lanzar(escribir(QStringLiteral("/equipo/oportunidades/descartar"), admin::cuerpoDescartarIdea(idea)));
+            lanzar(accionYRecargar(QStringLiteral("/equipo/oportunidades/descartar"), admin::cuerpoDescartarIdea(idea)));
         });
         botones->addWidget(descartar);
         auto* mandar = new QPushButton(t(QStringLiteral("Mandar")));
         mandar->setObjectName(QStringLiteral("idea-mandar-") + clave);
         connect(mandar, &QPushButton::clicked, this, [this, idea, clave] {
-            lanzar(escribir(QStringLiteral("/equipo/oportunidades/enviar"), admin::cuerpoEnviarIdea(idea, textos_.value(clave))));
+            lanzar(accionYRecargar(QStringLiteral("/equipo/oportunidades/enviar"), admin::cuerpoEnviarIdea(idea, textos_.value(clave))));
         });
         botones->addWidget(mandar);
         col->addLayout(botones);
@@ -163,20 +163,6 @@ QWidget* OportunidadesPagina::construir(const Json& datos)
     }
     lista->columna()->addStretch(1);
     return lista;
-}
-
-QCoro::Task<> OportunidadesPagina::escribir(QString ruta, Json cuerpo)
-{
-    QPointer<OportunidadesPagina> vivo(this);
-    if (!api_)
-        co_return;
-    QCoro::Task<Json> envio = api_->post(ruta, cuerpo);
-    QCoro::Task<bool> accion = equipo_mas::_accion(this, std::move(envio));
-    const bool hecho = co_await std::move(accion);
-    if (!hecho || !vivo || !montada(vivo))
-        co_return;
-    QCoro::Task<> recarga = vivo->recargar();
-    co_await std::move(recarga);
 }
 
 // ---- Price rises
@@ -314,13 +300,8 @@ QCoro::Task<> PreciosPagina::cancelarSubida(Json id)
     const bool si = co_await std::move(pregunta);
     if (!si || !vivo || !montada(vivo) || !vivo->api_)
         co_return;
-    QCoro::Task<Json> envio = vivo->api_->post(admin::rutaSubida(id), Json::object());
-    QCoro::Task<bool> accion = equipo_mas::_accion(vivo, std::move(envio));
-    const bool hecho = co_await std::move(accion);
-    if (!hecho || !vivo || !montada(vivo))
-        co_return;
-    QCoro::Task<> recarga = vivo->recargar();
-    co_await std::move(recarga);
+    QCoro::Task<bool> escrito = vivo->accionYRecargar(admin::rutaSubida(id), Json::object());
+    co_await std::move(escrito);
 }
 
 static const RegistroPagina registroOportunidades(QStringLiteral("OportunidadesPagina"),

@@ -34,7 +34,6 @@ protected:
     QWidget* construir(const Json& datos) override;
 
 private:
-    QCoro::Task<> escribir(QString ruta, Json cuerpo);
 
     // The proposal of each idea as the user left it, across reloads.
     QHash<QString, QString> textos_;

@@ -18,12 +18,6 @@
 
 namespace {
 
-QCoro::Task<Json> leerTableroMuestras(Api* api, QString ruta)
-{
-    QCoro::Task<Json> carga = api->get(std::move(ruta));
-    co_return co_await std::move(carga);
-}
-
 QFrame* tarjetaMuestrasRiesgo(const QString& nombre)
 {
     auto* tarjeta = new QFrame;
@@ -62,7 +56,7 @@ MuestrasPagina::MuestrasPagina(Api* api, QWidget* padre) : PaginaAdmin(QStringLi
 {
     setObjectName(QStringLiteral("MuestrasPagina"));
     // The session's Api outlives its pages.
-    ponerCargador([api] { return leerTableroMuestras(api, QStringLiteral("/equipo/muestras")); });
+    ponerCargador([api] { return admin::leerTablero(api, QStringLiteral("/equipo/muestras")); });
 }
 
 QWidget* MuestrasPagina::construir(const Json& datos)
@@ -138,13 +132,9 @@ QCoro::Task<> MuestrasPagina::puntuar(Json id, QString veredicto)
     }
     if (!vivo || !montada(vivo) || !vivo->api_)
         co_return;
-    QCoro::Task<Json> envio = vivo->api_->post(QStringLiteral("/equipo/muestras/") + admin::segmentoServidor(id), admin::cuerpoVeredicto(veredicto, nota));
-    QCoro::Task<bool> accion = equipo_mas::_accion(vivo, std::move(envio));
-    const bool hecho = co_await std::move(accion);
-    if (!hecho || !vivo || !montada(vivo))
-        co_return;
-    QCoro::Task<> recarga = vivo->recargar();
-    co_await std::move(recarga);
+    QCoro::Task<bool> escrito =
+        vivo->accionYRecargar(QStringLiteral("/equipo/muestras/") + admin::segmentoServidor(id), admin::cuerpoVeredicto(veredicto, nota));
+    co_await std::move(escrito);
 }
 
 // ---- Clients at risk
@@ -153,7 +143,7 @@ RiesgoPagina::RiesgoPagina(Api* api, QWidget* padre) : PaginaAdmin(QStringLitera
 {
     setObjectName(QStringLiteral("RiesgoPagina"));
     // The session's Api outlives its pages.
-    ponerCargador([api] { return leerTableroMuestras(api, QStringLiteral("/equipo/riesgo")); });
+    ponerCargador([api] { return admin::leerTablero(api, QStringLiteral("/equipo/riesgo")); });
 }
 
 QWidget* RiesgoPagina::construir(const Json& datos)

@@ -33,20 +33,6 @@ struct FiltroPagosAdmin {
 constexpr FiltroPagosAdmin kFiltrosPagosAdmin[] = {
     {"pendiente", "Pendientes"}, {"pagado", "Cobrados"}, {"anulado", "Anulados"}, {"devuelto", "Devueltos"}, {"", "Todos"}};
 
-QWidget* campoPagoAdmin(const QString& etiqueta, QWidget* control)
-{
-    auto* caja = new QWidget;
-    auto* col = new QVBoxLayout(caja);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
-    auto* l = new Texto(etiqueta, caja);
-    ponerClase(l, "secundario");
-    col->addWidget(l);
-    col->addWidget(control);
-    control->setAccessibleName(t(etiqueta));
-    return caja;
-}
-
 QString textoFechaPagoAdmin(const Json& pago, const std::optional<QDate>& elegida)
 {
     if (elegida)
@@ -174,11 +160,11 @@ DialogoPago::DialogoPago(const Json& pago, QWidget* padre) : QDialog(padre), pag
     col->setSpacing(10);
     nombre_ = new QLineEdit(json::texto(pago, "nombre"));
     nombre_->setObjectName(QStringLiteral("admin-pago-nombre"));
-    col->addWidget(campoPagoAdmin(QStringLiteral("Concepto"), nombre_));
+    col->addWidget(campo(QStringLiteral("Concepto"), nombre_));
     importe_ = new QLineEdit(importeParaEditar(json::numero(pago, "importe").value_or(0)));
     importe_->setObjectName(QStringLiteral("admin-pago-importe"));
     importe_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    col->addWidget(campoPagoAdmin(QStringLiteral("Importe (€, IVA incluido)"), importe_));
+    col->addWidget(campo(QStringLiteral("Importe (€, IVA incluido)"), importe_));
     fecha_ = fila(QStringLiteral("admin-pago-fecha"), QStringLiteral("calendar_month"), t(QStringLiteral("Se puede pagar desde")),
                   textoFechaPagoAdmin(pago, std::nullopt), [this] { lanzar(elegirFecha()); });
     fecha_->setFocusPolicy(Qt::StrongFocus);

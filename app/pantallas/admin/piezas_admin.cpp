@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 
 #include "ayudas.h"
+#include "api.h"
 #include "pantallas/admin/admin.h"
+#include "pantallas/admin/equipo_mas.h"
 #include "fechas.h"
 #include "idioma.h"
 #include "tareas.h"
@@ -128,6 +130,20 @@ BarraBuscar::BarraBuscar(const QString& pista, QWidget* padre) : QFrame(padre)
 QString BarraBuscar::texto() const { return campo_->text(); }
 
 // ---- Rows and sheets
+
+QWidget* campo(const QString& etiqueta, QWidget* control)
+{
+    auto* caja = new QWidget;
+    auto* col = new QVBoxLayout(caja);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    auto* l = new Texto(etiqueta, caja);
+    ponerClase(l, "secundario");
+    col->addWidget(l);
+    col->addWidget(control);
+    control->setAccessibleName(t(etiqueta));
+    return caja;
+}
 
 QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
 {
@@ -536,6 +552,21 @@ QCoro::Task<> PaginaAdmin::guardarYRecargar(QString ruta, Json cuerpo, bool peli
     }
     QCoro::Task<> carga = vivo->recargar();
     co_await std::move(carga);
+}
+
+QCoro::Task<bool> PaginaAdmin::accionYRecargar(QString ruta, Json cuerpo)
+{
+    QPointer<PaginaAdmin> vivo(this);
+    if (!api_)
+        co_return false;
+    QCoro::Task<Json> envio = api_->post(ruta, std::move(cuerpo));
+    QCoro::Task<bool> accion = equipo_mas::_accion(this, std::move(envio));
+    const bool hecho = co_await std::move(accion);
+    if (!hecho || !vivo || !montada(vivo))
+        co_return hecho;
+    QCoro::Task<> carga = vivo->recargar();
+    co_await std::move(carga);
+    co_return true;
 }
 
 QCoro::Task<std::optional<Json>> PaginaAdmin::cuerpoDe(QDialog* dialogo, std::function<Json()> cuerpo)

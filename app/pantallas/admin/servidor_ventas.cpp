@@ -125,4 +125,10 @@ QCoro::Task<Json> codigos(Api& api)
     co_return r;
 }
 
+QCoro::Task<Json> leerTablero(Api* api, QString ruta)
+{
+    QCoro::Task<Json> carga = leerVentas(*api, std::move(ruta));
+    co_return co_await std::move(carga);
+}
+
 } // namespace admin

@@ -40,5 +40,7 @@ QCoro::Task<Json> catalogo(Api& api);
 QCoro::Task<Json> oportunidades(Api& api);
 QCoro::Task<Json> precios(Api& api, std::optional<double> porcentaje);
 QCoro::Task<Json> codigos(Api& api);
+// A board's one GET, as it comes.
+QCoro::Task<Json> leerTablero(Api* api, QString ruta);
 
 } // namespace admin

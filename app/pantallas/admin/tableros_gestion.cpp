@@ -23,12 +23,6 @@
 
 namespace {
 
-QCoro::Task<Json> leerTableroGestion(Api* api, QString ruta)
-{
-    QCoro::Task<Json> carga = api->get(std::move(ruta));
-    co_return co_await std::move(carga);
-}
-
 QLabel* introGestion(const QString& texto, const QString& nombre)
 {
     auto* l = new Texto(texto);
@@ -150,7 +144,7 @@ ImpagosPagina::ImpagosPagina(Api* api, QWidget* padre) : PaginaAdmin(QStringLite
 {
     setObjectName(QStringLiteral("ImpagosPagina"));
     // The session's Api outlives its pages.
-    ponerCargador([api] { return leerTableroGestion(api, QStringLiteral("/equipo/impagos")); });
+    ponerCargador([api] { return admin::leerTablero(api, QStringLiteral("/equipo/impagos")); });
 }
 
 QWidget* ImpagosPagina::construir(const Json& datos)
@@ -187,7 +181,7 @@ QWidget* ImpagosPagina::construir(const Json& datos)
         ponerClase(reanudar, "texto");
         const QString ruta = QStringLiteral("/equipo/impagos/") + admin::segmentoServidor(json::en(p, "contratacion_id"))
             + QStringLiteral("/reanudar");
-        connect(reanudar, &QPushButton::clicked, this, [this, ruta] { lanzar(escribir(ruta, Json::object())); });
+        connect(reanudar, &QPushButton::clicked, this, [this, ruta] { lanzar(accionYRecargar(ruta, Json::object())); });
         auto* fila = new QWidget;
         fila->setObjectName(QStringLiteral("pausado-") + id);
         auto* capas = new QHBoxLayout(fila);
@@ -208,23 +202,9 @@ QCoro::Task<> ImpagosPagina::pausar(Json id)
     const bool si = co_await std::move(pregunta);
     if (!si || !vivo || !montada(vivo))
         co_return;
-    QCoro::Task<> escrito = vivo->escribir(QStringLiteral("/equipo/impagos/") + admin::segmentoServidor(id) + QStringLiteral("/pausar"),
+    QCoro::Task<bool> escrito = vivo->accionYRecargar(QStringLiteral("/equipo/impagos/") + admin::segmentoServidor(id) + QStringLiteral("/pausar"),
                                            Json{{"confirmar", true}});
     co_await std::move(escrito);
-}
-
-QCoro::Task<> ImpagosPagina::escribir(QString ruta, Json cuerpo)
-{
-    QPointer<ImpagosPagina> vivo(this);
-    if (!api_)
-        co_return;
-    QCoro::Task<Json> envio = api_->post(ruta, cuerpo);
-    QCoro::Task<bool> accion = equipo_mas::_accion(this, std::move(envio));
-    const bool hecho = co_await std::move(accion);
-    if (!hecho || !vivo || !montada(vivo))
-        co_return;
-    QCoro::Task<> recarga = vivo->recargar();
-    co_await std::move(recarga);
 }
 
 // ---- Domains
@@ -233,7 +213,7 @@ DominiosPagina::DominiosPagina(Api* api, QWidget* padre) : PaginaAdmin(QStringLi
 {
     setObjectName(QStringLiteral("DominiosPagina"));
     // The session's Api outlives its pages.
-    ponerCargador([api] { return leerTableroGestion(api, QStringLiteral("/equipo/dominios")); });
+    ponerCargador([api] { return admin::leerTablero(api, QStringLiteral("/equipo/dominios")); });
 }
 
 QWidget* DominiosPagina::construir(const Json& datos)
@@ -321,13 +301,8 @@ QCoro::Task<> DominiosPagina::ponerFecha(QString dominio)
     Json cuerpo = Json::object();
     cuerpo["dominio"] = json::s(dominio);
     cuerpo["caduca"] = json::s(dia->toString(QStringLiteral("yyyy-MM-dd")));
-    QCoro::Task<Json> envio = vivo->api_->post(QStringLiteral("/equipo/dominios/apuntar"), cuerpo);
-    QCoro::Task<bool> accion = equipo_mas::_accion(vivo, std::move(envio));
-    const bool hecho = co_await std::move(accion);
-    if (!hecho || !vivo || !montada(vivo))
-        co_return;
-    QCoro::Task<> recarga = vivo->recargar();
-    co_await std::move(recarga);
+    QCoro::Task<bool> escrito = vivo->accionYRecargar(QStringLiteral("/equipo/dominios/apuntar"), cuerpo);
+    co_await std::move(escrito);
 }
 
 // ---- Service health
@@ -336,7 +311,7 @@ SaludServiciosPagina::SaludServiciosPagina(Api* api, QWidget* padre) : PaginaAdm
 {
     setObjectName(QStringLiteral("SaludServiciosPagina"));
     // The session's Api outlives its pages.
-    ponerCargador([api] { return leerTableroGestion(api, QStringLiteral("/equipo/salud")); });
+    ponerCargador([api] { return admin::leerTablero(api, QStringLiteral("/equipo/salud")); });
 }
 
 QWidget* SaludServiciosPagina::construir(const Json& datos)
@@ -394,7 +369,7 @@ MargenClientesPagina::MargenClientesPagina(Api* api, QWidget* padre) : PaginaAdm
 {
     setObjectName(QStringLiteral("MargenClientesPagina"));
     // The session's Api outlives its pages.
-    ponerCargador([api] { return leerTableroGestion(api, QStringLiteral("/equipo/margen")); });
+    ponerCargador([api] { return admin::leerTablero(api, QStringLiteral("/equipo/margen")); });
 }
 
 QWidget* MargenClientesPagina::construir(const Json& datos)

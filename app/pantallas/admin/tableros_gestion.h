@@ -34,7 +34,6 @@ protected:
 
 private:
     QCoro::Task<> pausar(Json id);
-    QCoro::Task<> escribir(QString ruta, Json cuerpo);
 };
 
 class DominiosPagina : public admin::PaginaAdmin {
