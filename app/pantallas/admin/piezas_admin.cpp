@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 
 #include "ayudas.h"
+#include "api.h"
 #include "pantallas/admin/admin.h"
+#include "pantallas/admin/equipo_mas.h"
 #include "fechas.h"
 #include "idioma.h"
 #include "tareas.h"
@@ -128,6 +130,20 @@ BarraBuscar::BarraBuscar(const QString& pista, QWidget* padre) : QFrame(padre)
 QString BarraBuscar::texto() const { return campo_->text(); }
 
 // ---- Rows and sheets
+
+QWidget* campo(const QString& etiqueta, QWidget* control)
+{
+    auto* caja = new QWidget;
+    auto* col = new QVBoxLayout(caja);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    auto* l = new Texto(etiqueta, caja);
+    ponerClase(l, "secundario");
+    col->addWidget(l);
+    col->addWidget(control);
+    control->setAccessibleName(t(etiqueta));
+    return caja;
+}
 
 QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
 {
@@ -314,7 +330,8 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const
     case Qt::DisplayRole:
         return f.titulo;
     case Qt::AccessibleTextRole:
-        return QStringList{f.titulo, f.lineas.join(QStringLiteral(". "))}.join(QStringLiteral(". "));
+        return (QStringList{f.titulo, f.lineas.join(QStringLiteral(". "))} + (f.cifra.isEmpty() ? QStringList() : QStringList{f.cifra}))
+            .join(QStringLiteral(". "));
     case IdRol:
         return f.id;
     case ClaveRol:
@@ -331,6 +348,8 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const
         return f.apagado;
     case FinalRol:
         return f.alFinal;
+    case CifraRol:
+        return f.cifra;
     default:
         return {};
     }
@@ -390,6 +409,14 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
         const QRect r(dentro.right() - 20, dentro.center().y() - 10, 20, 20);
         icono(alFinal, op.palette.color(QPalette::PlaceholderText)).paint(p, r);
         derecha = r.left() - 8;
+    }
+    if (const QString cifra = i.data(ModeloLista::CifraRol).toString(); !cifra.isEmpty()) {
+        const QFont fCifra = fuenteTema(15, QFont::Black);
+        const int w = QFontMetrics(fCifra).horizontalAdvance(cifra);
+        p->setFont(fCifra);
+        p->setPen(op.palette.color(QPalette::Text));
+        p->drawText(QRect(derecha - w, dentro.top(), w, dentro.height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, cifra);
+        derecha -= w + 10;
     }
     const int x = circulo.right() + 14;
     const int ancho = std::max(derecha - x, 40);
@@ -514,6 +541,21 @@ QCoro::Task<> PaginaAdmin::guardarYRecargar(QString ruta, Json cuerpo, bool peli
     }
     QCoro::Task<> carga = vivo->recargar();
     co_await std::move(carga);
+}
+
+QCoro::Task<bool> PaginaAdmin::accionYRecargar(QString ruta, Json cuerpo)
+{
+    QPointer<PaginaAdmin> vivo(this);
+    if (!api_)
+        co_return false;
+    QCoro::Task<Json> envio = api_->post(ruta, std::move(cuerpo));
+    QCoro::Task<bool> accion = equipo_mas::_accion(this, std::move(envio));
+    const bool hecho = co_await std::move(accion);
+    if (!hecho || !vivo || !montada(vivo))
+        co_return hecho;
+    QCoro::Task<> carga = vivo->recargar();
+    co_await std::move(carga);
+    co_return true;
 }
 
 QCoro::Task<std::optional<Json>> PaginaAdmin::cuerpoDe(QDialog* dialogo, std::function<Json()> cuerpo)

@@ -58,6 +58,8 @@ private:
 // the end; tappable when given an action. `colorIcono` invalid: the text's colour.
 Tocable* fila(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
               std::function<void()> alTocar = {}, const QString& alFinal = {}, const QColor& colorIcono = {});
+// A dialog field: its label (ours, translated) over the control, which takes it as accessible name.
+QWidget* campo(const QString& etiqueta, QWidget* control);
 // A label of ours (translated) or from outside (as it comes); plain text, wrapped.
 QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = 400);
 
@@ -92,12 +94,13 @@ struct FilaLista {
     QString foto;       // a picture's address, or empty
     bool apagado = false;  // grey circle, struck-through title
     QString alFinal = QStringLiteral("chevron_right");
+    QString cifra;  // a figure in heavy type before the end icon (an amount), or empty
 };
 
 class ModeloLista : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Rol { IdRol = Qt::UserRole + 1, ClaveRol, LineasRol, IconoRol, ColorRol, FotoRol, ApagadoRol, FinalRol };
+    enum Rol { IdRol = Qt::UserRole + 1, ClaveRol, LineasRol, IconoRol, ColorRol, FotoRol, ApagadoRol, FinalRol, CifraRol };
     using QAbstractListModel::QAbstractListModel;
 
     void poner(QList<FilaLista> filas);
@@ -156,6 +159,8 @@ public:
     // A write through the confirm-and-save handshake; after an answer the page reloads, or closes
     // with `cerrarDespues`.
     QCoro::Task<> guardarYRecargar(QString ruta, Json cuerpo, bool peligro = false, bool cerrarDespues = false);
+    // A board write through `_accion`; after a success the page reloads if still shown. Whether it went.
+    QCoro::Task<bool> accionYRecargar(QString ruta, Json cuerpo);
     // Awaits an edit dialog; its body (read through `cuerpo` while it exists) when it was accepted
     // and this page is still shown.
     QCoro::Task<std::optional<Json>> cuerpoDe(QDialog* dialogo, std::function<Json()> cuerpo);

@@ -34,21 +34,6 @@ bool rolConZonaAdmin(const std::optional<QString>& rol)
     return rol && (*rol == QLatin1String("zona") || *rol == QLatin1String("ayudante"));
 }
 
-// A box with a label over its control.
-QWidget* campoUsuarioAdmin(const QString& etiqueta, QWidget* control)
-{
-    auto* caja = new QWidget;
-    auto* col = new QVBoxLayout(caja);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
-    auto* l = new Texto(etiqueta, caja);
-    ponerClase(l, "secundario");
-    col->addWidget(l);
-    col->addWidget(control);
-    control->setAccessibleName(t(etiqueta));
-    return caja;
-}
-
 struct GrupoUsuariosAdmin {
     const char* clave;
     const char* texto;
@@ -176,7 +161,7 @@ DialogoUsuario::DialogoUsuario(const Json& pagina, QWidget* padre) : QDialog(pad
         campo->setInputMethodHints(c.pistas);
         QString* destino = c.valor;
         connect(campo, &QLineEdit::textChanged, this, [destino](const QString& v) { *destino = v; });
-        col->addWidget(campoUsuarioAdmin(QString::fromUtf8(c.etiqueta), campo));
+        col->addWidget(admin::campo(QString::fromUtf8(c.etiqueta), campo));
     }
 
     auto* rol = new QComboBox;
@@ -190,7 +175,7 @@ DialogoUsuario::DialogoUsuario(const Json& pagina, QWidget* padre) : QDialog(pad
         e_.rol = rol->itemData(i).toString();
         pintarFilas();
     });
-    filaPapel_ = campoUsuarioAdmin(QStringLiteral("Papel"), rol);
+    filaPapel_ = campo(QStringLiteral("Papel"), rol);
     col->addWidget(filaPapel_);
 
     auto* zonaElegida = new QComboBox;
@@ -208,7 +193,7 @@ DialogoUsuario::DialogoUsuario(const Json& pagina, QWidget* padre) : QDialog(pad
         if (i >= 0)
             e_.zona = zonaElegida->itemData(i).toString();
     });
-    filaZona_ = campoUsuarioAdmin(QStringLiteral("Zona"), zonaElegida);
+    filaZona_ = campo(QStringLiteral("Zona"), zonaElegida);
     col->addWidget(filaZona_);
 
     auto* empleado = new FilaInterruptor(QStringLiteral("Empleado (no ve pagos ni contrata)"));

@@ -1,0 +1,122 @@
+#include <QtTest>
+#include <QLabel>
+#include <QPushButton>
+
+#include "api.h"
+#include "idioma.h"
+#include "paginas_falsas.h"
+#include "pantalla_prueba.h"
+#include "pantallas/admin/cola_errores.h"
+#include "soporte.h"
+#include "widgets/tarjetas_web.h"
+
+// Today's queue and its openers; the error reports with an older server's 404, expansion and "Arreglado".
+class PruebaColaErrores : public QObject {
+    Q_OBJECT
+    std::unique_ptr<PantallaPrueba> p;
+    std::unique_ptr<PaginasFalsas> falsas;
+
+    int pedidas(const QByteArray& metodo, const QString& ruta) const
+    {
+        return static_cast<int>(p->servidor().recibidasDe(metodo, ruta).size());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { falsas = std::make_unique<PaginasFalsas>(QStringList{"ServicioPagina", "PeticionPagina"}); }
+    void init()
+    {
+        Idioma::poner(QStringLiteral("es"));
+        p = std::make_unique<PantallaPrueba>();
+        falsas->olvidar();
+    }
+    void cleanup()
+    {
+        p->cerrarDialogos();
+        QVERIFY(p->soltar());
+        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join(u'\n')));
+        p.reset();
+    }
+
+    void reglas()
+    {
+        QCOMPARE(admin::paginaCola(QStringLiteral("entrega")), QStringLiteral("ServicioPagina"));
+        QCOMPARE(admin::paginaCola(QStringLiteral("reunion")), QString());
+        QCOMPARE(admin::paginaCola(QStringLiteral("otra")), QStringLiteral("PeticionPagina"));
+        QCOMPARE(admin::iconoCola(QStringLiteral("otra")), QStringLiteral("radio_button_unchecked"));
+        QCOMPARE(admin::lineaCola(Json::parse(R"({"atrasado":true,"vence":"2026-11-24T09:00:00","texto":"Pili"})")), QStringLiteral("Atrasado · Pili"));
+        QCOMPARE(admin::lineaCola(Json::parse(R"({"vence":"2026-03-05T14:07:00","texto":"Pili"})")), QStringLiteral("05/03 14:07 · Pili"));
+    }
+
+    // A delivery opens the service, any other kind the request, a meeting nothing.
+    void colaAbre_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("pagina");
+        QTest::newRow("delivery") << "entrega" << "ServicioPagina";
+        QTest::newRow("sla") << "sla" << "PeticionPagina";
+        QTest::newRow("unknown kind") << "otra" << "PeticionPagina";
+        QTest::newRow("meeting") << "reunion" << QString();
+    }
+    void colaAbre()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, pagina);
+        Json item{{"tipo", json::s(tipo)}, {"id", 77}, {"titulo", "T"}, {"texto", "x"}, {"vence", "2026-11-24T09:00:00"}};
+        p->servidor().responderApi("GET", "/equipo/cola", Guion::json({{"items", Json::array({item})}}));
+        p->abrir(QStringLiteral("ColaHoyPagina"), Json::object(), PantallaPrueba::equipo());
+        const QString nombre = QStringLiteral("cola-") + tipo + QStringLiteral("-77");
+        QTRY_VERIFY(p->control(nombre));
+        auto* fila = p->control<Tocable>(nombre);
+        QCOMPARE(fila->tocable(), !pagina.isEmpty());
+        fila->tocar();
+        if (pagina.isEmpty()) {
+            QVERIFY(p->entorno().esperarCalma());
+            QVERIFY(falsas->abiertas().isEmpty());
+        } else {
+            QTRY_COMPARE(falsas->nombres(), QStringList{pagina});
+            QCOMPARE(falsas->abiertas().last().args, (Json{{"id", 77}, {"equipo", true}}));
+        }
+    }
+
+    void erroresNoDisponible()
+    {
+        p->servidor().responderApi("GET", "/equipo/errores", Guion::json({{"ok", false}}, 404));
+        p->abrir(QStringLiteral("ErroresPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("errores-no-disponible")));
+    }
+
+    void erroresFallo()
+    {
+        p->servidor().responderApi("GET", "/equipo/errores", Guion::json({{"ok", false}}, 500));
+        p->abrir(QStringLiteral("ErroresPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(pedidas("GET", "/equipo/errores") >= 1);
+        QVERIFY(p->entorno().esperarCalma());
+        QVERIFY(!p->control(QStringLiteral("errores-no-disponible")));
+        QVERIFY(!p->control(QStringLiteral("errores-vacio")));
+    }
+
+    // The expanded part is built on first opening; "Arreglado" reloads after a success.
+    void arreglado()
+    {
+        const Json informe{{"id", 41}, {"n", 7}, {"mensaje", "Null check"}, {"plataforma", "android"}, {"version", "3.4.1"}, {"pila", "#0 a\n#1 b"}};
+        p->servidor().responderApi("GET", "/equipo/errores", Guion::json({{"disponible", true}, {"errores", Json::array({informe})}}));
+        p->servidor().responderApi("POST", "/equipo/errores/41/visto", Guion::json({{"ok", true}}));
+        p->abrir(QStringLiteral("ErroresPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("error-cabeza-41")));
+        QVERIFY(!p->arriba()->findChild<QWidget*>(QStringLiteral("error-detalle-41")));
+        p->control<Tocable>(QStringLiteral("error-cabeza-41"))->tocar();
+        QTRY_VERIFY(p->control(QStringLiteral("error-pila")));
+        QVERIFY(!p->control(QStringLiteral("error-pantalla")));
+        auto* pila = p->control<QLabel>(QStringLiteral("error-pila"));
+        QCOMPARE(pila->text(), QStringLiteral("#0 a\n#1 b"));
+        QCOMPARE(pila->textFormat(), Qt::PlainText);
+        QVERIFY(pila->textInteractionFlags() & Qt::TextSelectableByMouse);
+        p->control<QPushButton>(QStringLiteral("error-arreglado-41"))->click();
+        QTRY_COMPARE(pedidas("POST", "/equipo/errores/41/visto"), 1);
+        QCOMPARE(p->servidor().recibidasDe("POST", "/equipo/errores/41/visto").first().cuerpo, QByteArray("{}"));
+        QTRY_COMPARE(pedidas("GET", "/equipo/errores"), 2);
+    }
+};
+
+QTEST_MAIN(PruebaColaErrores)
+#include "prueba_cola_errores.moc"
