@@ -36,3 +36,12 @@ std::optional<qint64> cuentaDe(const Json& args);
 
 // Opens a registered page by name over `contexto` and completes once it is closed.
 QCoro::Task<> abrirPaginaNegocio(QWidget* contexto, Api* api, QString nombre, Json args);
+
+// A multi-line field of at most `maximo` characters and `lineas` lines high, with its length counter
+// ("12/1000") under it. The field is named `nombre`; the counter "contador".
+class QPlainTextEdit;
+struct CampoLargo {
+    QWidget* vista = nullptr;
+    QPlainTextEdit* campo = nullptr;
+};
+CampoLargo campoLargo(const QString& nombre, int maximo, int lineas, const QString& ayuda = {});
