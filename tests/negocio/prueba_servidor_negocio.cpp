@@ -110,6 +110,10 @@ class PruebaServidorNegocio : public PruebaTablaLlamadas {
                             [](Api& a) { return negocio::miCliente(a, QStringLiteral("a/b")); }}},
             {"nota de mi cliente", {"POST", "/negocio/clientes/31/nota", R"({"nota":""})", kOkNegocio, "nada",
                                     [](Api& a) { return comoJson(negocio::notaMiCliente(a, QStringLiteral("31"), {})); }}},
+            {"objetivos", {"GET", "/negocio/objetivos", "", kOkNegocio, kOkNegocio, [](Api& a) { return negocio::objetivos(a); }}},
+            {"guardar objetivos",
+             {"POST", "/negocio/objetivos", R"({"mes":"2026-11","metas":{"ventas":1500,"nota":4.5}})", kOkNegocio, "nada",
+              [](Api& a) { return comoJson(negocio::guardarObjetivos(a, QStringLiteral("2026-11"), Json{{"ventas", 1500}, {"nota", 4.5}})); }}},
             {"borrar mi cliente", {"POST", "/negocio/clientes/31/borrar", "{}", kOkNegocio, "nada",
                                    [](Api& a) { return comoJson(negocio::borrarMiCliente(a, QStringLiteral("31"))); }}},
         };

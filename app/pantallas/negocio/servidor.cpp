@@ -263,4 +263,16 @@ QCoro::Task<> borrarMiCliente(Api& api, QString id)
     co_await std::move(envio);
 }
 
+QCoro::Task<Json> objetivos(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/objetivos"));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<> guardarObjetivos(Api& api, QString mes, Json metas)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/objetivos"), Json{{"mes", json::s(mes)}, {"metas", std::move(metas)}});
+    co_await std::move(envio);
+}
+
 } // namespace negocio

@@ -20,6 +20,7 @@
 //   POST /negocio/tickets/{id} {review}; /negocio/tickets/{id}/borrar; GET /negocio/tickets/{id}/archivo
 //   GET  /negocio/clientes(?q=…), /negocio/clientes.csv, /negocio/clientes/{id}
 //   POST /negocio/clientes/{id}/nota {nota};  /negocio/clientes/{id}/borrar {}
+//   GET  /negocio/objetivos;  POST /negocio/objetivos {mes, metas}
 //
 // The Api outlives every call running on it, which is why these coroutines may take it by reference.
 
@@ -97,5 +98,9 @@ QString rutaMiCliente(QString id);
 QCoro::Task<Json> miCliente(Api& api, QString id);
 QCoro::Task<> notaMiCliente(Api& api, QString id, QString nota);
 QCoro::Task<> borrarMiCliente(Api& api, QString id);
+
+QCoro::Task<Json> objetivos(Api& api);
+// {mes, metas}: the month as received, a number for every figure.
+QCoro::Task<> guardarObjetivos(Api& api, QString mes, Json metas);
 
 } // namespace negocio
