@@ -114,6 +114,9 @@ class PruebaServidorNegocio : public PruebaTablaLlamadas {
             {"guardar objetivos",
              {"POST", "/negocio/objetivos", R"({"mes":"2026-11","metas":{"ventas":1500,"nota":4.5}})", kOkNegocio, "nada",
               [](Api& a) { return comoJson(negocio::guardarObjetivos(a, QStringLiteral("2026-11"), Json{{"ventas", 1500}, {"nota", 4.5}})); }}},
+            {"promociones", {"GET", "/negocio/promociones", "", kOkNegocio, kOkNegocio, [](Api& a) { return negocio::promociones(a); }}},
+            {"parar promoción", {"POST", "/negocio/promociones/a%2Fb/parar", "{}", kOkNegocio, "nada",
+                                 [](Api& a) { return comoJson(negocio::pararPromocion(a, QStringLiteral("a/b"))); }}},
             {"borrar mi cliente", {"POST", "/negocio/clientes/31/borrar", "{}", kOkNegocio, "nada",
                                    [](Api& a) { return comoJson(negocio::borrarMiCliente(a, QStringLiteral("31"))); }}},
         };

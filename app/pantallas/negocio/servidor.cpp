@@ -275,4 +275,22 @@ QCoro::Task<> guardarObjetivos(Api& api, QString mes, Json metas)
     co_await std::move(envio);
 }
 
+QCoro::Task<Json> promociones(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/promociones"));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<> pararPromocion(Api& api, QString id)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/promociones/") + segmentoNegocio(id) + QStringLiteral("/parar"));
+    co_await std::move(envio);
+}
+
+QCoro::Task<Json> nuevaPromocion(Api& api, Json cuerpo)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/promociones"), std::move(cuerpo));
+    co_return co_await std::move(envio);
+}
+
 } // namespace negocio
