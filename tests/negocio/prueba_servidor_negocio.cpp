@@ -117,6 +117,10 @@ class PruebaServidorNegocio : public PruebaTablaLlamadas {
             {"promociones", {"GET", "/negocio/promociones", "", kOkNegocio, kOkNegocio, [](Api& a) { return negocio::promociones(a); }}},
             {"parar promoción", {"POST", "/negocio/promociones/a%2Fb/parar", "{}", kOkNegocio, "nada",
                                  [](Api& a) { return comoJson(negocio::pararPromocion(a, QStringLiteral("a/b"))); }}},
+            {"horarios especiales", {"GET", "/negocio/horarios-especiales", "", kOkNegocio, kOkNegocio,
+                                     [](Api& a) { return negocio::horariosEspeciales(a); }}},
+            {"quitar horario", {"POST", "/negocio/horarios-especiales/9/borrar", "{}", kOkNegocio, "nada",
+                                [](Api& a) { return comoJson(negocio::quitarHorarioEspecial(a, QStringLiteral("9"))); }}},
             {"borrar mi cliente", {"POST", "/negocio/clientes/31/borrar", "{}", kOkNegocio, "nada",
                                    [](Api& a) { return comoJson(negocio::borrarMiCliente(a, QStringLiteral("31"))); }}},
         };

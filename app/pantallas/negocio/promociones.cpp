@@ -60,6 +60,42 @@ QString estadoPromocion(const QString& estado)
     return {};
 }
 
+void cajasCanales(Lista* lista, const Json& canales, const QString& prefijo, QStringList* elegidos, QObject* dueno)
+{
+    for (const auto& [clave, etiqueta] : canales.items()) {
+        const QString k = json::q(clave);
+        if (!elegidos->contains(k))
+            elegidos->append(k);
+        auto* caja = new QCheckBox(t(json::comoTexto(etiqueta)));
+        caja->setObjectName(prefijo + k);
+        caja->setChecked(true);
+        QObject::connect(caja, &QCheckBox::toggled, dueno, [elegidos, k](bool si) {
+            if (si && !elegidos->contains(k))
+                elegidos->append(k);
+            else if (!si)
+                elegidos->removeAll(k);
+        });
+        lista->anadir(caja);
+    }
+}
+
+Json canalesElegidos(const Json& canales, const QStringList& elegidos)
+{
+    Json r = Json::array();
+    for (const auto& [clave, etiqueta] : canales.items())
+        if (elegidos.contains(json::q(clave)))
+            r.push_back(clave);
+    return r;
+}
+
+void avisarHecho(const QWidget* contexto, const Json& respuesta)
+{
+    if (const std::optional<QString> mensaje = textoSiHay(respuesta, "message"))
+        avisar(contexto, *mensaje);
+    else
+        avisar(contexto, QStringLiteral("Hecho."));
+}
+
 bool promocionParable(const QString& estado) { return estado == QLatin1String("activa") || estado == QLatin1String("programada"); }
 
 PromocionesPagina::PromocionesPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Promociones"), padre), api_(api)
@@ -162,8 +198,6 @@ NuevaPromocionPagina::NuevaPromocionPagina(Api* api, Json canales, QWidget* padr
     setObjectName(QStringLiteral("NuevaPromocionPagina"));
     desde_ = reloj().toLocalTime().date();
     hasta_ = desde_.addDays(14);
-    for (const auto& [clave, etiqueta] : canales_.items())
-        elegidos_ << json::q(clave);
 
     auto* lista = new Lista(QMargins(16, 12, 16, 24));
     lista->columna()->setSpacing(6);
@@ -196,19 +230,7 @@ NuevaPromocionPagina::NuevaPromocionPagina(Api* api, Json canales, QWidget* padr
     pintarFechas();
     lista->columna()->addSpacing(6);
     lista->columna()->addWidget(fechas_, 0, Qt::AlignLeft);
-    for (const auto& [clave, etiqueta] : canales_.items()) {
-        auto* caja = new QCheckBox(t(json::comoTexto(etiqueta)));
-        const QString k = json::q(clave);
-        caja->setObjectName(QStringLiteral("promo-canal-") + k);
-        caja->setChecked(true);
-        connect(caja, &QCheckBox::toggled, this, [this, k](bool si) {
-            if (si && !elegidos_.contains(k))
-                elegidos_ << k;
-            else if (!si)
-                elegidos_.removeAll(k);
-        });
-        lista->anadir(caja);
-    }
+    cajasCanales(lista, canales_, QStringLiteral("promo-canal-"), &elegidos_, this);
     auto* lanzar = new BotonEspera(QStringLiteral("Lanzar la promoción"), [this] { return this->lanzar(); });
     lanzar->setObjectName(QStringLiteral("promo-lanzar"));
     lista->columna()->addSpacing(8);
@@ -247,21 +269,14 @@ QCoro::Task<> NuevaPromocionPagina::lanzar()
     }
     if (!api_)
         co_return;
-    // The outlets in the form's order.
-    Json canales = Json::array();
-    for (const auto& [clave, etiqueta] : canales_.items())
-        if (elegidos_.contains(json::q(clave)))
-            canales.push_back(clave);
+    Json canales = canalesElegidos(canales_, elegidos_);
     Json cuerpo{{"titulo", json::s(titulo)},     {"texto", json::s(texto)},     {"condiciones", json::s(condiciones_->text().trimmed())},
                 {"desde", json::s(fechaIso(desde_))}, {"hasta", json::s(fechaIso(hasta_))}, {"canales", std::move(canales)}};
     QCoro::Task<std::optional<Json>> hecho = intentar(this, negocio::nuevaPromocion(*api_, std::move(cuerpo)));
     const std::optional<Json> r = co_await std::move(hecho);
     if (!r || !montada(vivo))
         co_return;
-    if (const std::optional<QString> mensaje = textoSiHay(*r, "message"))
-        avisar(vivo, *mensaje);
-    else
-        avisar(vivo, QStringLiteral("Hecho."));
+    avisarHecho(vivo, *r);
     vivo->cerrar(true);
 }
 

@@ -24,6 +24,16 @@ QString fechaIso(QDate dia);
 QString estadoPromocion(const QString& estado);
 bool promocionParable(const QString& estado);
 
+class Lista;
+// One tick box per outlet of `canales`, in its order, named `prefijo` and the key, all ticked; `elegidos`
+// (owned by `dueno`) follows them.
+void cajasCanales(Lista* lista, const Json& canales, const QString& prefijo, QStringList* elegidos, QObject* dueno);
+// The ticked outlet keys in the map's order.
+Json canalesElegidos(const Json& canales, const QStringList& elegidos);
+
+// The answer's `message`, or "Hecho.".
+void avisarHecho(const QWidget* contexto, const Json& respuesta);
+
 class PromocionesPagina : public Pagina {
     Q_OBJECT
 public:

@@ -293,4 +293,22 @@ QCoro::Task<Json> nuevaPromocion(Api& api, Json cuerpo)
     co_return co_await std::move(envio);
 }
 
+QCoro::Task<Json> horariosEspeciales(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/horarios-especiales"));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<> quitarHorarioEspecial(Api& api, QString id)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/horarios-especiales/") + segmentoNegocio(id) + QStringLiteral("/borrar"));
+    co_await std::move(envio);
+}
+
+QCoro::Task<Json> nuevoHorarioEspecial(Api& api, Json cuerpo)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/horarios-especiales"), std::move(cuerpo));
+    co_return co_await std::move(envio);
+}
+
 } // namespace negocio

@@ -21,6 +21,7 @@
 //   GET  /negocio/clientes(?q=…), /negocio/clientes.csv, /negocio/clientes/{id}
 //   POST /negocio/clientes/{id}/nota {nota};  /negocio/clientes/{id}/borrar {}
 //   GET  /negocio/objetivos;  POST /negocio/objetivos {mes, metas}
+//   GET  /negocio/horarios-especiales;  POST the same path {…};  POST …/{id}/borrar
 //   GET  /negocio/promociones;  POST /negocio/promociones {…};  POST /negocio/promociones/{id}/parar
 //
 // The Api outlives every call running on it, which is why these coroutines may take it by reference.
@@ -108,5 +109,9 @@ QCoro::Task<Json> promociones(Api& api);
 QCoro::Task<> pararPromocion(Api& api, QString id);
 // The body in its order: titulo, texto, condiciones, desde, hasta, canales.
 QCoro::Task<Json> nuevaPromocion(Api& api, Json cuerpo);
+
+QCoro::Task<Json> horariosEspeciales(Api& api);
+QCoro::Task<> quitarHorarioEspecial(Api& api, QString id);
+QCoro::Task<Json> nuevoHorarioEspecial(Api& api, Json cuerpo);
 
 } // namespace negocio
