@@ -24,14 +24,6 @@
 
 namespace {
 
-QCoro::Task<Json> leerAgendaNegocio(QPointer<Api> api, QDate desde)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
-    QCoro::Task<Json> carga = negocio::agenda(*api, desde);
-    co_return co_await std::move(carga);
-}
-
 // Headings in bold; entries with the kind's icon, the title and the subtitle under it.
 class DelegadoAgenda : public QStyledItemDelegate {
 public:
@@ -232,7 +224,7 @@ void AgendaNegocioPagina::cargar()
         delete cargador_.data();
     QPointer<Api> a = api_;
     const QDate desde = desde_;
-    cargador_ = new Cargador([a, desde] { return leerAgendaNegocio(a, desde); },
+    cargador_ = new Cargador([a, desde] { return conSesionNegocio(a, [desde](Api& x) { return negocio::agenda(x, desde); }); },
                              [this](Cargador*, const Json& datos) { return construir(datos); });
     cargador_->setObjectName(QStringLiteral("agenda-lista"));
     zona_->addWidget(cargador_);

@@ -24,18 +24,6 @@
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
 
-namespace {
-
-QCoro::Task<Json> leerHorariosEspeciales(QPointer<Api> api)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
-    QCoro::Task<Json> carga = negocio::horariosEspeciales(*api);
-    co_return co_await std::move(carga);
-}
-
-} // namespace
-
 QString textoHora(QTime hora) { return hora.toString(QStringLiteral("HH:mm")); }
 
 Json cuerpoHorario(QDate desde, QDate hasta, const QString& tipo, QTime abre, QTime cierra, const QString& motivo, Json canales)
@@ -55,7 +43,7 @@ HorariosEspecialesPagina::HorariosEspecialesPagina(Api* api, QWidget* padre)
     auto* capas = new QVBoxLayout(contenido());
     capas->setContentsMargins(0, 0, 0, 0);
     QPointer<Api> a = api_;
-    cargador_ = new Cargador([a] { return leerHorariosEspeciales(a); },
+    cargador_ = new Cargador([a] { return conSesionNegocio(a, [](Api& x) { return negocio::horariosEspeciales(x); }); },
                              [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
     capas->addWidget(cargador_);
 }

@@ -27,22 +27,6 @@
 
 namespace {
 
-QCoro::Task<Json> leerMisClientes(QPointer<Api> api, QString buscar)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
-    QCoro::Task<Json> carga = negocio::misClientes(*api, std::move(buscar));
-    co_return co_await std::move(carga);
-}
-
-QCoro::Task<Json> leerMiCliente(QPointer<Api> api, QString id)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
-    QCoro::Task<Json> carga = negocio::miCliente(*api, std::move(id));
-    co_return co_await std::move(carga);
-}
-
 QCoro::Task<> abrirCsvMisClientes(QPointer<Api> api)
 {
     if (!api)
@@ -163,7 +147,7 @@ void MisClientesPagina::cargar()
         delete cargador_.data();
     QPointer<Api> a = api_;
     const QString buscar = buscar_;
-    cargador_ = new Cargador([a, buscar] { return leerMisClientes(a, buscar); },
+    cargador_ = new Cargador([a, buscar] { return conSesionNegocio(a, [buscar](Api& x) { return negocio::misClientes(x, buscar); }); },
                              [this](Cargador*, const Json& datos) { return construir(datos); });
     cargador_->setObjectName(QStringLiteral("clientes-lista"));
     zona_->addWidget(cargador_);
@@ -264,7 +248,7 @@ MiClientePagina::MiClientePagina(Api* api, QString id, bool empleado, QWidget* p
     capas->setContentsMargins(0, 0, 0, 0);
     QPointer<Api> a = api_;
     const QString clave = id_;
-    cargador_ = new Cargador([a, clave] { return leerMiCliente(a, clave); },
+    cargador_ = new Cargador([a, clave] { return conSesionNegocio(a, [clave](Api& x) { return negocio::miCliente(x, clave); }); },
                              [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
     capas->addWidget(cargador_);
 }

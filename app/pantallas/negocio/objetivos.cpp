@@ -22,14 +22,6 @@
 
 namespace {
 
-QCoro::Task<Json> leerObjetivosNegocio(QPointer<Api> api)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
-    QCoro::Task<Json> carga = negocio::objetivos(*api);
-    co_return co_await std::move(carga);
-}
-
 bool enteroObjetivo(double v) { return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15; }
 
 } // namespace
@@ -115,7 +107,7 @@ ObjetivosPagina::ObjetivosPagina(Api* api, QWidget* padre) : Pagina(QStringLiter
     auto* capas = new QVBoxLayout(contenido());
     capas->setContentsMargins(0, 0, 0, 0);
     QPointer<Api> a = api_;
-    cargador_ = new Cargador([a] { return leerObjetivosNegocio(a); },
+    cargador_ = new Cargador([a] { return conSesionNegocio(a, [](Api& x) { return negocio::objetivos(x); }); },
                              [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
     capas->addWidget(cargador_);
 }

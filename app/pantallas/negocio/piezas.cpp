@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "api.h"
 #include "ayudas.h"
@@ -118,4 +119,12 @@ CampoLargo campoLargo(const QString& nombre, int maximo, int lineas, const QStri
     columna->addWidget(campo);
     columna->addWidget(contador);
     return {vista, campo};
+}
+
+QCoro::Task<Json> conSesionNegocio(QPointer<Api> api, std::function<QCoro::Task<Json>(Api&)> paso)
+{
+    if (!api)
+        throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
+    QCoro::Task<Json> tarea = paso(*api);
+    co_return co_await std::move(tarea);
 }

@@ -3,6 +3,7 @@
 
 #include <QCoroTask>
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -45,3 +46,6 @@ struct CampoLargo {
     QPlainTextEdit* campo = nullptr;
 };
 CampoLargo campoLargo(const QString& nombre, int maximo, int lineas, const QString& ayuda = {});
+
+// A load or a write on the page's session: `paso` runs on it; a session already gone fails the task.
+QCoro::Task<Json> conSesionNegocio(QPointer<Api> api, std::function<QCoro::Task<Json>(Api&)> paso);

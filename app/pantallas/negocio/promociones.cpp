@@ -23,18 +23,6 @@
 #include "widgets/rango_dias.h"
 #include "widgets/texto.h"
 
-namespace {
-
-QCoro::Task<Json> leerPromocionesNegocio(QPointer<Api> api)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
-    QCoro::Task<Json> carga = negocio::promociones(*api);
-    co_return co_await std::move(carga);
-}
-
-} // namespace
-
 QString etiquetaDia(QDate dia) { return dia.isValid() ? dia.toString(QStringLiteral("dd/MM")) : QString(); }
 
 QString etiquetaDia(const std::optional<QString>& fecha)
@@ -104,7 +92,7 @@ PromocionesPagina::PromocionesPagina(Api* api, QWidget* padre) : Pagina(QStringL
     auto* capas = new QVBoxLayout(contenido());
     capas->setContentsMargins(0, 0, 0, 0);
     QPointer<Api> a = api_;
-    cargador_ = new Cargador([a] { return leerPromocionesNegocio(a); },
+    cargador_ = new Cargador([a] { return conSesionNegocio(a, [](Api& x) { return negocio::promociones(x); }); },
                              [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
     capas->addWidget(cargador_);
 }

@@ -27,22 +27,6 @@
 
 namespace {
 
-QCoro::Task<Json> leerTicketsNegocio(QPointer<Api> api, std::optional<QString> periodo)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
-    QCoro::Task<Json> carga = negocio::tickets(*api, std::move(periodo));
-    co_return co_await std::move(carga);
-}
-
-QCoro::Task<Json> subirTicketNegocio(QPointer<Api> api, Adjunto archivo)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
-    QCoro::Task<Json> envio = negocio::subirTicket(*api, std::move(archivo));
-    co_return co_await std::move(envio);
-}
-
 struct CampoTicket {
     const char* clave;
     const char* etiqueta;
@@ -150,7 +134,7 @@ void TicketsPagina::cargar()
         delete cargador_.data();
     QPointer<Api> a = api_;
     const std::optional<QString> periodo = periodo_;
-    cargador_ = new Cargador([a, periodo] { return leerTicketsNegocio(a, periodo); },
+    cargador_ = new Cargador([a, periodo] { return conSesionNegocio(a, [periodo](Api& x) { return negocio::tickets(x, periodo); }); },
                              [this](Cargador*, const Json& datos) { return construir(datos); });
     cargador_->setObjectName(QStringLiteral("tickets-lista"));
     zona_->addWidget(cargador_);
@@ -267,7 +251,7 @@ QCoro::Task<> TicketsPagina::subir()
         co_return;
     // Only the first file goes.
     QCoro::Task<std::optional<Json>> hecho =
-        intentar(vivo, subirTicketNegocio(vivo->api_, archivos.first()), QStringLiteral("Subido: lo estamos leyendo."));
+        intentar(vivo, conSesionNegocio(vivo->api_, [archivo = archivos.first()](Api& x) { return negocio::subirTicket(x, archivo); }), QStringLiteral("Subido: lo estamos leyendo."));
     const std::optional<Json> r = co_await std::move(hecho);
     if (!r || !montada(vivo) || !vivo->cargador_)
         co_return;
