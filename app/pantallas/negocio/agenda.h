@@ -5,15 +5,15 @@
 
 #include <QAbstractListModel>
 #include <QDate>
+#include <QListView>
 #include <QPointer>
 #include <optional>
 
 #include "json.h"
+#include "widgets/cargador.h"
 #include "widgets/pagina.h"
 
 class Api;
-class Cargador;
-class QListView;
 class QVBoxLayout;
 
 struct EntradaAgenda {

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "json.h"
+#include "widgets/cargador.h"
 #include "widgets/pagina.h"
 
 class Api;
-class Cargador;
 class QLineEdit;
 class QTimer;
 class QVBoxLayout;
