@@ -311,4 +311,10 @@ QCoro::Task<Json> nuevoHorarioEspecial(Api& api, Json cuerpo)
     co_return co_await std::move(envio);
 }
 
+QCoro::Task<> leerResenas(Api& api)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/resenas"));
+    co_await std::move(envio);
+}
+
 } // namespace negocio

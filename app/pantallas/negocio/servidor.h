@@ -114,4 +114,7 @@ QCoro::Task<Json> horariosEspeciales(Api& api);
 QCoro::Task<> quitarHorarioEspecial(Api& api, QString id);
 QCoro::Task<Json> nuevoHorarioEspecial(Api& api, Json cuerpo);
 
+// Reads the Google reviews now: {}.
+QCoro::Task<> leerResenas(Api& api);
+
 } // namespace negocio
