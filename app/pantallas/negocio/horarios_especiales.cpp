@@ -124,13 +124,8 @@ QCoro::Task<> HorariosEspecialesPagina::quitar(QString id)
 
 QCoro::Task<> HorariosEspecialesPagina::nuevo(Json canales)
 {
-    QPointer<HorariosEspecialesPagina> vivo(this);
-    QCoro::Task<Json> abierta = ir(this, new NuevoHorarioPagina(api_, std::move(canales)));
-    const Json r = co_await std::move(abierta);
-    if (!(r.is_boolean() && r.get<bool>()) || !montada(vivo))
-        co_return;
-    QCoro::Task<> recarga = vivo->cargador_->recargar();
-    co_await std::move(recarga);
+    QCoro::Task<> abierta = irYRecargar(this, new NuevoHorarioPagina(api_, std::move(canales)), cargador_);
+    co_await std::move(abierta);
 }
 
 NuevoHorarioPagina::NuevoHorarioPagina(Api* api, Json canales, QWidget* padre)

@@ -231,13 +231,8 @@ QCoro::Task<> MisClientesPagina::exportar()
 
 QCoro::Task<> MisClientesPagina::abrir(QString id)
 {
-    QPointer<MisClientesPagina> vivo(this);
-    QCoro::Task<Json> abierta = ir(this, new MiClientePagina(api_, id, empleado_));
-    const Json r = co_await std::move(abierta);
-    if (!(r.is_boolean() && r.get<bool>()) || !montada(vivo) || !vivo->cargador_)
-        co_return;
-    QCoro::Task<> recarga = vivo->cargador_->recargar();
-    co_await std::move(recarga);
+    QCoro::Task<> abierta = irYRecargar(this, new MiClientePagina(api_, id, empleado_), cargador_);
+    co_await std::move(abierta);
 }
 
 MiClientePagina::MiClientePagina(Api* api, QString id, bool empleado, QWidget* padre)

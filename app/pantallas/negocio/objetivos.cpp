@@ -183,15 +183,10 @@ QWidget* ObjetivosPagina::tarjeta(const Json& o)
 
 QCoro::Task<> ObjetivosPagina::metas(Json datos)
 {
-    QPointer<ObjetivosPagina> vivo(this);
     const Json& mes = json::en(datos, "mes");
     auto* form = new MetasPagina(api_, json::comoTexto(mes), json::lista(datos, "metricas"), json::lista(datos, "objetivos"));
-    QCoro::Task<Json> abierta = ir(this, form);
-    const Json r = co_await std::move(abierta);
-    if (!(r.is_boolean() && r.get<bool>()) || !montada(vivo))
-        co_return;
-    QCoro::Task<> recarga = vivo->cargador_->recargar();
-    co_await std::move(recarga);
+    QCoro::Task<> abierta = irYRecargar(this, form, cargador_);
+    co_await std::move(abierta);
 }
 
 MetasPagina::MetasPagina(Api* api, QString mes, Json metricas, Json objetivos, QWidget* padre)

@@ -11,6 +11,7 @@
 #include "ayudas.h"
 #include "paginas.h"
 #include "tema.h"
+#include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -127,4 +128,15 @@ QCoro::Task<Json> conSesionNegocio(QPointer<Api> api, std::function<QCoro::Task<
         throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
     QCoro::Task<Json> tarea = paso(*api);
     co_return co_await std::move(tarea);
+}
+
+QCoro::Task<> irYRecargar(QWidget* contexto, Pagina* pagina, QPointer<Cargador> cargador)
+{
+    QPointer<QWidget> vivo(contexto);
+    QCoro::Task<Json> abierta = ir(contexto, pagina);
+    const Json r = co_await std::move(abierta);
+    if (!(r.is_boolean() && r.get<bool>()) || !montada(vivo) || !cargador)
+        co_return;
+    QCoro::Task<> recarga = cargador->recargar();
+    co_await std::move(recarga);
 }

@@ -49,3 +49,8 @@ CampoLargo campoLargo(const QString& nombre, int maximo, int lineas, const QStri
 
 // A load or a write on the page's session: `paso` runs on it; a session already gone fails the task.
 QCoro::Task<Json> conSesionNegocio(QPointer<Api> api, std::function<QCoro::Task<Json>(Api&)> paso);
+
+// Pushes `pagina` over `contexto`; when it closes with true and the view is still shown, `cargador`
+// reloads, and this completes after that reload.
+class Cargador;
+QCoro::Task<> irYRecargar(QWidget* contexto, Pagina* pagina, QPointer<Cargador> cargador);

@@ -171,13 +171,8 @@ QCoro::Task<> PromocionesPagina::parar(QString id)
 
 QCoro::Task<> PromocionesPagina::nueva(Json canales)
 {
-    QPointer<PromocionesPagina> vivo(this);
-    QCoro::Task<Json> abierta = ir(this, new NuevaPromocionPagina(api_, std::move(canales)));
-    const Json r = co_await std::move(abierta);
-    if (!(r.is_boolean() && r.get<bool>()) || !montada(vivo))
-        co_return;
-    QCoro::Task<> recarga = vivo->cargador_->recargar();
-    co_await std::move(recarga);
+    QCoro::Task<> abierta = irYRecargar(this, new NuevaPromocionPagina(api_, std::move(canales)), cargador_);
+    co_await std::move(abierta);
 }
 
 NuevaPromocionPagina::NuevaPromocionPagina(Api* api, Json canales, QWidget* padre)

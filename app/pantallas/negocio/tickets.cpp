@@ -262,13 +262,8 @@ QCoro::Task<> TicketsPagina::subir()
 
 QCoro::Task<> TicketsPagina::abrir(Json ticket)
 {
-    QPointer<TicketsPagina> vivo(this);
-    QCoro::Task<Json> abierta = ir(this, new TicketPagina(api_, std::move(ticket)));
-    const Json r = co_await std::move(abierta);
-    if (!(r.is_boolean() && r.get<bool>()) || !montada(vivo) || !vivo->cargador_)
-        co_return;
-    QCoro::Task<> recarga = vivo->cargador_->recargar();
-    co_await std::move(recarga);
+    QCoro::Task<> abierta = irYRecargar(this, new TicketPagina(api_, std::move(ticket)), cargador_);
+    co_await std::move(abierta);
 }
 
 TicketPagina::TicketPagina(Api* api, Json ticket, QWidget* padre) : Pagina({}, padre), api_(api), ticket_(std::move(ticket))
