@@ -154,7 +154,12 @@ QWidget* NegocioPagina::construir(const Json& datos)
         Cargador* cargador = cargador_;
         lista->anadir(new ResenasGoogle(api_, *resenas, !cuenta_, [cargador] { return cargador->recargar(); }));
     }
-    // The "my area" card (when `disponible`) goes here, with the tool that builds it.
+    if (disponible) {
+        // Kept across the hub's reloads: it loads once per card.
+        if (!zona_)
+            zona_ = new TuZona(api_, cuenta_);
+        lista->anadir(zona_);
+    }
     lista->anadir(new Titulo(QStringLiteral("Herramientas")));
     anadirFilas(lista, datos);
     if (!disponible) {

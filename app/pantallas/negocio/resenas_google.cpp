@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -14,6 +15,7 @@
 #include "tema.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
+#include "widgets/hoja.h"
 #include "widgets/texto.h"
 
 QString notaResenas(const Json& nota)
@@ -201,4 +203,181 @@ QCoro::Task<> ResenasGoogle::leer(QString hecho)
     // The hub builds this card again; the reload outlives it.
     QCoro::Task<> recarga = vivo->recargar_();
     co_await std::move(recarga);
+}
+
+QString rutaZona(std::optional<qint64> cuenta, const std::optional<QString>& sector)
+{
+    QStringList partes;
+    if (cuenta)
+        partes << QStringLiteral("cuenta=") + QString::number(*cuenta);
+    if (sector)
+        partes << QStringLiteral("sector=") + QString::fromLatin1(QUrl::toPercentEncoding(*sector));
+    return QStringLiteral("/negocio/zona?") + partes.join(u'&');
+}
+
+QString sectorVisible(const QString& sector) { return sector.isEmpty() ? sector : sector.left(1).toUpper() + sector.mid(1); }
+
+TuZona::TuZona(Api* api, std::optional<qint64> cuenta, QWidget* padre) : QWidget(padre), api_(api), cuenta_(cuenta)
+{
+    setObjectName(QStringLiteral("negocio-zona"));
+    columna_ = new QVBoxLayout(this);
+    columna_->setContentsMargins(0, 0, 0, 0);
+    columna_->setSpacing(8);
+    hide();
+    lanzar(cargar(std::nullopt));
+}
+
+void TuZona::vaciar()
+{
+    while (QLayoutItem* item = columna_->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+}
+
+QCoro::Task<> TuZona::cargar(std::optional<QString> sector)
+{
+    QPointer<TuZona> vivo(this);
+    const int vez = ++vez_;
+    std::optional<Json> r;
+    try {
+        const QString ruta = rutaZona(cuenta_, sector);
+        QCoro::Task<Json> carga = conSesionNegocio(api_, [ruta](Api& a) { return a.get(ruta); });
+        r = co_await std::move(carga);
+    } catch (...) {
+        // Silent: the rest of the hub goes on.
+    }
+    if (!vivo || vivo->vez_ != vez)
+        co_return;
+    if (!r || !json::verdad(*r, "ok")) {
+        vivo->vaciar();
+        vivo->hide();
+        co_return;
+    }
+    vivo->construir(*r);
+}
+
+void TuZona::construir(const Json& datos)
+{
+    vaciar();
+    columna_->addWidget(new Titulo(QStringLiteral("Tu zona")));
+    if (json::verdad(datos, "sin_sector") || json::verdad(datos, "pocos"))
+        construirPregunta(datos);
+    else
+        construirComparacion(datos);
+    show();
+}
+
+void TuZona::construirComparacion(const Json& datos)
+{
+    auto* linea = new Texto;
+    const Json& radio = json::en(datos, "radio_km");
+    const QStringList datosLinea{json::texto(datos, "total"), json::texto(datos, "sector")};
+    if (radio.is_number())
+        linea->ponerTexto(QStringLiteral("{} negocios de «{}» a menos de {} km, según Google Maps."), datosLinea + QStringList{json::comoTexto(radio)});
+    else if (const std::optional<QString> ciudad = textoSiHay(datos, "ciudad"))
+        linea->ponerTexto(QStringLiteral("{} negocios de «{}» en {}, según Google Maps."), datosLinea + QStringList{*ciudad});
+    else
+        linea->ponerTexto(QStringLiteral("{} negocios de «{}» en tu ciudad, según Google Maps."), datosLinea);
+    linea->setObjectName(QStringLiteral("zona-linea"));
+    linea->setWordWrap(true);
+    columna_->addWidget(linea);
+
+    auto nota = [](const Json& v) { return conComa(QString::number(v.get<double>(), 'f', 1)); };
+    const Json& yo = json::en(datos, "yo");
+    QList<QWidget*> cifras;
+    cifras << new Cifra(QStringLiteral("Tienen web"), json::texto(datos, "con_web_pct") + QStringLiteral(" %"),
+                        t(QStringLiteral("{} % buena"), {json::texto(datos, "web_buena_pct")}));
+    const Json& media = json::en(datos, "nota_media");
+    const Json& miNota = json::en(yo, "nota");
+    cifras << new Cifra(QStringLiteral("Nota media"), media.is_number() ? QStringLiteral("★ ") + nota(media) : QStringLiteral("—"),
+                        miNota.is_number() ? t(QStringLiteral("la tuya: {}"), {nota(miNota)}) : QString());
+    const Json& mediana = json::en(datos, "resenas_mediana");
+    const Json& misResenas = json::en(yo, "resenas");
+    cifras << new Cifra(QStringLiteral("Reseñas (mitad)"), mediana.is_null() ? QStringLiteral("—") : json::comoTexto(mediana),
+                        misResenas.is_null() ? QString() : t(QStringLiteral("tú: {}"), {json::comoTexto(misResenas)}));
+    const Json& mas = json::en(datos, "mas_resenas_que_pct");
+    if (!mas.is_null())
+        cifras << new Cifra(QStringLiteral("Tienes más reseñas que"), json::comoTexto(mas) + QStringLiteral(" %"), QStringLiteral("de tu zona"));
+    auto* rejilla = new Rejilla(cifras);
+    rejilla->setObjectName(QStringLiteral("zona-cifras"));
+    columna_->addWidget(rejilla);
+
+    if (const std::optional<QString> consejo = json::textoSi(datos, "consejo")) {
+        auto* tarjeta = new QFrame;
+        tarjeta->setObjectName(QStringLiteral("zona-consejo"));
+        ponerClase(tarjeta, "tarjeta");
+        tarjeta->setAutoFillBackground(true);
+        QPalette p = tarjeta->palette();
+        p.setColor(QPalette::Window, tintada(tarjeta, QColor(Colores::azul)));
+        tarjeta->setPalette(p);
+        auto* fila = new QHBoxLayout(tarjeta);
+        fila->setContentsMargins(14, 10, 14, 10);
+        fila->addWidget(new IconoVista(QStringLiteral("lightbulb"), 22, [](const QWidget* w) { return tinta(w, QColor(Colores::ambar)); }, tarjeta),
+                        0, Qt::AlignTop);
+        fila->addWidget(rotuloNegocio(*consejo, true, 13), 1);
+        columna_->addWidget(tarjeta);
+    }
+    const Json& sectores = json::lista(datos, "sectores");
+    if (!cuenta_ && !sectores.empty()) {
+        auto* otro = botonNegocio(QStringLiteral("zona-otro-sector"), QStringLiteral("No es mi sector"), {}, "texto");
+        connect(otro, &QPushButton::clicked, this, [this, sectores] { lanzar(elegir(sectores)); });
+        columna_->addWidget(otro, 0, Qt::AlignLeft);
+    }
+}
+
+void TuZona::construirPregunta(const Json& datos)
+{
+    auto* tarjeta = new QFrame;
+    tarjeta->setObjectName(QStringLiteral("zona-pregunta"));
+    ponerClase(tarjeta, "tarjeta");
+    auto* fila = new QHBoxLayout(tarjeta);
+    fila->setContentsMargins(14, 12, 14, 12);
+    fila->setSpacing(12);
+    fila->addWidget(new IconoVista(QStringLiteral("storefront"), 24, [](const QWidget* w) { return w->palette().color(QPalette::Highlight); }, tarjeta),
+                    0, Qt::AlignTop);
+    auto* textos = new QVBoxLayout;
+    QLabel* titulo = rotuloNegocio(json::verdad(datos, "pocos") ? QStringLiteral("Aún tenemos pocos negocios como el tuyo en tu zona")
+                                                                 : QStringLiteral("Dinos a qué se dedica tu negocio"),
+                                   true, 15, QFont::DemiBold);
+    titulo->setObjectName(QStringLiteral("titulo"));
+    textos->addWidget(titulo);
+    QLabel* sub = rotuloNegocio(QStringLiteral("Así te comparamos con los de tu sector que tienes cerca."), true, 13);
+    ponerClase(sub, "secundario");
+    textos->addWidget(sub);
+    fila->addLayout(textos, 1);
+    const Json& sectores = json::lista(datos, "sectores");
+    if (!sectores.empty()) {
+        auto* elegirBoton = botonNegocio(QStringLiteral("zona-elegir"), QStringLiteral("Elegir"), {}, "texto");
+        connect(elegirBoton, &QPushButton::clicked, this, [this, sectores] { lanzar(elegir(sectores)); });
+        fila->addWidget(elegirBoton, 0, Qt::AlignVCenter);
+    }
+    columna_->addWidget(tarjeta);
+}
+
+QCoro::Task<> TuZona::elegir(Json sectores)
+{
+    QPointer<TuZona> vivo(this);
+    auto* hoja = new Hoja(this);
+    hoja->setObjectName(QStringLiteral("zona-sectores"));
+    if (const QWidget* ventana = window())
+        hoja->setMinimumHeight(ventana->height() * 7 / 10);
+    hoja->cuerpo()->addWidget(rotuloNegocio(QStringLiteral("¿A qué se dedica tu negocio?"), true, 16, QFont::Bold));
+    auto* lista = new Lista(QMargins(0, 8, 0, 8));
+    for (const Json& s : sectores) {
+        const QString sector = json::comoTexto(s);
+        auto* b = new QPushButton(sectorVisible(sector));
+        b->setObjectName(QStringLiteral("sector-") + sector);
+        ponerClase(b, "texto");
+        connect(b, &QPushButton::clicked, hoja, [hoja, sector] { hoja->terminar(json::s(sector)); });
+        lista->anadir(b);
+    }
+    hoja->cuerpo()->addWidget(lista, 1);
+    QCoro::Task<Json> mostrada = hoja->mostrar();
+    const Json elegido = co_await std::move(mostrada);
+    if (!elegido.is_string() || !montada(vivo))
+        co_return;
+    QCoro::Task<> carga = vivo->cargar(json::comoTexto(elegido));
+    co_await std::move(carga);
 }
