@@ -385,6 +385,13 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         }
         return {200, QByteArrayLiteral("image/png"), pixel()};
     }
+    // The business's stored files (ticket photos, the customers' CSV) are in the data set as bytes.
+    static const QRegularExpression ficheroNegocio(QStringLiteral("^/negocio/(tickets/\\d+/archivo|clientes\\.csv)$"));
+    if (ficheroNegocio.match(ruta).hasMatch()) {
+        if (auto it = d.find(camino); it != d.end() && it->is_object())
+            return {200, json::texto(*it, "tipo").toLatin1(), QByteArray::fromBase64(json::texto(*it, "base64").toLatin1())};
+        return {200, QByteArrayLiteral("image/png"), pixel()};
+    }
     // Nobody pays in the demonstration: a payment link screen keeps waiting.
     static const QRegularExpression estadoPago(QStringLiteral("^/pagos/\\d+/estado$"));
     if (estadoPago.match(ruta).hasMatch() && !d.contains(camino))

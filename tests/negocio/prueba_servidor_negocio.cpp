@@ -82,6 +82,47 @@ class PruebaServidorNegocio : public PruebaTablaLlamadas {
               [](Api& a) { return negocio::webBandeja(a, "a/b?", QStringLiteral("leido")); }}},
             {"borrar",
              {"POST", "/contactos/9/borrar", "{}", kOkNegocio, "nada", [](Api& a) { return comoJson(negocio::borrarContacto(a, 9)); }}},
+            {"respuestas de una cuenta", {"GET", "/negocio/respuestas?cuenta=7", "", kOkNegocio, kOkNegocio,
+                                          [](Api& a) { return negocio::respuestas(a, 7); }}},
+            {"guardar respuestas",
+             {"POST", "/negocio/respuestas", R"({"auto":{"activa":true,"texto":" "},"plantillas":[]})", kOkNegocio, "nada",
+              [](Api& a) {
+                  return comoJson(negocio::guardarRespuestas(a, std::nullopt, Json{{"auto", {{"activa", true}, {"texto", " "}}}, {"plantillas", Json::array()}}));
+              }}},
+            {"agenda", {"GET", "/negocio/agenda?desde=2026-03-07&dias=14", "", kOkNegocio, kOkNegocio,
+                        [](Api& a) { return negocio::agenda(a, QDate(2026, 3, 7)); }}},
+            {"tickets", {"GET", "/negocio/tickets", "", kOkNegocio, kOkNegocio, [](Api& a) { return negocio::tickets(a, std::nullopt); }}},
+            // The period is a query value: encoded.
+            {"tickets de un periodo", {"GET", "/negocio/tickets?periodo=2026+T1%26x%3D1", "", kOkNegocio, kOkNegocio,
+                                       [](Api& a) { return negocio::tickets(a, QStringLiteral("2026 T1&x=1")); }}},
+            {"revisar ticket",
+             {"POST", "/negocio/tickets/5", R"({"proveedor":"Harinas","base":12.5})", kOkNegocio, "nada",
+              [](Api& a) { return comoJson(negocio::guardarTicket(a, 5, Json{{"proveedor", "Harinas"}, {"base", 12.5}})); }}},
+            {"quitar ticket", {"POST", "/negocio/tickets/5/borrar", "{}", kOkNegocio, "nada",
+                               [](Api& a) { return comoJson(negocio::borrarTicket(a, 5)); }}},
+            {"mis clientes", {"GET", "/negocio/clientes", "", kOkNegocio, kOkNegocio, [](Api& a) { return negocio::misClientes(a, {}); }}},
+            {"mis clientes buscados", {"GET", "/negocio/clientes?q=Ana%20Mar%C3%ADa%26co%2B1", "", kOkNegocio, kOkNegocio,
+                                       [](Api& a) { return negocio::misClientes(a, QStringLiteral("Ana María&co+1")); }}},
+            {"CSV de mis clientes", {"GET", "/negocio/clientes.csv", "", kOkNegocio, kOkNegocio.dump(),
+                                     [](Api& a) { return comoJson(negocio::csvMisClientes(a)); }}},
+            // A text id from the server is one path segment.
+            {"mi cliente", {"GET", "/negocio/clientes/a%2Fb", "", kOkNegocio, kOkNegocio,
+                            [](Api& a) { return negocio::miCliente(a, QStringLiteral("a/b")); }}},
+            {"nota de mi cliente", {"POST", "/negocio/clientes/31/nota", R"({"nota":""})", kOkNegocio, "nada",
+                                    [](Api& a) { return comoJson(negocio::notaMiCliente(a, QStringLiteral("31"), {})); }}},
+            {"objetivos", {"GET", "/negocio/objetivos", "", kOkNegocio, kOkNegocio, [](Api& a) { return negocio::objetivos(a); }}},
+            {"guardar objetivos",
+             {"POST", "/negocio/objetivos", R"({"mes":"2026-11","metas":{"ventas":1500,"nota":4.5}})", kOkNegocio, "nada",
+              [](Api& a) { return comoJson(negocio::guardarObjetivos(a, QStringLiteral("2026-11"), Json{{"ventas", 1500}, {"nota", 4.5}})); }}},
+            {"promociones", {"GET", "/negocio/promociones", "", kOkNegocio, kOkNegocio, [](Api& a) { return negocio::promociones(a); }}},
+            {"parar promoción", {"POST", "/negocio/promociones/a%2Fb/parar", "{}", kOkNegocio, "nada",
+                                 [](Api& a) { return comoJson(negocio::pararPromocion(a, QStringLiteral("a/b"))); }}},
+            {"horarios especiales", {"GET", "/negocio/horarios-especiales", "", kOkNegocio, kOkNegocio,
+                                     [](Api& a) { return negocio::horariosEspeciales(a); }}},
+            {"quitar horario", {"POST", "/negocio/horarios-especiales/9/borrar", "{}", kOkNegocio, "nada",
+                                [](Api& a) { return comoJson(negocio::quitarHorarioEspecial(a, QStringLiteral("9"))); }}},
+            {"borrar mi cliente", {"POST", "/negocio/clientes/31/borrar", "{}", kOkNegocio, "nada",
+                                   [](Api& a) { return comoJson(negocio::borrarMiCliente(a, QStringLiteral("31"))); }}},
         };
     }
 
@@ -121,6 +162,19 @@ private Q_SLOTS:
         QCOMPARE(r[0].rutaApi(), QStringLiteral("/contactos/9"));
         QCOMPARE(r[1].rutaApi(), QStringLiteral("/avisos/leidos"));
         QCOMPARE(r[1].cuerpo, QByteArray(R"({"contacto":9})"));
+    }
+
+    // A ticket goes in one multipart part named "archivo", with no other field.
+    void subirTicket()
+    {
+        e->servidor.responderApi("POST", "/negocio/tickets", Guion::json({{"ok", true}}));
+        auto fin = terminar(negocio::subirTicket(*e->api, Adjunto{QStringLiteral("ticket 1.jpg"), "JPEG"}));
+        QVERIFY_BIEN(fin);
+        const Recibida r = e->servidor.recibidasDe("POST", QStringLiteral("/negocio/tickets")).first();
+        QCOMPARE(r.partes.size(), 1);
+        QCOMPARE(r.partes.first().nombre, QStringLiteral("archivo"));
+        QCOMPARE(r.partes.first().archivo, std::optional<QString>(QStringLiteral("ticket 1.jpg")));
+        QCOMPARE(r.partes.first().bytes, QByteArray("JPEG"));
     }
 
     // A contact that fails to load marks nothing read.

@@ -10,6 +10,7 @@
 #include "formato.h"
 #include "paginas.h"
 #include "pantallas/negocio/piezas.h"
+#include "pantallas/negocio/resenas_google.h"
 #include "pantallas/negocio/servidor.h"
 #include "plataforma/portapapeles.h"
 #include "tareas.h"
@@ -148,8 +149,17 @@ QWidget* NegocioPagina::construir(const Json& datos)
     anadirWebs(lista, datos, disponible);
     if (disponible)
         anadirCifras(lista, datos);
-    // The Google reviews card (when `resenas` is a map) and the "my area" card (when `disponible`) go
-    // here, in that order, with the tools that build them.
+    if (const Json* resenas = mapaSi(datos, "resenas")) {
+        lista->anadir(new Titulo(QStringLiteral("Reseñas de Google")));
+        Cargador* cargador = cargador_;
+        lista->anadir(new ResenasGoogle(api_, *resenas, !cuenta_, [cargador] { return cargador->recargar(); }));
+    }
+    if (disponible) {
+        // Kept across the hub's reloads: it loads once per card.
+        if (!zona_)
+            zona_ = new TuZona(api_, cuenta_);
+        lista->anadir(zona_);
+    }
     lista->anadir(new Titulo(QStringLiteral("Herramientas")));
     anadirFilas(lista, datos);
     if (!disponible) {

@@ -52,4 +52,5 @@ private:
     QPointer<Api> api_;
     std::optional<qint64> cuenta_;
     Cargador* cargador_ = nullptr;
+    QPointer<QWidget> zona_;
 };

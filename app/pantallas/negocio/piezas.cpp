@@ -1,14 +1,17 @@
 #include "pantallas/negocio/piezas.h"
 
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "api.h"
 #include "ayudas.h"
 #include "paginas.h"
 #include "tema.h"
+#include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -80,4 +83,60 @@ QCoro::Task<> abrirPaginaNegocio(QWidget* contexto, Api* api, QString nombre, Js
     const Json usuario = api && api->usuario ? *api->usuario : Json::object();
     QCoro::Task<Json> abierta = ir(contexto, crearPagina(nombre, api, usuario, args));
     co_await std::move(abierta);
+}
+
+CampoLargo campoLargo(const QString& nombre, int maximo, int lineas, const QString& ayuda)
+{
+    auto* vista = new QWidget;
+    auto* columna = new QVBoxLayout(vista);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(2);
+    auto* campo = new QPlainTextEdit;
+    campo->setObjectName(nombre);
+    if (!ayuda.isEmpty()) {
+        campo->setPlaceholderText(t(ayuda));
+        campo->setAccessibleName(t(ayuda));
+    }
+    const int linea = campo->fontMetrics().lineSpacing();
+    campo->setMinimumHeight(linea * 2 + 16);
+    campo->setMaximumHeight(linea * lineas + 16);
+    auto* contador = new Literal;
+    contador->setObjectName(QStringLiteral("contador"));
+    contador->setAlignment(Qt::AlignRight);
+    ponerClase(contador, "secundario");
+    auto pintar = [campo, contador, maximo] {
+        // Typing or pasting past the limit keeps the first `maximo` characters.
+        QString texto = campo->toPlainText();
+        if (texto.size() > maximo) {
+            texto.truncate(maximo);
+            const QSignalBlocker quieto(campo);
+            campo->setPlainText(texto);
+            campo->moveCursor(QTextCursor::End);
+        }
+        contador->setText(QString::number(texto.size()) + u'/' + QString::number(maximo));
+    };
+    QObject::connect(campo, &QPlainTextEdit::textChanged, contador, pintar);
+    pintar();
+    columna->addWidget(campo);
+    columna->addWidget(contador);
+    return {vista, campo};
+}
+
+QCoro::Task<Json> conSesionNegocio(QPointer<Api> api, std::function<QCoro::Task<Json>(Api&)> paso)
+{
+    if (!api)
+        throw std::runtime_error("Sin sesión"); // sin traducir: the page goes with its session
+    QCoro::Task<Json> tarea = paso(*api);
+    co_return co_await std::move(tarea);
+}
+
+QCoro::Task<> irYRecargar(QWidget* contexto, Pagina* pagina, QPointer<Cargador> cargador)
+{
+    QPointer<QWidget> vivo(contexto);
+    QCoro::Task<Json> abierta = ir(contexto, pagina);
+    const Json r = co_await std::move(abierta);
+    if (!(r.is_boolean() && r.get<bool>()) || !montada(vivo) || !cargador)
+        co_return;
+    QCoro::Task<> recarga = cargador->recargar();
+    co_await std::move(recarga);
 }

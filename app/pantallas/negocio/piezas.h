@@ -3,6 +3,7 @@
 
 #include <QCoroTask>
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -36,3 +37,20 @@ std::optional<qint64> cuentaDe(const Json& args);
 
 // Opens a registered page by name over `contexto` and completes once it is closed.
 QCoro::Task<> abrirPaginaNegocio(QWidget* contexto, Api* api, QString nombre, Json args);
+
+// A multi-line field of at most `maximo` characters and `lineas` lines high, with its length counter
+// ("12/1000") under it. The field is named `nombre`; the counter "contador".
+class QPlainTextEdit;
+struct CampoLargo {
+    QWidget* vista = nullptr;
+    QPlainTextEdit* campo = nullptr;
+};
+CampoLargo campoLargo(const QString& nombre, int maximo, int lineas, const QString& ayuda = {});
+
+// A load or a write on the page's session: `paso` runs on it; a session already gone fails the task.
+QCoro::Task<Json> conSesionNegocio(QPointer<Api> api, std::function<QCoro::Task<Json>(Api&)> paso);
+
+// Pushes `pagina` over `contexto`; when it closes with true and the view is still shown, `cargador`
+// reloads, and this completes after that reload.
+class Cargador;
+QCoro::Task<> irYRecargar(QWidget* contexto, Pagina* pagina, QPointer<Cargador> cargador);

@@ -160,4 +160,161 @@ QCoro::Task<Json> externaBandeja(Api& api, Json item, QString accion, std::optio
     co_return co_await std::move(envio);
 }
 
+QString rutaRespuestas(std::optional<qint64> cuenta) { return conCuentaNegocio(QStringLiteral("/negocio/respuestas"), cuenta); }
+
+QCoro::Task<Json> respuestas(Api& api, std::optional<qint64> cuenta)
+{
+    QCoro::Task<Json> carga = api.get(rutaRespuestas(cuenta));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<> guardarRespuestas(Api& api, std::optional<qint64> cuenta, Json cuerpo)
+{
+    QCoro::Task<Json> envio = api.post(rutaRespuestas(cuenta), std::move(cuerpo));
+    co_await std::move(envio);
+}
+
+QString rutaAgenda(QDate desde)
+{
+    return QStringLiteral("/negocio/agenda?desde=") + desde.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("&dias=14");
+}
+
+QCoro::Task<Json> agenda(Api& api, QDate desde)
+{
+    QCoro::Task<Json> carga = api.get(rutaAgenda(desde));
+    co_return co_await std::move(carga);
+}
+
+QString rutaTickets(std::optional<QString> periodo)
+{
+    QString ruta = QStringLiteral("/negocio/tickets");
+    if (periodo)
+        ruta += QStringLiteral("?periodo=") + valorConsultaNegocio(*periodo);
+    return ruta;
+}
+
+QCoro::Task<Json> tickets(Api& api, std::optional<QString> periodo)
+{
+    QCoro::Task<Json> carga = api.get(rutaTickets(std::move(periodo)));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<Json> subirTicket(Api& api, Adjunto archivo)
+{
+    QCoro::Task<Json> envio = api.subir(QStringLiteral("/negocio/tickets"), {{QStringLiteral("archivo"), std::move(archivo)}});
+    co_return co_await std::move(envio);
+}
+
+QCoro::Task<> guardarTicket(Api& api, qint64 id, Json revision)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/tickets/") + segmentoNegocio(QString::number(id)), std::move(revision));
+    co_await std::move(envio);
+}
+
+QCoro::Task<> borrarTicket(Api& api, qint64 id)
+{
+    QCoro::Task<Json> envio =
+        api.post(QStringLiteral("/negocio/tickets/") + segmentoNegocio(QString::number(id)) + QStringLiteral("/borrar"));
+    co_await std::move(envio);
+}
+
+QString rutaArchivoTicket(qint64 id)
+{
+    return QStringLiteral("/negocio/tickets/") + segmentoNegocio(QString::number(id)) + QStringLiteral("/archivo");
+}
+
+QString rutaMisClientes(QString buscar)
+{
+    QString ruta = QStringLiteral("/negocio/clientes");
+    if (!buscar.isEmpty())
+        ruta += QStringLiteral("?q=") + QString::fromLatin1(QUrl::toPercentEncoding(buscar));
+    return ruta;
+}
+
+QCoro::Task<Json> misClientes(Api& api, QString buscar)
+{
+    QCoro::Task<Json> carga = api.get(rutaMisClientes(std::move(buscar)));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<QByteArray> csvMisClientes(Api& api)
+{
+    QCoro::Task<QByteArray> carga = api.descargar(QStringLiteral("/negocio/clientes.csv"));
+    co_return co_await std::move(carga);
+}
+
+QString rutaMiCliente(QString id) { return QStringLiteral("/negocio/clientes/") + segmentoNegocio(id); }
+
+QCoro::Task<Json> miCliente(Api& api, QString id)
+{
+    QCoro::Task<Json> carga = api.get(rutaMiCliente(std::move(id)));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<> notaMiCliente(Api& api, QString id, QString nota)
+{
+    QCoro::Task<Json> envio = api.post(rutaMiCliente(std::move(id)) + QStringLiteral("/nota"), Json{{"nota", json::s(nota)}});
+    co_await std::move(envio);
+}
+
+QCoro::Task<> borrarMiCliente(Api& api, QString id)
+{
+    QCoro::Task<Json> envio = api.post(rutaMiCliente(std::move(id)) + QStringLiteral("/borrar"));
+    co_await std::move(envio);
+}
+
+QCoro::Task<Json> objetivos(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/objetivos"));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<> guardarObjetivos(Api& api, QString mes, Json metas)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/objetivos"), Json{{"mes", json::s(mes)}, {"metas", std::move(metas)}});
+    co_await std::move(envio);
+}
+
+QCoro::Task<Json> promociones(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/promociones"));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<> pararPromocion(Api& api, QString id)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/promociones/") + segmentoNegocio(id) + QStringLiteral("/parar"));
+    co_await std::move(envio);
+}
+
+QCoro::Task<Json> nuevaPromocion(Api& api, Json cuerpo)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/promociones"), std::move(cuerpo));
+    co_return co_await std::move(envio);
+}
+
+QCoro::Task<Json> horariosEspeciales(Api& api)
+{
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/horarios-especiales"));
+    co_return co_await std::move(carga);
+}
+
+QCoro::Task<> quitarHorarioEspecial(Api& api, QString id)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/horarios-especiales/") + segmentoNegocio(id) + QStringLiteral("/borrar"));
+    co_await std::move(envio);
+}
+
+QCoro::Task<Json> nuevoHorarioEspecial(Api& api, Json cuerpo)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/horarios-especiales"), std::move(cuerpo));
+    co_return co_await std::move(envio);
+}
+
+QCoro::Task<> leerResenas(Api& api)
+{
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/resenas"));
+    co_await std::move(envio);
+}
+
 } // namespace negocio
