@@ -403,7 +403,7 @@ QCoro::Task<> AdminPagoPagina::reenviar()
 QCoro::Task<> AdminPagoPagina::cobrado(Json metodos)
 {
     QPointer<AdminPagoPagina> vivo(this);
-    Hoja* h = admin::hoja(this, QStringLiteral("admin-hoja-cobrado"));
+    Hoja* h = hojaConAsa(this, QStringLiteral("admin-hoja-cobrado"));
     auto* cabeza = admin::rotulo(QStringLiteral("¿Cómo te lo ha pagado?"), true, 16, 700);
     cabeza->setObjectName(QStringLiteral("cobrado-titulo"));
     h->cuerpo()->addWidget(cabeza);
