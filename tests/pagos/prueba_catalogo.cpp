@@ -158,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(control(QStringLiteral("pack-redes"))->findChild<QLabel*>(QStringLiteral("precio"))->text(), QStringLiteral("89 € / mes"));
     }
 
-    // Hiring: the body in the Part's order of checks, the payment remembered, and its three outcomes.
+    // Hiring: the body's keys in order, the payment remembered, and its three outcomes.
     void contratar_data()
     {
         QTest::addColumn<QString>("tarjeta");
