@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "formato.h"
 #include "api.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
@@ -103,7 +104,9 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("0,00 h · 0 tareas terminadas"), QStringLiteral("Tarifa: sin poner")}));
         Idioma::poner(QStringLiteral("en"));
         QCOMPARE(admin::lineasColaborador(c).first(), QStringLiteral("1.50 h · 2 tasks finished"));
-        QCOMPARE(admin::numeroPlano(150.5), QStringLiteral("150.5"));
+        QCOMPARE(admin::numeroPlano(150.5), QStringLiteral("150,5"));
+        // Read back unchanged, three decimals stay decimals.
+        QCOMPARE(numeroDe(admin::numeroPlano(1.234)), std::optional<double>(1.234));
         QCOMPARE(admin::numeroPlano(30), QStringLiteral("30"));
     }
 
@@ -148,15 +151,15 @@ private Q_SLOTS:
         const QString tarifa31 = QStringLiteral("/equipo/colaboradores/31/tarifa");
         const QString pagar31 = QStringLiteral("/equipo/colaboradores/31/pagar");
         const QString pagar32 = QStringLiteral("/equipo/colaboradores/32/pagar");
-        QTest::newRow("tarifa") << QStringLiteral("tarifa-31") << QStringLiteral("22.5") << QStringLiteral("25,5") << tarifa31 << QByteArray(R"({"tarifa":25.5})") << QString();
-        QTest::newRow("tarifa cero") << QStringLiteral("tarifa-31") << QStringLiteral("22.5") << QStringLiteral("0") << tarifa31 << QByteArray(R"({"tarifa":0.0})") << QString();
-        QTest::newRow("tarifa negativa") << QStringLiteral("tarifa-31") << QStringLiteral("22.5") << QStringLiteral("-3") << tarifa31 << QByteArray(R"({"tarifa":-3.0})") << QString();
+        QTest::newRow("tarifa") << QStringLiteral("tarifa-31") << QStringLiteral("22,5") << QStringLiteral("25,5") << tarifa31 << QByteArray(R"({"tarifa":25.5})") << QString();
+        QTest::newRow("tarifa cero") << QStringLiteral("tarifa-31") << QStringLiteral("22,5") << QStringLiteral("0") << tarifa31 << QByteArray(R"({"tarifa":0.0})") << QString();
+        QTest::newRow("tarifa negativa") << QStringLiteral("tarifa-31") << QStringLiteral("22,5") << QStringLiteral("-3") << tarifa31 << QByteArray(R"({"tarifa":-3.0})") << QString();
         QTest::newRow("tarifa sin poner") << QStringLiteral("tarifa-32") << QStringLiteral("") << QStringLiteral("") << QStringLiteral("/equipo/colaboradores/32/tarifa") << QByteArray() << QString();
-        QTest::newRow("tarifa no número") << QStringLiteral("tarifa-31") << QStringLiteral("22.5") << QStringLiteral("mucho") << tarifa31 << QByteArray() << QStringLiteral("«mucho» no es un importe válido.");
-        QTest::newRow("pago") << QStringLiteral("pagar-31") << QStringLiteral("150.5") << QStringLiteral("80,5") << pagar31 << QByteArray(R"({"mes":"2026-01","importe":80.5})") << QString();
-        QTest::newRow("pago con miles") << QStringLiteral("pagar-31") << QStringLiteral("150.5") << QStringLiteral("1.500") << pagar31 << QByteArray(R"({"mes":"2026-01","importe":1500.0})") << QString();
+        QTest::newRow("tarifa no número") << QStringLiteral("tarifa-31") << QStringLiteral("22,5") << QStringLiteral("mucho") << tarifa31 << QByteArray() << QStringLiteral("«mucho» no es un importe válido.");
+        QTest::newRow("pago") << QStringLiteral("pagar-31") << QStringLiteral("150,5") << QStringLiteral("80,5") << pagar31 << QByteArray(R"({"mes":"2026-01","importe":80.5})") << QString();
+        QTest::newRow("pago con miles") << QStringLiteral("pagar-31") << QStringLiteral("150,5") << QStringLiteral("1.500") << pagar31 << QByteArray(R"({"mes":"2026-01","importe":1500.0})") << QString();
         QTest::newRow("pago cero") << QStringLiteral("pagar-32") << QStringLiteral("") << QStringLiteral("0") << pagar32 << QByteArray() << QString();
-        QTest::newRow("pago negativo") << QStringLiteral("pagar-31") << QStringLiteral("150.5") << QStringLiteral("-3") << pagar31 << QByteArray() << QString();
+        QTest::newRow("pago negativo") << QStringLiteral("pagar-31") << QStringLiteral("150,5") << QStringLiteral("-3") << pagar31 << QByteArray() << QString();
     }
     void escritos()
     {
