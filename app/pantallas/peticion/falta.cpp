@@ -10,6 +10,7 @@
 #include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/peticion/peticion_piezas.h"
 #include "pantallas/peticion/servidor_falta.h"
 #include "tareas.h"
 #include "tema.h"
@@ -43,28 +44,11 @@ QCoro::Task<Json> cargarFalta(QPointer<Api> api)
     co_return co_await carga;
 }
 
-QLabel* parrafoFalta(QLabel* l, const char* clase = nullptr)
-{
-    l->setWordWrap(true);
-    if (clase)
-        ponerClase(l, clase);
-    return l;
-}
 
-QFrame* tarjetaFalta(const QString& nombre)
-{
-    auto* c = new QFrame;
-    c->setObjectName(nombre);
-    ponerClase(c, "tarjeta");
-    auto* columna = new QVBoxLayout(c);
-    columna->setContentsMargins(14, 12, 14, 12);
-    columna->setSpacing(6);
-    return c;
-}
 
 QLabel* negritaFalta(const QString& texto)
 {
-    auto* l = parrafoFalta(new Literal(texto));
+    auto* l = piezas_peticion::parrafo(new Literal(texto));
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -140,7 +124,7 @@ QWidget* FaltaPagina::cabecera(const Json& d)
     intro->ponerTexto(
         QStringLiteral("Lo que tiene que hacer cada cliente (se lo puedes pedir con un toque, como mucho cada {} días), lo nuestro y lo que se hace solo."),
         {dias});
-    columna->addWidget(parrafoFalta(intro));
+    columna->addWidget(piezas_peticion::parrafo(intro));
     OpcionesBotonEspera op;
     op.contorno = true;
     auto* rellenar = new BotonEspera(QStringLiteral("Rellenar lo que se pueda"), [this] { return _autocompletar(); }, op);
@@ -156,7 +140,7 @@ QWidget* FaltaPagina::_propuestas(const Json& d)
     auto* columna = new QVBoxLayout(caja);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->addWidget(new Titulo(QStringLiteral("Datos de facturación encontrados")));
-    columna->addWidget(parrafoFalta(
+    columna->addWidget(piezas_peticion::parrafo(
         new Texto(QStringLiteral("Sacados del aviso legal de su web. Revísalos: al ponerlos solo se rellena lo que está vacío."))));
     const Json& propuestas = json::lista(d, "propuestas");
     if (propuestas.size() > 1) {
@@ -175,7 +159,7 @@ QWidget* FaltaPagina::_propuestas(const Json& d)
 QFrame* FaltaPagina::tarjetaPropuesta(const Json& p)
 {
     const QString cuenta = json::texto(p, "cuenta_id");
-    QFrame* c = tarjetaFalta(QStringLiteral("propuesta-") + cuenta);
+    QFrame* c = piezas_peticion::tarjeta(QStringLiteral("propuesta-") + cuenta);
     auto* columna = static_cast<QVBoxLayout*>(c->layout());
     columna->addWidget(negritaFalta(json::texto(p, "cliente")));
     const Json& propuesta = json::mapa(p, "propuesta");
@@ -192,10 +176,10 @@ QFrame* FaltaPagina::tarjetaPropuesta(const Json& p)
             linea->ponerTexto(QStringLiteral("{}: {}"), {t(QString::fromUtf8(etiqueta)), *valor});
         else
             linea->ponerTexto(QStringLiteral("{}: {} ({})"), {t(QString::fromUtf8(etiqueta)), *valor, t(QStringLiteral("ya tiene uno: no se cambia"))});
-        columna->addWidget(parrafoFalta(linea));
+        columna->addWidget(piezas_peticion::parrafo(linea));
     }
     if (const std::optional<QString> fuente = json::textoSi(p, "fuente")) {
-        auto* f = parrafoFalta(new Literal(*fuente), "pequeno");
+        auto* f = piezas_peticion::parrafo(new Literal(*fuente), "pequeno");
         f->setObjectName(QStringLiteral("propuesta-fuente"));
         columna->addWidget(f);
     }
@@ -216,7 +200,7 @@ QFrame* FaltaPagina::tarjetaPropuesta(const Json& p)
 QFrame* FaltaPagina::tarjetaCliente(const Json& c, bool facturacion)
 {
     const Json id = json::en(c, "id");
-    QFrame* tarjeta = tarjetaFalta(QStringLiteral("cliente-") + json::texto(c, "id"));
+    QFrame* tarjeta = piezas_peticion::tarjeta(QStringLiteral("cliente-") + json::texto(c, "id"));
     auto* columna = static_cast<QVBoxLayout*>(tarjeta->layout());
 
     auto* nombre = new Tocable([this, id, facturacion] {
@@ -263,7 +247,7 @@ QWidget* FaltaPagina::filaServicio(const Json& s)
     auto* columna = new QVBoxLayout(fila);
     columna->setContentsMargins(0, 4, 0, 4);
     columna->setSpacing(2);
-    columna->addWidget(parrafoFalta(new Literal(json::texto(s, "nombre"))));
+    columna->addWidget(piezas_peticion::parrafo(new Literal(json::texto(s, "nombre"))));
     QStringList lineas;
     static const std::pair<const char*, const char*> grupos[] = {
         {"cliente", "Del cliente: {}"}, {"equipo", "Nuestro: {}"}, {"auto", "Se hace solo: {}"}};
@@ -271,7 +255,7 @@ QWidget* FaltaPagina::filaServicio(const Json& s)
         if (hayFalta(s, clave))
             lineas << t(QString::fromUtf8(plantilla), {titulosFalta(s, clave)});
     if (!lineas.isEmpty()) {
-        auto* detalle = parrafoFalta(new Literal(lineas.join(QLatin1Char('\n'))), "pequeno");
+        auto* detalle = piezas_peticion::parrafo(new Literal(lineas.join(QLatin1Char('\n'))), "pequeno");
         detalle->setObjectName(QStringLiteral("servicio-detalle"));
         columna->addWidget(detalle);
     }
@@ -287,7 +271,7 @@ QWidget* FaltaPagina::accionesCliente(const Json& c, bool facturacion)
         pedir->setObjectName(QStringLiteral("cliente-pedir"));
         fila->addWidget(pedir);
     } else if (const std::optional<QString> motivo = json::textoSi(c, "motivo")) {
-        auto* aviso = parrafoFalta(new Literal(*motivo), "pequeno");
+        auto* aviso = piezas_peticion::parrafo(new Literal(*motivo), "pequeno");
         aviso->setObjectName(QStringLiteral("cliente-motivo"));
         QPalette p = aviso->palette();
         p.setColor(QPalette::WindowText, tinta(esOscuro(aviso), QColor(Colores::ambar)));
