@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "pantallas/peticion/servidor.h"
+#include "pantallas/peticion/servidor_falta.h"
 #include "soporte.h"
 #include "tabla_llamadas.h"
 
@@ -43,6 +44,19 @@ TablaLlamadas casosServidorPeticion()
                                     [](Api& a) { return peticion::relevos(a, 7); }}},
         {"guía", {"GET", "/peticiones/7/guia", "", Json{{"guia", Json::object()}}, Json{{"guia", Json::object()}},
                   [](Api& a) { return peticion::guia(a, 7); }}},
+        {"lo que falta", {"GET", "/equipo/lo-que-falta", "", ok, ok, [](Api& a) { return peticion::loQueFalta(a); }}},
+        {"rellenar lo que se pueda", {"POST", "/equipo/lo-que-falta/autocompletar", "{}", ok, ok,
+                                      [](Api& a) { return peticion::autocompletarFalta(a); }}},
+        {"pedírselo", {"POST", "/equipo/clientes/12/pedir-lo-que-falta", "{}", ok, ok,
+                       [](Api& a) { return peticion::pedirLoQueFalta(a, 12); }}},
+        {"pedírselo a todos", {"POST", "/equipo/lo-que-falta/pedir-a-todos", "{}", ok, ok,
+                               [](Api& a) { return peticion::pedirFaltaATodos(a); }}},
+        {"ponerlos todos", {"POST", "/equipo/lo-que-falta/propuestas", R"({"accion":"aceptar"})", ok, ok,
+                            [](Api& a) { return peticion::decidirPropuestaFacturacion(a, std::nullopt, true); }}},
+        {"poner estos datos", {"POST", "/equipo/clientes/18/propuesta-facturacion", R"({"accion":"aceptar"})", ok, ok,
+                               [](Api& a) { return peticion::decidirPropuestaFacturacion(a, 18, true); }}},
+        {"descartar", {"POST", "/equipo/clientes/18/propuesta-facturacion", R"({"accion":"descartar"})", ok, ok,
+                       [](Api& a) { return peticion::decidirPropuestaFacturacion(a, 18, false); }}},
     };
 }
 

@@ -1,6 +1,8 @@
 #include "pantallas/peticion/peticion.h"
 
 #include <QClipboard>
+#include <QFrame>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListView>
@@ -57,6 +59,25 @@ QPushButton* boton(const QString& texto, const char* clase, const QString& nombr
     if (!nombre.isEmpty())
         b->setObjectName(nombre);
     return b;
+}
+
+QLabel* parrafo(QLabel* l, const char* clase)
+{
+    l->setWordWrap(true);
+    if (clase)
+        ponerClase(l, clase);
+    return l;
+}
+
+QFrame* tarjeta(const QString& nombre)
+{
+    auto* c = new QFrame;
+    c->setObjectName(nombre);
+    ponerClase(c, "tarjeta");
+    auto* columna = new QVBoxLayout(c);
+    columna->setContentsMargins(14, 12, 14, 12);
+    columna->setSpacing(6);
+    return c;
 }
 
 } // namespace piezas_peticion

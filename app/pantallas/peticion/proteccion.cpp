@@ -11,6 +11,7 @@
 #include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/peticion/peticion_piezas.h"
 #include "plataforma/portapapeles.h"
 #include "tareas.h"
 #include "tema.h"
@@ -29,24 +30,7 @@ QCoro::Task<Json> cargarProteccion(QPointer<Api> api)
     co_return co_await carga;
 }
 
-QLabel* parrafoProteccion(QLabel* l, const char* clase = nullptr)
-{
-    l->setWordWrap(true);
-    if (clase)
-        ponerClase(l, clase);
-    return l;
-}
 
-QFrame* tarjetaProteccion(const QString& nombre)
-{
-    auto* c = new QFrame;
-    c->setObjectName(nombre);
-    ponerClase(c, "tarjeta");
-    auto* columna = new QVBoxLayout(c);
-    columna->setContentsMargins(14, 12, 14, 12);
-    columna->setSpacing(6);
-    return c;
-}
 
 } // namespace
 
@@ -62,14 +46,14 @@ QWidget* ProteccionPagina::construir(const Json& d)
 {
     auto* lista = new Lista;
     lista->setObjectName(QStringLiteral("proteccion"));
-    lista->anadir(parrafoProteccion(new Texto(QStringLiteral(
+    lista->anadir(piezas_peticion::parrafo(new Texto(QStringLiteral(
         "Cuando cuidamos tu web, tus formularios, tus pedidos o tu app, tratamos datos de tus clientes por tu cuenta. La ley pide un "
         "contrato que lo diga y que tu web tenga su texto de privacidad. Aquí tienes los dos."))));
     lista->anadir(new Titulo(QStringLiteral("Contrato de encargo del tratamiento")));
 
     const Json& aceptado = json::en(d, "aceptado");
     if (aceptado.is_object()) {
-        QFrame* c = tarjetaProteccion(QStringLiteral("proteccion-aceptado"));
+        QFrame* c = piezas_peticion::tarjeta(QStringLiteral("proteccion-aceptado"));
         c->setAutoFillBackground(true);
         QPalette p = c->palette();
         p.setColor(QPalette::Window, tintada(c, QColor(Colores::verde)));
@@ -90,21 +74,21 @@ QWidget* ProteccionPagina::construir(const Json& d)
             linea->ponerTexto(QStringLiteral("El {} por {}. Tienes la copia en tu correo."), {fecha, *nombre});
         else
             linea->ponerTexto(QStringLiteral("El {}. Tienes la copia en tu correo."), {fecha});
-        columna->addWidget(parrafoProteccion(linea));
+        columna->addWidget(piezas_peticion::parrafo(linea));
         fila->addLayout(columna, 1);
         static_cast<QVBoxLayout*>(c->layout())->addLayout(fila);
         lista->anadir(c);
     }
 
-    QFrame* contrato = tarjetaProteccion(QStringLiteral("proteccion-contrato"));
+    QFrame* contrato = piezas_peticion::tarjeta(QStringLiteral("proteccion-contrato"));
     for (const Json& s : json::lista(d, "secciones")) {
-        auto* titulo = parrafoProteccion(new Texto(json::texto(s, "titulo")));
+        auto* titulo = piezas_peticion::parrafo(new Texto(json::texto(s, "titulo")));
         QFont f = titulo->font();
         f.setBold(true);
         titulo->setFont(f);
         contrato->layout()->addWidget(titulo);
         for (const Json& parrafo : json::lista(s, "parrafos"))
-            contrato->layout()->addWidget(parrafoProteccion(new Texto(json::comoTexto(parrafo))));
+            contrato->layout()->addWidget(piezas_peticion::parrafo(new Texto(json::comoTexto(parrafo))));
         static_cast<QVBoxLayout*>(contrato->layout())->addSpacing(8);
     }
     lista->anadir(contrato);
@@ -124,7 +108,7 @@ QWidget* ProteccionPagina::construir(const Json& d)
             lista->anadir(tick);
             lista->anadir(boton);
         } else {
-            auto* titular = parrafoProteccion(new Texto(QStringLiteral("Lo tiene que aceptar la persona titular de la cuenta.")), "pequeno");
+            auto* titular = piezas_peticion::parrafo(new Texto(QStringLiteral("Lo tiene que aceptar la persona titular de la cuenta.")), "pequeno");
             titular->setObjectName(QStringLiteral("proteccion-titular"));
             lista->anadir(titular);
         }
@@ -138,9 +122,9 @@ QWidget* ProteccionPagina::construir(const Json& d)
         preparado->ponerTexto(QStringLiteral("Lo hemos preparado con tus datos para {}. Revísalo antes de publicarlo."), {*dominio});
     else
         preparado->ponerTexto(QStringLiteral("Lo hemos preparado con tus datos. Revísalo antes de publicarlo."));
-    lista->anadir(parrafoProteccion(preparado));
+    lista->anadir(piezas_peticion::parrafo(preparado));
     if (!json::verdad(privacidad, "completo")) {
-        auto* falta = parrafoProteccion(
+        auto* falta = piezas_peticion::parrafo(
             new Texto(QStringLiteral("Faltan datos (lo que va entre corchetes): complétalos en «Mi cuenta» → Datos de facturación.")));
         falta->setObjectName(QStringLiteral("privacidad-faltan"));
         QPalette p = falta->palette();
@@ -149,8 +133,8 @@ QWidget* ProteccionPagina::construir(const Json& d)
         lista->anadir(falta);
     }
     const QString texto = json::texto(privacidad, "texto");
-    QFrame* tarjetaTexto = tarjetaProteccion(QStringLiteral("privacidad-tarjeta"));
-    auto* cuerpo = parrafoProteccion(new Literal(texto));
+    QFrame* tarjetaTexto = piezas_peticion::tarjeta(QStringLiteral("privacidad-tarjeta"));
+    auto* cuerpo = piezas_peticion::parrafo(new Literal(texto));
     cuerpo->setObjectName(QStringLiteral("privacidad-texto"));
     cuerpo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     tarjetaTexto->layout()->addWidget(cuerpo);
