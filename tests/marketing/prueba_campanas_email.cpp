@@ -1,12 +1,15 @@
 // E-mail campaigns: which buttons a campaign offers, unsaved edits saved before the server acts on the
 // campaign, approval confirmed with the audience counted after the save, and scheduling pickers.
 #include <QtTest>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "pantalla_prueba.h"
 #include "paginas.h"
+#include "reloj.h"
 #include "pantallas/marketing/email_campanas.h"
 #include "pantallas/marketing/redes_mas.h"
 #include "soporte.h"
@@ -59,6 +62,7 @@ private Q_SLOTS:
             return new EmailCampanaPagina(api, 103, 7, json::verdad(a, "puede"));
         });
     }
+    void cleanup() { ponerReloj({}); }
 
     void botones_data()
     {
@@ -189,8 +193,10 @@ private Q_SLOTS:
         QVERIFY(p.soltar());
     }
 
+    // Tomorrow is the next calendar day, also across the spring clock change.
     void programarMandaElMomento()
     {
+        ponerReloj([] { return QDateTime(QDate(2026, 3, 28), QTime(22, 30, 41)); });
         PantallaPrueba p;
         p.servidor().responderApi("GET", kRutaCampana, Guion::json(campanaPrueba("borrador", true)));
         p.servidor().responderApi("POST", kRutaCampana, Guion::json(Json::object()));
@@ -206,8 +212,66 @@ private Q_SLOTS:
         hora->accept();
         QTRY_COMPARE(p.servidor().recibidasDe("POST", kRutaCampana + QStringLiteral("/aprobar")).size(), 1);
         QCOMPARE(p.servidor().recibidasDe("POST", kRutaCampana).size(), 1);
-        const Json cuerpo = Json::parse(p.servidor().recibidasDe("POST", kRutaCampana + QStringLiteral("/aprobar")).first().cuerpo.toStdString());
-        QVERIFY(QDateTime::fromString(json::texto(cuerpo, "cuando"), QStringLiteral("yyyy-MM-dd HH:mm")).isValid());
+        QCOMPARE(p.servidor().recibidasDe("POST", kRutaCampana + QStringLiteral("/aprobar")).first().cuerpo,
+                 QByteArray(R"({"cuando":"2026-03-29 22:30"})"));
+        QVERIFY(p.soltar());
+    }
+
+    // "Nueva" opens the campaign the AI wrote, and the list loads again after it, also when none came.
+    void nuevaAbreYRecarga_data()
+    {
+        QTest::addColumn<Json>("respuesta");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("con campaña") << Json{{"campana", Json{{"id", 7}}}} << QStringLiteral("Campaña creada.");
+        QTest::newRow("sin campaña") << Json{{"message", "Sin cupo este mes."}} << QStringLiteral("Sin cupo este mes.");
+    }
+    void nuevaAbreYRecarga()
+    {
+        QFETCH(Json, respuesta);
+        QFETCH(QString, aviso);
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", QStringLiteral("/servicios/103/email"), Guion::json(Json{{"campanas", Json::array()}}));
+        p.servidor().responderApi("POST", QStringLiteral("/servicios/103/email/campanas"), Guion::json(respuesta));
+        p.servidor().responderApi("GET", kRutaCampana, Guion::json(campanaPrueba("borrador", true)));
+        p.abrir(QStringLiteral("EmailCampanasPagina"), Json{{"servicio", 103}, {"puede", true}});
+        QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("campanas-nueva")));
+        p.control<QPushButton>(QStringLiteral("campanas-nueva"))->click();
+        QDialog* d = esperarDialogoPrueba(p, QString());
+        QVERIFY(d);
+        QLineEdit* linea = d->findChild<QLineEdit*>();
+        if (linea)
+            linea->setText(QStringLiteral(" Roscón "));
+        else
+            d->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral(" Roscón "));
+        d->accept();
+        QTRY_COMPARE(p.avisos().value(0), aviso);
+        QCOMPARE(p.servidor().recibidasDe("POST", QStringLiteral("/servicios/103/email/campanas")).first().cuerpo,
+                 QByteArray(R"({"tema":"Roscón","ia":true})"));
+        if (respuesta.contains("campana")) {
+            QTRY_VERIFY(p.control(QStringLiteral("campana-cifras")));
+            QCOMPARE(p.servidor().recibidasDe("GET", QStringLiteral("/servicios/103/email")).size(), 1);
+            QCOMPARE(p.arriba()->objectName(), QStringLiteral("EmailCampanaPagina"));
+            p.arriba()->cerrar();
+        }
+        QTRY_COMPARE(p.servidor().recibidasDe("GET", QStringLiteral("/servicios/103/email")).size(), 2);
+        QVERIFY(p.soltar());
+    }
+
+    // An audience the server's list does not name shows as itself, since a save sends it back.
+    void segmentoDesconocidoSeMuestra()
+    {
+        Json datos = campanaPrueba("borrador", true);
+        datos["campana"]["segmento"] = "vip";
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaCampana, Guion::json(datos));
+        p.servidor().responderApi("POST", kRutaCampana, Guion::json(Json::object()));
+        abrirCampana(p);
+        QTRY_VERIFY(p.control<QComboBox>(QStringLiteral("campana-segmento")));
+        auto* aQuien = p.control<QComboBox>(QStringLiteral("campana-segmento"));
+        QCOMPARE(aQuien->currentText(), QStringLiteral("vip"));
+        p.control<QPushButton>(QStringLiteral("campana-guardar"))->click();
+        QTRY_COMPARE(p.aviso(), QStringLiteral("Guardada."));
+        QVERIFY(p.servidor().recibidasDe("POST", kRutaCampana).first().cuerpo.endsWith(R"("segmento":"vip"})"));
         QVERIFY(p.soltar());
     }
 

@@ -48,15 +48,6 @@ const QList<CampoCampana>& camposCampana()
     return campos;
 }
 
-QString textoCampoCampana(QWidget* w)
-{
-    if (auto* l = qobject_cast<QLineEdit*>(w))
-        return l->text();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        return p->toPlainText();
-    return {};
-}
-
 void ponerTextoCampoCampana(QWidget* w, const QString& texto)
 {
     if (auto* l = qobject_cast<QLineEdit*>(w))
@@ -196,14 +187,6 @@ QString EmailCampanaPagina::ruta() const
     return QStringLiteral("/servicios/") + rutas::segmento(servicio_) + QStringLiteral("/email/campanas/") + rutas::segmento(campana_);
 }
 
-QString EmailCampanaPagina::textoCampo(const QString& clave) const
-{
-    for (const auto& [k, w] : campos_)
-        if (k == clave)
-            return textoCampoCampana(w);
-    return {};
-}
-
 QCoro::Task<bool> EmailCampanaPagina::cargar()
 {
     QPointer<EmailCampanaPagina> vivo(this);
@@ -315,7 +298,7 @@ QCoro::Task<bool> EmailCampanaPagina::guardar(bool avisarHecho)
         co_return false;
     Json cuerpo = Json::object();
     for (const auto& [k, w] : campos_)
-        cuerpo[k.toStdString()] = json::s(textoCampoCampana(w).trimmed());
+        cuerpo[k.toStdString()] = json::s(email::textoDe(w).trimmed());
     cuerpo["segmento"] = json::s(segmento_);
     auto envio = api_->post(ruta(), cuerpo);
     auto intento = intentar(this, std::move(envio));
@@ -333,7 +316,7 @@ QCoro::Task<bool> EmailCampanaPagina::guardarSiCambio()
     const QString segmento = json::texto(campana, "segmento");
     bool cambio = segmento_ != (segmento.isEmpty() ? QStringLiteral("todos") : segmento);
     for (const auto& [k, w] : campos_)
-        cambio = cambio || textoCampoCampana(w) != json::texto(campana, k.toUtf8().constData());
+        cambio = cambio || email::textoDe(w) != json::texto(campana, k.toUtf8().constData());
     if (!cambio)
         co_return true;
     auto g = guardar(false);

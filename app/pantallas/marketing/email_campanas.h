@@ -49,7 +49,6 @@ private:
     QCoro::Task<> programar();
     QCoro::Task<> borrar();
     void pintar();
-    QString textoCampo(const QString& clave) const;
 
     QPointer<Api> api_;
     qint64 servicio_;
