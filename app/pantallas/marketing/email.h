@@ -53,6 +53,8 @@ namespace email {
 // server drops the old one); port and daily limit as whole numbers, left out when unreadable; the
 // password exactly as typed and only when typed.
 Json cuerpoBuzon(const QList<QPair<QString, QString>>& campos, const Json& cargado, const QString& cifrado, const QString& clave);
+// The text of a one-line or multi-line field.
+QString textoDe(QWidget* w);
 // "SPF ✅ · ..." line of a DNS check.
 QString lineaDns(const Json& dns);
 } // namespace email

@@ -24,6 +24,15 @@
 
 namespace email {
 
+QString textoDe(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        return l->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return p->toPlainText();
+    return {};
+}
+
 namespace {
 
 std::optional<qint64> enteroDeTexto(const QString& t)
@@ -54,15 +63,6 @@ const QList<CampoBuzon>& camposBuzon()
         {"firma", "Firma (opcional)", 3, Qt::ImhMultiLine},
     };
     return campos;
-}
-
-QString textoDe(QWidget* w)
-{
-    if (auto* l = qobject_cast<QLineEdit*>(w))
-        return l->text();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        return p->toPlainText();
-    return {};
 }
 
 const RegistroPagina registroBuzonEmail(QStringLiteral("EmailAjustesPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
