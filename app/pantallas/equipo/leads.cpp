@@ -13,6 +13,7 @@
 #include "formato.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/equipo/cliente.h"
 #include "pantallas/equipo/embudo.h"
 #include "pantallas/equipo/piezas_equipo.h"
 #include "tareas.h"
@@ -152,7 +153,7 @@ QCoro::Task<bool> hojaLead(QWidget* contexto, Api* api, Json lead)
                               QString::fromLatin1(QUrl::toPercentEncoding(hasta, ",")),
                           "primario");
     if (const QString tel = telefonoLimpio(json::texto(lead, "telefono")); !tel.isEmpty())
-        acciones << conEnlace(QStringLiteral("llamar"), QStringLiteral("Llamar"), QStringLiteral("call"), QStringLiteral("tel:") + tel);
+        acciones << conEnlace(QStringLiteral("llamar"), QStringLiteral("Llamar"), QStringLiteral("call"), enlaceTelefono(tel));
     if (const std::optional<QString> web = json::textoSi(lead, "web"))
         acciones << conEnlace(QStringLiteral("su-web"), QStringLiteral("Su web"), QStringLiteral("language"),
                               web->startsWith(QLatin1String("http")) ? *web : QStringLiteral("https://") + *web);
