@@ -246,6 +246,11 @@ QCoro::Task<std::optional<QString>> AlmacenDemo::leer() { co_return token(); }
 
 QCoro::Task<void> AlmacenDemo::guardar(std::optional<QString>) { co_return; }
 
+QCoro::Task<Posicion> DispositivoDemo::ubicacion(bool)
+{
+    co_return Posicion{41.93012, 2.25486};
+}
+
 QCoro::Task<bool> DispositivoDemo::guardarJson(QString nombre, Json mapa)
 {
     // Preference changes made in the demonstration are the device's.

@@ -57,6 +57,8 @@ class DispositivoDemo : public DispositivoAparte {
 public:
     using DispositivoAparte::DispositivoAparte;
     QCoro::Task<bool> guardarJson(QString nombre, Json mapa) override;
+    // A fixed place among the data set's nearby businesses, so prospecting needs no location service.
+    QCoro::Task<Posicion> ubicacion(bool fresca = false) override;
 };
 
 class ServidorDemo {

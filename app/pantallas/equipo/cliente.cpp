@@ -1,4 +1,5 @@
 #include "pantallas/equipo/cliente.h"
+#include "pantallas/equipo/leads.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,8 +84,7 @@ QString nombrePersona(const Json& p)
 
 QString enlaceTelefono(const QString& telefono)
 {
-    static const QRegularExpression sobra(QStringLiteral("[^0-9+]"));
-    return QStringLiteral("tel:") + QString(telefono).remove(sobra);
+    return QStringLiteral("tel:") + equipo::telefonoLimpio(telefono);
 }
 
 DestinoProyecto destinoProyecto(const Json& p)
