@@ -19,20 +19,22 @@ namespace aprobaciones {
 
 Decision _decision(const QString& nombre, bool editable)
 {
-    if (nombre == QLatin1String("aprobar"))
-        return {editable ? QStringLiteral("Revisar y enviar") : QStringLiteral("Aprobar"), true};
-    if (nombre == QLatin1String("descartar"))
-        return {QStringLiteral("Descartar"), false};
-    if (nombre == QLatin1String("pausar"))
-        return {QStringLiteral("Pausar"), false};
-    if (nombre == QLatin1String("reanudar"))
-        return {QStringLiteral("Reanudar"), true};
-    if (nombre == QLatin1String("quitar"))
-        return {QStringLiteral("Quitar de la cola"), false};
-    if (nombre == QLatin1String("mandar"))
-        return {QStringLiteral("Mandar al cliente"), true};
-    if (nombre == QLatin1String("ejemplo"))
-        return {QStringLiteral("Dejar de ejemplo"), false};
+    struct FilaDecision {
+        const char* nombre;
+        const char* etiqueta;
+        bool relleno;
+    };
+    static const FilaDecision tabla[] = {
+        {"aprobar", "Aprobar", true},           {"descartar", "Descartar", false},
+        {"pausar", "Pausar", false},            {"reanudar", "Reanudar", true},
+        {"quitar", "Quitar de la cola", false}, {"mandar", "Mandar al cliente", true},
+        {"ejemplo", "Dejar de ejemplo", false},
+    };
+    if (nombre == QLatin1String("aprobar") && editable)
+        return {QStringLiteral("Revisar y enviar"), true};
+    for (const FilaDecision& f : tabla)
+        if (nombre == QLatin1String(f.nombre))
+            return {QString::fromUtf8(f.etiqueta), f.relleno};
     return {nombre, false};
 }
 
