@@ -16,6 +16,7 @@
 #include "pantallas/modulos/turnos.h"
 #include "reloj.h"
 #include "tareas.h"
+#include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
