@@ -7,6 +7,7 @@
 
 #include "api.h"
 #include "pantalla_codigo.h"
+#include "pantallas/codigo/anadir_pieza.h"
 #include "pantallas/codigo/codigo_pagina.h"
 #include "widgets/comunes.h"
 
@@ -74,6 +75,44 @@ private Q_SLOTS:
         QFETCH(bool, quitar);
         QFETCH(QByteArray, cuerpo);
         QCOMPARE(QByteArray::fromStdString(codigo::cuerpoToken(escrito, quitar).dump()), cuerpo);
+    }
+
+    // The add-piece body by kind and source: only the current choice's fields, trimmed but the password.
+    void cuerpoPieza_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("origen");
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("puerto");
+        QTest::addColumn<bool>("conCarpeta");
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::newRow("carpeta") << "carpeta" << "carpeta" << "mysql" << "" << false
+                                 << QByteArray(R"({"tipo":"carpeta","cliente":false,"ruta":"/var/www/a"})");
+        QTest::newRow("repo sin rama") << "repo" << "carpeta" << "mysql" << "" << false
+                                       << QByteArray(R"({"tipo":"repo","cliente":false,"repo":"k/app"})");
+        QTest::newRow("base sin carpetas") << "base" << "carpeta" << "mysql" << "" << false
+                                           << QByteArray(R"({"tipo":"base","cliente":false,"origen":"carpeta","carpeta_id":null})");
+        QTest::newRow("base de carpeta") << "base" << "carpeta" << "mysql" << "" << true
+                                         << QByteArray(R"({"tipo":"base","cliente":false,"origen":"carpeta","carpeta_id":4})");
+        QTest::newRow("mysql puerto letras") << "base" << "manual" << "mysql" << "abc" << false
+                                             << QByteArray(R"({"tipo":"base","cliente":false,"origen":"manual","motor":"mysql","host":"127.0.0.1","puerto":3306,"base":"db","usuario":"u","clave":" s3 "})");
+        QTest::newRow("mysql puerto") << "base" << "manual" << "mysql" << " 3307 " << false
+                                      << QByteArray(R"({"tipo":"base","cliente":false,"origen":"manual","motor":"mysql","host":"127.0.0.1","puerto":3307,"base":"db","usuario":"u","clave":" s3 "})");
+        QTest::newRow("sqlite") << "base" << "manual" << "sqlite" << "" << false
+                                << QByteArray(R"({"tipo":"base","cliente":false,"origen":"manual","motor":"sqlite","ruta":"db.sqlite"})");
+    }
+    void cuerpoPieza()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, origen);
+        QFETCH(QString, motor);
+        QFETCH(QString, puerto);
+        QFETCH(bool, conCarpeta);
+        QFETCH(QByteArray, cuerpo);
+        codigo::FormaPieza f{tipo, origen, motor, false, conCarpeta ? std::optional<qint64>(4) : std::nullopt, {}};
+        f.campos = {{"nombre", "  "}, {"ruta", " /var/www/a "}, {"repo", "k/app"}, {"rama", " "}, {"host", "127.0.0.1"},
+                    {"puerto", puerto}, {"base", "db"}, {"usuario", " u"}, {"clave", " s3 "}, {"sqlite", "db.sqlite"}};
+        QCOMPARE(QByteArray::fromStdString(codigo::cuerpoPieza(f).dump()), cuerpo);
     }
 
     // A manager without a client: every section, suggestions counted without those already added,

@@ -1,5 +1,8 @@
 #include "pantallas/codigo/codigo_pagina.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -14,6 +17,7 @@
 #include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/codigo/anadir_pieza.h"
 #include "pantallas/codigo/codigo_mas.h"
 #include "pantallas/codigo/copias.h"
 #include "pantallas/codigo/explorar.h"
@@ -25,6 +29,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/rueda.h"
+#include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -250,6 +255,24 @@ CodigoPagina::CodigoPagina(Api* api, qint64 proyectoId, QWidget* padre)
     setObjectName(QStringLiteral("CodigoPagina"));
     ponerAtras(true);
     recargarTodo();
+    auto* anadir = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Añadir"), this);
+    anadir->setObjectName(QStringLiteral("anadir-pieza"));
+    anadir->hide();
+    connect(anadir, &QPushButton::clicked, this, [this] { lanzar(abrirAnadir()); });
+    anadir_ = anadir;
+}
+
+QCoro::Task<> CodigoPagina::abrirAnadir()
+{
+    QPointer<CodigoPagina> vivo(this);
+    Json carpetas = Json::array();
+    for (const Json& r : json::lista(ultima_, "recursos"))
+        if (json::texto(r, "tipo") == QLatin1String("carpeta"))
+            carpetas.push_back(r);
+    QCoro::Task<Json> pagina = ::ir(this, new AnadirPiezaPagina(api_, proyectoId_, std::move(carpetas)));
+    const Json r = co_await std::move(pagina);
+    if (r == Json(true) && montada(vivo))
+        vivo->recargarTodo();
 }
 
 void CodigoPagina::recargarTodo()
@@ -264,6 +287,7 @@ void CodigoPagina::recargarTodo()
 void CodigoPagina::ponerGestion(bool gestiona)
 {
     gestiona_ = gestiona;
+    anadir_->setVisible(gestiona);
 }
 
 QWidget* CodigoPagina::construir(const Json& datos)
@@ -654,6 +678,176 @@ QCoro::Task<> CodigoPagina::token(bool guardado)
         co_return;
     QCoro::Task<> e = escribir(QStringLiteral("/proyectos/github"), codigo::cuerpoToken(escrito, quitarlo), QStringLiteral("Hecho."), true);
     co_await std::move(e);
+}
+
+// ---- Adding a piece by hand ----
+
+namespace codigo {
+
+Json cuerpoPieza(const FormaPieza& f)
+{
+    auto campo = [&f](const char* clave) { return f.campos.value(QString::fromLatin1(clave)).trimmed(); };
+    Json c = Json::object();
+    c["tipo"] = json::s(f.tipo);
+    if (const QString nombre = campo("nombre"); !nombre.isEmpty())
+        c["nombre"] = json::s(nombre);
+    c["cliente"] = f.cliente;
+    if (f.tipo == QLatin1String("carpeta")) {
+        c["ruta"] = json::s(campo("ruta"));
+    } else if (f.tipo == QLatin1String("repo")) {
+        c["repo"] = json::s(campo("repo"));
+        if (const QString rama = campo("rama"); !rama.isEmpty())
+            c["rama"] = json::s(rama);
+    } else if (f.tipo == QLatin1String("base")) {
+        c["origen"] = json::s(f.origen);
+        if (f.origen == QLatin1String("carpeta")) {
+            c["carpeta_id"] = f.carpetaId ? Json(*f.carpetaId) : Json(nullptr);
+        } else {
+            c["motor"] = json::s(f.motor);
+            if (f.motor == QLatin1String("sqlite")) {
+                c["ruta"] = json::s(campo("sqlite"));
+            } else {
+                c["host"] = json::s(campo("host"));
+                bool ok = false;
+                const int puerto = campo("puerto").toInt(&ok);
+                c["puerto"] = ok ? puerto : 3306;
+                c["base"] = json::s(campo("base"));
+                c["usuario"] = json::s(campo("usuario"));
+                // Blanks may belong to a password: it goes as typed.
+                c["clave"] = json::s(f.campos.value(QStringLiteral("clave")));
+            }
+        }
+    }
+    return c;
+}
+
+} // namespace codigo
+
+AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas, QWidget* padre)
+    : Pagina(QStringLiteral("Añadir al proyecto"), padre), api_(api), proyectoId_(proyectoId),
+      carpetas_(carpetas.is_array() ? std::move(carpetas) : Json::array())
+{
+    setObjectName(QStringLiteral("AnadirPiezaPagina"));
+    ponerAtras(true);
+    auto* cuerpo = new QWidget;
+    auto* v = new QVBoxLayout(cuerpo);
+    auto* formulario = new QFormLayout;
+    formulario_ = formulario;
+    v->addLayout(formulario);
+
+    tipo_ = new QComboBox;
+    tipo_->setObjectName(QStringLiteral("tipo"));
+    tipo_->addItem(t(QStringLiteral("Carpeta")), QStringLiteral("carpeta"));
+    tipo_->addItem(t(QStringLiteral("GitHub")), QStringLiteral("repo"));
+    tipo_->addItem(t(QStringLiteral("Base de datos")), QStringLiteral("base"));
+    formulario->addRow(tipo_);
+
+    auto campo = [this, formulario](const char* clave, const QString& etiqueta, const QString& inicial = {}) {
+        auto* e = new QLineEdit(inicial);
+        e->setObjectName(QString::fromLatin1(clave));
+        e->setAccessibleName(t(etiqueta));
+        campos_.insert(QString::fromLatin1(clave), e);
+        formulario->addRow(new Texto(etiqueta), e);
+        return e;
+    };
+    campo("nombre", QStringLiteral("Nombre (opcional: «Web», «App»…)"));
+    campo("ruta", QStringLiteral("Carpeta del servidor"));
+    campo("repo", QStringLiteral("Repositorio («dueño/nombre» o su dirección)"));
+    campo("rama", QStringLiteral("Rama (vacío = la principal)"));
+
+    origen_ = new QComboBox;
+    origen_->setObjectName(QStringLiteral("origen"));
+    origen_->setAccessibleName(t(QStringLiteral("Datos de conexión")));
+    origen_->addItem(carpetas_.empty() ? t(QStringLiteral("De la carpeta de la web (antes añade la carpeta)"))
+                                       : t(QStringLiteral("De la carpeta de la web (sin escribir contraseñas)")),
+                     QStringLiteral("carpeta"));
+    origen_->addItem(t(QStringLiteral("Los escribo a mano (se guardan cifrados)")), QStringLiteral("manual"));
+    formulario->addRow(new Texto(QStringLiteral("Datos de conexión")), origen_);
+
+    carpeta_ = new QComboBox;
+    carpeta_->setObjectName(QStringLiteral("carpeta"));
+    carpeta_->setAccessibleName(t(QStringLiteral("Carpeta de la web")));
+    for (const Json& c : carpetas_)
+        carpeta_->addItem(json::texto(c, "nombre") + QStringLiteral(" · ") + json::texto(c, "detalle"),
+                          json::entero(c, "id").value_or(0));
+    formulario->addRow(new Texto(QStringLiteral("Carpeta de la web")), carpeta_);
+
+    motor_ = new QComboBox;
+    motor_->setObjectName(QStringLiteral("motor"));
+    motor_->setAccessibleName(t(QStringLiteral("Tipo")));
+    motor_->addItem(t(QStringLiteral("MySQL / MariaDB")), QStringLiteral("mysql"));
+    motor_->addItem(t(QStringLiteral("SQLite (un archivo)")), QStringLiteral("sqlite"));
+    formulario->addRow(new Texto(QStringLiteral("Tipo")), motor_);
+
+    campo("host", QStringLiteral("Servidor"), QStringLiteral("127.0.0.1"));
+    campo("puerto", QStringLiteral("Puerto"), QStringLiteral("3306"));
+    campo("base", QStringLiteral("Nombre de la base de datos"));
+    campo("usuario", QStringLiteral("Usuario"));
+    campo("clave", QStringLiteral("Contraseña"))->setEchoMode(QLineEdit::Password);
+    campo("sqlite", QStringLiteral("Archivo .sqlite del servidor"));
+
+    cliente_ = new QCheckBox;
+    cliente_->setObjectName(QStringLiteral("cliente"));
+    v->addWidget(cliente_);
+    auto* subtitulo = new Texto(QStringLiteral("Nunca cambiar nada. Se puede quitar cuando quieras."));
+    subtitulo->setWordWrap(true);
+    v->addWidget(subtitulo);
+
+    auto* boton = new QPushButton(t(QStringLiteral("Añadir")));
+    boton->setObjectName(QStringLiteral("anadir"));
+    connect(boton, &QPushButton::clicked, this, [this] { lanzar(anadir()); });
+    v->addWidget(boton);
+    v->addStretch();
+
+    for (QComboBox* c : {tipo_, origen_, motor_})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { mostrar(); });
+    ponerContenido(cuerpo);
+    mostrar();
+}
+
+// Only the fields of the current choices are shown; the hidden ones keep what was typed.
+void AnadirPiezaPagina::mostrar()
+{
+    const QString tipo = tipo_->currentData().toString();
+    const QString origen = origen_->currentData().toString();
+    const QString motor = motor_->currentData().toString();
+    const bool base = tipo == QLatin1String("base");
+    const bool manual = base && origen == QLatin1String("manual");
+    const bool mysql = manual && motor == QLatin1String("mysql");
+    auto ver = [this](QWidget* w, bool si) { formulario_->setRowVisible(w, si); };
+    ver(campos_.value(QStringLiteral("ruta")), tipo == QLatin1String("carpeta"));
+    ver(campos_.value(QStringLiteral("repo")), tipo == QLatin1String("repo"));
+    ver(campos_.value(QStringLiteral("rama")), tipo == QLatin1String("repo"));
+    ver(origen_, base);
+    ver(carpeta_, base && origen == QLatin1String("carpeta") && !carpetas_.empty());
+    ver(motor_, manual);
+    for (const char* c : {"host", "puerto", "base", "usuario", "clave"})
+        ver(campos_.value(QString::fromLatin1(c)), mysql);
+    ver(campos_.value(QStringLiteral("sqlite")), manual && motor == QLatin1String("sqlite"));
+    cliente_->setText(t(base ? QStringLiteral("El cliente puede descargar copias") : QStringLiteral("El cliente lo puede ver y descargar")));
+}
+
+QCoro::Task<> AnadirPiezaPagina::anadir()
+{
+    QPointer<AnadirPiezaPagina> vivo(this);
+    codigo::FormaPieza f;
+    f.tipo = tipo_->currentData().toString();
+    f.origen = origen_->currentData().toString();
+    f.motor = motor_->currentData().toString();
+    f.cliente = cliente_->isChecked();
+    if (carpeta_->count() > 0)
+        f.carpetaId = carpeta_->currentData().toLongLong();
+    for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
+        f.campos.insert(it.key(), it.value()->text());
+    QPointer<Api> api = api_;
+    if (!api)
+        co_return;
+    QCoro::Task<Json> envio = api->post(QStringLiteral("/proyectos/") + QString::number(proyectoId_) + QStringLiteral("/codigo/recursos"),
+                                        codigo::cuerpoPieza(f));
+    QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio), QStringLiteral("Añadido."));
+    const std::optional<Json> r = co_await std::move(intento);
+    if (r && montada(vivo))
+        vivo->cerrar(true);
 }
 
 static const RegistroPagina registroCodigoPagina(QStringLiteral("CodigoPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {

@@ -72,6 +72,7 @@ private:
     QCoro::Task<> escribir(QString ruta, Json cuerpo, QString hecho, bool mensaje);
     QCoro::Task<> abrirPieza(Json recurso);
     QCoro::Task<> abrirYRecargar(Pagina* pagina);
+    QCoro::Task<> abrirAnadir();
 
     QPointer<Api> api_;
     qint64 proyectoId_;
