@@ -29,12 +29,26 @@ struct FormaPieza {
 Json cuerpoPieza(const FormaPieza& f);
 } // namespace codigo
 
+// The server's folders, one level at a time; closes with the chosen folder's path.
+class ElegirCarpetaPagina : public Pagina {
+    Q_OBJECT
+public:
+    explicit ElegirCarpetaPagina(Api* api, QWidget* padre = nullptr);
+
+private:
+    void ir(const QString& ruta);
+    QWidget* construir(const Json& datos);
+
+    QPointer<Api> api_;
+};
+
 class AnadirPiezaPagina : public Pagina {
     Q_OBJECT
 public:
     AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas, QWidget* padre = nullptr);
 
     QCoro::Task<> anadir();
+    QCoro::Task<> elegirCarpeta();
 
 private:
     void mostrar();
@@ -50,4 +64,5 @@ private:
     QComboBox* carpeta_ = nullptr;
     QCheckBox* cliente_ = nullptr;
     QFormLayout* formulario_ = nullptr;
+    QWidget* elegir_ = nullptr;
 };

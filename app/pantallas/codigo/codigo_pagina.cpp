@@ -58,6 +58,14 @@ QCoro::Task<Json> enviarCodigoPagina(QPointer<Api> api, QString ruta, Json cuerp
     co_return co_await std::move(envio);
 }
 
+QCoro::Task<Json> leerCarpetasServidor(QPointer<Api> api, QString ruta)
+{
+    if (!api)
+        throw ApiError(QString::fromUtf8(codigo::kNoSeHaPodido), 0);
+    QCoro::Task<Json> lectura = api->get(QStringLiteral("/proyectos/carpetas") + codigo::_q({{QStringLiteral("ruta"), ruta}}));
+    co_return co_await std::move(lectura);
+}
+
 Texto* encabezadoCodigoPagina(const QString& texto)
 {
     auto* s = new Texto(texto);
@@ -752,6 +760,12 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     };
     campo("nombre", QStringLiteral("Nombre (opcional: «Web», «App»…)"));
     campo("ruta", QStringLiteral("Carpeta del servidor"));
+    auto* elegir = new QPushButton(t(QStringLiteral("Elegir carpeta")));
+    elegir->setObjectName(QStringLiteral("elegir-carpeta"));
+    ponerClase(elegir, "contorno");
+    connect(elegir, &QPushButton::clicked, this, [this] { lanzar(elegirCarpeta()); });
+    formulario->addRow(elegir);
+    elegir_ = elegir;
     campo("repo", QStringLiteral("Repositorio («dueño/nombre» o su dirección)"));
     campo("rama", QStringLiteral("Rama (vacío = la principal)"));
 
@@ -816,6 +830,7 @@ void AnadirPiezaPagina::mostrar()
     const bool mysql = manual && motor == QLatin1String("mysql");
     auto ver = [this](QWidget* w, bool si) { formulario_->setRowVisible(w, si); };
     ver(campos_.value(QStringLiteral("ruta")), tipo == QLatin1String("carpeta"));
+    ver(elegir_, tipo == QLatin1String("carpeta"));
     ver(campos_.value(QStringLiteral("repo")), tipo == QLatin1String("repo"));
     ver(campos_.value(QStringLiteral("rama")), tipo == QLatin1String("repo"));
     ver(origen_, base);
@@ -848,6 +863,68 @@ QCoro::Task<> AnadirPiezaPagina::anadir()
     const std::optional<Json> r = co_await std::move(intento);
     if (r && montada(vivo))
         vivo->cerrar(true);
+}
+
+QCoro::Task<> AnadirPiezaPagina::elegirCarpeta()
+{
+    QPointer<AnadirPiezaPagina> vivo(this);
+    QCoro::Task<Json> pagina = ::ir(this, new ElegirCarpetaPagina(api_));
+    const Json r = co_await std::move(pagina);
+    if (r.is_string() && montada(vivo))
+        vivo->campos_.value(QStringLiteral("ruta"))->setText(QString::fromStdString(r.get<std::string>()));
+}
+
+ElegirCarpetaPagina::ElegirCarpetaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Elegir carpeta"), padre), api_(api)
+{
+    setObjectName(QStringLiteral("ElegirCarpetaPagina"));
+    ponerAtras(true);
+    ir(QString());
+}
+
+void ElegirCarpetaPagina::ir(const QString& ruta)
+{
+    if (ruta.isEmpty())
+        ponerTitulo(QStringLiteral("Elegir carpeta"));
+    else
+        ponerTitulo(QStringLiteral("{}"), {ruta});
+    QPointer<Api> a = api_;
+    auto* cargador = new Cargador([a, ruta] { return leerCarpetasServidor(a, ruta); },
+        [this](Cargador*, const Json& datos) { return construir(datos); });
+    cargador->setObjectName(QStringLiteral("listado"));
+    ponerContenido(cargador);
+}
+
+QWidget* ElegirCarpetaPagina::construir(const Json& datos)
+{
+    auto* lista = new Lista;
+    if (json::verdad(datos, "vale")) {
+        auto* usar = new QPushButton(t(QStringLiteral("Usar esta carpeta")));
+        usar->setObjectName(QStringLiteral("usar"));
+        connect(usar, &QPushButton::clicked, this, [this, ruta = json::texto(datos, "ruta")] { cerrar(json::s(ruta)); });
+        lista->anadir(usar);
+    }
+    if (const auto arriba = json::textoSi(datos, "arriba")) {
+        auto* subir = new Tocable([this, a = *arriba] { ir(a); });
+        subir->setObjectName(QStringLiteral("subir"));
+        subir->setAccessibleName(t(QStringLiteral("Subir")));
+        auto* h = new QHBoxLayout(subir);
+        h->addWidget(iconoCodigoPagina(QStringLiteral("arrow_upward")));
+        h->addWidget(new Texto(QStringLiteral("Subir")), 1);
+        lista->anadir(subir);
+    }
+    const Json& carpetas = json::lista(datos, "carpetas");
+    if (carpetas.empty())
+        lista->anadir(new Texto(QStringLiteral("No hay más carpetas dentro.")));
+    for (const Json& c : carpetas) {
+        auto* fila = new Tocable([this, r = json::texto(c, "ruta")] { ir(r); });
+        fila->setAccessibleName(json::texto(c, "nombre"));
+        auto* h = new QHBoxLayout(fila);
+        h->addWidget(iconoCodigoPagina(QStringLiteral("folder")));
+        h->addWidget(new Literal(json::texto(c, "nombre")), 1);
+        h->addWidget(iconoCodigoPagina(QStringLiteral("chevron_right")));
+        lista->anadir(fila);
+    }
+    return lista;
 }
 
 static const RegistroPagina registroCodigoPagina(QStringLiteral("CodigoPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
