@@ -21,6 +21,7 @@
 #include "widgets/comunes.h"
 #include "widgets/rueda.h"
 #include "widgets/selectores.h"
+#include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
 namespace {
