@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QtTest>
 #include <QLineEdit>
 
@@ -202,6 +203,9 @@ private Q_SLOTS:
         QTRY_VERIFY(p.control(QStringLiteral("pedido-llegada-cambiar-1")));
         QCOMPARE(p.control<QLabel>(QStringLiteral("titulo"), p.control(QStringLiteral("pedido-llegada-1")))->text(),
                  QStringLiteral("Llega sobre las 19:40"));
+        // The send reloads the list and replaces the card: wait for the new one before tapping again,
+        // or the second sheet belongs to a card that is about to go.
+        const QPointer<QWidget> primera = p.control(QStringLiteral("pedido-llegada-cambiar-1"));
         p.control<QPushButton>(QStringLiteral("pedido-llegada-cambiar-1"))->click();
         QTRY_VERIFY(p.dialogo(QStringLiteral("hoja-llegada")));
         p.dialogo(QStringLiteral("hoja-llegada"))->findChild<QPushButton*>(QStringLiteral("llegada-10"))->click();
@@ -209,6 +213,7 @@ private Q_SLOTS:
         QCOMPARE(p.servidor().recibidasDe("POST", QStringLiteral("/negocio/pedidos/1/llegada")).first().cuerpo, QByteArray(R"({"mas":10})"));
         QTRY_VERIFY(p.avisos().contains(QStringLiteral("Le avisamos.")));
 
+        QTRY_VERIFY(primera.isNull());
         QTRY_VERIFY(p.control(QStringLiteral("pedido-llegada-cambiar-1")));
         p.control<QPushButton>(QStringLiteral("pedido-llegada-cambiar-1"))->click();
         QTRY_VERIFY(p.dialogo(QStringLiteral("hoja-llegada")));
