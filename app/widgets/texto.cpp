@@ -1,6 +1,7 @@
 #include "widgets/texto.h"
 
 #include "idioma.h"
+#include "tema.h"
 
 Texto::Texto(const QString& texto, QWidget* padre, bool traducir)
     : QLabel(padre), original_(texto), traducir_(traducir)
@@ -42,4 +43,12 @@ Literal::Literal(const QString& texto, QWidget* padre) : QLabel(padre)
 {
     setTextFormat(Qt::PlainText);
     setText(texto);
+}
+
+QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
+{
+    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
+    l->setFont(fuenteTema(tam, peso));
+    l->setWordWrap(true);
+    return l;
 }

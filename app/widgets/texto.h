@@ -29,3 +29,7 @@ class Literal : public QLabel {
 public:
     explicit Literal(const QString& texto = {}, QWidget* padre = nullptr);
 };
+
+// A wrapping label in the theme's font: the program's own text when `nuestro` (translated), else
+// shown exactly as given.
+QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal);

@@ -119,7 +119,8 @@ private Q_SLOTS:
         QSignalSpy cargado(s, &RedesServicio::cargado);
         lanzar(s->cargar());
         QTRY_COMPARE(cargado.size(), 1);
-        QVERIFY(p.control(QStringLiteral("redes-aprobar-7")));
+        // The redrawn view shows on the next turn of the event loop.
+        QTRY_VERIFY(p.control(QStringLiteral("redes-aprobar-7")));
         QVERIFY(p.servidor().recibidasDe("POST", kRutaRedes + QStringLiteral("/8")).isEmpty());
         QVERIFY(p.soltar());
     }

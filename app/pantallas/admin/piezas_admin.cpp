@@ -145,14 +145,6 @@ QWidget* campo(const QString& etiqueta, QWidget* control)
     return caja;
 }
 
-QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
-{
-    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
-    l->setFont(fuenteTema(tam, peso));
-    l->setWordWrap(true);
-    return l;
-}
-
 Tocable* fila(const QString& nombre, const QString& nombreIcono, const QString& titulo, const QString& subtitulo,
               std::function<void()> alTocar, const QString& alFinal, const QColor& colorIcono)
 {

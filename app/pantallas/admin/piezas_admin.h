@@ -15,6 +15,7 @@
 
 #include "json.h"
 #include "widgets/pagina.h"
+#include "widgets/texto.h"
 
 class Api;
 class Cargador;
@@ -61,7 +62,7 @@ Tocable* fila(const QString& nombre, const QString& icono, const QString& titulo
 // A dialog field: its label (ours, translated) over the control, which takes it as accessible name.
 QWidget* campo(const QString& etiqueta, QWidget* control);
 // A label of ours (translated) or from outside (as it comes); plain text, wrapped.
-QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = 400);
+using ::rotulo;
 
 // One choice of a bottom sheet.
 Tocable* opcionHoja(Hoja* h, const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,

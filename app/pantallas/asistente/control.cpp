@@ -28,15 +28,6 @@ namespace {
 const QString kRutaControl = QStringLiteral("/equipo/control");
 const QString kRutaWhatsappControl = QStringLiteral("/equipo/control/whatsapp");
 
-// A label: ours (translated) or the server's (as it comes); plain text, wrapped.
-QLabel* rotuloControl(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal)
-{
-    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
-    l->setFont(fuenteTema(tam, peso));
-    l->setWordWrap(true);
-    return l;
-}
-
 void pintarRojoControl(QLabel* l)
 {
     QPalette p = l->palette();
@@ -64,18 +55,18 @@ QWidget* filaControl(const QString& nombre, IconoVista* icono, const QString& ti
     capas->addWidget(icono, 0, Qt::AlignVCenter);
     auto* col = new QVBoxLayout;
     col->setSpacing(1);
-    QLabel* arriba = rotuloControl(titulo, false, 14);
+    QLabel* arriba = rotulo(titulo, false, 14);
     arriba->setObjectName(QStringLiteral("titulo"));
     col->addWidget(arriba);
     if (!subtitulo.isEmpty()) {
-        QLabel* abajo = rotuloControl(subtitulo, false, 12);
+        QLabel* abajo = rotulo(subtitulo, false, 12);
         abajo->setObjectName(QStringLiteral("subtitulo"));
         ponerClase(abajo, "secundario");
         col->addWidget(abajo);
     }
     capas->addLayout(col, 1);
     if (!derecha.isEmpty()) {
-        QLabel* d = rotuloControl(derecha, false, 12);
+        QLabel* d = rotulo(derecha, false, 12);
         d->setObjectName(QStringLiteral("derecha"));
         d->setWordWrap(false);
         capas->addWidget(d, 0, Qt::AlignVCenter);
@@ -154,7 +145,7 @@ ControlPagina::ControlPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
     grupos_->setContentsMargins(0, 0, 0, 0);
     grupos_->setSpacing(10);
     lista_->anadir(grupos);
-    auto* nota = rotuloControl(QStringLiteral("Los cambios se aplican antes de un minuto. Lo crítico y lo que toca dinero real se "
+    auto* nota = rotulo(QStringLiteral("Los cambios se aplican antes de un minuto. Lo crítico y lo que toca dinero real se "
                                               "cambia en /control, desde el ordenador."),
                                true, 12);
     ponerClase(nota, "pequeno");
@@ -287,9 +278,9 @@ QWidget* ControlPagina::desplegable(const QString& clave, const QString& icono, 
         fila->addWidget(iconoControl(icono, color, 24), 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    textos->addWidget(rotuloControl(titulo, false, 15, QFont::Bold));
+    textos->addWidget(rotulo(titulo, false, 15, QFont::Bold));
     if (!subtitulo.isEmpty()) {
-        QLabel* sub = rotuloControl(subtitulo, false, 12);
+        QLabel* sub = rotulo(subtitulo, false, 12);
         sub->setObjectName(QStringLiteral("subtitulo"));
         if (subtituloRojo)
             pintarRojoControl(sub);
@@ -329,13 +320,13 @@ QWidget* ControlPagina::fila(const Json& f)
     capas->addWidget(iconoControl(icono, {}), 0, Qt::AlignTop);
     auto* col = new QVBoxLayout;
     col->setSpacing(2);
-    col->addWidget(rotuloControl(json::texto(f, "nombre"), false, 14, QFont::DemiBold));
+    col->addWidget(rotulo(json::texto(f, "nombre"), false, 14, QFont::DemiBold));
     QStringList lineas = control::lineasFila(f);
     if (lineas.size() > 4) {
         lineas = lineas.mid(0, 4);
         lineas.last() += QStringLiteral("…");
     }
-    QLabel* sub = rotuloControl(lineas.join(QLatin1Char('\n')), false, 12);
+    QLabel* sub = rotulo(lineas.join(QLatin1Char('\n')), false, 12);
     sub->setObjectName(QStringLiteral("subtitulo"));
     if (json::texto(f, "estado") == QLatin1String("fallo"))
         pintarRojoControl(sub);
@@ -440,7 +431,7 @@ QWidget* ControlPagina::tarjetaWhatsapp(const Json& w)
     cabeza->setSpacing(10);
     cabeza->addWidget(iconoControl(conectado ? QStringLiteral("chat") : QStringLiteral("phonelink_off"),
                                    QColor(conectado ? Colores::verde : Colores::rojo)));
-    QLabel* titulo = rotuloControl(conectado ? QStringLiteral("WhatsApp de los leads: conectado")
+    QLabel* titulo = rotulo(conectado ? QStringLiteral("WhatsApp de los leads: conectado")
                                              : QStringLiteral("WhatsApp de los leads: sin conexión"),
                                    true, 15, QFont::Bold);
     titulo->setObjectName(QStringLiteral("whatsapp-titulo"));
@@ -448,18 +439,18 @@ QWidget* ControlPagina::tarjetaWhatsapp(const Json& w)
     col->addLayout(cabeza);
     const QString texto = json::texto(w, "texto");
     if (const auto desde = json::textoSi(w, "desde"))
-        col->addWidget(rotuloControl(t(QStringLiteral("{} Desde {}."), {texto, haceCuanto(desde)}), false, 13));
+        col->addWidget(rotulo(t(QStringLiteral("{} Desde {}."), {texto, haceCuanto(desde)}), false, 13));
     else if (!texto.isEmpty())
-        col->addWidget(rotuloControl(texto, false, 13));
+        col->addWidget(rotulo(texto, false, 13));
     if (!conectado) {
-        QLabel* vincular = rotuloControl(QStringLiteral("Para volver a vincularlo hay que escanear el QR en /canal/whatsapp, desde el ordenador."),
+        QLabel* vincular = rotulo(QStringLiteral("Para volver a vincularlo hay que escanear el QR en /canal/whatsapp, desde el ordenador."),
                                          true, 13);
         vincular->setObjectName(QStringLiteral("whatsapp-vincular"));
         col->addWidget(vincular);
     }
     if (const auto calentamiento = json::textoSi(w, "calentamiento"))
-        col->addWidget(rotuloControl(*calentamiento, false, 13));
-    QLabel* contadores = rotuloControl(control::contadoresWhatsapp(w), false, 13);
+        col->addWidget(rotulo(*calentamiento, false, 13));
+    QLabel* contadores = rotulo(control::contadoresWhatsapp(w), false, 13);
     contadores->setObjectName(QStringLiteral("whatsapp-contadores"));
     col->addWidget(contadores);
 
@@ -574,7 +565,7 @@ QWidget* ControlPagina::tarjetaServidor(const Json& s)
         if (!d.is_object())
             continue;
         const QString clave = json::texto(d, "clave");
-        col->addWidget(rotuloControl(control::lineaDisco(d), false, 13));
+        col->addWidget(rotulo(control::lineaDisco(d), false, 13));
         auto* barra = new QProgressBar;
         barra->setObjectName(QStringLiteral("disco-") + clave);
         barra->setTextVisible(false);
@@ -593,7 +584,7 @@ QWidget* ControlPagina::tarjetaServidor(const Json& s)
         p.setColor(QPalette::Highlight, tinta(caja, QColor(avisado ? Colores::ambar : Colores::azul)));
         barra->setPalette(p);
         col->addWidget(barra);
-        QLabel* nota = rotuloControl(json::texto(d, "nota"), false, 11);
+        QLabel* nota = rotulo(json::texto(d, "nota"), false, 11);
         ponerClase(nota, "nota");
         col->addWidget(nota);
     }

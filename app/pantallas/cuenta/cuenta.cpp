@@ -45,15 +45,6 @@ IconoVista* iconoFila(const QString& nombre, std::optional<QColor> c = std::null
     });
 }
 
-// A label that takes a text as it is (server or user data) or translates it (our own).
-QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso = QFont::Normal)
-{
-    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
-    l->setFont(fuenteTema(tam, peso));
-    l->setWordWrap(true);
-    return l;
-}
-
 // One row of a card: a leading view, a title, a subtitle of already translated lines, and a view at
 // the end; tappable when given an action.
 Tocable* fila(const QString& nombre, QWidget* delante, QLabel* titulo, const QStringList& lineas,

@@ -33,14 +33,6 @@ Lista* columnaDePagina(const QString& nombre, int ancho)
     return lista;
 }
 
-QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
-{
-    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
-    l->setFont(fuenteTema(tam, peso));
-    l->setWordWrap(true);
-    return l;
-}
-
 QFrame* tarjeta(const QString& nombre, QVBoxLayout*& columna, std::optional<QColor> tinte)
 {
     auto* t = new QFrame;

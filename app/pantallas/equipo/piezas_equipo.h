@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "json.h"
+#include "widgets/texto.h"
 
 class Api;
 class Lista;
@@ -26,7 +27,7 @@ Json usuarioDe(const Api* api);
 Lista* columnaDePagina(const QString& nombre, int ancho = 760);
 
 // A label: our own Spanish text (translated) or a text from outside as it comes; always plain text.
-QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = 400);
+using ::rotulo;
 
 // A card whose children go one under the other; with a colour, tinted with it (10 %, 16 % in dark).
 QFrame* tarjeta(const QString& nombre, QVBoxLayout*& columna, std::optional<QColor> tinte = std::nullopt);

@@ -53,7 +53,7 @@ DomicilioPagina::DomicilioPagina(Api* api, Json domicilio, QWidget* padre)
     lista->anadir(interruptor_);
 
     lista->anadir(new Titulo(QStringLiteral("Zonas")));
-    lista->anadir(modulos::rotulo(QStringLiteral("Un código postal por zona, con lo que cuesta el envío. Si su código postal no está, "
+    lista->anadir(modulos::rotuloClase(QStringLiteral("Un código postal por zona, con lo que cuesta el envío. Si su código postal no está, "
                                                  "solo puede pedir para recoger."),
                                   true, "secundario"));
     auto* zonas = new QWidget;
@@ -77,7 +77,7 @@ DomicilioPagina::DomicilioPagina(Api* api, Json domicilio, QWidget* padre)
                              json::texto(domicilio, "tiempo"), QStringLiteral("30-45 min"));
     tiempo_->setMaxLength(60);
     for (QLineEdit* c : {minimo_, gratis_, tiempo_}) {
-        lista->anadir(modulos::rotulo(c->accessibleName(), false, "etiquetaMedia"));
+        lista->anadir(modulos::rotuloClase(c->accessibleName(), false, "etiquetaMedia"));
         lista->anadir(c);
     }
     guardar_ = modulos::boton(QStringLiteral("domicilio-guardar"), QStringLiteral("Guardar"), {});

@@ -93,7 +93,7 @@ QWidget* tarjetaReloj(const VistaEquipo& v)
         hijos << linea;
     }
     if (json::verdad(v.datos, "sitio_fichaje")) {
-        QLabel* nota = rotulo(QStringLiteral("Solo se ficha desde el local: la app mira dónde estás al fichar."), true, "nota");
+        QLabel* nota = rotuloClase(QStringLiteral("Solo se ficha desde el local: la app mira dónde estás al fichar."), true, "nota");
         nota->setObjectName(QStringLiteral("reloj-sitio"));
         hijos << nota;
     }
@@ -113,7 +113,7 @@ QWidget* filaSemana(const VistaEquipo& v, QPointer<EquipoLocalPagina> pagina)
     QToolButton* antes = botonIcono(QStringLiteral("semana-anterior"), QStringLiteral("chevron_left"), QStringLiteral("Semana anterior"));
     QToolButton* despues =
         botonIcono(QStringLiteral("semana-siguiente"), QStringLiteral("chevron_right"), QStringLiteral("Semana siguiente"));
-    QLabel* rango = rotulo(_dia(json::s(_iso(v.lunes))) + QStringLiteral("–") + _dia(json::s(_iso(v.lunes.addDays(6)))), false, "pequeno");
+    QLabel* rango = rotuloClase(_dia(json::s(_iso(v.lunes))) + QStringLiteral("–") + _dia(json::s(_iso(v.lunes.addDays(6)))), false, "pequeno");
     rango->setObjectName(QStringLiteral("semana"));
     rango->setWordWrap(false);
     fila->addWidget(antes);

@@ -77,7 +77,7 @@ QWidget* seccionSitios(const VistaEquipo& v)
                                 t(QStringLiteral("A menos de {} m"), {json::texto(sitio, "radio")}), quitar));
     }
     if (sitios.empty()) {
-        QLabel* nota = rotulo(QStringLiteral("Ahora se puede fichar desde cualquier sitio. Para que solo se fiche en el local, ponlo "
+        QLabel* nota = rotuloClase(QStringLiteral("Ahora se puede fichar desde cualquier sitio. Para que solo se fiche en el local, ponlo "
                                              "estando allí."),
                               true, "secundario");
         nota->setObjectName(QStringLiteral("sitio-ninguno"));
@@ -136,7 +136,7 @@ QWidget* seccionEquipoAhora(const VistaEquipo& v)
 DialogoSitio::DialogoSitio(QWidget* contexto, const Json& locales)
     : DialogoModulos(contexto, QStringLiteral("fijar-sitio"), QStringLiteral("Fijar el sitio para fichar"), QStringLiteral("Fijar aquí"))
 {
-    cuerpo()->addWidget(rotulo(QStringLiteral("Hazlo estando en el local: se guarda dónde estás ahora y solo se podrá fichar cerca de "
+    cuerpo()->addWidget(rotuloClase(QStringLiteral("Hazlo estando en el local: se guarda dónde estás ahora y solo se podrá fichar cerca de "
                                               "aquí."),
                                true, "secundario"));
     const Json lista = _lista(locales);

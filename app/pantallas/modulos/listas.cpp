@@ -55,13 +55,13 @@ ListaHoy::ListaHoy(Api* api, Json lista, std::function<void()> recargar, QWidget
     columna->setContentsMargins(12, 10, 12, 10);
     columna->setSpacing(4);
     auto* cabecera = new QHBoxLayout;
-    QLabel* nombre = rotulo(json::texto(lista, "nombre"), false);
+    QLabel* nombre = rotuloClase(json::texto(lista, "nombre"), false);
     nombre->setObjectName(QStringLiteral("nombre"));
     QFont negrita = nombre->font();
     negrita.setBold(true);
     nombre->setFont(negrita);
     cabecera->addWidget(nombre, 1);
-    QLabel* cuenta = rotulo(cuentaLista(lista), false, "secundario");
+    QLabel* cuenta = rotuloClase(cuentaLista(lista), false, "secundario");
     cuenta->setObjectName(QStringLiteral("cuenta"));
     cuenta->setWordWrap(false);
     cabecera->addWidget(cuenta);
@@ -73,7 +73,7 @@ ListaHoy::ListaHoy(Api* api, Json lista, std::function<void()> recargar, QWidget
         casilla->setChecked(hecho);
         columna->addWidget(casilla);
         if (json::verdad(tarea, "foto")) {
-            QLabel* foto = rotulo(json::verdad(tarea, "foto_hecha") ? QStringLiteral("📷 Foto hecha") : QStringLiteral("📷 Pide una foto"),
+            QLabel* foto = rotuloClase(json::verdad(tarea, "foto_hecha") ? QStringLiteral("📷 Foto hecha") : QStringLiteral("📷 Pide una foto"),
                                   true, "pequeno");
             foto->setObjectName(QStringLiteral("foto-") + json::texto(tarea, "i"));
             foto->setContentsMargins(24, 0, 0, 0);

@@ -104,7 +104,7 @@ QWidget* LocalesPagina::tarjetaLocal(const Json& local)
     capas->setContentsMargins(6, 0, 6, 0);
     QWidget* alFinal = nullptr;
     if (principal) {
-        alFinal = modulos::rotulo(QStringLiteral("Principal"), true, "pequeno");
+        alFinal = modulos::rotuloClase(QStringLiteral("Principal"), true, "pequeno");
     } else {
         QToolButton* quitar = modulos::botonIcono(QStringLiteral("local-quitar-") + clave, QStringLiteral("delete"), QStringLiteral("Quitar"));
         connect(quitar, &QToolButton::clicked, this, [vivo, api, id, recarga] {

@@ -135,14 +135,14 @@ QWidget* MostradorPagina::filaCita(const Json& cita)
         capa->addWidget(no);
         capa->addWidget(si);
     } else {
-        QLabel* texto = modulos::rotulo(modulos::estadoCita(estado), true, "pequeno");
+        QLabel* texto = modulos::rotuloClase(modulos::estadoCita(estado), true, "pequeno");
         texto->setObjectName(QStringLiteral("mostrador-estado-%1").arg(id));
         texto->setWordWrap(false);
         alFinal = texto;
     }
     QWidget* f = modulos::fila(QStringLiteral("mostrador-reserva-%1").arg(id), {}, json::texto(cita, "nombre"), json::texto(cita, "servicio"),
                                alFinal);
-    QLabel* hora = modulos::rotulo(json::texto(cita, "hora"), false);
+    QLabel* hora = modulos::rotuloClase(json::texto(cita, "hora"), false);
     QFont negrita = hora->font();
     negrita.setBold(true);
     hora->setFont(negrita);

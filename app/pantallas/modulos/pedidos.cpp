@@ -235,7 +235,7 @@ TarjetaPedido::TarjetaPedido(Api* api, Json pedido, std::function<void()> recarg
     columna->setSpacing(6);
 
     auto* cabecera = new QHBoxLayout;
-    QLabel* titulo = rotulo(cabeceraPedido(pedido_), false);
+    QLabel* titulo = rotuloClase(cabeceraPedido(pedido_), false);
     titulo->setObjectName(QStringLiteral("cabecera"));
     QFont negrita = titulo->font();
     negrita.setBold(true);
@@ -263,9 +263,9 @@ TarjetaPedido::TarjetaPedido(Api* api, Json pedido, std::function<void()> recarg
         columna->addLayout(marcas);
     }
     for (const Json& item : _lista(json::en(pedido_, "items")))
-        columna->addWidget(rotulo(json::texto(item, "c") + QStringLiteral(" × ") + json::texto(item, "n"), false));
+        columna->addWidget(rotuloClase(json::texto(item, "c") + QStringLiteral(" × ") + json::texto(item, "n"), false));
     if (const QString nota = json::texto(pedido_, "nota"); !nota.isEmpty()) {
-        QLabel* l = rotulo(QStringLiteral("«") + nota + QStringLiteral("»"), false);
+        QLabel* l = rotuloClase(QStringLiteral("«") + nota + QStringLiteral("»"), false);
         QFont cursiva = l->font();
         cursiva.setItalic(true);
         l->setFont(cursiva);
@@ -273,7 +273,7 @@ TarjetaPedido::TarjetaPedido(Api* api, Json pedido, std::function<void()> recarg
     }
     if (const QString direccion = json::texto(pedido_, "direccion"); domicilio && !direccion.isEmpty())
         columna->addWidget(fila(QStringLiteral("pedido-direccion-") + id, QStringLiteral("home"), direccion, {}));
-    QLabel* resumen = rotulo(resumenPedido(pedido_), false, "secundario");
+    QLabel* resumen = rotuloClase(resumenPedido(pedido_), false, "secundario");
     resumen->setObjectName(QStringLiteral("resumen"));
     columna->addWidget(resumen);
     if (domicilio && !json::en(pedido_, "llegada").is_null() && cancelable(estado)) {
@@ -421,7 +421,7 @@ QWidget* PedidosPagina::construir(const Json& datos)
         lista->anadir(fila);
     }
     if (!json::verdad(json::mapa(datos, "cobros"), "activo")) {
-        QLabel* nota = modulos::rotulo(json::verdad(domicilio, "activo")
+        QLabel* nota = modulos::rotuloClase(json::verdad(domicilio, "activo")
                                            ? QStringLiteral("Tus clientes pagan al recoger o al recibirlo. Para que paguen con tarjeta al "
                                                             "pedir, conecta tus cobros en Reservas → Cobros.")
                                            : QStringLiteral("Tus clientes pagan al recoger. Para que paguen con tarjeta al pedir, conecta tus "

@@ -12,7 +12,7 @@
 
 namespace modulos {
 
-QLabel* rotulo(const QString& texto, bool nuestro, const char* clase)
+QLabel* rotuloClase(const QString& texto, bool nuestro, const char* clase)
 {
     QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
     l->setTextFormat(Qt::PlainText);
@@ -34,11 +34,11 @@ QWidget* fila(const QString& nombre, const QString& icono, const QString& titulo
                          Qt::AlignVCenter);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(2);
-    QLabel* arriba = rotulo(titulo, false);
+    QLabel* arriba = rotuloClase(titulo, false);
     arriba->setObjectName(QStringLiteral("titulo"));
     columna->addWidget(arriba);
     if (!subtitulo.isEmpty()) {
-        QLabel* abajo = rotulo(subtitulo, false, "secundario");
+        QLabel* abajo = rotuloClase(subtitulo, false, "secundario");
         abajo->setObjectName(QStringLiteral("subtitulo"));
         columna->addWidget(abajo);
     }
@@ -101,7 +101,7 @@ DialogoModulos::DialogoModulos(QWidget* contexto, const QString& nombre, const Q
     setObjectName(nombre);
     setWindowTitle(t(titulo));
     auto* capas = new QVBoxLayout(this);
-    auto* cabecera = rotulo(titulo, true, "tituloMedio");
+    auto* cabecera = rotuloClase(titulo, true, "tituloMedio");
     capas->addWidget(cabecera);
     // Long forms scroll inside the dialog.
     auto* zona = new QScrollArea;
@@ -127,7 +127,7 @@ DialogoModulos::DialogoModulos(QWidget* contexto, const QString& nombre, const Q
 
 void DialogoModulos::anadir(const QString& etiqueta, QWidget* campo)
 {
-    auto* l = rotulo(etiqueta, true, "etiquetaMedia");
+    auto* l = rotuloClase(etiqueta, true, "etiquetaMedia");
     l->setBuddy(campo);
     campo->setAccessibleName(t(etiqueta));
     cuerpo_->addWidget(l);
@@ -192,7 +192,7 @@ QCoro::Task<QString> elegirEnHoja(QWidget* contexto, QString nombre, QString cab
     auto* hoja = new Hoja(contexto);
     hoja->setObjectName(nombre);
     if (!cabecera.isEmpty())
-        hoja->cuerpo()->addWidget(rotulo(cabecera, false, "tituloMedio"));
+        hoja->cuerpo()->addWidget(rotuloClase(cabecera, false, "tituloMedio"));
     for (const auto& [clave, texto] : opciones) {
         QPushButton* b = boton(clave, texto, {}, "texto");
         const std::string valor = json::s(clave);
@@ -213,7 +213,7 @@ QCoro::Task<std::optional<int>> elegirUno(QWidget* contexto, QString nombre, QSt
     d->setObjectName(nombre);
     d->setWindowTitle(t(titulo));
     auto* capas = new QVBoxLayout(d);
-    capas->addWidget(rotulo(titulo, true, "tituloMedio"));
+    capas->addWidget(rotuloClase(titulo, true, "tituloMedio"));
     auto elegido = std::make_shared<int>(-1);
     for (int i = 0; i < opciones.size(); ++i) {
         // The options are names from the server: shown as they are.

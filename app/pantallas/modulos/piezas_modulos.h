@@ -16,7 +16,7 @@ class QVBoxLayout;
 namespace modulos {
 
 // Our own Spanish text (translated) or a text from outside as it comes; always plain text.
-QLabel* rotulo(const QString& texto, bool nuestro, const char* clase = nullptr);
+QLabel* rotuloClase(const QString& texto, bool nuestro, const char* clase = nullptr);
 // A compact row: an icon, a title and a subtitle (texts shown as they are), and an optional control at
 // its end. The labels are "titulo" and "subtitulo".
 QWidget* fila(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,

@@ -140,7 +140,7 @@ QWidget* seccionTurnos(const VistaEquipo& v, QWidget* filaSemana)
         columna->addWidget(filaTurno(v, turno));
     const Json libres = _lista(json::en(v.datos, "libres_semana"));
     if (!libres.empty()) {
-        QLabel* libran = rotulo(lineaLibran(libres, v.manda), false);
+        QLabel* libran = rotuloClase(lineaLibran(libres, v.manda), false);
         libran->setObjectName(QStringLiteral("libran"));
         columna->addWidget(libran);
     }

@@ -241,7 +241,7 @@ QWidget* BandejaPagina::construir(const Json& datos)
         zona->setWidget(fila);
         zona->setFixedHeight(44);
         capas->addWidget(zona);
-        externo_ = rotuloNegocio(QStringLiteral("WhatsApp y correo no responden ahora mismo: se ve solo lo del panel."), true, 12);
+        externo_ = rotulo(QStringLiteral("WhatsApp y correo no responden ahora mismo: se ve solo lo del panel."), true, 12);
         externo_->setObjectName(QStringLiteral("bandeja-externo"));
         ponerClase(externo_, "pequeno");
         capas->addWidget(externo_);

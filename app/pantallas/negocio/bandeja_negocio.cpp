@@ -65,7 +65,7 @@ QWidget* BandejaNegocioPagina::construir(const Json& datos)
     lista->columna()->setSpacing(10);
     lista->widget()->setMaximumWidth(760);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel* intro = rotuloNegocio(QStringLiteral("Lo que te han escrito y está sin atender: tu web, el chat de tu web, tus reseñas "
+    QLabel* intro = rotulo(QStringLiteral("Lo que te han escrito y está sin atender: tu web, el chat de tu web, tus reseñas "
                                                  "de Google y los comentarios de tus redes. La IA te propone la respuesta y la "
                                                  "mandas tú."),
                                   true, 14);
@@ -96,7 +96,7 @@ QWidget* BandejaNegocioPagina::tarjeta(const Json& item)
     columna->setContentsMargins(16, 12, 16, 12);
     columna->setSpacing(6);
 
-    QLabel* cabecera = rotuloNegocio(cabeceraBandeja(item), false, 12);
+    QLabel* cabecera = rotulo(cabeceraBandeja(item), false, 12);
     cabecera->setObjectName(QStringLiteral("cabecera"));
     if (json::verdad(item, "queja")) {
         cabecera->setProperty("queja", true);
@@ -107,10 +107,10 @@ QWidget* BandejaNegocioPagina::tarjeta(const Json& item)
         ponerClase(cabecera, "secundario");
     }
     columna->addWidget(cabecera);
-    QLabel* de = rotuloNegocio(json::texto(item, "de"), false, 15, QFont::Bold);
+    QLabel* de = rotulo(json::texto(item, "de"), false, 15, QFont::Bold);
     de->setObjectName(QStringLiteral("de"));
     columna->addWidget(de);
-    QLabel* texto = rotuloNegocio(json::texto(item, "texto"), false, 14);
+    QLabel* texto = rotulo(json::texto(item, "texto"), false, 14);
     texto->setObjectName(QStringLiteral("texto"));
     texto->setTextInteractionFlags(Qt::TextSelectableByMouse);
     columna->addWidget(texto);

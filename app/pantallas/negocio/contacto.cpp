@@ -38,7 +38,7 @@ QCoro::Task<Json> leerContacto(QPointer<Api> api, qint64 id)
 // A line of server text that a person may select and copy.
 QLabel* seleccionable(const QString& texto, const QString& nombre)
 {
-    QLabel* l = rotuloNegocio(texto, false);
+    QLabel* l = rotulo(texto, false);
     l->setObjectName(nombre);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return l;
@@ -146,7 +146,7 @@ QWidget* ContactoPagina::tarjetaPrincipal(const Json& c)
     cabecera->addWidget(new IconoVista(iconoContacto(c), 28, [](const QWidget* w) { return w->palette().color(QPalette::Highlight); },
                                        tarjeta));
     const std::optional<QString> nombre = textoSiHay(c, "nombre");
-    QLabel* titulo = rotuloNegocio(nombre.value_or(QStringLiteral("Sin nombre")), !nombre, 22, QFont::ExtraBold);
+    QLabel* titulo = rotulo(nombre.value_or(QStringLiteral("Sin nombre")), !nombre, 22, QFont::ExtraBold);
     titulo->setObjectName(QStringLiteral("contacto-nombre"));
     cabecera->addWidget(titulo, 1);
     columna->addLayout(cabecera);
@@ -161,18 +161,18 @@ QWidget* ContactoPagina::tarjetaPrincipal(const Json& c)
     linea += QStringLiteral(" · ") + haceCuanto(json::textoSi(c, "fecha"));
     if (const auto dominio = textoSiHay(c, "dominio"))
         linea += QStringLiteral(" · ") + *dominio;
-    QLabel* pequena = rotuloNegocio(linea, false, 12);
+    QLabel* pequena = rotulo(linea, false, 12);
     pequena->setObjectName(QStringLiteral("contacto-linea"));
     ponerClase(pequena, "secundario");
     columna->addWidget(pequena);
 
     if (json::numero(c, "importe")) {
-        QLabel* importe = rotuloNegocio(euros(json::en(c, "importe")), false, 22, QFont::ExtraBold);
+        QLabel* importe = rotulo(euros(json::en(c, "importe")), false, 22, QFont::ExtraBold);
         importe->setObjectName(QStringLiteral("contacto-importe"));
         columna->addWidget(importe);
     }
     if (const auto evento = textoSiHay(c, "fecha_evento")) {
-        QLabel* fecha = rotuloNegocio(QStringLiteral("📅 ") + fechaLarga(*evento), false, 14, QFont::Bold);
+        QLabel* fecha = rotulo(QStringLiteral("📅 ") + fechaLarga(*evento), false, 14, QFont::Bold);
         fecha->setObjectName(QStringLiteral("contacto-evento"));
         columna->addWidget(fecha);
     }
@@ -256,7 +256,7 @@ void ContactoPagina::anadirNotas(Lista* lista, const Json& c)
     lista->anadir(new Titulo(QStringLiteral("Notas"), anadir));
     const Json& notas = json::lista(c, "notas");
     if (notas.empty()) {
-        auto* nada = rotuloNegocio(QStringLiteral("Sin notas."), true, 13);
+        auto* nada = rotulo(QStringLiteral("Sin notas."), true, 13);
         nada->setObjectName(QStringLiteral("contacto-sin-notas"));
         ponerClase(nada, "secundario");
         lista->anadir(nada);
@@ -271,10 +271,10 @@ void ContactoPagina::anadirNotas(Lista* lista, const Json& c)
         auto* columna = new QVBoxLayout(tarjeta);
         columna->setContentsMargins(12, 8, 12, 8);
         columna->setSpacing(2);
-        QLabel* texto = rotuloNegocio(json::texto(*it, "texto"), false, 14);
+        QLabel* texto = rotulo(json::texto(*it, "texto"), false, 14);
         texto->setObjectName(QStringLiteral("texto"));
         columna->addWidget(texto);
-        QLabel* pie = rotuloNegocio(json::texto(*it, "por") + QStringLiteral(" · ") + haceCuanto(json::textoSi(*it, "fecha")),
+        QLabel* pie = rotulo(json::texto(*it, "por") + QStringLiteral(" · ") + haceCuanto(json::textoSi(*it, "fecha")),
                                     false, 12);
         pie->setObjectName(QStringLiteral("pie"));
         ponerClase(pie, "secundario");

@@ -322,7 +322,7 @@ QWidget* ContactosPagina::construir(const Json& datos)
         lista->anadir(vacio);
     }
     if (json::verdad(datos, "hay_mas")) {
-        auto* nota = rotuloNegocio(QStringLiteral("Se ven los 40 más recientes: usa el buscador o descárgalos todos."), true, 12);
+        auto* nota = rotulo(QStringLiteral("Se ven los 40 más recientes: usa el buscador o descárgalos todos."), true, 12);
         nota->setObjectName(QStringLiteral("contactos-hay-mas"));
         nota->setAlignment(Qt::AlignHCenter);
         ponerClase(nota, "pequeno");
@@ -343,11 +343,11 @@ QWidget* ContactosPagina::tarjeta(const Json& c)
     auto* columna = new QVBoxLayout;
     columna->setSpacing(2);
     const std::optional<QString> titulo = tituloContacto(c);
-    QLabel* arriba = rotuloNegocio(titulo.value_or(QStringLiteral("Sin nombre")), !titulo, 15,
+    QLabel* arriba = rotulo(titulo.value_or(QStringLiteral("Sin nombre")), !titulo, 15,
                                    json::texto(c, "estado") == QLatin1String("nuevo") ? QFont::ExtraBold : QFont::Medium);
     arriba->setObjectName(QStringLiteral("titulo"));
     columna->addWidget(arriba);
-    QLabel* abajo = rotuloNegocio(subtituloContacto(c).join(u'\n'), false, 13);
+    QLabel* abajo = rotulo(subtituloContacto(c).join(u'\n'), false, 13);
     abajo->setObjectName(QStringLiteral("subtitulo"));
     ponerClase(abajo, "secundario");
     columna->addWidget(abajo);

@@ -54,7 +54,7 @@ QWidget* HorariosEspecialesPagina::construir(const Json& datos)
     lista->columna()->setSpacing(10);
     lista->widget()->setMaximumWidth(760);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel* intro = rotuloNegocio(QStringLiteral("Festivos, vacaciones o unos días con otro horario. Lo pones una vez y se aplica solo: aviso en "
+    QLabel* intro = rotulo(QStringLiteral("Festivos, vacaciones o unos días con otro horario. Lo pones una vez y se aplica solo: aviso en "
                                                  "tu web, sin huecos en tus reservas, una publicación en tus redes y tu ficha de Google."),
                                   true, 13);
     ponerClase(intro, "secundario");
@@ -86,13 +86,13 @@ QWidget* HorariosEspecialesPagina::tarjeta(const Json& h)
     capas->setContentsMargins(16, 12, 8, 12);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(4);
-    QLabel* titulo = rotuloNegocio(json::texto(h, "texto"), true, 15, QFont::DemiBold);
+    QLabel* titulo = rotulo(json::texto(h, "texto"), true, 15, QFont::DemiBold);
     titulo->setObjectName(QStringLiteral("titulo"));
     columna->addWidget(titulo);
     // Any value but null, false included, means the team sets the Google profile.
     const Json& aplicado = json::en(h, "aplicado");
     if (aplicado.is_object() && aplicado.contains("google") && !aplicado.at("google").is_null()) {
-        QLabel* google = rotuloNegocio(QStringLiteral("La ficha de Google la pone el equipo."), true, 13);
+        QLabel* google = rotulo(QStringLiteral("La ficha de Google la pone el equipo."), true, 13);
         google->setObjectName(QStringLiteral("google"));
         ponerClase(google, "secundario");
         columna->addWidget(google);
@@ -181,7 +181,7 @@ NuevoHorarioPagina::NuevoHorarioPagina(Api* api, Json canales, QWidget* padre)
     connect(cierraBoton_, &QPushButton::clicked, this, [this] { lanzar(elegirHoraDe(false)); });
     lista->anadir(horas_);
 
-    lista->anadir(rotuloNegocio(QStringLiteral("Motivo (opcional)"), true, 13, QFont::DemiBold));
+    lista->anadir(rotulo(QStringLiteral("Motivo (opcional)"), true, 13, QFont::DemiBold));
     motivo_ = new QLineEdit;
     motivo_->setObjectName(QStringLiteral("horario-motivo"));
     motivo_->setPlaceholderText(t(QStringLiteral("Vacaciones de Navidad")));

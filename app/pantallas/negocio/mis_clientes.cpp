@@ -203,11 +203,11 @@ QWidget* MisClientesPagina::tarjeta(const Json& persona)
     capas->addWidget(new LetraCliente(letraCliente(json::texto(persona, "nombre")), f), 0, Qt::AlignVCenter);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(2);
-    QLabel* nombre = rotuloNegocio(json::texto(persona, "nombre"), false, 15, QFont::Bold);
+    QLabel* nombre = rotulo(json::texto(persona, "nombre"), false, 15, QFont::Bold);
     nombre->setObjectName(QStringLiteral("nombre"));
     columna->addWidget(nombre);
     // Two lines at most.
-    QLabel* resumen = rotuloNegocio(resumenCliente(persona), false, 13);
+    QLabel* resumen = rotulo(resumenCliente(persona), false, 13);
     resumen->setObjectName(QStringLiteral("resumen"));
     resumen->setMaximumHeight(resumen->fontMetrics().lineSpacing() * 2 + 2);
     ponerClase(resumen, "secundario");
@@ -255,7 +255,7 @@ QWidget* MiClientePagina::construir(const Json& datos)
     lista->columna()->setSpacing(10);
     lista->widget()->setMaximumWidth(760);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel* nombre = rotuloNegocio(json::texto(persona, "nombre"), false, 24, QFont::ExtraBold);
+    QLabel* nombre = rotulo(json::texto(persona, "nombre"), false, 24, QFont::ExtraBold);
     nombre->setObjectName(QStringLiteral("cliente-nombre"));
     lista->anadir(nombre);
 
@@ -283,7 +283,7 @@ QWidget* MiClientePagina::construir(const Json& datos)
         capas->addWidget(new IconoVista(QStringLiteral("sticky_note_2"), 22,
                                         [](const QWidget* w) { return w->palette().color(QPalette::Highlight); }, tarjeta),
                          0, Qt::AlignTop);
-        QLabel* texto = rotuloNegocio(nota.value_or(QStringLiteral("Apunta algo de esta persona (solo lo ves tú)")), !nota, 14);
+        QLabel* texto = rotulo(nota.value_or(QStringLiteral("Apunta algo de esta persona (solo lo ves tú)")), !nota, 14);
         texto->setObjectName(QStringLiteral("nota"));
         capas->addWidget(texto, 1);
         capas->addWidget(new IconoVista(QStringLiteral("edit"), 20,
@@ -354,7 +354,7 @@ QWidget* MiClientePagina::historial(const Json& persona)
         QString titulo = json::texto(h, "que");
         if (const std::optional<QString> estado = textoSiHay(h, "estado_texto"))
             titulo += QStringLiteral(" · ") + *estado;
-        QLabel* arriba = rotuloNegocio(titulo, false, 14, QFont::Medium);
+        QLabel* arriba = rotulo(titulo, false, 14, QFont::Medium);
         arriba->setObjectName(QStringLiteral("titulo"));
         textos->addWidget(arriba);
         QStringList partes{fechaCorta(json::textoSi(h, "fecha"))};
@@ -362,7 +362,7 @@ QWidget* MiClientePagina::historial(const Json& persona)
             partes << *texto;
         if (json::numero(h, "importe"))
             partes << euros(json::en(h, "importe"));
-        QLabel* abajo = rotuloNegocio(partes.join(QStringLiteral(" · ")), false, 12);
+        QLabel* abajo = rotulo(partes.join(QStringLiteral(" · ")), false, 12);
         abajo->setObjectName(QStringLiteral("subtitulo"));
         ponerClase(abajo, "secundario");
         textos->addWidget(abajo);
@@ -377,7 +377,7 @@ QCoro::Task<> MiClientePagina::nota(QString actual)
     QPointer<MiClientePagina> vivo(this);
     auto* hoja = new Hoja(this);
     hoja->setObjectName(QStringLiteral("nota-hoja"));
-    QLabel* titulo = rotuloNegocio(QStringLiteral("Tu nota"), true, 18, QFont::Bold);
+    QLabel* titulo = rotulo(QStringLiteral("Tu nota"), true, 18, QFont::Bold);
     hoja->cuerpo()->addWidget(titulo);
     const CampoLargo campo = campoLargo(QStringLiteral("nota-cliente"), 1000, 4, QStringLiteral("Prefiere las tardes · alérgico a…"));
     campo.campo->setPlainText(actual);

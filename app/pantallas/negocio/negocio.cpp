@@ -163,7 +163,7 @@ QWidget* NegocioPagina::construir(const Json& datos)
     lista->anadir(new Titulo(QStringLiteral("Herramientas")));
     anadirFilas(lista, datos);
     if (!disponible) {
-        auto* nota = rotuloNegocio(QStringLiteral("Los contactos, la tarjeta y las reseñas se activan al actualizar el servidor."),
+        auto* nota = rotulo(QStringLiteral("Los contactos, la tarjeta y las reseñas se activan al actualizar el servidor."),
                                    true, 12);
         nota->setObjectName(QStringLiteral("negocio-no-disponible"));
         ponerClase(nota, "pequeno");
@@ -198,7 +198,7 @@ void NegocioPagina::anadirConsejo(Lista* lista, const Json& datos)
     fila->addWidget(new IconoVista(QStringLiteral("lightbulb"), 24,
                                    [](const QWidget* w) { return tinta(w, QColor::fromRgba(Colores::ambar)); }, tarjeta),
                     0, Qt::AlignTop);
-    auto* texto = rotuloNegocio(json::texto(*consejo, "texto"), false);
+    auto* texto = rotulo(json::texto(*consejo, "texto"), false);
     texto->setObjectName(QStringLiteral("texto"));
     fila->addWidget(texto, 1);
     lista->anadir(tarjeta);

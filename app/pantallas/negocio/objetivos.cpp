@@ -118,7 +118,7 @@ QWidget* ObjetivosPagina::construir(const Json& datos)
     lista->columna()->setSpacing(10);
     lista->widget()->setMaximumWidth(760);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel* intro = rotuloNegocio(QStringLiteral("Ponte metas y mira cómo vas con el ritmo del mes. Las cifras salen solas de tu web, "
+    QLabel* intro = rotulo(QStringLiteral("Ponte metas y mira cómo vas con el ritmo del mes. Las cifras salen solas de tu web, "
                                                  "tus reservas, tu tarjeta de sellos y tu ficha de Google."),
                                   true, 13);
     ponerClase(intro, "secundario");
@@ -148,7 +148,7 @@ QWidget* ObjetivosPagina::tarjeta(const Json& o)
     auto* columna = new QVBoxLayout(tarjeta);
     columna->setContentsMargins(16, 12, 16, 12);
     columna->setSpacing(6);
-    QLabel* titulo = rotuloNegocio(json::texto(o, "texto"), true, 15, QFont::Bold);
+    QLabel* titulo = rotulo(json::texto(o, "texto"), true, 15, QFont::Bold);
     titulo->setObjectName(QStringLiteral("titulo"));
     columna->addWidget(titulo);
     const QString tipo = json::texto(o, "tipo");
@@ -197,13 +197,13 @@ MetasPagina::MetasPagina(Api* api, QString mes, Json metricas, Json objetivos, Q
     lista->columna()->setSpacing(6);
     lista->widget()->setMaximumWidth(640);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel* pista = rotuloNegocio(QStringLiteral("Deja en blanco las que no quieras."), true, 13);
+    QLabel* pista = rotulo(QStringLiteral("Deja en blanco las que no quieras."), true, 13);
     ponerClase(pista, "secundario");
     lista->anadir(pista);
     for (const Json& m : metricas) {
         const QString clave = json::texto(m, "clave");
         const QString etiqueta = json::texto(m, "texto");
-        lista->anadir(rotuloNegocio(etiqueta, false, 13, QFont::DemiBold));
+        lista->anadir(rotulo(etiqueta, false, 13, QFont::DemiBold));
         auto* campo = new QLineEdit(metaInicial(objetivos, clave));
         campo->setObjectName(QStringLiteral("meta-") + clave);
         campo->setAccessibleName(etiqueta);

@@ -16,14 +16,6 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
-QLabel* rotuloNegocio(const QString& texto, bool nuestro, double tam, int peso)
-{
-    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
-    l->setFont(fuenteTema(tam, peso));
-    l->setWordWrap(true);
-    return l;
-}
-
 Tocable* filaNegocio(const QString& nombre, const QString& icono, const QString& titulo, const TextoConDatos& subtitulo,
                      std::function<void()> alTocar)
 {

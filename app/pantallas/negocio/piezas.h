@@ -10,6 +10,7 @@
 
 #include "idioma.h"
 #include "json.h"
+#include "widgets/texto.h"
 
 class Api;
 class Pagina;
@@ -21,8 +22,6 @@ class QWidget;
 Tocable* filaNegocio(const QString& nombre, const QString& icono, const QString& titulo, const TextoConDatos& subtitulo,
                      std::function<void()> alTocar);
 
-// A label of our own text (translated) or of outside text (as it comes); always plain text.
-QLabel* rotuloNegocio(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal);
 
 // A text the server may leave out, send as null or empty: none.
 std::optional<QString> textoSiHay(const Json& m, const char* clave);

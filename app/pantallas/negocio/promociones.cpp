@@ -103,7 +103,7 @@ QWidget* PromocionesPagina::construir(const Json& datos)
     lista->columna()->setSpacing(10);
     lista->widget()->setMaximumWidth(760);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel* intro = rotuloNegocio(QStringLiteral("Escribe tu oferta y hasta cuándo dura: sale a la vez en tu web, arriba de tu carta, en un "
+    QLabel* intro = rotulo(QStringLiteral("Escribe tu oferta y hasta cuándo dura: sale a la vez en tu web, arriba de tu carta, en un "
                                                  "correo (queda como borrador para que lo apruebes) y en tus redes. Al acabar, se quita sola."),
                                   true, 13);
     ponerClase(intro, "secundario");
@@ -135,7 +135,7 @@ QWidget* PromocionesPagina::tarjeta(const Json& p)
     capas->setContentsMargins(16, 12, 12, 12);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(4);
-    QLabel* titulo = rotuloNegocio(json::texto(p, "titulo"), true, 15, QFont::DemiBold);
+    QLabel* titulo = rotulo(json::texto(p, "titulo"), true, 15, QFont::DemiBold);
     titulo->setObjectName(QStringLiteral("titulo"));
     columna->addWidget(titulo);
     const QString estado = json::texto(p, "estado");
@@ -186,13 +186,13 @@ NuevaPromocionPagina::NuevaPromocionPagina(Api* api, Json canales, QWidget* padr
     lista->columna()->setSpacing(6);
     lista->widget()->setMaximumWidth(640);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lista->anadir(rotuloNegocio(QStringLiteral("Título"), true, 13, QFont::DemiBold));
+    lista->anadir(rotulo(QStringLiteral("Título"), true, 13, QFont::DemiBold));
     titulo_ = new QLineEdit;
     titulo_->setObjectName(QStringLiteral("promo-titulo"));
     titulo_->setPlaceholderText(t(QStringLiteral("−10 % los martes")));
     titulo_->setAccessibleName(t(QStringLiteral("Título")));
     lista->anadir(titulo_);
-    lista->anadir(rotuloNegocio(QStringLiteral("Qué ofreces"), true, 13, QFont::DemiBold));
+    lista->anadir(rotulo(QStringLiteral("Qué ofreces"), true, 13, QFont::DemiBold));
     texto_ = new QPlainTextEdit;
     texto_->setObjectName(QStringLiteral("promo-texto"));
     texto_->setAccessibleName(t(QStringLiteral("Qué ofreces")));
@@ -200,7 +200,7 @@ NuevaPromocionPagina::NuevaPromocionPagina(Api* api, Json canales, QWidget* padr
     texto_->setMinimumHeight(linea * 2 + 16);
     texto_->setMaximumHeight(linea * 5 + 16);
     lista->anadir(texto_);
-    lista->anadir(rotuloNegocio(QStringLiteral("Condiciones (opcional)"), true, 13, QFont::DemiBold));
+    lista->anadir(rotulo(QStringLiteral("Condiciones (opcional)"), true, 13, QFont::DemiBold));
     condiciones_ = new QLineEdit;
     condiciones_->setObjectName(QStringLiteral("promo-condiciones"));
     condiciones_->setAccessibleName(t(QStringLiteral("Condiciones (opcional)")));

@@ -58,8 +58,8 @@ void ResenasGoogle::construirPendiente()
     fila->addWidget(new IconoVista(QStringLiteral("star"), 24, [](const QWidget* w) { return tinta(w, QColor(Colores::ambar)); }, tarjeta),
                     0, Qt::AlignTop);
     auto* textos = new QVBoxLayout;
-    textos->addWidget(rotuloNegocio(QStringLiteral("Aún no las hemos leído"), true, 15, QFont::DemiBold));
-    QLabel* sub = rotuloNegocio(QStringLiteral("Las miramos cada mañana. Si quieres, ahora mismo."), true, 13);
+    textos->addWidget(rotulo(QStringLiteral("Aún no las hemos leído"), true, 15, QFont::DemiBold));
+    QLabel* sub = rotulo(QStringLiteral("Las miramos cada mañana. Si quieres, ahora mismo."), true, 13);
     ponerClase(sub, "secundario");
     textos->addWidget(sub);
     fila->addLayout(textos, 1);
@@ -126,18 +126,18 @@ QWidget* ResenasGoogle::tarjeta(const Json& r)
     columna->setSpacing(6);
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(8);
-    QLabel* autor = rotuloNegocio(json::texto(r, "autor").trimmed().section(u' ', 0, 0), false, 14, QFont::Bold);
+    QLabel* autor = rotulo(json::texto(r, "autor").trimmed().section(u' ', 0, 0), false, 14, QFont::Bold);
     autor->setObjectName(QStringLiteral("autor"));
     autor->setWordWrap(false);
     cabecera->addWidget(autor);
-    QLabel* estrellas = rotuloNegocio(QString(static_cast<int>(std::clamp<qint64>(json::entero(r, "estrellas").value_or(0), 0, 5)), u'★'), false, 14);
+    QLabel* estrellas = rotulo(QString(static_cast<int>(std::clamp<qint64>(json::entero(r, "estrellas").value_or(0), 0, 5)), u'★'), false, 14);
     estrellas->setObjectName(QStringLiteral("estrellas"));
     estrellas->setWordWrap(false);
     QPalette paleta = estrellas->palette();
     paleta.setColor(QPalette::WindowText, tinta(estrellas, QColor(Colores::ambar)));
     estrellas->setPalette(paleta);
     cabecera->addWidget(estrellas);
-    QLabel* cuando = rotuloNegocio(json::texto(r, "cuando"), false, 12);
+    QLabel* cuando = rotulo(json::texto(r, "cuando"), false, 12);
     ponerClase(cuando, "secundario");
     cabecera->addWidget(cuando);
     cabecera->addStretch(1);
@@ -150,7 +150,7 @@ QWidget* ResenasGoogle::tarjeta(const Json& r)
     columna->addLayout(cabecera);
     if (const std::optional<QString> texto = textoSiHay(r, "texto")) {
         // Five lines at most.
-        QLabel* l = rotuloNegocio(*texto, false, 13);
+        QLabel* l = rotulo(*texto, false, 13);
         l->setObjectName(QStringLiteral("texto"));
         l->setMaximumHeight(l->fontMetrics().lineSpacing() * 5 + 2);
         columna->addWidget(l);
@@ -158,12 +158,12 @@ QWidget* ResenasGoogle::tarjeta(const Json& r)
     const Json& borrador = json::en(r, "borrador");
     if (!respondida && borrador.is_string()) {
         const QString propuesta = json::comoTexto(borrador);
-        QLabel* etiqueta = rotuloNegocio(QStringLiteral("Respuesta propuesta"), true, 12, QFont::DemiBold);
+        QLabel* etiqueta = rotulo(QStringLiteral("Respuesta propuesta"), true, 12, QFont::DemiBold);
         QPalette p = etiqueta->palette();
         p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
         etiqueta->setPalette(p);
         columna->addWidget(etiqueta);
-        QLabel* caja = rotuloNegocio(propuesta, false, 13);
+        QLabel* caja = rotulo(propuesta, false, 13);
         caja->setObjectName(QStringLiteral("propuesta"));
         caja->setTextInteractionFlags(Qt::TextSelectableByMouse);
         caja->setContentsMargins(10, 8, 10, 8);
@@ -316,7 +316,7 @@ void TuZona::construirComparacion(const Json& datos)
         fila->setContentsMargins(14, 10, 14, 10);
         fila->addWidget(new IconoVista(QStringLiteral("lightbulb"), 22, [](const QWidget* w) { return tinta(w, QColor(Colores::ambar)); }, tarjeta),
                         0, Qt::AlignTop);
-        fila->addWidget(rotuloNegocio(*consejo, true, 13), 1);
+        fila->addWidget(rotulo(*consejo, true, 13), 1);
         columna_->addWidget(tarjeta);
     }
     const Json& sectores = json::lista(datos, "sectores");
@@ -338,12 +338,12 @@ void TuZona::construirPregunta(const Json& datos)
     fila->addWidget(new IconoVista(QStringLiteral("storefront"), 24, [](const QWidget* w) { return w->palette().color(QPalette::Highlight); }, tarjeta),
                     0, Qt::AlignTop);
     auto* textos = new QVBoxLayout;
-    QLabel* titulo = rotuloNegocio(json::verdad(datos, "pocos") ? QStringLiteral("Aún tenemos pocos negocios como el tuyo en tu zona")
+    QLabel* titulo = rotulo(json::verdad(datos, "pocos") ? QStringLiteral("Aún tenemos pocos negocios como el tuyo en tu zona")
                                                                  : QStringLiteral("Dinos a qué se dedica tu negocio"),
                                    true, 15, QFont::DemiBold);
     titulo->setObjectName(QStringLiteral("titulo"));
     textos->addWidget(titulo);
-    QLabel* sub = rotuloNegocio(QStringLiteral("Así te comparamos con los de tu sector que tienes cerca."), true, 13);
+    QLabel* sub = rotulo(QStringLiteral("Así te comparamos con los de tu sector que tienes cerca."), true, 13);
     ponerClase(sub, "secundario");
     textos->addWidget(sub);
     fila->addLayout(textos, 1);
@@ -363,7 +363,7 @@ QCoro::Task<> TuZona::elegir(Json sectores)
     hoja->setObjectName(QStringLiteral("zona-sectores"));
     if (const QWidget* ventana = window())
         hoja->setMinimumHeight(ventana->height() * 7 / 10);
-    hoja->cuerpo()->addWidget(rotuloNegocio(QStringLiteral("¿A qué se dedica tu negocio?"), true, 16, QFont::Bold));
+    hoja->cuerpo()->addWidget(rotulo(QStringLiteral("¿A qué se dedica tu negocio?"), true, 16, QFont::Bold));
     auto* lista = new Lista(QMargins(0, 8, 0, 8));
     for (const Json& s : sectores) {
         const QString sector = json::comoTexto(s);

@@ -29,14 +29,14 @@ bool HojaResponder::whatsapp() const { return json::texto(item_, "origen") == QL
 
 void HojaResponder::construir()
 {
-    QLabel* quien = rotuloNegocio(json::texto(item_, "quien"), false, 22, QFont::ExtraBold);
+    QLabel* quien = rotulo(json::texto(item_, "quien"), false, 22, QFont::ExtraBold);
     quien->setObjectName(QStringLiteral("quien"));
     cuerpo()->addWidget(quien);
-    QLabel* linea = rotuloNegocio(json::texto(item_, "titulo") + QStringLiteral(" · ") + haceCuanto(json::textoSi(item_, "fecha")),
+    QLabel* linea = rotulo(json::texto(item_, "titulo") + QStringLiteral(" · ") + haceCuanto(json::textoSi(item_, "fecha")),
                                   false, 12);
     ponerClase(linea, "secundario");
     cuerpo()->addWidget(linea);
-    QLabel* mensaje = rotuloNegocio(json::texto(item_, "texto"), false, 14);
+    QLabel* mensaje = rotulo(json::texto(item_, "texto"), false, 14);
     mensaje->setObjectName(QStringLiteral("mensaje"));
     mensaje->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     mensaje->setAutoFillBackground(true);
@@ -44,7 +44,7 @@ void HojaResponder::construir()
     mensaje->setBackgroundRole(QPalette::AlternateBase);
     cuerpo()->addWidget(mensaje);
     if (const std::optional<QString> nota = json::textoSi(item_, "nota"); nota && !nota->isEmpty()) {
-        QLabel* l = rotuloNegocio(*nota, false, 12);
+        QLabel* l = rotulo(*nota, false, 12);
         l->setObjectName(QStringLiteral("nota"));
         QPalette paleta = l->palette();
         paleta.setColor(QPalette::WindowText, tinta(l, QColor(Colores::ambar)));

@@ -126,7 +126,7 @@ void RespuestasPagina::construir()
     lista->columna()->addWidget(guardarTexto, 0, Qt::AlignRight);
 
     lista->anadir(new Titulo(QStringLiteral("Tus plantillas")));
-    QLabel* nota = rotuloNegocio(QStringLiteral("Salen al pulsar «Responder» en un contacto, antes de las de serie."), true, 13);
+    QLabel* nota = rotulo(QStringLiteral("Salen al pulsar «Responder» en un contacto, antes de las de serie."), true, 13);
     ponerClase(nota, "secundario");
     lista->anadir(nota);
     auto* zona = new QWidget;
@@ -166,11 +166,11 @@ void RespuestasPagina::pintarPlantillas()
         capas->setContentsMargins(14, 10, 10, 10);
         auto* columna = new QVBoxLayout;
         columna->setSpacing(2);
-        QLabel* titulo = rotuloNegocio(json::texto(p, "titulo"), false, 15, QFont::DemiBold);
+        QLabel* titulo = rotulo(json::texto(p, "titulo"), false, 15, QFont::DemiBold);
         titulo->setObjectName(QStringLiteral("titulo"));
         columna->addWidget(titulo);
         // Two lines at most, the rest cut with an ellipsis.
-        QLabel* texto = rotuloNegocio({}, false, 13);
+        QLabel* texto = rotulo({}, false, 13);
         texto->setObjectName(QStringLiteral("texto"));
         ponerClase(texto, "secundario");
         const QStringList lineas = json::texto(p, "texto").split(u'\n');
@@ -211,14 +211,14 @@ QCoro::Task<> RespuestasPagina::editar(int indice)
     auto* hoja = new Hoja(this);
     hoja->setObjectName(QStringLiteral("plantilla-hoja"));
 
-    hoja->cuerpo()->addWidget(rotuloNegocio(QStringLiteral("Título"), true, 13, QFont::DemiBold));
+    hoja->cuerpo()->addWidget(rotulo(QStringLiteral("Título"), true, 13, QFont::DemiBold));
     auto* titulo = new QLineEdit(json::texto(p, "titulo"));
     titulo->setObjectName(QStringLiteral("plantilla-titulo"));
     titulo->setAccessibleName(t(QStringLiteral("Título")));
     titulo->setMaxLength(40);
     hoja->cuerpo()->addWidget(titulo);
 
-    hoja->cuerpo()->addWidget(rotuloNegocio(QStringLiteral("Para"), true, 13, QFont::DemiBold));
+    hoja->cuerpo()->addWidget(rotulo(QStringLiteral("Para"), true, 13, QFont::DemiBold));
     auto* para = new Desplegable;
     para->setObjectName(QStringLiteral("plantilla-tipo"));
     para->setAccessibleName(t(QStringLiteral("Para")));
@@ -234,7 +234,7 @@ QCoro::Task<> RespuestasPagina::editar(int indice)
     });
     hoja->cuerpo()->addWidget(para);
 
-    hoja->cuerpo()->addWidget(rotuloNegocio(QStringLiteral("Texto"), true, 13, QFont::DemiBold));
+    hoja->cuerpo()->addWidget(rotulo(QStringLiteral("Texto"), true, 13, QFont::DemiBold));
     const CampoLargo texto = campoLargo(QStringLiteral("plantilla-texto"), 1500, 5, QStringLiteral("Hola {nombre}, …"));
     texto.campo->setPlainText(json::texto(p, "texto"));
     hoja->cuerpo()->addWidget(texto.vista);

@@ -231,7 +231,7 @@ QWidget* TicketsPagina::fila(const Json& ticket)
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setFont(fuenteTema(15, QFont::DemiBold));
     columna->addWidget(titulo);
-    QLabel* abajo = rotuloNegocio(subtituloTicket(ticket), false, 13);
+    QLabel* abajo = rotulo(subtituloTicket(ticket), false, 13);
     abajo->setObjectName(QStringLiteral("subtitulo"));
     ponerClase(abajo, "secundario");
     columna->addWidget(abajo);
@@ -285,7 +285,7 @@ TicketPagina::TicketPagina(Api* api, Json ticket, QWidget* padre) : Pagina({}, p
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     for (const CampoTicket& c : kCamposTicket) {
         const QString clave = QLatin1String(c.clave);
-        lista->anadir(rotuloNegocio(QString::fromUtf8(c.etiqueta), true, 13, QFont::DemiBold));
+        lista->anadir(rotulo(QString::fromUtf8(c.etiqueta), true, 13, QFont::DemiBold));
         auto* campo = new QLineEdit(c.importe ? importeTicket(ticket_, c.clave) : json::texto(ticket_, c.clave));
         campo->setObjectName(QStringLiteral("ticket-") + clave);
         campo->setAccessibleName(t(QString::fromUtf8(c.etiqueta)));

@@ -197,11 +197,11 @@ void CalculadoraPagina::pintarResto()
                              .arg(tintada(this, QColor(Colores::azul)).name(QColor::HexArgb)));
     auto* dentro = new QVBoxLayout(total);
     dentro->setContentsMargins(16, 12, 16, 12);
-    dentro->addWidget(rotuloPagos(QStringLiteral("Orientativo"), true, 12));
-    QLabel* suma = rotuloPagos({}, false, 22, QFont::Bold);
+    dentro->addWidget(rotulo(QStringLiteral("Orientativo"), true, 12));
+    QLabel* suma = rotulo({}, false, 22, QFont::Bold);
     suma->setObjectName(QStringLiteral("suma"));
     dentro->addWidget(suma);
-    QLabel* nota = rotuloPagos(QStringLiteral("Precios finales publicados, impuestos incluidos. El definitivo va en tu presupuesto gratis, sin "
+    QLabel* nota = rotulo(QStringLiteral("Precios finales publicados, impuestos incluidos. El definitivo va en tu presupuesto gratis, sin "
                                               "compromiso."),
                                true, 12);
     ponerClase(nota, "secundario");
@@ -237,19 +237,19 @@ QWidget* CalculadoraPagina::tarjetaTalla(const Json& talla, int i)
     }
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    textos->addWidget(rotuloPagos(json::texto(talla, "nombre"), true, 15, QFont::Bold));
+    textos->addWidget(rotulo(json::texto(talla, "nombre"), true, 15, QFont::Bold));
     if (const QString texto = json::texto(talla, "texto"); !texto.isEmpty())
-        textos->addWidget(rotuloPagos(texto, true, 13));
+        textos->addWidget(rotulo(texto, true, 13));
     int n = 0;
     for (const Json& inc : json::lista(talla, "incluye")) {
         if (n++ == 3)
             break;
-        QLabel* l = rotuloPagos(QStringLiteral("· ") + t(json::comoTexto(inc)), false, 12);
+        QLabel* l = rotulo(QStringLiteral("· ") + t(json::comoTexto(inc)), false, 12);
         l->setObjectName(QStringLiteral("incluye"));
         textos->addWidget(l);
     }
     fila->addLayout(textos, 1);
-    QLabel* precio = rotuloPagos(precioCalculadora(talla), false, 14, QFont::Bold);
+    QLabel* precio = rotulo(precioCalculadora(talla), false, 14, QFont::Bold);
     precio->setObjectName(QStringLiteral("precio"));
     fila->addWidget(precio, 0, Qt::AlignTop);
     tarjeta->ponerAccion([this, talla] { elegirTalla(talla); });
@@ -269,15 +269,15 @@ QWidget* CalculadoraPagina::filaExtra(const Json& extra, int i)
     capas->addWidget(tick, 0, Qt::AlignTop);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    textos->addWidget(rotuloPagos(json::texto(extra, "nombre"), true, 14));
+    textos->addWidget(rotulo(json::texto(extra, "nombre"), true, 14));
     if (const QString texto = json::texto(extra, "texto"); !texto.isEmpty()) {
-        QLabel* l = rotuloPagos(texto, true, 12);
+        QLabel* l = rotulo(texto, true, 12);
         l->setMaximumHeight(l->fontMetrics().lineSpacing() * 2 + 2);
         ponerClase(l, "secundario");
         textos->addWidget(l);
     }
     capas->addLayout(textos, 1);
-    capas->addWidget(rotuloPagos(precioCalculadora(extra), false, 14, QFont::Bold), 0, Qt::AlignTop);
+    capas->addWidget(rotulo(precioCalculadora(extra), false, 14, QFont::Bold), 0, Qt::AlignTop);
     return fila;
 }
 

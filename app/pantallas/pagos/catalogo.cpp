@@ -37,7 +37,7 @@ QString unidosCatalogo(const Json& lista)
 // A price line in the brand colour, bold.
 QLabel* precioCatalogo(const QString& texto, QWidget* contexto)
 {
-    QLabel* l = rotuloPagos(texto, false, 15, QFont::Bold);
+    QLabel* l = rotulo(texto, false, 15, QFont::Bold);
     l->setObjectName(QStringLiteral("precio"));
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, tinta(contexto, QColor(Colores::azul)));
@@ -51,7 +51,7 @@ void lineasCatalogo(QVBoxLayout* columna, const Json& incluye)
     if (!incluye.is_array())
         return;
     for (const Json& e : incluye) {
-        QLabel* l = rotuloPagos(QStringLiteral("· ") + t(json::comoTexto(e)), false, 13);
+        QLabel* l = rotulo(QStringLiteral("· ") + t(json::comoTexto(e)), false, 13);
         columna->addWidget(l);
     }
 }
@@ -182,7 +182,7 @@ QWidget* CatalogoPagina::construir(const Json& d)
             codigo->setInputMethodHints(Qt::ImhUppercaseOnly);
             connect(codigo, &QLineEdit::textChanged, this, [this](const QString& t) { codigo_ = t; });
             lista->anadir(codigo);
-            QLabel* nota = rotuloPagos(QStringLiteral("Se descuenta del primer pago."), true, 12);
+            QLabel* nota = rotulo(QStringLiteral("Se descuenta del primer pago."), true, 12);
             ponerClase(nota, "secundario");
             lista->anadir(nota);
         }
@@ -240,7 +240,7 @@ QWidget* CatalogoPagina::construir(const Json& d)
     lista->anadir(new TarjetaPresupuesto(api_, json::en(d, "servicios")));
 
     if (!op_.soloPresupuesto) {
-        QLabel* legal = rotuloPagos(QStringLiteral("Son precios finales, impuestos incluidos. Al pulsar «Contratar» nos pides que empecemos "
+        QLabel* legal = rotulo(QStringLiteral("Son precios finales, impuestos incluidos. Al pulsar «Contratar» nos pides que empecemos "
                                                    "ya: si eres consumidor tienes 14 días para desistir y, si lo haces, solo pagas la parte "
                                                    "ya prestada. Los planes se renuevan solos y los das de baja cuando quieras."),
                                     true, 12);
@@ -285,7 +285,7 @@ QWidget* CatalogoPagina::tarjetaPlan(const Json& plan, bool destacada)
     auto* columna = new QVBoxLayout(tarjeta);
     columna->setContentsMargins(16, 14, 16, 14);
     columna->setSpacing(6);
-    QLabel* titulo = rotuloPagos(nombre, true, 18, QFont::Bold);
+    QLabel* titulo = rotulo(nombre, true, 18, QFont::Bold);
     titulo->setObjectName(QStringLiteral("nombre"));
     columna->addWidget(titulo);
     const bool soloAnual = json::verdad(plan, "solo_anual");
@@ -332,7 +332,7 @@ QWidget* CatalogoPagina::tarjetaPack(const Json& pack, const Json&, bool destaca
     fila->setContentsMargins(16, 12, 12, 12);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    QLabel* titulo = rotuloPagos(nombre, true, 16, QFont::Bold);
+    QLabel* titulo = rotulo(nombre, true, 16, QFont::Bold);
     titulo->setObjectName(QStringLiteral("nombre"));
     textos->addWidget(titulo);
     QString precio = euros(json::en(pack, "precio"));
@@ -351,10 +351,10 @@ QWidget* CatalogoPagina::tarjetaPack(const Json& pack, const Json&, bool destaca
     dentro->setContentsMargins(16, 0, 16, 14);
     dentro->setSpacing(6);
     if (const auto desc = json::textoSi(pack, "descripcion"); desc && !desc->isEmpty())
-        dentro->addWidget(rotuloPagos(*desc, true, 13));
+        dentro->addWidget(rotulo(*desc, true, 13));
     lineasCatalogo(dentro, json::en(pack, "incluye"));
     if (const auto dias = json::numero(pack, "dias"))
-        dentro->addWidget(rotuloPagos(t(QStringLiteral("Entrega aproximada: {} días"), {json::comoTexto(json::en(pack, "dias"))}), false, 13));
+        dentro->addWidget(rotulo(t(QStringLiteral("Entrega aproximada: {} días"), {json::comoTexto(json::en(pack, "dias"))}), false, 13));
     auto* contratarBoton = botonPagos(QStringLiteral("contratar-pack"), QStringLiteral("Contratar"), {});
     connect(contratarBoton, &QPushButton::clicked, this, [this, nombre, slug] {
         // A pack is always hired with this value.

@@ -28,7 +28,7 @@ namespace {
 // A field's label over it, in small type.
 QLabel* etiquetaCobro(const QString& texto)
 {
-    QLabel* l = rotuloPagos(texto, true, 12);
+    QLabel* l = rotulo(texto, true, 12);
     ponerClase(l, "secundario");
     return l;
 }
@@ -98,7 +98,7 @@ QWidget* CobrarPagina::tarjetaCliente(const Json& registro)
     capas->setSpacing(12);
     capas->addWidget(new IconoVista(QStringLiteral("person"), 24, [](const QWidget* w) { return w->palette().color(QPalette::Text); },
                                     tarjeta));
-    QLabel* nombre = rotuloPagos(json::texto(registro, "nombre"), false, 16, QFont::Bold);
+    QLabel* nombre = rotulo(json::texto(registro, "nombre"), false, 16, QFont::Bold);
     nombre->setObjectName(QStringLiteral("nombre"));
     capas->addWidget(nombre, 1);
     if (!conCliente_) {
@@ -124,8 +124,8 @@ QWidget* CobrarPagina::pendientes(const Json& registro)
         auto* capas = new QHBoxLayout(tarjeta);
         capas->setContentsMargins(14, 10, 10, 10);
         capas->setSpacing(10);
-        capas->addWidget(rotuloPagos(json::texto(p, "nombre"), false, 14), 1);
-        capas->addWidget(rotuloPagos(euros(json::en(p, "importe")), false, 14, QFont::Bold));
+        capas->addWidget(rotulo(json::texto(p, "nombre"), false, 14), 1);
+        capas->addWidget(rotulo(euros(json::en(p, "importe")), false, 14, QFont::Bold));
         auto* qr = botonPagos(QStringLiteral("cobrar-qr-") + (id ? QString::number(*id) : QString()), QStringLiteral("QR"),
                               QStringLiteral("qr_code"), "tonal");
         qr->setMinimumHeight(36);
@@ -168,7 +168,7 @@ QWidget* CobrarPagina::formulario(const Json& registro)
     // Enter on the amount is the same as the button.
     connect(importe, &QLineEdit::returnPressed, this, [this] { lanzar(crear()); });
     filaImporte->addWidget(importe, 1);
-    filaImporte->addWidget(rotuloPagos(QStringLiteral("€"), false, 20, QFont::Bold)); // sin traducir
+    filaImporte->addWidget(rotulo(QStringLiteral("€"), false, 20, QFont::Bold)); // sin traducir
     columna->addLayout(filaImporte);
 
     columna->addWidget(etiquetaCobro(QStringLiteral("De qué servicio")));

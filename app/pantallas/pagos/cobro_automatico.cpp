@@ -68,7 +68,7 @@ CobroAutomatico::CobroAutomatico(Api* api, const Json& cobroAuto, Recarga recarg
                                                          : w->palette().color(QPalette::Text);
                                        },
                                        this));
-    QLabel* titulo = rotuloPagos(QStringLiteral("Cobro automático"), true, 15, QFont::Bold);
+    QLabel* titulo = rotulo(QStringLiteral("Cobro automático"), true, 15, QFont::Bold);
     titulo->setObjectName(QStringLiteral("titulo"));
     cabecera->addWidget(titulo, 1);
     if (activo) {
@@ -83,7 +83,7 @@ CobroAutomatico::CobroAutomatico(Api* api, const Json& cobroAuto, Recarga recarg
         QString tarjeta = json::textoSi(cobroAuto, "tarjeta").value_or(QStringLiteral("tu tarjeta"));
         if (const auto caduca = json::textoSi(cobroAuto, "caduca"))
             tarjeta += QStringLiteral(" (caduca ") + *caduca + QStringLiteral(")");
-        QLabel* texto = rotuloPagos(QStringLiteral("Con ") + tarjeta +
+        QLabel* texto = rotulo(QStringLiteral("Con ") + tarjeta +
                                         QStringLiteral(". Tus plazos se cobran solos el día que tocan (te avisamos 3 días "
                                                        "antes) y siempre te llega el aviso al cobrarse."),
                                     true, 13);
@@ -106,7 +106,7 @@ CobroAutomatico::CobroAutomatico(Api* api, const Json& cobroAuto, Recarga recarg
         return;
     }
 
-    QLabel* texto = rotuloPagos(QStringLiteral("Guarda tu tarjeta y olvídate de los plazos: se cobran solos el día que "
+    QLabel* texto = rotulo(QStringLiteral("Guarda tu tarjeta y olvídate de los plazos: se cobran solos el día que "
                                                "tocan. Ahora no se cobra nada."),
                                 true, 13);
     texto->setObjectName(QStringLiteral("texto"));

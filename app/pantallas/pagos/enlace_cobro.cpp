@@ -59,11 +59,11 @@ QWidget* EnlaceCobro::construir(const Json& d)
     lista->widget()->setMaximumWidth(560);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    QLabel* importe = rotuloPagos(euros(json::en(d, "importe")), false, 40, QFont::Black);
+    QLabel* importe = rotulo(euros(json::en(d, "importe")), false, 40, QFont::Black);
     importe->setObjectName(QStringLiteral("enlace-importe"));
     importe->setAlignment(Qt::AlignHCenter);
     lista->anadir(importe);
-    QLabel* nombre = rotuloPagos(json::texto(d, "nombre"), false, 15);
+    QLabel* nombre = rotulo(json::texto(d, "nombre"), false, 15);
     nombre->setObjectName(QStringLiteral("enlace-nombre"));
     nombre->setAlignment(Qt::AlignHCenter);
     lista->anadir(nombre);
@@ -82,7 +82,7 @@ QWidget* EnlaceCobro::construir(const Json& d)
         columna->addWidget(new IconoVista(QStringLiteral("check_circle"), 64, [verde](const QWidget* w) { return tinta(w, verde); },
                                           tarjeta),
                            0, Qt::AlignHCenter);
-        QLabel* hecho = rotuloPagos(QStringLiteral("¡Pagado!"), true, 24, QFont::Bold);
+        QLabel* hecho = rotulo(QStringLiteral("¡Pagado!"), true, 24, QFont::Bold);
         hecho->setAlignment(Qt::AlignHCenter);
         columna->addWidget(hecho);
         lista->anadir(tarjeta);
@@ -113,7 +113,7 @@ QWidget* EnlaceCobro::construir(const Json& d)
         connect(wa, &QPushButton::clicked, this, [this, enlace] { lanzar(abrirEnlace(this, enlace)); });
         lista->anadir(wa);
     }
-    QLabel* espera = rotuloPagos(QStringLiteral("Esperando el pago… en cuanto llegue lo verás aquí."), true, 12);
+    QLabel* espera = rotulo(QStringLiteral("Esperando el pago… en cuanto llegue lo verás aquí."), true, 12);
     espera->setObjectName(QStringLiteral("enlace-esperando"));
     espera->setAlignment(Qt::AlignHCenter);
     ponerClase(espera, "secundario");

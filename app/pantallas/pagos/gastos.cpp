@@ -182,7 +182,7 @@ QWidget* GastosPagina::filaMes(const Json& datos)
     auto* antes = botonMesGastos(QStringLiteral("mes-anterior"), QStringLiteral("chevron_left"), QStringLiteral("Mes anterior"));
     connect(antes, &QToolButton::clicked, this, [this] { irAMes(mes_.addMonths(-1)); });
     capas->addWidget(antes);
-    QLabel* nombre = rotuloPagos(json::texto(json::mapa(datos, "mes"), "nombre"), false, 16, QFont::Bold);
+    QLabel* nombre = rotulo(json::texto(json::mapa(datos, "mes"), "nombre"), false, 16, QFont::Bold);
     nombre->setObjectName(QStringLiteral("mes-nombre"));
     nombre->setAlignment(Qt::AlignCenter);
     capas->addWidget(nombre, 1);

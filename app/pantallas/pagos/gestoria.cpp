@@ -81,12 +81,12 @@ VistaGestoria::VistaGestoria(Api* api, const Json& datos, Recarga recargarPagina
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     capas->addWidget(lista);
 
-    QLabel* intro = rotuloPagos(QStringLiteral("Todas tus facturas de un trimestre o de un año en un ZIP: cada una lista para "
+    QLabel* intro = rotulo(QStringLiteral("Todas tus facturas de un trimestre o de un año en un ZIP: cada una lista para "
                                                "imprimir o guardar en PDF y un resumen para Excel."),
                                 true, 14);
     lista->anadir(intro);
 
-    lista->anadir(rotuloPagos(QStringLiteral("Periodo"), true, 12));
+    lista->anadir(rotulo(QStringLiteral("Periodo"), true, 12));
     selector_ = new QComboBox;
     selector_->setObjectName(QStringLiteral("periodo"));
     selector_->setAccessibleName(t(QStringLiteral("Periodo")));

@@ -31,7 +31,7 @@ namespace {
 // A field's label over it, in small type.
 QLabel* etiquetaGasto(const QString& texto)
 {
-    QLabel* l = rotuloPagos(texto, true, 12);
+    QLabel* l = rotulo(texto, true, 12);
     ponerClase(l, "secundario");
     return l;
 }
@@ -74,7 +74,7 @@ Tocable* filaToqueGasto(const QString& nombre, const QString& icono, QLabel* tit
     columna->setSpacing(2);
     columna->addWidget(titulo);
     if (!subtitulo.isEmpty()) {
-        QLabel* abajo = rotuloPagos(subtitulo, true, 13);
+        QLabel* abajo = rotulo(subtitulo, true, 13);
         ponerClase(abajo, "secundario");
         columna->addWidget(abajo);
     }
@@ -200,7 +200,7 @@ void NuevoGasto::construir()
     importe->setFont(fuenteTema(22, QFont::Bold));
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this](const QString& v) { entrada_.importe = v; });
-    lista->anadir(filaCampoGasto(importe, rotuloPagos(QStringLiteral("€"), false, 20, QFont::Bold))); // sin traducir
+    lista->anadir(filaCampoGasto(importe, rotulo(QStringLiteral("€"), false, 20, QFont::Bold))); // sin traducir
 
     lista->anadir(etiquetaGasto(QStringLiteral("Concepto")));
     QLineEdit* concepto = campoGasto(QStringLiteral("gasto-concepto"), QStringLiteral("Concepto"), 160);
@@ -254,7 +254,7 @@ void NuevoGasto::construir()
 
 QWidget* NuevoGasto::filaFecha()
 {
-    fecha_ = rotuloPagos(QString(), false, 15);
+    fecha_ = rotulo(QString(), false, 15);
     fecha_->setObjectName(QStringLiteral("fecha"));
     auto* fila = filaToqueGasto(QStringLiteral("gasto-fecha"), QStringLiteral("calendar_today"), fecha_, {}, nullptr,
                                 [this] { lanzar(elegirFecha()); });
@@ -265,7 +265,7 @@ QWidget* NuevoGasto::filaFecha()
 
 QWidget* NuevoGasto::filaServicio()
 {
-    servicio_ = rotuloPagos(QString(), false, 15);
+    servicio_ = rotulo(QString(), false, 15);
     servicio_->setObjectName(QStringLiteral("servicio"));
     finServicio_ = new QWidget;
     auto* fin = new QHBoxLayout(finServicio_);

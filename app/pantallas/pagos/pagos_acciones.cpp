@@ -33,7 +33,7 @@ QString cabeceraAgencia(const Json& pago)
 
 QLabel* cabeceraHojaPago(const QString& texto)
 {
-    QLabel* l = rotuloPagos(texto, false, 16, QFont::Bold);
+    QLabel* l = rotulo(texto, false, 16, QFont::Bold);
     l->setObjectName(QStringLiteral("cabecera"));
     return l;
 }
@@ -70,7 +70,7 @@ Hoja* hojaComoPagar(QWidget* contexto, const Json& pago)
     Hoja* hoja = hojaConAsa(contexto, QStringLiteral("hoja-como-pagar"));
     hoja->cuerpo()->addWidget(cabeceraHojaPago(json::texto(pago, "nombre") + QStringLiteral(" · ") + euros(json::en(pago, "importe"))));
     if (!json::en(pago, "justificante_at").is_null()) {
-        QLabel* enviado = rotuloPagos(QStringLiteral("Justificante enviado: lo confirmamos en cuanto llegue."), true, 12);
+        QLabel* enviado = rotulo(QStringLiteral("Justificante enviado: lo confirmamos en cuanto llegue."), true, 12);
         enviado->setObjectName(QStringLiteral("justificante-enviado"));
         ponerClase(enviado, "secundario");
         hoja->cuerpo()->addSpacing(4);
@@ -108,7 +108,7 @@ Hoja* hojaConfirmarManual(QWidget* contexto, QPointer<Api> api, const Json& pago
     hoja->cuerpo()->addWidget(cabeceraHojaPago(cabeceraAgencia(pago)));
     hoja->cuerpo()->addSpacing(8);
     const QString metodo = json::en(pago, "metodo").is_null() ? QStringLiteral("transferencia") : json::texto(pago, "metodo");
-    QLabel* texto = rotuloPagos(QStringLiteral("Ha pagado por %1 y ha subido el justificante.").arg(metodo), true);
+    QLabel* texto = rotulo(QStringLiteral("Ha pagado por %1 y ha subido el justificante.").arg(metodo), true);
     texto->setObjectName(QStringLiteral("texto"));
     hoja->cuerpo()->addWidget(texto);
 

@@ -14,14 +14,6 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
-QLabel* rotuloPagos(const QString& texto, bool nuestro, double tam, int peso)
-{
-    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
-    l->setFont(fuenteTema(tam, peso));
-    l->setWordWrap(true);
-    return l;
-}
-
 Tocable* filaPagos(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
                    std::function<void()> alTocar, const QString& alFinal)
 {
@@ -36,11 +28,11 @@ Tocable* filaPagos(const QString& nombre, const QString& icono, const QString& t
                      Qt::AlignVCenter);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(2);
-    QLabel* arriba = rotuloPagos(titulo, false, 15);
+    QLabel* arriba = rotulo(titulo, false, 15);
     arriba->setObjectName(QStringLiteral("titulo"));
     columna->addWidget(arriba);
     if (!subtitulo.isEmpty()) {
-        QLabel* abajo = rotuloPagos(subtitulo, false, 13);
+        QLabel* abajo = rotulo(subtitulo, false, 13);
         abajo->setObjectName(QStringLiteral("subtitulo"));
         ponerClase(abajo, "secundario");
         columna->addWidget(abajo);

@@ -12,6 +12,7 @@
 
 #include "json.h"
 #include "widgets/hoja.h"
+#include "widgets/texto.h"
 
 class Api;
 class Hoja;
@@ -19,8 +20,6 @@ class Pagina;
 class Tocable;
 
 
-// A label: our own Spanish text (translated) or a text from outside as it comes; always plain text.
-QLabel* rotuloPagos(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal);
 
 // A row: an icon, a title, an optional subtitle (texts already in the shown language) and an optional
 // icon at the end; tappable when given an action. The icon's name stays in the row's property "icono".

@@ -183,13 +183,13 @@ QWidget* PlanPagos::linea(const Json& l, int i)
     ico->setObjectName(QStringLiteral("icono"));
     ico->setProperty("icono", a.icono);
     capas->addWidget(ico);
-    QLabel* concepto = rotuloPagos(json::texto(l, "concepto"), false, 14);
+    QLabel* concepto = rotulo(json::texto(l, "concepto"), false, 14);
     concepto->setObjectName(QStringLiteral("concepto"));
     capas->addWidget(concepto, 1);
-    QLabel* importe = rotuloPagos(euros(json::en(l, "importe")), false, 14, QFont::DemiBold);
+    QLabel* importe = rotulo(euros(json::en(l, "importe")), false, 14, QFont::DemiBold);
     importe->setObjectName(QStringLiteral("importe"));
     capas->addWidget(importe);
-    QLabel* estado = rotuloPagos(estadoTexto(l), false, 12);
+    QLabel* estado = rotulo(estadoTexto(l), false, 12);
     estado->setObjectName(QStringLiteral("estado"));
     estado->setWordWrap(false);
     estado->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

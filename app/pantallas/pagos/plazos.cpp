@@ -209,10 +209,10 @@ QWidget* PlazosPagina::proximos()
         capas->setContentsMargins(14, 10, 8, 10);
         auto* columna = new QVBoxLayout;
         columna->setSpacing(2);
-        QLabel* titulo = rotuloPagos(json::texto(l, "concepto") + QStringLiteral(" · ") + euros(json::en(l, "importe")), false, 15);
+        QLabel* titulo = rotulo(json::texto(l, "concepto") + QStringLiteral(" · ") + euros(json::en(l, "importe")), false, 15);
         titulo->setObjectName(QStringLiteral("titulo"));
         columna->addWidget(titulo);
-        QLabel* sub = rotuloPagos(PlanPagos::estadoTexto(l), false, 13);
+        QLabel* sub = rotulo(PlanPagos::estadoTexto(l), false, 13);
         sub->setObjectName(QStringLiteral("subtitulo"));
         ponerClase(sub, "secundario");
         columna->addWidget(sub);

@@ -121,21 +121,21 @@ QWidget* PortfolioPagina::tarjeta(const Json& p)
     auto* dentro = new QVBoxLayout;
     dentro->setContentsMargins(16, 8, 16, 0);
     dentro->setSpacing(6);
-    QLabel* titulo = rotuloPagos(json::texto(p, "titulo"), true, 18, QFont::Bold);
+    QLabel* titulo = rotulo(json::texto(p, "titulo"), true, 18, QFont::Bold);
     titulo->setObjectName(QStringLiteral("titulo"));
     dentro->addWidget(titulo);
     if (const auto sector = json::textoSi(p, "sector")) {
-        QLabel* l = rotuloPagos(*sector, true, 12);
+        QLabel* l = rotulo(*sector, true, 12);
         ponerClase(l, "secundario");
         dentro->addWidget(l);
     }
     if (const QString texto = json::texto(p, "texto"); !texto.isEmpty())
-        dentro->addWidget(rotuloPagos(texto, true, 14));
+        dentro->addWidget(rotulo(texto, true, 14));
     int n = 0;
     for (const Json& dst : json::lista(p, "destacados")) {
         if (n++ == 4)
             break;
-        QLabel* l = rotuloPagos(QStringLiteral("· ") + t(json::comoTexto(dst)), false, 13);
+        QLabel* l = rotulo(QStringLiteral("· ") + t(json::comoTexto(dst)), false, 13);
         l->setObjectName(QStringLiteral("destacado"));
         dentro->addWidget(l);
     }

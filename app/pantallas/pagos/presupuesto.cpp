@@ -22,7 +22,7 @@ TarjetaPresupuesto::TarjetaPresupuesto(Api* api, const Json& servicios, QWidget*
     columna->setContentsMargins(14, 12, 14, 14);
     columna->setSpacing(8);
 
-    QLabel* etiqueta = rotuloPagos(QStringLiteral("Servicio"), true, 12);
+    QLabel* etiqueta = rotulo(QStringLiteral("Servicio"), true, 12);
     ponerClase(etiqueta, "secundario");
     columna->addWidget(etiqueta);
     servicios_ = new QComboBox(this);
@@ -44,7 +44,7 @@ TarjetaPresupuesto::TarjetaPresupuesto(Api* api, const Json& servicios, QWidget*
     connect(servicios_, &QComboBox::activated, this, [this](int i) { servicio_ = servicios_->itemData(i).toString(); });
     columna->addWidget(servicios_);
 
-    QLabel* cuenta = rotuloPagos(QStringLiteral("Cuéntanos tu proyecto"), true, 12);
+    QLabel* cuenta = rotulo(QStringLiteral("Cuéntanos tu proyecto"), true, 12);
     ponerClase(cuenta, "secundario");
     columna->addWidget(cuenta);
     auto* fila = new QHBoxLayout;

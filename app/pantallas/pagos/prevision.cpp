@@ -88,18 +88,18 @@ QWidget* PrevisionPagina::fila(const QString& nombre, const QString& icono, cons
                      }, f), 0, Qt::AlignVCenter);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(2);
-    QLabel* arriba = rotuloPagos(titulo, false, 14);
+    QLabel* arriba = rotulo(titulo, false, 14);
     arriba->setObjectName(QStringLiteral("titulo"));
     columna->addWidget(arriba);
     if (!subtitulo.isEmpty()) {
-        QLabel* abajo = rotuloPagos(subtitulo, false, 12);
+        QLabel* abajo = rotulo(subtitulo, false, 12);
         abajo->setObjectName(QStringLiteral("subtitulo"));
         ponerClase(abajo, "secundario");
         columna->addWidget(abajo);
     }
     capas->addLayout(columna, 1);
     if (!final.isEmpty()) {
-        QLabel* fin = rotuloPagos(final, false, 14, negrita ? QFont::Bold : QFont::Normal);
+        QLabel* fin = rotulo(final, false, 14, negrita ? QFont::Bold : QFont::Normal);
         fin->setObjectName(QStringLiteral("final"));
         fin->setWordWrap(false);
         capas->addWidget(fin, 0, Qt::AlignVCenter);
@@ -149,8 +149,8 @@ QWidget* PrevisionPagina::riesgo(const Json& r, int n)
                      Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    textos->addWidget(rotuloPagos(json::texto(r, "texto"), false, 14, QFont::Bold));
-    QLabel* sub = rotuloPagos(t(QStringLiteral("{} al año. En cada servicio: «Activar el cobro»."), {eurosPrevision(json::en(r, "importe"))}),
+    textos->addWidget(rotulo(json::texto(r, "texto"), false, 14, QFont::Bold));
+    QLabel* sub = rotulo(t(QStringLiteral("{} al año. En cada servicio: «Activar el cobro»."), {eurosPrevision(json::en(r, "importe"))}),
                               false, 12);
     sub->setObjectName(QStringLiteral("subtitulo"));
     ponerClase(sub, "secundario");
@@ -186,11 +186,11 @@ QWidget* PrevisionPagina::construir(const Json& datos)
     for (const Json& mes : json::lista(datos, "meses")) {
         if (!mes.is_object())
             continue;
-        auto* titulo = rotuloPagos(json::texto(mes, "nombre") + QStringLiteral(": ") + eurosPrevision(json::en(mes, "total")), false, 16,
+        auto* titulo = rotulo(json::texto(mes, "nombre") + QStringLiteral(": ") + eurosPrevision(json::en(mes, "total")), false, 16,
                                    QFont::Bold);
         titulo->setObjectName(QStringLiteral("mes-%1").arg(m));
         lista->anadir(titulo);
-        QLabel* linea = rotuloPagos(lineaMesPrevision(mes), false, 13);
+        QLabel* linea = rotulo(lineaMesPrevision(mes), false, 13);
         linea->setObjectName(QStringLiteral("linea-mes-%1").arg(m));
         ponerClase(linea, "secundario");
         lista->anadir(linea);
@@ -232,7 +232,7 @@ QWidget* PrevisionPagina::construir(const Json& datos)
         }
     }
 
-    QLabel* nota = rotuloPagos(QStringLiteral("Son cifras para decidir, no contabilidad: lo cobrado de verdad está en «Pagos»."), true, 12);
+    QLabel* nota = rotulo(QStringLiteral("Son cifras para decidir, no contabilidad: lo cobrado de verdad está en «Pagos»."), true, 12);
     nota->setObjectName(QStringLiteral("prevision-nota"));
     ponerClase(nota, "nota");
     lista->anadir(nota);

@@ -42,10 +42,10 @@ QWidget* TransferenciaPagina::dato(const QString& clave, const QString& etiqueta
     capas->setSpacing(8);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(2);
-    QLabel* arriba = rotuloPagos(etiqueta, true, 12);
+    QLabel* arriba = rotulo(etiqueta, true, 12);
     ponerClase(arriba, "secundario");
     columna->addWidget(arriba);
-    QLabel* abajo = rotuloPagos(valor, false, 15, QFont::Bold);
+    QLabel* abajo = rotulo(valor, false, 15, QFont::Bold);
     abajo->setObjectName(QStringLiteral("valor"));
     abajo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     columna->addWidget(abajo);
@@ -72,7 +72,7 @@ QWidget* TransferenciaPagina::construir(const Json& d)
     lista->widget()->setMaximumWidth(760);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    QLabel* cabecera = rotuloPagos(json::texto(d, "nombre") + QStringLiteral(" · ") + euros(json::numero(d, "importe").value_or(0)),
+    QLabel* cabecera = rotulo(json::texto(d, "nombre") + QStringLiteral(" · ") + euros(json::numero(d, "importe").value_or(0)),
                                    false, 17, QFont::Bold);
     cabecera->setObjectName(QStringLiteral("cabecera"));
     lista->anadir(cabecera);
@@ -88,7 +88,7 @@ QWidget* TransferenciaPagina::construir(const Json& d)
     lista->anadir(dato(QStringLiteral("concepto"), QStringLiteral("Concepto (ponlo tal cual)"), json::texto(d, "concepto")));
 
     if (const auto enviado = json::textoSi(d, "justificante_at")) {
-        QLabel* ya = rotuloPagos(QStringLiteral("Ya nos mandaste el justificante ") + haceCuanto(enviado) +
+        QLabel* ya = rotulo(QStringLiteral("Ya nos mandaste el justificante ") + haceCuanto(enviado) +
                                      QStringLiteral(". Puedes mandar otro."),
                                  true, 12);
         ya->setObjectName(QStringLiteral("ya-enviado"));
@@ -117,7 +117,7 @@ QWidget* TransferenciaPagina::construir(const Json& d)
         lista->anadir(boton);
     }
 
-    QLabel* final = rotuloPagos(QStringLiteral("En cuanto lo veamos en el banco, el pago queda confirmado y te llega el "
+    QLabel* final = rotulo(QStringLiteral("En cuanto lo veamos en el banco, el pago queda confirmado y te llega el "
                                                "justificante de Korvela."),
                                 true, 12);
     final->setObjectName(QStringLiteral("al-final"));

@@ -114,7 +114,7 @@ QWidget* TrimestrePagina::construir(const Json& datos)
     lista->widget()->setMaximumWidth(760);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    QLabel* etiqueta = rotuloPagos(QStringLiteral("Trimestre"), true, 12);
+    QLabel* etiqueta = rotulo(QStringLiteral("Trimestre"), true, 12);
     ponerClase(etiqueta, "secundario");
     lista->anadir(etiqueta);
     auto* selector = new Desplegable;
@@ -146,8 +146,8 @@ QWidget* TrimestrePagina::construir(const Json& datos)
                          0, Qt::AlignTop);
         auto* columna = new QVBoxLayout;
         columna->setSpacing(4);
-        columna->addWidget(rotuloPagos(QStringLiteral("Antes de mandarlo"), true, 15, QFont::Bold));
-        QLabel* texto = rotuloPagos(avisos.join(QLatin1Char('\n')), false, 13);
+        columna->addWidget(rotulo(QStringLiteral("Antes de mandarlo"), true, 15, QFont::Bold));
+        QLabel* texto = rotulo(avisos.join(QLatin1Char('\n')), false, 13);
         texto->setObjectName(QStringLiteral("avisos"));
         columna->addWidget(texto);
         capas->addLayout(columna, 1);
@@ -161,7 +161,7 @@ QWidget* TrimestrePagina::construir(const Json& datos)
                                  "contorno");
     connect(descargar, &QPushButton::clicked, this, [this, datos] { lanzar(zip(datos, false)); });
     lista->anadir(descargar);
-    QLabel* nota = rotuloPagos(QStringLiteral("El ZIP lleva el resumen, las hojas de ingresos y gastos (se abren con Excel), las fotos "
+    QLabel* nota = rotulo(QStringLiteral("El ZIP lleva el resumen, las hojas de ingresos y gastos (se abren con Excel), las fotos "
                                               "de los tickets y las facturas. La gestoría decide qué gastos son deducibles y prepara las "
                                               "declaraciones."),
                                true, 12);

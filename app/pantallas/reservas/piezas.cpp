@@ -27,15 +27,6 @@ Lista* listaReservas(int espacio)
     return lista;
 }
 
-QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
-{
-    QLabel* l = nuestro ? static_cast<QLabel*>(new Texto(texto)) : static_cast<QLabel*>(new Literal(texto));
-    l->setFont(fuenteTema(tam, peso));
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 Tocable* filaReservas(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
                       std::function<void()> alTocar, QWidget* alFinal)
 {

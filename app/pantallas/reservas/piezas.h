@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QString>
 #include <functional>
+#include "widgets/texto.h"
 
 class Cargador;
 class Hoja;
@@ -22,7 +23,7 @@ namespace reservas {
 Lista* listaReservas(int espacio = 10);
 
 // A label: our own Spanish text (translated) or a text from outside as it comes; always plain text.
-QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal);
+using ::rotulo;
 
 // A card row: an icon, a title and subtitle already in the shown language, an optional widget at the
 // end; tappable when given an action.
