@@ -9,6 +9,7 @@
 #include "pantalla_prueba.h"
 #include "paginas.h"
 #include "pantallas/marketing/campanas.h"
+#include "pantallas/marketing/cifras.h"
 #include "soporte.h"
 #include "tema.h"
 #include "widgets/graficos.h"
@@ -66,6 +67,33 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         Idioma::poner(idioma);
         QCOMPARE(campanas::pct(valor), texto);
+    }
+
+    // Whole numbers grouped by thousands: "." in Spanish, "," in English.
+    void miles_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<Json>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("es entero") << "es" << Json(12345) << "12.345";
+        QTest::newRow("en entero") << "en" << Json(12345) << "12,345";
+        QTest::newRow("es redondeo") << "es" << Json(999999.5) << "1.000.000";
+        QTest::newRow("es negativo") << "es" << Json(-1234) << "-1.234";
+        QTest::newRow("es pequeño") << "es" << Json(999) << "999";
+        QTest::newRow("es menos de medio negativo") << "es" << Json(-0.4) << "0";
+        QTest::newRow("en texto") << "en" << Json(" 4500 ") << "4,500";
+        QTest::newRow("es texto decimal") << "es" << Json("12.5") << "0";
+        QTest::newRow("es nulo") << "es" << Json() << "0";
+        QTest::newRow("es booleano") << "es" << Json(true) << "0";
+        QTest::newRow("en enorme") << "en" << Json(1e18) << "1,000,000,000,000,000,000";
+    }
+    void miles()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(Json, valor);
+        QFETCH(QString, texto);
+        Idioma::poner(idioma);
+        QCOMPARE(marketing::miles(valor), texto);
     }
 
     // The limit defaults to 8 and only a rate strictly above it is red.

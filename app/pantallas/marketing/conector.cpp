@@ -197,9 +197,8 @@ QWidget* ConectorPagina::programadores(const Json& servidor)
     cuerpo->addWidget(redes::rotulo(
         QStringLiteral("Si tu tienda o tu sistema de reservas es a medida, puede mandar aquí cada pedido o reserva con una petición POST (JSON) desde su servidor:"),
         "pequeno"));
-    const QString bloque = json::texto(servidor, "url") + QLatin1Char('\n') + json::texto(servidor, "url_reservas") + QLatin1Char('\n')
-        + t(QStringLiteral("Cabecera: X-KV-Secreto")) + QLatin1Char('\n')
-        + t(QStringLiteral("Campos: referencia, nombre, email, telefono, mensaje, importe, fecha, datos"));
+    const QString bloque = t(QStringLiteral("{}\n{}\nCabecera: X-KV-Secreto\nCampos: referencia, nombre, email, telefono, mensaje, importe, fecha, datos"),
+                             {json::texto(servidor, "url"), json::texto(servidor, "url_reservas")});
     cuerpo->addWidget(conector::bloqueCodigo(bloque, QStringLiteral("conector-direcciones"), QStringLiteral("Pedidos y reservas (para programadores)")));
     auto* secreto = redes::boton(QStringLiteral("conector-secreto"), QStringLiteral("Copiar el secreto"), QStringLiteral("key"), "texto");
     // The secret is read from the loaded record when asked for, and only put on the clipboard.
