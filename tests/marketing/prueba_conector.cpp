@@ -137,6 +137,10 @@ private Q_SLOTS:
         p.control<QPushButton>(QStringLiteral("conector-copiar"))->click();
         QTRY_COMPARE(p.aviso(), QStringLiteral("Código copiado."));
         QCOMPARE(p.falsos().portapapeles.contenido, linea->text());
+
+        p.control<QPushButton>(QStringLiteral("conector-compartir"))->click();
+        QTRY_COMPARE(p.falsos().sistema.textos.size(), 1);
+        QCOMPARE(p.falsos().sistema.textos.first().first, linea->text());
         QVERIFY(p.soltar());
     }
 
