@@ -11,6 +11,7 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/pagina.h"
 #include "widgets/rueda.h"
@@ -50,6 +51,22 @@ QCoro::Task<Json> pedirDatos(QPointer<Api> api, qint64 servicio)
     co_return co_await carga;
 }
 
+Cargador* cargadorEn(Pagina* pagina, std::function<QCoro::Task<Json>()> carga, std::function<QWidget*(const Json&)> construir)
+{
+    auto* capas = new QVBoxLayout(pagina->contenido());
+    capas->setContentsMargins(0, 0, 0, 0);
+    auto* c = new Cargador(std::move(carga), [construir = std::move(construir)](Cargador*, const Json& datos) { return construir(datos); },
+                           pagina->contenido());
+    capas->addWidget(c);
+    return c;
+}
+
+Cargador* cargadorEmail(Pagina* pagina, Api* api, qint64 servicio, std::function<QWidget*(const Json&)> construir)
+{
+    QPointer<Api> a(api);
+    return cargadorEn(pagina, [a, servicio] { return pedirDatos(a, servicio); }, std::move(construir));
+}
+
 } // namespace email
 
 EmailServicio::EmailServicio(Api* api, qint64 servicio, QWidget* padre)
@@ -74,8 +91,9 @@ QWidget* EmailServicio::vista(const Json& d)
     auto* lista = new Lista;
     lista->setObjectName(QStringLiteral("email-lista"));
     lista->columna()->setSpacing(8);
-    const Json& ajustes = json::mapa(d, "ajustes");
-    const bool puede = json::verdad(d, "puede");
+    const email::EstadoEmail estado{d};
+    const Json& ajustes = estado.ajustes();
+    const bool puede = estado.puede();
     const Json argsAjustes{{"servicio", servicio_}, {"ajustes", ajustes}, {"puede", puede}};
     if (!json::verdad(ajustes, "activo")) {
         auto* aviso = new Tocable([this, argsAjustes] { abrir(QStringLiteral("EmailAjustesPagina"), argsAjustes); });
@@ -107,7 +125,7 @@ QWidget* EmailServicio::vista(const Json& d)
     chips->setObjectName(QStringLiteral("email-entradas"));
     auto* fluida = new DisposicionFluida(chips, 8);
     const Json conPuede{{"servicio", servicio_}, {"puede", puede}};
-    const QString formulario = json::texto(json::mapa(d, "formulario"), "url");
+    const QString formulario = estado.formulario();
     const struct {
         const char* nombre;
         const char* texto;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "json.h"
@@ -23,8 +24,31 @@ struct CifraEmail {
     QString nota;
 };
 QList<CifraEmail> cifras(const Json& datos);
+
+// The service's e-mail record, read key by key (a key of the wrong kind reads as absent). A view over
+// the loaded answer, which must outlive it.
+struct EstadoEmail {
+    const Json& datos;
+    // The may-manage flag handed to every e-mail screen: only exactly true.
+    bool puede() const { return json::verdad(datos, "puede"); }
+    const Json& ajustes() const { return json::mapa(datos, "ajustes"); }
+    // {lista, reciben, sin_confirmar, bajas, rebotes}; an empty map when it is not one.
+    const Json& contactos() const { return json::mapa(datos, "contactos"); }
+    const Json& secuencias() const { return json::lista(datos, "secuencias"); }
+    // The sign-up form's address, empty when there is none.
+    QString formulario() const { return json::texto(json::mapa(datos, "formulario"), "url"); }
+};
 // GET of the service's e-mail record.
 QCoro::Task<Json> pedirDatos(QPointer<Api> api, qint64 servicio);
+} // namespace email
+
+class Cargador;
+
+namespace email {
+// The standard loader filling a page's content: `carga` loads, `construir` builds the view.
+Cargador* cargadorEn(Pagina* pagina, std::function<QCoro::Task<Json>()> carga, std::function<QWidget*(const Json&)> construir);
+// The same over the service's e-mail record.
+Cargador* cargadorEmail(Pagina* pagina, Api* api, qint64 servicio, std::function<QWidget*(const Json&)> construir);
 } // namespace email
 
 class EmailServicio : public SeccionConCarga {

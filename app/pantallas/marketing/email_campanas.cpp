@@ -70,12 +70,7 @@ EmailCampanasPagina::EmailCampanasPagina(Api* api, qint64 servicio, bool puede, 
     : Pagina(QStringLiteral("Campañas"), padre), api_(api), servicio_(servicio), puede_(puede)
 {
     setObjectName(QStringLiteral("EmailCampanasPagina"));
-    auto* capas = new QVBoxLayout(contenido());
-    capas->setContentsMargins(0, 0, 0, 0);
-    QPointer<Api> a(api);
-    cargador_ = new Cargador([a, servicio] { return email::pedirDatos(a, servicio); },
-                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
-    capas->addWidget(cargador_);
+    cargador_ = email::cargadorEmail(this, api, servicio, [this](const Json& datos) { return construir(datos); });
     if (puede_) {
         auto* fab = new BotonFlotante(QStringLiteral("auto_awesome"), QStringLiteral("Nueva"), contenido());
         fab->setObjectName(QStringLiteral("campanas-nueva"));

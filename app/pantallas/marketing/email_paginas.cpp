@@ -300,12 +300,7 @@ EmailSecuenciasPagina::EmailSecuenciasPagina(Api* api, qint64 servicio, bool pue
     : Pagina(QStringLiteral("Correos automáticos"), padre), api_(api), servicio_(servicio), puede_(puede)
 {
     setObjectName(QStringLiteral("EmailSecuenciasPagina"));
-    auto* capas = new QVBoxLayout(contenido());
-    capas->setContentsMargins(0, 0, 0, 0);
-    QPointer<Api> a(api);
-    cargador_ = new Cargador([a, servicio] { return email::pedirDatos(a, servicio); },
-                             [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
-    capas->addWidget(cargador_);
+    cargador_ = email::cargadorEmail(this, api, servicio, [this](const Json& datos) { return construir(datos); });
 }
 
 QWidget* EmailSecuenciasPagina::construir(const Json& datos)
@@ -313,7 +308,7 @@ QWidget* EmailSecuenciasPagina::construir(const Json& datos)
     auto* lista = new Lista;
     lista->columna()->setSpacing(8);
     lista->anadir(redes::rotulo(QStringLiteral("Salen solos cuando toca. Escríbelos (o pulsa «Escribir con IA»), revísalos y enciéndelos."), "pequeno"));
-    for (const Json& s : json::lista(datos, "secuencias")) {
+    for (const Json& s : email::EstadoEmail{datos}.secuencias()) {
         const QString clave = json::texto(s, "clave");
         auto* fila = new Tocable(puede_ ? std::function<void()>([this, s] { lanzar(editar(s)); }) : std::function<void()>());
         fila->setObjectName(QStringLiteral("secuencia-") + clave);

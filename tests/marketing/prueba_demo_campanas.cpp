@@ -1,0 +1,108 @@
+#include <QtTest>
+
+#include "api.h"
+#include "demo.h"
+#include "entorno.h"
+#include "paginas.h"
+#include "pantallas/ajustes/primeros_pasos.h"
+#include "plataforma/sistema_falso.h"
+#include "soporte.h"
+#include "widgets/cargador.h"
+#include "widgets/marco.h"
+#include "widgets/navegador.h"
+
+// What a visitor of the demonstration reaches of the campaigns, the connector, the e-mail contacts and
+// sequences and the team's overviews: each page loads its data set without a server and shows its items.
+class PruebaDemoCampanas : public QObject {
+    Q_OBJECT
+    CarpetaPrueba carpeta;
+    SistemaFalso sistema;
+    std::unique_ptr<Marco> marco;
+    Api* api = nullptr;
+
+    void sesion(const QString& conjunto)
+    {
+        auto hecha = terminar(apiDemo(conjunto, carpeta.dispositivo()));
+        QVERIFY_BIEN(hecha);
+        api = *hecha.valor;
+        marco->entorno()->poner(api, nullptr);
+        marco->empezar(new Pagina(QStringLiteral("Más")));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Sistema::poner(&sistema); }
+    void init()
+    {
+        marco = std::make_unique<Marco>();
+        marco->resize(700, 900);
+        marco->show();
+    }
+    void cleanup()
+    {
+        marco.reset();
+        QPointer<Api> ida(api);
+        if (api)
+            api->retirar();
+        api = nullptr;
+        QTRY_VERIFY(!ida);
+    }
+
+    void paginas_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<Json>("args");
+        QTest::addColumn<QStringList>("controles");
+        QTest::newRow("campañas") << "jefe" << "CampanasPagina" << Json::object()
+                                  << QStringList{"pausar-41", "reanudar-42", "campana-parada-42", "sin-autorizar-43", "campana-dias-40", "campana-sectores-41",
+                                                 "campanas-bandeja"};
+        QTest::newRow("redes de los clientes") << "jefe" << "RedesClientesPagina" << Json::object()
+                                               << QStringList{"redes-cliente-103", "producir-212", "producir-318"};
+        QTest::newRow("email de los clientes") << "jefe" << "EmailClientesPagina" << Json::object()
+                                               << QStringList{"email-cliente-103", "email-cliente-214"};
+        QTest::newRow("conector") << "cliente" << "ConectorPagina" << Json{{"id", 101}}
+                                  << QStringList{"conector-estado", "conector-pedir", "conector-linea", "conector-programadores"};
+        QTest::newRow("contactos") << "cliente" << "EmailContactosPagina" << Json{{"servicio", 103}, {"puede", true}}
+                                   << QStringList{"contacto-nuevo", "contacto-9101", "contacto-9104", "contacto-quitar-9105"};
+        QTest::newRow("automáticos") << "cliente" << "EmailSecuenciasPagina" << Json{{"servicio", 103}, {"puede", true}}
+                                     << QStringList{"secuencia-bienvenida", "secuencia-carrito", "secuencia-te_echamos_de_menos"};
+    }
+    void paginas()
+    {
+        QFETCH(QString, conjunto);
+        QFETCH(QString, pagina);
+        QFETCH(Json, args);
+        QFETCH(QStringList, controles);
+        sesion(conjunto);
+        Pagina* p = crearPagina(pagina, api, Json::object(), args);
+        marco->navegador()->meter(p);
+        auto* cargador = p->findChild<Cargador*>();
+        QVERIFY(cargador);
+        QTRY_VERIFY(cargador->hayDatos());
+        QVERIFY(!cargador->error());
+        for (const QString& c : controles)
+            QVERIFY2(p->findChild<QWidget*>(c), qPrintable(c));
+    }
+
+    // The home page's first step leads to the bakery's connector.
+    void primerPasoConector()
+    {
+        sesion(QStringLiteral("cliente"));
+        auto datos = terminar(api->get(QStringLiteral("/inicio")));
+        QVERIFY_BIEN(datos);
+        bool visto = false;
+        for (const Json& paso : json::lista(json::mapa(*datos.valor, "primeros_pasos"), "pasos")) {
+            if (json::texto(paso, "accion") != QLatin1String("conector"))
+                continue;
+            const auto destino = PrimerosPasos::destinoDe(paso);
+            QVERIFY(destino);
+            QCOMPARE(destino->pagina, QStringLiteral("ConectorPagina"));
+            QCOMPARE(json::entero(destino->args, "id"), std::optional<qint64>(101));
+            visto = true;
+        }
+        QVERIFY(visto);
+    }
+};
+
+QTEST_MAIN(PruebaDemoCampanas)
+#include "prueba_demo_campanas.moc"
