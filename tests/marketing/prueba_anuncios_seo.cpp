@@ -128,12 +128,7 @@ private Q_SLOTS:
     // Without an extension no program can open the file: it opens as "anuncio.png".
     void anuncioConExtension()
     {
-        QImage img(4, 4, QImage::Format_RGB32);
-        img.fill(Qt::blue);
-        QByteArray png;
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
+        const QByteArray png = pruebas_anuncios::pngDePrueba();
         PantallaPrueba p;
         p.servidor().responderApi("GET", kRutaAnuncios, Guion::json(pruebas_anuncios::anuncios(false)));
         p.servidor().responderApi("GET", QStringLiteral("/archivos/97"), Guion::crudo(png, 200, "application/octet-stream"));

@@ -8,6 +8,7 @@
 #include "pantallas/marketing/publicacion_plantilla.h"
 #include "pantallas/marketing/publicaciones.h"
 #include "pantallas/marketing/redes_agencia.h"
+#include "servidor_anuncios.h"
 #include "soporte.h"
 
 class PruebaReglasAnuncios : public QObject {
@@ -60,12 +61,7 @@ private Q_SLOTS:
     // The ad opens under a name whose extension follows its bytes.
     void nombreAnuncio()
     {
-        QImage img(4, 4, QImage::Format_RGB32);
-        img.fill(Qt::red);
-        QByteArray png;
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
+        const QByteArray png = pruebas_anuncios::pngDePrueba();
         QCOMPARE(anuncios::nombreAnuncio(png), QStringLiteral("anuncio.png"));
         QCOMPARE(anuncios::nombreAnuncio(QByteArray("%PDF-1.4\n")), QStringLiteral("anuncio.pdf"));
     }

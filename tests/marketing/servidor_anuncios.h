@@ -2,6 +2,8 @@
 // Answers of the ads, SEO, chat, posts and agency-networks tests, and a page that hosts a service tab
 // the way the service page does.
 
+#include <QBuffer>
+#include <QImage>
 #include <QVBoxLayout>
 
 #include "json.h"
@@ -51,6 +53,18 @@ inline Json chat(const char* boton, int uso)
                 {"uso", uso},
                 {"limite", 300},
                 {"conversaciones", Json::array({Json{{"id", 801}, {"pregunta", ""}, {"fecha", "2026-11-23"}, {"mensajes", 2}, {"prueba", true}}})}};
+}
+
+// A small PNG picture's bytes.
+inline QByteArray pngDePrueba()
+{
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return png;
 }
 
 // A page holding one tab view, as the service page embeds it.

@@ -128,15 +128,6 @@ QWidget* falloDeSeccion(const QString& mensaje, const QString& nombre)
 }
 
 namespace {
-
-QCoro::Task<Json> pedirAnuncios(QPointer<Api> api, qint64 servicio)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir
-    auto carga = anuncios::datos(*api, servicio);
-    co_return co_await carga;
-}
-
 // "12,5" as sent, "0" when missing.
 QString cuentaComoVino(const Json& m, std::string_view clave)
 {
@@ -148,7 +139,7 @@ QString cuentaComoVino(const Json& m, std::string_view clave)
 } // namespace anuncios
 
 AnunciosServicio::AnunciosServicio(Api* api, qint64 servicio, QWidget* padre)
-    : SeccionConCarga(QStringLiteral("anuncios-servicio"), [a = QPointer<Api>(api), servicio] { return anuncios::pedirAnuncios(a, servicio); }, padre),
+    : SeccionConCarga(QStringLiteral("anuncios-servicio"), [a = QPointer<Api>(api), servicio] { return anuncios::conSesion(a, [servicio](Api& s) { return anuncios::datos(s, servicio); }); }, padre),
       api_(api), servicio_(servicio)
 {
     lanzar(cargar());

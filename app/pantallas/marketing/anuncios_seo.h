@@ -50,6 +50,8 @@ QString posicionSeo(const Json& respuesta, const Json& palabra);
 QString miles(const Json& valor);
 // The Search Console site named in the access card's first step (a build setting).
 QString direccionSearchConsole();
+// One photo chosen (camera or gallery): the first one picked, or none.
+QCoro::Task<std::optional<Adjunto>> elegirFoto(QWidget* contexto, QPointer<Api> api);
 // A tab's failed first load: the failure's text (without a leading "Exception: ") and a cloud-off icon.
 QWidget* falloDeSeccion(const QString& mensaje, const QString& nombre);
 

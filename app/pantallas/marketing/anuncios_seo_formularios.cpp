@@ -55,6 +55,18 @@ Desplegable* desplegablePlataformas(const Json& plataformas, const QString& eleg
 }
 
 } // namespace
+
+QCoro::Task<std::optional<Adjunto>> elegirFoto(QWidget* contexto, QPointer<Api> api)
+{
+    if (!api)
+        co_return std::nullopt;
+    auto eleccion = elegirAdjuntos(contexto, api->dispositivo(), {.soloFotos = true});
+    const QList<Adjunto> fotos = co_await eleccion;
+    if (fotos.isEmpty())
+        co_return std::nullopt;
+    co_return fotos.first();
+}
+
 } // namespace anuncios
 
 CifrasAnuncios::CifrasAnuncios(Api* api, qint64 servicio, Json plataformas, QWidget* padre)
@@ -139,13 +151,11 @@ NuevoAnuncio::NuevoAnuncio(Api* api, qint64 servicio, Json plataformas, QWidget*
 QCoro::Task<> NuevoAnuncio::elegirImagen()
 {
     QPointer<NuevoAnuncio> vivo(this);
-    if (!api_)
+    auto eleccion = anuncios::elegirFoto(this, api_);
+    std::optional<Adjunto> foto = co_await eleccion;
+    if (!vivo || !foto)
         co_return;
-    auto eleccion = elegirAdjuntos(this, api_->dispositivo(), {.soloFotos = true});
-    const QList<Adjunto> fotos = co_await eleccion;
-    if (!vivo || fotos.isEmpty())
-        co_return;
-    foto_ = fotos.first();
+    foto_ = std::move(foto);
     imagen_->setText(foto_->nombre);
 }
 

@@ -1,7 +1,6 @@
 // The "SEO" tab: the Google profile, Search Console access and figures, the words' positions, the
 // searches and the word editor.
 
-#include <QApplication>
 #include "plataforma/portapapeles.h"
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -33,13 +32,6 @@ QString direccionSearchConsole() { return QStringLiteral(KORVELA_SEARCH_CONSOLE)
 namespace {
 bool desdeSearchConsole(const Json& d) { return json::texto(d, "fuente") == QLatin1String("search_console"); }
 
-QCoro::Task<Json> pedirSeo(QPointer<Api> api, qint64 servicio)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir
-    auto carga = anuncios::seo(*api, servicio);
-    co_return co_await carga;
-}
 
 // A figure of the Google card: the number as it is over its translated label.
 QWidget* cifraGoogle(const QString& numero, const QString& etiqueta)
@@ -146,7 +138,7 @@ DarAccesoSearchConsole::DarAccesoSearchConsole(const QString& correo, QWidget* p
 }
 
 SeoServicio::SeoServicio(Api* api, qint64 servicio, QWidget* padre)
-    : SeccionConCarga(QStringLiteral("seo-servicio"), [a = QPointer<Api>(api), servicio] { return anuncios::pedirSeo(a, servicio); }, padre),
+    : SeccionConCarga(QStringLiteral("seo-servicio"), [a = QPointer<Api>(api), servicio] { return anuncios::conSesion(a, [servicio](Api& s) { return anuncios::seo(s, servicio); }); }, padre),
       api_(api), servicio_(servicio)
 {
     lanzar(cargar());
@@ -242,12 +234,10 @@ QWidget* SeoServicio::lineaFuente(const Json& d)
     QString texto;
     const Json& periodo = json::en(d, "periodo");
     if (anuncios::desdeSearchConsole(d) && periodo.is_object()) {
-        texto = t(QStringLiteral("Datos oficiales de Google Search Console del")) + QLatin1Char(' ') + fechaCorta(json::textoSi(periodo, "desde"))
-                + QLatin1Char(' ') + t(QStringLiteral("al")) + QLatin1Char(' ') + fechaCorta(json::textoSi(periodo, "hasta")) + QStringLiteral(". ")
-                + t(QStringLiteral("Se actualiza cada lunes."));
+        texto = t(QStringLiteral("Datos oficiales de Google Search Console del {} al {}. Se actualiza cada lunes."),
+                  {fechaCorta(json::textoSi(periodo, "desde")), fechaCorta(json::textoSi(periodo, "hasta"))});
     } else if (const std::optional<QString> medido = json::textoSi(d, "medido_at")) {
-        texto = t(QStringLiteral("Medido el")) + QLatin1Char(' ') + fechaCorta(medido) + QLatin1Char(' ')
-                + t(QStringLiteral("en Google España (los 30 primeros resultados)."));
+        texto = t(QStringLiteral("Medido el {} en Google España (los 30 primeros resultados)."), {fechaCorta(medido)});
     } else {
         texto = t(QStringLiteral("Se mide cada lunes: aún no hay medición."));
     }
@@ -263,8 +253,8 @@ QWidget* SeoServicio::filaPalabra(const Json& d, const Json& palabra)
         if (json::en(palabra, "posicion_media").is_null())
             abajo = json::verdad(palabra, "sin_datos") ? t(QStringLiteral("Sin datos en 28 días")) : t(QStringLiteral("Se mira esta noche"));
         else
-            abajo = anuncios::miles(json::en(palabra, "impresiones")) + QLatin1Char(' ') + t(QStringLiteral("veces en Google")) + QStringLiteral(" · ")
-                    + anuncios::miles(json::en(palabra, "clics")) + QLatin1Char(' ') + t(QStringLiteral("clics"));
+            abajo = t(QStringLiteral("{} veces en Google · {} clics"),
+                      {anuncios::miles(json::en(palabra, "impresiones")), anuncios::miles(json::en(palabra, "clics"))});
     } else if (const Json& mejor = json::en(palabra, "mejor"); !mejor.is_null()) {
         abajo = t(QStringLiteral("Mejor")) + QStringLiteral(": ") + json::comoTexto(mejor);
     } else {
@@ -298,8 +288,8 @@ QWidget* SeoServicio::filaPalabra(const Json& d, const Json& palabra)
 
 QWidget* SeoServicio::filaBusqueda(const Json& busqueda)
 {
-    const QString abajo = anuncios::miles(json::en(busqueda, "impresiones")) + QLatin1Char(' ') + t(QStringLiteral("veces")) + QStringLiteral(" · ")
-                          + anuncios::miles(json::en(busqueda, "clics")) + QLatin1Char(' ') + t(QStringLiteral("clics"));
+    const QString abajo = t(QStringLiteral("{} veces · {} clics"),
+                            {anuncios::miles(json::en(busqueda, "impresiones")), anuncios::miles(json::en(busqueda, "clics"))});
     auto* posicion = new Literal(conComa(json::texto(busqueda, "posicion")));
     ponerClase(posicion, "etiquetaMedia");
     auto* fila = redes::fila({}, json::texto(busqueda, "texto"), abajo, false, posicion);

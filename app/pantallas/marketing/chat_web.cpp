@@ -57,7 +57,6 @@ QString subtitulo(const Json& c)
 }
 
 namespace {
-
 enum RolConversacion { kSubtitulo = Qt::UserRole + 1, kContacto };
 
 // A conversation row: an icon, the first question in at most two lines, and its subtitle.
@@ -144,13 +143,6 @@ private:
     bool asistente_;
 };
 
-QCoro::Task<Json> pedirChat(QPointer<Api> api, qint64 servicio)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir
-    auto carga = anuncios::chat(*api, servicio);
-    co_return co_await carga;
-}
 
 // A field with its label and a counter of what is left.
 QWidget* campoConContador(const QString& etiqueta, QWidget* campo, int maximo, const QString& ayuda = {})
@@ -215,7 +207,7 @@ ChatWebPagina::ChatWebPagina(Api* api, qint64 servicio, QWidget* padre)
     : Pagina(QStringLiteral("Chat de tu web"), padre), api_(api), servicio_(servicio)
 {
     setObjectName(QStringLiteral("ChatWebPagina"));
-    cargador_ = new Cargador([a = QPointer<Api>(api), servicio] { return chatweb::pedirChat(a, servicio); },
+    cargador_ = new Cargador([a = QPointer<Api>(api), servicio] { return anuncios::conSesion(a, [servicio](Api& s) { return anuncios::chat(s, servicio); }); },
                              [this](Cargador*, const Json& d) { return construir(d); });
     ponerContenido(cargador_);
 }

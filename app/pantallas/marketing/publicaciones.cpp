@@ -1,6 +1,5 @@
 #include "pantallas/marketing/publicaciones.h"
 
-#include <QApplication>
 #include "plataforma/portapapeles.h"
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -8,12 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "adjuntos.h"
 #include "api.h"
 #include "ayudas.h"
 #include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/marketing/anuncios_seo.h"
 #include "pantallas/marketing/piezas_redes.h"
 #include "pantallas/marketing/publicacion_plantilla.h"
 #include "pantallas/marketing/servidor_anuncios.h"
@@ -56,15 +55,6 @@ bool puedeGenerar(const Json& datos)
     return usadas < mes;
 }
 
-namespace {
-QCoro::Task<Json> pedirPublicaciones(QPointer<Api> api, std::optional<qint64> cuenta)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir
-    auto carga = anuncios::publicaciones(*api, cuenta);
-    co_return co_await carga;
-}
-} // namespace
 } // namespace publicaciones
 
 PublicacionTarjeta::PublicacionTarjeta(Api* api, Json publicacion, Json marca, QWidget* padre)
@@ -183,13 +173,12 @@ QCoro::Task<> PublicacionTarjeta::cargarLogo(QString url)
 QCoro::Task<> PublicacionTarjeta::ponerFoto()
 {
     QPointer<PublicacionTarjeta> vivo(this);
-    if (!api_)
+    auto eleccion = anuncios::elegirFoto(this, api_);
+    const std::optional<Adjunto> elegida = co_await eleccion;
+    if (!vivo || !elegida)
         co_return;
-    auto eleccion = elegirAdjuntos(this, api_->dispositivo(), {.soloFotos = true});
-    const QList<Adjunto> fotos = co_await eleccion;
-    if (!vivo || fotos.isEmpty())
-        co_return;
-    QImage foto = QImage::fromData(fotos.first().bytes);
+    // Decoded once; every drawing scales from this image.
+    QImage foto = QImage::fromData(elegida->bytes);
     if (foto.isNull()) {
         avisar(this, QStringLiteral("No se ha podido abrir."));
         co_return;
@@ -221,7 +210,7 @@ PublicacionesPagina::PublicacionesPagina(Api* api, std::optional<qint64> cuenta,
     : Pagina(QStringLiteral("Publicaciones listas"), padre), api_(api), cuenta_(cuenta)
 {
     setObjectName(QStringLiteral("PublicacionesPagina"));
-    cargador_ = new Cargador([a = QPointer<Api>(api), cuenta] { return publicaciones::pedirPublicaciones(a, cuenta); },
+    cargador_ = new Cargador([a = QPointer<Api>(api), cuenta] { return anuncios::conSesion(a, [cuenta](Api& s) { return anuncios::publicaciones(s, cuenta); }); },
                              [this](Cargador*, const Json& d) { return construir(d); });
     ponerContenido(cargador_);
 }

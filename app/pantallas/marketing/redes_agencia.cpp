@@ -42,14 +42,6 @@ int perfilMostrado(int indice, int perfiles) { return perfiles <= 0 ? 0 : std::c
 bool conGrafica(const Json& red) { return json::lista(red, "serie").size() > 2; }
 
 namespace {
-QCoro::Task<Json> pedirRedes(QPointer<Api> api, bool fresco)
-{
-    if (!api)
-        throw std::runtime_error("Sin sesión"); // sin traducir
-    auto carga = anuncios::redesAgencia(*api, fresco);
-    co_return co_await carga;
-}
-
 QString cifraDe(const Json& v) { return v.is_number() ? numero(v.get<double>()) : json::comoTexto(v); }
 
 QWidget* filaEnlace(QWidget* contexto, const QString& icono, const QString& titulo, const QString& subtitulo, const std::optional<QString>& url,
@@ -85,7 +77,7 @@ void RedesPagina::nuevoCargador()
 {
     cuerpo_ = nullptr;
     // The loader is keyed by the fresh flag: a flip gives a new one that loads from scratch.
-    cargador_ = new Cargador([a = api_, f = fresco_] { return redesagencia::pedirRedes(a, f); },
+    cargador_ = new Cargador([a = api_, f = fresco_] { return anuncios::conSesion(a, [f](Api& s) { return anuncios::redesAgencia(s, f); }); },
                              [this](Cargador*, const Json& d) { return construir(d); });
     ponerContenido(cargador_);
 }

@@ -3,8 +3,10 @@
 // Each returns the server's answer; none is parked in the outbox.
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <optional>
+#include <stdexcept>
 
 #include "dispositivo.h"
 #include "json.h"
@@ -12,6 +14,16 @@
 class Api;
 
 namespace anuncios {
+
+// A page's load through its session: the call's answer, or a failure once the session is gone.
+template <typename Llamada>
+QCoro::Task<Json> conSesion(QPointer<Api> api, Llamada llamada)
+{
+    if (!api)
+        throw std::runtime_error("Sin sesión"); // sin traducir
+    auto carga = llamada(*api);
+    co_return co_await carga;
+}
 
 QCoro::Task<Json> datos(Api& api, qint64 servicio);
 // `que` "aprobar", or "cambios" with `texto`.
