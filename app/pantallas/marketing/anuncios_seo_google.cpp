@@ -21,9 +21,6 @@
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
-#ifndef KORVELA_SEARCH_CONSOLE
-#define KORVELA_SEARCH_CONSOLE "https://search.google.com/search-console"
-#endif
 
 namespace anuncios {
 
