@@ -198,10 +198,11 @@ QWidget* AnunciosServicio::seccionCifras(const Json& d)
     capas->addWidget(new Titulo(QStringLiteral("Mes a mes")));
     for (const Json& m : meses) {
         const Json& tm = json::mapa(m, "total");
-        QString abajo = euros(json::en(tm, "gasto")) + QStringLiteral(" · ") + anuncios::cuentaComoVino(tm, "contactos") + QLatin1Char(' ')
-                        + t(QStringLiteral("contactos"));
-        if (!json::en(tm, "coste_contacto").is_null())
-            abajo += QStringLiteral(" · ") + euros(json::en(tm, "coste_contacto")) + QLatin1Char(' ') + t(QStringLiteral("cada uno"));
+        const QString gasto = euros(json::en(tm, "gasto"));
+        const QString contactos = anuncios::cuentaComoVino(tm, "contactos");
+        const QString abajo = json::en(tm, "coste_contacto").is_null()
+                                  ? t(QStringLiteral("{} · {} contactos"), {gasto, contactos})
+                                  : t(QStringLiteral("{} · {} contactos · {} cada uno"), {gasto, contactos, euros(json::en(tm, "coste_contacto"))});
         auto* fila = redes::fila({}, json::texto(m, "mes"), abajo);
         fila->setObjectName(QStringLiteral("anuncios-mes"));
         capas->addWidget(fila);

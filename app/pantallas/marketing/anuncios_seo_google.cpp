@@ -202,20 +202,17 @@ QWidget* SeoServicio::vista(const Json& d)
 QWidget* SeoServicio::tarjetaGoogle(const Json& google)
 {
     auto* tarjeta = redes::tarjeta(QStringLiteral("seo-google"));
-    QString abajo = json::texto(google, "total");
-    if (abajo.isEmpty())
-        abajo = QStringLiteral("0");
-    abajo += QLatin1Char(' ') + t(QStringLiteral("opiniones"));
-    if (const std::optional<QString> leido = json::textoSi(google, "leido_at"))
-        abajo += QStringLiteral(" · ") + t(QStringLiteral("mirado")) + QLatin1Char(' ') + haceCuanto(leido);
+    QString total = json::texto(google, "total");
+    if (total.isEmpty())
+        total = QStringLiteral("0");
+    const std::optional<QString> leido = json::textoSi(google, "leido_at");
+    const QString abajo = leido ? t(QStringLiteral("{} opiniones · mirado {}"), {total, haceCuanto(leido)}) : t(QStringLiteral("{} opiniones"), {total});
     auto* estrella = new IconoVista(QStringLiteral("star"), 36, [](const QWidget* v) { return tinta(v, QColor::fromRgb(Colores::ambar)); });
     auto* fila = new QHBoxLayout;
     fila->setSpacing(12);
     fila->addWidget(estrella, 0, Qt::AlignTop);
     auto* textos = new QVBoxLayout;
-    auto* titulo = redes::rotulo(t(QStringLiteral("Tu ficha de Google")) + QStringLiteral(": ") + conComa(json::texto(google, "nota"))
-                                     + QStringLiteral(" ★"),
-                                 "etiquetaMedia", false);
+    auto* titulo = redes::rotulo(t(QStringLiteral("Tu ficha de Google: {} ★"), {conComa(json::texto(google, "nota"))}), "etiquetaMedia", false);
     titulo->setObjectName(QStringLiteral("titulo"));
     textos->addWidget(titulo);
     auto* sub = redes::rotulo(abajo, "secundario", false);

@@ -162,7 +162,7 @@ QWidget* RedesPagina::seccionPerfil(const Json& perfil)
     rejilla->setObjectName(QStringLiteral("redes-cifras"));
     for (const Json& r : redes_) {
         const bool caida = json::texto(r, "sesion") == QLatin1String("mal");
-        const QString etiqueta = json::texto(r, "nombre") + (caida ? t(QStringLiteral(" · sesión caída")) : QString());
+        const QString etiqueta = caida ? t(QStringLiteral("{} · sesión caída"), {json::texto(r, "nombre")}) : json::texto(r, "nombre");
         const Json& seguidores = json::en(r, "seguidores");
         const QString valor = seguidores.is_null() ? QStringLiteral("—")
                                                    : redesagencia::cifraDe(seguidores) + QLatin1Char(' ') + t(QStringLiteral("seguidores"));
