@@ -20,19 +20,24 @@ private Q_SLOTS:
     // Amounts read as typed in Spanish, counts cut toward zero, empty counts null, empty sales absent.
     void cuerpoCifras_data()
     {
+        QTest::addColumn<QString>("idioma");
         QTest::addColumn<QStringList>("campos"); // gasto, impresiones, clics, contactos, ventas
         QTest::addColumn<QByteArray>("cuerpo");
-        QTest::newRow("vacío") << QStringList{"", "", "", "", ""}
+        QTest::newRow("vacío") << "es" << QStringList{"", "", "", "", ""}
                                << QByteArray(R"({"mes":"2025-03","plataforma":"google","gasto":0.0,"impresiones":null,"clics":null,"contactos":null,"notas":"n"})");
         QTest::newRow("coma decimal y fracción cortada")
-            << QStringList{" 12,5 ", "1.500", "7,9", "3", "99,90"}
+            << "es" << QStringList{" 12,5 ", "1.500", "7,9", "3", "99,90"}
             << QByteArray(R"({"mes":"2025-03","plataforma":"google","gasto":12.5,"impresiones":1500,"clics":7,"contactos":3,"ventas":99.9,"notas":"n"})");
-        QTest::newRow("miles con céntimos") << QStringList{"1.234,50", "-2,7", "", "", "0"}
+        QTest::newRow("miles con céntimos") << "es" << QStringList{"1.234,50", "-2,7", "", "", "0"}
                                             << QByteArray(R"({"mes":"2025-03","plataforma":"google","gasto":1234.5,"impresiones":-2,"clics":null,"contactos":null,"ventas":0.0,"notas":"n"})");
+        QTest::newRow("punto decimal en inglés") << "en" << QStringList{"12.5", "1.500", "7.9", "", ""}
+                                                 << QByteArray(R"({"mes":"2025-03","plataforma":"google","gasto":12.5,"impresiones":1500,"clics":7,"contactos":null,"notas":"n"})");
     }
     void cuerpoCifras()
     {
+        QFETCH(QString, idioma);
         QFETCH(QStringList, campos);
+        Idioma::poner(idioma);
         QFETCH(QByteArray, cuerpo);
         const std::optional<Json> r = anuncios::cuerpoCifras({QStringLiteral(" 2025-03 "), QStringLiteral("google"), campos[0], campos[1], campos[2],
                                                               campos[3], campos[4], QStringLiteral(" n ")});
