@@ -1,0 +1,156 @@
+// "Chat de tu web": the form is filled once and survives later loads; incomplete pairs stay on screen
+// but are not sent; twenty pairs at most; without the right to edit nothing can be changed.
+#include <QtTest>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "pantalla_prueba.h"
+#include "pantallas/marketing/chat_web.h"
+#include "servidor_anuncios.h"
+#include "soporte.h"
+#include "widgets/cargador.h"
+#include "widgets/interruptor.h"
+
+using pruebas_anuncios::kRutaChat;
+
+namespace {
+const Json kArgsChat{{"id", 101}};
+
+QList<QLineEdit*> preguntas(PantallaPrueba& p)
+{
+    QList<QLineEdit*> r;
+    for (QLineEdit* l : p.controles<QLineEdit>())
+        if (l->objectName() == QLatin1String("chat-pregunta"))
+            r << l;
+    return r;
+}
+QList<QPlainTextEdit*> respuestas(PantallaPrueba& p)
+{
+    QList<QPlainTextEdit*> r;
+    for (QPlainTextEdit* l : p.controles<QPlainTextEdit>())
+        if (l->objectName() == QLatin1String("chat-respuesta"))
+            r << l;
+    return r;
+}
+} // namespace
+
+class PruebaChatWeb : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Typed text survives the save and the reload after it, even when the server's text differs; only
+    // the figures follow the new answer; only complete pairs are sent.
+    void formularioSeQuedaTrasGuardar()
+    {
+        PantallaPrueba p;
+        p.servidor().encolarApi("GET", kRutaChat, Guion::json(pruebas_anuncios::chat("¿Te ayudo?", 5)));
+        p.servidor().encolarApi("GET", kRutaChat, Guion::json(pruebas_anuncios::chat("Del servidor", 6)));
+        p.servidor().responderApi("POST", kRutaChat, Guion::json(Json{{"ok", true}}));
+        p.abrir(QStringLiteral("ChatWebPagina"), kArgsChat);
+        QTRY_VERIFY(p.control<QLineEdit>(QStringLiteral("chat-boton")));
+        QCOMPARE(p.control<QLineEdit>(QStringLiteral("chat-boton"))->text(), QStringLiteral("¿Te ayudo?"));
+        QCOMPARE(preguntas(p).size(), 1);
+        p.control<QLineEdit>(QStringLiteral("chat-boton"))->setText(QStringLiteral(" Pregúntame "));
+        p.control<QPushButton>(QStringLiteral("chat-otra"))->click();
+        QTRY_COMPARE(preguntas(p).size(), 2);
+        preguntas(p)[1]->setText(QStringLiteral("¿Sin respuesta?"));
+        p.control<QPushButton>(QStringLiteral("chat-guardar"))->click();
+        QTRY_COMPARE(p.servidor().recibidasDe("GET", kRutaChat).size(), 2);
+        QVERIFY(p.entorno().esperarCalma());
+        QCOMPARE(p.servidor().recibidasDe("POST", kRutaChat).first().cuerpo,
+                 QByteArray(R"({"activo":true,"boton":"Pregúntame","bienvenida":"Hola","info":"","preguntas":[{"p":"¿Abrís?","r":"Sí"}]})"));
+        QVERIFY(p.avisos().contains(QStringLiteral("Guardado. Tu web lo tendrá en unos minutos.")));
+        QCOMPARE(p.control<QLineEdit>(QStringLiteral("chat-boton"))->text(), QStringLiteral(" Pregúntame "));
+        QCOMPARE(preguntas(p).size(), 2);
+        QCOMPARE(preguntas(p)[1]->text(), QStringLiteral("¿Sin respuesta?"));
+        auto* fila = p.pagina()->findChild<FilaInterruptor*>();
+        QVERIFY(fila);
+        QTRY_VERIFY(fila->texto().contains(QStringLiteral("6")));
+        auto* pagina = static_cast<ChatWebPagina*>(p.pagina());
+        QCOMPARE(pagina->recargas(), 1);
+        QVERIFY(p.soltar());
+    }
+
+    // Twenty pairs at most: with nineteen "Otra pregunta" shows, after one more it is gone.
+    void veintePares()
+    {
+        Json datos = pruebas_anuncios::chat("Hola", 0);
+        Json pares = Json::array();
+        for (int i = 0; i < 19; ++i)
+            pares.push_back(Json{{"p", "P" + std::to_string(i)}, {"r", "R"}});
+        datos["ajustes"]["preguntas"] = pares;
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaChat, Guion::json(datos));
+        p.abrir(QStringLiteral("ChatWebPagina"), kArgsChat);
+        QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("chat-otra")));
+        QCOMPARE(preguntas(p).size(), 19);
+        p.control<QPushButton>(QStringLiteral("chat-otra"))->click();
+        QTRY_COMPARE(preguntas(p).size(), 20);
+        QTRY_VERIFY(!p.control<QPushButton>(QStringLiteral("chat-otra")));
+        QVERIFY(p.soltar());
+    }
+
+    // Without the right to edit: everything shown, nothing changeable, no writing buttons.
+    void sinPermiso()
+    {
+        Json datos = pruebas_anuncios::chat("Hola", 0);
+        datos["puede_editar"] = false;
+        datos["prueba_url"] = "https://pan.es/?prueba=1";
+        datos["ajustes"].erase("preguntas");
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaChat, Guion::json(datos));
+        p.abrir(QStringLiteral("ChatWebPagina"), kArgsChat);
+        QTRY_VERIFY(p.control<QLineEdit>(QStringLiteral("chat-boton")));
+        QVERIFY(!p.control<QLineEdit>(QStringLiteral("chat-boton"))->isEnabled());
+        QCOMPARE(preguntas(p).size(), 1);
+        QVERIFY(!preguntas(p).first()->isEnabled());
+        QVERIFY(!respuestas(p).first()->isEnabled());
+        QVERIFY(!p.control<Interruptor>(QStringLiteral("chat-mostrar"))->isEnabled());
+        for (const char* n : {"chat-otra", "chat-guardar", "chat-probar"})
+            QVERIFY2(!p.control(QString::fromLatin1(n)), n);
+        QVERIFY(p.control<QListView>(QStringLiteral("chat-conversaciones")));
+        QVERIFY(p.soltar());
+    }
+
+    // A conversation opens in a sheet with one bubble per message, as plain text.
+    void verConversacion()
+    {
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaChat, Guion::json(pruebas_anuncios::chat("Hola", 1)));
+        p.servidor().responderApi("GET", kRutaChat + QStringLiteral("/801"),
+                                  Guion::json(Json{{"conversacion", Json{{"mensajes", Json::array({Json{{"de", "visitante"}, {"texto", "<b>hola</b>"}},
+                                                                                                      Json{{"de", "asistente"}, {"texto", "¡Hola!"}}})}}}}));
+        p.abrir(QStringLiteral("ChatWebPagina"), kArgsChat);
+        QTRY_VERIFY(p.control<QListView>(QStringLiteral("chat-conversaciones")));
+        auto* vista = p.control<QListView>(QStringLiteral("chat-conversaciones"));
+        QCOMPARE(vista->model()->index(0, 0).data().toString(), QStringLiteral("(sin texto)"));
+        Q_EMIT vista->activated(vista->model()->index(0, 0));
+        QTRY_VERIFY(p.dialogo(QStringLiteral("chat-conversacion")));
+        QDialog* hoja = p.dialogo(QStringLiteral("chat-conversacion"));
+        auto* visitante = hoja->findChild<QLabel*>(QStringLiteral("chat-burbuja-visitante"));
+        QVERIFY(visitante);
+        QCOMPARE(visitante->textFormat(), Qt::PlainText);
+        QCOMPARE(visitante->text(), QStringLiteral("<b>hola</b>"));
+        QVERIFY(hoja->findChild<QLabel*>(QStringLiteral("chat-burbuja-asistente")));
+        QVERIFY(hoja->height() >= p.pagina()->window()->height() * 3 / 4 - 60);
+        p.cerrarDialogos();
+        QVERIFY(p.soltar());
+    }
+
+    void noDisponible()
+    {
+        Json datos = pruebas_anuncios::chat("Hola", 1);
+        datos["disponible"] = false;
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaChat, Guion::json(datos));
+        p.abrir(QStringLiteral("ChatWebPagina"), kArgsChat);
+        QTRY_VERIFY(p.control(QStringLiteral("chat-no-disponible")));
+        QVERIFY(!p.control(QStringLiteral("chat-boton")));
+        QVERIFY(p.soltar());
+    }
+};
+
+QTEST_MAIN(PruebaChatWeb)
+#include "prueba_chat_web.moc"

@@ -1,0 +1,141 @@
+// The agency's networks page (the fresh flag alternates, the profile index survives reloads and is
+// kept within the list) and the posts page (generating, the shared 1080-pixel picture).
+#include <QtTest>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "pantalla_prueba.h"
+#include "pantallas/marketing/publicacion_plantilla.h"
+#include "pantallas/marketing/publicaciones.h"
+#include "pantallas/marketing/redes_agencia.h"
+#include "servidor_anuncios.h"
+#include "soporte.h"
+#include "widgets/cargador.h"
+#include "widgets/selectores.h"
+
+namespace {
+
+Json perfil(const char* nombre, int listos = 0)
+{
+    return Json{{"nombre", nombre}, {"listos", listos}, {"redes", Json::array({Json{{"nombre", "Instagram"}, {"seguidores", 12345}}})}};
+}
+
+QString perfilMostrado(PantallaPrueba& p)
+{
+    QWidget* w = p.control(QStringLiteral("redes-perfil"));
+    return w ? w->property("perfil").toString() : QString();
+}
+
+Json datosPublicaciones(int usadas, int mes)
+{
+    return Json{{"usadas", usadas},
+                {"mes", mes},
+                {"marca", Json{{"color", "#B45309"}, {"nombre", "Luna"}}},
+                {"tandas", Json::array({Json{{"fecha", "2026-11-23T10:00:00+01:00"}, {"tema", "Roscón"},
+                                             {"publicaciones", Json::array({Json{{"titulo", "Ya huele"}, {"texto", "Encárgalo"},
+                                                                                 {"etiquetas", Json::array({"#pan"})}}})}}})}};
+}
+
+} // namespace
+
+class PruebaRedesPublicaciones : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Presses alternate with and without "?fresco=1", starting with it; each builds a new loader.
+    void actualizarAlterna()
+    {
+        PantallaPrueba p;
+        const Json datos{{"perfiles", Json::array({perfil("Korvela")})}};
+        p.servidor().responderApi("GET", QStringLiteral("/equipo/redes"), Guion::json(datos));
+        p.servidor().responderApi("GET", QStringLiteral("/equipo/redes?fresco=1"), Guion::json(datos));
+        p.abrir(QStringLiteral("RedesPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_COMPARE(perfilMostrado(p), QStringLiteral("Korvela"));
+        auto* pagina = static_cast<RedesPagina*>(p.pagina());
+        QStringList rutas;
+        for (int i = 0; i < 3; ++i) {
+            Cargador* antes = pagina->cargador();
+            p.control<QToolButton>(QStringLiteral("redes-actualizar"))->click();
+            QVERIFY(pagina->cargador() != antes);
+            QTRY_COMPARE(p.servidor().recibidas().size(), i + 2);
+            QTRY_VERIFY(pagina->cargador()->hayDatos());
+        }
+        for (const Recibida& r : p.servidor().recibidas())
+            rutas << r.rutaApi();
+        QCOMPARE(rutas, (QStringList{"/equipo/redes", "/equipo/redes?fresco=1", "/equipo/redes", "/equipo/redes?fresco=1"}));
+        QVERIFY(!p.control(QStringLiteral("redes-perfiles")));
+        QVERIFY(p.soltar());
+    }
+
+    // The third profile chosen, then a reload with two: the second shows and no chip is marked.
+    void perfilSeAjusta()
+    {
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", QStringLiteral("/equipo/redes"),
+                                  Guion::json(Json{{"perfiles", Json::array({perfil("Uno"), perfil("Dos"), perfil("Tres", 2)})}}));
+        p.servidor().responderApi("GET", QStringLiteral("/equipo/redes?fresco=1"),
+                                  Guion::json(Json{{"perfiles", Json::array({perfil("Uno"), perfil("Dos")})}}));
+        p.abrir(QStringLiteral("RedesPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p.control<FilaChips>(QStringLiteral("redes-perfiles")));
+        QVERIFY(!p.control(QStringLiteral("redes-listos")));
+        p.control<FilaChips>(QStringLiteral("redes-perfiles"))->chip(QStringLiteral("2"))->click();
+        QTRY_COMPARE(perfilMostrado(p), QStringLiteral("Tres"));
+        QTRY_VERIFY(p.control(QStringLiteral("redes-listos")));
+        p.control<QToolButton>(QStringLiteral("redes-actualizar"))->click();
+        QTRY_COMPARE(perfilMostrado(p), QStringLiteral("Dos"));
+        QCOMPARE(static_cast<RedesPagina*>(p.pagina())->indice(), 2);
+        QCOMPARE(p.control<FilaChips>(QStringLiteral("redes-perfiles"))->valor(), std::nullopt);
+        QVERIFY(p.soltar());
+    }
+
+    // No batches left: the button does nothing. A batch asked for a client's account carries it, and
+    // the topic is cleared after success.
+    void generar()
+    {
+        PantallaPrueba p;
+        p.servidor().encolarApi("GET", QStringLiteral("/publicaciones?cuenta=55"), Guion::json(datosPublicaciones(1, 4)));
+        p.servidor().encolarApi("GET", QStringLiteral("/publicaciones?cuenta=55"), Guion::json(datosPublicaciones(4, 4)));
+        p.servidor().responderApi("POST", QStringLiteral("/publicaciones"), Guion::json(Json{{"ok", true}}));
+        p.abrir(QStringLiteral("PublicacionesPagina"), Json{{"cuenta", 55}}, PantallaPrueba::equipo());
+        QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("publicaciones-generar")));
+        auto* boton = p.control<QPushButton>(QStringLiteral("publicaciones-generar"));
+        QVERIFY(boton->isEnabled());
+        p.control<QPlainTextEdit>(QStringLiteral("publicaciones-tema"))->setPlainText(QStringLiteral(" El menú "));
+        boton->click();
+        QTRY_COMPARE(p.servidor().recibidasDe("GET", QStringLiteral("/publicaciones?cuenta=55")).size(), 2);
+        QCOMPARE(p.servidor().recibidasDe("POST", QStringLiteral("/publicaciones")).first().cuerpo, QByteArray(R"({"tema":"El menú","cuenta":55})"));
+        QTRY_VERIFY(!p.control<QPushButton>(QStringLiteral("publicaciones-generar"))->isEnabled());
+        QCOMPARE(p.control<QPlainTextEdit>(QStringLiteral("publicaciones-tema"))->toPlainText(), QString());
+        QVERIFY(p.soltar());
+    }
+
+    // Sharing copies the text and hands over a 1080 × 1080 "publicacion.png" at two card widths.
+    void compartirA1080()
+    {
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", QStringLiteral("/publicaciones"), Guion::json(datosPublicaciones(0, 4)));
+        p.abrir(QStringLiteral("PublicacionesPagina"), Json{{"cuenta", nullptr}});
+        QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("publicacion-compartir")));
+        auto* tarjeta = p.pagina()->findChild<PublicacionTarjeta*>();
+        QVERIFY(tarjeta);
+        QCOMPARE(tarjeta->todo(), QStringLiteral("Encárgalo\n\n#pan"));
+        for (const int ancho : {340, 220}) {
+            tarjeta->vista()->setFixedSize(ancho, ancho);
+            QTRY_COMPARE(tarjeta->vista()->width(), ancho);
+            QCOMPARE(QImage::fromData(tarjeta->imagen()).size(), QSize(1080, 1080));
+        }
+        p.control<QPushButton>(QStringLiteral("publicacion-compartir"))->click();
+        QTRY_COMPARE(p.falsos().sistema.archivos.size(), 1);
+        const auto [ruta, texto] = p.falsos().sistema.archivos.first();
+        QVERIFY(ruta.endsWith(QStringLiteral("publicacion.png")));
+        QCOMPARE(QImage(ruta).size(), QSize(1080, 1080));
+        QCOMPARE(texto, QStringLiteral("Encárgalo\n\n#pan"));
+        QCOMPARE(p.falsos().portapapeles.contenido, QStringLiteral("Encárgalo\n\n#pan"));
+        QTRY_VERIFY(p.avisos().contains(QStringLiteral("El texto está copiado: pégalo en la publicación si hace falta.")));
+        QVERIFY(p.soltar());
+    }
+};
+
+QTEST_MAIN(PruebaRedesPublicaciones)
+#include "prueba_redes_publicaciones.moc"
