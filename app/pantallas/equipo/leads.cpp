@@ -5,8 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "api.h"
 #include "ayudas.h"
@@ -15,7 +18,9 @@
 #include "paginas.h"
 #include "pantallas/equipo/cliente.h"
 #include "pantallas/equipo/embudo.h"
+#include "pantallas/equipo/mapa.h"
 #include "pantallas/equipo/piezas_equipo.h"
+#include "pantallas/equipo/ruta.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/cargador.h"
@@ -196,6 +201,9 @@ LeadsPagina::LeadsPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Lead
         if (api_)
             lanzar(ir(this, new EmbudoPagina(api_)));
     });
+    ponerAccion(QStringLiteral("route"), QStringLiteral("Ruta de visitas"), [this] { ruta(); });
+    vista_ = ponerAccion(QStringLiteral("map"), QStringLiteral("Ver en el mapa"), [this] { cambiarVista(); });
+    vista_->setObjectName(QStringLiteral("ver-mapa"));
     ponerAccion(QStringLiteral("my_location"), QStringLiteral("Actualizar mi ubicación"), [this] {
         posicion_.reset();
         otra();
@@ -278,14 +286,82 @@ QCoro::Task<Json> LeadsPagina::cargar()
         posicion_ = p;
     }
     const QString ruta = QStringLiteral("/equipo/leads/cerca?") + equipo::consultaLeads(*posicion_, filtrosLeads_);
+    const Posicion usada = *posicion_;
     auto pedido = api->get(ruta);
     Json r = co_await pedido;
     if (vivo)
         ultima_ = json::lista(r, "leads");
+    // The map is drawn around the position this answer is for, even after a new fix was asked.
+    if (r.is_object())
+        r["_posicion"] = Json{{"lat", usada.lat}, {"lng", usada.lng}};
     co_return r;
 }
 
+// List and map come from the same answer: switching only changes which one shows.
 QWidget* LeadsPagina::construir(Cargador* c, const Json& r)
+{
+    auto* pila = new QStackedWidget;
+    pila->setObjectName(QStringLiteral("vista-leads"));
+    pila->addWidget(construirLista(c, r));
+    pila_ = pila;
+    ponerVista(r);
+    return pila;
+}
+
+void LeadsPagina::cambiarVista()
+{
+    verMapa_ = !verMapa_;
+    vista_->setIcon(icono(verMapa_ ? QStringLiteral("list") : QStringLiteral("map"), QPalette::ButtonText));
+    const QString nombre = t(verMapa_ ? QStringLiteral("Ver en lista") : QStringLiteral("Ver en el mapa"));
+    vista_->setToolTip(nombre);
+    vista_->setAccessibleName(nombre);
+    if (cargador_ && cargador_->hayDatos())
+        ponerVista(cargador_->datos());
+}
+
+void LeadsPagina::ponerVista(const Json& r)
+{
+    if (!pila_ || !cargador_)
+        return;
+    if (verMapa_ && pila_->count() < 2) {
+        const Json& donde = json::mapa(r, "_posicion");
+        const Posicion centro{json::numero(donde, "lat").value_or(0), json::numero(donde, "lng").value_or(0)};
+        QPointer<Cargador> cargador(cargador_);
+        auto* mapa = new equipo::MapaLeads(centro, json::lista(r, "leads"), [this, cargador](const Json& lead) {
+            lanzar(ver(this, lead, [cargador]() -> QCoro::Task<> {
+                if (cargador)
+                    co_await cargador->recargar();
+            }));
+        });
+        pila_->addWidget(mapa);
+    }
+    pila_->setCurrentIndex(verMapa_ ? 1 : 0);
+}
+
+void LeadsPagina::ruta()
+{
+    if (!posicion_ || ultima_.empty()) {
+        avisar(this, QStringLiteral("Primero tienen que salir negocios cerca: amplía la distancia."));
+        return;
+    }
+    QPointer<LeadsPagina> vivo(this);
+    // The sheet opens over the route; a result recorded there reloads this screen, behind it.
+    auto encima = std::make_shared<QPointer<RutaPagina>>();
+    auto* pagina = new RutaPagina(*posicion_, ultima_, [vivo, encima](const Json& lead) {
+        if (!vivo)
+            return;
+        QWidget* desde = *encima ? static_cast<QWidget*>(encima->data()) : vivo.data();
+        lanzar(vivo->ver(desde, lead, [vivo]() -> QCoro::Task<> {
+            if (vivo)
+                vivo->otra();
+            co_return;
+        }));
+    });
+    *encima = pagina;
+    lanzar(ir(this, pagina));
+}
+
+QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
 {
     const Json& leads = json::lista(r, "leads");
     if (leads.empty())
@@ -320,7 +396,7 @@ QWidget* LeadsPagina::construir(Cargador* c, const Json& r)
         }
         Tocable* f = equipo::fila(QStringLiteral("lead-%1").arg(n++), {}, json::texto(lead, "nombre"), lineas.join(QLatin1Char('\n')),
                                   [this, lead, cargador] {
-                                      lanzar(ver(lead, [cargador]() -> QCoro::Task<> {
+                                      lanzar(ver(this, lead, [cargador]() -> QCoro::Task<> {
                                           if (cargador)
                                               co_await cargador->recargar();
                                       }));
@@ -343,10 +419,10 @@ QWidget* LeadsPagina::construir(Cargador* c, const Json& r)
     return lista;
 }
 
-QCoro::Task<> LeadsPagina::ver(Json lead, std::function<QCoro::Task<>()> recargar)
+QCoro::Task<> LeadsPagina::ver(QWidget* desde, Json lead, std::function<QCoro::Task<>()> recargar)
 {
     QPointer<LeadsPagina> vivo(this);
-    auto hoja = equipo::hojaLead(this, api_, std::move(lead));
+    auto hoja = equipo::hojaLead(desde, api_, std::move(lead));
     const bool hecho = co_await hoja;
     if (!hecho || !vivo || !montada(this))
         co_return;
