@@ -403,7 +403,7 @@ QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
                                   },
                                   fin);
         ponerClase(f, "tarjeta");
-        col->addWidget(f);
+        lista->anadir(f);
     }
     const qint64 total = json::truncado(r, "total").value_or(0);
     if (total > static_cast<qint64>(leads.size())) {
@@ -412,10 +412,10 @@ QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
         linea->ponerTexto(QStringLiteral("Hay {}: se ven los {} más cercanos."), {QString::number(total), QString::number(leads.size())});
         linea->setAlignment(Qt::AlignCenter);
         ponerClase(linea, "pequeno");
-        col->addWidget(linea);
+        lista->anadir(linea);
     }
-    col->addSpacing(BotonFlotante::kHueco);
-    col->addStretch(1);
+    // Room under the last row for the floating button, above the list's closing stretch.
+    col->insertSpacing(col->count() - 1, BotonFlotante::kHueco);
     return lista;
 }
 

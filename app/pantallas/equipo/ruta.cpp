@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "ayudas.h"
@@ -194,36 +195,37 @@ RutaPagina::RutaPagina(Posicion posicion, Json leads, std::function<void(const J
 {
     setObjectName(QStringLiteral("RutaPagina"));
     Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-ruta"));
-    QVBoxLayout* col = lista->columna();
     modo_ = new FilaChips;
     modo_->setObjectName(QStringLiteral("modo"));
     modo_->ponerOpciones({{t(QStringLiteral("Andando")), QStringLiteral("andando")}, {t(QStringLiteral("En coche")), QStringLiteral("coche")}});
     modo_->ponerElegido(QStringLiteral("andando"));
+    for (const auto& [valor, nombreIcono] : {std::pair{"andando", "directions_walk"}, std::pair{"coche", "directions_car"}})
+        if (QPushButton* chip = modo_->chip(QString::fromLatin1(valor)))
+            chip->setIcon(icono(QString::fromLatin1(nombreIcono), QPalette::ButtonText));
     connect(modo_, &FilaChips::elegido, this, [this](const QString& v) {
         enCoche_ = v == QLatin1String("coche");
         pintar();
     });
-    col->addWidget(modo_);
+    lista->anadir(modo_);
     auto* resumen = new Texto;
     resumen->setObjectName(QStringLiteral("resumen"));
     resumen->setWordWrap(true);
     resumen->setFont(fuenteTema(15, QFont::Bold));
     resumen_ = resumen;
-    col->addWidget(resumen_);
+    lista->anadir(resumen_);
     botones_ = new QWidget;
     botones_->setObjectName(QStringLiteral("tramos"));
     new QVBoxLayout(botones_);
     botones_->layout()->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(botones_);
-    col->addWidget(new Titulo(QStringLiteral("En este orden")));
+    lista->anadir(botones_);
+    lista->anadir(new Titulo(QStringLiteral("En este orden")));
     paradas_ = new QWidget;
     paradas_->setObjectName(QStringLiteral("paradas"));
     new QVBoxLayout(paradas_);
     paradas_->layout()->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(paradas_);
-    col->addWidget(new Titulo(QStringLiteral("Elegir negocios")));
-    col->addWidget(construirEleccion());
-    col->addStretch(1);
+    lista->anadir(paradas_);
+    lista->anadir(new Titulo(QStringLiteral("Elegir negocios")));
+    lista->anadir(construirEleccion());
     ponerContenido(lista);
     reordenar();
 }
