@@ -246,13 +246,21 @@ private Q_SLOTS:
         QCOMPARE(mapa->zoom(), 15);
         QCOMPARE(cambiar->toolTip(), QStringLiteral("Ver en lista"));
         QCOMPARE(pedidas().size(), 1);
+        mapa->centrar({0.01, 0.02}, 17);
         mapa->tocarPin(1);
         QTRY_VERIFY(p->dialogo(QStringLiteral("hoja-lead")));
         p->cerrarDialogos();
+        // A reload draws the map again where the user had left it.
+        p->control<QToolButton>(QStringLiteral("refresh"))->click();
+        QTRY_COMPARE(pedidas().size(), 2);
+        QTRY_VERIFY(p->control<equipo::MapaLeads>(QStringLiteral("mapa")) && p->control<equipo::MapaLeads>(QStringLiteral("mapa")) != mapa);
+        mapa = p->control<equipo::MapaLeads>(QStringLiteral("mapa"));
+        QCOMPARE(mapa->zoom(), 17);
+        QVERIFY(qAbs(mapa->centro().lat - 0.01) < 1e-9 && qAbs(mapa->centro().lng - 0.02) < 1e-9);
         cambiar->click();
         QTRY_VERIFY(p->control<Tocable>(QStringLiteral("lead-0")));
         QCOMPARE(cambiar->toolTip(), QStringLiteral("Ver en el mapa"));
-        QCOMPARE(pedidas().size(), 1);
+        QCOMPARE(pedidas().size(), 2);
     }
 
     // Each failure of the position shows in the loader, and the next load asks again.

@@ -374,6 +374,11 @@ void LeadsPagina::ponerVista(const Json& r)
                     co_await cargador->recargar();
             }));
         });
+        // A reload around the same position keeps where the user had moved and zoomed.
+        if (vistaMapa_ && vistaMapa_->desde.lat == centro.lat && vistaMapa_->desde.lng == centro.lng)
+            mapa->centrar(vistaMapa_->centro, vistaMapa_->zoom);
+        connect(mapa, &equipo::MapaLeads::vistaCambiada, this,
+                [this, mapa, centro] { vistaMapa_ = VistaMapa{centro, mapa->centro(), mapa->zoom()}; });
         pila_->addWidget(mapa);
     }
     pila_->setCurrentIndex(verMapa_ ? 1 : 0);

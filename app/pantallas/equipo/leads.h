@@ -68,6 +68,12 @@ private:
     QToolButton* vista_ = nullptr;
     QPointer<QStackedWidget> pila_;
     bool verMapa_ = false;
+    struct VistaMapa {
+        Posicion desde; // the position the answer was for
+        Posicion centro;
+        int zoom = 0;
+    };
+    std::optional<VistaMapa> vistaMapa_;
     equipo::FiltrosLeads filtrosLeads_;
     std::optional<Posicion> posicion_;
     Json ultima_ = Json::array();
