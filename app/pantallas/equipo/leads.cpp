@@ -5,8 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "api.h"
 #include "ayudas.h"
@@ -15,7 +20,9 @@
 #include "paginas.h"
 #include "pantallas/equipo/cliente.h"
 #include "pantallas/equipo/embudo.h"
+#include "pantallas/equipo/mapa.h"
 #include "pantallas/equipo/piezas_equipo.h"
+#include "pantallas/equipo/ruta.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/cargador.h"
@@ -28,6 +35,37 @@
 namespace {
 
 const QColor kAmbarLeads(0xB4, 0x53, 0x09);
+
+// A row that keeps its content on one line and scrolls it sideways when the window is narrower.
+class FilaDeslizableLeads : public QScrollArea {
+public:
+    FilaDeslizableLeads()
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize dentro = widget() ? widget()->sizeHint() : QSize();
+        return {dentro.width(), dentro.height() + horizontalScrollBar()->sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    // The chips arrive after the row is built: take their height when they do.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(o, e);
+    }
+};
 
 QByteArray formularioLeads(const QString& v)
 {
@@ -196,6 +234,9 @@ LeadsPagina::LeadsPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Lead
         if (api_)
             lanzar(ir(this, new EmbudoPagina(api_)));
     });
+    ponerAccion(QStringLiteral("route"), QStringLiteral("Ruta de visitas"), [this] { ruta(); });
+    vista_ = ponerAccion(QStringLiteral("map"), QStringLiteral("Ver en el mapa"), [this] { cambiarVista(); });
+    vista_->setObjectName(QStringLiteral("ver-mapa"));
     ponerAccion(QStringLiteral("my_location"), QStringLiteral("Actualizar mi ubicación"), [this] {
         posicion_.reset();
         otra();
@@ -215,7 +256,10 @@ LeadsPagina::LeadsPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Lead
     auto* cabeza = new QVBoxLayout;
     cabeza->setContentsMargins(16, 8, 16, 0);
     cabeza->addWidget(buscar_);
-    auto* chips = new QHBoxLayout;
+    // One row of chips that scrolls sideways when the window is narrow, instead of wrapping.
+    auto* fila = new QWidget;
+    auto* chips = new QHBoxLayout(fila);
+    chips->setContentsMargins(0, 0, 0, 0);
     radios_ = new FilaChips;
     radios_->setObjectName(QStringLiteral("radios"));
     filtros_ = new FilaChips;
@@ -223,8 +267,13 @@ LeadsPagina::LeadsPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Lead
     chips->addWidget(radios_);
     chips->addSpacing(12);
     chips->addWidget(filtros_);
+    radios_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    filtros_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     chips->addStretch(1);
-    cabeza->addLayout(chips);
+    auto* desliza = new FilaDeslizableLeads;
+    desliza->setObjectName(QStringLiteral("chips"));
+    desliza->setWidget(fila);
+    cabeza->addWidget(desliza);
     capas->addLayout(cabeza);
     ponerChips();
     connect(radios_, &FilaChips::elegido, this, [this](const QString& v) {
@@ -278,14 +327,87 @@ QCoro::Task<Json> LeadsPagina::cargar()
         posicion_ = p;
     }
     const QString ruta = QStringLiteral("/equipo/leads/cerca?") + equipo::consultaLeads(*posicion_, filtrosLeads_);
+    const Posicion usada = *posicion_;
     auto pedido = api->get(ruta);
     Json r = co_await pedido;
     if (vivo)
         ultima_ = json::lista(r, "leads");
+    // The map is drawn around the position this answer is for, even after a new fix was asked.
+    if (r.is_object())
+        r["_posicion"] = Json{{"lat", usada.lat}, {"lng", usada.lng}};
     co_return r;
 }
 
+// List and map come from the same answer: switching only changes which one shows.
 QWidget* LeadsPagina::construir(Cargador* c, const Json& r)
+{
+    auto* pila = new QStackedWidget;
+    pila->setObjectName(QStringLiteral("vista-leads"));
+    pila->addWidget(construirLista(c, r));
+    pila_ = pila;
+    ponerVista(r);
+    return pila;
+}
+
+void LeadsPagina::cambiarVista()
+{
+    verMapa_ = !verMapa_;
+    vista_->setIcon(icono(verMapa_ ? QStringLiteral("list") : QStringLiteral("map"), QPalette::ButtonText));
+    const QString nombre = t(verMapa_ ? QStringLiteral("Ver en lista") : QStringLiteral("Ver en el mapa"));
+    vista_->setToolTip(nombre);
+    vista_->setAccessibleName(nombre);
+    if (cargador_ && cargador_->hayDatos())
+        ponerVista(cargador_->datos());
+}
+
+void LeadsPagina::ponerVista(const Json& r)
+{
+    if (!pila_ || !cargador_)
+        return;
+    if (verMapa_ && pila_->count() < 2) {
+        const Json& donde = json::mapa(r, "_posicion");
+        const Posicion centro{json::numero(donde, "lat").value_or(0), json::numero(donde, "lng").value_or(0)};
+        QPointer<Cargador> cargador(cargador_);
+        auto* mapa = new equipo::MapaLeads(centro, json::lista(r, "leads"), [this, cargador](const Json& lead) {
+            lanzar(ver(this, lead, [cargador]() -> QCoro::Task<> {
+                if (cargador)
+                    co_await cargador->recargar();
+            }));
+        });
+        // A reload around the same position keeps where the user had moved and zoomed.
+        if (vistaMapa_ && vistaMapa_->desde.lat == centro.lat && vistaMapa_->desde.lng == centro.lng)
+            mapa->centrar(vistaMapa_->centro, vistaMapa_->zoom);
+        connect(mapa, &equipo::MapaLeads::vistaCambiada, this,
+                [this, mapa, centro] { vistaMapa_ = VistaMapa{centro, mapa->centro(), mapa->zoom()}; });
+        pila_->addWidget(mapa);
+    }
+    pila_->setCurrentIndex(verMapa_ ? 1 : 0);
+}
+
+void LeadsPagina::ruta()
+{
+    if (!posicion_ || ultima_.empty()) {
+        avisar(this, QStringLiteral("Primero tienen que salir negocios cerca: amplía la distancia."));
+        return;
+    }
+    QPointer<LeadsPagina> vivo(this);
+    // The sheet opens over the route; a result recorded there reloads this screen, behind it.
+    auto encima = std::make_shared<QPointer<RutaPagina>>();
+    auto* pagina = new RutaPagina(*posicion_, ultima_, [vivo, encima](const Json& lead) {
+        if (!vivo)
+            return;
+        QWidget* desde = *encima ? static_cast<QWidget*>(encima->data()) : vivo.data();
+        lanzar(vivo->ver(desde, lead, [vivo]() -> QCoro::Task<> {
+            if (vivo)
+                vivo->otra();
+            co_return;
+        }));
+    });
+    *encima = pagina;
+    lanzar(ir(this, pagina));
+}
+
+QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
 {
     const Json& leads = json::lista(r, "leads");
     if (leads.empty())
@@ -320,14 +442,14 @@ QWidget* LeadsPagina::construir(Cargador* c, const Json& r)
         }
         Tocable* f = equipo::fila(QStringLiteral("lead-%1").arg(n++), {}, json::texto(lead, "nombre"), lineas.join(QLatin1Char('\n')),
                                   [this, lead, cargador] {
-                                      lanzar(ver(lead, [cargador]() -> QCoro::Task<> {
+                                      lanzar(ver(this, lead, [cargador]() -> QCoro::Task<> {
                                           if (cargador)
                                               co_await cargador->recargar();
                                       }));
                                   },
                                   fin);
         ponerClase(f, "tarjeta");
-        col->addWidget(f);
+        lista->anadir(f);
     }
     const qint64 total = json::truncado(r, "total").value_or(0);
     if (total > static_cast<qint64>(leads.size())) {
@@ -336,17 +458,17 @@ QWidget* LeadsPagina::construir(Cargador* c, const Json& r)
         linea->ponerTexto(QStringLiteral("Hay {}: se ven los {} más cercanos."), {QString::number(total), QString::number(leads.size())});
         linea->setAlignment(Qt::AlignCenter);
         ponerClase(linea, "pequeno");
-        col->addWidget(linea);
+        lista->anadir(linea);
     }
-    col->addSpacing(BotonFlotante::kHueco);
-    col->addStretch(1);
+    // Room under the last row for the floating button, above the list's closing stretch.
+    col->insertSpacing(col->count() - 1, BotonFlotante::kHueco);
     return lista;
 }
 
-QCoro::Task<> LeadsPagina::ver(Json lead, std::function<QCoro::Task<>()> recargar)
+QCoro::Task<> LeadsPagina::ver(QWidget* desde, Json lead, std::function<QCoro::Task<>()> recargar)
 {
     QPointer<LeadsPagina> vivo(this);
-    auto hoja = equipo::hojaLead(this, api_, std::move(lead));
+    auto hoja = equipo::hojaLead(desde, api_, std::move(lead));
     const bool hecho = co_await hoja;
     if (!hecho || !vivo || !montada(this))
         co_return;

@@ -15,6 +15,8 @@ class Api;
 class Cargador;
 class FilaChips;
 class QLineEdit;
+class QStackedWidget;
+class QToolButton;
 
 namespace equipo {
 
@@ -45,12 +47,17 @@ public:
 
     const Json& ultimaLista() const { return ultima_; }
     std::optional<Posicion> posicion() const { return posicion_; }
+    bool verMapa() const { return verMapa_; }
 
 private:
     QCoro::Task<Json> cargar();
     QWidget* construir(Cargador* c, const Json& r);
+    QWidget* construirLista(Cargador* c, const Json& r);
+    void ponerVista(const Json& r);
+    void cambiarVista();
     void otra();
-    QCoro::Task<> ver(Json lead, std::function<QCoro::Task<>()> recargar);
+    void ruta();
+    QCoro::Task<> ver(QWidget* desde, Json lead, std::function<QCoro::Task<>()> recargar);
     void ponerChips();
 
     QPointer<Api> api_;
@@ -58,6 +65,15 @@ private:
     FilaChips* radios_ = nullptr;
     FilaChips* filtros_ = nullptr;
     QLineEdit* buscar_ = nullptr;
+    QToolButton* vista_ = nullptr;
+    QPointer<QStackedWidget> pila_;
+    bool verMapa_ = false;
+    struct VistaMapa {
+        Posicion desde; // the position the answer was for
+        Posicion centro;
+        int zoom = 0;
+    };
+    std::optional<VistaMapa> vistaMapa_;
     equipo::FiltrosLeads filtrosLeads_;
     std::optional<Posicion> posicion_;
     Json ultima_ = Json::array();
