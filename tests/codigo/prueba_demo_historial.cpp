@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "api.h"
+#include "ayudas.h"
 #include "demo.h"
 #include "pantalla_codigo.h"
 #include "pantallas/codigo/codigo_pagina.h"
@@ -24,7 +25,7 @@ class PruebaDemoHistorial : public QObject {
     template <typename T>
     T* abrirDemo(T* pagina)
     {
-        lanzar([](QCoro::Task<Json> t) -> QCoro::Task<> { co_await std::move(t); }(ir(p->pagina(), pagina)));
+        lanzar(ir(p->pagina(), pagina));
         [&] { QTRY_VERIFY(pagina->cargador() && pagina->cargador()->hayDatos()); }();
         return pagina;
     }
@@ -33,16 +34,13 @@ private Q_SLOTS:
     void init()
     {
         p = pruebas_codigo::conAnfitrion();
-        auto hecha = terminar(apiDemo(QStringLiteral("jefe"), p->entorno().carpeta.dispositivo()));
-        QVERIFY_BIEN(hecha);
-        demo = *hecha.valor;
+        demo = pruebas_codigo::apiDemoJefe(*p);
+        QVERIFY(demo);
     }
     void cleanup()
     {
         QVERIFY(pruebas_codigo::soltarAnfitrion(p));
-        if (demo)
-            demo->retirar();
-        QTRY_VERIFY(!demo);
+        QVERIFY(pruebas_codigo::retirarDemoJefe(demo));
     }
 
     void historial()
