@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QPointer>
 #include <QPushButton>
 
 #include "api.h"

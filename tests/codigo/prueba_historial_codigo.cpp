@@ -8,13 +8,14 @@
 
 #include "api.h"
 #include "idioma.h"
+#include "paginas.h"
 #include "pantalla_codigo.h"
 #include "pantallas/codigo/codigo_mas.h"
 #include "pantallas/codigo/codigo_pagina.h"
 #include "pantallas/codigo/historial.h"
+#include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
-#include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 
 namespace {
