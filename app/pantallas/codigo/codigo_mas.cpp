@@ -346,7 +346,6 @@ HistorialWeb::HistorialWeb(Json entradas, int maximo, bool esApp, QWidget* padre
                      0, Qt::AlignTop);
         auto* textos = new QVBoxLayout;
         auto* titulo = new Literal(json::texto(e, "titulo"));
-        titulo->setObjectName(QStringLiteral("titulo"));
         titulo->setFont(fuenteTema(14));
         titulo->setWordWrap(true);
         textos->addWidget(titulo);
