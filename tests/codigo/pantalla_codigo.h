@@ -7,7 +7,12 @@
 #include <QTimer>
 #include <memory>
 
+#include <QPointer>
+#include <QTest>
+
+#include "api.h"
 #include "datos_prueba.h"
+#include "demo.h"
 #include "pantallas/codigo/codigo_mas.h"
 #include "paginas.h"
 #include "pantalla_prueba.h"
@@ -90,6 +95,25 @@ inline bool soltarAnfitrion(std::unique_ptr<PantallaPrueba>& p)
     const bool bien = p->soltar() && p->sueltos().isEmpty();
     p.reset();
     return bien;
+}
+
+// The demonstration's team session, for pages opened over the host page; null when it did not start
+// (the failure is printed).
+inline QPointer<Api> apiDemoJefe(PantallaPrueba& p)
+{
+    auto hecha = terminar(apiDemo(QStringLiteral("jefe"), p.entorno().carpeta.dispositivo()));
+    if (!hecha.bien()) {
+        qWarning("%s", qPrintable(hecha.descripcion()));
+        return {};
+    }
+    return *hecha.valor;
+}
+// Ends that session; true once it is gone.
+inline bool retirarDemoJefe(QPointer<Api>& demo)
+{
+    if (demo)
+        demo->retirar();
+    return QTest::qWaitFor([&demo] { return !demo; });
 }
 
 // The piece of the tests and the paths of its calls.

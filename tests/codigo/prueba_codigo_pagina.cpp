@@ -170,8 +170,9 @@ private Q_SLOTS:
         QCOMPARE(p->control<QPushButton>(QStringLiteral("descargar"), lista)->text(), QStringLiteral("Descargar 3 MB"));
         QCOMPARE(p->control<EstadoChip>(QStringLiteral("estado"), p->control(QStringLiteral("descarga-1")))->texto(), QStringLiteral("No se pudo"));
         QCOMPARE(p->control<EstadoChip>(QStringLiteral("estado"), p->control(QStringLiteral("descarga-2")))->texto(), QStringLiteral("Caducada"));
+        // No timer at all: no read can come later.
         QVERIFY(!p->control<Descargas>(QStringLiteral("descargas"))->esperando());
-        QTest::qWait(100);
+        QVERIFY(!p->control<Descargas>(QStringLiteral("descargas"))->adelantar());
         QVERIFY(p->servidor().recibidasDe("GET", kExportaciones).isEmpty());
     }
 
@@ -198,10 +199,11 @@ private Q_SLOTS:
         p->servidor().responderApi("GET", kExportaciones, Guion::json(Json{{"ok", true}, {"descargas", {descargaDePrueba("pendiente")}}}));
         abrir();
         QTRY_VERIFY(p->servidor().recibidasDe("GET", kExportaciones).size() >= 2);
+        // The timer is the view's: it goes with it, so nothing reads again.
+        QPointer<Descargas> vista = p->control<Descargas>(QStringLiteral("descargas"));
+        QVERIFY(vista);
         QVERIFY(p->cerrar());
-        const qsizetype antes = p->servidor().recibidasDe("GET", kExportaciones).size();
-        QTest::qWait(100);
-        QVERIFY(p->servidor().recibidasDe("GET", kExportaciones).size() <= antes + 1);
+        QTRY_VERIFY(!vista);
     }
 };
 

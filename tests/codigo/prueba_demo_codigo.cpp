@@ -50,16 +50,13 @@ private Q_SLOTS:
     void init()
     {
         p = pruebas_codigo::conAnfitrion();
-        auto hecha = terminar(apiDemo(QStringLiteral("jefe"), p->entorno().carpeta.dispositivo()));
-        QVERIFY_BIEN(hecha);
-        demo = *hecha.valor;
+        demo = pruebas_codigo::apiDemoJefe(*p);
+        QVERIFY(demo);
     }
     void cleanup()
     {
         QVERIFY(pruebas_codigo::soltarAnfitrion(p));
-        if (demo)
-            demo->retirar();
-        QTRY_VERIFY(!demo);
+        QVERIFY(pruebas_codigo::retirarDemoJefe(demo));
     }
 
     void archivosDeLaDemostracion()

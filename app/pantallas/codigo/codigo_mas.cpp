@@ -346,6 +346,7 @@ HistorialWeb::HistorialWeb(Json entradas, int maximo, bool esApp, QWidget* padre
                      0, Qt::AlignTop);
         auto* textos = new QVBoxLayout;
         auto* titulo = new Literal(json::texto(e, "titulo"));
+        titulo->setFont(fuenteTema(14));
         titulo->setWordWrap(true);
         textos->addWidget(titulo);
         QStringList partes;
@@ -370,6 +371,7 @@ HistorialWeb::HistorialWeb(Json entradas, int maximo, bool esApp, QWidget* padre
         connect(ver, &QPushButton::clicked, this, [this, entradas, esApp] {
             auto* pagina = new Pagina(esApp ? QStringLiteral("Cambios en tu app") : QStringLiteral("Cambios en tu web"));
             pagina->setObjectName(QStringLiteral("HistorialWebPagina"));
+            pagina->ponerAtras(true);
             pagina->ponerContenido(new Lista(QMargins(16, 16, 16, 16), {new HistorialWeb(entradas, 1000, esApp)}));
             lanzar(ir(this, pagina));
         });

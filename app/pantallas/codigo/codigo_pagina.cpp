@@ -22,6 +22,7 @@
 #include "pantallas/codigo/copias.h"
 #include "pantallas/codigo/explorar.h"
 #include "pantallas/codigo/git.h"
+#include "pantallas/codigo/historial.h"
 #include "pantallas/codigo/servidor.h"
 #include "tareas.h"
 #include "tema.h"
@@ -172,6 +173,15 @@ void Descargas::vigilar()
         temporizador_->start(esperaDescargasMs);
 }
 
+bool Descargas::adelantar()
+{
+    if (!temporizador_->isActive())
+        return false;
+    temporizador_->stop();
+    lanzar(releer());
+    return true;
+}
+
 QCoro::Task<> Descargas::releer()
 {
     QPointer<Descargas> vivo(this);
@@ -262,6 +272,12 @@ CodigoPagina::CodigoPagina(Api* api, qint64 proyectoId, QWidget* padre)
 {
     setObjectName(QStringLiteral("CodigoPagina"));
     ponerAtras(true);
+    // Coming back from the history changes nothing on this page: no reload.
+    historial_ = ponerAccion(QStringLiteral("history"), QStringLiteral("Historial del cliente"), [this] {
+        lanzar(::ir(this, new HistorialCodigoPagina(api_, proyectoId_)));
+    });
+    historial_->setObjectName(QStringLiteral("historial"));
+    historial_->hide();
     recargarTodo();
     auto* anadir = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Añadir"), this);
     anadir->setObjectName(QStringLiteral("anadir-pieza"));
@@ -295,6 +311,7 @@ void CodigoPagina::recargarTodo()
 void CodigoPagina::ponerGestion(bool gestiona)
 {
     gestiona_ = gestiona;
+    historial_->setVisible(gestiona);
     anadir_->setVisible(gestiona);
 }
 

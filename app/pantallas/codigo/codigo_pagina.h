@@ -32,10 +32,12 @@ class Descargas : public QWidget {
 public:
     Descargas(Api* api, qint64 proyectoId, Json descargas, QWidget* padre = nullptr);
 
-    // Tests shorten the wait between reads.
+    // Tests change the wait between reads; with a long one they move the clock on by hand.
     static void ponerEspera(int ms);
     const Json& lista() const { return lista_; }
     bool esperando() const { return temporizador_->isActive(); }
+    // The clock moved on: the read that was waiting starts now. False when none was waiting.
+    bool adelantar();
 
 private:
     void vigilar();
