@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QDialog>
+#include <memory>
 
 #include "json.h"
 #include "pantalla_prueba.h"
@@ -13,6 +14,20 @@
 // Tuesday 24 November 2026, 10:20 local time.
 inline QDateTime ahoraDia() { return QDateTime(QDate(2026, 11, 24), QTime(10, 20)); }
 inline void fijarRelojDia(const QDateTime& ahora = ahoraDia()) { ponerReloj([ahora] { return ahora; }); }
+
+// A test's window on the fixed clock, and its end: the clock back, the session gone, nothing escaped.
+inline std::unique_ptr<PantallaPrueba> empezarPruebaDia()
+{
+    fijarRelojDia();
+    return std::make_unique<PantallaPrueba>();
+}
+inline void terminarPruebaDia(std::unique_ptr<PantallaPrueba>& p)
+{
+    ponerReloj({});
+    QVERIFY(p->soltar());
+    QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join('\n')));
+    p.reset();
+}
 
 // The dialog of that name once it shows (null after the wait).
 inline QDialog* dialogoDia(PantallaPrueba& p, const QString& nombre)

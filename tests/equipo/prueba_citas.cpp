@@ -69,18 +69,8 @@ class PruebaCitas : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        fijarRelojDia();
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        ponerReloj({});
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join('\n')));
-        p.reset();
-    }
+    void init() { p = empezarPruebaDia(); }
+    void cleanup() { terminarPruebaDia(p); }
 
     void pasada_data()
     {

@@ -82,17 +82,10 @@ private Q_SLOTS:
     void init()
     {
         falsas->olvidar();
-        fijarRelojDia();
-        p = std::make_unique<PantallaPrueba>();
+        p = empezarPruebaDia();
         p->servidor().responderApi("GET", "/equipo/relevos", Guion::json(Json{{"ok", true}, {"para_mi", Json::array()}}));
     }
-    void cleanup()
-    {
-        ponerReloj({});
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join('\n')));
-        p.reset();
-    }
+    void cleanup() { terminarPruebaDia(p); }
 
     void atajos_data()
     {

@@ -56,18 +56,8 @@ class PruebaRecordatorios : public QObject {
     void apuntar(QDialog* hoja) { hoja->findChild<QPushButton*>(QStringLiteral("apuntar-recordatorio"))->click(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        fijarRelojDia();
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        ponerReloj({});
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join('\n')));
-        p.reset();
-    }
+    void init() { p = empezarPruebaDia(); }
+    void cleanup() { terminarPruebaDia(p); }
 
     void opciones_data()
     {

@@ -75,16 +75,9 @@ private Q_SLOTS:
     void init()
     {
         falsas->olvidar();
-        fijarRelojDia();
-        p = std::make_unique<PantallaPrueba>();
+        p = empezarPruebaDia();
     }
-    void cleanup()
-    {
-        ponerReloj({});
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join('\n')));
-        p.reset();
-    }
+    void cleanup() { terminarPruebaDia(p); }
 
     // The keys go back as they came (as a query value); "Hoy" shows while a key is held, also on the
     // current week reached by the arrows, and drops it.

@@ -15,6 +15,7 @@
 #include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/equipo/filas_dia.h"
 #include "pantallas/equipo/piezas_equipo.h"
 #include "pantallas/equipo/servidor_dia.h"
 #include "pantallas/pagos/elegir_cliente.h"
@@ -167,16 +168,11 @@ CitasPagina::CitasPagina(Api* api, bool vistaCliente, QWidget* padre)
 
 void CitasPagina::nuevoCargador()
 {
-    if (cargador_) {
-        capas_->removeWidget(cargador_);
-        cargador_->hide();
-        cargador_->deleteLater();
-    }
     // The session's Api outlives its pages.
     Api* api = api_;
-    cargador_ = new Cargador([api] { return equipo::citas(*api); },
-                             [this](Cargador*, const Json& r) { return construir(r); }, contenido());
-    capas_->addWidget(cargador_);
+    equipo::cambiarCargador(capas_, cargador_,
+                            new Cargador([api] { return equipo::citas(*api); },
+                                         [this](Cargador*, const Json& r) { return construir(r); }, contenido()));
 }
 
 QCoro::Task<> CitasPagina::recargar()

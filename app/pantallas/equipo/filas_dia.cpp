@@ -13,6 +13,7 @@
 #include "pantallas/equipo/piezas_equipo.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -46,6 +47,17 @@ FinItem finItemSemana(const Json& item)
     if (conTextoDia(item, "telefono"))
         return FinItem::Llamar;
     return FinItem::Chevron;
+}
+
+void cambiarCargador(QVBoxLayout* capas, QPointer<Cargador>& actual, Cargador* nuevo)
+{
+    if (actual) {
+        capas->removeWidget(actual);
+        actual->hide();
+        actual->deleteLater();
+    }
+    actual = nuevo;
+    capas->addWidget(nuevo);
 }
 
 Tocable* filaDia(QWidget* contexto, const Json& item, FilaDia f)

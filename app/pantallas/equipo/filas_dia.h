@@ -1,14 +1,18 @@
 #pragma once
-// The item rows that the today page and the week agenda share: a title, an optional second line and
-// one control at the end (join, call, the payment's link, or a chevron).
+// What the pages of the working day share: the item rows of the today page and the week agenda (a
+// title, an optional second line and one control at the end: join, call, the payment's link, or a
+// chevron), and swapping a page's loader for a fresh one.
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
 
 #include "json.h"
 
+class Cargador;
+class QVBoxLayout;
 class QWidget;
 class Tocable;
 
@@ -32,6 +36,9 @@ struct FilaDia {
     std::function<void()> alTocar; // the row itself
     std::function<void()> alEnlace; // the "Enlace" button
 };
+
+// A fresh loader where the previous one was (that one goes once the loop turns): fetched from scratch.
+void cambiarCargador(QVBoxLayout* capas, QPointer<Cargador>& actual, Cargador* nuevo);
 
 // A dense row; `item` gives the link and the phone of the end control, opened from `contexto`.
 Tocable* filaDia(QWidget* contexto, const Json& item, FilaDia f);

@@ -76,17 +76,12 @@ void SemanaPagina::irASemana(const QString& clave)
 
 void SemanaPagina::nuevoCargador()
 {
-    if (cargador_) {
-        capas_->removeWidget(cargador_);
-        cargador_->hide();
-        cargador_->deleteLater();
-    }
     // The session's Api outlives its pages.
     Api* api = api_;
     const QString clave = clave_;
-    cargador_ = new Cargador([api, clave] { return equipo::agenda(*api, clave); },
-                             [this](Cargador*, const Json& r) { return construir(r); }, contenido());
-    capas_->addWidget(cargador_);
+    equipo::cambiarCargador(capas_, cargador_,
+                            new Cargador([api, clave] { return equipo::agenda(*api, clave); },
+                                         [this](Cargador*, const Json& r) { return construir(r); }, contenido()));
 }
 
 QWidget* SemanaPagina::construir(const Json& r)
