@@ -287,6 +287,13 @@ private Q_SLOTS:
         fijarRelojDia(ahoraDia().addSecs(30 * 60));
         QMetaObject::invokeMethod(c->temporizador(), "timeout", Qt::DirectConnection);
         QCOMPARE(c->findChild<QLabel*>(QStringLiteral("en-marcha"))->text(), QStringLiteral("En marcha: ") + duracion(95));
+        // Hidden, a tick paints nothing; shown again, it is brought up to date at once.
+        c->hide();
+        fijarRelojDia(ahoraDia().addSecs(40 * 60));
+        QMetaObject::invokeMethod(c->temporizador(), "timeout", Qt::DirectConnection);
+        QCOMPARE(c->findChild<QLabel*>(QStringLiteral("en-marcha"))->text(), QStringLiteral("En marcha: ") + duracion(95));
+        c->show();
+        QCOMPARE(c->findChild<QLabel*>(QStringLiteral("en-marcha"))->text(), QStringLiteral("En marcha: ") + duracion(105));
         QVERIFY(p->entorno().esperarCalma());
         QVERIFY(p->servidor().recibidas().isEmpty());
     }

@@ -220,6 +220,8 @@ void CronometroHoy::pintar()
 void CronometroHoy::showEvent(QShowEvent* e)
 {
     QFrame::showEvent(e);
+    // Back on screen after a while away (another tab), the minutes are brought up to date at once.
+    pintar();
     if (temporizador_)
         return;
     // Owned by the card: it stops when the card goes. A tick only repaints from the local clock.
