@@ -14,6 +14,7 @@
 #include "formato.h"
 #include "paginas_falsas.h"
 #include "pantallas/equipo/filas_dia.h"
+#include "pantallas/armazon/armazon.h"
 #include "pantallas/equipo/hoy.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QStringList kAbiertasHoy = {"SemanaPagina",  "CobrarPagina",  "AltaPagina",    "LeadsPagina",        "AprobacionesPagina",
+const QStringList kAbiertasHoy = {"BandejaPagina", "SemanaPagina",  "CobrarPagina",  "AltaPagina",    "LeadsPagina",        "AprobacionesPagina",
                                   "HorasPagina",   "GastosPagina",  "WebsPagina",    "CitasPagina",        "PeticionPagina",
                                   "ServicioPagina", "EnlaceCobro",  "ContactosPagina", "ControlPagina",    "PuestaPagina"};
 
@@ -373,6 +374,19 @@ private Q_SLOTS:
         p->abrir(QStringLiteral("HoyPagina"), Json::object(), usuarioHoy("jefe", nullptr));
         QTRY_COMPARE(pedidasDia(*p, "GET", "/equipo/dia"), 1);
         QVERIFY(p->cerrar());
+    }
+
+    // The counters of conversations switch the shell to its inbox tab.
+    void bandeja()
+    {
+        p->servidor().responderApi("GET", "/equipo/dia", Guion::json(diaLleno()));
+        auto* armazon = qobject_cast<Armazon*>(p->abrir(QStringLiteral("Armazon"), Json::object(), usuarioHoy("jefe", nullptr)));
+        QVERIFY(armazon);
+        QTRY_VERIFY(p->control<Cifra>(QStringLiteral("cifra-personas")));
+        QCOMPARE(armazon->etiquetas().at(armazon->elegida()), QStringLiteral("Hoy"));
+        p->control<Cifra>(QStringLiteral("cifra-personas"))->setFocus();
+        QTest::keyClick(p->control<Cifra>(QStringLiteral("cifra-personas")), Qt::Key_Return);
+        QTRY_COMPARE(armazon->etiquetas().at(armazon->elegida()), QStringLiteral("Bandeja"));
     }
 
     // The strip scrolls sideways under the mouse wheel while it can.
