@@ -1,0 +1,482 @@
+#include "pantallas/equipo/hoy.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "api.h"
+#include "ayudas.h"
+#include "fechas.h"
+#include "formato.h"
+#include "idioma.h"
+#include "paginas.h"
+#include "pantallas/equipo/embudo.h"
+#include "pantallas/equipo/filas_dia.h"
+#include "pantallas/equipo/piezas_equipo.h"
+#include "pantallas/equipo/servidor_dia.h"
+#include "pantallas/peticion/peticion_equipo.h"
+#include "pantallas/recordatorio/recordatorio.h"
+#include "reloj.h"
+#include "tareas.h"
+#include "tema.h"
+#include "widgets/avatar.h"
+#include "widgets/botones.h"
+#include "widgets/cargador.h"
+#include "widgets/comunes.h"
+#include "widgets/navegador.h"
+#include "widgets/tarjetas_web.h"
+#include "widgets/texto.h"
+
+namespace {
+
+const QColor kRojoHoy(Colores::rojo);
+const QColor kAmbarHoy(Colores::ambar);
+const QColor kAzulHoy(Colores::azul);
+const QColor kVerdeHoy(Colores::verde);
+
+// The relief notes addressed to the signed-in person, with a way to each note's request. Made here,
+// in one place, so the card can be exchanged for another without touching the page.
+QWidget* tarjetaRelevosHoy(Api* api, std::function<void(qint64)> abrirPeticion)
+{
+    return new RelevosTarjeta(api, std::nullopt, nullptr, std::move(abrirPeticion));
+}
+
+QCoro::Task<> recargarCargadorHoy(QPointer<Cargador> c)
+{
+    if (!c)
+        co_return;
+    auto carga = c->recargar();
+    co_await carga;
+}
+
+// The strip of shortcuts: it scrolls sideways, and the mouse wheel moves it too while it can.
+class TiraAtajosHoy : public QScrollArea {
+public:
+    TiraAtajosHoy()
+    {
+        setObjectName(QStringLiteral("atajos"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setFixedHeight(92 + horizontalScrollBar()->sizeHint().height());
+        setAccessibleName(t(QStringLiteral("Atajos")));
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* e) override
+    {
+        QScrollBar* barra = horizontalScrollBar();
+        const QPoint delta = e->angleDelta();
+        const int paso = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        const bool puede = (paso < 0 && barra->value() < barra->maximum()) || (paso > 0 && barra->value() > barra->minimum());
+        if (paso == 0 || !puede) {
+            // At an end, the page under it scrolls instead.
+            e->ignore();
+            return;
+        }
+        barra->setValue(barra->value() - paso * barra->singleStep() / 40);
+        e->accept();
+    }
+};
+
+// One shortcut tile: the icon in blue over its label.
+Tocable* tileAtajoHoy(const AtajoHoy& a, std::function<void()> alTocar)
+{
+    auto* tile = new Tocable(std::move(alTocar));
+    tile->setObjectName(QStringLiteral("atajo-") + a.clave);
+    tile->setAccessibleName(t(a.etiqueta));
+    ponerClase(tile, "tarjeta");
+    tile->setFixedSize(92, 92);
+    auto* col = new QVBoxLayout(tile);
+    col->setContentsMargins(6, 10, 6, 8);
+    col->setSpacing(6);
+    auto* dibujo = new IconoVista(a.icono, 26, [](const QWidget* w) { return tinta(w, kAzulHoy); }, tile);
+    col->addWidget(dibujo, 0, Qt::AlignHCenter);
+    auto* etiqueta = new Texto(a.etiqueta, tile);
+    etiqueta->setFont(fuenteTema(12, 600));
+    etiqueta->setAlignment(Qt::AlignCenter);
+    etiqueta->setWordWrap(true);
+    col->addWidget(etiqueta, 1);
+    return tile;
+}
+
+QString cuentaHoy(const Json& resumen, std::string_view clave)
+{
+    const Json& v = json::en(resumen, clave);
+    return v.is_number() ? json::comoTexto(v) : QStringLiteral("0");
+}
+
+} // namespace
+
+bool puedeHoy(const Json& usuario, std::string_view flag) { return json::verdad(json::mapa(usuario, "puede"), flag); }
+
+QList<AtajoHoy> atajosHoy(const Json& usuario)
+{
+    const bool dinero = puedeHoy(usuario, "dinero");
+    const bool todas = puedeHoy(usuario, "ver_todas_las_cuentas");
+    const bool jefe = json::texto(usuario, "rol") == QLatin1String("jefe");
+    QList<AtajoHoy> r;
+    r.append({QStringLiteral("recordatorio"), QStringLiteral("Recordatorio"), QStringLiteral("alarm_add"), {}});
+    r.append({QStringLiteral("semana"), QStringLiteral("Semana"), QStringLiteral("view_week"), QStringLiteral("SemanaPagina")});
+    if (dinero)
+        r.append({QStringLiteral("cobrar"), QStringLiteral("Cobrar"), QStringLiteral("qr_code"), QStringLiteral("CobrarPagina")});
+    if (todas) {
+        r.append({QStringLiteral("alta"), QStringLiteral("Alta rápida"), QStringLiteral("person_add"), QStringLiteral("AltaPagina")});
+        r.append({QStringLiteral("leads"), QStringLiteral("Leads cerca"), QStringLiteral("near_me"), QStringLiteral("LeadsPagina")});
+    }
+    if (jefe)
+        r.append({QStringLiteral("aprobar"), QStringLiteral("Aprobar"), QStringLiteral("rule"), QStringLiteral("AprobacionesPagina")});
+    r.append({QStringLiteral("horas"), QStringLiteral("Horas"), QStringLiteral("timer"), QStringLiteral("HorasPagina")});
+    if (dinero)
+        r.append({QStringLiteral("gastos"), QStringLiteral("Gastos"), QStringLiteral("receipt"), QStringLiteral("GastosPagina")});
+    if (todas)
+        r.append({QStringLiteral("webs"), QStringLiteral("Webs"), QStringLiteral("public"), QStringLiteral("WebsPagina")});
+    r.append({QStringLiteral("reuniones"), QStringLiteral("Reuniones"), QStringLiteral("event"), QStringLiteral("CitasPagina"),
+              Json{{"cliente", false}}});
+    return r;
+}
+
+QString saludoHoy(const Json& usuario)
+{
+    const QString primero = json::texto(usuario, "nombre").trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    return t(QStringLiteral("Hola, {}"), {primero});
+}
+
+QString fechaHoy(const QDateTime& ahora)
+{
+    const QString larga = fechaLarga(ahora.toString(Qt::ISODate));
+    const qsizetype coma = larga.indexOf(QLatin1Char(','));
+    return coma < 0 ? larga : larga.left(coma);
+}
+
+qint64 minutosCronometro(const Json& cronometro, const QDateTime& ahora)
+{
+    const std::optional<QDateTime> inicio = leerFecha(json::texto(cronometro, "inicio"));
+    if (!inicio)
+        return 0;
+    return std::max<qint64>(0, inicio->secsTo(ahora) / 60);
+}
+
+QString iconoBloqueHoy(const QString& clave)
+{
+    static const QStringList propios{QStringLiteral("event"),         QStringLiteral("phonelink_erase"), QStringLiteral("dns"),
+                                     QStringLiteral("fact_check"),    QStringLiteral("phone_callback"),  QStringLiteral("mark_chat_unread"),
+                                     QStringLiteral("front_hand"),    QStringLiteral("auto_awesome"),    QStringLiteral("payments"),
+                                     QStringLiteral("request_quote"), QStringLiteral("autorenew"),       QStringLiteral("rocket_launch"),
+                                     QStringLiteral("public_off")};
+    return propios.contains(clave) ? clave : QStringLiteral("circle");
+}
+
+QColor colorBloqueHoy(const QString& color)
+{
+    if (color == QLatin1String("mal"))
+        return kRojoHoy;
+    if (color == QLatin1String("aviso"))
+        return kAmbarHoy;
+    return kAzulHoy;
+}
+
+// ---- The time tracker
+
+CronometroHoy::CronometroHoy(Api* api, Json cronometro, std::function<QCoro::Task<>()> recargar, QWidget* padre)
+    : QFrame(padre), api_(api), cronometro_(std::move(cronometro)), recargar_(std::move(recargar))
+{
+    setObjectName(QStringLiteral("cronometro"));
+    ponerClase(this, "tarjeta");
+    const bool oscuro = temaActual().oscuro;
+    setStyleSheet(QStringLiteral("QFrame#cronometro { background: %1; }").arg(tintada(oscuro, kVerdeHoy, oscuro ? 0.16 : 0.1).name()));
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(14, 12, 12, 12);
+    fila->setSpacing(12);
+    fila->addWidget(new IconoVista(QStringLiteral("timer"), 24, [](const QWidget* w) { return tinta(w, kVerdeHoy); }, this), 0,
+                    Qt::AlignVCenter);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    QLabel* servicio = equipo::rotulo(json::texto(cronometro_, "servicio"), false, 15, QFont::Bold);
+    servicio->setObjectName(QStringLiteral("servicio"));
+    textos->addWidget(servicio);
+    marcha_ = equipo::rotulo({}, false, 13);
+    marcha_->setObjectName(QStringLiteral("en-marcha"));
+    textos->addWidget(marcha_);
+    fila->addLayout(textos, 1);
+    parar_ = new BotonEspera(QStringLiteral("Parar"), [this] { return parar(); }, {.textoEspera = QStringLiteral("Un momento…")});
+    parar_->setObjectName(QStringLiteral("parar"));
+    fila->addWidget(parar_, 0, Qt::AlignVCenter);
+    pintar();
+}
+
+void CronometroHoy::pintar()
+{
+    marcha_->setText(t(QStringLiteral("En marcha: {}"), {duracion(static_cast<double>(minutosCronometro(cronometro_, reloj())))}));
+}
+
+void CronometroHoy::showEvent(QShowEvent* e)
+{
+    QFrame::showEvent(e);
+    // Back on screen after a while away (another tab), the minutes are brought up to date at once.
+    pintar();
+    if (temporizador_)
+        return;
+    // Owned by the card: it stops when the card goes. A tick only repaints from the local clock.
+    temporizador_ = new QTimer(this);
+    temporizador_->setObjectName(QStringLiteral("temporizador-cronometro"));
+    temporizador_->setInterval(30000);
+    connect(temporizador_, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            pintar();
+    });
+    temporizador_->start();
+}
+
+QCoro::Task<> CronometroHoy::parar()
+{
+    QPointer<CronometroHoy> vivo(this);
+    auto pide = pedirTexto(this, QStringLiteral("¿Qué has hecho?"),
+                           {.etiqueta = QStringLiteral("Nota (opcional)"), .boton = QStringLiteral("Parar")});
+    const std::optional<QString> nota = co_await pide;
+    if (!nota || !montada(vivo) || !api_)
+        co_return;
+    auto llamada = equipo::pararCronometro(*api_, nota->trimmed());
+    auto envio = intentar(this, std::move(llamada), QStringLiteral("Tiempo apuntado."));
+    const std::optional<Json> r = co_await envio;
+    if (!r || !montada(vivo) || !recargar_)
+        co_return;
+    // The reload takes this card away once the server reports no running tracker.
+    const std::function<QCoro::Task<>()> recargar = recargar_;
+    auto carga = recargar();
+    co_await carga;
+}
+
+// ---- The page
+
+HoyPagina::HoyPagina(Api* api, Json usuario, QWidget* padre)
+    : Pagina(QStringLiteral("Hoy"), padre), api_(api), usuario_(usuario.is_object() ? std::move(usuario) : Json::object())
+{
+    setObjectName(QStringLiteral("HoyPagina"));
+    auto* capas = new QVBoxLayout(contenido());
+    capas->setContentsMargins(0, 0, 0, 0);
+    // The session's Api outlives its pages.
+    Api* a = api;
+    cargador_ = new Cargador([a] { return equipo::dia(*a); }, [this](Cargador*, const Json& r) { return construir(r); },
+                             contenido());
+    capas->addWidget(cargador_);
+}
+
+QCoro::Task<> HoyPagina::recargar()
+{
+    auto carga = recargarCargadorHoy(cargador_);
+    co_await carga;
+}
+
+QWidget* HoyPagina::construir(const Json& r)
+{
+    Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-hoy"), 900);
+    QVBoxLayout* col = lista->columna();
+    col->addWidget(cabecera());
+    col->addWidget(tarjetaRelevosHoy(api_, [this](qint64 id) {
+        lanzar(abrir(QStringLiteral("PeticionPagina"), Json{{"id", id}, {"equipo", true}}));
+    }));
+    if (const Json& crono = json::en(r, "cronometro"); crono.is_object())
+        col->addWidget(new CronometroHoy(api_, crono, [c = QPointer<Cargador>(cargador_)] { return recargarCargadorHoy(c); }));
+    col->addWidget(cifras(json::mapa(r, "resumen")));
+    col->addWidget(atajos());
+    const Json& bloques = json::lista(r, "bloques");
+    if (bloques.empty())
+        col->addWidget(new Vacio(QStringLiteral("No hay nada urgente. 🎉"), QStringLiteral("celebration")));
+    int n = 0;
+    for (const Json& b : bloques)
+        col->addWidget(bloque(b, n++));
+    col->addStretch(1);
+    return lista;
+}
+
+QWidget* HoyPagina::cabecera()
+{
+    auto* caja = new QWidget;
+    caja->setObjectName(QStringLiteral("cabecera-hoy"));
+    auto* fila = new QHBoxLayout(caja);
+    fila->setContentsMargins(0, 0, 0, 4);
+    fila->setSpacing(14);
+    const QString nombre = json::texto(usuario_, "nombre");
+    auto* avatar = new MiAvatar(nombre, api_ ? api_->avatar() : QString(), 24, caja);
+    if (api_)
+        connect(api_, &Api::avatarCambiado, avatar, [avatar, a = api_] {
+            if (a)
+                avatar->ponerDireccion(a->avatar());
+        });
+    fila->addWidget(avatar, 0, Qt::AlignVCenter);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    QLabel* saludo = equipo::rotulo(saludoHoy(usuario_), false, 22, 800);
+    saludo->setObjectName(QStringLiteral("saludo"));
+    textos->addWidget(saludo);
+    QLabel* fecha = equipo::rotulo(fechaHoy(reloj()), false, 14);
+    fecha->setObjectName(QStringLiteral("fecha"));
+    ponerClase(fecha, "secundario");
+    textos->addWidget(fecha);
+    fila->addLayout(textos, 1);
+    return caja;
+}
+
+QWidget* HoyPagina::cifras(const Json& resumen)
+{
+    auto* rejilla = new Rejilla;
+    rejilla->setObjectName(QStringLiteral("cifras"));
+    const auto bandeja = [this] { Navegador::irAPestana(this, QStringLiteral("Bandeja")); };
+    const auto rojoSi = [&resumen](std::string_view clave) {
+        return json::numero(resumen, clave).value_or(0) > 0 ? std::optional<QColor>(kRojoHoy) : std::nullopt;
+    };
+    auto* responder = new Cifra(QStringLiteral("Esperan respuesta"), cuentaHoy(resumen, "responder"), {}, rojoSi("responder"), bandeja);
+    responder->setObjectName(QStringLiteral("cifra-responder"));
+    rejilla->anadir(responder);
+    auto* personas = new Cifra(QStringLiteral("Necesitan a una persona"), cuentaHoy(resumen, "personas"), {}, rojoSi("personas"), bandeja);
+    personas->setObjectName(QStringLiteral("cifra-personas"));
+    rejilla->anadir(personas);
+    if (const Json& cobro = json::en(resumen, "pendiente_cobro"); !cobro.is_null()) {
+        const std::optional<QColor> color = json::numero(cobro).value_or(0) > 0 ? std::optional<QColor>(kAmbarHoy) : std::nullopt;
+        auto* porCobrar = new Cifra(QStringLiteral("Por cobrar"), euros(cobro), {}, color);
+        porCobrar->setObjectName(QStringLiteral("cifra-cobro"));
+        rejilla->anadir(porCobrar);
+    }
+    if (json::numero(resumen, "contactos_clientes").value_or(0) > 0) {
+        auto* contactos = new Cifra(QStringLiteral("Contactos de clientes"), cuentaHoy(resumen, "contactos_clientes"),
+                                    QStringLiteral("sin contestar"), std::nullopt, [this] {
+                                        lanzar(abrir(QStringLiteral("ContactosPagina"), Json{{"cuenta", nullptr}, {"embebida", false}}));
+                                    });
+        contactos->setObjectName(QStringLiteral("cifra-contactos"));
+        rejilla->anadir(contactos);
+    }
+    return rejilla;
+}
+
+QWidget* HoyPagina::atajos()
+{
+    auto* tira = new TiraAtajosHoy;
+    auto* dentro = new QWidget;
+    auto* fila = new QHBoxLayout(dentro);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(8);
+    for (const AtajoHoy& a : atajosHoy(usuario_)) {
+        std::function<void()> tocar;
+        if (a.pagina.isEmpty())
+            tocar = [this] { lanzar(recordatorio()); };
+        else
+            tocar = [this, pagina = a.pagina, args = a.args] { lanzar(abrir(pagina, args)); };
+        fila->addWidget(tileAtajoHoy(a, std::move(tocar)));
+    }
+    fila->addStretch(1);
+    tira->setWidget(dentro);
+    return tira;
+}
+
+QWidget* HoyPagina::bloque(const Json& b, int n)
+{
+    auto* caja = new QWidget;
+    caja->setObjectName(QStringLiteral("bloque-%1").arg(n));
+    auto* col = new QVBoxLayout(caja);
+    col->setContentsMargins(0, 6, 0, 0);
+    col->setSpacing(6);
+    auto* cabeza = new QHBoxLayout;
+    cabeza->setSpacing(8);
+    const QColor color = colorBloqueHoy(json::texto(b, "color"));
+    auto* dibujo = new IconoVista(iconoBloqueHoy(json::texto(b, "icono")), 20, [color](const QWidget* w) { return tinta(w, color); }, caja);
+    dibujo->setObjectName(QStringLiteral("icono-bloque"));
+    cabeza->addWidget(dibujo, 0, Qt::AlignVCenter);
+    QLabel* titulo = equipo::rotulo(json::texto(b, "titulo"), false, 16, 700);
+    titulo->setObjectName(QStringLiteral("titulo-bloque"));
+    cabeza->addWidget(titulo, 1);
+    col->addLayout(cabeza);
+    QList<QWidget*> filas;
+    int i = 0;
+    for (const Json& item : json::lista(b, "items")) {
+        equipo::FilaDia f;
+        f.nombre = QStringLiteral("item-%1-%2").arg(n).arg(i++);
+        f.titulo = json::texto(item, "titulo");
+        f.peso = json::verdad(item, "urgente") ? 800 : 600;
+        f.segunda = json::texto(item, "texto");
+        f.fin = equipo::finItemHoy(item);
+        f.alTocar = [this, item] { lanzar(tocarItem(item)); };
+        f.alEnlace = [this, id = json::en(item, "id")] { lanzar(abrir(QStringLiteral("EnlaceCobro"), Json{{"id", id}})); };
+        filas << equipo::filaDia(this, item, std::move(f));
+    }
+    col->addWidget(tarjetaConFilas(QStringLiteral("tarjeta-bloque-%1").arg(n), filas));
+    return caja;
+}
+
+QCoro::Task<> HoyPagina::abrir(QString nombre, Json args)
+{
+    QPointer<HoyPagina> vivo(this);
+    if (!api_)
+        co_return;
+    auto abierta = ir(this, crearPagina(nombre, api_, usuario_, args));
+    co_await abierta;
+    if (!montada(vivo))
+        co_return;
+    auto carga = recargar();
+    co_await carga;
+}
+
+QCoro::Task<> HoyPagina::recordatorio()
+{
+    QPointer<HoyPagina> vivo(this);
+    if (!api_)
+        co_return;
+    auto hoja = nuevoRecordatorio(this, api_);
+    const bool apuntado = co_await hoja;
+    if (!apuntado || !montada(vivo))
+        co_return;
+    auto carga = recargar();
+    co_await carga;
+}
+
+QCoro::Task<> HoyPagina::tocarItem(Json item)
+{
+    QPointer<HoyPagina> vivo(this);
+    if (!api_)
+        co_return;
+    const QString tipo = json::texto(item, "tipo");
+    QString pagina;
+    Json args = Json::object();
+    if (tipo == QLatin1String("peticion")) {
+        pagina = QStringLiteral("PeticionPagina");
+        args = Json{{"id", json::en(item, "id")}, {"equipo", true}};
+    } else if (tipo == QLatin1String("servicio")) {
+        pagina = QStringLiteral("ServicioPagina");
+        args = Json{{"id", json::en(item, "id")}, {"equipo", true}};
+    } else if (tipo == QLatin1String("cobro")) {
+        pagina = QStringLiteral("ServicioPagina");
+        args = Json{{"id", json::en(item, "servicio_id")}, {"equipo", true}};
+    } else if (tipo == QLatin1String("cita")) {
+        pagina = QStringLiteral("CitasPagina");
+        args = Json{{"cliente", false}};
+    } else if (tipo == QLatin1String("control")) {
+        pagina = QStringLiteral("ControlPagina");
+    } else if (tipo == QLatin1String("puesta")) {
+        pagina = QStringLiteral("PuestaPagina");
+    } else if (tipo == QLatin1String("seguimiento")) {
+        auto hoja = accionesSeguimiento(this, api_, item);
+        const bool cambiado = co_await hoja;
+        if (!cambiado || !montada(vivo))
+            co_return;
+        auto carga = recargar();
+        co_await carga;
+        co_return;
+    }
+    if (pagina.isEmpty())
+        co_return;
+    auto abierta = abrir(pagina, args);
+    co_await abierta;
+}
+
+namespace {
+const RegistroPagina registroHoyEquipo(QStringLiteral("HoyPagina"), [](Api* api, const Json& usuario, const Json&) -> Pagina* {
+    return new HoyPagina(api, usuario);
+});
+} // namespace
