@@ -113,11 +113,6 @@ private Q_SLOTS:
     // The own account offers only the report; the month moves across the year's end, each a fresh load.
     void pagina()
     {
-        // The month label is rebuilt with each load: read it only while it is there.
-        const auto mes = [this] {
-            auto* l = p->control<QLabel>(QStringLiteral("cuentas-mes"));
-            return l ? l->text() : QString();
-        };
         abrir();
         QCOMPARE(p->control<QLabel>(QStringLiteral("cuentas-mes"))->text(), QStringLiteral("2026-01"));
         QCOMPARE(pedidas("GET", "/equipo/cuentas?mes=2026-01"), 1);
@@ -131,11 +126,11 @@ private Q_SLOTS:
 
         p->control<QToolButton>(QStringLiteral("cuentas-antes"))->click();
         QTRY_COMPARE(pedidas("GET", "/equipo/cuentas?mes=2025-12"), 1);
-        QTRY_COMPARE(mes(), QStringLiteral("2025-12"));
+        QTRY_COMPARE(p->textoDe<QLabel>(QStringLiteral("cuentas-mes")), QStringLiteral("2025-12"));
         p->control<QToolButton>(QStringLiteral("cuentas-despues"))->click();
         p->control<QToolButton>(QStringLiteral("cuentas-despues"))->click();
         QTRY_COMPARE(pedidas("GET", "/equipo/cuentas?mes=2026-02"), 1);
-        QTRY_COMPARE(mes(), QStringLiteral("2026-02"));
+        QTRY_COMPARE(p->textoDe<QLabel>(QStringLiteral("cuentas-mes")), QStringLiteral("2026-02"));
     }
 
     void vacia()

@@ -260,7 +260,7 @@ private Q_SLOTS:
         p->control<QPushButton>(QStringLiteral("ia-pausa-agente"))->click();
         QTRY_COMPARE(cambios().size(), 2);
         QCOMPARE(cambios()[1].cuerpo, QByteArray(R"({"tipo":"agente","clave":"17","activo":false})"));
-        QTRY_COMPARE(p->control<QPushButton>(QStringLiteral("ia-pausa-agente"))->text(), QStringLiteral("Reactivar el agente"));
+        QTRY_COMPARE(p->textoDe<QPushButton>(QStringLiteral("ia-pausa-agente")), QStringLiteral("Reactivar el agente"));
         p->control<QPushButton>(QStringLiteral("ia-pausa-agente"))->click();
         QTRY_COMPARE(cambios().size(), 3);
         QCOMPARE(cambios()[2].cuerpo, QByteArray(R"({"tipo":"agente","clave":"17","activo":true})"));

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QTRY_VERIFY(b->respuesta());
         QCOMPARE(p->servidor().recibidas().first().rutaApi(), kBuscarTexto + QStringLiteral("?q=+a%2Bb+&mayus=1&regex=1&rama=dev"));
         QCOMPARE(b->seleccion(), (QStringList{QStringLiteral("f0.php"), QStringLiteral("f1.php")}));
-        QTRY_COMPARE(p->control<QLabel>(QStringLiteral("resumen"))->text(), QStringLiteral("4 coincidencia(s) en 2 archivo(s)"));
+        QTRY_COMPARE(p->textoDe<QLabel>(QStringLiteral("resumen")), QStringLiteral("4 coincidencia(s) en 2 archivo(s)"));
         QCOMPARE(p->control<QPushButton>(QStringLiteral("sustituir"))->text(), QStringLiteral("Sustituir en 2 archivo(s)"));
         // Rows: a title per file, then its lines; a line without number starts with "· ".
         QAbstractItemModel* m = b->vista()->model();

@@ -326,7 +326,7 @@ private Q_SLOTS:
         QTRY_COMPARE(p->servidor().recibidasDe("GET", kArbolExplorar + QStringLiteral("?rama=dev")).size(), 1);
         QTRY_VERIFY(cargado(e));
         QCOMPARE(e->rama(), std::optional<QString>(QStringLiteral("dev")));
-        QTRY_COMPARE(p->control<QLabel>(QStringLiteral("subtitulo"))->text(), QStringLiteral("dev"));
+        QTRY_COMPARE(p->textoDe<QLabel>(QStringLiteral("subtitulo")), QStringLiteral("dev"));
     }
 
     void zip_data()

@@ -311,7 +311,7 @@ private Q_SLOTS:
         p.control<QPushButton>(QStringLiteral("ajuste-quitar-pausa"))->click();
         QTRY_COMPARE(p.servidor().recibidasDe("POST", ruta).size(), 4);
         QCOMPARE(p.servidor().ultima().cuerpo, QByteArray(R"({"quitar_pausa":true})"));
-        QTRY_COMPARE(p.control<QLabel>(QStringLiteral("ajuste-pausa-texto"))->text(), QStringLiteral("Sin pausa"));
+        QTRY_COMPARE(p.textoDe<QLabel>(QStringLiteral("ajuste-pausa-texto")), QStringLiteral("Sin pausa"));
         QVERIFY(!p.control<QPushButton>(QStringLiteral("ajuste-quitar-pausa")));
         QVERIFY(p.soltar());
     }

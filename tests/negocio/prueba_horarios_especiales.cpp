@@ -123,7 +123,7 @@ private Q_SLOTS:
         p->control<QPushButton>(QStringLiteral("cerrado"))->click();
         QTRY_VERIFY(!p->control(QStringLiteral("horario-abre")));
         p->control<QPushButton>(QStringLiteral("horario"))->click();
-        QTRY_COMPARE(p->control<QPushButton>(QStringLiteral("horario-abre"))->text(), QStringLiteral("Abre 16:30"));
+        QTRY_COMPARE(p->textoDe<QPushButton>(QStringLiteral("horario-abre")), QStringLiteral("Abre 16:30"));
 
         p->control<QPushButton>(QStringLiteral("horario-fechas"))->click();
         QTRY_VERIFY(p->dialogo(QStringLiteral("selector-rango")));
@@ -133,7 +133,7 @@ private Q_SLOTS:
         selector->tocar(QDate(2026, 12, 24));
         selector->tocar(QDate(2026, 12, 31));
         selector->findChild<QPushButton*>(QStringLiteral("aceptar"))->click();
-        QTRY_COMPARE(p->control<QPushButton>(QStringLiteral("horario-fechas"))->text(), QStringLiteral("24/12 → 31/12"));
+        QTRY_COMPARE(p->textoDe<QPushButton>(QStringLiteral("horario-fechas")), QStringLiteral("24/12 → 31/12"));
         p->control<QCheckBox>(QStringLiteral("horario-canal-google"))->setChecked(false);
         p->control<QLineEdit>(QStringLiteral("horario-motivo"))->setText(QStringLiteral(" Navidad "));
         p->control<QPushButton>(QStringLiteral("horario-guardar"))->click();

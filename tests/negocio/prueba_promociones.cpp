@@ -133,7 +133,7 @@ private Q_SLOTS:
         selector->tocar(QDate(2026, 3, 10));
         selector->tocar(QDate(2026, 3, 10));
         selector->findChild<QPushButton*>(QStringLiteral("aceptar"))->click();
-        QTRY_COMPARE(p->control<QPushButton>(QStringLiteral("promo-fechas"))->text(), QStringLiteral("10/03 → 10/03"));
+        QTRY_COMPARE(p->textoDe<QPushButton>(QStringLiteral("promo-fechas")), QStringLiteral("10/03 → 10/03"));
         p->control<QCheckBox>(QStringLiteral("promo-canal-web"))->setChecked(false);
         p->control<QCheckBox>(QStringLiteral("promo-canal-redes"))->setChecked(false);
         rellenar();

@@ -161,7 +161,7 @@ private Q_SLOTS:
         p->control<QPushButton>(QStringLiteral("foto-elegir"))->click();
         QTRY_VERIFY(p->dialogo(QStringLiteral("hoja-adjuntos")));
         p->control<QPushButton>(QStringLiteral("galeria"), p->dialogo(QStringLiteral("hoja-adjuntos")))->click();
-        QTRY_COMPARE(p->control<QPushButton>(QStringLiteral("foto-elegir"))->text(), QStringLiteral("Cambiar la foto"));
+        QTRY_COMPARE(p->textoDe<QPushButton>(QStringLiteral("foto-elegir")), QStringLiteral("Cambiar la foto"));
         escribir(QStringLiteral("otro"), QStringLiteral(" x "));
 
         p->servidor().responderApi("POST", "/servicios/7/cambios", Guion::json(objeto({{"ok", true}})));

@@ -94,6 +94,14 @@ public:
                 return c;
         return nullptr;
     }
+    // The text of that shown control, empty while there is none: a reload may be rebuilding it, so
+    // waits read it through here.
+    template <typename T>
+    QString textoDe(const QString& nombre, const QWidget* en = nullptr) const
+    {
+        const T* c = control<T>(nombre, en);
+        return c ? c->text() : QString();
+    }
     // Every control shown with that class inside `en` (default: the top page), dialogs left out.
     template <typename T = QWidget>
     QList<T*> controles(const QWidget* en = nullptr) const

@@ -13,6 +13,7 @@
 #include "json.h"
 #include "pantallas/marketing/piezas_redes.h"
 #include "widgets/pagina.h"
+#include "pantallas/marketing/cifras.h"
 
 class Api;
 class Desplegable;
@@ -45,9 +46,7 @@ QString nombreAnuncio(const QByteArray& bytes);
 
 // The position shown for a search word, by the first rule that applies.
 QString posicionSeo(const Json& respuesta, const Json& palabra);
-// A whole number with the language's thousands separator; a text is read as a whole number (0 when it
-// does not read).
-QString miles(const Json& valor);
+using marketing::miles;
 // The Search Console site named in the access card's first step (a build setting).
 QString direccionSearchConsole();
 // One photo chosen (camera or gallery): the first one picked, or none.

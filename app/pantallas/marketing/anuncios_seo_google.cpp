@@ -59,15 +59,6 @@ QString posicionSeo(const Json& respuesta, const Json& palabra)
     return QStringLiteral("+30");
 }
 
-QString miles(const Json& valor)
-{
-    if (valor.is_number())
-        return numero(valor.get<double>());
-    bool ok = false;
-    const qint64 n = json::comoTexto(valor).trimmed().toLongLong(&ok);
-    return numero(ok ? static_cast<double>(n) : 0.0);
-}
-
 } // namespace anuncios
 
 CifrasGoogle::CifrasGoogle(const Json& resumen, QWidget* padre) : QFrame(padre)
