@@ -179,6 +179,22 @@ private Q_SLOTS:
         QTRY_COMPARE(cargasPersonas(), 2);
     }
 
+    // The dialog's title is the person's name as it is, never read as a text of ours.
+    void tituloSinTraducir()
+    {
+        Idioma::poner(QStringLiteral("ca"));
+        Json datos = equipoPrueba();
+        datos["personas"][1]["nombre"] = "Equipo";
+        abrirEquipo(datos);
+        QDialog* d = editar(5);
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Equipo"));
+        QStringList textos;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            textos << l->text();
+        QVERIFY2(textos.contains(QStringLiteral("Equipo")) && !textos.contains(QStringLiteral("Equip")), qPrintable(textos.join(u'|')));
+    }
+
     // Cancelling sends nothing; a refused change is shown and the dialog comes back as it was left.
     void cancelaYRechazo()
     {

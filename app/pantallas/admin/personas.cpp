@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -104,27 +103,15 @@ Json _cuerpo(const EleccionPersona& e)
 DialogoPersona::DialogoPersona(const Json& datos, const Json& persona, const std::optional<EleccionPersona>& previa, QWidget* padre)
     : QDialog(padre), e_(previa ? *previa : _eleccion(persona, json::mapa(datos, "zonas")))
 {
-    setObjectName(QStringLiteral("persona-dialogo"));
-    const QString titulo = e_.nueva ? t(QStringLiteral("Nueva persona")) : json::texto(persona, "nombre");
-    setWindowTitle(titulo);
-    auto* capas = new QVBoxLayout(this);
-    capas->setContentsMargins(24, 24, 24, 16);
-    capas->setSpacing(12);
-    // The person's name is shown as it is, never translated.
-    auto* cabeza = new Literal(titulo, this);
-    cabeza->setObjectName(QStringLiteral("persona-titulo"));
-    cabeza->setFont(fuenteTema(20, QFont::Bold));
-    cabeza->setWordWrap(true);
-    capas->addWidget(cabeza);
-    auto* zona = new QScrollArea(this);
-    zona->setWidgetResizable(true);
-    zona->setFrameShape(QFrame::NoFrame);
-    auto* dentro = new QWidget;
-    auto* col = new QVBoxLayout(dentro);
-    col->setContentsMargins(0, 0, 0, 0);
+    const QString titulo = e_.nueva ? QStringLiteral("Nueva persona") : json::texto(persona, "nombre");
+    QVBoxLayout* col = admin::dialogoEdicion(this, QStringLiteral("persona-dialogo"), titulo, QStringLiteral("persona"));
     col->setSpacing(10);
-    zona->setWidget(dentro);
-    capas->addWidget(zona, 1);
+    if (!e_.nueva) {
+        // The person's name is shown as it is, never translated.
+        setWindowTitle(titulo);
+        for (Texto* cabeza : findChildren<Texto*>(Qt::FindDirectChildrenOnly))
+            cabeza->ponerTraducir(false);
+    }
 
     if (e_.nueva) {
         struct CampoPersona {
@@ -192,7 +179,6 @@ DialogoPersona::DialogoPersona(const Json& datos, const Json& persona, const std
         col->addWidget(acceso);
     }
     col->addStretch(1);
-    capas->addWidget(admin::botonesGuardar(this, QStringLiteral("persona")));
     pintarZona();
     resize(440, e_.nueva ? 560 : 400);
 }
