@@ -202,7 +202,6 @@ QWidget* PersonasPagina::construir(const Json& datos)
     QPushButton* anadirB = admin::botonAdmin(QStringLiteral("personas-anadir"), QStringLiteral("Añadir a alguien"), QStringLiteral("person_add"));
     connect(anadirB, &QPushButton::clicked, this, [this, datos] { lanzar(anadir(datos)); });
     lista->anadir(anadirB);
-    lista->columna()->addSpacing(4);
 
     const Json& personas = json::lista(datos, "personas");
     for (const Json& p : personas) {
