@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "api.h"
+#include "dialogo_esperado.h"
 #include "corrutinas_prueba.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
@@ -33,12 +34,7 @@ class PruebaElegirPlantilla : public QObject {
         p->abrir(QStringLiteral("PersonasPagina"), Json::object(), PantallaPrueba::equipo());
         QTRY_VERIFY(p->control(QStringLiteral("personas-anadir")));
     }
-    QDialog* hojaPlantillas() const
-    {
-        QDialog* d = nullptr;
-        (void)QTest::qWaitFor([&] { return (d = p->dialogo(QStringLiteral("hoja-plantillas"))) != nullptr; }, pruebas::kEsperaMs);
-        return d;
-    }
+    QDialog* hojaPlantillas() const { return dialogoEsperado(*p, QStringLiteral("hoja-plantillas")); }
     QStringList opciones(const QDialog* hoja) const
     {
         QStringList r;

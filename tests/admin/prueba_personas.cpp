@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "dialogo_esperado.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
 #include "pantallas/admin/personas.h"
@@ -45,12 +46,7 @@ class PruebaPersonas : public QObject {
         p->abrir(QStringLiteral("PersonasPagina"), Json::object(), PantallaPrueba::equipo());
         QTRY_VERIFY(p->control(QStringLiteral("personas-anadir")));
     }
-    QDialog* dialogoPersona() const
-    {
-        QDialog* d = nullptr;
-        (void)QTest::qWaitFor([&] { return (d = p->dialogo(QStringLiteral("persona-dialogo"))) != nullptr; }, pruebas::kEsperaMs);
-        return d;
-    }
+    QDialog* dialogoPersona() const { return dialogoEsperado(*p, QStringLiteral("persona-dialogo")); }
     QDialog* editar(qint64 id)
     {
         auto* tarjeta = p->control<Tocable>(QStringLiteral("persona-%1").arg(id));

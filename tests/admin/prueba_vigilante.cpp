@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "api.h"
+#include "dialogo_esperado.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
 #include "pantallas/admin/vigilante.h"
@@ -43,12 +44,7 @@ class PruebaVigilante : public QObject {
         p->abrir(QStringLiteral("VigilantePagina"), Json::object(), PantallaPrueba::equipo());
         QTRY_VERIFY(p->control(QStringLiteral("vigilante-cuenta")));
     }
-    QDialog* confirmacion() const
-    {
-        QDialog* d = nullptr;
-        (void)QTest::qWaitFor([&] { return (d = p->dialogo(QStringLiteral("confirmar"))) != nullptr; }, pruebas::kEsperaMs);
-        return d;
-    }
+    QDialog* confirmacion() const { return dialogoEsperado(*p, QStringLiteral("confirmar")); }
     QString textoDe(const QString& nombre, const QWidget* en = nullptr) const
     {
         auto* l = p->control<QLabel>(nombre, en);
