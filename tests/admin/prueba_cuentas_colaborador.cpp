@@ -37,6 +37,12 @@ class PruebaCuentasColaborador : public QObject {
         p->abrir(QStringLiteral("CuentasColaboradorPagina"), Json::object(), PantallaPrueba::equipo());
         QTRY_VERIFY(p->control(QStringLiteral("cuentas-mes")));
     }
+    // The month shown; empty while a new month loads, when the label is not on screen.
+    QString textoMes() const
+    {
+        auto* l = p->control<QLabel>(QStringLiteral("cuentas-mes"));
+        return l ? l->text() : QString();
+    }
     QStringList textos(const QString& tarjeta) const
     {
         QStringList r;
@@ -126,11 +132,11 @@ private Q_SLOTS:
 
         p->control<QToolButton>(QStringLiteral("cuentas-antes"))->click();
         QTRY_COMPARE(pedidas("GET", "/equipo/cuentas?mes=2025-12"), 1);
-        QTRY_COMPARE(p->control<QLabel>(QStringLiteral("cuentas-mes"))->text(), QStringLiteral("2025-12"));
+        QTRY_COMPARE(textoMes(), QStringLiteral("2025-12"));
         p->control<QToolButton>(QStringLiteral("cuentas-despues"))->click();
         p->control<QToolButton>(QStringLiteral("cuentas-despues"))->click();
         QTRY_COMPARE(pedidas("GET", "/equipo/cuentas?mes=2026-02"), 1);
-        QTRY_COMPARE(p->control<QLabel>(QStringLiteral("cuentas-mes"))->text(), QStringLiteral("2026-02"));
+        QTRY_COMPARE(textoMes(), QStringLiteral("2026-02"));
     }
 
     void vacia()
