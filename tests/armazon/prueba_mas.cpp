@@ -3,11 +3,13 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 #include "api.h"
 #include "datos_prueba.h"
 #include "ayudas.h"
 #include "entorno.h"
+#include "paginas.h"
 #include "paginas_falsas.h"
 #include "pantallas/armazon/mas.h"
 #include "soporte.h"
@@ -277,13 +279,22 @@ private Q_SLOTS:
         QCOMPARE(arriba()->objectName(), QStringLiteral("falsa-") + pagina);
     }
 
-    // A page nobody registered yet opens the registry's own "next version" page.
+    // A page nobody registered yet opens the registry's own "next version" page. The row is the
+    // boss's first one whose page is still missing, since pages keep arriving.
     void paginaSinRegistrarDiceQueLlega()
     {
-        MasPagina* p = abrir({{"rol", "jefe"}});
-        QTest::mouseClick(fila(p, QStringLiteral("Vigilante de las webs")), Qt::LeftButton);
+        const Json jefe{{"rol", "jefe"}};
+        std::optional<FilaMas> falta;
+        for (const GrupoMas& g : gruposMas(jefe, [](const QString&) { return true; }))
+            for (const FilaMas& f : g.filas)
+                if (!falta && f.accion == FilaMas::Accion::Pagina && !paginaRegistrada(f.pagina))
+                    falta = f;
+        if (!falta)
+            QSKIP("every page of the boss's menu is registered");
+        MasPagina* p = abrir(jefe);
+        QTest::mouseClick(fila(p, falta->etiqueta), Qt::LeftButton);
         QTRY_COMPARE(arriba()->objectName(), QStringLiteral("proxima-version"));
-        QCOMPARE(arriba()->property("pedida").toString(), QStringLiteral("VigilantePagina"));
+        QCOMPARE(arriba()->property("pedida").toString(), falta->pagina);
     }
 
     void tarjetaDeLaCuenta()
