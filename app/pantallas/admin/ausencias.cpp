@@ -135,20 +135,11 @@ QCoro::Task<> AusenciasPagina::nueva(Json datos)
 
 QCoro::Task<> AusenciasPagina::quitar(Json a)
 {
-    QPointer<AusenciasPagina> vivo(this);
     const QString texto = json::texto(a, "nombre") + QStringLiteral(": ") + admin::_dia(json::texto(a, "desde")) + QStringLiteral(" → ")
         + admin::_dia(json::texto(a, "hasta"));
-    auto pregunta = confirmar(this, QStringLiteral("¿Quitar estos días?"), texto, {.si = QStringLiteral("Quitar")});
-    const bool si = co_await pregunta;
-    if (!si || !vivo || !montada(vivo) || !api_)
-        co_return;
-    auto envio = admin::borrarAusencia(*api_, json::en(a, "id"));
-    auto intento = intentar(this, std::move(envio));
-    const std::optional<Json> r = co_await intento;
-    if (!r || !vivo || !montada(vivo))
-        co_return;
-    auto recarga = vivo->recargar();
-    co_await recarga;
+    auto quitada = admin::quitarYRecargar(this, api_, QStringLiteral("¿Quitar estos días?"), texto,
+                                          [id = json::en(a, "id")](Api& api) { return admin::borrarAusencia(api, id); });
+    co_await quitada;
 }
 
 // ---- The form

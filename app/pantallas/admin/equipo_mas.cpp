@@ -16,6 +16,7 @@
 #include "ayudas.h"
 #include "fechas.h"
 #include "idioma.h"
+#include "pantallas/admin/equipo_util.h"
 #include "pantallas/admin/piezas_admin.h"
 #include "pantallas/admin/servidor_equipo.h"
 #include "tareas.h"
@@ -184,21 +185,17 @@ QCoro::Task<> GuiaTareaTarjeta::cargar()
     QPointer<GuiaTareaTarjeta> vivo(this);
     if (!api_)
         co_return;
-    Json r;
-    try {
-        auto carga = admin::guiaTarea(*api_, peticion_);
-        r = co_await carga;
-    } catch (...) {
-        // No guide, no card, no message.
-        if (vivo)
-            Q_EMIT vivo->cargada();
-        co_return;
-    }
+    auto pedido = admin::guiaTarea(*api_, peticion_);
+    auto carga = admin::cargaCallada(std::move(pedido));
+    const std::optional<Json> r = co_await carga;
     if (!vivo)
         co_return;
-    const Json& guia = json::en(r, "guia");
-    guia_ = guia.is_object() ? guia : Json();
-    pintar();
+    // No guide (also after a failure): no card, no message.
+    if (r) {
+        const Json& guia = json::en(*r, "guia");
+        guia_ = guia.is_object() ? guia : Json();
+        pintar();
+    }
     Q_EMIT cargada();
 }
 

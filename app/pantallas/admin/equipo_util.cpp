@@ -212,23 +212,19 @@ QCoro::Task<> RelevosTarjeta::cargar()
     QPointer<RelevosTarjeta> vivo(this);
     if (!api_)
         co_return;
-    Json r;
-    try {
-        auto carga = admin::notasRelevo(*api_, peticion_);
-        r = co_await carga;
-    } catch (...) {
-        // What was shown stays; nothing is said.
-        if (vivo)
-            Q_EMIT vivo->cargada();
-        co_return;
-    }
+    auto pedido = admin::notasRelevo(*api_, peticion_);
+    auto carga = admin::cargaCallada(std::move(pedido));
+    const std::optional<Json> r = co_await carga;
     if (!vivo)
         co_return;
-    notas_.clear();
-    for (const Json& n : json::lista(r, peticion_ ? "de_la_peticion" : "para_mi"))
-        if (n.is_object())
-            notas_ << n;
-    pintar();
+    // After a failure what was shown stays.
+    if (r) {
+        notas_.clear();
+        for (const Json& n : json::lista(*r, peticion_ ? "de_la_peticion" : "para_mi"))
+            if (n.is_object())
+                notas_ << n;
+        pintar();
+    }
     Q_EMIT cargada();
 }
 
@@ -404,9 +400,9 @@ QCoro::Task<std::optional<QString>> elegirRespuesta(QWidget* contexto, Api* api,
 
 QString lineaRespuesta(const Json& r)
 {
-    return json::texto(r, "texto") + QLatin1Char('\n')
-        + t(json::verdad(r, "para_todos") ? QStringLiteral("De todo el equipo") : QStringLiteral("Tuya")) + QStringLiteral(" · ")
-        + t(QStringLiteral("usada")) + QLatin1Char(' ') + json::texto(r, "usos");
+    const QString uso = json::verdad(r, "para_todos") ? t(QStringLiteral("De todo el equipo · usada {}"), {json::texto(r, "usos")})
+                                                      : t(QStringLiteral("Tuya · usada {}"), {json::texto(r, "usos")});
+    return json::texto(r, "texto") + QLatin1Char('\n') + uso;
 }
 
 Tocable* filaQuitable(const QString& nombre, const QString& icono, const QColor& colorIcono, const QString& titulo,
@@ -425,6 +421,33 @@ Tocable* filaQuitable(const QString& nombre, const QString& icono, const QColor&
         static_cast<QHBoxLayout*>(f->layout())->addWidget(bin, 0, Qt::AlignVCenter);
     }
     return f;
+}
+
+QCoro::Task<std::optional<Json>> cargaCallada(QCoro::Task<Json> carga)
+{
+    try {
+        Json r = co_await std::move(carga);
+        co_return r;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> quitarYRecargar(PaginaAdmin* pagina, Api* api, QString titulo, QString texto, std::function<QCoro::Task<Json>(Api&)> quitar)
+{
+    QPointer<PaginaAdmin> vivo(pagina);
+    QPointer<Api> sesion(api);
+    auto pregunta = confirmar(pagina, titulo, texto, {.si = QStringLiteral("Quitar")});
+    const bool si = co_await pregunta;
+    if (!si || !vivo || !montada(vivo) || !sesion)
+        co_return;
+    auto envio = quitar(*sesion);
+    auto intento = intentar(vivo, std::move(envio));
+    const std::optional<Json> r = co_await intento;
+    if (!r || !vivo || !montada(vivo))
+        co_return;
+    auto recarga = vivo->recargar();
+    co_await recarga;
 }
 
 } // namespace admin
@@ -514,19 +537,10 @@ QCoro::Task<> RespuestasEquipoPagina::editar(Json respuesta)
 
 QCoro::Task<> RespuestasEquipoPagina::quitar(Json respuesta)
 {
-    QPointer<RespuestasEquipoPagina> vivo(this);
-    auto pregunta = confirmar(this, t(QStringLiteral("¿Quitar «{}»?"), {json::texto(respuesta, "titulo")}),
-                              QStringLiteral("Se quita para todos los que la usan."), {.si = QStringLiteral("Quitar")});
-    const bool si = co_await pregunta;
-    if (!si || !vivo || !montada(vivo) || !api_)
-        co_return;
-    auto envio = admin::borrarRespuestaEquipo(*api_, json::en(respuesta, "id"));
-    auto intento = intentar(this, std::move(envio));
-    const std::optional<Json> r = co_await intento;
-    if (!r || !vivo || !montada(vivo))
-        co_return;
-    auto recarga = vivo->recargar();
-    co_await recarga;
+    auto quitada = admin::quitarYRecargar(this, api_, t(QStringLiteral("¿Quitar «{}»?"), {json::texto(respuesta, "titulo")}),
+                                          QStringLiteral("Se quita para todos los que la usan."),
+                                          [id = json::en(respuesta, "id")](Api& api) { return admin::borrarRespuestaEquipo(api, id); });
+    co_await quitada;
 }
 
 static const RegistroPagina registroRespuestasEquipo(QStringLiteral("RespuestasEquipoPagina"),

@@ -71,6 +71,13 @@ QString lineaRespuesta(const Json& respuesta);
 Tocable* filaQuitable(const QString& nombre, const QString& icono, const QColor& colorIcono, const QString& titulo,
                       const QString& subtitulo, std::function<void()> alTocar, std::function<void()> quitar);
 
+// A card's own load: the answer, or nothing after any failure, which the card does not mention.
+QCoro::Task<std::optional<Json>> cargaCallada(QCoro::Task<Json> carga);
+
+// Asks `confirmar` with "Quitar"; when confirmed and the page is still shown, runs the removal through
+// `intentar` (no success message) and reloads the page after a success.
+QCoro::Task<> quitarYRecargar(PaginaAdmin* pagina, Api* api, QString titulo, QString texto, std::function<QCoro::Task<Json>(Api&)> quitar);
+
 } // namespace admin
 
 // The saved answers a team user keeps; `gestiona` shares them with the whole team and lets the user
