@@ -70,6 +70,8 @@ private Q_SLOTS:
         QSignalSpy cargada(tarjeta, &GuiaTareaTarjeta::cargada);
         QTRY_VERIFY(!cargada.isEmpty());
         QVERIFY(tarjeta->isHidden());
+        tarjeta->show();
+        QVERIFY(tarjeta->isHidden());
         QVERIFY(h->p->avisos().isEmpty());
     }
 

@@ -60,6 +60,9 @@ private Q_SLOTS:
         QSignalSpy cargada(tarjeta, &RelevosTarjeta::cargada);
         QTRY_COMPARE(cargada.size(), 1);
         QVERIFY(tarjeta->isHidden());
+        // Not even when whoever holds it shows it.
+        tarjeta->show();
+        QVERIFY(tarjeta->isHidden());
         QCOMPARE(tarjeta->notas(), 0);
         QVERIFY(h->p->aviso().isEmpty());
     }

@@ -199,6 +199,8 @@ QCoro::Task<> GuiaTareaTarjeta::cargar()
     Q_EMIT cargada();
 }
 
+void GuiaTareaTarjeta::setVisible(bool visible) { QFrame::setVisible(visible && guia_.is_object()); }
+
 void GuiaTareaTarjeta::alternar()
 {
     expandida_ = !expandida_;

@@ -63,6 +63,8 @@ public:
 
     const Json& guia() const { return guia_; }
     bool expandida() const { return expandida_; }
+    // Never shown without a guide, whoever asks.
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     void cargada();

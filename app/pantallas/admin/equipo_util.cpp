@@ -228,6 +228,8 @@ QCoro::Task<> RelevosTarjeta::cargar()
     Q_EMIT cargada();
 }
 
+void RelevosTarjeta::setVisible(bool visible) { QFrame::setVisible(visible && !notas_.isEmpty()); }
+
 void RelevosTarjeta::pintar()
 {
     while (QLayoutItem* item = columna_->takeAt(0)) {

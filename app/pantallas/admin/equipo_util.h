@@ -32,6 +32,8 @@ public:
     QCoro::Task<> cargar();
     QCoro::Task<> hecho(Json nota);
     int notas() const { return static_cast<int>(notas_.size()); }
+    // Never shown without notes, whoever asks.
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     // Each time a load ended, whether it brought notes or failed.
