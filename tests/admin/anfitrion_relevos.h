@@ -13,11 +13,10 @@
 
 class AnfitrionRelevos {
 public:
-    // The host page's name; registered once, from a test's initTestCase.
-    static void registrar() { static PaginasFalsas falsas(QStringList{QStringLiteral("AnfitrionaRelevos")}); }
-
     AnfitrionRelevos()
     {
+        // The host page's name, registered the first time a test needs it.
+        static PaginasFalsas falsas(QStringList{QStringLiteral("AnfitrionaRelevos")});
         Idioma::poner(QStringLiteral("es"));
         p = std::make_unique<PantallaPrueba>();
         pagina = p->abrir(QStringLiteral("AnfitrionaRelevos"), Json::object(), PantallaPrueba::equipo());
@@ -42,6 +41,13 @@ public:
     {
         const QList<Recibida> r = p->servidor().recibidasDe(metodo, ruta);
         return r.isEmpty() ? QByteArray() : r.last().cuerpo;
+    }
+    // Lets the host go: true when everything was let go and nothing escaped a task.
+    static bool acabar(std::unique_ptr<AnfitrionRelevos>& h)
+    {
+        const bool bien = h->terminar();
+        h.reset();
+        return bien;
     }
     // Everything let go, and nothing escaped a task.
     bool terminar()

@@ -44,13 +44,8 @@ class PruebaActividad : public QObject {
     bool visible(const QString& nombre) const { return h->p->control(nombre) != nullptr; }
 
 private Q_SLOTS:
-    void initTestCase() { AnfitrionRelevos::registrar(); }
     void init() { h = std::make_unique<AnfitrionRelevos>(); }
-    void cleanup()
-    {
-        QVERIFY(h->terminar());
-        h.reset();
-    }
+    void cleanup() { QVERIFY(AnfitrionRelevos::acabar(h)); }
 
     void fila_data()
     {

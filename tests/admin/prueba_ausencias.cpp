@@ -51,7 +51,6 @@ class PruebaAusencias : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { AnfitrionRelevos::registrar(); }
     void init()
     {
         ponerReloj([] { return QDateTime(QDate(2026, 11, 24), QTime(23, 50)); });
@@ -59,8 +58,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        QVERIFY(h->terminar());
-        h.reset();
+        QVERIFY(AnfitrionRelevos::acabar(h));
         ponerReloj({});
     }
 

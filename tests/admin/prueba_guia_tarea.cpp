@@ -44,13 +44,8 @@ class PruebaGuiaTarea : public QObject {
     static QString resumen(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("guia-resumen"))->text(); }
 
 private Q_SLOTS:
-    void initTestCase() { AnfitrionRelevos::registrar(); }
     void init() { h = std::make_unique<AnfitrionRelevos>(); }
-    void cleanup()
-    {
-        QVERIFY(h->terminar());
-        h.reset();
-    }
+    void cleanup() { QVERIFY(AnfitrionRelevos::acabar(h)); }
 
     void sinGuiaNoHayTarjeta_data()
     {

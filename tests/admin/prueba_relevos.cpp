@@ -29,13 +29,8 @@ class PruebaRelevos : public QObject {
     std::unique_ptr<AnfitrionRelevos> h;
 
 private Q_SLOTS:
-    void initTestCase() { AnfitrionRelevos::registrar(); }
     void init() { h = std::make_unique<AnfitrionRelevos>(); }
-    void cleanup()
-    {
-        QVERIFY(h->terminar());
-        h.reset();
-    }
+    void cleanup() { QVERIFY(AnfitrionRelevos::acabar(h)); }
 
     // Nothing to show takes no room: no notes, a missing list, a failed load, a hanging one.
     void sinNotasNoOcupaSitio_data()

@@ -39,13 +39,8 @@ class PruebaRespuestasEquipo : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { AnfitrionRelevos::registrar(); }
     void init() { h = std::make_unique<AnfitrionRelevos>(); }
-    void cleanup()
-    {
-        QVERIFY(h->terminar());
-        h.reset();
-    }
+    void cleanup() { QVERIFY(AnfitrionRelevos::acabar(h)); }
 
     void textoElegido_data()
     {
