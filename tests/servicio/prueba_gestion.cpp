@@ -335,14 +335,14 @@ private Q_SLOTS:
         hoja->findChild<QPushButton*>(QStringLiteral("dejar-relevo"))->click();
         QDialog* nota = dialogo(QStringLiteral("hoja-relevo"));
         QVERIFY(nota);
-        nota->findChild<QPlainTextEdit*>(QStringLiteral("texto-relevo"))->setPlainText(QStringLiteral(" Llamar por la tarde "));
-        nota->findChild<QComboBox*>(QStringLiteral("para"))->setCurrentIndex(2);
-        nota->findChild<QPushButton*>(QStringLiteral("guardar-relevo"))->click();
+        nota->findChild<QPlainTextEdit*>(QStringLiteral("relevo-texto"))->setPlainText(QStringLiteral(" Llamar por la tarde "));
+        nota->findChild<QComboBox*>(QStringLiteral("relevo-para"))->setCurrentIndex(2);
+        nota->findChild<QPushButton*>(QStringLiteral("relevo-guardar"))->click();
         // Refused: the message, and the sheet again with what was typed.
         QTRY_COMPARE(aviso(), QStringLiteral("Ahora no se puede."));
-        QTRY_VERIFY((nota = dialogo(QStringLiteral("hoja-relevo"))) && nota->findChild<QPlainTextEdit*>(QStringLiteral("texto-relevo"))->toPlainText() == QStringLiteral(" Llamar por la tarde "));
-        QCOMPARE(nota->findChild<QComboBox*>(QStringLiteral("para"))->currentText(), QStringLiteral("Jordi"));
-        nota->findChild<QPushButton*>(QStringLiteral("guardar-relevo"))->click();
+        QTRY_VERIFY((nota = dialogo(QStringLiteral("hoja-relevo"))) && nota->findChild<QPlainTextEdit*>(QStringLiteral("relevo-texto"))->toPlainText() == QStringLiteral(" Llamar por la tarde "));
+        QCOMPARE(nota->findChild<QComboBox*>(QStringLiteral("relevo-para"))->currentText(), QStringLiteral("Jordi"));
+        nota->findChild<QPushButton*>(QStringLiteral("relevo-guardar"))->click();
         QTRY_COMPARE(aviso(), QStringLiteral("Nota de relevo guardada."));
         const QList<Recibida> guardadas = srv().recibidasDe("POST", QStringLiteral("/equipo/relevos"));
         QCOMPARE(guardadas.size(), 2);
@@ -351,7 +351,7 @@ private Q_SLOTS:
         QTRY_COMPARE(static_cast<int>(srv().recibidasDe("GET", QStringLiteral("/equipo/relevos?peticion=7")).size()), cargasAntes + 1);
     }
 
-    void notaSinGenteNoMuestraNada()
+    void notaSinGenteDiceElFallo()
     {
         srv().responderApi("GET", "/equipo/relevos", Guion::cortado());
         auto* c = hilo(peticionEquipo());
@@ -362,7 +362,8 @@ private Q_SLOTS:
         hoja->findChild<QPushButton*>(QStringLiteral("dejar-relevo"))->click();
         QVERIFY(e->esperarCalma());
         QVERIFY(!marco->findChild<QDialog*>(QStringLiteral("hoja-relevo")));
-        QVERIFY(aviso().isEmpty());
+        // The failure is said, instead of a tap that does nothing.
+        QVERIFY(!aviso().isEmpty());
         QCOMPARE(c->relevos(), antes);
     }
 
@@ -389,7 +390,7 @@ private Q_SLOTS:
         c->findChild<QToolButton*>(QStringLiteral("respuestas-guardadas"))->click();
         QDialog* hoja = dialogo(QStringLiteral("hoja-respuestas"));
         QVERIFY(hoja);
-        hoja->findChild<Tocable*>(QStringLiteral("respuesta-0"))->tocar();
+        hoja->findChild<Tocable*>(QStringLiteral("respuesta-11"))->tocar();
         QTRY_COMPARE(campo->toPlainText(), esperado);
         QCOMPARE(campo->textCursor().position(), esperado.size());
         QCOMPARE(srv().recibidasDe("POST", QStringLiteral("/equipo/respuestas/11/usar")).first().cuerpo, QByteArray(R"({"peticion":7})"));

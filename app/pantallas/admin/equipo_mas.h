@@ -5,13 +5,17 @@
 
 #include <QCoroTask>
 #include <QFont>
+#include <QFrame>
+#include <QPointer>
 #include <QList>
 #include <QString>
 #include <optional>
 
 #include "json.h"
 
+class Api;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace equipo_mas {
@@ -39,5 +43,51 @@ QString _pct(std::optional<double> valor);
 // there. True after a success (also for a write parked in the outbox), false after a failure, whose
 // message `intentar` already showed.
 QCoro::Task<bool> _accion(QWidget* contexto, QCoro::Task<Json> operacion);
+
+} // namespace equipo_mas
+
+// The guide of the task a request asks for: its steps, the accesses it needs (opened for two hours
+// with a reason) and the checks to tick before handing it over; people allowed to adjust it. It loads
+// once and then shows the guide each of its writes returns; no room while there is no guide.
+class GuiaTareaTarjeta : public QFrame {
+    Q_OBJECT
+public:
+    GuiaTareaTarjeta(Api* api, qint64 peticion, QWidget* padre = nullptr);
+
+    QCoro::Task<> cargar();
+    // One write on the guide's path followed by `sufijo`; its answer's `guia` replaces the guide.
+    QCoro::Task<> escribir(QString sufijo, Json cuerpo);
+    QCoro::Task<> abrirAccesos();
+    QCoro::Task<> editar();
+    void alternar();
+
+    const Json& guia() const { return guia_; }
+    bool expandida() const { return expandida_; }
+    // Never shown without a guide, whoever asks.
+    void setVisible(bool visible) override;
+
+Q_SIGNALS:
+    void cargada();
+    void escrita();
+
+private:
+    void pintar();
+    QWidget* cuerpo();
+
+    QPointer<Api> api_;
+    qint64 peticion_ = 0;
+    Json guia_;
+    bool expandida_ = false;
+    QVBoxLayout* columna_ = nullptr;
+};
+
+namespace equipo_mas {
+
+// "2/5 comprobado": the ticked checks over all of them.
+QString resumenGuia(const Json& guia);
+// The steps of a guide, each element as text (a missing list gives none).
+QStringList _l2(const Json& valor);
+// The editor's body: the lines as typed (empty ones too) and the access ids, in that order.
+Json cuerpoGuia(const QString& pasos, const QString& comprobar, const QList<qint64>& accesos);
 
 } // namespace equipo_mas

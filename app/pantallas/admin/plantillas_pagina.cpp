@@ -19,6 +19,7 @@
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
+#include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
 namespace {

@@ -1,0 +1,241 @@
+#include "pantallas/admin/actividad.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "api.h"
+#include "ayudas.h"
+#include "fechas.h"
+#include "idioma.h"
+#include "paginas.h"
+#include "pantallas/admin/servidor_equipo.h"
+#include "tareas.h"
+#include "tema.h"
+#include "widgets/comunes.h"
+#include "widgets/rueda.h"
+#include "widgets/selectores.h"
+#include "widgets/texto.h"
+
+namespace admin {
+
+FilaLista filaActividad(const Json& e)
+{
+    FilaLista f;
+    f.id = json::entero(e, "id").value_or(0);
+    f.clave = QStringLiteral("actividad-fila-") + json::texto(e, "id");
+    f.titulo = json::texto(e, "texto");
+    const QString quien = json::texto(e, "quien");
+    f.icono = quien == QLatin1String("agente")    ? QStringLiteral("smart_toy")
+        : quien == QLatin1String("sistema") ? QStringLiteral("schedule")
+                                            : QStringLiteral("person");
+    QString linea = fechaCorta(json::textoSi(e, "fecha")) + QStringLiteral(" · ") + json::texto(e, "persona");
+    if (const std::optional<QString> cuenta = json::textoSi(e, "cuenta"))
+        linea += QStringLiteral(" · ") + *cuenta;
+    f.lineas = {linea};
+    f.alFinal.clear();
+    return f;
+}
+
+void ModeloActividad::vaciar()
+{
+    beginResetModel();
+    filas_.clear();
+    endResetModel();
+}
+
+void ModeloActividad::anadir(const QList<FilaLista>& filas)
+{
+    if (filas.isEmpty())
+        return;
+    beginInsertRows({}, static_cast<int>(filas_.size()), static_cast<int>(filas_.size() + filas.size()) - 1);
+    filas_ += filas;
+    endInsertRows();
+}
+
+int ModeloActividad::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : static_cast<int>(filas_.size()); }
+
+QVariant ModeloActividad::data(const QModelIndex& i, int rol) const
+{
+    if (!i.isValid() || i.row() >= filas_.size())
+        return {};
+    const FilaLista& f = filas_.at(i.row());
+    switch (rol) {
+    case Qt::DisplayRole:
+        return f.titulo;
+    case Qt::AccessibleTextRole:
+        return f.titulo + QStringLiteral(". ") + f.lineas.join(QStringLiteral(". "));
+    case ModeloLista::IdRol:
+        return f.id;
+    case ModeloLista::ClaveRol:
+        return f.clave;
+    case ModeloLista::LineasRol:
+        return f.lineas;
+    case ModeloLista::IconoRol:
+        return f.icono;
+    case ModeloLista::ColorRol:
+        return f.colorIcono;
+    case ModeloLista::FinalRol:
+        return f.alFinal;
+    case ModeloLista::ApagadoRol:
+        return false;
+    default:
+        return {};
+    }
+}
+
+} // namespace admin
+
+ActividadPagina::ActividadPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Registro de actividad"), padre), api_(api)
+{
+    setObjectName(QStringLiteral("ActividadPagina"));
+    ponerAccion(QStringLiteral("refresh"), QStringLiteral("Actualizar"), [this] { lanzar(cargar(false)); });
+    auto* col = new QVBoxLayout(contenido());
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(10);
+    auto* nota = new Texto(QStringLiteral(
+        "Quién hizo qué y cuándo: personas, agentes de Velmaro y tareas automáticas. No se borra nunca y no guarda contraseñas."));
+    nota->setWordWrap(true);
+    nota->setFont(fuenteTema(13));
+    col->addWidget(nota);
+    auto* chips = new FilaChips;
+    chips->setObjectName(QStringLiteral("actividad-filtros"));
+    connect(chips, &FilaChips::elegido, this, [this](const QString& v) {
+        elegir(v.isEmpty() ? std::nullopt : std::optional<QString>(v));
+    });
+    chips_ = chips;
+    col->addWidget(chips_);
+    falloVista_ = new QWidget;
+    new QVBoxLayout(falloVista_);
+    falloVista_->layout()->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(falloVista_);
+    vacio_ = new Vacio(QStringLiteral("Nada todavía."), QStringLiteral("history"));
+    vacio_->setObjectName(QStringLiteral("actividad-vacio"));
+    col->addWidget(vacio_);
+    modelo_ = new admin::ModeloActividad(this);
+    vista_ = new QListView;
+    vista_->setObjectName(QStringLiteral("actividad-lista"));
+    vista_->setAccessibleName(t(QStringLiteral("Registro de actividad")));
+    vista_->setModel(modelo_);
+    vista_->setItemDelegate(new admin::DelegadoLista(vista_));
+    vista_->setUniformItemSizes(true);
+    vista_->setFrameShape(QFrame::NoFrame);
+    vista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vista_->setSelectionMode(QAbstractItemView::NoSelection);
+    vista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    col->addWidget(vista_, 1);
+    rueda_ = new Rueda(28, 3);
+    rueda_->setObjectName(QStringLiteral("actividad-cargando"));
+    col->addWidget(rueda_, 0, Qt::AlignHCenter);
+    masAntiguo_ = new QPushButton(t(QStringLiteral("Más antiguo")));
+    masAntiguo_->setObjectName(QStringLiteral("actividad-mas"));
+    ponerClase(masAntiguo_, "contorno");
+    connect(masAntiguo_, &QPushButton::clicked, this, [this] { lanzar(cargar(true)); });
+    col->addWidget(masAntiguo_, 0, Qt::AlignHCenter);
+    pintarChips();
+    pintar();
+    lanzar(cargar(false));
+}
+
+void ActividadPagina::elegir(std::optional<QString> que)
+{
+    que_ = std::move(que);
+    static_cast<FilaChips*>(chips_)->ponerElegido(que_.value_or(QString()));
+    lanzar(cargar(false));
+}
+
+QCoro::Task<> ActividadPagina::cargar(bool seguir)
+{
+    // Older entries wait for the load under way: two taps would append one page twice.
+    if (seguir && cargando_ && vez_ > 0)
+        co_return;
+    QPointer<ActividadPagina> vivo(this);
+    if (!api_)
+        co_return;
+    const int vez = ++vez_;
+    cargando_ = true;
+    pintar();
+    std::optional<qint64> antes;
+    if (seguir && !filas_.isEmpty())
+        antes = json::entero(filas_.last(), "id");
+    Json r;
+    try {
+        auto carga = admin::actividad(*api_, que_, antes);
+        r = co_await carga;
+    } catch (...) {
+        // An answer overtaken by a newer load is dropped.
+        if (!vivo || vez != vez_)
+            co_return;
+        QString m = mensajeDe(std::current_exception());
+        if (m.startsWith(QLatin1String("Exception: ")))
+            m.remove(0, 11);
+        fallo_ = m;
+        cargando_ = false;
+        pintar();
+        co_return;
+    }
+    if (!vivo || vez != vez_)
+        co_return;
+    if (!seguir) {
+        filas_.clear();
+        modelo_->vaciar();
+    }
+    QList<admin::FilaLista> nuevas;
+    for (const Json& e : json::lista(r, "filas"))
+        if (e.is_object()) {
+            filas_ << e;
+            nuevas << admin::filaActividad(e);
+        }
+    modelo_->anadir(nuevas);
+    mas_ = json::verdad(r, "mas");
+    const Json& filtros = json::en(r, "filtros");
+    filtros_ = filtros.is_object() ? filtros : Json::object();
+    fallo_.reset();
+    cargando_ = false;
+    pintarChips();
+    pintar();
+}
+
+void ActividadPagina::pintarChips()
+{
+    const QString firma = QString::fromUtf8(json::escribir(filtros_));
+    if (firma == firmaChips_)
+        return;
+    firmaChips_ = firma;
+    auto* chips = static_cast<FilaChips*>(chips_);
+    QList<FilaChips::Opcion> opciones{{t(QStringLiteral("Todo")), QString()}};
+    for (auto it = filtros_.begin(); it != filtros_.end(); ++it)
+        if (!it.key().empty())
+            opciones << FilaChips::Opcion{t(json::comoTexto(it.value())), json::q(it.key())};
+    chips->ponerOpciones(opciones);
+    for (const FilaChips::Opcion& o : opciones)
+        if (QPushButton* c = chips->chip(o.valor))
+            c->setObjectName(QStringLiteral("actividad-") + (o.valor.isEmpty() ? QStringLiteral("todo") : o.valor));
+    chips->ponerElegido(que_.value_or(QString()));
+}
+
+void ActividadPagina::pintar()
+{
+    auto* capa = falloVista_->layout();
+    while (QLayoutItem* item = capa->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (fallo_) {
+        auto* v = new Vacio(*fallo_, QStringLiteral("cloud_off"));
+        v->setObjectName(QStringLiteral("actividad-fallo"));
+        capa->addWidget(v);
+    }
+    falloVista_->setVisible(fallo_.has_value());
+    vacio_->setVisible(!fallo_ && !cargando_ && filas_.isEmpty());
+    vista_->setVisible(!filas_.isEmpty());
+    rueda_->setVisible(cargando_);
+    masAntiguo_->setVisible(mas_ && !cargando_);
+}
+
+static const RegistroPagina registroActividad(QStringLiteral("ActividadPagina"),
+                                              [](Api* api, const Json&, const Json&) -> Pagina* { return new ActividadPagina(api); });

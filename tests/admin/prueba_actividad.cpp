@@ -1,0 +1,163 @@
+// The activity log: the cursor, the filters, answers overtaken by newer loads, failures in the list.
+#include <QtTest>
+
+#include <QListView>
+#include <QPushButton>
+
+#include "anfitrion_relevos.h"
+#include "fechas.h"
+#include "pantallas/admin/actividad.h"
+#include "tareas.h"
+
+namespace {
+
+Json paginaActividad(std::initializer_list<int> ids, bool mas)
+{
+    Json filas = Json::array();
+    for (int id : ids)
+        filas.push_back(Json{{"id", id}, {"quien", "persona"}, {"texto", "Hizo " + std::to_string(id)}, {"fecha", "2026-11-24T10:00:00"},
+                             {"persona", "Ana"}});
+    Json r{{"ok", true}, {"filas", filas}, {"filtros", Json{{"pagos", "Pagos"}, {"agentes", "Agentes"}}}};
+    if (mas)
+        r["mas"] = true;
+    return r;
+}
+
+} // namespace
+
+class PruebaActividad : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AnfitrionRelevos> h;
+
+    ActividadPagina* abrir()
+    {
+        return qobject_cast<ActividadPagina*>(h->p->abrir(QStringLiteral("ActividadPagina"), Json::object(), PantallaPrueba::equipo()));
+    }
+    QStringList titulos(ActividadPagina* a) const
+    {
+        QStringList r;
+        auto* vista = a->findChild<QListView*>(QStringLiteral("actividad-lista"));
+        for (int i = 0; i < vista->model()->rowCount(); ++i)
+            r << vista->model()->index(i, 0).data().toString();
+        return r;
+    }
+    bool visible(const QString& nombre) const { return h->p->control(nombre) != nullptr; }
+
+private Q_SLOTS:
+    void init() { h = std::make_unique<AnfitrionRelevos>(); }
+    void cleanup() { QVERIFY(AnfitrionRelevos::acabar(h)); }
+
+    void fila_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<QString>("icono");
+        QTest::addColumn<QString>("cola");
+        QTest::newRow("agent with account") << QByteArray(R"({"quien":"agente","cuenta":"La Espiga"})") << "smart_toy" << " · Orsen · La Espiga";
+        QTest::newRow("scheduled task") << QByteArray(R"({"quien":"sistema"})") << "schedule" << " · Orsen";
+        QTest::newRow("person") << QByteArray(R"({"quien":"jefe"})") << "person" << " · Orsen";
+    }
+    void fila()
+    {
+        QFETCH(QByteArray, texto);
+        Json entrada = Json::parse(texto);
+        QFETCH(QString, icono);
+        QFETCH(QString, cola);
+        entrada["id"] = 4;
+        entrada["texto"] = "Contestó";
+        entrada["fecha"] = "2026-11-24T10:00:00";
+        entrada["persona"] = "Orsen";
+        const admin::FilaLista f = admin::filaActividad(entrada);
+        QCOMPARE(f.icono, icono);
+        QCOMPARE(f.titulo, QStringLiteral("Contestó"));
+        QCOMPARE(f.lineas, QStringList{fechaCorta(QStringLiteral("2026-11-24T10:00:00")) + cola});
+    }
+
+    // The first page has nothing after "?"; "Más antiguo" sends the last id and keeps the filter, and
+    // its entries go after the ones shown; a new filter starts over without a cursor.
+    void cursor()
+    {
+        h->srv().responderApi("GET", "/equipo/actividad?", Guion::json(paginaActividad({10, 9}, true)));
+        h->srv().responderApi("GET", "/equipo/actividad?que=pagos", Guion::json(paginaActividad({8, 7}, true)));
+        h->srv().responderApi("GET", "/equipo/actividad?que=pagos&antes=7", Guion::json(paginaActividad({5}, false)));
+        ActividadPagina* a = abrir();
+        QTRY_COMPARE(a->filas(), 2);
+        QTRY_VERIFY(visible(QStringLiteral("actividad-mas")));
+        QVERIFY(h->p->control(QStringLiteral("actividad-todo"))->property("checked").toBool());
+        h->p->control<QPushButton>(QStringLiteral("actividad-pagos"))->click();
+        QTRY_COMPARE(titulos(a), (QStringList{"Hizo 8", "Hizo 7"}));
+        QVERIFY(h->p->control(QStringLiteral("actividad-pagos"))->property("checked").toBool());
+        QTRY_VERIFY(visible(QStringLiteral("actividad-mas")));
+        h->p->control<QPushButton>(QStringLiteral("actividad-mas"))->click();
+        QTRY_COMPARE(titulos(a), (QStringList{"Hizo 8", "Hizo 7", "Hizo 5"}));
+        // No `mas`: no more pages offered.
+        QTRY_VERIFY(!a->cargando());
+        QVERIFY(!visible(QStringLiteral("actividad-mas")));
+        QCOMPARE(h->pedidas("GET", QStringLiteral("/equipo/actividad?que=pagos&antes=7")), 1);
+    }
+
+    // Two taps on "Más antiguo" ask for one page once.
+    void masAntiguoUnaVez()
+    {
+        h->srv().responderApi("GET", "/equipo/actividad?", Guion::json(paginaActividad({10, 9}, true)));
+        h->srv().responderApi("GET", "/equipo/actividad?antes=9", Guion::json(paginaActividad({8}, true)).retenida());
+        ActividadPagina* a = abrir();
+        QTRY_VERIFY(visible(QStringLiteral("actividad-mas")));
+        h->p->control<QPushButton>(QStringLiteral("actividad-mas"))->click();
+        QTRY_COMPARE(h->srv().retenidas(), 1);
+        lanzar(a->cargar(true));
+        h->srv().soltar();
+        QTRY_COMPARE(a->filas(), 3);
+        QVERIFY(h->p->entorno().esperarCalma());
+        QCOMPARE(h->pedidas("GET", QStringLiteral("/equipo/actividad?antes=9")), 1);
+        QCOMPARE(titulos(a), (QStringList{"Hizo 10", "Hizo 9", "Hizo 8"}));
+    }
+
+    // A filter's page still on its way when "Todo" is tapped is dropped when it comes.
+    void chipMientrasCarga()
+    {
+        h->srv().responderApi("GET", "/equipo/actividad?", Guion::json(paginaActividad({10, 9}, false)));
+        h->srv().responderApi("GET", "/equipo/actividad?que=agentes", Guion::json(paginaActividad({3}, false)).retenida());
+        ActividadPagina* a = abrir();
+        QTRY_COMPARE(a->filas(), 2);
+        h->p->control<QPushButton>(QStringLiteral("actividad-agentes"))->click();
+        QTRY_COMPARE(h->srv().retenidas(), 1);
+        // While it loads, the entries shown so far stay with the progress under them.
+        QVERIFY(a->cargando());
+        QCOMPARE(a->filas(), 2);
+        QVERIFY(visible(QStringLiteral("actividad-cargando")));
+        h->p->control<QPushButton>(QStringLiteral("actividad-todo"))->click();
+        QTRY_COMPARE(h->pedidas("GET", QStringLiteral("/equipo/actividad?")), 2);
+        QTRY_VERIFY(!a->cargando());
+        h->srv().soltar();
+        QVERIFY(h->p->entorno().esperarCalma());
+        QCOMPARE(titulos(a), (QStringList{"Hizo 10", "Hizo 9"}));
+        QVERIFY(h->p->control(QStringLiteral("actividad-todo"))->property("checked").toBool());
+        QVERIFY(!a->cargando());
+    }
+
+    // A failure lives in the list, not in a floating message, and the entries shown stay; "Nada
+    // todavía." only after a load that ended well.
+    void fallo()
+    {
+        h->srv().encolarApi("GET", "/equipo/actividad?", Guion::json(Json{{"ok", false}, {"message", "El registro no responde."}}, 500));
+        h->srv().encolarApi("GET", "/equipo/actividad?", Guion::json(Json{{"ok", true}, {"filas", Json::array()}}));
+        ActividadPagina* a = abrir();
+        QTRY_VERIFY(visible(QStringLiteral("actividad-fallo")));
+        QVERIFY(!visible(QStringLiteral("actividad-vacio")));
+        QVERIFY(!visible(QStringLiteral("actividad-mas")));
+        QVERIFY(h->p->avisos().isEmpty());
+        // Only "Todo" without filters.
+        QVERIFY(visible(QStringLiteral("actividad-todo")));
+        const QList<QPushButton*> botones = a->findChildren<QPushButton*>();
+        QCOMPARE(std::count_if(botones.begin(), botones.end(),
+                               [](QPushButton* b) { return b->objectName().startsWith(QLatin1String("actividad-")) && b->isVisible(); }),
+                 1);
+        h->p->control<QPushButton>(QStringLiteral("actividad-todo"))->click();
+        QTRY_VERIFY(visible(QStringLiteral("actividad-vacio")));
+        QVERIFY(!visible(QStringLiteral("actividad-fallo")));
+        QVERIFY(h->p->sinNombreAccesible().isEmpty());
+    }
+};
+
+QTEST_MAIN(PruebaActividad)
+#include "prueba_actividad.moc"
