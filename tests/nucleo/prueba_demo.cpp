@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -535,6 +538,30 @@ private Q_SLOTS:
         QVERIFY(!cerradaPropia);
         QCOMPARE(e.almacenEstado->token, std::optional<QString>(QStringLiteral("tok-propio")));
         QVERIFY(darVueltas(1));
+    }
+
+    // Files of a set are merged by path and a later file silently wins: each path has one owner file,
+    // or one area's screens read another area's copy.
+    void cadaRutaEnUnSoloArchivo()
+    {
+        for (const QString& conjunto : {QStringLiteral("cliente"), QStringLiteral("jefe")}) {
+            const QString carpeta = QStringLiteral(":/assets/demo/") + conjunto;
+            const QStringList nombres = QDir(carpeta).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+            QVERIFY(!nombres.isEmpty());
+            QHash<QString, QString> duenos;
+            for (const QString& n : nombres) {
+                QFile f(carpeta + QLatin1Char('/') + n);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const Json parte = json::leer(f.readAll());
+                QVERIFY2(parte.is_object(), qPrintable(n));
+                for (const auto& [clave, valor] : parte.items()) {
+                    const QString ruta = QString::fromStdString(clave);
+                    QVERIFY2(!duenos.contains(ruta), qPrintable(conjunto + QLatin1Char(' ') + ruta + QStringLiteral(": ") + duenos.value(ruta) +
+                                                              QStringLiteral(", ") + n));
+                    duenos.insert(ruta, n);
+                }
+            }
+        }
     }
 
     void cargaFallida()
