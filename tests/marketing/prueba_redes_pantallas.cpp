@@ -95,6 +95,7 @@ private Q_SLOTS:
         QCOMPARE(p.servidor().recibidasDe("POST", kRutaRedes + QStringLiteral("/7")).first().cuerpo, QByteArray(R"({"que":"aprobar"})"));
         QTRY_COMPARE(p.servidor().recibidasDe("GET", kRutaRedes).size(), 2);
         QTRY_COMPARE(p.aviso(), QStringLiteral("Aprobada."));
+        QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("redes-conectar-boton")));
         p.control<QPushButton>(QStringLiteral("redes-conectar-boton"))->click();
         QTRY_VERIFY(p.arriba() && p.arriba()->objectName() == QStringLiteral("RedesCuentasPagina"));
         QVERIFY(p.cerrar());

@@ -12,6 +12,7 @@
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/admin/equipo_mas.h"
+#include "pantallas/admin/servidor.h"
 #include "pantallas/admin/servidor_ventas.h"
 #include "reloj.h"
 #include "tema.h"

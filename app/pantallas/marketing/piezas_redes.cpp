@@ -256,6 +256,8 @@ void SeccionConCarga::construir()
     }
     vista_ = nueva;
     layout()->addWidget(nueva);
+    // Shown now rather than on the layout's next turn, so the old view never leaves a blank frame.
+    nueva->show();
 }
 
 void SeccionConCarga::abrir(Pagina* pagina)
