@@ -162,18 +162,7 @@ Tocable* fila(const QString& nombre, const QString& nombreIcono, const QString& 
                                     },
                                     f),
                      0, Qt::AlignVCenter);
-    auto* columna = new QVBoxLayout;
-    columna->setSpacing(2);
-    QLabel* arriba = rotulo(titulo, false, 15);
-    arriba->setObjectName(QStringLiteral("titulo"));
-    columna->addWidget(arriba);
-    if (!subtitulo.isEmpty()) {
-        QLabel* abajo = rotulo(subtitulo, false, 13);
-        abajo->setObjectName(QStringLiteral("subtitulo"));
-        ponerClase(abajo, "secundario");
-        columna->addWidget(abajo);
-    }
-    capas->addLayout(columna, 1);
+    capas->addLayout(columnaTitulo(titulo, subtitulo), 1);
     if (!alFinal.isEmpty())
         capas->addWidget(new IconoVista(alFinal, 20, [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, f),
                          0, Qt::AlignVCenter);

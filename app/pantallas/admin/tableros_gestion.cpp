@@ -41,17 +41,8 @@ QFrame* tarjetaGestion(const QString& nombre, const QString& titulo, const QStri
     auto* capas = new QHBoxLayout(f);
     capas->setContentsMargins(16, 12, 12, 12);
     capas->setSpacing(12);
-    auto* col = new QVBoxLayout;
-    col->setSpacing(2);
-    QLabel* arriba = admin::rotulo(titulo, false, 15, QFont::Bold);
-    arriba->setObjectName(QStringLiteral("titulo"));
-    col->addWidget(arriba);
-    if (!subtitulo.isEmpty()) {
-        QLabel* abajo = admin::rotulo(subtitulo, false, 13);
-        abajo->setObjectName(QStringLiteral("subtitulo"));
-        col->addWidget(abajo);
-    }
-    capas->addLayout(col, 1);
+    QLabel* abajo = subtitulo.isEmpty() ? nullptr : admin::rotulo(subtitulo, false, 13);
+    capas->addLayout(columnaTitulo(admin::rotulo(titulo, false, 15, QFont::Bold), abajo), 1);
     if (alFinal)
         capas->addWidget(alFinal, 0, Qt::AlignVCenter);
     return f;

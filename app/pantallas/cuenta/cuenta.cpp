@@ -60,22 +60,17 @@ Tocable* fila(const QString& nombre, QWidget* delante, QLabel* titulo, const QSt
         delante->setParent(f);
         capas->addWidget(delante, 0, Qt::AlignVCenter);
     }
-    auto* columna = new QVBoxLayout;
-    columna->setSpacing(2);
     titulo->setParent(f);
-    titulo->setObjectName(QStringLiteral("titulo"));
-    columna->addWidget(titulo);
     QStringList llenas = lineas;
     llenas.removeAll(QString());
+    Literal* sub = nullptr;
     if (!llenas.isEmpty()) {
-        auto* sub = new Literal(llenas.join(u'\n'), f);
-        sub->setObjectName(QStringLiteral("subtitulo"));
+        sub = new Literal(llenas.join(u'\n'), f);
         sub->setFont(fuenteTema(13));
         sub->setWordWrap(true);
         ponerClase(sub, "secundario");
-        columna->addWidget(sub);
     }
-    capas->addLayout(columna, 1);
+    capas->addLayout(columnaTitulo(titulo, sub), 1);
     if (alFinal) {
         alFinal->setParent(f);
         capas->addWidget(alFinal, 0, Qt::AlignVCenter);
