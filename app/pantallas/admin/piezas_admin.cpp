@@ -350,17 +350,7 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     const Tema& tema = temaActual();
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRectF caja = QRectF(op.rect).adjusted(0.5, kHuecoListaAdmin + 0.5, -0.5, -kHuecoListaAdmin - 0.5);
-    QPainterPath camino;
-    camino.addRoundedRect(caja, 16, 16);
-    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
-    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
-    if (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver))
-        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
-    p->setPen(QPen(borde, 1));
-    p->drawPath(camino);
-
-    const QRect dentro = caja.toRect().adjusted(kRellenoListaAdmin, kRellenoListaAdmin, -kRellenoListaAdmin, -kRellenoListaAdmin);
+    const QRect dentro = pintarTarjetaFila(p, op, kHuecoListaAdmin, kRellenoListaAdmin);
     const bool apagado = i.data(ModeloLista::ApagadoRol).toBool();
     const QColor base = i.data(ModeloLista::ColorRol).value<QColor>().isValid() ? i.data(ModeloLista::ColorRol).value<QColor>()
                                                                                  : QColor(Colores::azul);
