@@ -43,12 +43,6 @@ QPushButton* botonPagos(const QString& nombre, const QString& texto, const QStri
     return b;
 }
 
-QCoro::Task<Json> textoComoRespuesta(QCoro::Task<QString> llamada)
-{
-    const QString texto = co_await llamada;
-    co_return Json(json::s(texto));
-}
-
 QWidget* seccionPagos(const QString& nombre, const QString& titulo, const QList<QWidget*>& tarjetas)
 {
     if (tarjetas.isEmpty())
