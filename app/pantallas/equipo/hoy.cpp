@@ -305,12 +305,7 @@ QWidget* HoyPagina::cabecera()
     fila->setContentsMargins(0, 0, 0, 4);
     fila->setSpacing(14);
     const QString nombre = json::texto(usuario_, "nombre");
-    auto* avatar = new MiAvatar(nombre, api_ ? api_->avatar() : QString(), 24, caja);
-    if (api_)
-        connect(api_, &Api::avatarCambiado, avatar, [avatar, a = api_] {
-            if (a)
-                avatar->ponerDireccion(a->avatar());
-        });
+    auto* avatar = new MiAvatar(nombre, api_.data(), 24, caja);
     fila->addWidget(avatar, 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
