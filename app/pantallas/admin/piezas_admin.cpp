@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -206,6 +207,19 @@ QFrame* tarjetaRegistro(const QString& nombre, const QString& titulo, const QStr
     if (detras)
         fila->addWidget(detras, 0, Qt::AlignTop);
     return tarjeta;
+}
+
+QToolButton* botonMasOpciones(const QString& nombre, QWidget* padre)
+{
+    auto* boton = new QToolButton(padre);
+    boton->setObjectName(nombre);
+    boton->setIcon(icono(QStringLiteral("more_vert"), QPalette::ButtonText));
+    boton->setAccessibleName(t(QStringLiteral("Más opciones")));
+    boton->setToolTip(t(QStringLiteral("Más opciones")));
+    boton->setPopupMode(QToolButton::InstantPopup);
+    ponerClase(boton, "icono");
+    boton->setMenu(new QMenu(boton));
+    return boton;
 }
 
 Lista* listaAdmin()

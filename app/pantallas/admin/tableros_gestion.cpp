@@ -222,21 +222,14 @@ QWidget* DominiosPagina::construir(const Json& datos)
     }
     for (const Json& d : dominios) {
         const QString dominio = json::texto(d, "dominio");
-        auto* menu = new QToolButton;
-        menu->setObjectName(QStringLiteral("dominio-menu-") + dominio);
-        menu->setIcon(icono(QStringLiteral("more_vert"), QPalette::ButtonText));
-        menu->setAccessibleName(t(QStringLiteral("Más opciones")));
-        menu->setToolTip(t(QStringLiteral("Más opciones")));
-        menu->setPopupMode(QToolButton::InstantPopup);
-        ponerClase(menu, "icono");
-        auto* opciones = new QMenu(menu);
+        QToolButton* menu = admin::botonMasOpciones(QStringLiteral("dominio-menu-") + dominio);
+        QMenu* opciones = menu->menu();
         QAction* renovar = opciones->addAction(t(QStringLiteral("Renovar")));
         renovar->setObjectName(QStringLiteral("dominio-renovar"));
         connect(renovar, &QAction::triggered, this, [this, dominio] { lanzar(this->renovar(dominio)); });
         QAction* fecha = opciones->addAction(t(QStringLiteral("Poner la fecha")));
         fecha->setObjectName(QStringLiteral("dominio-fecha"));
         connect(fecha, &QAction::triggered, this, [this, dominio] { lanzar(ponerFecha(dominio)); });
-        menu->setMenu(opciones);
         QFrame* tarjeta = tarjetaGestion(QStringLiteral("dominio-") + dominio, dominio, admin::lineaDominio(d), menu);
         if (admin::dominioEnRojo(d))
             if (auto* sub = tarjeta->findChild<QLabel*>(QStringLiteral("subtitulo"))) {
