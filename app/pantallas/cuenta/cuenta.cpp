@@ -410,7 +410,7 @@ QWidget* CuentaPagina::construir(const Json& r)
     lista->anadir(tarjetaConFilas(QStringLiteral("privacidad"), privacidad));
 
     // 6. Deletion, for business clients only.
-    lista->columna()->addSpacing(16);
+    lista->anadirEspacio(16);
     if (cliente) {
         auto* borrar = new QPushButton(t(QStringLiteral("Eliminar mi cuenta")));
         borrar->setObjectName(QStringLiteral("eliminar-cuenta"));
@@ -434,7 +434,7 @@ QWidget* CuentaPagina::construir(const Json& r)
     auto* queSeBorra = botonTexto(QStringLiteral("que-se-borra"), QStringLiteral("Qué se borra al eliminar la cuenta"));
     const QString enlaceBorrar = base + QStringLiteral("/eliminar-cuenta");
     connect(queSeBorra, &QPushButton::clicked, this, [this, enlaceBorrar] { lanzar(abrirEnlace(this, enlaceBorrar)); });
-    lista->columna()->insertWidget(lista->columna()->count() - 1, queSeBorra, 0, Qt::AlignHCenter);
+    lista->anadir(queSeBorra, Qt::AlignHCenter);
     return lista;
 }
 
