@@ -194,6 +194,12 @@ QCoro::Task<Json> enlaceComoRespuesta(QCoro::Task<std::optional<QString>> pedido
     co_return enlace ? Json(json::s(*enlace)) : Json();
 }
 
+QCoro::Task<Json> textoComoRespuesta(QCoro::Task<QString> llamada)
+{
+    const QString texto = co_await llamada;
+    co_return Json(json::s(texto));
+}
+
 QCoro::Task<Json> ir(QWidget* contexto, Pagina* pagina)
 {
     if (auto* foco = QApplication::focusWidget())

@@ -50,6 +50,8 @@ QCoro::Task<std::optional<Json>> intentar(QWidget* contexto, QCoro::Task<Json> a
 QCoro::Task<std::optional<Json>> intentar(QWidget* contexto, QCoro::Task<> accion, QString hecho = {});
 // A link the server may leave out, as an answer for `intentar`: its text, or null.
 QCoro::Task<Json> enlaceComoRespuesta(QCoro::Task<std::optional<QString>> pedido);
+// A call that answers with a text, as `intentar` takes it: the text as the answer.
+QCoro::Task<Json> textoComoRespuesta(QCoro::Task<QString> llamada);
 
 // Completes with the value the page closed with (null when it went back or was discarded).
 QCoro::Task<Json> ir(QWidget* contexto, Pagina* pagina);

@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 #include <cmath>
 
+#include "api.h"
 #include "tema.h"
 #include "tareas.h"
 #include "widgets/imagenes.h"
@@ -162,6 +163,18 @@ MiAvatar::MiAvatar(const QString& nombre, const QString& foto, qreal radio, QWid
     : Avatar(nombre, Json(json::s(foto)), radio, padre)
 {
     setObjectName(QStringLiteral("mi-foto"));
+}
+
+MiAvatar::MiAvatar(const QString& nombre, Api* api, qreal radio, QWidget* padre)
+    : MiAvatar(nombre, api ? api->avatar() : QString(), radio, padre)
+{
+    if (!api)
+        return;
+    QPointer<Api> a(api);
+    connect(api, &Api::avatarCambiado, this, [this, a] {
+        if (a)
+            ponerDireccion(a->avatar());
+    });
 }
 
 void MiAvatar::ponerDireccion(const QString& foto) { ponerFoto(Json(json::s(foto))); }

@@ -8,6 +8,8 @@
 
 #include "json.h"
 
+class Api;
+
 // At most two letters for a name: the first of the first two words ("?" when there is none).
 QString iniciales(const QString& nombre);
 
@@ -48,6 +50,8 @@ class MiAvatar : public Avatar {
     Q_OBJECT
 public:
     MiAvatar(const QString& nombre, const QString& foto, qreal radio, QWidget* padre = nullptr);
+    // Follows the session's own address from then on (no picture without a session).
+    MiAvatar(const QString& nombre, Api* api, qreal radio, QWidget* padre = nullptr);
 
 public Q_SLOTS:
     void ponerDireccion(const QString& foto);

@@ -3,9 +3,11 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -117,6 +119,58 @@ std::optional<QString> cambioPorcentaje(double actual, double anterior)
     return QString(QChar(0x2212)) + QString::number(-p, 'f', 0) + QStringLiteral(" %");
 }
 
+QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, int relleno, bool resaltable)
+{
+    const Tema& tema = temaActual();
+    const QRectF caja = QRectF(op.rect).adjusted(0.5, hueco + 0.5, -0.5, -hueco - 0.5);
+    QPainterPath camino;
+    camino.addRoundedRect(caja, 16, 16);
+    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
+    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
+    if (resaltable && (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver)))
+        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
+    p->setPen(QPen(borde, 1));
+    p->drawPath(camino);
+    return caja.toRect().adjusted(relleno, relleno, -relleno, -relleno);
+}
+
+QVBoxLayout* columnaTitulo(QLabel* titulo, QLabel* subtitulo, int hueco)
+{
+    auto* columna = new QVBoxLayout;
+    columna->setSpacing(hueco);
+    titulo->setObjectName(QStringLiteral("titulo"));
+    columna->addWidget(titulo);
+    if (subtitulo) {
+        subtitulo->setObjectName(QStringLiteral("subtitulo"));
+        columna->addWidget(subtitulo);
+    }
+    return columna;
+}
+
+QVBoxLayout* columnaTitulo(const QString& titulo, const QString& subtitulo, int pesoTitulo)
+{
+    QLabel* abajo = nullptr;
+    if (!subtitulo.isEmpty()) {
+        abajo = rotulo(subtitulo, false, 13);
+        ponerClase(abajo, "secundario");
+    }
+    return columnaTitulo(rotulo(titulo, false, 15, pesoTitulo), abajo);
+}
+
+PuntoEstado::PuntoEstado(const QColor& color, int lado, QWidget* padre) : QWidget(padre), color_(color)
+{
+    setFixedSize(lado, lado);
+}
+
+void PuntoEstado::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color_);
+    p.drawEllipse(rect());
+}
+
 IconoVista::IconoVista(const QString& nombre, int tam, Color color, QWidget* padre)
     : QWidget(padre), nombre_(nombre), tam_(tam), color_(std::move(color))
 {
@@ -183,7 +237,9 @@ Lista::Lista(const QMargins& relleno, const QList<QWidget*>& hijos, QWidget* pad
         anadir(h);
 }
 
-void Lista::anadir(QWidget* hijo) { columna_->insertWidget(columna_->count() - 1, hijo); }
+void Lista::anadir(QWidget* hijo, Qt::Alignment alineacion) { columna_->insertWidget(columna_->count() - 1, hijo, 0, alineacion); }
+
+void Lista::anadirEspacio(int alto) { columna_->insertSpacing(columna_->count() - 1, alto); }
 
 void Lista::ponerZonaSegura(int abajo)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The small views every screen is built from. Each is drawn from the values it is given.
 
+#include <QFont>
 #include <QFrame>
 #include <QLayout>
 #include <QScrollArea>
@@ -10,6 +11,9 @@
 
 #include "idioma.h"
 
+class QLabel;
+class QPainter;
+class QStyleOptionViewItem;
 class QVBoxLayout;
 class Texto;
 
@@ -19,6 +23,17 @@ std::optional<QString> cambioPorcentaje(double actual, double anterior);
 // A Material icon painted in a colour that follows the widget's palette (light or dark).
 // A card that holds rows one under the other, with the side margin given.
 QFrame* tarjetaConFilas(const QString& nombre, const QList<QWidget*>& filas, int margenLateral = 0);
+
+// A painted list row's card: rounded, in the theme's card colour, `hueco` above and below; its border
+// takes the brand colour under the pointer or focus when `resaltable`. Gives the rect inside `relleno`.
+QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, int relleno, bool resaltable = true);
+
+// The text column of a list row: the title (named "titulo") over its second line (named "subtitulo"),
+// left out when null. The labels keep the look their caller gave them.
+QVBoxLayout* columnaTitulo(QLabel* titulo, QLabel* subtitulo = nullptr, int hueco = 2);
+// The same for the server's or user's words shown as they are: 15 points over 13, the second line
+// greyed and left out when empty.
+QVBoxLayout* columnaTitulo(const QString& titulo, const QString& subtitulo, int pesoTitulo = QFont::Normal);
 
 class IconoVista : public QWidget {
     Q_OBJECT
@@ -36,6 +51,19 @@ private:
     Color color_;
 };
 
+// A small disc in a state's colour, `lado` pixels across.
+class PuntoEstado : public QWidget {
+    Q_OBJECT
+public:
+    PuntoEstado(const QColor& color, int lado, QWidget* padre = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor color_;
+};
+
 // The scrolling body of a page.
 // A scroll area that holds a page's content is a keyboard stop (the arrows scroll it): it takes the
 // page's title as its accessible name each time it is shown, unless it was given a name.
@@ -45,7 +73,9 @@ class Lista : public QScrollArea {
     Q_OBJECT
 public:
     explicit Lista(const QMargins& relleno = QMargins(16, 16, 16, 16), const QList<QWidget*>& hijos = {}, QWidget* padre = nullptr);
-    void anadir(QWidget* hijo);
+    // Rows go above the closing stretch, so a short list stays at the top.
+    void anadir(QWidget* hijo, Qt::Alignment alineacion = {});
+    void anadirEspacio(int alto);
     // The system's bottom safe area (none on the desktop) goes under the bottom padding only.
     void ponerZonaSegura(int abajo);
     QVBoxLayout* columna() const { return columna_; }

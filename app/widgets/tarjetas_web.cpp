@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,25 +20,6 @@
 #include "widgets/texto.h"
 
 namespace {
-
-// The state dot of a website's header.
-class Punto : public QWidget {
-public:
-    Punto(QColor color, QWidget* padre) : QWidget(padre), color_(color) { setFixedSize(12, 12); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color_);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor color_;
-};
 
 Literal* literal(const QString& texto, double tam, int peso = QFont::Normal, QWidget* padre = nullptr)
 {
@@ -201,7 +181,7 @@ TarjetaWeb::TarjetaWeb(const Json& web, std::function<void()> alTocar, bool deta
 
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(8);
-    auto* punto = new Punto(colorEstado(estado), this);
+    auto* punto = new PuntoEstado(colorEstado(estado), 12, this);
     punto->setAccessibleName(estadoTexto);
     cabecera->addWidget(punto, 0, Qt::AlignVCenter);
     auto* dominio = literal(json::texto(web, "dominio"), 15, QFont::Bold, this);

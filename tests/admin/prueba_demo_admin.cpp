@@ -4,6 +4,7 @@
 
 #include "api.h"
 #include "demo.h"
+#include "demo_prueba.h"
 #include "entorno.h"
 #include "idioma.h"
 #include "pantallas/admin/cuentas.h"
@@ -23,83 +24,65 @@
 // pages, the accounts with their services; writes get the demonstration's refusal.
 class PruebaDemoAdmin : public QObject {
     Q_OBJECT
-    CarpetaPrueba carpeta;
-    std::unique_ptr<Marco> marco;
-    Api* api = nullptr;
-
-    template <typename P>
-    P* mostrar(P* pagina)
-    {
-        marco->navegador()->meter(pagina);
-        [&] { QTRY_VERIFY(pagina->cargador() && pagina->cargador()->hayDatos()); }();
-        return pagina;
-    }
+    std::unique_ptr<DemoPrueba> demostracion;
+    Api* api = nullptr; // the demonstration's session
 
 private Q_SLOTS:
     void init()
     {
-        marco = std::make_unique<Marco>();
-        marco->resize(700, 900);
-        marco->show();
-        auto hecha = terminar(apiDemo(QStringLiteral("jefe"), carpeta.dispositivo()));
-        QVERIFY_BIEN(hecha);
-        api = *hecha.valor;
-        marco->entorno()->poner(api, nullptr);
-        marco->empezar(new Pagina(QStringLiteral("Más")));
+        demostracion = std::make_unique<DemoPrueba>();
+        QVERIFY(demostracion->empezar(QStringLiteral("jefe")));
+        api = demostracion->api();
     }
     void cleanup()
     {
-        marco.reset();
-        QPointer<Api> ida(api);
-        if (api)
-            api->retirar();
         api = nullptr;
-        QTRY_VERIFY(!ida);
+        QVERIFY(demostracion->soltar());
     }
 
     void recorrido()
     {
-        auto* hub = mostrar(new AdminPagina(api));
+        auto* hub = demostracion->mostrar(new AdminPagina(api));
         QVERIFY(!hub->cargador()->error());
         for (const char* entrada : {"admin-usuarios", "admin-cuentas", "admin-pagos", "admin-catalogo"})
             QVERIFY2(hub->cargador()->contenido()->findChild<Tocable*>(QString::fromLatin1(entrada)), entrada);
 
-        auto* usuarios = mostrar(new AdminUsuariosPagina(api));
+        auto* usuarios = demostracion->mostrar(new AdminUsuariosPagina(api));
         QVERIFY(!usuarios->cargador()->error());
         QTRY_VERIFY(usuarios->modelo());
         QVERIFY(usuarios->modelo()->rowCount() >= 6);
         QVERIFY(usuarios->cargador()->contenido()->findChild<QLabel*>(QStringLiteral("admin-se-ven")));
         for (int i = 0; i < usuarios->modelo()->rowCount(); ++i) {
-            auto* u = mostrar(new AdminUsuarioPagina(api, usuarios->modelo()->filaDe(i).id));
+            auto* u = demostracion->mostrar(new AdminUsuarioPagina(api, usuarios->modelo()->filaDe(i).id));
             QVERIFY2(!u->cargador()->error(), qPrintable(usuarios->modelo()->filaDe(i).titulo));
             u->cerrar();
         }
 
-        auto* cuentas = mostrar(new AdminCuentasPagina(api));
+        auto* cuentas = demostracion->mostrar(new AdminCuentasPagina(api));
         QTRY_VERIFY(cuentas->modelo());
         QVERIFY(cuentas->modelo()->rowCount() >= 3);
         for (const qint64 id : {21, 22, 23, 24}) {
-            auto* c = mostrar(new AdminCuentaPagina(api, id));
+            auto* c = demostracion->mostrar(new AdminCuentaPagina(api, id));
             QVERIFY(!c->cargador()->error());
             c->cerrar();
         }
         for (const qint64 id : {301, 302, 303, 304, 305}) {
-            auto* s = mostrar(new AdminServicioPagina(api, id));
+            auto* s = demostracion->mostrar(new AdminServicioPagina(api, id));
             QVERIFY(!s->cargador()->error());
             s->cerrar();
         }
 
         // A write is refused with the demonstration's own message.
-        auto* cuenta = mostrar(new AdminCuentaPagina(api, 24));
+        auto* cuenta = demostracion->mostrar(new AdminCuentaPagina(api, 24));
         cuenta->cargador()->contenido()->findChild<QPushButton*>(QStringLiteral("admin-cuenta-reabrir"))->click();
-        QTRY_VERIFY(marco->mensajero()->mostrando());
-        QCOMPARE(marco->mensajero()->texto(), Idioma::t(QString::fromUtf8(demo::kNoSeGuarda)));
+        QTRY_VERIFY(demostracion->marco()->mensajero()->mostrando());
+        QCOMPARE(demostracion->marco()->mensajero()->texto(), Idioma::t(QString::fromUtf8(demo::kNoSeGuarda)));
     }
 
     void consola()
     {
         auto* c = new ControlPagina(api);
-        marco->navegador()->meter(c);
+        demostracion->marco()->navegador()->meter(c);
         QTRY_VERIFY(c->respuesta());
         for (const char* nombre : {"servidor", "whatsapp", "servidor-certificados", "control-leads-false", "control-copias-false"})
             QVERIFY2(c->findChild<QWidget*>(QString::fromLatin1(nombre)), nombre);
@@ -107,7 +90,7 @@ private Q_SLOTS:
 
     void tablero()
     {
-        auto* t = mostrar(new TableroZonaPagina(api));
+        auto* t = demostracion->mostrar(new TableroZonaPagina(api));
         QVERIFY(!t->cargador()->error());
         QVERIFY(t->cargador()->contenido()->findChild<Tocable*>(QStringLiteral("tablero-601")));
         QVERIFY(t->cargador()->contenido()->findChild<Tocable*>(QStringLiteral("tablero-605")));

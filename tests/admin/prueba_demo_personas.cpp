@@ -3,6 +3,7 @@
 
 #include "api.h"
 #include "demo.h"
+#include "demo_prueba.h"
 #include "entorno.h"
 #include "idioma.h"
 #include "pantallas/admin/personas.h"
@@ -17,44 +18,26 @@
 // The boss's demonstration opens the team and the watchdog with their data set.
 class PruebaDemoPersonas : public QObject {
     Q_OBJECT
-    CarpetaPrueba carpeta;
-    std::unique_ptr<Marco> marco;
-    Api* api = nullptr;
-
-    template <typename P>
-    P* mostrarDemo(P* pagina)
-    {
-        marco->navegador()->meter(pagina);
-        [&] { QTRY_VERIFY(pagina->cargador() && pagina->cargador()->hayDatos()); }();
-        return pagina;
-    }
+    std::unique_ptr<DemoPrueba> demostracion;
+    Api* api = nullptr; // the demonstration's session
 
 private Q_SLOTS:
     void init()
     {
         Idioma::poner(QStringLiteral("es"));
-        marco = std::make_unique<Marco>();
-        marco->resize(700, 900);
-        marco->show();
-        auto hecha = terminar(apiDemo(QStringLiteral("jefe"), carpeta.dispositivo()));
-        QVERIFY_BIEN(hecha);
-        api = *hecha.valor;
-        marco->entorno()->poner(api, nullptr);
-        marco->empezar(new Pagina(QStringLiteral("Más")));
+        demostracion = std::make_unique<DemoPrueba>();
+        QVERIFY(demostracion->empezar(QStringLiteral("jefe")));
+        api = demostracion->api();
     }
     void cleanup()
     {
-        marco.reset();
-        QPointer<Api> ida(api);
-        if (api)
-            api->retirar();
         api = nullptr;
-        QTRY_VERIFY(!ida);
+        QVERIFY(demostracion->soltar());
     }
 
     void equipo()
     {
-        auto* p = mostrarDemo(new PersonasPagina(api));
+        auto* p = demostracion->mostrar(new PersonasPagina(api));
         QVERIFY(!p->cargador()->error());
         QWidget* lista = p->cargador()->contenido();
         // The boss cannot be changed; someone without access; someone who never signed in.
@@ -68,7 +51,7 @@ private Q_SLOTS:
 
     void vigilante()
     {
-        auto* p = mostrarDemo(new VigilantePagina(api));
+        auto* p = demostracion->mostrar(new VigilantePagina(api));
         QVERIFY(!p->cargador()->error());
         QWidget* lista = p->cargador()->contenido();
         QCOMPARE(lista->findChild<QLabel*>(QStringLiteral("vigilante-cuenta"))->text(), QStringLiteral("3 webs con algo que mirar."));

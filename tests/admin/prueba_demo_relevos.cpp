@@ -5,6 +5,7 @@
 
 #include "api.h"
 #include "demo.h"
+#include "demo_prueba.h"
 #include "entorno.h"
 #include "idioma.h"
 #include "pantallas/admin/actividad.h"
@@ -20,23 +21,15 @@
 // saved answers, days away and the activity log with an older page.
 class PruebaDemoRelevos : public QObject {
     Q_OBJECT
-    CarpetaPrueba carpeta;
-    std::unique_ptr<Marco> marco;
-    Api* api = nullptr;
+    std::unique_ptr<DemoPrueba> demostracion;
+    Api* api = nullptr; // the demonstration's session
 
-    template <typename P>
-    P* mostrar(P* pagina)
-    {
-        marco->navegador()->meter(pagina);
-        [&] { QTRY_VERIFY(pagina->cargador() && pagina->cargador()->hayDatos()); }();
-        return pagina;
-    }
     template <typename W>
     W* poner(W* w)
     {
         auto* p = new Pagina(QStringLiteral("Petición"));
         p->ponerContenido(w);
-        marco->navegador()->meter(p);
+        demostracion->marco()->navegador()->meter(p);
         return w;
     }
 
@@ -44,23 +37,14 @@ private Q_SLOTS:
     void init()
     {
         Idioma::poner(QStringLiteral("es"));
-        marco = std::make_unique<Marco>();
-        marco->resize(700, 900);
-        marco->show();
-        auto hecha = terminar(apiDemo(QStringLiteral("jefe"), carpeta.dispositivo()));
-        QVERIFY_BIEN(hecha);
-        api = *hecha.valor;
-        marco->entorno()->poner(api, nullptr);
-        marco->empezar(new Pagina(QStringLiteral("Más")));
+        demostracion = std::make_unique<DemoPrueba>();
+        QVERIFY(demostracion->empezar(QStringLiteral("jefe")));
+        api = demostracion->api();
     }
     void cleanup()
     {
-        marco.reset();
-        QPointer<Api> ida(api);
-        if (api)
-            api->retirar();
         api = nullptr;
-        QTRY_VERIFY(!ida);
+        QVERIFY(demostracion->soltar());
     }
 
     void tarjetasDeLaPeticion()
@@ -82,20 +66,20 @@ private Q_SLOTS:
 
     void paginas()
     {
-        auto* respuestas = mostrar(new RespuestasEquipoPagina(api, true));
+        auto* respuestas = demostracion->mostrar(new RespuestasEquipoPagina(api, true));
         QVERIFY(!respuestas->cargador()->error());
         QVERIFY(respuestas->findChild<QPushButton*>(QStringLiteral("respuesta-nueva"))->isEnabled());
         for (const char* fila : {"respuesta-11", "respuesta-12", "respuesta-13"})
             QVERIFY2(respuestas->findChild<QWidget*>(QString::fromLatin1(fila)), fila);
 
-        auto* ausencias = mostrar(new AusenciasPagina(api));
+        auto* ausencias = demostracion->mostrar(new AusenciasPagina(api));
         QVERIFY(!ausencias->cargador()->error());
         QVERIFY(ausencias->findChild<QPushButton*>(QStringLiteral("ausencia-nueva"))->isEnabled());
         for (const char* fila : {"ausencia-31-quitar", "ausencia-32-quitar", "ausencia-33-quitar"})
             QVERIFY2(ausencias->findChild<QWidget*>(QString::fromLatin1(fila)), fila);
 
         auto* actividad = new ActividadPagina(api);
-        marco->navegador()->meter(actividad);
+        demostracion->marco()->navegador()->meter(actividad);
         QTRY_COMPARE(actividad->filas(), 5);
         QTRY_VERIFY(actividad->findChild<QPushButton*>(QStringLiteral("actividad-mas"))->isVisible());
         actividad->findChild<QPushButton*>(QStringLiteral("actividad-mas"))->click();

@@ -6,9 +6,8 @@
 #include "pantallas/admin/piezas_admin.h"
 #include "pantallas/admin/servicio_admin.h"
 #include "pantallas/admin/usuarios.h"
+#include "datos_prueba.h"
 #include "soporte.h"
-
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

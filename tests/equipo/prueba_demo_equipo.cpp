@@ -5,6 +5,7 @@
 
 #include "api.h"
 #include "demo.h"
+#include "demo_prueba.h"
 #include "entorno.h"
 #include "paginas.h"
 #include "pantallas/equipo/cliente.h"
@@ -19,54 +20,37 @@
 // the template picker of a quote, the surveys and the summary.
 class PruebaDemoEquipo : public QObject {
     Q_OBJECT
-    CarpetaPrueba carpeta;
     SistemaFalso sistema;
-    std::unique_ptr<Marco> marco;
-    Api* api = nullptr;
-
-    Pagina* abrir(const QString& nombre, const Json& args)
-    {
-        Pagina* p = crearPagina(nombre, api, api->usuario.value_or(Json::object()), args);
-        marco->navegador()->meter(p);
-        return p;
-    }
+    std::unique_ptr<DemoPrueba> demostracion;
+    Api* api = nullptr; // the demonstration's session
 
 private Q_SLOTS:
     void initTestCase() { Sistema::poner(&sistema); }
     void init()
     {
-        marco = std::make_unique<Marco>();
-        marco->resize(700, 900);
-        marco->show();
-        auto hecha = terminar(apiDemo(QStringLiteral("jefe"), carpeta.dispositivo()));
-        QVERIFY_BIEN(hecha);
-        api = *hecha.valor;
-        marco->entorno()->poner(api, nullptr);
-        marco->empezar(new Pagina(QStringLiteral("Más")));
+        demostracion = std::make_unique<DemoPrueba>();
+        QVERIFY(demostracion->empezar(QStringLiteral("jefe")));
+        api = demostracion->api();
     }
     void cleanup()
     {
-        marco.reset();
-        QPointer<Api> ida(api);
-        if (api)
-            api->retirar();
         api = nullptr;
-        QTRY_VERIFY(!ida);
+        QVERIFY(demostracion->soltar());
     }
 
     void listaYFichas()
     {
-        auto* lista = qobject_cast<ClientesPagina*>(abrir(QStringLiteral("ClientesPagina"), Json{{"dinero", true}, {"ver_todas", true}}));
+        auto* lista = qobject_cast<ClientesPagina*>(demostracion->abrir(QStringLiteral("ClientesPagina"), Json{{"dinero", true}, {"ver_todas", true}}));
         QTRY_VERIFY(lista->cargador()->hayDatos());
         QVERIFY(!lista->cargador()->error());
         QVERIFY(lista->modelo()->rowCount() >= 5);
         for (qint64 id : {12, 15, 18, 21, 24}) {
-            auto* ficha = qobject_cast<ClientePagina*>(abrir(QStringLiteral("ClientePagina"), Json{{"id", id}, {"dinero", true}}));
+            auto* ficha = qobject_cast<ClientePagina*>(demostracion->abrir(QStringLiteral("ClientePagina"), Json{{"id", id}, {"dinero", true}}));
             QTRY_VERIFY(ficha->cargador()->hayDatos());
             QVERIFY2(!ficha->cargador()->error(), qPrintable(QString::number(id)));
             ficha->cerrar();
         }
-        auto* ficha = qobject_cast<ClientePagina*>(abrir(QStringLiteral("ClientePagina"), Json{{"id", 12}, {"dinero", true}}));
+        auto* ficha = qobject_cast<ClientePagina*>(demostracion->abrir(QStringLiteral("ClientePagina"), Json{{"id", 12}, {"dinero", true}}));
         QTRY_VERIFY(ficha->cargador()->hayDatos());
         QWidget* cuerpo = ficha->cargador()->contenido();
         for (const char* n : {"pendiente-7002", "pendiente-7003", "falta", "facturacion", "personas", "notas", "proyecto-3"})
@@ -77,7 +61,7 @@ private Q_SLOTS:
     void encuestasYResumen()
     {
         for (const char* nombre : {"EncuestasPagina", "ResumenPagina", "EmbudoPagina"}) {
-            Pagina* p = abrir(QString::fromLatin1(nombre), Json::object());
+            Pagina* p = demostracion->abrir(QString::fromLatin1(nombre), Json::object());
             Cargador* c = nullptr;
             QTRY_VERIFY((c = p->findChild<Cargador*>()) && c->hayDatos());
             QVERIFY2(!c->error(), nombre);

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "demo.h"
+#include "demo_prueba.h"
 #include "entorno.h"
 #include "paginas.h"
 #include "pantallas/ajustes/primeros_pasos.h"
@@ -15,36 +16,23 @@
 // sequences and the team's overviews: each page loads its data set without a server and shows its items.
 class PruebaDemoCampanas : public QObject {
     Q_OBJECT
-    CarpetaPrueba carpeta;
     SistemaFalso sistema;
-    std::unique_ptr<Marco> marco;
-    Api* api = nullptr;
+    std::unique_ptr<DemoPrueba> demostracion;
+    Api* api = nullptr; // the demonstration's session
 
     void sesion(const QString& conjunto)
     {
-        auto hecha = terminar(apiDemo(conjunto, carpeta.dispositivo()));
-        QVERIFY_BIEN(hecha);
-        api = *hecha.valor;
-        marco->entorno()->poner(api, nullptr);
-        marco->empezar(new Pagina(QStringLiteral("Más")));
+        QVERIFY(demostracion->empezar(conjunto));
+        api = demostracion->api();
     }
 
 private Q_SLOTS:
     void initTestCase() { Sistema::poner(&sistema); }
-    void init()
-    {
-        marco = std::make_unique<Marco>();
-        marco->resize(700, 900);
-        marco->show();
-    }
+    void init() { demostracion = std::make_unique<DemoPrueba>(); }
     void cleanup()
     {
-        marco.reset();
-        QPointer<Api> ida(api);
-        if (api)
-            api->retirar();
         api = nullptr;
-        QTRY_VERIFY(!ida);
+        QVERIFY(demostracion->soltar());
     }
 
     void paginas_data()
@@ -75,7 +63,7 @@ private Q_SLOTS:
         QFETCH(QStringList, controles);
         sesion(conjunto);
         Pagina* p = crearPagina(pagina, api, Json::object(), args);
-        marco->navegador()->meter(p);
+        demostracion->marco()->navegador()->meter(p);
         auto* cargador = p->findChild<Cargador*>();
         QVERIFY(cargador);
         QTRY_VERIFY(cargador->hayDatos());

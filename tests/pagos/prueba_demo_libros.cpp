@@ -7,6 +7,7 @@
 
 #include "api.h"
 #include "demo.h"
+#include "demo_prueba.h"
 #include "entorno.h"
 #include "pantallas/pagos/gastos.h"
 #include "pantallas/pagos/horas.h"
@@ -19,16 +20,15 @@
 
 class PruebaDemoLibros : public QObject {
     Q_OBJECT
-    CarpetaPrueba carpeta;
     SistemaFalso sistema;
-    std::unique_ptr<Marco> marco;
-    Api* api = nullptr;
+    std::unique_ptr<DemoPrueba> demostracion;
+    Api* api = nullptr; // the demonstration's session
 
     template <typename P>
     P* abrir(P* pagina)
     {
-        marco->empezar(new Pagina(QStringLiteral("Más")));
-        marco->navegador()->meter(pagina);
+        demostracion->marco()->empezar(new Pagina(QStringLiteral("Más")));
+        demostracion->marco()->navegador()->meter(pagina);
         if (!QTest::qWaitFor([pagina] { return pagina->cargador() && pagina->cargador()->hayDatos(); }, pruebas::kEsperaMs))
             qWarning("la página de la demostración no cargó");
         return pagina;
@@ -38,29 +38,21 @@ class PruebaDemoLibros : public QObject {
     {
         return PantallaPagos::mostrado<T>(c, QString::fromLatin1(nombre));
     }
-    QString aviso() const { return marco->mensajero()->mostrando() ? marco->mensajero()->texto() : QString(); }
+    QString aviso() const { return demostracion->marco()->mensajero()->mostrando() ? demostracion->marco()->mensajero()->texto() : QString(); }
 
 private Q_SLOTS:
     void initTestCase() { Sistema::poner(&sistema); }
     void init()
     {
-        auto hecha = terminar(apiDemo(QStringLiteral("jefe"), carpeta.dispositivo()));
-        QVERIFY_BIEN(hecha);
-        api = *hecha.valor;
-        marco = std::make_unique<Marco>();
-        marco->entorno()->poner(api, nullptr);
-        marco->resize(700, 900);
-        marco->show();
+        demostracion = std::make_unique<DemoPrueba>();
+        QVERIFY(demostracion->empezar(QStringLiteral("jefe")));
+        api = demostracion->api();
         sistema.abiertos.clear();
     }
     void cleanup()
     {
-        marco.reset();
-        QPointer<Api> ida(api);
-        if (api)
-            api->retirar();
         api = nullptr;
-        QTRY_VERIFY(!ida);
+        QVERIFY(demostracion->soltar());
     }
 
     void gastos()
@@ -75,7 +67,7 @@ private Q_SLOTS:
 
         en<QPushButton>(p->cargador(), "gastos-apuntar")->click();
         NuevoGasto* form = nullptr;
-        QTRY_VERIFY((form = qobject_cast<NuevoGasto*>(marco->navegador()->arriba())));
+        QTRY_VERIFY((form = qobject_cast<NuevoGasto*>(demostracion->marco()->navegador()->arriba())));
         form->findChild<QLineEdit*>(QStringLiteral("gasto-importe"))->setText(QStringLiteral("12,50"));
         form->findChild<QLineEdit*>(QStringLiteral("gasto-concepto"))->setText(QStringLiteral("Papel"));
         form->findChild<QPushButton*>(QStringLiteral("gasto-guardar"))->click();

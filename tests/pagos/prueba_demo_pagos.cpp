@@ -7,6 +7,7 @@
 
 #include "api.h"
 #include "demo.h"
+#include "demo_prueba.h"
 #include "entorno.h"
 #include "pantallas/pagos/catalogo.h"
 #include "pantallas/pagos/cobrar.h"
@@ -30,21 +31,17 @@
 // transfer page and the accountant page; the agency's list with its manual-payment and cash sheets.
 class PruebaDemoPagos : public QObject {
     Q_OBJECT
-    CarpetaPrueba carpeta;
     SistemaFalso sistema;
-    std::unique_ptr<Marco> marco;
-    Api* api = nullptr;
+    std::unique_ptr<DemoPrueba> demostracion;
+    Api* api = nullptr; // the demonstration's session
     PagosPagina* pagina = nullptr;
 
     void abrir(const QString& conjunto, bool cliente)
     {
-        auto hecha = terminar(apiDemo(conjunto, carpeta.dispositivo()));
-        QVERIFY_BIEN(hecha);
-        api = *hecha.valor;
-        marco->entorno()->poner(api, nullptr);
-        marco->empezar(new Pagina(QStringLiteral("Más")));
+        QVERIFY(demostracion->empezar(conjunto));
+        api = demostracion->api();
         pagina = new PagosPagina(api, cliente);
-        marco->navegador()->meter(pagina);
+        demostracion->marco()->navegador()->meter(pagina);
         QTRY_VERIFY(pagina->cargador()->hayDatos());
         QVERIFY(!pagina->cargador()->error());
     }
@@ -57,7 +54,7 @@ class PruebaDemoPagos : public QObject {
                 continue;
             QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(fila, 0)).center());
             Hoja* h = nullptr;
-            (void)QTest::qWaitFor([&] { return (h = marco->findChild<Hoja*>(hoja)) && h->isVisible(); }, pruebas::kEsperaMs);
+            (void)QTest::qWaitFor([&] { return (h = demostracion->marco()->findChild<Hoja*>(hoja)) && h->isVisible(); }, pruebas::kEsperaMs);
             return h && h->isVisible() ? h : nullptr;
         }
         return nullptr;
@@ -67,20 +64,13 @@ private Q_SLOTS:
     void initTestCase() { Sistema::poner(&sistema); }
     void init()
     {
-        marco = std::make_unique<Marco>();
-        marco->resize(700, 900);
-        marco->show();
+        demostracion = std::make_unique<DemoPrueba>();
         sistema.abiertos.clear();
     }
     void cleanup()
     {
-        marco.reset();
-        // A retired Api goes once its replies end.
-        QPointer<Api> ida(api);
-        if (api)
-            api->retirar();
         api = nullptr;
-        QTRY_VERIFY(!ida);
+        QVERIFY(demostracion->soltar());
     }
 
     void cliente()
@@ -98,12 +88,12 @@ private Q_SLOTS:
         Hoja* formas = tocar(901, QStringLiteral("hoja-como-pagar"));
         QVERIFY(formas);
         formas->findChild<QPushButton*>(QStringLiteral("pagar-transferencia"))->click();
-        QTRY_VERIFY(qobject_cast<TransferenciaPagina*>(marco->navegador()->arriba()));
-        auto* transferencia = static_cast<TransferenciaPagina*>(marco->navegador()->arriba());
+        QTRY_VERIFY(qobject_cast<TransferenciaPagina*>(demostracion->marco()->navegador()->arriba()));
+        auto* transferencia = static_cast<TransferenciaPagina*>(demostracion->marco()->navegador()->arriba());
         QTRY_VERIFY(transferencia->cargador()->hayDatos());
         QVERIFY(transferencia->cargador()->contenido()->findChild<QWidget*>(QStringLiteral("subir-bizum")));
         transferencia->cerrar();
-        QTRY_COMPARE(marco->navegador()->arriba(), pagina);
+        QTRY_COMPARE(demostracion->marco()->navegador()->arriba(), pagina);
 
         QTRY_VERIFY(!pagina->cargador()->cargando());
         Hoja* efectivo = tocar(902, QStringLiteral("hoja-como-pagar"));
@@ -112,8 +102,8 @@ private Q_SLOTS:
         efectivo->reject();
 
         pagina->cargador()->contenido()->findChild<Tocable*>(QStringLiteral("ir-gestoria"))->tocar();
-        QTRY_VERIFY(qobject_cast<GestoriaPagina*>(marco->navegador()->arriba()));
-        auto* gestoria = static_cast<GestoriaPagina*>(marco->navegador()->arriba());
+        QTRY_VERIFY(qobject_cast<GestoriaPagina*>(demostracion->marco()->navegador()->arriba()));
+        auto* gestoria = static_cast<GestoriaPagina*>(demostracion->marco()->navegador()->arriba());
         QTRY_VERIFY(gestoria->vista());
         QVERIFY(gestoria->vista()->guardado());
     }
@@ -140,13 +130,10 @@ private Q_SLOTS:
     // payments and live services, and a payment's QR screen shows its link and keeps waiting.
     void cobrar()
     {
-        auto hecha = terminar(apiDemo(QStringLiteral("jefe"), carpeta.dispositivo()));
-        QVERIFY_BIEN(hecha);
-        api = *hecha.valor;
-        marco->entorno()->poner(api, nullptr);
-        marco->empezar(new Pagina(QStringLiteral("Más")));
+        QVERIFY(demostracion->empezar(QStringLiteral("jefe")));
+        api = demostracion->api();
         auto* cobrar = new CobrarPagina(api);
-        marco->navegador()->meter(cobrar);
+        demostracion->marco()->navegador()->meter(cobrar);
         auto* picker = cobrar->findChild<ElegirCliente*>();
         QVERIFY(picker);
         QTRY_VERIFY(picker->cargador()->hayDatos());
@@ -159,8 +146,8 @@ private Q_SLOTS:
         auto* servicios = cuerpo->findChild<QComboBox*>(QStringLiteral("cobrar-servicio"));
         QCOMPARE(servicios->count(), 2);
         cuerpo->findChild<QPushButton*>(QStringLiteral("cobrar-qr-906"))->click();
-        QTRY_VERIFY(qobject_cast<EnlaceCobro*>(marco->navegador()->arriba()));
-        auto* enlace = static_cast<EnlaceCobro*>(marco->navegador()->arriba());
+        QTRY_VERIFY(qobject_cast<EnlaceCobro*>(demostracion->marco()->navegador()->arriba()));
+        auto* enlace = static_cast<EnlaceCobro*>(demostracion->marco()->navegador()->arriba());
         QTRY_VERIFY(enlace->cargador()->hayDatos());
         QVERIFY(!enlace->cargador()->error());
         QVERIFY(enlace->cargador()->contenido()->findChild<QrGrande*>(QStringLiteral("enlace-qr")));
@@ -177,13 +164,10 @@ private Q_SLOTS:
     // with the demonstration's own message.
     void catalogo()
     {
-        auto hecha = terminar(apiDemo(QStringLiteral("cliente"), carpeta.dispositivo()));
-        QVERIFY_BIEN(hecha);
-        api = *hecha.valor;
-        marco->entorno()->poner(api, nullptr);
-        marco->empezar(new Pagina(QStringLiteral("Más")));
+        QVERIFY(demostracion->empezar(QStringLiteral("cliente")));
+        api = demostracion->api();
         auto* cat = new CatalogoPagina(api);
-        marco->navegador()->meter(cat);
+        demostracion->marco()->navegador()->meter(cat);
         QTRY_VERIFY(cat->cargador()->hayDatos());
         QVERIFY(!cat->cargador()->error());
         QWidget* cuerpo = cat->cargador()->contenido();
@@ -191,9 +175,9 @@ private Q_SLOTS:
         QCOMPARE(cuerpo->findChild<QWidget*>(QStringLiteral("catalogo-categorias"))->findChildren<QPushButton*>().size(), 3);
         cuerpo->findChild<QWidget*>(QStringLiteral("plan-web-basica"))->findChild<QPushButton*>(QStringLiteral("contratar-mensual"))->click();
         QDialog* d = nullptr;
-        QTRY_VERIFY((d = marco->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible());
+        QTRY_VERIFY((d = demostracion->marco()->findChild<QDialog*>(QStringLiteral("confirmar"))) && d->isVisible());
         d->findChild<QPushButton*>(QStringLiteral("si"))->click();
-        QTRY_COMPARE(marco->mensajero()->texto(), QString::fromUtf8(demo::kNoSeGuarda));
+        QTRY_COMPARE(demostracion->marco()->mensajero()->texto(), QString::fromUtf8(demo::kNoSeGuarda));
         QVERIFY(!api->pagoEnCurso);
     }
 };

@@ -33,7 +33,7 @@ DosPasosObligatorioPagina::DosPasosObligatorioPagina(Api* api, Json usuario, QWi
     // On a wide window the text and buttons stay a readable column in the middle.
     lista->widget()->setMaximumWidth(kAnchoColumna);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto centrado = [lista](QWidget* w) { lista->columna()->insertWidget(lista->columna()->count() - 1, w, 0, Qt::AlignHCenter); };
+    auto centrado = [lista](QWidget* w) { lista->anadir(w, Qt::AlignHCenter); };
 
     auto* escudo = new IconoVista(QStringLiteral("shield"), 64,
                                   [](const QWidget* w) { return tinta(w, QColor(Colores::azul)); });

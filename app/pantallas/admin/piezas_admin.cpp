@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -162,18 +163,7 @@ Tocable* fila(const QString& nombre, const QString& nombreIcono, const QString& 
                                     },
                                     f),
                      0, Qt::AlignVCenter);
-    auto* columna = new QVBoxLayout;
-    columna->setSpacing(2);
-    QLabel* arriba = rotulo(titulo, false, 15);
-    arriba->setObjectName(QStringLiteral("titulo"));
-    columna->addWidget(arriba);
-    if (!subtitulo.isEmpty()) {
-        QLabel* abajo = rotulo(subtitulo, false, 13);
-        abajo->setObjectName(QStringLiteral("subtitulo"));
-        ponerClase(abajo, "secundario");
-        columna->addWidget(abajo);
-    }
-    capas->addLayout(columna, 1);
+    capas->addLayout(columnaTitulo(titulo, subtitulo), 1);
     if (!alFinal.isEmpty())
         capas->addWidget(new IconoVista(alFinal, 20, [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, f),
                          0, Qt::AlignVCenter);
@@ -217,6 +207,19 @@ QFrame* tarjetaRegistro(const QString& nombre, const QString& titulo, const QStr
     if (detras)
         fila->addWidget(detras, 0, Qt::AlignTop);
     return tarjeta;
+}
+
+QToolButton* botonMasOpciones(const QString& nombre, QWidget* padre)
+{
+    auto* boton = new QToolButton(padre);
+    boton->setObjectName(nombre);
+    boton->setIcon(icono(QStringLiteral("more_vert"), QPalette::ButtonText));
+    boton->setAccessibleName(t(QStringLiteral("Más opciones")));
+    boton->setToolTip(t(QStringLiteral("Más opciones")));
+    boton->setPopupMode(QToolButton::InstantPopup);
+    ponerClase(boton, "icono");
+    boton->setMenu(new QMenu(boton));
+    return boton;
 }
 
 Lista* listaAdmin()
@@ -361,17 +364,7 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     const Tema& tema = temaActual();
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRectF caja = QRectF(op.rect).adjusted(0.5, kHuecoListaAdmin + 0.5, -0.5, -kHuecoListaAdmin - 0.5);
-    QPainterPath camino;
-    camino.addRoundedRect(caja, 16, 16);
-    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
-    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
-    if (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver))
-        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
-    p->setPen(QPen(borde, 1));
-    p->drawPath(camino);
-
-    const QRect dentro = caja.toRect().adjusted(kRellenoListaAdmin, kRellenoListaAdmin, -kRellenoListaAdmin, -kRellenoListaAdmin);
+    const QRect dentro = pintarTarjetaFila(p, op, kHuecoListaAdmin, kRellenoListaAdmin);
     const bool apagado = i.data(ModeloLista::ApagadoRol).toBool();
     const QColor base = i.data(ModeloLista::ColorRol).value<QColor>().isValid() ? i.data(ModeloLista::ColorRol).value<QColor>()
                                                                                  : QColor(Colores::azul);

@@ -23,6 +23,7 @@ class Hoja;
 class Lista;
 class QDialog;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -77,6 +78,8 @@ QFrame* tarjetaRegistro(const QString& nombre, const QString& titulo, const QStr
 Lista* listaAdmin();
 // A wide button of a page: filled, or with a component style ("contorno", "textoPeligro").
 QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QString& icono, const char* clase = nullptr);
+// A card's "more options" button; its menu (`menu()`) is there, empty, for the card's actions.
+QToolButton* botonMasOpciones(const QString& nombre, QWidget* padre = nullptr);
 // An edit dialog's frame: its name, its title on top, a scrolling column (returned; its widget is
 // the parent for the fields) and "Cancelar" / "Guardar" named after `prefijo` at the foot.
 QVBoxLayout* dialogoEdicion(QDialog* dialogo, const QString& nombre, const QString& titulo, const QString& prefijo);

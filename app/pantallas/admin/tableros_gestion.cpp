@@ -41,17 +41,8 @@ QFrame* tarjetaGestion(const QString& nombre, const QString& titulo, const QStri
     auto* capas = new QHBoxLayout(f);
     capas->setContentsMargins(16, 12, 12, 12);
     capas->setSpacing(12);
-    auto* col = new QVBoxLayout;
-    col->setSpacing(2);
-    QLabel* arriba = admin::rotulo(titulo, false, 15, QFont::Bold);
-    arriba->setObjectName(QStringLiteral("titulo"));
-    col->addWidget(arriba);
-    if (!subtitulo.isEmpty()) {
-        QLabel* abajo = admin::rotulo(subtitulo, false, 13);
-        abajo->setObjectName(QStringLiteral("subtitulo"));
-        col->addWidget(abajo);
-    }
-    capas->addLayout(col, 1);
+    QLabel* abajo = subtitulo.isEmpty() ? nullptr : admin::rotulo(subtitulo, false, 13);
+    capas->addLayout(columnaTitulo(admin::rotulo(titulo, false, 15, QFont::Bold), abajo), 1);
     if (alFinal)
         capas->addWidget(alFinal, 0, Qt::AlignVCenter);
     return f;
@@ -231,21 +222,14 @@ QWidget* DominiosPagina::construir(const Json& datos)
     }
     for (const Json& d : dominios) {
         const QString dominio = json::texto(d, "dominio");
-        auto* menu = new QToolButton;
-        menu->setObjectName(QStringLiteral("dominio-menu-") + dominio);
-        menu->setIcon(icono(QStringLiteral("more_vert"), QPalette::ButtonText));
-        menu->setAccessibleName(t(QStringLiteral("Más opciones")));
-        menu->setToolTip(t(QStringLiteral("Más opciones")));
-        menu->setPopupMode(QToolButton::InstantPopup);
-        ponerClase(menu, "icono");
-        auto* opciones = new QMenu(menu);
+        QToolButton* menu = admin::botonMasOpciones(QStringLiteral("dominio-menu-") + dominio);
+        QMenu* opciones = menu->menu();
         QAction* renovar = opciones->addAction(t(QStringLiteral("Renovar")));
         renovar->setObjectName(QStringLiteral("dominio-renovar"));
         connect(renovar, &QAction::triggered, this, [this, dominio] { lanzar(this->renovar(dominio)); });
         QAction* fecha = opciones->addAction(t(QStringLiteral("Poner la fecha")));
         fecha->setObjectName(QStringLiteral("dominio-fecha"));
         connect(fecha, &QAction::triggered, this, [this, dominio] { lanzar(ponerFecha(dominio)); });
-        menu->setMenu(opciones);
         QFrame* tarjeta = tarjetaGestion(QStringLiteral("dominio-") + dominio, dominio, admin::lineaDominio(d), menu);
         if (admin::dominioEnRojo(d))
             if (auto* sub = tarjeta->findChild<QLabel*>(QStringLiteral("subtitulo"))) {

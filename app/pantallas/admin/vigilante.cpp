@@ -223,18 +223,11 @@ QWidget* VigilantePagina::tarjeta(const Json& web)
     }
     fila->addLayout(col, 1);
 
-    auto* menu = new QToolButton(c);
-    menu->setObjectName(QStringLiteral("web-menu"));
-    menu->setIcon(icono(QStringLiteral("more_vert"), QPalette::ButtonText));
-    menu->setAccessibleName(t(QStringLiteral("Más opciones")));
-    menu->setToolTip(t(QStringLiteral("Más opciones")));
-    menu->setPopupMode(QToolButton::InstantPopup);
-    ponerClase(menu, "icono");
-    auto* opciones = new QMenu(menu);
+    QToolButton* menu = admin::botonMasOpciones(QStringLiteral("web-menu"), c);
+    QMenu* opciones = menu->menu();
     QAction* cambio = opciones->addAction(t(ignorado ? QStringLiteral("Volver a vigilar") : QStringLiteral("Dejar de vigilar")));
     cambio->setObjectName(QStringLiteral("web-ignorar"));
     connect(cambio, &QAction::triggered, this, [this, web] { lanzar(_ignorar(web)); });
-    menu->setMenu(opciones);
     fila->addWidget(menu, 0, Qt::AlignTop);
     return c;
 }

@@ -318,12 +318,7 @@ QWidget* MasPagina::construirCuenta()
     auto* fila = new QHBoxLayout(tarjeta);
     fila->setContentsMargins(16, 14, 12, 14);
     fila->setSpacing(14);
-    auto* avatar = new MiAvatar(nombre, api_ ? api_->avatar() : QString(), 24, tarjeta);
-    if (api_)
-        connect(api_, &Api::avatarCambiado, avatar, [avatar, a = api_] {
-            if (a)
-                avatar->ponerDireccion(a->avatar());
-        });
+    auto* avatar = new MiAvatar(nombre, api_.data(), 24, tarjeta);
     fila->addWidget(avatar, 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);

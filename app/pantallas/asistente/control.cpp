@@ -53,18 +53,12 @@ QWidget* filaControl(const QString& nombre, IconoVista* icono, const QString& ti
     capas->setContentsMargins(8, 6, 8, 6);
     capas->setSpacing(12);
     capas->addWidget(icono, 0, Qt::AlignVCenter);
-    auto* col = new QVBoxLayout;
-    col->setSpacing(1);
-    QLabel* arriba = rotulo(titulo, false, 14);
-    arriba->setObjectName(QStringLiteral("titulo"));
-    col->addWidget(arriba);
+    QLabel* abajo = nullptr;
     if (!subtitulo.isEmpty()) {
-        QLabel* abajo = rotulo(subtitulo, false, 12);
-        abajo->setObjectName(QStringLiteral("subtitulo"));
+        abajo = rotulo(subtitulo, false, 12);
         ponerClase(abajo, "secundario");
-        col->addWidget(abajo);
     }
-    capas->addLayout(col, 1);
+    capas->addLayout(columnaTitulo(rotulo(titulo, false, 14), abajo, 1), 1);
     if (!derecha.isEmpty()) {
         QLabel* d = rotulo(derecha, false, 12);
         d->setObjectName(QStringLiteral("derecha"));

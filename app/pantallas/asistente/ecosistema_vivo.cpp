@@ -71,25 +71,6 @@ QWidget* figuraVivo(const QString& nombre, const QString& valor, const QString& 
     return caja;
 }
 
-// A dot of a state's colour.
-class PuntoVivo : public QWidget {
-public:
-    PuntoVivo(QColor color, QWidget* padre) : QWidget(padre), color_(std::move(color)) { setFixedSize(10, 10); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color_);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor color_;
-};
-
 QWidget* filaVivo(const QString& nombre, QWidget* inicio, QLabel* titulo, QLabel* subtitulo, QLabel* fin)
 {
     auto* fila = new QWidget;
@@ -568,7 +549,7 @@ QWidget* EcosistemaVivoPagina::leyenda()
         auto* fila = new QHBoxLayout(item);
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(5);
-        fila->addWidget(new PuntoVivo(tinta(this, QColor::fromRgb(f.color)), item));
+        fila->addWidget(new PuntoEstado(tinta(this, QColor::fromRgb(f.color)), 10, item));
         auto* texto = new Texto(QString::fromUtf8(f.etiqueta), item);
         ponerClase(texto, "pequeno");
         fila->addWidget(texto);

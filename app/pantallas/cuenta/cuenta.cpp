@@ -60,22 +60,17 @@ Tocable* fila(const QString& nombre, QWidget* delante, QLabel* titulo, const QSt
         delante->setParent(f);
         capas->addWidget(delante, 0, Qt::AlignVCenter);
     }
-    auto* columna = new QVBoxLayout;
-    columna->setSpacing(2);
     titulo->setParent(f);
-    titulo->setObjectName(QStringLiteral("titulo"));
-    columna->addWidget(titulo);
     QStringList llenas = lineas;
     llenas.removeAll(QString());
+    Literal* sub = nullptr;
     if (!llenas.isEmpty()) {
-        auto* sub = new Literal(llenas.join(u'\n'), f);
-        sub->setObjectName(QStringLiteral("subtitulo"));
+        sub = new Literal(llenas.join(u'\n'), f);
         sub->setFont(fuenteTema(13));
         sub->setWordWrap(true);
         ponerClase(sub, "secundario");
-        columna->addWidget(sub);
     }
-    capas->addLayout(columna, 1);
+    capas->addLayout(columnaTitulo(titulo, sub), 1);
     if (alFinal) {
         alFinal->setParent(f);
         capas->addWidget(alFinal, 0, Qt::AlignVCenter);
@@ -415,7 +410,7 @@ QWidget* CuentaPagina::construir(const Json& r)
     lista->anadir(tarjetaConFilas(QStringLiteral("privacidad"), privacidad));
 
     // 6. Deletion, for business clients only.
-    lista->columna()->addSpacing(16);
+    lista->anadirEspacio(16);
     if (cliente) {
         auto* borrar = new QPushButton(t(QStringLiteral("Eliminar mi cuenta")));
         borrar->setObjectName(QStringLiteral("eliminar-cuenta"));
@@ -439,7 +434,7 @@ QWidget* CuentaPagina::construir(const Json& r)
     auto* queSeBorra = botonTexto(QStringLiteral("que-se-borra"), QStringLiteral("Qué se borra al eliminar la cuenta"));
     const QString enlaceBorrar = base + QStringLiteral("/eliminar-cuenta");
     connect(queSeBorra, &QPushButton::clicked, this, [this, enlaceBorrar] { lanzar(abrirEnlace(this, enlaceBorrar)); });
-    lista->columna()->insertWidget(lista->columna()->count() - 1, queSeBorra, 0, Qt::AlignHCenter);
+    lista->anadir(queSeBorra, Qt::AlignHCenter);
     return lista;
 }
 

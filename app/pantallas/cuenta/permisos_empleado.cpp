@@ -87,7 +87,7 @@ PermisosEmpleadoPagina::PermisosEmpleadoPagina(Api* api, Json persona, Json modu
     auto* boton = new BotonEspera(QStringLiteral("Guardar"), [this] { return guardar(); });
     boton->setObjectName(QStringLiteral("permisos-guardar"));
     boton->setMinimumHeight(44);
-    lista->columna()->addSpacing(8);
+    lista->anadirEspacio(8);
     lista->anadir(boton);
     connect(Idioma::avisador(), &Idioma::cambiado, this, [this] { pintar(); });
     pintar();

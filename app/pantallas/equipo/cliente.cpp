@@ -146,17 +146,16 @@ QWidget* ClientePagina::construir(const Json& c)
 {
     cliente_ = c;
     Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-cliente"));
-    QVBoxLayout* col = lista->columna();
-    col->addWidget(cabecera(c));
-    pendientes(col, c);
-    col->addWidget(cifras(c));
-    proyectos(col, c);
-    servicios(col, c);
-    peticiones(col, c);
-    pagos(col, c);
-    falta(col, c);
+    lista->anadir(cabecera(c));
+    pendientes(lista, c);
+    lista->anadir(cifras(c));
+    proyectos(lista, c);
+    servicios(lista, c);
+    peticiones(lista, c);
+    pagos(lista, c);
+    falta(lista, c);
     if (const Json& f = json::en(c, "facturacion"); f.is_object()) {
-        col->addWidget(new Titulo(QStringLiteral("Datos de facturación")));
+        lista->anadir(new Titulo(QStringLiteral("Datos de facturación")));
         QPointer<ClientePagina> vivo(this);
         auto* tf = new TarjetaFacturacion(api_, equipo::rutaCliente(id_) + QStringLiteral("/facturacion"), f,
                                           [vivo]() -> QCoro::Task<> {
@@ -167,12 +166,11 @@ QWidget* ClientePagina::construir(const Json& c)
                                           },
                                           json::verdad(c, "puede_facturacion"), true);
         tf->setObjectName(QStringLiteral("facturacion"));
-        col->addWidget(tf);
+        lista->anadir(tf);
     }
-    personas(col, c);
+    personas(lista, c);
     if (json::verdad(c, "puede_notas"))
-        col->addWidget(notas(c));
-    col->addStretch(1);
+        lista->anadir(notas(c));
     return lista;
 }
 
@@ -244,7 +242,7 @@ QWidget* ClientePagina::cabecera(const Json& c)
     return caja;
 }
 
-void ClientePagina::pendientes(QVBoxLayout* col, const Json& c)
+void ClientePagina::pendientes(Lista* columna, const Json& c)
 {
     for (const Json& p : pendientesDeInvitar(c)) {
         const std::optional<qint64> pid = json::entero(p, "id");
@@ -274,7 +272,7 @@ void ClientePagina::pendientes(QVBoxLayout* col, const Json& c)
         connect(b, &QPushButton::clicked, this, [this, pid] { lanzar(invitar(pid)); });
         fila->addWidget(b, 0, Qt::AlignVCenter);
         dentro->addLayout(fila);
-        col->addWidget(t);
+        columna->anadir(t);
     }
 }
 
@@ -296,12 +294,12 @@ QWidget* ClientePagina::cifras(const Json& c)
     return caja;
 }
 
-void ClientePagina::proyectos(QVBoxLayout* col, const Json& c)
+void ClientePagina::proyectos(Lista* columna, const Json& c)
 {
     const Json& lista = json::lista(c, "proyectos");
     if (lista.empty())
         return;
-    col->addWidget(new Titulo(QStringLiteral("Proyectos")));
+    columna->anadir(new Titulo(QStringLiteral("Proyectos")));
     int n = 0;
     for (const Json& p : lista) {
         const DestinoProyecto d = destinoProyecto(p);
@@ -333,19 +331,19 @@ void ClientePagina::proyectos(QVBoxLayout* col, const Json& c)
             linea->setText(linea->fontMetrics().elidedText(linea->text(), Qt::ElideRight, 480));
         }
         auto* foto = new Miniatura(json::textoSi(p, "imagen"), 56, 42, QStringLiteral("language"));
-        col->addWidget(tarjetaDeCliente(QStringLiteral("proyecto-%1").arg(n++), json::texto(p, "titulo"), {linea}, tocar, {}, foto));
+        columna->anadir(tarjetaDeCliente(QStringLiteral("proyecto-%1").arg(n++), json::texto(p, "titulo"), {linea}, tocar, {}, foto));
     }
 }
 
-void ClientePagina::servicios(QVBoxLayout* col, const Json& c)
+void ClientePagina::servicios(Lista* columna, const Json& c)
 {
-    col->addWidget(new Titulo(QStringLiteral("Servicios")));
+    columna->anadir(new Titulo(QStringLiteral("Servicios")));
     const Json& lista = json::lista(c, "servicios");
     if (lista.empty()) {
         QVBoxLayout* dentro = nullptr;
         QFrame* t = equipo::tarjeta(QStringLiteral("sin-servicios"), dentro);
         dentro->addWidget(equipo::rotulo(QStringLiteral("Sin servicios."), true));
-        col->addWidget(t);
+        columna->anadir(t);
         return;
     }
     for (const Json& s : lista) {
@@ -368,23 +366,23 @@ void ClientePagina::servicios(QVBoxLayout* col, const Json& c)
         }
         if (dinero_ && json::verdad(s, "cobro_sin_activar"))
             linea << new EstadoChip(QStringLiteral("pendiente"), t(QStringLiteral("Cobro sin activar")));
-        col->addWidget(tarjetaDeCliente(QStringLiteral("servicio-%1").arg(sid), json::texto(s, "nombre"), linea,
+        columna->anadir(tarjetaDeCliente(QStringLiteral("servicio-%1").arg(sid), json::texto(s, "nombre"), linea,
                                         [this, sid] { lanzar(abrirServicio(sid)); }));
     }
 }
 
-void ClientePagina::peticiones(QVBoxLayout* col, const Json& c)
+void ClientePagina::peticiones(Lista* columna, const Json& c)
 {
     const Json& lista = json::lista(c, "peticiones");
     if (lista.empty())
         return;
-    col->addWidget(new Titulo(QStringLiteral("Peticiones abiertas")));
+    columna->anadir(new Titulo(QStringLiteral("Peticiones abiertas")));
     for (const Json& p : lista) {
         const qint64 pid = json::entero(p, "id").value_or(0);
         QList<QWidget*> linea{new EstadoChip(json::textoSi(p, "estado"), json::texto(p, "estado_texto"))};
         if (json::verdad(p, "requiere_humano"))
             linea << new EstadoChip(QStringLiteral("rechazada"), t(QStringLiteral("Necesita a una persona")));
-        col->addWidget(tarjetaDeCliente(QStringLiteral("peticion-%1").arg(pid), json::texto(p, "titulo"), linea,
+        columna->anadir(tarjetaDeCliente(QStringLiteral("peticion-%1").arg(pid), json::texto(p, "titulo"), linea,
                                         [this, pid] {
                                             lanzar(abrir(QStringLiteral("PeticionPagina"), Json{{"id", pid}, {"equipo", true}}, true));
                                         },
@@ -392,12 +390,12 @@ void ClientePagina::peticiones(QVBoxLayout* col, const Json& c)
     }
 }
 
-void ClientePagina::pagos(QVBoxLayout* col, const Json& c)
+void ClientePagina::pagos(Lista* columna, const Json& c)
 {
     const Json& lista = json::lista(c, "pagos");
     if (lista.empty())
         return;
-    col->addWidget(new Titulo(QStringLiteral("Últimos pagos")));
+    columna->anadir(new Titulo(QStringLiteral("Últimos pagos")));
     QList<QWidget*> filas;
     int n = 0;
     for (const Json& p : lista) {
@@ -410,10 +408,10 @@ void ClientePagina::pagos(QVBoxLayout* col, const Json& c)
         importe->setWordWrap(false);
         filas << equipo::fila(QStringLiteral("pago-%1").arg(n++), {}, json::texto(p, "nombre"), sub, {}, importe);
     }
-    col->addWidget(tarjetaConFilas(QStringLiteral("pagos"), filas, 6));
+    columna->anadir(tarjetaConFilas(QStringLiteral("pagos"), filas, 6));
 }
 
-void ClientePagina::falta(QVBoxLayout* col, const Json& c)
+void ClientePagina::falta(Lista* columna, const Json& c)
 {
     const Json& f = json::en(c, "falta");
     if (!f.is_object() || json::numero(f, "del_cliente").value_or(0) <= 0)
@@ -440,15 +438,15 @@ void ClientePagina::falta(QVBoxLayout* col, const Json& c)
         b->setObjectName(QStringLiteral("pedirselo"));
         dentro->addWidget(b, 0, Qt::AlignRight);
     }
-    col->addWidget(t);
+    columna->anadir(t);
 }
 
-void ClientePagina::personas(QVBoxLayout* col, const Json& c)
+void ClientePagina::personas(Lista* columna, const Json& c)
 {
     const Json& lista = json::lista(c, "personas");
     if (lista.empty())
         return;
-    col->addWidget(new Titulo(QStringLiteral("Personas con acceso")));
+    columna->anadir(new Titulo(QStringLiteral("Personas con acceso")));
     QList<QWidget*> filas;
     int n = 0;
     for (const Json& p : lista) {
@@ -467,7 +465,7 @@ void ClientePagina::personas(QVBoxLayout* col, const Json& c)
         filas << equipo::fila(QStringLiteral("persona-%1").arg(n++), QStringLiteral("person"), nombrePersona(p),
                               piezas.join(QStringLiteral(" · ")));
     }
-    col->addWidget(tarjetaConFilas(QStringLiteral("personas"), filas, 6));
+    columna->anadir(tarjetaConFilas(QStringLiteral("personas"), filas, 6));
 }
 
 QWidget* ClientePagina::notas(const Json& c)

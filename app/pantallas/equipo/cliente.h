@@ -12,8 +12,8 @@
 
 class Api;
 class Cargador;
+class Lista;
 class QPlainTextEdit;
-class QVBoxLayout;
 
 // "tel:" and the number with everything but digits and "+" taken out.
 QString enlaceTelefono(const QString& telefono);
@@ -48,14 +48,14 @@ public:
 private:
     QWidget* construir(const Json& c);
     QWidget* cabecera(const Json& c);
-    void pendientes(QVBoxLayout* col, const Json& c);
+    void pendientes(Lista* columna, const Json& c);
     QWidget* cifras(const Json& c);
-    void proyectos(QVBoxLayout* col, const Json& c);
-    void servicios(QVBoxLayout* col, const Json& c);
-    void peticiones(QVBoxLayout* col, const Json& c);
-    void pagos(QVBoxLayout* col, const Json& c);
-    void falta(QVBoxLayout* col, const Json& c);
-    void personas(QVBoxLayout* col, const Json& c);
+    void proyectos(Lista* columna, const Json& c);
+    void servicios(Lista* columna, const Json& c);
+    void peticiones(Lista* columna, const Json& c);
+    void pagos(Lista* columna, const Json& c);
+    void falta(Lista* columna, const Json& c);
+    void personas(Lista* columna, const Json& c);
     QWidget* notas(const Json& c);
 
     QCoro::Task<> abrirServicio(qint64 servicio);

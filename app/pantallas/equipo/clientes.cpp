@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -150,17 +149,8 @@ void DelegadoCliente::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
     const bool oscuro = op.widget ? esOscuro(op.widget) : tema.oscuro;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
+    const QRect dentro = pintarTarjetaFila(p, op, kHuecoClientes, kRellenoClientes).adjusted(0, 0, -28, 0);
     const QRectF caja = QRectF(op.rect).adjusted(0.5, kHuecoClientes + 0.5, -0.5, -kHuecoClientes - 0.5);
-    QPainterPath camino;
-    camino.addRoundedRect(caja, 16, 16);
-    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
-    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
-    if (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver))
-        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
-    p->setPen(QPen(borde, 1));
-    p->drawPath(camino);
-
-    const QRect dentro = caja.toRect().adjusted(kRellenoClientes, kRellenoClientes, -kRellenoClientes - 28, -kRellenoClientes);
     const QFont fNombre = fuenteNombreClientes();
     const QFontMetrics mNombre(fNombre);
     p->setFont(fNombre);

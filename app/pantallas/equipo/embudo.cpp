@@ -199,7 +199,6 @@ EmbudoPagina::EmbudoPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Em
 QWidget* EmbudoPagina::construir(const Json& r)
 {
     Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-embudo"));
-    QVBoxLayout* col = lista->columna();
     const Json& embudo = json::mapa(r, "embudo");
     const Json& etapas = json::lista(embudo, "etapas");
     int n = 0;
@@ -217,7 +216,7 @@ QWidget* EmbudoPagina::construir(const Json& r)
         c->addLayout(fila);
         const bool ultima = n == static_cast<int>(etapas.size()) - 1;
         c->addWidget(new BarraEtapa(llenadoEtapa(e, etapas), ultima ? kVerdeEmbudo : kAzulEmbudo));
-        col->addWidget(bloque);
+        lista->anadir(bloque);
         ++n;
     }
     const Json& semana = json::mapa(embudo, "semana");
@@ -229,13 +228,13 @@ QWidget* EmbudoPagina::construir(const Json& r)
     linea->setObjectName(QStringLiteral("semana"));
     linea->ponerTexto(QStringLiteral("Esta semana: {} contactados · {} interesados"), {cifraSemana("contactados"), cifraSemana("interesados")});
     ponerClase(linea, "pequeno");
-    col->addWidget(linea);
+    lista->anadir(linea);
 
     const Json& seg = json::mapa(r, "seg");
-    col->addWidget(new Titulo(QStringLiteral("Para hoy")));
+    lista->anadir(new Titulo(QStringLiteral("Para hoy")));
     const Json& hoy = json::lista(seg, "hoy");
     if (hoy.empty())
-        col->addWidget(equipo::rotulo(QStringLiteral("Nada para hoy."), true));
+        lista->anadir(equipo::rotulo(QStringLiteral("Nada para hoy."), true));
     int h = 0;
     for (const Json& item : hoy) {
         const QColor color = json::verdad(item, "atrasado") ? kRojoEmbudo : kAmbarEmbudo;
@@ -244,20 +243,19 @@ QWidget* EmbudoPagina::construir(const Json& r)
         ponerClase(f, "tarjeta");
         static_cast<QHBoxLayout*>(f->layout())
             ->insertWidget(0, new IconoVista(QStringLiteral("phone_callback"), 22, [color](const QWidget* w) { return tinta(w, color); }, f));
-        col->addWidget(f);
+        lista->anadir(f);
     }
-    col->addWidget(new Titulo(QStringLiteral("Próximos")));
+    lista->anadir(new Titulo(QStringLiteral("Próximos")));
     const Json& proximos = json::lista(seg, "proximos");
     if (proximos.empty())
-        col->addWidget(equipo::rotulo(QStringLiteral("No hay seguimientos apuntados."), true));
+        lista->anadir(equipo::rotulo(QStringLiteral("No hay seguimientos apuntados."), true));
     int k = 0;
     for (const Json& item : proximos) {
         QString sub = fechaLarga(json::texto(item, "fecha"));
         if (const std::optional<QString> nota = json::textoSi(item, "nota"))
             sub += QStringLiteral(" · ") + *nota;
-        col->addWidget(equipo::fila(QStringLiteral("proximo-%1").arg(k++), QStringLiteral("edit_calendar"), json::texto(item, "nombre"), sub));
+        lista->anadir(equipo::fila(QStringLiteral("proximo-%1").arg(k++), QStringLiteral("edit_calendar"), json::texto(item, "nombre"), sub));
     }
-    col->addStretch(1);
     return lista;
 }
 

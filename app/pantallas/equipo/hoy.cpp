@@ -278,22 +278,20 @@ QCoro::Task<> HoyPagina::recargar()
 QWidget* HoyPagina::construir(const Json& r)
 {
     Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-hoy"), 900);
-    QVBoxLayout* col = lista->columna();
-    col->addWidget(cabecera());
-    col->addWidget(tarjetaRelevosHoy(api_, [this](qint64 id) {
+    lista->anadir(cabecera());
+    lista->anadir(tarjetaRelevosHoy(api_, [this](qint64 id) {
         lanzar(abrir(QStringLiteral("PeticionPagina"), Json{{"id", id}, {"equipo", true}}));
     }));
     if (const Json& crono = json::en(r, "cronometro"); crono.is_object())
-        col->addWidget(new CronometroHoy(api_, crono, [c = QPointer<Cargador>(cargador_)] { return recargarCargadorHoy(c); }));
-    col->addWidget(cifras(json::mapa(r, "resumen")));
-    col->addWidget(atajos());
+        lista->anadir(new CronometroHoy(api_, crono, [c = QPointer<Cargador>(cargador_)] { return recargarCargadorHoy(c); }));
+    lista->anadir(cifras(json::mapa(r, "resumen")));
+    lista->anadir(atajos());
     const Json& bloques = json::lista(r, "bloques");
     if (bloques.empty())
-        col->addWidget(new Vacio(QStringLiteral("No hay nada urgente. 🎉"), QStringLiteral("celebration")));
+        lista->anadir(new Vacio(QStringLiteral("No hay nada urgente. 🎉"), QStringLiteral("celebration")));
     int n = 0;
     for (const Json& b : bloques)
-        col->addWidget(bloque(b, n++));
-    col->addStretch(1);
+        lista->anadir(bloque(b, n++));
     return lista;
 }
 
@@ -305,12 +303,7 @@ QWidget* HoyPagina::cabecera()
     fila->setContentsMargins(0, 0, 0, 4);
     fila->setSpacing(14);
     const QString nombre = json::texto(usuario_, "nombre");
-    auto* avatar = new MiAvatar(nombre, api_ ? api_->avatar() : QString(), 24, caja);
-    if (api_)
-        connect(api_, &Api::avatarCambiado, avatar, [avatar, a = api_] {
-            if (a)
-                avatar->ponerDireccion(a->avatar());
-        });
+    auto* avatar = new MiAvatar(nombre, api_.data(), 24, caja);
     fila->addWidget(avatar, 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);

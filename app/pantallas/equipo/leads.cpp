@@ -413,7 +413,6 @@ QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
     if (leads.empty())
         return new Vacio(QStringLiteral("No hay ninguno tan cerca. Amplía la distancia."), QStringLiteral("location_disabled"));
     Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-leads"));
-    QVBoxLayout* col = lista->columna();
     QPointer<Cargador> cargador(c);
     int n = 0;
     for (const Json& lead : leads) {
@@ -461,7 +460,7 @@ QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
         lista->anadir(linea);
     }
     // Room under the last row for the floating button, above the list's closing stretch.
-    col->insertSpacing(col->count() - 1, BotonFlotante::kHueco);
+    lista->anadirEspacio(BotonFlotante::kHueco);
     return lista;
 }
 

@@ -190,11 +190,10 @@ ResumenPagina::ResumenPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
 QWidget* ResumenPagina::construir(const Json& r)
 {
     Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-resumen"), 900);
-    QVBoxLayout* col = lista->columna();
 
     const Json& alertas = json::lista(r, "alertas");
     if (!alertas.empty()) {
-        col->addWidget(new Titulo(t(QStringLiteral("Para mirar hoy ({})"), {QString::number(alertas.size())})));
+        lista->anadir(new Titulo(t(QStringLiteral("Para mirar hoy ({})"), {QString::number(alertas.size())})));
         int n = 0;
         for (const Json& a : alertas) {
             const bool mal = json::texto(a, "nivel") == QLatin1String("mal");
@@ -212,31 +211,31 @@ QWidget* ResumenPagina::construir(const Json& r)
                                            [color](const QWidget* w) { return tinta(w, color); }, tarjeta));
             fila->addWidget(equipo::rotulo(json::texto(a, "texto"), false), 1);
             tarjeta->setAccessibleName(json::texto(a, "texto"));
-            col->addWidget(tarjeta);
+            lista->anadir(tarjeta);
         }
     }
 
     if (const Json& negocio = json::en(r, "negocio"); negocio.is_object()) {
-        col->addWidget(new Titulo(QStringLiteral("Negocio")));
+        lista->anadir(new Titulo(QStringLiteral("Negocio")));
         const double pendiente = json::numero(negocio, "pendiente_cobro").value_or(0);
-        col->addWidget(new Rejilla(QList<QWidget*>{new Cifra(QStringLiteral("Ingresos este mes"), euros(json::en(negocio, "ingresos_mes")),
+        lista->anadir(new Rejilla(QList<QWidget*>{new Cifra(QStringLiteral("Ingresos este mes"), euros(json::en(negocio, "ingresos_mes")),
                        t(QStringLiteral("Mes anterior: {}"), {euros(json::en(negocio, "ingresos_mes_anterior"))})),
              new Cifra(QStringLiteral("Recurrente al mes"), euros(json::en(negocio, "mrr")),
                        t(QStringLiteral("{} planes activos"), {cuentaResumen(negocio, "suscripciones_activas")})),
              new Cifra(QStringLiteral("Pendiente de cobro"), euros(json::en(negocio, "pendiente_cobro")),
                        t(QStringLiteral("{} pagos"), {cuentaResumen(negocio, "pagos_pendientes")}),
                        pendiente > 0 ? std::optional<QColor>(kAmbarResumen) : std::nullopt)}));
-        col->addSpacing(8);
+        lista->anadirEspacio(8);
         QVBoxLayout* dentro = nullptr;
         QFrame* tarjeta = equipo::tarjeta(QStringLiteral("ingresos"), dentro);
         dentro->setContentsMargins(12, 12, 12, 12);
         dentro->addWidget(new BarrasIngresos(json::lista(negocio, "ingresos_6_meses")));
-        col->addWidget(tarjeta);
+        lista->anadir(tarjeta);
     }
 
     const Json& op = json::mapa(r, "operacion");
-    col->addWidget(new Titulo(QStringLiteral("Trabajo")));
-    col->addWidget(new Rejilla(QList<QWidget*>{new Cifra(QStringLiteral("Clientes activos"), cuentaResumen(op, "clientes_activos"),
+    lista->anadir(new Titulo(QStringLiteral("Trabajo")));
+    lista->anadir(new Rejilla(QList<QWidget*>{new Cifra(QStringLiteral("Clientes activos"), cuentaResumen(op, "clientes_activos"),
                    t(QStringLiteral("+{} este mes"), {cuentaResumen(op, "clientes_nuevos_mes")})),
          new Cifra(QStringLiteral("Peticiones abiertas"), cuentaResumen(op, "peticiones_abiertas"), notaPeticiones(op),
                    json::numero(op, "necesitan_persona").value_or(0) > 0 ? std::optional<QColor>(kRojoResumen) : std::nullopt),
@@ -245,8 +244,8 @@ QWidget* ResumenPagina::construir(const Json& r)
 
     if (const Json& costes = json::en(r, "costes"); costes.is_object()) {
         const bool sinSaldo = json::verdad(costes, "anthropic_sin_saldo");
-        col->addWidget(new Titulo(QStringLiteral("Costes del ecosistema (mes)")));
-        col->addWidget(new Rejilla(QList<QWidget*>{new Cifra(QStringLiteral("IA de pago"), dolares(json::numero(costes, "ia_mes")),
+        lista->anadir(new Titulo(QStringLiteral("Costes del ecosistema (mes)")));
+        lista->anadir(new Rejilla(QList<QWidget*>{new Cifra(QStringLiteral("IA de pago"), dolares(json::numero(costes, "ia_mes")),
                        t(QStringLiteral("{} llamadas"), {cuentaResumen(costes, "ia_llamadas_mes")}),
                        sinSaldo ? std::optional<QColor>(kRojoResumen) : std::nullopt),
              new Cifra(QStringLiteral("Vídeos de redes"), dolares(json::numero(costes, "redes_mes")),
@@ -254,14 +253,13 @@ QWidget* ResumenPagina::construir(const Json& r)
              new Cifra(QStringLiteral("Crédito Quibo (iOS)"), dolares(json::numero(costes, "quibo_credito")),
                        t(QStringLiteral("0,80 $ por hora de Mac")))}));
         if (sinSaldo) {
-            col->addSpacing(8);
+            lista->anadirEspacio(8);
             auto* chip = new EstadoChip(QStringLiteral("cancelada"), t(QStringLiteral("Anthropic sin saldo")));
             chip->setObjectName(QStringLiteral("sin-saldo"));
-            col->addWidget(chip, 0, Qt::AlignLeft);
+            lista->anadir(chip, Qt::AlignLeft);
         }
     }
-    col->addSpacing(30);
-    col->addStretch(1);
+    lista->anadirEspacio(30);
     return lista;
 }
 

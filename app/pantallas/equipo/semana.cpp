@@ -87,7 +87,6 @@ void SemanaPagina::nuevoCargador()
 QWidget* SemanaPagina::construir(const Json& r)
 {
     Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-semana"));
-    QVBoxLayout* col = lista->columna();
 
     // The keys of the weeks on either side, as the server sent them; an arrow without one stays off.
     const QString anterior = json::textoSi(r, "anterior").value_or(QString());
@@ -107,19 +106,19 @@ QWidget* SemanaPagina::construir(const Json& r)
     fila->addWidget(atras);
     fila->addWidget(texto, 1);
     fila->addWidget(delante);
-    col->addWidget(cabeza);
+    lista->anadir(cabeza);
 
     const Json& atrasados = json::lista(r, "atrasados");
     if (!atrasados.empty()) {
-        col->addWidget(new Titulo(t(QStringLiteral("Atrasados ({})"), {QString::number(atrasados.size())})));
+        lista->anadir(new Titulo(t(QStringLiteral("Atrasados ({})"), {QString::number(atrasados.size())})));
         QList<QWidget*> filas;
         int i = 0;
         for (const Json& item : atrasados)
             filas << filaItem(item, QStringLiteral("atrasado-%1").arg(i++));
-        col->addWidget(tarjetaConFilas(QStringLiteral("atrasados"), filas));
+        lista->anadir(tarjetaConFilas(QStringLiteral("atrasados"), filas));
     }
     if (json::truncado(r, "total").value_or(0) == 0 && atrasados.empty())
-        col->addWidget(new Vacio(QStringLiteral("Semana tranquila: no hay nada apuntado."), QStringLiteral("event")));
+        lista->anadir(new Vacio(QStringLiteral("Semana tranquila: no hay nada apuntado."), QStringLiteral("event")));
 
     int d = 0;
     for (const Json& dia : json::lista(r, "dias")) {
@@ -143,7 +142,7 @@ QWidget* SemanaPagina::construir(const Json& r)
             cabecera->setPalette(p);
             cabecera->setProperty("colorDia", *color);
         }
-        col->addWidget(cabecera);
+        lista->anadir(cabecera);
         QList<QWidget*> filas;
         const Json& items = json::lista(dia, "items");
         if (items.empty()) {
@@ -155,9 +154,8 @@ QWidget* SemanaPagina::construir(const Json& r)
         int i = 0;
         for (const Json& item : items)
             filas << filaItem(item, QStringLiteral("item-%1-%2").arg(n).arg(i++));
-        col->addWidget(tarjetaConFilas(QStringLiteral("tarjeta-dia-%1").arg(n), filas));
+        lista->anadir(tarjetaConFilas(QStringLiteral("tarjeta-dia-%1").arg(n), filas));
     }
-    col->addStretch(1);
     return lista;
 }
 

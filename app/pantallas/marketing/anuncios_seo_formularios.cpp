@@ -91,7 +91,7 @@ CifrasAnuncios::CifrasAnuncios(Api* api, qint64 servicio, Json plataformas, QWid
     auto* guardar = new QPushButton(t(QStringLiteral("Guardar")));
     guardar->setObjectName(QStringLiteral("cifras-guardar"));
     connect(guardar, &QPushButton::clicked, this, [this] { lanzar(this->guardar()); });
-    lista->columna()->addSpacing(8);
+    lista->anadirEspacio(8);
     lista->anadir(guardar);
     lista->columna()->addStretch(1);
     ponerContenido(lista);
@@ -142,7 +142,7 @@ NuevoAnuncio::NuevoAnuncio(Api* api, qint64 servicio, Json plataformas, QWidget*
     auto* subir = new QPushButton(t(QStringLiteral("Subir")));
     subir->setObjectName(QStringLiteral("anuncio-subir"));
     connect(subir, &QPushButton::clicked, this, [this] { lanzar(this->subir()); });
-    lista->columna()->addSpacing(8);
+    lista->anadirEspacio(8);
     lista->anadir(subir);
     lista->columna()->addStretch(1);
     ponerContenido(lista);

@@ -314,7 +314,7 @@ QWidget* ChatWebPagina::crearCuerpo()
     connect(vista_, &QListView::clicked, vista_, &QListView::activated);
     lista->anadir(vista_);
 
-    lista->columna()->addSpacing(10);
+    lista->anadirEspacio(10);
     lista->anadir(redes::rotulo(QStringLiteral("Siempre avisa de que es un asistente automático (IA) y nunca inventa precios ni horarios: si no lo "
                                                "sabe, pide los datos. Las conversaciones se borran a los 90 días."),
                                 "pequeno"));
@@ -453,7 +453,7 @@ QCoro::Task<> ChatWebPagina::ver(Json conversacion)
     auto* titulo = new Literal(cabecera);
     ponerClase(titulo, "etiquetaMedia");
     lista->anadir(titulo);
-    lista->columna()->addSpacing(8);
+    lista->anadirEspacio(8);
     for (const Json& m : mensajes) {
         const bool asistente = json::texto(m, "de") == QLatin1String("asistente");
         auto* burbuja = new chatweb::BurbujaChat(json::texto(m, "texto"), asistente);

@@ -120,7 +120,7 @@ QWidget* EmailServicio::vista(const Json& d)
         tarjeta->layout()->addWidget(redes::fila(QStringLiteral("shopping_cart"), titulo, abajo));
         lista->anadir(tarjeta);
     }
-    lista->columna()->addSpacing(8);
+    lista->anadirEspacio(8);
     auto* chips = new QWidget;
     chips->setObjectName(QStringLiteral("email-entradas"));
     auto* fluida = new DisposicionFluida(chips, 8);

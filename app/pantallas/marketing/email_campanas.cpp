@@ -257,7 +257,7 @@ void EmailCampanaPagina::pintar()
     destinatarios_->ponerTexto(QStringLiteral("Ahora mismo pueden recibirla: {}"), {QString::number(json::entero(*datos_, "destinatarios").value_or(0))});
     ponerClase(destinatarios_, "pequeno");
     lista->anadir(destinatarios_);
-    lista->columna()->addSpacing(12);
+    lista->anadirEspacio(12);
     const bool aprobable = puede_ && json::verdad(campana, "editable");
     const auto poner = [&](bool cuando, const char* nombre, const char* texto, const char* icono, const char* clase, std::function<void()> hacer) {
         if (!cuando)

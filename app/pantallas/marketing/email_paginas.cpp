@@ -175,7 +175,7 @@ EmailAjustesPagina::EmailAjustesPagina(Api* api, qint64 servicio, Json ajustes, 
             lista->anadir(clave_);
         }
     }
-    lista->columna()->addSpacing(12);
+    lista->anadirEspacio(12);
     if (puede) {
         auto* guardar = redes::boton(QStringLiteral("buzon-guardar"), QStringLiteral("Guardar"));
         auto* probar = redes::boton(QStringLiteral("buzon-probar"), QStringLiteral("Mandarme la prueba"), QStringLiteral("forward_to_inbox"), "contorno");
@@ -391,7 +391,7 @@ EditarSecuenciaPagina::EditarSecuenciaPagina(Api* api, qint64 servicio, Json sec
         oculto->setParent(this);
         campos_.append({QStringLiteral("dias"), oculto});
     }
-    lista->columna()->addSpacing(12);
+    lista->anadirEspacio(12);
     auto* guardar = redes::boton(QStringLiteral("secuencia-guardar"), QStringLiteral("Guardar"));
     auto* ia = redes::boton(QStringLiteral("secuencia-ia"), QStringLiteral("Escribir con IA"), QStringLiteral("auto_awesome"), "contorno");
     connect(guardar, &QPushButton::clicked, this, [this] { lanzar(this->guardar()); });

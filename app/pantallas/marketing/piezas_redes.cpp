@@ -49,17 +49,8 @@ QWidget* fila(const QString& icono, const QString& titulo, const QString& subtit
     capas->setSpacing(12);
     if (!icono.isEmpty())
         capas->addWidget(new IconoVista(icono, 24, [](const QWidget* v) { return v->palette().color(QPalette::Text); }), 0, Qt::AlignTop);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    auto* arriba = rotulo(titulo, "etiquetaMedia", traducir);
-    arriba->setObjectName(QStringLiteral("titulo"));
-    textos->addWidget(arriba);
-    if (!subtitulo.isEmpty()) {
-        auto* abajo = rotulo(subtitulo, "secundario", traducir);
-        abajo->setObjectName(QStringLiteral("subtitulo"));
-        textos->addWidget(abajo);
-    }
-    capas->addLayout(textos, 1);
+    QLabel* abajo = subtitulo.isEmpty() ? nullptr : rotulo(subtitulo, "secundario", traducir);
+    capas->addLayout(columnaTitulo(rotulo(titulo, "etiquetaMedia", traducir), abajo), 1);
     if (alFinal)
         capas->addWidget(alFinal, 0, Qt::AlignVCenter);
     return w;

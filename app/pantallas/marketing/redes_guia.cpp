@@ -145,7 +145,7 @@ void GuiaConectarRedPagina::construir()
     intro->ponerTexto(QStringLiteral("Lo haces una sola vez. Sigue estos pasos y, al final, déjanos el acceso para que podamos publicar en tu {}."), {nombre_});
     intro->setWordWrap(true);
     lista->anadir(intro);
-    lista->columna()->addSpacing(8);
+    lista->anadirEspacio(8);
     int n = 0;
     for (const Json& paso : json::lista(guia_, "antes")) {
         ++n;

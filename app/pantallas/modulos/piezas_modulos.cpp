@@ -32,17 +32,8 @@ QWidget* fila(const QString& nombre, const QString& icono, const QString& titulo
     if (!icono.isEmpty())
         capas->addWidget(new IconoVista(icono, 22, [](const QWidget* w) { return w->palette().color(QPalette::Text); }, f), 0,
                          Qt::AlignVCenter);
-    auto* columna = new QVBoxLayout;
-    columna->setSpacing(2);
-    QLabel* arriba = rotuloClase(titulo, false);
-    arriba->setObjectName(QStringLiteral("titulo"));
-    columna->addWidget(arriba);
-    if (!subtitulo.isEmpty()) {
-        QLabel* abajo = rotuloClase(subtitulo, false, "secundario");
-        abajo->setObjectName(QStringLiteral("subtitulo"));
-        columna->addWidget(abajo);
-    }
-    capas->addLayout(columna, 1);
+    QLabel* abajo = subtitulo.isEmpty() ? nullptr : rotuloClase(subtitulo, false, "secundario");
+    capas->addLayout(columnaTitulo(rotuloClase(titulo, false), abajo), 1);
     if (alFinal)
         capas->addWidget(alFinal, 0, Qt::AlignVCenter);
     return f;

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -116,18 +115,9 @@ QSize DelegadoStock::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&
 
 void DelegadoStock::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
 {
-    const Tema& tema = temaActual();
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRectF caja = QRectF(op.rect).adjusted(0.5, kHuecoStock + 0.5, -0.5, -kHuecoStock - 0.5);
-    QPainterPath camino;
-    camino.addRoundedRect(caja, 16, 16);
-    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
-    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
-    if (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver))
-        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
-    p->setPen(QPen(borde, 1));
-    p->drawPath(camino);
+    pintarTarjetaFila(p, op, kHuecoStock, 0);
 
     const QRect menos = zona(op.rect, Zona::Menos);
     const QRect texto = QRect(op.rect.left() + 14, op.rect.top() + kHuecoStock + 8, menos.left() - op.rect.left() - 22,

@@ -29,12 +29,6 @@ QCoro::Task<Json> leerBandejaNegocio(QPointer<Api> api)
     co_return co_await std::move(carga);
 }
 
-QCoro::Task<Json> textoComoJson(QCoro::Task<QString> t)
-{
-    const QString texto = co_await std::move(t);
-    co_return Json(json::s(texto));
-}
-
 } // namespace
 
 QString claveCaja(const Json& item) { return json::texto(item, "tipo") + u'-' + json::comoTexto(json::en(item, "id")); }
@@ -204,7 +198,7 @@ QCoro::Task<> BandejaNegocioPagina::proponer(Json item)
     if (!api_)
         co_return;
     QCoro::Task<std::optional<Json>> hecho =
-        intentar(this, textoComoJson(negocio::proponer(*api_, json::texto(item, "tipo"), json::en(item, "id"))));
+        intentar(this, textoComoRespuesta(negocio::proponer(*api_, json::texto(item, "tipo"), json::en(item, "id"))));
     const std::optional<Json> r = co_await std::move(hecho);
     if (!r || !montada(vivo))
         co_return;

@@ -122,7 +122,7 @@ QWidget* ContactoPagina::construir(const Json& datos)
     anadirDatos(lista, c);
     anadirEstados(lista, c, json::mapa(datos, "estados"));
     anadirNotas(lista, c);
-    lista->columna()->addSpacing(16);
+    lista->anadirEspacio(16);
     auto* borrar = botonNegocio(QStringLiteral("contacto-borrar"), QStringLiteral("Borrar este contacto"),
                                  QStringLiteral("delete_outline"), "texto");
     borrar->setIcon(icono(QStringLiteral("delete_outline"), QColor(Colores::rojo)));

@@ -63,7 +63,7 @@ QWidget* HorariosEspecialesPagina::construir(const Json& datos)
     boton->setEnabled(json::verdad(datos, "disponible"));
     const Json& canales = json::en(datos, "canales");
     connect(boton, &QPushButton::clicked, this, [this, c = canales.is_object() ? canales : Json::object()] { lanzar(nuevo(c)); });
-    lista->columna()->addWidget(boton, 0, Qt::AlignLeft);
+    lista->anadir(boton, Qt::AlignLeft);
     const Json& horarios = json::lista(datos, "horarios");
     if (horarios.empty()) {
         auto* vacio = new Vacio(QStringLiteral("No hay ninguno apuntado."), QStringLiteral("event_available"));
@@ -144,7 +144,7 @@ NuevoHorarioPagina::NuevoHorarioPagina(Api* api, Json canales, QWidget* padre)
     fechas_->setIcon(icono(QStringLiteral("date_range"), QPalette::Highlight));
     ponerClase(fechas_, "contorno");
     connect(fechas_, &QPushButton::clicked, this, [this] { lanzar(elegirFechas()); });
-    lista->columna()->addWidget(fechas_, 0, Qt::AlignLeft);
+    lista->anadir(fechas_, Qt::AlignLeft);
 
     auto* tipo = new QWidget;
     tipo->setObjectName(QStringLiteral("horario-tipo"));
@@ -190,7 +190,7 @@ NuevoHorarioPagina::NuevoHorarioPagina(Api* api, Json canales, QWidget* padre)
     cajasCanales(lista, canales_, QStringLiteral("horario-canal-"), &elegidos_, this);
     auto* guardar = new BotonEspera(QStringLiteral("Apuntar"), [this] { return this->guardar(); });
     guardar->setObjectName(QStringLiteral("horario-guardar"));
-    lista->columna()->addSpacing(8);
+    lista->anadirEspacio(8);
     lista->anadir(guardar);
     ponerContenido(lista);
     pintar();

@@ -298,8 +298,8 @@ QWidget* MiClientePagina::construir(const Json& datos)
         auto* borrar = botonNegocio(QStringLiteral("borrar-cliente"), QStringLiteral("Borrar sus datos (si te lo pide)"),
                                     QStringLiteral("delete"), "contorno");
         connect(borrar, &QPushButton::clicked, this, [this] { lanzar(this->borrar()); });
-        lista->columna()->addSpacing(8);
-        lista->columna()->addWidget(borrar, 0, Qt::AlignLeft);
+        lista->anadirEspacio(8);
+        lista->anadir(borrar, Qt::AlignLeft);
     }
     return lista;
 }

@@ -128,7 +128,7 @@ QWidget* ObjetivosPagina::construir(const Json& datos)
                                objetivos.empty() ? QStringLiteral("Ponerme metas") : QStringLiteral("Cambiar mis metas"), QStringLiteral("flag"));
     boton->setEnabled(json::verdad(datos, "disponible"));
     connect(boton, &QPushButton::clicked, this, [this, datos] { lanzar(metas(datos)); });
-    lista->columna()->addWidget(boton, 0, Qt::AlignLeft);
+    lista->anadir(boton, Qt::AlignLeft);
     if (objetivos.empty()) {
         auto* vacio = new Vacio(QStringLiteral("Aún no tienes metas este mes."), QStringLiteral("flag"));
         vacio->setObjectName(QStringLiteral("objetivos-vacio"));
@@ -213,7 +213,7 @@ MetasPagina::MetasPagina(Api* api, QString mes, Json metricas, Json objetivos, Q
     }
     auto* guardar = new BotonEspera(QStringLiteral("Guardar"), [this] { return this->guardar(); });
     guardar->setObjectName(QStringLiteral("metas-guardar"));
-    lista->columna()->addSpacing(8);
+    lista->anadirEspacio(8);
     lista->anadir(guardar);
     ponerContenido(lista);
 }

@@ -27,20 +27,14 @@ Tocable* filaNegocio(const QString& nombre, const QString& icono, const QString&
     capas->setSpacing(14);
     capas->addWidget(new IconoVista(icono, 24, [](const QWidget* w) { return w->palette().color(QPalette::Highlight); }, f), 0,
                      Qt::AlignVCenter);
-    auto* columna = new QVBoxLayout;
-    columna->setSpacing(2);
     auto* arriba = new Texto(titulo);
-    arriba->setObjectName(QStringLiteral("titulo"));
     arriba->setFont(fuenteTema(15, QFont::DemiBold));
     arriba->setWordWrap(true);
-    columna->addWidget(arriba);
     auto* abajo = new Texto;
     abajo->ponerTexto(subtitulo.plantilla, subtitulo.datos);
-    abajo->setObjectName(QStringLiteral("subtitulo"));
     abajo->setWordWrap(true);
     ponerClase(abajo, "secundario");
-    columna->addWidget(abajo);
-    capas->addLayout(columna, 1);
+    capas->addLayout(columnaTitulo(arriba, abajo), 1);
     capas->addWidget(new IconoVista(QStringLiteral("chevron_right"), 20,
                                     [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, f),
                      0, Qt::AlignVCenter);

@@ -112,7 +112,7 @@ QWidget* PromocionesPagina::construir(const Json& datos)
     boton->setEnabled(json::verdad(datos, "disponible"));
     const Json& canales = json::en(datos, "canales");
     connect(boton, &QPushButton::clicked, this, [this, c = canales.is_object() ? canales : Json::object()] { ::lanzar(nueva(c)); });
-    lista->columna()->addWidget(boton, 0, Qt::AlignLeft);
+    lista->anadir(boton, Qt::AlignLeft);
     const Json& promociones = json::lista(datos, "promociones");
     if (promociones.empty()) {
         auto* vacio = new Vacio(QStringLiteral("Aún no has lanzado ninguna."), QStringLiteral("sell"));
@@ -211,12 +211,12 @@ NuevaPromocionPagina::NuevaPromocionPagina(Api* api, Json canales, QWidget* padr
     ponerClase(fechas_, "contorno");
     connect(fechas_, &QPushButton::clicked, this, [this] { ::lanzar(elegirFechas()); });
     pintarFechas();
-    lista->columna()->addSpacing(6);
-    lista->columna()->addWidget(fechas_, 0, Qt::AlignLeft);
+    lista->anadirEspacio(6);
+    lista->anadir(fechas_, Qt::AlignLeft);
     cajasCanales(lista, canales_, QStringLiteral("promo-canal-"), &elegidos_, this);
     auto* lanzar = new BotonEspera(QStringLiteral("Lanzar la promoción"), [this] { return this->lanzar(); });
     lanzar->setObjectName(QStringLiteral("promo-lanzar"));
-    lista->columna()->addSpacing(8);
+    lista->anadirEspacio(8);
     lista->anadir(lanzar);
     ponerContenido(lista);
 }

@@ -123,7 +123,7 @@ void RespuestasPagina::construir()
     lista->anadir(texto.vista);
     auto* guardarTexto = botonNegocio(QStringLiteral("respuestas-guardar-texto"), QStringLiteral("Guardar el texto"), {}, "texto");
     connect(guardarTexto, &QPushButton::clicked, this, [this] { lanzar(guardar()); });
-    lista->columna()->addWidget(guardarTexto, 0, Qt::AlignRight);
+    lista->anadir(guardarTexto, Qt::AlignRight);
 
     lista->anadir(new Titulo(QStringLiteral("Tus plantillas")));
     QLabel* nota = rotulo(QStringLiteral("Salen al pulsar «Responder» en un contacto, antes de las de serie."), true, 13);
@@ -134,7 +134,7 @@ void RespuestasPagina::construir()
     zonaPlantillas_->setContentsMargins(0, 0, 0, 0);
     zonaPlantillas_->setSpacing(8);
     lista->anadir(zona);
-    lista->columna()->addSpacing(BotonFlotante::kHueco);
+    lista->anadirEspacio(BotonFlotante::kHueco);
     pintarPlantillas();
 
     ponerContenido(lista);

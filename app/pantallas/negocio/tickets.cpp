@@ -165,7 +165,7 @@ QWidget* TicketsPagina::construir(const Json& datos)
     auto* subir = botonNegocio(QStringLiteral("ticket-subir"), QStringLiteral("Hacer foto o subir"), QStringLiteral("photo_camera"));
     subir->setEnabled(json::verdad(datos, "disponible"));
     connect(subir, &QPushButton::clicked, this, [this] { lanzar(this->subir()); });
-    lista->columna()->addWidget(subir, 0, Qt::AlignLeft);
+    lista->anadir(subir, Qt::AlignLeft);
 
     const Json& periodos = json::lista(datos, "periodos");
     if (!periodos.empty()) {
@@ -296,7 +296,7 @@ TicketPagina::TicketPagina(Api* api, Json ticket, QWidget* padre) : Pagina({}, p
     }
     auto* guardar = new BotonEspera(QStringLiteral("Guardar"), [this] { return this->guardar(); });
     guardar->setObjectName(QStringLiteral("ticket-guardar"));
-    lista->columna()->addSpacing(8);
+    lista->anadirEspacio(8);
     lista->anadir(guardar);
     ponerContenido(lista);
 }

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -25,21 +24,6 @@ QFont fuenteImporteLibro() { return fuenteTema(15, QFont::Bold); }
 QFont fuentePieLibro() { return fuenteTema(12); }
 
 } // namespace
-
-QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, int relleno, bool resaltable)
-{
-    const Tema& tema = temaActual();
-    const QRectF caja = QRectF(op.rect).adjusted(0.5, hueco + 0.5, -0.5, -hueco - 0.5);
-    QPainterPath camino;
-    camino.addRoundedRect(caja, 16, 16);
-    p->fillPath(camino, tema.tarjeta.isValid() ? tema.tarjeta : op.palette.color(QPalette::Base));
-    QColor borde = tema.borde.isValid() ? tema.borde : op.palette.color(QPalette::Mid);
-    if (resaltable && (op.state & (QStyle::State_HasFocus | QStyle::State_MouseOver)))
-        borde = tema.primario.isValid() ? tema.primario : op.palette.color(QPalette::Highlight);
-    p->setPen(QPen(borde, 1));
-    p->drawPath(camino);
-    return caja.toRect().adjusted(relleno, relleno, -relleno, -relleno);
-}
 
 void prepararListaEnPagina(QListView* vista, QAbstractItemModel* modelo, QAbstractItemDelegate* delegado,
                            const QString& nombreAccesible)

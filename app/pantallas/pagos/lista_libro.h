@@ -30,10 +30,8 @@ struct FilaLibro {
     bool tocable = false;
 };
 
-// What the payments area's painted lists share: a row's card (border in the brand colour under the
-// pointer or focus when `resaltable`), giving the rect inside its padding; and a list view that is as
+// What the payments area's painted lists share (besides `pintarTarjetaFila`): a list view that is as
 // tall as its rows inside a scrolling page, without frame, selection or scroll bars of its own.
-QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, int relleno, bool resaltable);
 void prepararListaEnPagina(QListView* vista, QAbstractItemModel* modelo, QAbstractItemDelegate* delegado,
                            const QString& nombreAccesible);
 

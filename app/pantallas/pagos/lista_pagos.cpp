@@ -11,6 +11,7 @@
 #include "pantallas/pagos/lista_libro.h"
 #include "pantallas/pagos/pago.h"
 #include "tema.h"
+#include "widgets/comunes.h"
 
 namespace {
 

@@ -241,7 +241,7 @@ void NuevoGasto::construir()
 
     lista->anadir(filaFecha());
     lista->anadir(filaServicio());
-    lista->columna()->addSpacing(8);
+    lista->anadirEspacio(8);
 
     OpcionesBotonEspera op;
     op.icono = QStringLiteral("check");

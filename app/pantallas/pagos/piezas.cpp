@@ -26,18 +26,7 @@ Tocable* filaPagos(const QString& nombre, const QString& icono, const QString& t
     capas->setSpacing(14);
     capas->addWidget(new IconoVista(icono, 24, [](const QWidget* w) { return w->palette().color(QPalette::Text); }, f), 0,
                      Qt::AlignVCenter);
-    auto* columna = new QVBoxLayout;
-    columna->setSpacing(2);
-    QLabel* arriba = rotulo(titulo, false, 15);
-    arriba->setObjectName(QStringLiteral("titulo"));
-    columna->addWidget(arriba);
-    if (!subtitulo.isEmpty()) {
-        QLabel* abajo = rotulo(subtitulo, false, 13);
-        abajo->setObjectName(QStringLiteral("subtitulo"));
-        ponerClase(abajo, "secundario");
-        columna->addWidget(abajo);
-    }
-    capas->addLayout(columna, 1);
+    capas->addLayout(columnaTitulo(titulo, subtitulo), 1);
     if (!alFinal.isEmpty())
         capas->addWidget(new IconoVista(alFinal, 20, [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, f),
                          0, Qt::AlignVCenter);
@@ -52,12 +41,6 @@ QPushButton* botonPagos(const QString& nombre, const QString& texto, const QStri
     if (clase)
         ponerClase(b, clase);
     return b;
-}
-
-QCoro::Task<Json> textoComoRespuesta(QCoro::Task<QString> llamada)
-{
-    const QString texto = co_await llamada;
-    co_return Json(json::s(texto));
 }
 
 QWidget* seccionPagos(const QString& nombre, const QString& titulo, const QList<QWidget*>& tarjetas)

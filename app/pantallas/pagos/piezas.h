@@ -46,6 +46,3 @@ Pagina* paginaPeticionCliente(Api* api, qint64 id);
 
 // What a call gives, under `clave` of a map: what a loader takes.
 QCoro::Task<Json> bajoClave(std::string clave, QCoro::Task<Json> llamada);
-
-// A call that answers with a text, as `intentar` takes it: the text as the answer.
-QCoro::Task<Json> textoComoRespuesta(QCoro::Task<QString> llamada);

@@ -121,12 +121,6 @@ QWidget* filaAsignable(Hoja* hoja, QWidget* figura, const QString& nombre, const
     return b;
 }
 
-QCoro::Task<Json> extraComoJson(QCoro::Task<QString> accion)
-{
-    auto hecho = std::move(accion);
-    co_return json::s(co_await hecho);
-}
-
 } // namespace
 
 Json Conversacion::cuerpoActualizacion(const Json& p, const Json& cambio)
@@ -415,7 +409,7 @@ QCoro::Task<> Conversacion::cobrar()
     d["importe"] = *importe;
     d["modo"] = "aparte";
     d["peticion"] = id_;
-    auto envio = extraComoJson(api_->accionServicio(*servicio, QStringLiteral("extras"), std::move(d)));
+    auto envio = textoComoRespuesta(api_->accionServicio(*servicio, QStringLiteral("extras"), std::move(d)));
     auto hecho = intentar(this, std::move(envio));
     const std::optional<Json> r = co_await hecho;
     if (!r || !vivo || !montada(this))

@@ -62,19 +62,4 @@ QCoro::Task<Json> valorar(Api& api, qint64 peticion, bool bien, std::optional<QS
     co_return co_await std::move(envio);
 }
 
-QCoro::Task<Json> relevos(Api& api, std::optional<qint64> peticion)
-{
-    QString ruta = QStringLiteral("/equipo/relevos");
-    if (peticion)
-        ruta += QStringLiteral("?peticion=") + rutas::consulta(*peticion);
-    QCoro::Task<Json> carga = api.get(ruta);
-    co_return co_await std::move(carga);
-}
-
-QCoro::Task<Json> guia(Api& api, qint64 peticion)
-{
-    QCoro::Task<Json> carga = api.get(rutaDePeticion(peticion, "guia"));
-    co_return co_await std::move(carga);
-}
-
 } // namespace peticion

@@ -24,8 +24,5 @@ QCoro::Task<Json> aprobarPropuesta(Api& api, qint64 peticion);
 // The changes asked for a proposal: a note and, when marked, the marked picture.
 QCoro::Task<Json> cambiosPropuesta(Api& api, qint64 peticion, QString nota, std::optional<Adjunto> marcada);
 QCoro::Task<Json> valorar(Api& api, qint64 peticion, bool bien, std::optional<QString> nota = std::nullopt);
-// The team's hand-over notes: of a request, or (none) those left for the signed-in person.
-QCoro::Task<Json> relevos(Api& api, std::optional<qint64> peticion);
-QCoro::Task<Json> guia(Api& api, qint64 peticion);
 
 } // namespace peticion

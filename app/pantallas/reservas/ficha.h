@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "json.h"
+#include "widgets/cargador.h"
 #include "widgets/pagina.h"
 
 class Api;
-class Cargador;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;

@@ -41,37 +41,35 @@ OfertasPagina::OfertasPagina(Api* api, const Json& respuesta, QWidget* padre)
     auto* capas = new QVBoxLayout(contenido());
     capas->setContentsMargins(0, 0, 0, 0);
     auto* lista = reservas::listaReservas();
-    QVBoxLayout* columna = lista->columna();
-    columna->setSpacing(10);
     capas->addWidget(lista);
 
-    columna->addWidget(new Titulo(QStringLiteral("Bonos")));
+    lista->anadir(new Titulo(QStringLiteral("Bonos")));
     QLabel* ayuda = reservas::rotulo(
         QStringLiteral("Por ejemplo «Bono 5 masajes»: sesiones, precio y meses que vale (vacío = sin caducidad)."), true, 12);
     ponerClase(ayuda, "secundario");
-    columna->addWidget(ayuda);
+    lista->anadir(ayuda);
     auto* caja = new QWidget;
     columnaOfertas_ = new QVBoxLayout(caja);
     columnaOfertas_->setContentsMargins(0, 0, 0, 0);
     columnaOfertas_->setSpacing(8);
-    columna->addWidget(caja);
+    lista->anadir(caja);
     for (const Json& oferta : json::lista(o, "bonos")) {
         idsCargados_ << json::texto(oferta, "id");
         anadirOferta(oferta);
     }
     QPushButton* otro = reservas::botonReservas(QStringLiteral("otro-bono"), QStringLiteral("Otro bono"), QStringLiteral("add"), "texto");
     connect(otro, &QPushButton::clicked, this, &OfertasPagina::nueva);
-    columna->addWidget(otro, 0, Qt::AlignLeft);
+    lista->anadir(otro, Qt::AlignLeft);
 
     const Json& regalo = json::mapa(o, "regalo");
-    columna->addWidget(new Titulo(QStringLiteral("Tarjeta regalo")));
-    auto interruptor = [this, columna](const QString& nombre, const QString& titulo, bool valor) {
+    lista->anadir(new Titulo(QStringLiteral("Tarjeta regalo")));
+    auto interruptor = [this, lista](const QString& nombre, const QString& titulo, bool valor) {
         auto* fila = new FilaInterruptor(titulo);
         fila->setObjectName(nombre);
         fila->interruptor()->setObjectName(nombre + QStringLiteral("-interruptor"));
         fila->ponerValor(valor);
         connect(fila->interruptor(), &Interruptor::pedido, fila, [fila](bool si) { fila->ponerValor(si); });
-        columna->addWidget(fila);
+        lista->anadir(fila);
         return fila;
     };
     regalo_ = interruptor(QStringLiteral("regalo"), QStringLiteral("Vendo tarjetas regalo"), json::verdad(regalo, "activo"));
@@ -81,17 +79,17 @@ OfertasPagina::OfertasPagina(Api* api, const Json& respuesta, QWidget* padre)
     const bool conImportes = json::en(regalo, "importes").is_array();
     importes_ = reservas::campoReservas(QStringLiteral("importes"), QStringLiteral("Importes (€, separados por comas)"),
                                         conImportes ? importes.join(QStringLiteral(", ")) : QStringLiteral("25, 50, 100"));
-    columna->addWidget(importes_);
+    lista->anadir(importes_);
     const Json& meses = json::en(regalo, "meses");
     meses_ = reservas::campoReservas(QStringLiteral("meses-regalo"), QStringLiteral("Válida (meses)"),
                                      meses.is_null() ? QStringLiteral("12") : json::comoTexto(meses));
     meses_->setInputMethodHints(Qt::ImhDigitsOnly);
-    columna->addWidget(meses_);
+    lista->anadir(meses_);
     libre_ = interruptor(QStringLiteral("libre"), QStringLiteral("Que puedan elegir otro importe (de 5 a 1.000 €)"),
                          json::verdad(regalo, "libre"));
     auto* guardarBoton = new BotonEspera(QStringLiteral("Guardar"), [this] { return guardar(); });
     guardarBoton->setObjectName(QStringLiteral("guardar"));
-    columna->addWidget(guardarBoton);
+    lista->anadir(guardarBoton);
 }
 
 void OfertasPagina::anadirOferta(const Json& oferta)

@@ -39,18 +39,7 @@ Tocable* filaReservas(const QString& nombre, const QString& icono, const QString
     if (!icono.isEmpty())
         capas->addWidget(new IconoVista(icono, 24, [](const QWidget* w) { return w->palette().color(QPalette::Text); }, f), 0,
                          Qt::AlignVCenter);
-    auto* columna = new QVBoxLayout;
-    columna->setSpacing(2);
-    QLabel* arriba = rotulo(titulo, false, 15, QFont::DemiBold);
-    arriba->setObjectName(QStringLiteral("titulo"));
-    columna->addWidget(arriba);
-    if (!subtitulo.isEmpty()) {
-        QLabel* abajo = rotulo(subtitulo, false, 13);
-        abajo->setObjectName(QStringLiteral("subtitulo"));
-        ponerClase(abajo, "secundario");
-        columna->addWidget(abajo);
-    }
-    capas->addLayout(columna, 1);
+    capas->addLayout(columnaTitulo(titulo, subtitulo, QFont::DemiBold), 1);
     if (alFinal)
         capas->addWidget(alFinal, 0, Qt::AlignVCenter);
     return f;

@@ -157,7 +157,7 @@ QWidget* ReservasPagina::construir(const Json& datos)
     QPushButton* ajustes = reservas::botonReservas(QStringLiteral("servicios-horario"), QStringLiteral("Servicios y horario"),
                                                    QStringLiteral("tune"), "texto");
     connect(ajustes, &QPushButton::clicked, this, [this, datos] { lanzar(abrirAjustes(datos)); });
-    lista->columna()->addWidget(ajustes, 0, Qt::AlignLeft);
+    lista->anadir(ajustes, Qt::AlignLeft);
 
     const Json& cobros = json::mapa(datos, "cobros");
     if (json::verdad(cobros, "activo")) {
@@ -199,7 +199,7 @@ QWidget* ReservasPagina::construir(const Json& datos)
         for (const Json& r : grupo)
             lista->anadir(fila(r, ahora, n++));
     }
-    lista->columna()->addSpacing(BotonFlotante::kHueco);
+    lista->anadirEspacio(BotonFlotante::kHueco);
     return lista;
 }
 

@@ -75,12 +75,6 @@ QLineEdit* campoJefe(QDialog* d, const QString& nombre, const QString& etiqueta,
     return campo;
 }
 
-QCoro::Task<Json> mensajeComoRespuesta(QCoro::Task<QString> accion)
-{
-    auto hecho = std::move(accion);
-    co_return json::s(co_await hecho);
-}
-
 // A number as it prints: 49.9 stays "49.9", 50.0 is "50".
 QString comoSeImprime(const Json& v)
 {
@@ -167,7 +161,7 @@ QCoro::Task<> AccionesJefe::hacer(QString accion, Json cuerpo)
 QCoro::Task<> AccionesJefe::hacer(QCoro::Task<QString> accion)
 {
     QPointer<AccionesJefe> vivo(this);
-    auto envio = mensajeComoRespuesta(std::move(accion));
+    auto envio = textoComoRespuesta(std::move(accion));
     auto hecho = intentar(this, std::move(envio));
     const std::optional<Json> r = co_await hecho;
     if (!r)

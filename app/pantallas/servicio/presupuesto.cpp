@@ -31,12 +31,6 @@ QLabel* rotuloPresupuesto(const QString& texto, const char* clase = nullptr)
     return l;
 }
 
-QCoro::Task<Json> mensajePresupuesto(QCoro::Task<QString> accion)
-{
-    auto hecho = std::move(accion);
-    co_return json::s(co_await hecho);
-}
-
 } // namespace
 
 // ---- The card
@@ -416,7 +410,7 @@ QCoro::Task<> EditorPresupuesto::guardar(bool enviar)
     if (guardando_ || !api_)
         co_return;
     ponerGuardando(true);
-    auto envio = mensajePresupuesto(api_->accionServicio(servicio_, QStringLiteral("presupuesto"), cuerpo(enviar)));
+    auto envio = textoComoRespuesta(api_->accionServicio(servicio_, QStringLiteral("presupuesto"), cuerpo(enviar)));
     auto hecho = intentar(this, std::move(envio));
     const std::optional<Json> r = co_await hecho;
     if (!vivo || !montada(this))

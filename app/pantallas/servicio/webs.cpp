@@ -1,7 +1,6 @@
 #include "pantallas/servicio/webs.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,25 +18,6 @@
 #include "widgets/texto.h"
 
 namespace {
-
-// A dot in a state's colour.
-class PuntoWeb : public QWidget {
-public:
-    explicit PuntoWeb(QColor color) : color_(std::move(color)) { setFixedSize(16, 16); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color_);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor color_;
-};
 
 QCoro::Task<Json> cargarWebs(QPointer<Api> api)
 {
@@ -137,7 +117,7 @@ QWidget* WebsPagina::fila(const Json& web, bool propia, int indice)
     auto* h = new QHBoxLayout(c);
     h->setContentsMargins(14, 10, 8, 10);
     h->setSpacing(12);
-    h->addWidget(new PuntoWeb(colorEstado(json::textoSi(web, "estado"))), 0, Qt::AlignTop);
+    h->addWidget(new PuntoEstado(colorEstado(json::textoSi(web, "estado")), 16), 0, Qt::AlignTop);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(2);
     auto* titulo = new Literal(json::texto(web, "dominio"));

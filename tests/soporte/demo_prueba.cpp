@@ -1,0 +1,44 @@
+#include "demo_prueba.h"
+
+#include "api.h"
+#include "demo.h"
+#include "entorno.h"
+#include "esperar.h"
+#include "paginas.h"
+#include "widgets/pagina.h"
+
+DemoPrueba::DemoPrueba() : marco_(std::make_unique<Marco>())
+{
+    marco_->resize(700, 900);
+    marco_->show();
+}
+
+DemoPrueba::~DemoPrueba() { soltar(); }
+
+bool DemoPrueba::empezar(const QString& conjunto)
+{
+    auto hecha = terminar(apiDemo(conjunto, carpeta_.dispositivo()));
+    if (!hecha.bien()) {
+        qWarning("%s", qPrintable(hecha.descripcion()));
+        return false;
+    }
+    api_ = *hecha.valor;
+    marco_->entorno()->poner(api_, nullptr);
+    marco_->empezar(new Pagina(QStringLiteral("Más")));
+    return true;
+}
+
+Pagina* DemoPrueba::abrir(const QString& nombre, const Json& args)
+{
+    Pagina* p = crearPagina(nombre, api_, api_->usuario.value_or(Json::object()), args);
+    marco_->navegador()->meter(p);
+    return p;
+}
+
+bool DemoPrueba::soltar()
+{
+    marco_.reset();
+    if (api_)
+        api_->retirar();
+    return QTest::qWaitFor([this] { return !api_; }, pruebas::kEsperaMs);
+}
