@@ -17,23 +17,7 @@ public:
     virtual QCoro::Task<QString> parar() = 0;
     virtual void cancelar() = 0;
 
+    // The one put in place, else the Qt recorder (loaded on first use), else one without a microphone.
     static Grabadora& actual();
     static void poner(Grabadora* grabadora);
-};
-
-class GrabadoraQt : public Grabadora {
-    Q_OBJECT
-public:
-    explicit GrabadoraQt(QObject* padre = nullptr);
-    ~GrabadoraQt() override;
-    bool hayMicrofono() override;
-    void empezar(const QString& ruta) override;
-    QCoro::Task<QString> parar() override;
-    void cancelar() override;
-
-private:
-    void hacer();
-    class QMediaCaptureSession* sesion_ = nullptr;
-    class QAudioInput* entrada_ = nullptr;
-    class QMediaRecorder* grabador_ = nullptr;
 };
