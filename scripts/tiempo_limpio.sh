@@ -14,7 +14,10 @@ medir() {
   local inicio fin
   inicio=$(date +%s)
   (cd "$trabajo/clon" && taskset -c "$nucleos" bash scripts/pruebas.sh) > "$trabajo/$1.log" 2>&1 ||
-    { tail -40 "$trabajo/$1.log"; echo "$1: the run failed"; exit 1; }
+    { cp "$trabajo/$1.log" "${TMPDIR:-/tmp}/korvela-tiempo-fallo.log"
+      grep -E '^(FAIL!|   Loc:|.*runtime error)' "$trabajo/$1.log" | head -20 || true
+      tail -40 "$trabajo/$1.log"
+      echo "$1: the run failed (whole log kept in ${TMPDIR:-/tmp}/korvela-tiempo-fallo.log)"; exit 1; }
   fin=$(date +%s)
   echo "$1: $(( (fin - inicio) / 60 )) min $(( (fin - inicio) % 60 )) s on cores $nucleos"
 }
