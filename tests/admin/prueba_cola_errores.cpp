@@ -31,10 +31,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        p->cerrarDialogos();
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join(u'\n')));
-        p.reset();
+        cerrarPantalla(p);
     }
 
     void reglas()

@@ -71,10 +71,7 @@ private Q_SLOTS:
     void cleanup()
     {
         Idioma::poner(QStringLiteral("es"));
-        p->cerrarDialogos();
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join(u'\n')));
-        p.reset();
+        cerrarPantalla(p);
     }
 
     void gigas_data()

@@ -52,10 +52,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        p->cerrarDialogos();
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join(u'\n')));
-        p.reset();
+        cerrarPantalla(p);
     }
 
     // The key of a pick, "" for "Sin plantilla", nothing for a dismissal; the current one marked.

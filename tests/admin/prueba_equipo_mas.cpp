@@ -85,10 +85,7 @@ private Q_SLOTS:
         Idioma::poner(QStringLiteral("es"));
         if (!p)
             return;
-        p->cerrarDialogos();
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join(u'\n')));
-        p.reset();
+        cerrarPantalla(p);
     }
 
     void fechas_data()

@@ -89,10 +89,7 @@ private Q_SLOTS:
     void cleanup()
     {
         ponerReloj({});
-        p->cerrarDialogos();
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join(u'\n')));
-        p.reset();
+        cerrarPantalla(p);
     }
 
     // Every chip tap, the chosen one's too, and every search fetch afresh; "Todos" sends no state.

@@ -70,10 +70,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        p->cerrarDialogos();
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join(u'\n')));
-        p.reset();
+        cerrarPantalla(p);
     }
 
     // The role and zone line, read from the server's maps whatever it leaves out.

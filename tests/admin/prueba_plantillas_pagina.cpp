@@ -37,10 +37,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        p->cerrarDialogos();
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join(u'\n')));
-        p.reset();
+        cerrarPantalla(p);
     }
 
     // Blank or broken numbers: days null, instalments 3; lists as their raw text, in the save order.

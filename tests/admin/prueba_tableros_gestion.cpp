@@ -51,10 +51,7 @@ private Q_SLOTS:
     void cleanup()
     {
         ponerReloj({});
-        p->cerrarDialogos();
-        QVERIFY(p->soltar());
-        QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join(u'\n')));
-        p.reset();
+        cerrarPantalla(p);
     }
 
     void lineasDominio_data()

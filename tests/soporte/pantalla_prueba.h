@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -158,3 +159,12 @@ QString describir(const QWidget* w);
 // The pages the program's libraries register, without those a test registered itself: the first call
 // takes the list, and the test programs' main() makes it before any test class runs.
 QStringList paginasDeLaApp();
+
+// Ends a test's screen: closes its dialogs, lets it go, and fails if a task nobody awaited escaped.
+inline void cerrarPantalla(std::unique_ptr<PantallaPrueba>& p)
+{
+    p->cerrarDialogos();
+    QVERIFY(p->soltar());
+    QVERIFY2(p->sueltos().isEmpty(), qPrintable(p->sueltos().join(u'\n')));
+    p.reset();
+}
