@@ -8,7 +8,8 @@
 //
 // Each measurement is a child process with an empty home folder of its own, so no session, preferences
 // or offline copies of this machine are read: Korvela is this program run as the Linux host does
-// (`--hijo entrar|inicio`), the bare window is bench_ventana_vacia beside it (Qt Widgets only). Medians
+// (`--hijo entrar|inicio`), the bare window is bench_ventana_vacia beside it (Qt Widgets, one line of text,
+// Korvela's window size); a child run by hand with KORVELA_ARRANQUE_MAPAS=<file> leaves its memory map there. Medians
 // are printed, with the ratios. With no display the children draw offscreen.
 #include <QApplication>
 #include <QDir>

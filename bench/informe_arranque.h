@@ -72,6 +72,12 @@ inline void cuandoListo(QWidget* ventana, std::function<bool()> hecho, std::func
         listo();
         QTimer::singleShot(kAsentarMs, ventana, [] {
             std::printf("rss %ld\n", rssKib());
+            // KORVELA_ARRANQUE_MAPAS=<file>: the memory map at that moment, to see where it goes.
+            if (const QString destino = qEnvironmentVariable("KORVELA_ARRANQUE_MAPAS"); !destino.isEmpty()) {
+                QFile origen(QStringLiteral("/proc/self/smaps")), copia(destino);
+                if (origen.open(QIODevice::ReadOnly) && copia.open(QIODevice::WriteOnly))
+                    copia.write(origen.readAll());
+            }
             std::fflush(stdout);
             // exit, not quit: a quit asks the windows to close, and Korvela's hides to the tray instead.
             QCoreApplication::exit(0);
