@@ -206,18 +206,12 @@ QCoro::Task<> DialogoPago::elegirFecha()
 
 // ---- List
 
-AdminPagosPagina::AdminPagosPagina(Api* api, QWidget* padre) : PaginaAdmin(QStringLiteral("Pagos"), api, padre)
+AdminPagosPagina::AdminPagosPagina(Api* api, QWidget* padre)
+    : PaginaListaAdmin(QStringLiteral("Pagos"), QStringLiteral("Concepto, servicio o cliente"), QStringLiteral("pendiente"),
+                       [](Api& api, QString filtro, QString q) { return admin::pagos(api, filtro, q); }, api, padre)
 {
     setObjectName(QStringLiteral("AdminPagosPagina"));
-    auto* arriba = new QWidget;
-    auto* col = new QVBoxLayout(arriba);
-    col->setContentsMargins(16, 12, 16, 4);
-    col->setSpacing(10);
-    barra_ = new admin::BarraBuscar(QStringLiteral("Concepto, servicio o cliente"), arriba);
-    connect(barra_, &admin::BarraBuscar::buscar, this, &AdminPagosPagina::buscar);
-    col->addWidget(barra_);
-
-    auto* desliza = new QScrollArea(arriba);
+    auto* desliza = new QScrollArea;
     desliza->setFrameShape(QFrame::NoFrame);
     desliza->setWidgetResizable(true);
     desliza->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -235,7 +229,7 @@ AdminPagosPagina::AdminPagosPagina(Api* api, QWidget* padre) : PaginaAdmin(QStri
         auto* b = new QPushButton(t(QString::fromUtf8(f.texto)), chips);
         b->setObjectName(QStringLiteral("admin-pagos-") + (valor.isEmpty() ? QStringLiteral("todos") : valor));
         b->setCheckable(true);
-        b->setChecked(valor == filtro_);
+        b->setChecked(valor == filtro());
         ponerClase(b, "chip");
         botones->addButton(b);
         fila->addWidget(b);
@@ -243,69 +237,18 @@ AdminPagosPagina::AdminPagosPagina(Api* api, QWidget* padre) : PaginaAdmin(QStri
     }
     fila->addStretch(1);
     desliza->setWidget(chips);
-    col->addWidget(desliza);
-    ponerArriba(arriba);
-    cargar();
-}
-
-void AdminPagosPagina::cargar()
-{
-    modelo_ = nullptr;
-    // The session's Api outlives its pages; the filter and search are those of this load.
-    Api* api = api_;
-    const QString filtro = filtro_;
-    const QString q = barra_->texto();
-    ponerCargador([api, filtro, q] { return admin::pagos(*api, filtro, q); });
-}
-
-void AdminPagosPagina::buscar()
-{
-    ++vez_;
-    cargar();
-}
-
-void AdminPagosPagina::elegirFiltro(const QString& filtro)
-{
-    // The chosen chip too: a tap always fetches the list again.
-    filtro_ = filtro;
-    ++vez_;
+    arriba()->addWidget(desliza);
     cargar();
 }
 
 QWidget* AdminPagosPagina::construir(const Json& datos)
 {
-    const Json& pagos = json::lista(datos, "pagos");
-    auto* caja = new QWidget;
-    caja->setObjectName(QStringLiteral("pagos-%1").arg(vez_));
-    auto* col = new QVBoxLayout(caja);
-    col->setContentsMargins(16, 8, 16, 0);
-    col->setSpacing(6);
-    if (pagos.empty()) {
-        auto* vacio = new Vacio(QStringLiteral("Ningún pago con ese filtro."), QStringLiteral("receipt_long"));
-        vacio->setObjectName(QStringLiteral("admin-vacio"));
-        col->addWidget(vacio);
-        col->addStretch(1);
-        return caja;
-    }
-    QList<admin::FilaLista> filas;
-    for (const Json& p : pagos)
-        if (p.is_object())
-            filas << admin::filaPago(p);
-    auto* modelo = new admin::ModeloLista(caja);
-    modelo->poner(std::move(filas));
-    modelo_ = modelo;
-    auto* vista = new admin::VistaLista(modelo, QStringLiteral("admin-lista-pagos"), QStringLiteral("Pagos"));
-    connect(vista, &admin::VistaLista::tocada, this, [this](qint64 id) { lanzar(abrir(id)); });
-    col->addWidget(vista, 1);
-    return caja;
+    return construirLista(json::lista(datos, "pagos"), admin::filaPago,
+                          {QStringLiteral("pagos"), QStringLiteral("Ningún pago con ese filtro."), QStringLiteral("receipt_long"),
+                           QStringLiteral("admin-lista-pagos"), QStringLiteral("Pagos")});
 }
 
-QCoro::Task<> AdminPagosPagina::abrir(qint64 id)
-{
-    Api* api = api_;
-    QCoro::Task<> abierta = abrirYRecargar([api, id] { return new AdminPagoPagina(api, id); }, true);
-    co_await std::move(abierta);
-}
+Pagina* AdminPagosPagina::paginaDe(qint64 id) { return new AdminPagoPagina(api_, id); }
 
 // ---- One payment
 

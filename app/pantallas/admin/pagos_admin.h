@@ -65,28 +65,17 @@ private:
 
 } // namespace admin
 
-class AdminPagosPagina : public admin::PaginaAdmin {
+class AdminPagosPagina : public admin::PaginaListaAdmin {
     Q_OBJECT
 public:
     explicit AdminPagosPagina(Api* api, QWidget* padre = nullptr);
-    QString filtro() const { return filtro_; }
-    int vez() const { return vez_; }
-    admin::ModeloLista* modelo() const { return modelo_; }
-
-    void buscar();
-    void elegirFiltro(const QString& filtro);
-    QCoro::Task<> abrir(qint64 id);
+    QString filtro() const { return eleccion(); }
+    // The chosen chip too: a tap always fetches the list again.
+    void elegirFiltro(const QString& filtro) { elegir(filtro, true); }
 
 protected:
     QWidget* construir(const Json& datos) override;
-
-private:
-    void cargar();
-
-    admin::BarraBuscar* barra_ = nullptr;
-    QString filtro_ = QStringLiteral("pendiente");
-    int vez_ = 0;
-    QPointer<admin::ModeloLista> modelo_;
+    Pagina* paginaDe(qint64 id) override;
 };
 
 class AdminPagoPagina : public admin::PaginaAdmin {

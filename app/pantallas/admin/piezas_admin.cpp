@@ -561,3 +561,82 @@ QCoro::Task<std::optional<Json>> PaginaAdmin::cuerpoDe(QDialog* dialogo, std::fu
 }
 
 } // namespace admin
+
+namespace admin {
+
+PaginaListaAdmin::PaginaListaAdmin(const QString& titulo, const QString& pista, QString eleccion, CargaLista carga,
+                                   Api* api, QWidget* padre)
+    : PaginaAdmin(titulo, api, padre), carga_(std::move(carga)), eleccion_(std::move(eleccion))
+{
+    auto* caja = new QWidget;
+    arriba_ = new QVBoxLayout(caja);
+    arriba_->setContentsMargins(16, 12, 16, 4);
+    arriba_->setSpacing(10);
+    barra_ = new BarraBuscar(pista, caja);
+    connect(barra_, &BarraBuscar::buscar, this, &PaginaListaAdmin::buscar);
+    arriba_->addWidget(barra_);
+    ponerArriba(caja);
+}
+
+void PaginaListaAdmin::cargar()
+{
+    modelo_ = nullptr;
+    // The session's Api outlives its pages; the choice and search are those of this load.
+    Api* api = api_;
+    ponerCargador([api, carga = carga_, eleccion = eleccion_, q = barra_->texto()] { return carga(*api, eleccion, q); });
+}
+
+void PaginaListaAdmin::buscar()
+{
+    ++vez_;
+    cargar();
+}
+
+void PaginaListaAdmin::elegir(const QString& eleccion, bool siempre)
+{
+    if (eleccion == eleccion_ && !siempre)
+        return;
+    eleccion_ = eleccion;
+    ++vez_;
+    cargar();
+}
+
+QWidget* PaginaListaAdmin::construirLista(const Json& registros, FilaLista (*fila)(const Json&), const Vista& vista,
+                                          QWidget* antes)
+{
+    auto* caja = new QWidget;
+    caja->setObjectName(QStringLiteral("%1-%2").arg(vista.caja).arg(vez_));
+    auto* col = new QVBoxLayout(caja);
+    col->setContentsMargins(16, 8, 16, 0);
+    col->setSpacing(6);
+    if (registros.empty()) {
+        delete antes;
+        auto* vacio = new Vacio(vista.vacio, vista.iconoVacio);
+        vacio->setObjectName(QStringLiteral("admin-vacio"));
+        col->addWidget(vacio);
+        col->addStretch(1);
+        return caja;
+    }
+    if (antes)
+        col->addWidget(antes);
+    QList<FilaLista> filas;
+    for (const Json& r : registros)
+        if (r.is_object())
+            filas << fila(r);
+    auto* modelo = new ModeloLista(caja);
+    modelo->poner(std::move(filas));
+    modelo_ = modelo;
+    auto* lista = new VistaLista(modelo, vista.lista, vista.titulo);
+    connect(lista, &VistaLista::tocada, this, [this](qint64 id) { lanzar(abrir(id)); });
+    col->addWidget(lista, 1);
+    return caja;
+}
+
+QCoro::Task<> PaginaListaAdmin::abrir(qint64 id)
+{
+    // The page is made before the first wait, while this one is surely there.
+    QCoro::Task<> abierta = abrirYRecargar([this, id] { return paginaDe(id); }, true);
+    co_await std::move(abierta);
+}
+
+} // namespace admin

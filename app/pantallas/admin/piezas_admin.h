@@ -185,4 +185,48 @@ private:
     bool abriendo_ = false;
 };
 
+// A searchable list of the console: a search bar and a choice (filter chips, a group) above the
+// loader. Each search or new choice is a new load, counted by `vez`; the rows of the answer fill one
+// list model, and a tapped row opens its record and reloads the list when that closes.
+class PaginaListaAdmin : public PaginaAdmin {
+    Q_OBJECT
+public:
+    QString eleccion() const { return eleccion_; }
+    int vez() const { return vez_; }
+    ModeloLista* modelo() const { return modelo_; }
+    void buscar();
+    QCoro::Task<> abrir(qint64 id);
+
+protected:
+    // The fetch of one load: with this choice and search text.
+    using CargaLista = std::function<QCoro::Task<Json>(Api&, QString eleccion, QString busqueda)>;
+    PaginaListaAdmin(const QString& titulo, const QString& pista, QString eleccion, CargaLista carga, Api* api,
+                     QWidget* padre = nullptr);
+    // The box above the loader, with the search bar already in it: the choice goes under it.
+    QVBoxLayout* arriba() const { return arriba_; }
+    // A new choice; `siempre` fetches again when it is the current one too.
+    void elegir(const QString& eleccion, bool siempre);
+    void cargar();
+    // What the list shows: the model's rows of `registros`, or the empty state with its text and icon;
+    // `antes` (a note) goes over the list. `caja` names the box after the load that built it.
+    struct Vista {
+        QString caja;
+        QString vacio;
+        QString iconoVacio;
+        QString lista;
+        QString titulo;
+    };
+    QWidget* construirLista(const Json& registros, FilaLista (*fila)(const Json&), const Vista& vista, QWidget* antes = nullptr);
+    // The page of one record.
+    virtual Pagina* paginaDe(qint64 id) = 0;
+
+private:
+    CargaLista carga_;
+    QVBoxLayout* arriba_ = nullptr;
+    BarraBuscar* barra_ = nullptr;
+    QString eleccion_;
+    int vez_ = 0;
+    QPointer<ModeloLista> modelo_;
+};
+
 } // namespace admin

@@ -233,17 +233,12 @@ void DialogoUsuario::pintarFilas()
 
 // ---- List
 
-AdminUsuariosPagina::AdminUsuariosPagina(Api* api, QWidget* padre) : PaginaAdmin(QStringLiteral("Usuarios"), api, padre)
+AdminUsuariosPagina::AdminUsuariosPagina(Api* api, QWidget* padre)
+    : PaginaListaAdmin(QStringLiteral("Usuarios"), QStringLiteral("Nombre, correo, teléfono o cliente"), QStringLiteral("todos"),
+                       [](Api& api, QString grupo, QString q) { return admin::usuarios(api, grupo, q); }, api, padre)
 {
     setObjectName(QStringLiteral("AdminUsuariosPagina"));
-    auto* arriba = new QWidget;
-    auto* col = new QVBoxLayout(arriba);
-    col->setContentsMargins(16, 12, 16, 4);
-    col->setSpacing(10);
-    barra_ = new admin::BarraBuscar(QStringLiteral("Nombre, correo, teléfono o cliente"), arriba);
-    connect(barra_, &admin::BarraBuscar::buscar, this, &AdminUsuariosPagina::buscar);
-    col->addWidget(barra_);
-    auto* grupos = new QWidget(arriba);
+    auto* grupos = new QWidget;
     auto* fila = new QHBoxLayout(grupos);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(0);
@@ -254,86 +249,36 @@ AdminUsuariosPagina::AdminUsuariosPagina(Api* api, QWidget* padre) : PaginaAdmin
         const QString clave = QString::fromLatin1(g.clave);
         b->setObjectName(QStringLiteral("admin-grupo-") + clave);
         b->setCheckable(true);
-        b->setChecked(clave == grupo_);
+        b->setChecked(clave == grupo());
         ponerClase(b, "contorno");
         botones->addButton(b);
         fila->addWidget(b, 1);
         connect(b, &QPushButton::clicked, this, [this, clave] { elegirGrupo(clave); });
     }
-    col->addWidget(grupos);
-    ponerArriba(arriba);
-    cargar();
-}
-
-void AdminUsuariosPagina::cargar()
-{
-    modelo_ = nullptr;
-    // The session's Api outlives its pages; the search and group are those of this load.
-    Api* api = api_;
-    const QString grupo = grupo_;
-    const QString q = barra_->texto();
-    ponerCargador([api, grupo, q] { return admin::usuarios(*api, grupo, q); });
-}
-
-void AdminUsuariosPagina::buscar()
-{
-    ++vez_;
-    cargar();
-}
-
-void AdminUsuariosPagina::elegirGrupo(const QString& grupo)
-{
-    if (grupo == grupo_)
-        return;
-    grupo_ = grupo;
-    ++vez_;
+    arriba()->addWidget(grupos);
     cargar();
 }
 
 QWidget* AdminUsuariosPagina::construir(const Json& datos)
 {
     const Json& usuarios = json::lista(datos, "usuarios");
-    auto* caja = new QWidget;
-    caja->setObjectName(QStringLiteral("usuarios-%1").arg(vez_));
-    auto* col = new QVBoxLayout(caja);
-    col->setContentsMargins(16, 8, 16, 0);
-    col->setSpacing(6);
-    if (usuarios.empty()) {
-        auto* vacio = new Vacio(QStringLiteral("Nadie con esa búsqueda."), QStringLiteral("person_search"));
-        vacio->setObjectName(QStringLiteral("admin-vacio"));
-        col->addWidget(vacio);
-        col->addStretch(1);
-        return caja;
-    }
-    const auto total = json::numero(datos, "total").value_or(0);
-    if (total > static_cast<double>(usuarios.size())) {
-        auto* mas = new Texto;
+    // More people match than came: the search should be narrower.
+    Texto* mas = nullptr;
+    if (json::numero(datos, "total").value_or(0) > static_cast<double>(usuarios.size())) {
+        mas = new Texto;
         mas->ponerTexto(QStringLiteral("Se ven {} de {}: afina la búsqueda."),
                         {QString::number(usuarios.size()), json::texto(datos, "total")});
         mas->setObjectName(QStringLiteral("admin-se-ven"));
         mas->setFont(fuenteTema(12));
         mas->setWordWrap(true);
-        col->addWidget(mas);
     }
-    QList<admin::FilaLista> filas;
-    for (const Json& u : usuarios)
-        if (u.is_object())
-            filas << admin::filaUsuario(u);
-    auto* modelo = new admin::ModeloLista(caja);
-    modelo->poner(std::move(filas));
-    modelo_ = modelo;
-    auto* vista = new admin::VistaLista(modelo, QStringLiteral("admin-lista-usuarios"), QStringLiteral("Usuarios"));
-    connect(vista, &admin::VistaLista::tocada, this, [this](qint64 id) { lanzar(abrir(id)); });
-    col->addWidget(vista, 1);
-    return caja;
+    return construirLista(usuarios, admin::filaUsuario,
+                          {QStringLiteral("usuarios"), QStringLiteral("Nadie con esa búsqueda."), QStringLiteral("person_search"),
+                           QStringLiteral("admin-lista-usuarios"), QStringLiteral("Usuarios")},
+                          mas);
 }
 
-QCoro::Task<> AdminUsuariosPagina::abrir(qint64 id)
-{
-    Api* api = api_;
-    QCoro::Task<> abierta = abrirYRecargar([api, id] { return new AdminUsuarioPagina(api, id); }, true);
-    co_await std::move(abierta);
-}
+Pagina* AdminUsuariosPagina::paginaDe(qint64 id) { return new AdminUsuarioPagina(api_, id); }
 
 // ---- One user
 

@@ -63,28 +63,16 @@ private:
 
 } // namespace admin
 
-class AdminUsuariosPagina : public admin::PaginaAdmin {
+class AdminUsuariosPagina : public admin::PaginaListaAdmin {
     Q_OBJECT
 public:
     explicit AdminUsuariosPagina(Api* api, QWidget* padre = nullptr);
-    QString grupo() const { return grupo_; }
-    int vez() const { return vez_; }
-    admin::ModeloLista* modelo() const { return modelo_; }
-
-    void buscar();
-    void elegirGrupo(const QString& grupo);
-    QCoro::Task<> abrir(qint64 id);
+    QString grupo() const { return eleccion(); }
+    void elegirGrupo(const QString& grupo) { elegir(grupo, false); }
 
 protected:
     QWidget* construir(const Json& datos) override;
-
-private:
-    void cargar();
-
-    admin::BarraBuscar* barra_ = nullptr;
-    QString grupo_ = QStringLiteral("todos");
-    int vez_ = 0;
-    QPointer<admin::ModeloLista> modelo_;
+    Pagina* paginaDe(qint64 id) override;
 };
 
 class AdminUsuarioPagina : public admin::PaginaAdmin {
