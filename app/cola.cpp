@@ -27,6 +27,13 @@ Json Pendiente::aJson() const
     return j;
 }
 
+QByteArray Pendiente::texto() const
+{
+    if (!textoGuardado)
+        textoGuardado = std::make_shared<const QByteArray>(json::escribir(aJson()));
+    return *textoGuardado;
+}
+
 std::optional<Pendiente> Pendiente::deJson(const Json& v)
 {
     if (!v.is_object())
@@ -55,7 +62,7 @@ namespace {
 ColaSalida::Almacen almacenDe(std::shared_ptr<Dispositivo> d)
 {
     return {[d]() { return d->leerJsonCrudo(QStringLiteral("cola")); },
-            [d](Json j) { return d->guardarJson(QStringLiteral("cola"), std::move(j)); },
+            [d](QByteArray texto) { return d->guardarJsonTexto(QStringLiteral("cola"), std::move(texto)); },
             [d]() { return d->apartarJson(QStringLiteral("cola")); }};
 }
 
@@ -161,6 +168,30 @@ Json ColaSalida::aJson() const
     Json j = Json::object();
     j["items"] = std::move(lista);
     return j;
+}
+
+QByteArray ColaSalida::aTexto() const
+{
+    // The same bytes json::escribir(aJson()) gives, built once at its final size.
+    static constexpr char kAntes[] = "{\"items\":[";
+    static constexpr char kDespues[] = "]}";
+    QList<QByteArray> textos;
+    textos.reserve(items_.size());
+    qsizetype total = sizeof(kAntes) - 1 + sizeof(kDespues) - 1 + std::max<qsizetype>(0, items_.size() - 1);
+    for (const Pendiente& p : items_) {
+        textos.append(p.texto());
+        total += textos.constLast().size();
+    }
+    QByteArray r;
+    r.reserve(total);
+    r.append(kAntes);
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        if (i > 0)
+            r.append(',');
+        r.append(textos.at(i));
+    }
+    r.append(kDespues);
+    return r;
 }
 
 // Messages are whole templates, as the dictionaries hold them; a title is filled in as it is.
@@ -306,7 +337,7 @@ QCoro::Task<void> ColaSalida::guardar()
             if (porApartar_)
                 co_await apartar();
             if (!porApartar_)
-                bien = co_await almacen_.guardar(aJson());
+                bien = co_await almacen_.guardar(aTexto());
         } catch (...) {
             bien = false;
         }
@@ -381,8 +412,10 @@ QList<Pendiente> ColaSalida::itemsDe(const QString& cuenta) const
 void ColaSalida::marcar(const QString& id, const QString& error)
 {
     for (Pendiente& p : items_) {
-        if (p.id == id)
+        if (p.id == id) {
             p.error = error;
+            p.textoGuardado.reset();
+        }
     }
 }
 

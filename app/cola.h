@@ -35,7 +35,14 @@ struct Pendiente {
     bool esDe(const QString& cuenta) const { return dueno.isEmpty() || dueno == cuenta; }
 
     Json aJson() const;
+    // aJson() as the file holds it: written once and kept, since an item only changes when it is
+    // marked failed (which drops the copy). Saving the outbox joins these instead of writing every
+    // item's data again.
+    QByteArray texto() const;
     static std::optional<Pendiente> deJson(const Json& v);
+
+    // The kept text; empty until texto() is first asked. Anything that changes the item clears it.
+    mutable std::shared_ptr<const QByteArray> textoGuardado;
 };
 
 // The outbox could not take or keep a change: `mensaje` is the Spanish text to show. The change is
@@ -58,8 +65,8 @@ public:
     struct Almacen {
         // The file as it is; none when there is none.
         std::function<QCoro::Task<std::optional<QByteArray>>()> leer;
-        // Writes the whole outbox; false when it did not reach the disk.
-        std::function<QCoro::Task<bool>(Json)> guardar;
+        // Writes the whole outbox, given as the file's text; false when it did not reach the disk.
+        std::function<QCoro::Task<bool>(QByteArray)> guardar;
         // Moves a file that does not read aside, kept for a person; false when it could not.
         std::function<QCoro::Task<bool>()> apartar;
     };
@@ -117,6 +124,8 @@ public:
     static QString resultadoFallo(int codigo, bool sinRespuesta, const QString& mensaje);
 
     Json aJson() const;
+    // The file's text of aJson(), from the items' kept texts.
+    QByteArray aTexto() const;
 
 Q_SIGNALS:
     void cambiado();

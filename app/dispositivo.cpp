@@ -45,6 +45,14 @@ QCoro::Task<std::optional<QByteArray>> Dispositivo::leerJsonCrudo(QString nombre
 
 QCoro::Task<bool> Dispositivo::apartarJson(QString) { co_return true; }
 
+QCoro::Task<bool> Dispositivo::guardarJsonTexto(QString nombre, QByteArray texto)
+{
+    Json mapa = json::leer(texto);
+    if (!mapa.is_object())
+        co_return false;
+    co_return co_await guardarJson(std::move(nombre), std::move(mapa));
+}
+
 QString Dispositivo::claveArchivo(const QString& nombre)
 {
     QString r = nombre;
@@ -245,6 +253,12 @@ QCoro::Task<bool> DispositivoReal::guardarJson(QString nombre, Json mapa)
 {
     const QString ruta = rutaJson(nombre);
     co_return co_await escrituras_->pedir(ruta, json::escribir(mapa), true);
+}
+
+QCoro::Task<bool> DispositivoReal::guardarJsonTexto(QString nombre, QByteArray texto)
+{
+    const QString ruta = rutaJson(nombre);
+    co_return co_await escrituras_->pedir(ruta, std::move(texto), true);
 }
 
 QCoro::Task<std::optional<QByteArray>> DispositivoReal::leerJsonCrudo(QString nombre)

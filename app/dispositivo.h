@@ -75,6 +75,9 @@ public:
     // there; false when the write failed and the previous file stayed (callers that cannot lose what
     // they write, like the outbox, say so; the others go on).
     virtual QCoro::Task<bool> guardarJson(QString nombre, Json mapa) = 0;
+    // The same for a file already written as JSON text (an object), as it must be stored; by default
+    // it is read back and saved as guardarJson does.
+    virtual QCoro::Task<bool> guardarJsonTexto(QString nombre, QByteArray texto);
     // The named file's object, or a new empty object (missing, unreadable, broken or not an object).
     virtual QCoro::Task<Json> leerJson(QString nombre) = 0;
     // The named file as it is, for a reader that must tell a damaged file from a missing one: its
@@ -176,6 +179,7 @@ public:
     ~DispositivoReal() override;
 
     QCoro::Task<bool> guardarJson(QString nombre, Json mapa) override;
+    QCoro::Task<bool> guardarJsonTexto(QString nombre, QByteArray texto) override;
     QCoro::Task<Json> leerJson(QString nombre) override;
     QCoro::Task<std::optional<QByteArray>> leerJsonCrudo(QString nombre) override;
     QCoro::Task<bool> apartarJson(QString nombre) override;

@@ -40,12 +40,17 @@ public:
     int escrituras = 0;
     std::chrono::milliseconds demora{0};
     QList<Json> historia;     // every state written, in order
+    QByteArray ultimo;        // the text last written
     QStringList sucesos;      // "guardar" and "apartar", in order
     QList<QByteArray> apartados;
 
     ColaSalida::Almacen almacen()
     {
-        return {[this]() { return leer(); }, [this](Json j) { return guardar(std::move(j)); },
+        return {[this]() { return leer(); },
+                [this](QByteArray texto) {
+                    ultimo = texto;
+                    return guardar(json::leer(texto));
+                },
                 [this]() { return apartar(); }};
     }
 
@@ -479,6 +484,31 @@ private Q_SLOTS:
         QVERIFY(!cola.mandando());
         QVERIFY(cambios.count() >= 1);
         QTRY_COMPARE(m.ids(), quedan);
+    }
+
+    // The file is written from each item's kept text: the same bytes as writing the whole list, texts
+    // that need escaping included, and an item marked failed is written with its error.
+    void elArchivoEsElDeLaLista()
+    {
+        ArchivoColaMemoria m;
+        ColaSalida cola(m.almacen());
+        Pendiente raro = item(QStringLiteral("raro"));
+        raro.datos = Json{{"texto", json::s(QStringLiteral("«comillas\" y \\ barra»\n\tñ 😀 \x01"))},
+                          {"lista", Json::array({1, 2.5, nullptr, true, Json::object()})}};
+        raro.titulo = QStringLiteral("Línea\nsegunda");
+        esperar(cola.anadir(raro));
+        esperar(cola.anadir(item(QStringLiteral("b"))));
+        esperar(cola.anadir(item(QStringLiteral("c"))));
+        QCOMPARE(m.ultimo, json::escribir(cola.aJson()));
+
+        EnvioGuionado g;
+        g.respuestas[QStringLiteral("b")] = QStringLiteral("El título es obligatorio.");
+        g.respuestas[QStringLiteral("c")] = ColaSalida::sinRed();
+        QCOMPARE(esperar(cola.mandar(g.envio(), {})), 1);
+        QTRY_COMPARE(m.ids(), (QStringList{"b", "c"}));
+        QCOMPARE(m.ultimo, json::escribir(cola.aJson()));
+        QCOMPARE(json::texto(json::lista(m.contenido, "items").at(0), "error"), QStringLiteral("El título es obligatorio."));
+        QVERIFY(!json::lista(m.contenido, "items").at(1).contains("error"));
     }
 
     void sieteDias()
