@@ -278,6 +278,8 @@ std::optional<QList<Pendiente>> ColaSalida::hacerSitio()
 
 QCoro::Task<void> ColaSalida::anadir(Pendiente p)
 {
+    // A copy of an item may come back changed: its text is written anew.
+    p.textoGuardado.reset();
     co_await cargar();
     for (const Pendiente& q : std::as_const(items_)) {
         if (q.id == p.id)

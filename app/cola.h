@@ -41,7 +41,8 @@ struct Pendiente {
     QByteArray texto() const;
     static std::optional<Pendiente> deJson(const Json& v);
 
-    // The kept text; empty until texto() is first asked. Anything that changes the item clears it.
+    // The kept text; empty until texto() is first asked. The outbox clears it when it marks the item
+    // and when an item is added, so a changed copy is never written with its old text.
     mutable std::shared_ptr<const QByteArray> textoGuardado;
 };
 

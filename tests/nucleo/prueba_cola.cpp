@@ -509,6 +509,14 @@ private Q_SLOTS:
         QCOMPARE(m.ultimo, json::escribir(cola.aJson()));
         QCOMPARE(json::texto(json::lista(m.contenido, "items").at(0), "error"), QStringLiteral("El título es obligatorio."));
         QVERIFY(!json::lista(m.contenido, "items").at(1).contains("error"));
+
+        // A copy taken from the outbox, changed and parked again in place of the item.
+        Pendiente otra = cola.items().last();
+        otra.datos = Json{{"texto", "cambiado"}};
+        esperar(cola.quitar(otra.id));
+        esperar(cola.anadir(otra));
+        QCOMPARE(m.ultimo, json::escribir(cola.aJson()));
+        QCOMPARE(json::texto(json::mapa(json::lista(m.contenido, "items").at(1), "datos"), "texto"), QStringLiteral("cambiado"));
     }
 
     void sieteDias()
