@@ -35,9 +35,8 @@ struct Pendiente {
     bool esDe(const QString& cuenta) const { return dueno.isEmpty() || dueno == cuenta; }
 
     Json aJson() const;
-    // aJson() as the file holds it: written once and kept, since an item only changes when it is
-    // marked failed (which drops the copy). Saving the outbox joins these instead of writing every
-    // item's data again.
+    // aJson() as the file holds it, written once and kept while the item sits unchanged in the outbox:
+    // saving the outbox joins these instead of writing every item's data again.
     QByteArray texto() const;
     static std::optional<Pendiente> deJson(const Json& v);
 
