@@ -8,6 +8,7 @@
 
 #include "idioma.h"
 #include "tema.h"
+#include "widgets/texto.h"
 
 namespace {
 constexpr double alto = 56;
@@ -75,7 +76,7 @@ QString BarrasDias::ayuda(int i) const
         fecha += QLatin1Char('/') + partes.value(partes.size() - 2);
     // The day comes from the server: escaped, so a tooltip never reads it as rich text.
     const QString texto = fecha + QStringLiteral(": ") + textos_.value(i);
-    return QStringLiteral("<qt>") + texto.toHtmlEscaped() + QStringLiteral("</qt>");
+    return consejoLiteral(texto);
 }
 
 int BarrasDias::barraEn(const QPointF& punto) const

@@ -52,3 +52,5 @@ QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
     l->setWordWrap(true);
     return l;
 }
+
+QString consejoLiteral(const QString& texto) { return QStringLiteral("<qt>") + texto.toHtmlEscaped() + QStringLiteral("</qt>"); }

@@ -33,3 +33,6 @@ public:
 // A wrapping label in the theme's font: the program's own text when `nuestro` (translated), else
 // shown exactly as given.
 QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = QFont::Normal);
+
+// A tooltip that shows `texto` exactly: tooltips read markup, so text from outside is escaped.
+QString consejoLiteral(const QString& texto);

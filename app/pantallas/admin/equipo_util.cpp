@@ -31,7 +31,7 @@ QLabel* rotuloCortadoEquipo(const QString& texto, double tam, int lineas)
 {
     QLabel* l = admin::rotulo(texto, false, tam);
     l->setMaximumHeight(l->fontMetrics().lineSpacing() * lineas + 2);
-    l->setToolTip(texto);
+    l->setToolTip(consejoLiteral(texto));
     return l;
 }
 

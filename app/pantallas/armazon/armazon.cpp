@@ -422,7 +422,7 @@ void Armazon::pintarFranja()
     etiqueta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     etiqueta->setText(etiqueta->fontMetrics().elidedText(texto, Qt::ElideRight, 2000));
     // The person's name comes from the server: never read as rich text.
-    etiqueta->setToolTip(QStringLiteral("<qt>") + texto.toHtmlEscaped() + QStringLiteral("</qt>"));
+    etiqueta->setToolTip(consejoLiteral(texto));
     fila->addWidget(etiqueta, 1);
     auto* salir = new QPushButton(t(QStringLiteral("Salir")), franja_);
     salir->setObjectName(QStringLiteral("salir-franja"));

@@ -121,7 +121,7 @@ QWidget* chip(const Adjunto& a, QWidget* padre)
     auto* nombre = new Literal(QString(), c);
     nombre->setObjectName(QStringLiteral("nombre"));
     nombre->setText(nombre->fontMetrics().elidedText(a.nombre, Qt::ElideRight, 220));
-    nombre->setToolTip(QStringLiteral("<qt>") + a.nombre.toHtmlEscaped() + QStringLiteral("</qt>"));
+    nombre->setToolTip(consejoLiteral(a.nombre));
     nombre->setAccessibleName(a.nombre);
     fila->addWidget(nombre);
     return c;

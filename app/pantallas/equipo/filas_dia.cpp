@@ -86,7 +86,7 @@ Tocable* filaDia(QWidget* contexto, const Json& item, FilaDia f)
         ponerClase(segunda, "secundario");
         // At most two lines; the whole text stays in the tooltip.
         segunda->setMaximumHeight(2 * segunda->fontMetrics().lineSpacing() + 2);
-        segunda->setToolTip(f.segunda);
+        segunda->setToolTip(consejoLiteral(f.segunda));
         textos->addWidget(segunda);
     }
     capas->addLayout(textos, 1);

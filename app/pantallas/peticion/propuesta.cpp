@@ -29,7 +29,7 @@ MiniaturaPropuesta::MiniaturaPropuesta(Api* api, qint64 id, QString nombre, QWid
     setObjectName(QStringLiteral("miniatura-%1").arg(id_));
     setFixedSize(120, 88);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("<qt>") + nombre_.toHtmlEscaped() + QStringLiteral("</qt>"));
+    setToolTip(consejoLiteral(nombre_));
     setAccessibleName(nombre_);
     rueda_ = new Rueda(20, 2, this);
     rueda_->setGeometry((width() - 20) / 2, (height() - 20) / 2, 20, 20);
