@@ -5,6 +5,7 @@
 #include <QTextEdit>
 
 #include "api.h"
+#include "clases_prueba.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
 #include "pantallas/admin/aprobaciones.h"
@@ -30,10 +31,8 @@ Json colaAprobaciones()
 } // namespace
 
 // The approvals queue: what each decision asks and sends, the empty state, a page closed mid-send.
-class PruebaAprobaciones : public QObject {
+class PruebaAprobaciones : public PruebaConPantalla {
     Q_OBJECT
-    std::unique_ptr<PantallaPrueba> p;
-
     int cargas() const { return static_cast<int>(p->servidor().recibidasDe("GET", "/equipo/aprobaciones").size()); }
     QDialog* esperarDialogoAprobacion(const QString& nombre) const
     {
@@ -48,16 +47,6 @@ class PruebaAprobaciones : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        cerrarPantalla(p);
-    }
-
     void vacia()
     {
         abrirCola(Json{{"grupos", Json::array({Json{{"clave", "video"}, {"titulo", "Vídeos"}, {"items", Json::array()}}})}});

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "clases_prueba.h"
 #include "demo.h"
 #include "demo_prueba.h"
 #include "entorno.h"
@@ -22,24 +23,12 @@
 
 // What a visitor of the boss's demonstration reaches in the console: the hub, the users and their
 // pages, the accounts with their services; writes get the demonstration's refusal.
-class PruebaDemoAdmin : public QObject {
+class PruebaDemoAdmin : public PruebaConDemo {
     Q_OBJECT
-    std::unique_ptr<DemoPrueba> demostracion;
-    Api* api = nullptr; // the demonstration's session
+public:
+    PruebaDemoAdmin() : PruebaConDemo(QStringLiteral("jefe")) {}
 
 private Q_SLOTS:
-    void init()
-    {
-        demostracion = std::make_unique<DemoPrueba>();
-        QVERIFY(demostracion->empezar(QStringLiteral("jefe")));
-        api = demostracion->api();
-    }
-    void cleanup()
-    {
-        api = nullptr;
-        QVERIFY(demostracion->soltar());
-    }
-
     void recorrido()
     {
         auto* hub = demostracion->mostrar(new AdminPagina(api));

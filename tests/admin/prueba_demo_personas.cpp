@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "api.h"
+#include "clases_prueba.h"
 #include "demo.h"
 #include "demo_prueba.h"
 #include "entorno.h"
@@ -16,25 +17,12 @@
 #include "widgets/tarjetas_web.h"
 
 // The boss's demonstration opens the team and the watchdog with their data set.
-class PruebaDemoPersonas : public QObject {
+class PruebaDemoPersonas : public PruebaConDemo {
     Q_OBJECT
-    std::unique_ptr<DemoPrueba> demostracion;
-    Api* api = nullptr; // the demonstration's session
+public:
+    PruebaDemoPersonas() : PruebaConDemo(QStringLiteral("jefe")) {}
 
 private Q_SLOTS:
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        demostracion = std::make_unique<DemoPrueba>();
-        QVERIFY(demostracion->empezar(QStringLiteral("jefe")));
-        api = demostracion->api();
-    }
-    void cleanup()
-    {
-        api = nullptr;
-        QVERIFY(demostracion->soltar());
-    }
-
     void equipo()
     {
         auto* p = demostracion->mostrar(new PersonasPagina(api));

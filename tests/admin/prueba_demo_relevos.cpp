@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "clases_prueba.h"
 #include "demo.h"
 #include "demo_prueba.h"
 #include "entorno.h"
@@ -19,10 +20,10 @@
 
 // What the boss's demonstration shows of the team's tools: relief notes and the guide of a request,
 // saved answers, days away and the activity log with an older page.
-class PruebaDemoRelevos : public QObject {
+class PruebaDemoRelevos : public PruebaConDemo {
     Q_OBJECT
-    std::unique_ptr<DemoPrueba> demostracion;
-    Api* api = nullptr; // the demonstration's session
+public:
+    PruebaDemoRelevos() : PruebaConDemo(QStringLiteral("jefe")) {}
 
     template <typename W>
     W* poner(W* w)
@@ -34,19 +35,6 @@ class PruebaDemoRelevos : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        demostracion = std::make_unique<DemoPrueba>();
-        QVERIFY(demostracion->empezar(QStringLiteral("jefe")));
-        api = demostracion->api();
-    }
-    void cleanup()
-    {
-        api = nullptr;
-        QVERIFY(demostracion->soltar());
-    }
-
     void tarjetasDeLaPeticion()
     {
         auto* notas = poner(new RelevosTarjeta(api, 501));

@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "api.h"
+#include "clases_prueba.h"
 #include "dialogo_esperado.h"
 #include "corrutinas_prueba.h"
 #include "idioma.h"
@@ -23,10 +24,8 @@ Json plantillasParaElegir()
 } // namespace
 
 // Choosing a template for a quote and applying one to a service, as their callers use them.
-class PruebaElegirPlantilla : public QObject {
+class PruebaElegirPlantilla : public PruebaConPantalla {
     Q_OBJECT
-    std::unique_ptr<PantallaPrueba> p;
-
     // A page to open the sheet from; its own list comes from another path.
     void abrirAnfitrion()
     {
@@ -45,16 +44,6 @@ class PruebaElegirPlantilla : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        cerrarPantalla(p);
-    }
-
     // The key of a pick, "" for "Sin plantilla", nothing for a dismissal; the current one marked.
     void elige_data()
     {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "clases_prueba.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
 #include "pantallas/admin/muestras_riesgo.h"
@@ -12,10 +13,8 @@
 #include "tema.h"
 
 // The samples board's verdicts and the risk board's levels, against the test server.
-class PruebaMuestrasRiesgo : public QObject {
+class PruebaMuestrasRiesgo : public PruebaConPantalla {
     Q_OBJECT
-    std::unique_ptr<PantallaPrueba> p;
-
     int pedidas(const QByteArray& metodo, const QString& ruta) const
     {
         return static_cast<int>(p->servidor().recibidasDe(metodo, ruta).size());
@@ -37,16 +36,6 @@ class PruebaMuestrasRiesgo : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        cerrarPantalla(p);
-    }
-
     void reglas()
     {
         QCOMPARE(json::escribir(admin::cuerpoVeredicto(QStringLiteral("bien"), QStringLiteral("x"))), QByteArray(R"({"veredicto":"bien"})"));

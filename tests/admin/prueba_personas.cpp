@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "clases_prueba.h"
 #include "dialogo_esperado.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
@@ -35,10 +36,8 @@ Json equipoPrueba(const Json& zonas = kZonasEquipo)
 } // namespace
 
 // The team's people: the cards, the person dialog's bodies, adding with its invitation, changing.
-class PruebaPersonas : public QObject {
+class PruebaPersonas : public PruebaConPantalla {
     Q_OBJECT
-    std::unique_ptr<PantallaPrueba> p;
-
     int cargasPersonas() const { return static_cast<int>(p->servidor().recibidasDe("GET", "/equipo/personas").size()); }
     void abrirEquipo(const Json& datos = equipoPrueba())
     {
@@ -63,16 +62,6 @@ class PruebaPersonas : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        cerrarPantalla(p);
-    }
-
     // The role and zone line, read from the server's maps whatever it leaves out.
     void lineas_data()
     {

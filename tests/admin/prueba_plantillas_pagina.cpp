@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "clases_prueba.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
 #include "pantallas/admin/plantillas_pagina.h"
@@ -25,21 +26,9 @@ Json listaPlantillas(bool puede)
 } // namespace
 
 // The templates list and editor: who may edit, the flat save body, the delete path.
-class PruebaPlantillasPagina : public QObject {
+class PruebaPlantillasPagina : public PruebaConPantalla {
     Q_OBJECT
-    std::unique_ptr<PantallaPrueba> p;
-
 private Q_SLOTS:
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        cerrarPantalla(p);
-    }
-
     // Blank or broken numbers: days null, instalments 3; lists as their raw text, in the save order.
     void cuerpo()
     {

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "api.h"
+#include "clases_prueba.h"
 #include "dialogo_esperado.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
@@ -33,10 +34,8 @@ Json websVigiladas()
 
 // The website watchdog: what the cards show, which actions ask, what they send and when the list
 // is fetched again.
-class PruebaVigilante : public QObject {
+class PruebaVigilante : public PruebaConPantalla {
     Q_OBJECT
-    std::unique_ptr<PantallaPrueba> p;
-
     int cargasVigilante() const { return static_cast<int>(p->servidor().recibidasDe("GET", "/equipo/vigilante").size()); }
     void abrirVigilante(const Json& datos = websVigiladas())
     {
@@ -60,16 +59,6 @@ class PruebaVigilante : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        p = std::make_unique<PantallaPrueba>();
-    }
-    void cleanup()
-    {
-        cerrarPantalla(p);
-    }
-
     void tramos_data()
     {
         QTest::addColumn<QString>("ruta");

@@ -6,7 +6,8 @@
 // - EntornoApi: server + folder + store + Api together (entorno_api.h)
 // - terminar, Fin, QVERIFY_BIEN, darVueltas: running a coroutine to its end, turning the loop (esperar.h)
 // - longer QTRY_* limits for a busy machine (esperas_prueba.h)
-// Screen tests also include pantalla_prueba.h (PantallaPrueba: a registered page in a window).
+// Screen tests also include pantalla_prueba.h (PantallaPrueba: a registered page in a window), and
+// clases_prueba.h for test classes that start and end a screen or a demonstration around each test.
 
 #include "almacen_memoria.h"
 #include "carpeta_prueba.h"
