@@ -38,53 +38,6 @@ FilaLista filaActividad(const Json& e)
     return f;
 }
 
-void ModeloActividad::vaciar()
-{
-    beginResetModel();
-    filas_.clear();
-    endResetModel();
-}
-
-void ModeloActividad::anadir(const QList<FilaLista>& filas)
-{
-    if (filas.isEmpty())
-        return;
-    beginInsertRows({}, static_cast<int>(filas_.size()), static_cast<int>(filas_.size() + filas.size()) - 1);
-    filas_ += filas;
-    endInsertRows();
-}
-
-int ModeloActividad::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : static_cast<int>(filas_.size()); }
-
-QVariant ModeloActividad::data(const QModelIndex& i, int rol) const
-{
-    if (!i.isValid() || i.row() >= filas_.size())
-        return {};
-    const FilaLista& f = filas_.at(i.row());
-    switch (rol) {
-    case Qt::DisplayRole:
-        return f.titulo;
-    case Qt::AccessibleTextRole:
-        return f.titulo + QStringLiteral(". ") + f.lineas.join(QStringLiteral(". "));
-    case ModeloLista::IdRol:
-        return f.id;
-    case ModeloLista::ClaveRol:
-        return f.clave;
-    case ModeloLista::LineasRol:
-        return f.lineas;
-    case ModeloLista::IconoRol:
-        return f.icono;
-    case ModeloLista::ColorRol:
-        return f.colorIcono;
-    case ModeloLista::FinalRol:
-        return f.alFinal;
-    case ModeloLista::ApagadoRol:
-        return false;
-    default:
-        return {};
-    }
-}
-
 } // namespace admin
 
 ActividadPagina::ActividadPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Registro de actividad"), padre), api_(api)
@@ -113,7 +66,7 @@ ActividadPagina::ActividadPagina(Api* api, QWidget* padre) : Pagina(QStringLiter
     vacio_ = new Vacio(QStringLiteral("Nada todavía."), QStringLiteral("history"));
     vacio_->setObjectName(QStringLiteral("actividad-vacio"));
     col->addWidget(vacio_);
-    modelo_ = new admin::ModeloActividad(this);
+    modelo_ = new admin::ModeloLista(this);
     vista_ = new QListView;
     vista_->setObjectName(QStringLiteral("actividad-lista"));
     vista_->setAccessibleName(t(QStringLiteral("Registro de actividad")));
@@ -179,7 +132,7 @@ QCoro::Task<> ActividadPagina::cargar(bool seguir)
         co_return;
     if (!seguir) {
         filas_.clear();
-        modelo_->vaciar();
+        modelo_->poner({});
     }
     QList<admin::FilaLista> nuevas;
     for (const Json& e : json::lista(r, "filas"))
@@ -187,7 +140,7 @@ QCoro::Task<> ActividadPagina::cargar(bool seguir)
             filas_ << e;
             nuevas << admin::filaActividad(e);
         }
-    modelo_->anadir(nuevas);
+    modelo_->anadir(std::move(nuevas));
     mas_ = json::verdad(r, "mas");
     const Json& filtros = json::en(r, "filtros");
     filtros_ = filtros.is_object() ? filtros : Json::object();

@@ -2,7 +2,6 @@
 // The boss's read-only log of who did what and when (people, agents and scheduled tasks), newest
 // first, a page at a time, filtered by the kinds the server offers.
 
-#include <QAbstractListModel>
 #include <QCoroTask>
 #include <QPointer>
 #include <exception>
@@ -22,20 +21,6 @@ namespace admin {
 // The row of one entry: a robot for an agent, a clock for a scheduled task, a person otherwise;
 // "date · person" and " · account" when there is one.
 FilaLista filaActividad(const Json& entrada);
-
-// The log's rows; pages are appended, so the view keeps its place.
-class ModeloActividad : public QAbstractListModel {
-    Q_OBJECT
-public:
-    using QAbstractListModel::QAbstractListModel;
-    void vaciar();
-    void anadir(const QList<FilaLista>& filas);
-    int rowCount(const QModelIndex& padre = {}) const override;
-    QVariant data(const QModelIndex& i, int rol) const override;
-
-private:
-    QList<FilaLista> filas_;
-};
 
 } // namespace admin
 
@@ -70,7 +55,7 @@ private:
     QWidget* falloVista_ = nullptr;
     QWidget* vacio_ = nullptr;
     QListView* vista_ = nullptr;
-    admin::ModeloActividad* modelo_ = nullptr;
+    admin::ModeloLista* modelo_ = nullptr;
     QWidget* rueda_ = nullptr;
     QPushButton* masAntiguo_ = nullptr;
     QString firmaChips_;

@@ -290,7 +290,23 @@ void ModeloLista::poner(QList<FilaLista> filas)
     fotos_.clear();
     ++vez_;
     endResetModel();
-    for (int i = 0; i < filas_.size(); ++i)
+    cargarFotosDesde(0);
+}
+
+void ModeloLista::anadir(QList<FilaLista> filas)
+{
+    if (filas.isEmpty())
+        return;
+    const int desde = static_cast<int>(filas_.size());
+    beginInsertRows({}, desde, desde + static_cast<int>(filas.size()) - 1);
+    filas_ += std::move(filas);
+    endInsertRows();
+    cargarFotosDesde(desde);
+}
+
+void ModeloLista::cargarFotosDesde(int fila)
+{
+    for (int i = fila; i < filas_.size(); ++i)
         if (imagenes::direccionValida(filas_.at(i).foto))
             lanzar(cargarFoto(vez_, i, filas_.at(i).foto));
 }

@@ -108,6 +108,8 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void poner(QList<FilaLista> filas);
+    // Appends rows (a next page), so a view keeps its place.
+    void anadir(QList<FilaLista> filas);
     const FilaLista& filaDe(int i) const { return filas_.at(i); }
     // The row of an id, or -1.
     int filaConId(qint64 id) const;
@@ -116,6 +118,7 @@ public:
 
 private:
     QCoro::Task<> cargarFoto(int vez, int fila, QString url);
+    void cargarFotosDesde(int fila);
 
     QList<FilaLista> filas_;
     QHash<int, QImage> fotos_;
