@@ -390,8 +390,9 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         }
         return {200, QByteArrayLiteral("image/png"), pixel()};
     }
-    // The business's stored files (ticket photos, the customers' CSV) are in the data set as bytes.
-    static const QRegularExpression ficheroNegocio(QStringLiteral("^/negocio/(tickets/\\d+/archivo|clientes\\.csv)$"));
+    // The business's stored files (ticket photos, the customers' and the contacts' CSV) are in the data
+    // set as bytes.
+    static const QRegularExpression ficheroNegocio(QStringLiteral("^/(negocio/(tickets/\\d+/archivo|clientes\\.csv)|contactos\\.csv)$"));
     if (ficheroNegocio.match(ruta).hasMatch()) {
         if (auto it = d.find(camino); it != d.end() && it->is_object())
             return {200, json::texto(*it, "tipo").toLatin1(), QByteArray::fromBase64(json::texto(*it, "base64").toLatin1())};
