@@ -17,6 +17,7 @@
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/texto.h"
 
 namespace {
 
@@ -63,13 +64,19 @@ QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate inicial, QD
     co_return elegido;
 }
 
-QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial)
+QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial, QString ayuda)
 {
     auto* dialogo = new QDialog(contexto);
     dialogo->setObjectName(QStringLiteral("selector-hora"));
     dialogo->setWindowTitle(t(QStringLiteral("Elige la hora")));
     dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* columna = new QVBoxLayout(dialogo);
+    if (!ayuda.isEmpty()) {
+        auto* encabezado = new Texto(ayuda, dialogo);
+        encabezado->setObjectName(QStringLiteral("ayuda"));
+        ponerClase(encabezado, "pequeno");
+        columna->addWidget(encabezado);
+    }
     auto* campo = new QTimeEdit(inicial, dialogo);
     campo->setObjectName(QStringLiteral("hora"));
     campo->setAccessibleName(t(QStringLiteral("Hora")));

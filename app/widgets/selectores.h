@@ -29,8 +29,9 @@ class QButtonGroup;
 // from Monday and names in the app's language. The dialog is "selector-dia", its calendar "calendario".
 QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate inicial, QDate primero, QDate ultimo);
 
-// A 24-hour time, opened at `inicial`. The dialog is "selector-hora", its field "hora".
-QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial);
+// A 24-hour time, opened at `inicial`. The dialog is "selector-hora", its field "hora"; `ayuda`, when
+// given, heads it as "ayuda" (which time is being chosen).
+QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial, QString ayuda = {});
 
 class FilaChips : public QWidget {
     Q_OBJECT

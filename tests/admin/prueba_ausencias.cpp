@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(json::escribir(c), esperado);
     }
 
-    // Bins: on one's own days only, or on all of them with `personas`; the lines as the Part writes them.
+    // Bins: on one's own days only, or on all of them with `personas`; each row's line is reason, dates and note.
     void quienQuita_data()
     {
         QTest::addColumn<bool>("conPersonas");

@@ -245,6 +245,8 @@ private Q_SLOTS:
         QDialog* d = esperarDialogoControl(QStringLiteral("selector-hora"));
         QVERIFY(d);
         QCOMPARE(d->findChild<QTimeEdit*>(QStringLiteral("hora"))->time(), QTime(10, 0));
+        QVERIFY(d->findChild<QLabel*>(QStringLiteral("ayuda")));
+        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("ayuda"))->text(), QStringLiteral("Nueva hora"));
         d->accept();
         QVERIFY(p->entorno().esperarCalma());
         QCOMPARE(cambios().size(), 0);

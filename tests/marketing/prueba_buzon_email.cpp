@@ -90,7 +90,10 @@ private Q_SLOTS:
         QTest::newRow("días leídos y textos recortados") << CamposBuzon{{"asunto", " Hola "}, {"dias", " 24 "}} << Json::object() << true
                                                         << QByteArray(R"({"asunto":"Hola","dias":24,"activa":true})");
         QTest::newRow("días con letras, asunto vaciado") << CamposBuzon{{"asunto", ""}, {"dias", "dos"}} << Json{{"asunto", "Antes"}} << true
-                                                        << QByteArray(R"({"asunto":"","activa":true})");
+                                                        << QByteArray(R"({"asunto":"","dias":null,"activa":true})");
+        QTest::newRow("días con decimales") << CamposBuzon{{"dias", "1,5"}} << Json::object() << false << QByteArray(R"({"dias":null,"activa":false})");
+        QTest::newRow("días enteros escritos con decimal") << CamposBuzon{{"dias", "2.0"}} << Json{{"dias", 2.0}} << false
+                                                          << QByteArray(R"({"dias":2,"activa":false})");
     }
     void cuerpoSecuencia()
     {

@@ -198,6 +198,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("linea");
         QTest::newRow("nada") << Json::object() << "";
         QTest::newRow("esquema y www") << Json{{"web", "https://www.pan.es"}} << "pan.es";
+        QTest::newRow("www sin esquema") << Json{{"web", "www.ejemplo.es"}} << "ejemplo.es";
         QTest::newRow("http sin www") << Json{{"telefono", "963 000 111"}, {"web", "http://pan.es/carta"}} << "963 000 111  ·  pan.es/carta";
         QTest::newRow("esquema en mayúsculas") << Json{{"web", "HTTPS://www.pan.es"}} << "HTTPS://www.pan.es";
         QTest::newRow("solo teléfono") << Json{{"telefono", "600"}, {"web", ""}} << "600";

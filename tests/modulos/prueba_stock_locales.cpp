@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QToolButton>
 
 #include "equipo_prueba.h"
 #include "pantallas/modulos/locales.h"
@@ -45,10 +46,17 @@ bool pulsarProducto(PantallaPrueba& p, qint64 id, modulos::DelegadoStock::Zona z
     const int fila = modelo ? modelo->filaDe(id) : -1;
     if (fila < 0)
         return false;
+    if (zona != modulos::DelegadoStock::Zona::Tarjeta) {
+        const QString nombre = (zona == modulos::DelegadoStock::Zona::Menos ? QStringLiteral("stock-menos-") : QStringLiteral("stock-mas-"))
+            + QString::number(id);
+        auto* boton = vista->findChild<QToolButton*>(nombre);
+        if (!boton || !boton->isVisible())
+            return false;
+        QTest::mouseClick(boton, Qt::LeftButton);
+        return true;
+    }
     const QRect rect = vista->visualRect(modelo->index(fila));
-    const QPoint punto = zona == modulos::DelegadoStock::Zona::Tarjeta ? QPoint(rect.left() + 30, rect.center().y())
-                                                                       : modulos::DelegadoStock::zona(rect, zona).center();
-    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, punto);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 30, rect.center().y()));
     return true;
 }
 
@@ -123,6 +131,42 @@ private Q_SLOTS:
         QTest::keyClick(vista, Qt::Key_Plus);
         QTRY_COMPARE(cuerposDe(p.servidor(), QStringLiteral("/negocio/stock/4/mover")),
                      (QStringList{R"({"cambio":-1})", R"({"cambio":1.5})", R"({"cambio":-2})", R"({"cambio":1})"}));
+        QVERIFY(p.soltar());
+    }
+
+    // Each card's "Restar uno" and "Sumar uno" are buttons of their own: named by the product, on its
+    // card, reached by the keyboard, and pressing one moves that product by one unit.
+    void botonesRapidos_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("cuerpo");
+        QTest::newRow("restar") << "stock-menos-4" << "/negocio/stock/4/mover" << R"({"cambio":-1})";
+        QTest::newRow("sumar, second card") << "stock-mas-5" << "/negocio/stock/5/mover" << R"({"cambio":1})";
+    }
+    void botonesRapidos()
+    {
+        QFETCH(QString, boton);
+        QFETCH(QString, ruta);
+        QFETCH(QString, cuerpo);
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", "/negocio/stock", Guion::json(stockPrueba()));
+        p.servidor().responderApi("POST", ruta, Guion::json(objeto({{"ok", true}})));
+        p.abrir(QStringLiteral("StockPagina"));
+        QTRY_VERIFY(p.control<QToolButton>(boton) && p.control<QToolButton>(boton)->isVisible());
+        auto* b = p.control<QToolButton>(boton);
+        QVERIFY(!b->accessibleName().isEmpty());
+        QVERIFY(b->focusPolicy() & Qt::TabFocus);
+        auto* vista = p.control<QListView>(QStringLiteral("productos"));
+        auto* modelo = qobject_cast<modulos::ModeloStock*>(vista->model());
+        const QRect tarjeta = vista->visualRect(modelo->index(modelo->filaDe(boton.section(u'-', 2).toLongLong())));
+        const QRect donde(b->mapTo(vista->viewport(), QPoint(0, 0)), b->size());
+        QVERIFY2(!donde.isEmpty() && tarjeta.contains(donde), "the button lies on its own card");
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+        QTRY_COMPARE(cuerposDe(p.servidor(), ruta), QStringList{cuerpo});
+        QVERIFY(!p.dialogo(QStringLiteral("hoja-producto")));
+        QVERIFY(p.sinNombreAccesible().isEmpty());
         QVERIFY(p.soltar());
     }
 

@@ -1,8 +1,10 @@
 #include <QtTest>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 
 #include "api.h"
+#include "idioma.h"
 #include "pantalla_negocio.h"
 #include "pantallas/negocio/negocio.h"
 #include "pantallas/negocio/resenas_google.h"
@@ -42,7 +44,11 @@ class PruebaTuZona : public QObject, protected FijacionNegocio {
 
 private Q_SLOTS:
     void init() { preparar(); }
-    void cleanup() { QVERIFY(soltar()); }
+    void cleanup()
+    {
+        Idioma::poner(QStringLiteral("es"));
+        QVERIFY(soltar());
+    }
 
     void rutas()
     {
@@ -86,6 +92,43 @@ private Q_SLOTS:
         p->dialogo(QStringLiteral("zona-sectores"))->findChild<QPushButton*>(QStringLiteral("sector-bar"))->click();
         QTRY_COMPARE(zonas().size(), 2);
         QCOMPARE(zonas().last(), QStringLiteral("/negocio/zona?cuenta=7&sector=bar"));
+    }
+
+    // The two ratings as sent, the point made a comma except in English; no caption without one's own.
+    void notas_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<Json>("media");
+        QTest::addColumn<Json>("mia");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("pie");
+        QTest::newRow("two decimals") << "es" << Json(4.25) << Json(4.75) << "★ 4,25" << "la tuya: 4,75";
+        QTest::newRow("Catalan") << "ca" << Json(4.3) << Json(4.05) << "★ 4,3" << "la teva: 4,05";
+        QTest::newRow("English") << "en" << Json(4.25) << Json(4.75) << "★ 4.25" << "yours: 4.75";
+        QTest::newRow("whole") << "es" << Json(4) << Json(nullptr) << "★ 4" << "";
+        QTest::newRow("no average") << "es" << Json(nullptr) << Json(3.5) << "—" << "la tuya: 3,5";
+    }
+    void notas()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(Json, media);
+        QFETCH(Json, mia);
+        QFETCH(QString, valor);
+        QFETCH(QString, pie);
+        Idioma::poner(idioma);
+        Json zona = zonaComparada();
+        zona["nota_media"] = media;
+        zona["yo"]["nota"] = mia;
+        QVERIFY(abrir(Guion::json(zona)));
+        QTRY_VERIFY(p->control(QStringLiteral("zona-cifras")));
+        const QList<Cifra*> cifras = p->control(QStringLiteral("zona-cifras"))->findChildren<Cifra*>();
+        QCOMPARE(cifras.size(), 3);
+        // Label, value and caption, in the order the figure holds them.
+        QStringList textos;
+        for (QWidget* w : cifras.at(1)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            textos << (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : w->accessibleName());
+        QCOMPARE(textos.value(1), valor);
+        QCOMPARE(textos.value(2), pie);
     }
 
     // A failure or `ok` false takes no room and says nothing.

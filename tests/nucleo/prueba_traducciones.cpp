@@ -15,7 +15,9 @@
 //   - a Spanish text handed to a control (setText, setToolTip, a QLabel, Literal, a notification...)
 //     without passing through the layer;
 //   - a sentence glued from translated pieces (t("De") + ... + t("a")), which no language but Spanish
-//     can put in order: it is written as one template with gaps.
+//     can put in order: it is written as one template with gaps;
+//   - a value compared in the code (nota == "rápida") whose key is read straight into the layer in
+//     the same function (Cifra(…, json::texto(v, "nota"))): the layer will be asked for that value.
 // Only literals are read: server data and what the user types are never literals, so they are never
 // named. A literal that is not a program text (a key, a path, a name, a log line) is told apart by
 // where it goes and by its shape; a line may also say so itself with the comment "// sin traducir".
@@ -386,6 +388,18 @@ public:
         int k = 0;
         const QList<Nodo> raiz = agrupar(fuente_.piezas, k, QChar());
         cuerpo(raiz, {}, true);
+        // The values compared with a variable that this source hands to the layer.
+        for (const Comparada& c : comparadas_) {
+            if (!alaCapa_.contains({c.ambito, c.nombre}))
+                continue;
+            Frase f;
+            f.ruta = ruta_;
+            f.linea = c.linea;
+            f.trozos.append({c.texto, {}, false});
+            f.destino = Destino::Traduce;
+            f.llamada = QStringLiteral("==");
+            h_->frases.append(f);
+        }
     }
 
 private:
@@ -395,6 +409,15 @@ private:
         bool registro = false;
         bool terceroFalso = false; // "new Texto(x, padre, false)": shown untranslated
         QString dentroDe;          // a braced list's call: setFamilies({…})
+        bool alaCapa = false;      // inside an argument that the layer translates
+    };
+
+    // A literal compared with a plain name: nota == "rápida".
+    struct Comparada {
+        QString texto;
+        QString nombre;
+        int linea = 0;
+        int ambito = 0;
     };
 
     const Pieza* pieza(const Nodo& n) const { return n.pieza >= 0 ? &fuente_.piezas.at(n.pieza) : nullptr; }
@@ -448,12 +471,14 @@ private:
             QStringLiteral("return"), QStringLiteral("co_return"), QStringLiteral("throw"), QStringLiteral("co_yield"),
             QStringLiteral("case"), QStringLiteral("else"), QStringLiteral("new"), QStringLiteral("co_await"),
         };
-        QList<Nodo> cadena;
+        QList<Nodo> cadena, previa;
         QString antes, constante;
         bool esConstante = false, estatica = false;
         auto cerrar = [&](const QString& despues) {
             const bool comparada = antes == u"==" || antes == u"!=" || despues == u"==" || despues == u"!=";
-            cadena_(cadena, ctx, comparada, antes == u"=" ? constante : QString());
+            const QString con = (antes == u"==" || antes == u"!=") && previa.size() == 1 ? nombre(previa.first()) : QString();
+            cadena_(cadena, ctx, comparada, antes == u"=" ? constante : QString(), con);
+            previa = cadena;
             cadena.clear();
         };
         for (const Nodo& n : nodos) {
@@ -507,6 +532,8 @@ private:
                 continue;
             Contexto c;
             c.registro = ctx.registro;
+            // Only a value read from the data goes to the layer as it is; another call makes a text of its own.
+            c.alaCapa = ctx.alaCapa && (i == 0 ? QString() : nombre(nodos.at(i - 1))).startsWith(u"json::");
             if (n.abre == u'(' || n.abre == u'{')
                 c.llamada = i > 0 ? nombre(nodos.at(i - 1)) : QString();
             if (n.abre == u'{' && c.llamada.isEmpty() && i == 0)
@@ -516,7 +543,19 @@ private:
                 c.llamada = nombre(nodos.at(i - 2));
             if (c.llamada == u"if" || c.llamada == u"while" || c.llamada == u"switch" || c.llamada == u"for")
                 c.llamada.clear();
+            // A function's (or a lambda's) outermost body: the scope of its variables' names.
+            static const QStringList trasParentesis = {QStringLiteral("const"), QStringLiteral("override"),
+                                                       QStringLiteral("noexcept"), QStringLiteral("mutable")};
+            const bool funcion = n.abre == u'{' && profundidadFuncion_ == 0 && i > 0 &&
+                                 ((nodos.at(i - 1).pieza < 0 && nodos.at(i - 1).abre == u'(') ||
+                                  trasParentesis.contains(nombre(nodos.at(i - 1))));
+            if (funcion) {
+                ambito_ = ++ambitos_;
+                ++profundidadFuncion_;
+            }
             cuerpo(n.hijos, c, n.abre == u'{');
+            if (funcion && --profundidadFuncion_ == 0)
+                ambito_ = 0;
         }
     }
 
@@ -598,10 +637,13 @@ private:
         return Destino::Neutro;
     }
 
-    void cadena_(const QList<Nodo>& nodos, const Contexto& ctx, bool comparada, const QString& constante)
+    void cadena_(const QList<Nodo>& nodos, const Contexto& ctxDado, bool comparada, const QString& constante,
+                 const QString& comparadaCon = {})
     {
         if (nodos.isEmpty())
             return;
+        Contexto ctx = ctxDado;
+        ctx.alaCapa = ctx.alaCapa || destino(ctx) == Destino::Traduce;
         QList<QList<Nodo>> partes(1);
         for (const Nodo& n : nodos) {
             if (esSigno(n, QStringLiteral("+"))) {
@@ -638,6 +680,11 @@ private:
                 break;
             }
         }
+        // The key a value is read under, in an argument the layer translates: json::texto(v, "nota").
+        if (literal && ctx.alaCapa && ctx.llamada.startsWith(u"json::") && ctx.argumento == 1 && f.trozos.size() == 1)
+            alaCapa_.insert({ambito_, f.trozos.first().texto});
+        if (comparada && literal && !comparadaCon.isEmpty() && f.trozos.size() == 1 && !fuente_.lineasSinTraducir.contains(f.linea))
+            comparadas_.append({f.trozos.first().texto, comparadaCon, f.linea, ambito_});
         if (traducidos >= 2 && conLiteral >= 1)
             h_->pegadas.append({ruta_, nodos.first().linea});
         if (!literal || bytes || comparada || fuente_.lineasSinTraducir.contains(f.linea))
@@ -652,6 +699,11 @@ private:
     QString ruta_;
     const Fuente& fuente_;
     Hallazgos* h_ = nullptr;
+    QList<Comparada> comparadas_;
+    QSet<std::pair<int, QString>> alaCapa_; // names and keys whose values reach the layer, by function
+    int ambito_ = 0;                       // the function being read; 0 outside any
+    int ambitos_ = 0;
+    int profundidadFuncion_ = 0;
 };
 
 // The texts as the language layer will see them. A gap filled by a constant string of the program
@@ -974,6 +1026,27 @@ private Q_SLOTS:
         QTest::newRow("glued pieces") << "avisar(this, t(que) + t(QStringLiteral(\" copiado.\")));"
                                       << QStringList{QStringLiteral("falta  copiado."), QStringLiteral("pegada")};
         QTest::newRow("one piece and data") << "avisar(this, t(QStringLiteral(\"Guardar\")) + u' ' + nombre);" << nada;
+        QTest::newRow("a compared value shown by its key")
+            << "void f() { const QRgb c = nota == \"rápida\" ? verde : nota == \"Guardar\" ? ambar : rojo;"
+               " new Cifra(QStringLiteral(\"Guardar\"), x, json::texto(v, \"nota\")); }"
+            << falta(QStringLiteral("rápida"));
+        QTest::newRow("a compared value shown by its key, negated")
+            << "void f() { if (estado != QLatin1String(\"en curso\")) return; avisar(this, json::texto(v, \"estado\")); }"
+            << falta(QStringLiteral("en curso"));
+        QTest::newRow("compared values mapped to texts")
+            << "QString f(const QString& estado) { if (estado == QLatin1String(\"leido\")) return t(QStringLiteral(\"Guardar\"));"
+               " return t(estado); }"
+            << nada;
+        QTest::newRow("a key inside another call")
+            << "void f() { if (decision == QLatin1String(\"aprobar\")) return; confirmar(this, pregunta(json::texto(v, \"decision\")), x); }"
+            << nada;
+        QTest::newRow("a compared value never shown")
+            << "void f() { if (estado == \"pendiente\") return; avisar(this, QStringLiteral(\"Guardar\")); l->setText(json::texto(v, \"estado\")); }"
+            << nada;
+        QTest::newRow("the same name shown in another function")
+            << "QString f(const QString& estado) { if (estado == QLatin1String(\"hecho\")) return {}; return {}; }"
+               " void g() { avisar(this, estado); }"
+            << nada;
     }
     void lector()
     {

@@ -237,15 +237,26 @@ private Q_SLOTS:
                  QStringLiteral("https://cdn.x/1.png"));
     }
 
-    // The thank-you message keeps its Spanish words; only the stand-in for the name is translated.
+    // The thank-you message reads whole in the user's language, the business's name and link as sent.
+    void mensaje_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<Json>("datos");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("Spanish, named") << "es" << Json{{"nombre", "Bar Sol"}}
+                                        << "¡Gracias por venir a Bar Sol! Si te ha gustado, ¿nos dejas una reseña? Se tarda menos de un minuto: https://k.es/r";
+        QTest::newRow("English, no name") << "en" << Json::object()
+                                          << "Thanks for coming to our business! If you enjoyed it, would you leave us a review? It takes less than a minute: https://k.es/r";
+        QTest::newRow("Catalan, named") << "ca" << Json{{"nombre", "Bar Sol"}}
+                                        << "Gràcies per venir a Bar Sol! Si t'ha agradat, ens deixes una ressenya? Es triga menys d'un minut: https://k.es/r";
+    }
     void mensaje()
     {
-        Idioma::poner(QStringLiteral("en"));
-        const Json sinNombre = Json{{"datos", Json::object()}, {"resenas_url", "https://k.es/r"}};
-        QCOMPARE(reservas::mensajeResena(sinNombre),
-                 QStringLiteral("¡Gracias por venir a ") + t(QStringLiteral("nuestro negocio"))
-                     + QStringLiteral("! Si te ha gustado, ¿nos dejas una reseña? Se tarda menos de un minuto: https://k.es/r"));
-        QVERIFY(t(QStringLiteral("nuestro negocio")) != QStringLiteral("nuestro negocio"));
+        QFETCH(QString, idioma);
+        QFETCH(Json, datos);
+        QFETCH(QString, esperado);
+        Idioma::poner(idioma);
+        QCOMPARE(reservas::mensajeResena(Json{{"datos", datos}, {"resenas_url", "https://k.es/r"}}), esperado);
     }
 
     // The reviews page: WhatsApp with the message and no phone, the openings, and the link dialog that

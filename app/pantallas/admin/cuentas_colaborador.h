@@ -16,7 +16,7 @@ QDate moverMes(QDate mes, int paso);
 QString textoMes(QDate mes);
 // "12,50 h · 7 tareas terminadas", "Tarifa: 30 €/h" and, with `importe`, the totals line.
 QStringList lineasColaborador(const Json& cuenta);
-// A number in its plain form for a field ("150.5", "30").
+// A number in its plain form for a field ("150,5", "30").
 QString numeroPlano(double v);
 
 } // namespace admin

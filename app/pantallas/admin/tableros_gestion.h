@@ -19,7 +19,7 @@ bool dominioEnRojo(const Json& dominio);
 QString estadoPildoraSalud(const QString& estado);
 // "✅ que: detalle", "⚠️ …", "🕓 …".
 QString lineaPuntoSalud(const Json& punto);
-// "Cobrado: 1200 € · cada mes: 100 € · 12,5 h (2 h sin tarifa) · IA de redes: 3,40 $".
+// "Cobrado: 1.200 € · cada mes: 100 € · 12,5 h (2 h sin tarifa) · IA de redes: 3,40 $".
 QString lineaMargen(const Json& cliente);
 
 } // namespace admin

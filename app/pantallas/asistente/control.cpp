@@ -373,7 +373,7 @@ QCoro::Task<> ControlPagina::hora(Json f)
             avisar(this, QStringLiteral("No va a una hora fija ({}): se cambia en /control."), {json::texto(f, "horario")});
         co_return;
     }
-    QCoro::Task<std::optional<QTime>> pedida = elegirHora(this, QTime::fromString(actual, QStringLiteral("HH:mm")));
+    QCoro::Task<std::optional<QTime>> pedida = elegirHora(this, QTime::fromString(actual, QStringLiteral("HH:mm")), QStringLiteral("Nueva hora"));
     const std::optional<QTime> elegida = co_await std::move(pedida);
     if (!elegida || !vivo || !montada(vivo))
         co_return;

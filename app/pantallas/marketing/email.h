@@ -108,7 +108,7 @@ class Cargador;
 
 namespace email {
 // An automatic e-mail's save: texts trimmed, an emptied one sent as "" when it had a value, `dias`
-// as a whole number (left out when it does not read), then `activa`.
+// as a whole number (null when it does not read, left out when empty), then `activa`.
 Json cuerpoSecuencia(const QList<QPair<QString, QString>>& campos, const Json& cargada, bool activa);
 } // namespace email
 

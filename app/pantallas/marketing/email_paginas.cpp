@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -273,10 +274,19 @@ Json cuerpoSecuencia(const QList<QPair<QString, QString>>& campos, const Json& c
         const std::string clave = json::s(k);
         const QString limpio = texto.trimmed();
         if (k == QStringLiteral("dias")) {
+            // A delay that does not read goes as null, so the server never keeps an old one while
+            // the screen says it saved what was typed.
+            if (limpio.isEmpty())
+                continue;
             bool ok = false;
-            const qint64 n = limpio.toLongLong(&ok);
-            if (ok)
-                c[clave] = n;
+            qint64 n = limpio.toLongLong(&ok);
+            if (!ok) {
+                // "2.0" is how a whole number the server sent as a decimal reads back into the field.
+                const double d = limpio.toDouble(&ok);
+                ok = ok && std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 1e15;
+                n = ok ? qint64(d) : 0;
+            }
+            c[clave] = ok ? Json(n) : Json(nullptr);
             continue;
         }
         if (!limpio.isEmpty() || !json::texto(cargada, clave).isEmpty())

@@ -17,13 +17,13 @@ namespace publicaciones {
 
 QString lineaContacto(const Json& marca)
 {
-    static const QRegularExpression esquema(QStringLiteral("^https?://(www\\.)?"));
+    static const QRegularExpression prefijoWeb(QStringLiteral("^(https?://)?(www\\.)?"));
     QStringList partes;
     const QString telefono = json::texto(marca, "telefono");
     if (!telefono.isEmpty())
         partes << telefono;
     QString web = json::texto(marca, "web");
-    web.remove(esquema);
+    web.remove(prefijoWeb);
     if (!web.isEmpty())
         partes << web;
     return partes.join(QStringLiteral("  ·  "));

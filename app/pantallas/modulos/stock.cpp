@@ -3,10 +3,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QHelpEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QToolTip>
+#include <QToolButton>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -79,6 +77,8 @@ QVariant ModeloStock::data(const QModelIndex& i, int rol) const
         return json::verdad(p, "bajo");
     case ClaveRol:
         return QStringLiteral("stock-") + json::texto(p, "id");
+    case IdRol:
+        return json::texto(p, "id");
     default:
         return {};
     }
@@ -134,42 +134,43 @@ void DelegadoStock::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     p->setPen(tinta2);
     p->drawText(QRect(texto.left(), texto.center().y(), texto.width(), texto.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
                 m.elidedText(i.data(ModeloStock::SubtituloRol).toString(), Qt::ElideRight, texto.width()));
-    icono(QStringLiteral("remove"), tinta1).paint(p, menos.adjusted(8, 8, -8, -8));
-    icono(QStringLiteral("add"), tinta1).paint(p, zona(op.rect, Zona::Mas).adjusted(8, 8, -8, -8));
     p->restore();
 }
 
-bool DelegadoStock::editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& op, const QModelIndex& i)
+// "Restar uno" and "Sumar uno" are real buttons over the card, so Tab, Space and a screen reader reach
+// them; each click goes the same way as the "+" and "-" keys.
+QWidget* DelegadoStock::createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex& i) const
 {
-    if (e->type() == QEvent::MouseButtonRelease) {
-        auto* raton = static_cast<QMouseEvent*>(e);
-        if (raton->button() == Qt::LeftButton && i.isValid()) {
-            const QPoint punto = raton->position().toPoint();
-            Zona z = Zona::Tarjeta;
-            if (zona(op.rect, Zona::Menos).contains(punto))
-                z = Zona::Menos;
-            else if (zona(op.rect, Zona::Mas).contains(punto))
-                z = Zona::Mas;
-            Q_EMIT pulsado(i.row(), z);
-            return true;
-        }
+    auto* botones = new QWidget(padre);
+    botones->setObjectName(QStringLiteral("botones-") + i.data(ModeloStock::ClaveRol).toString());
+    auto* fila = new QHBoxLayout(botones);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(4);
+    const QString id = i.data(ModeloStock::IdRol).toString();
+    const QString nombre = i.data(Qt::DisplayRole).toString();
+    const QPersistentModelIndex donde(i);
+    const std::pair<Zona, const char*> cuales[] = {{Zona::Menos, "menos"}, {Zona::Mas, "mas"}};
+    for (const auto& [z, clave] : cuales) {
+        QToolButton* b = botonIcono(QStringLiteral("stock-") + QLatin1String(clave) + QLatin1Char('-') + id,
+                                    z == Zona::Menos ? QStringLiteral("remove") : QStringLiteral("add"),
+                                    z == Zona::Menos ? QStringLiteral("Restar uno") : QStringLiteral("Sumar uno"));
+        b->setFixedSize(kBotonStock, kBotonStock);
+        b->setFocusPolicy(Qt::StrongFocus);
+        // Which product, for a screen reader that reads the button alone.
+        b->setAccessibleDescription(nombre);
+        auto* yo = const_cast<DelegadoStock*>(this);
+        connect(b, &QToolButton::clicked, yo, [yo, donde, z = z] {
+            if (donde.isValid())
+                Q_EMIT yo->pulsado(donde.row(), z);
+        });
+        fila->addWidget(b);
     }
-    return QStyledItemDelegate::editorEvent(e, m, op, i);
+    return botones;
 }
 
-bool DelegadoStock::helpEvent(QHelpEvent* e, QAbstractItemView* vista, const QStyleOptionViewItem& op, const QModelIndex& i)
+void DelegadoStock::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& op, const QModelIndex&) const
 {
-    if (e->type() == QEvent::ToolTip) {
-        if (zona(op.rect, Zona::Menos).contains(e->pos())) {
-            QToolTip::showText(e->globalPos(), t(QStringLiteral("Restar uno")), vista);
-            return true;
-        }
-        if (zona(op.rect, Zona::Mas).contains(e->pos())) {
-            QToolTip::showText(e->globalPos(), t(QStringLiteral("Sumar uno")), vista);
-            return true;
-        }
-    }
-    return QStyledItemDelegate::helpEvent(e, vista, op, i);
+    editor->setGeometry(zona(op.rect, Zona::Menos).united(zona(op.rect, Zona::Mas)));
 }
 
 void VistaStock::keyPressEvent(QKeyEvent* e)
@@ -459,12 +460,17 @@ QWidget* StockPagina::construir(const Json& datos)
     vista->setUniformItemSizes(true);
     vista->setFrameShape(QFrame::NoFrame);
     vista->setSelectionMode(QAbstractItemView::NoSelection);
+    vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vista->setMouseTracking(true);
     vista->setAttribute(Qt::WA_Hover);
     vista->setAutoFillBackground(false);
     vista->viewport()->setAutoFillBackground(false);
     vista->setVisible(!productos.empty());
+    for (int fila = 0; fila < modelo_->rowCount(); ++fila)
+        vista->openPersistentEditor(modelo_->index(fila));
     connect(delegado, &modulos::DelegadoStock::pulsado, this, &StockPagina::pulsar);
+    // A click on a card outside its buttons opens its sheet.
+    connect(vista, &QListView::clicked, this, [this](const QModelIndex& i) { pulsar(i.row(), modulos::DelegadoStock::Zona::Tarjeta); });
     connect(vista, &modulos::VistaStock::tecla, this, &StockPagina::pulsar);
     // Enter on a card opens its sheet, as a tap does.
     connect(vista, &QListView::activated, this, [this](const QModelIndex& i) { pulsar(i.row(), modulos::DelegadoStock::Zona::Tarjeta); });

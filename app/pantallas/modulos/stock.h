@@ -30,7 +30,7 @@ QString tituloMovimiento(const Json& movimiento, const QString& unidad);
 class ModeloStock : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Rol { SubtituloRol = Qt::UserRole + 1, BajoRol, ClaveRol };
+    enum Rol { SubtituloRol = Qt::UserRole + 1, BajoRol, ClaveRol, IdRol };
     using QAbstractListModel::QAbstractListModel;
     void poner(const Json& productos);
     const Json& producto(int fila) const;
@@ -43,7 +43,8 @@ private:
     Json productos_ = Json::array();
 };
 
-// One product as a card: name and quantity on the left, "Restar uno" and "Sumar uno" on the right.
+// One product as a card: name and quantity on the left, the buttons "Restar uno" ("stock-menos-{id}")
+// and "Sumar uno" ("stock-mas-{id}") on the right, as the row's persistent editor.
 class DelegadoStock : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -52,14 +53,18 @@ public:
     static QRect zona(const QRect& fila, Zona z);
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
-    // The two buttons' tooltips, as a button of their own would have.
-    bool helpEvent(QHelpEvent* e, QAbstractItemView* vista, const QStyleOptionViewItem& op, const QModelIndex& i) override;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
+    // The buttons hold no data of the row.
+    void setEditorData(QWidget*, const QModelIndex&) const override {}
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+protected:
+    // Enter, Escape and Tab on a button act on the button, never close it as an editor.
+    bool eventFilter(QObject*, QEvent*) override { return false; }
 
 Q_SIGNALS:
     void pulsado(int fila, modulos::DelegadoStock::Zona zona);
-
-protected:
-    bool editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& op, const QModelIndex& i) override;
 };
 
 // The products' list, with room under its last card for the floating button.

@@ -284,7 +284,8 @@ void TuZona::construirComparacion(const Json& datos)
     linea->setWordWrap(true);
     columna_->addWidget(linea);
 
-    auto nota = [](const Json& v) { return conComa(QString::number(v.get<double>(), 'f', 1)); };
+    // The zone's ratings keep every digit the server sends; only the reviews card rounds to one decimal.
+    auto nota = [](const Json& v) { return conComa(json::comoTexto(v)); };
     const Json& yo = json::en(datos, "yo");
     QList<QWidget*> cifras;
     cifras << new Cifra(QStringLiteral("Tienen web"), json::texto(datos, "con_web_pct") + QStringLiteral(" %"),

@@ -21,11 +21,9 @@ namespace reservas {
 QString mensajeResena(const Json& ficha)
 {
     const std::optional<QString> nombre = json::textoSi(json::mapa(ficha, "datos"), "nombre");
-    // The customer reads this message: its words stay as the business would write them.
-    return QStringLiteral("¡Gracias por venir a ") // sin traducir
-        + (nombre ? *nombre : t(QStringLiteral("nuestro negocio")))
-        + QStringLiteral("! Si te ha gustado, ¿nos dejas una reseña? Se tarda menos de un minuto: ") // sin traducir
-        + json::texto(ficha, "resenas_url");
+    // Written in the business's language, ready for it to send.
+    return t(QStringLiteral("¡Gracias por venir a {}! Si te ha gustado, ¿nos dejas una reseña? Se tarda menos de un minuto: {}"),
+             {nombre ? *nombre : t(QStringLiteral("nuestro negocio")), json::texto(ficha, "resenas_url")});
 }
 
 } // namespace reservas
