@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include "idioma.h"
@@ -98,7 +99,8 @@ QString distancia(double metros)
 
 std::optional<double> numeroDe(const QString& texto)
 {
-    static const QRegularExpression kMiles(QStringLiteral("\\.(?=\\d{3}(\\D|$))"));
+    // Nobody groups thousands after a lone 0: "0.125" is a decimal point even in Spanish.
+    static const QRegularExpression kMiles(QStringLiteral("(?<!^0|\\D0)\\.(?=\\d{3}(\\D|$))"));
     QString t = texto;
     t.remove(QChar(0x20AC)).remove(QLatin1Char(' '));
     t.remove(kMiles);
@@ -113,4 +115,32 @@ std::optional<double> numeroDe(const QString& texto)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+QString numeroParaCampo(double valor)
+{
+    if (!std::isfinite(valor))
+        return {};
+    // The shortest text that reads back as the same double; + 0.0 drops the sign of -0.
+    QString texto = QString::number(valor + 0.0, 'f', QLocale::FloatingPointShortest);
+    const auto punto = texto.indexOf(QLatin1Char('.'));
+    if (punto < 0)
+        return texto;
+    if (!Idioma::ingles())
+        return texto.replace(punto, 1, QLatin1Char(','));
+    // Exactly three decimals after a whole part other than 0 would read as thousands.
+    const QStringView entera = QStringView(texto).left(punto);
+    const bool ceroSolo = entera == u"0" || entera == u"-0";
+    if (texto.size() - punto - 1 == 3 && !ceroSolo)
+        texto += QLatin1Char('0');
+    return texto;
+}
+
+QString numeroParaCampo(const Json& valor)
+{
+    if (valor.is_number_integer())
+        return json::comoTexto(valor);
+    if (valor.is_number())
+        return numeroParaCampo(valor.get<double>());
+    return valor.is_string() ? json::comoTexto(valor) : QString();
 }

@@ -10,9 +10,16 @@
 QString numero(double valor, int decimales = 0);
 
 // A typed euro amount: "€" and spaces ignored, a dot followed by exactly three digits is a thousands dot,
-// a comma is the decimal point ("1.234,56 €" is 1234.56, "1.2345" stays 1.2345). Nothing when the text
-// does not read as a finite number.
+// a comma is the decimal point ("1.234,56 €" is 1234.56, "1.2345" stays 1.2345); a dot after a lone "0" is
+// always the decimal point ("0.125" is 0.125). Nothing when the text does not read as a finite number.
 std::optional<double> numeroDe(const QString& texto);
+
+// A number as the app writes it into an editable field: ungrouped, with the language's decimal sign, and
+// always read back by `numeroDe` as the same value (in English "1.125" would read as 1125, so it is
+// written "1.1250").
+QString numeroParaCampo(double valor);
+// The same for a stored value: a number as above, a text as it is, anything else empty.
+QString numeroParaCampo(const Json& valor);
 
 // Money: "—" when missing; whole amounts without decimals, any other with two.
 QString euros(std::optional<double> importe);

@@ -306,6 +306,30 @@ private Q_SLOTS:
         }
     }
 
+    // A request whose id does not read is never posted as request 0: nothing is asked nor sent.
+    void reasignarSinId_data()
+    {
+        QTest::addColumn<Json>("id");
+        QTest::newRow("texto") << Json("siete");
+        QTest::newRow("nulo") << Json();
+        QTest::newRow("lista") << Json::array({7});
+    }
+    void reasignarSinId()
+    {
+        QFETCH(Json, id);
+        Json tablero = tableroDePrueba();
+        tablero["tablero"]["atascadas"][0]["id"] = id;
+        p = std::make_unique<PantallaPrueba>();
+        p->servidor().responderApi("GET", "/equipo/tablero", Guion::json(tablero));
+        p->abrir(QStringLiteral("TableroZonaPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("reasignar-0")));
+        p->control<QPushButton>(QStringLiteral("reasignar-0"))->click();
+        QTRY_COMPARE(p->aviso(), QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
+        QVERIFY(p->entorno().esperarCalma());
+        QVERIFY(!p->dialogo(QStringLiteral("pasarsela")));
+        QCOMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/equipo/tablero/peticiones/0/asignar")).size(), 0);
+    }
+
     void reasignarOtroError()
     {
         p = std::make_unique<PantallaPrueba>();

@@ -24,6 +24,7 @@
 #include "uso.h"
 #include "version.h"
 #include "widgets/marco.h"
+#include "widgets/mensajero.h"
 #include "widgets/navegador.h"
 
 
@@ -569,6 +570,36 @@ private Q_SLOTS:
     }
 
     // Parked writes of the signed-in account show the outbox strip; another account's do not.
+    // A damaged outbox file is told once by the shell of whoever signs in next, even when nothing of it
+    // is left for that account to show in the outbox strip.
+    void colaDanadaSeDiceUnaVez_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("nada legible") << QByteArray("{\"items\":[{\"id\":")
+                                      << "La lista de lo que queda por mandar estaba dañada y no se pudo leer: el archivo "
+                                         "dañado se ha guardado aparte.";
+        QTest::newRow("solo de otra cuenta")
+            << QByteArray("{\"items\":[{\"id\":\"a\",\"ruta\":\"/x\",\"titulo\":\"x\",\"dueno\":\"99\"},{\"id\":")
+            << "La lista de lo que queda por mandar estaba dañada: se han recuperado 1 y el archivo dañado se ha "
+               "guardado aparte.";
+    }
+    void colaDanadaSeDiceUnaVez()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QString, aviso);
+        e->carpeta.escribir(QStringLiteral("app/cola.json"), archivo);
+        QVERIFY_BIEN(terminar(e->api->cola().cargar()));
+        Armazon* a = abrir(kDueno);
+        QVERIFY(!a->findChild<QWidget*>(QStringLiteral("franja-cola")));
+        QTRY_COMPARE(marco->mensajero()->texto(), aviso);
+        // The shell entered again says nothing more.
+        marco->mensajero()->quitar();
+        abrir(kDueno);
+        QVERIFY(darVueltas(2));
+        QVERIFY(!marco->mensajero()->isVisible());
+    }
+
     void franjaDeLaCola()
     {
         Pendiente mio;

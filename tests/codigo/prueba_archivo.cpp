@@ -276,6 +276,11 @@ private Q_SLOTS:
         QTest::newRow("falla en el servidor") << conCambio(cambioPrueba(61, "pendiente"))
                                               << QList<Guion>{Guion::json(conCambio(fallido))} << QString()
                                               << QStringLiteral("No se ha podido guardar.");
+        // A pending change that cannot be followed is no save: the editor stays with the text.
+        QTest::newRow("pendiente sin id") << conCambio(Json{{"estado", "pendiente"}}) << QList<Guion>{} << QString()
+                                          << QStringLiteral("No se ha podido guardar.");
+        QTest::newRow("pendiente con id ilegible") << conCambio(Json{{"id", "61a"}, {"estado", "pendiente"}}) << QList<Guion>{}
+                                                   << QString() << QStringLiteral("No se ha podido guardar.");
         QTest::newRow("más de 45 s") << conCambio(cambioPrueba(61, "pendiente")) << QList<Guion>{pendiente} << QString()
                                      << QStringLiteral("Está tardando más de lo normal: se guardará en cuanto el servidor pueda. "
                                                        "Vuelve a abrir el archivo en un par de minutos.");

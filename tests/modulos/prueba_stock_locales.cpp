@@ -88,6 +88,8 @@ class PruebaStockLocales : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { Idioma::poner(QStringLiteral("es")); }
+
     void textos()
     {
         Idioma::poner(QStringLiteral("es"));
@@ -211,6 +213,42 @@ private Q_SLOTS:
         QCOMPARE(p.dialogo(QStringLiteral("producto"))->findChild<QLineEdit*>(QStringLiteral("stock-minimo"))->text(), QStringLiteral("2"));
         p.dialogo(QStringLiteral("producto"))->findChild<QPushButton*>(QStringLiteral("aceptar"))->click();
         QTRY_COMPARE(cuerposDe(p.servidor(), QStringLiteral("/negocio/stock/4")), QStringList{R"({"nombre":"Harina","unidad":"kg","minimo":2})"});
+        QVERIFY(p.soltar());
+    }
+
+    // A minimum the dialog writes comes back unchanged in every language; a typed "0.250" is a quarter.
+    void cifrasQueVuelven_data()
+    {
+        QTest::addColumn<QString>("lengua");
+        QTest::addColumn<double>("minimo");
+        QTest::newRow("es 0.125") << "es" << 0.125;
+        QTest::newRow("ca 1234.5") << "ca" << 1234.5;
+        QTest::newRow("en 0.125") << "en" << 0.125;
+        QTest::newRow("en 1.125") << "en" << 1.125;
+        QTest::newRow("en 1500") << "en" << 1500.0;
+    }
+    void cifrasQueVuelven()
+    {
+        QFETCH(QString, lengua);
+        QFETCH(double, minimo);
+        Idioma::poner(lengua);
+        PantallaPrueba p;
+        Json stock = stockPrueba();
+        stock["productos"][0]["minimo"] = minimo;
+        p.servidor().responderApi("GET", "/negocio/stock", Guion::json(stock));
+        p.servidor().responderApi("POST", "/negocio/stock/4", Guion::json(objeto({{"ok", true}})));
+        p.servidor().responderApi("POST", "/negocio/stock/4/mover", Guion::json(objeto({{"ok", true}})));
+        p.abrir(QStringLiteral("StockPagina"));
+        QVERIFY(elegirEnHoja(p, 4, QStringLiteral("stock-cambiar")));
+        QTRY_VERIFY(p.dialogo(QStringLiteral("producto")));
+        p.dialogo(QStringLiteral("producto"))->findChild<QPushButton*>(QStringLiteral("aceptar"))->click();
+        QTRY_COMPARE(cuerposDe(p.servidor(), QStringLiteral("/negocio/stock/4")).size(), 1);
+        const Json enviado = json::leer(cuerposDe(p.servidor(), QStringLiteral("/negocio/stock/4")).first().toUtf8());
+        QCOMPARE(json::en(enviado, "minimo").get<double>(), minimo);
+        QTRY_VERIFY(!subtituloDe(p, 4).isEmpty());
+        QVERIFY(elegirEnHoja(p, 4, QStringLiteral("stock-llegado")));
+        QVERIFY(responderTexto(p, QStringLiteral("0.250")));
+        QTRY_COMPARE(cuerposDe(p.servidor(), QStringLiteral("/negocio/stock/4/mover")), QStringList{R"({"cambio":0.25})"});
         QVERIFY(p.soltar());
     }
 

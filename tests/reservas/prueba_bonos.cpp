@@ -257,6 +257,26 @@ private Q_SLOTS:
                  QStringLiteral(R"({"id":"b4","servicio_id":null,"nombre":"Nuevo","sesiones":5,"precio":0,"meses":6})"));
     }
 
+    // An offer whose service is no longer listed keeps it, shown as such, until another is picked.
+    void servicioQueYaNoEsta()
+    {
+        p->marco()->empezar(new Pagina(QStringLiteral("Inicio")));
+        Json datos = respuestaBonos();
+        datos["ofertas"]["bonos"][0]["servicio_id"] = "s9";
+        datos["ofertas"]["bonos"][1]["servicio_id"] = 7;
+        auto* pagina = new OfertasPagina(p->api(), datos);
+        p->navegador()->meter(pagina);
+        auto servicio = [pagina](int n) { return pagina->findChild<QWidget*>(QStringLiteral("oferta-%1").arg(n))->findChild<Desplegable*>(QStringLiteral("servicio")); };
+        auto enviado = [pagina](int n) { return pagina->cuerpo()->at("bonos").at(n).at("servicio_id"); };
+        QCOMPARE(servicio(0)->currentText(), QStringLiteral("Servicio que ya no está"));
+        QCOMPARE(enviado(0), Json("s9"));
+        QCOMPARE(enviado(1), Json(7));
+        servicio(0)->setCurrentIndex(0);
+        QCOMPARE(enviado(0), Json());
+        servicio(1)->setCurrentIndex(servicio(1)->findData(QStringLiteral("s1")));
+        QCOMPARE(enviado(1), Json("s1"));
+    }
+
     // A session spent after the question loads the voucher afresh.
     void gastarSesion()
     {

@@ -194,6 +194,32 @@ private Q_SLOTS:
             QVERIFY(check.motivos.isEmpty());
     }
 
+    // An entry without a whole-number id is never revealed as entry 0: nothing is asked nor sent.
+    void revelarSinId_data()
+    {
+        QTest::addColumn<Json>("id");
+        QTest::newRow("falta") << Json();
+        QTest::newRow("texto") << Json("3");
+        QTest::newRow("con decimales") << Json(3.5);
+    }
+    void revelarSinId()
+    {
+        QFETCH(Json, id);
+        Json accesos = Json::array({objeto({{"titulo", "Hosting"}})});
+        if (!id.is_null())
+            accesos[0]["id"] = id;
+        p->servidor().responderApi("GET", "/servicios/7/credenciales", Guion::json(objeto({{"ok", true}, {"credenciales", accesos}})));
+        auto fin = terminar(p->api()->prefs().cambiar([](Preferencias& pr) { pr.bloqueo = true; }));
+        QWidget* tab = abrirArchivos();
+        QVERIFY(tab);
+        QTRY_VERIFY(tab->findChild<QWidget*>(QStringLiteral("acceso-0")));
+        tab->findChild<QWidget*>(QStringLiteral("acceso-0"))->findChild<QPushButton*>(QStringLiteral("ver"))->click();
+        QTRY_COMPARE(p->aviso(), QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
+        QVERIFY(p->entorno().esperarCalma());
+        QCOMPARE(p->falsos().verificacion.abiertas, 0);
+        QCOMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/credenciales/0/ver")).size(), 0);
+    }
+
     void guardarAcceso_data()
     {
         QTest::addColumn<QString>("titulo");

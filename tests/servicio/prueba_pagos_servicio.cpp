@@ -267,7 +267,7 @@ private Q_SLOTS:
         tab->findChild<AccionesJefe*>()->findChild<QPushButton*>(QStringLiteral("ajustar-precio"))->click();
         QDialog* d = nullptr;
         QTRY_VERIFY((d = p->dialogo(QStringLiteral("ajustar-precio"))));
-        QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("precio-nuevo"))->text(), QStringLiteral("49.9"));
+        QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("precio-nuevo"))->text(), QStringLiteral("49,9"));
         d->findChild<QPushButton*>(QStringLiteral("aceptar"))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Pon el precio y el motivo."));
         tab->findChild<AccionesJefe*>()->findChild<QPushButton*>(QStringLiteral("anadir-extra"))->click();

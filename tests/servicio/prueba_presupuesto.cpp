@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(EditorPresupuesto::lineasIniciales(objeto({{"lineas", Json::array({objeto({{"concepto", "Web"}, {"importe", 49.9}}),
                                                                                       objeto({{"concepto", "Fotos"}, {"importe", 300.0}})})}}),
                                                     Json::array()),
-                 (Lineas{{"Web", "49.9"}, {"Fotos", "300"}}));
+                 (Lineas{{"Web", "49,9"}, {"Fotos", "300"}}));
         const Json calculadora = Json::array({objeto({{"concepto", "Diseño"}, {"importe", 300}}),
                                               objeto({{"concepto", "Cuota"}, {"importe", 49}, {"periodo", "mes"}})});
         QCOMPARE(EditorPresupuesto::lineasIniciales(Json::object(), calculadora), (Lineas{{"Diseño", "300"}}));

@@ -132,6 +132,43 @@ private Q_SLOTS:
                                                                        {"acciones", objeto({{"dinero", true}})}})
                                                        << true << true << QStringList{"tarjeta"};
     }
+    // Pending payments without an id, or sharing one, each get the card of their own payment.
+    void pagosSinIdPropio()
+    {
+        const Json pagos = Json::array({objeto({{"nombre", "Cuota marzo"}, {"estado", "pendiente"}, {"importe", 10}}),
+                                        objeto({{"nombre", "Cuota abril"}, {"estado", "pendiente"}, {"importe", 20}}),
+                                        objeto({{"id", 5}, {"nombre", "Dominio"}, {"estado", "pendiente"}, {"importe", 30}}),
+                                        objeto({{"id", 5}, {"nombre", "Hosting"}, {"estado", "pendiente"}, {"importe", 40}}),
+                                        objeto({{"id", 6}, {"nombre", "Logo"}, {"estado", "pendiente"}, {"importe", 50}}),
+                                        objeto({{"id", 6}, {"nombre", "Viejo"}, {"estado", "pagado"}})});
+        QCOMPARE(resumen::items(baseResumen({{"pagos", pagos}}), false, true),
+                 (QStringList{"tarjeta", "pendiente-#0", "pendiente-#1", "pendiente-#2", "pendiente-#3", "pendiente-6"}));
+        QWidget* tab = abrirResumen(baseResumen({{"pagos", pagos}}), true);
+        QVERIFY(tab);
+        QStringList mostrados;
+        for (auto* tarjeta : tab->findChildren<Tocable*>())
+            if (tarjeta->objectName().startsWith(QLatin1String("pendiente-")))
+                mostrados << tarjeta->accessibleName();
+        QCOMPARE(mostrados, (QStringList{"Cuota marzo", "Cuota abril", "Dominio", "Hosting", "Logo"}));
+    }
+
+    // Two items with one key are one flag: both boxes follow it, also when a failed tick puts it back.
+    void dosCasillasConUnaClave()
+    {
+        p->servidor().encolarApi("POST", "/servicios/7/necesitamos", Guion::json(objeto({{"ok", false}, {"message", "No se pudo."}}), 500));
+        const Json items = Json::array({objeto({{"clave", "logo"}, {"texto", "Logo"}}), objeto({{"clave", "logo"}, {"texto", "Logo en SVG"}})});
+        QWidget* tab = abrirResumen(baseResumen({{"necesitamos", items}}), false);
+        QVERIFY(tab);
+        const QList<QCheckBox*> cajas = tab->findChildren<QCheckBox*>(QStringLiteral("listo-logo"));
+        QCOMPARE(cajas.size(), 2);
+        QTRY_VERIFY(cajas.last()->isVisible());
+        cajas.last()->click();
+        QVERIFY(cajas.first()->isChecked() && cajas.last()->isChecked());
+        QTRY_COMPARE(p->aviso(), QStringLiteral("No se pudo."));
+        QTRY_VERIFY(!cajas.first()->isChecked());
+        QVERIFY(!cajas.last()->isChecked());
+    }
+
     void items()
     {
         QFETCH(Json, servicio);

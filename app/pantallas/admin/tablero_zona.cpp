@@ -251,6 +251,12 @@ QCoro::Task<> TableroZonaPagina::abrirPeticion(qint64 id)
 QCoro::Task<> TableroZonaPagina::reasignar(Json peticion, Json tb)
 {
     QPointer<TableroZonaPagina> vivo(this);
+    // A request without a readable id cannot be reassigned: request 0 is nobody's.
+    const std::optional<qint64> id = json::truncado(peticion, "id");
+    if (!id) {
+        avisar(this, Api::mensajeDe(Json::object(), 200));
+        co_return;
+    }
     const QList<admin::DestinoReasignar> destinos = admin::destinosReasignar(tb);
     QStringList etiquetas;
     for (const admin::DestinoReasignar& d : destinos)
@@ -260,7 +266,7 @@ QCoro::Task<> TableroZonaPagina::reasignar(Json peticion, Json tb)
     if (!i || !vivo || !montada(vivo) || !vivo->api_)
         co_return;
     const admin::DestinoReasignar& destino = destinos.at(*i);
-    const QString ruta = admin::rutaAsignar(json::truncado(peticion, "id").value_or(0));
+    const QString ruta = admin::rutaAsignar(*id);
     Json cuerpo{{"asignado_tipo", json::s(destino.tipo)}, {"asignado_ref", json::s(destino.ref)}};
 
     std::optional<ApiError> rechazo;

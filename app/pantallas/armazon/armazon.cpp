@@ -114,7 +114,10 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
 
     // When the shell starts.
     if (api_) {
-        connect(&api_->cola(), &ColaSalida::cambiado, this, [this] { pintarFranja(); });
+        connect(&api_->cola(), &ColaSalida::cambiado, this, [this] {
+            pintarFranja();
+            contarAvisoCola(this, api_);
+        });
         connect(api_, &Api::sinLeerCambiado, this, [this] { pintarCampana(); });
         connect(api_, &Api::dosPasosObligatorioCambiado, this,
                 [this] { ponerCompuerta(api_ && api_->dosPasosObligatorio()); });
@@ -129,6 +132,7 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
     pintar();
     pintarCampana();
     pintarFranja();
+    contarAvisoCola(this, api_);
     ponerCompuerta(api_ && api_->dosPasosObligatorio());
 }
 

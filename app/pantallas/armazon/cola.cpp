@@ -75,16 +75,18 @@ FranjaCola::FranjaCola(Api* api, QWidget* padre) : QWidget(padre), api_(api)
     contarAviso();
 }
 
-void FranjaCola::contarAviso()
+void contarAvisoCola(QWidget* donde, Api* api)
 {
-    // Once the strip sits in a window that shows messages: told there, the notice is spent.
-    QTimer::singleShot(0, this, [this] {
-        if (!api_ || !Mensajero::de(this))
+    // Once the widget sits in a window that shows messages: told there, the notice is spent.
+    QTimer::singleShot(0, donde, [donde, sesion = QPointer<Api>(api)] {
+        if (!sesion || !Mensajero::de(donde))
             return;
-        if (const std::optional<QString> aviso = api_->cola().tomarAviso())
-            avisar(this, *aviso);
+        if (const std::optional<QString> aviso = sesion->cola().tomarAviso())
+            avisar(donde, *aviso);
     });
 }
+
+void FranjaCola::contarAviso() { contarAvisoCola(this, api_); }
 
 QString FranjaCola::textoPara(int items, int fallidos)
 {

@@ -18,6 +18,10 @@ class QLabel;
 class QVariantAnimation;
 class Texto;
 
+// Tells once, after the next frame, what the outbox has to say about its file (it was damaged), in the
+// window of `donde`. The shell calls it too: with nothing parked there is no strip to tell it.
+void contarAvisoCola(QWidget* donde, Api* api);
+
 class FranjaCola : public QWidget {
     Q_OBJECT
 public:

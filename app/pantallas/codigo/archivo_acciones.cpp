@@ -185,6 +185,9 @@ QCoro::Task<bool> ArchivoPagina::guardarContenido(QString nuevo, QString hash, s
                 // The page may go meanwhile: the wait goes on by itself and ends silently.
                 QCoro::Task<QString> espera = esperarGuardado(api, proyecto, *id);
                 nuevoHash = co_await std::move(espera);
+            } else {
+                // A pending change that cannot be followed is no save: an empty hash would go with the next one.
+                throw ApiError(QStringLiteral("No se ha podido guardar."), 0);
             }
         } else {
             nuevoHash = json::texto(respuesta, "hash");

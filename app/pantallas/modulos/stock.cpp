@@ -12,6 +12,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "fechas.h"
+#include "formato.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/modulos/modulos_pago.h"
@@ -209,7 +210,7 @@ DialogoProducto::DialogoProducto(QWidget* contexto, const std::optional<Json>& p
         cantidad_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         anadir(QStringLiteral("Cuántos tienes ahora"), cantidad_);
     }
-    minimo_ = new QLineEdit(producto ? cifra(json::en(*producto, "minimo")) : QString());
+    minimo_ = new QLineEdit(producto ? numeroParaCampo(json::numero(json::en(*producto, "minimo")).value_or(0)) : QString());
     minimo_->setObjectName(QStringLiteral("stock-minimo"));
     minimo_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     anadir(QStringLiteral("Avísame cuando queden (mínimo)"), minimo_);

@@ -75,8 +75,7 @@ QString metaInicial(const Json& objetivos, const QString& clave)
         const double v = meta.get<double>();
         if (enteroObjetivo(v))
             return QString::number(static_cast<qint64>(v));
-        // The shortest text that reads back as the same number.
-        return conComa(json::comoTexto(meta));
+        return numeroParaCampo(meta);
     }
     return {};
 }

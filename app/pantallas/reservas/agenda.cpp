@@ -109,7 +109,7 @@ void AgendaPagina::seccionServicios(const Json& datos)
         const QString id = json::texto(s, "id");
         idsCargados_ << id;
         anadirServicio(id, json::texto(s, "nombre"), textoCampoAgenda(json::en(s, "minutos")),
-                       textoCampoAgenda(json::en(s, "precio")), textoCampoAgenda(json::en(s, "senal")));
+                       numeroParaCampo(json::en(s, "precio")), numeroParaCampo(json::en(s, "senal")));
     }
     QPushButton* otro = reservas::botonReservas(QStringLiteral("otro-servicio"), QStringLiteral("Otro servicio"),
                                                 QStringLiteral("add"), "texto");

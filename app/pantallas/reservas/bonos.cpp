@@ -183,7 +183,7 @@ VistaVender::VistaVender(Api* api, const Json& ofertas, Hoja* hoja, QWidget* pad
     chips_->setObjectName(QStringLiteral("importes"));
     QList<FilaChips::Opcion> opciones;
     for (const Json& importe : json::lista(regalo, "importes"))
-        opciones << FilaChips::Opcion{euros(importe), reservas::importePlano(importe)};
+        opciones << FilaChips::Opcion{euros(importe), numeroParaCampo(importe)};
     chips_->ponerOpciones(opciones);
     columnaRegalo->addWidget(chips_);
     importe_ = reservas::campoReservas(QStringLiteral("importe"), QStringLiteral("Importe (€)"));

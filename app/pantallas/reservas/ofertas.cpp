@@ -21,12 +21,6 @@
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
 
-namespace {
-
-QString textoCampoOferta(const Json& v) { return v.is_null() ? QString() : reservas::importePlano(v); }
-
-} // namespace
-
 OfertasPagina::OfertasPagina(Api* api, const Json& respuesta, QWidget* padre)
     : Pagina(QStringLiteral("Qué vendo"), padre), api_(api), servicios_(json::lista(respuesta, "servicios"))
 {
@@ -103,9 +97,9 @@ void OfertasPagina::anadirOferta(const Json& oferta)
     Oferta e{json::texto(oferta, "id"), json::en(oferta, "servicio_id"),
              reservas::campoReservas(QStringLiteral("nombre"), QStringLiteral("Nombre del bono"), json::texto(oferta, "nombre")),
              new Desplegable,
-             reservas::campoReservas(QStringLiteral("sesiones"), QStringLiteral("Sesiones"), textoCampoOferta(json::en(oferta, "sesiones"))),
-             reservas::campoReservas(QStringLiteral("precio"), QStringLiteral("Precio €"), textoCampoOferta(json::en(oferta, "precio"))),
-             reservas::campoReservas(QStringLiteral("meses"), QStringLiteral("Meses"), textoCampoOferta(json::en(oferta, "meses")))};
+             reservas::campoReservas(QStringLiteral("sesiones"), QStringLiteral("Sesiones"), numeroParaCampo(json::en(oferta, "sesiones"))),
+             reservas::campoReservas(QStringLiteral("precio"), QStringLiteral("Precio €"), numeroParaCampo(json::en(oferta, "precio"))),
+             reservas::campoReservas(QStringLiteral("meses"), QStringLiteral("Meses"), numeroParaCampo(json::en(oferta, "meses")))};
     e.servicio->setObjectName(QStringLiteral("servicio"));
     e.servicio->setAccessibleName(t(QStringLiteral("Servicio")));
     e.servicio->setToolTip(t(QStringLiteral("Servicio")));
@@ -113,9 +107,14 @@ void OfertasPagina::anadirOferta(const Json& oferta)
     for (const Json& s : servicios_)
         e.servicio->addItem(json::texto(s, "nombre"), json::texto(s, "id"));
     if (!e.servicioId.is_null()) {
-        const int i = e.servicio->findData(json::comoTexto(e.servicioId));
-        if (i > 0)
-            e.servicio->setCurrentIndex(i);
+        const QString id = json::comoTexto(e.servicioId);
+        int i = e.servicio->findData(id);
+        // A service no longer listed stays the offer's until another is picked: saving must not drop it.
+        if (i <= 0) {
+            e.servicio->addItem(t(QStringLiteral("Servicio que ya no está")), id);
+            i = e.servicio->count() - 1;
+        }
+        e.servicio->setCurrentIndex(i);
     }
     e.sesiones->setInputMethodHints(Qt::ImhDigitsOnly);
     e.precio->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -159,7 +158,9 @@ std::optional<Json> OfertasPagina::cuerpo()
         bool mesesOk = false;
         const qint64 meses = mesesTexto.toLongLong(&mesesOk);
         bonos.push_back(Json{{"id", json::s(e.id)},
-                             {"servicio_id", servicio.isEmpty() ? Json() : Json(json::s(servicio))},
+                             {"servicio_id", servicio.isEmpty()                        ? Json()
+                                             : servicio == json::comoTexto(e.servicioId) ? e.servicioId
+                                                                                         : Json(json::s(servicio))},
                              {"nombre", json::s(nombre)},
                              {"sesiones", reservas::enteroO(e.sesiones->text(), 0)},
                              {"precio", precio ? Json(*precio) : Json(0)},

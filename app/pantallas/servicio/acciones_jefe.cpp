@@ -75,16 +75,6 @@ QLineEdit* campoJefe(QDialog* d, const QString& nombre, const QString& etiqueta,
     return campo;
 }
 
-// A number as it prints: 49.9 stays "49.9", 50.0 is "50".
-QString comoSeImprime(const Json& v)
-{
-    if (!v.is_number())
-        return {};
-    if (v.is_number_integer())
-        return json::comoTexto(v);
-    return QString::number(v.get<double>(), 'g', 15);
-}
-
 QLabel* filaPrecio(QVBoxLayout* columna, const QString& izquierda, const QString& derecha, bool negrita = false)
 {
     auto* fila = new QHBoxLayout;
@@ -185,7 +175,7 @@ QCoro::Task<> AccionesJefe::precio()
 {
     QPointer<AccionesJefe> vivo(this);
     QDialog* d = dialogoJefe(this, QStringLiteral("ajustar-precio"), QStringLiteral("Ajustar el precio"), QStringLiteral("Guardar"));
-    QLineEdit* precio = campoJefe(d, QStringLiteral("precio-nuevo"), QStringLiteral("Precio nuevo (€)"), comoSeImprime(json::en(registro_, "precio")), true);
+    QLineEdit* precio = campoJefe(d, QStringLiteral("precio-nuevo"), QStringLiteral("Precio nuevo (€)"), numeroParaCampo(json::en(registro_, "precio")), true);
     QLineEdit* motivo = campoJefe(d, QStringLiteral("motivo"), QStringLiteral("Motivo (lo ve el cliente)"), {}, false);
     auto* nota = new Texto(QStringLiteral("Lo cobrado no cambia; los pagos pendientes y sus facturas se recalculan solos."));
     nota->setWordWrap(true);

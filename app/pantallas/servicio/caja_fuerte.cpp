@@ -111,10 +111,10 @@ void CajaFuerte::pintar(const Json& lista)
         delete item;
     }
     for (const Json& e : lista.is_array() ? lista : Json::array()) {
-        const qint64 id = json::entero(e, "id").value_or(0);
+        const std::optional<qint64> id = json::entero(e, "id");
         const QString titulo = json::texto(e, "titulo");
         auto* tarjeta = new QFrame;
-        tarjeta->setObjectName(QStringLiteral("acceso-%1").arg(id));
+        tarjeta->setObjectName(QStringLiteral("acceso-%1").arg(id.value_or(0)));
         ponerClase(tarjeta, "tarjeta");
         auto* h = new QHBoxLayout(tarjeta);
         h->setContentsMargins(14, 8, 8, 8);
@@ -190,12 +190,17 @@ QCoro::Task<> CajaFuerte::guardar()
     lanzar(cargar());
 }
 
-QCoro::Task<> CajaFuerte::ver(qint64 id, QString titulo)
+QCoro::Task<> CajaFuerte::ver(std::optional<qint64> id, QString titulo)
 {
     QPointer<CajaFuerte> vivo(this);
     QPointer<Api> api = api_;
     if (!api)
         co_return;
+    // An entry without a whole-number id cannot be asked for: a made-up one would reveal another.
+    if (!id) {
+        avisar(this, Api::mensajeDe(Json::object(), 200));
+        co_return;
+    }
     if (api->prefs().bloqueo) {
         auto pregunta = api->dispositivo()->desbloquear(QStringLiteral("Ver «") + titulo + QStringLiteral("»")); // sin traducir
         const bool si = co_await pregunta;
@@ -205,7 +210,7 @@ QCoro::Task<> CajaFuerte::ver(qint64 id, QString titulo)
     std::exception_ptr fallo;
     Json entrada;
     try {
-        auto pedido = api->verCredencial(id);
+        auto pedido = api->verCredencial(*id);
         entrada = co_await pedido;
     } catch (...) {
         fallo = std::current_exception();

@@ -25,7 +25,7 @@ public:
 private:
     QCoro::Task<> cargar();
     QCoro::Task<> guardar();
-    QCoro::Task<> ver(qint64 id, QString titulo);
+    QCoro::Task<> ver(std::optional<qint64> id, QString titulo);
     void pintar(const Json& lista);
 
     QPointer<Api> api_;

@@ -74,7 +74,7 @@ Listo::Listo(Api* api, qint64 servicio, Json necesitamos, Json equipamiento, boo
         caja->setChecked(hecho_.value(clave));
         // A click is the user's: setChecked from a failed write must not send again.
         connect(caja, &QCheckBox::clicked, this, [this, clave](bool valor) { marcar(clave, valor); });
-        cajas_.insert(clave, caja);
+        cajas_.append({clave, caja});
         c->addWidget(caja);
     }
     if (!hecho_.isEmpty()) {
@@ -125,9 +125,9 @@ void Listo::pintar()
         cabecera_->setText(t(QStringLiteral("Para tenerlo todo listo · {} de {}"), {QString::number(hechos), QString::number(total)}));
     barra_->setRange(0, std::max(total, 1));
     barra_->setValue(hechos);
-    for (auto it = cajas_.cbegin(); it != cajas_.cend(); ++it)
-        if (it.value()->isChecked() != hecho_.value(it.key()))
-            it.value()->setChecked(hecho_.value(it.key()));
+    for (const auto& [clave, caja] : std::as_const(cajas_))
+        if (caja->isChecked() != hecho_.value(clave))
+            caja->setChecked(hecho_.value(clave));
 }
 
 void Listo::marcar(QString clave, bool valor)

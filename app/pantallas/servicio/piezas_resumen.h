@@ -97,7 +97,8 @@ private:
     RecargarResumen recargar_;
     QStringList orden_;
     QHash<QString, bool> hecho_;
-    QHash<QString, QCheckBox*> cajas_;
+    // Every box with its item's key: two items may share a key, and both boxes follow its flag.
+    QList<QPair<QString, QCheckBox*>> cajas_;
     QLabel* cabecera_ = nullptr;
     QProgressBar* barra_ = nullptr;
 };

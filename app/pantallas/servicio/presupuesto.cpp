@@ -142,11 +142,11 @@ QList<QPair<QString, QString>> EditorPresupuesto::lineasIniciales(const Json& pr
 {
     QList<QPair<QString, QString>> r;
     for (const Json& l : json::lista(presupuesto, "lineas"))
-        r.append({json::texto(l, "concepto"), comoSeImprime(json::en(l, "importe"))});
+        r.append({json::texto(l, "concepto"), numeroParaCampo(json::en(l, "importe"))});
     if (r.isEmpty() && calculadora.is_array())
         for (const Json& c : calculadora)
             if (json::en(c, "periodo").is_null())
-                r.append({json::texto(c, "concepto"), comoSeImprime(json::en(c, "importe"))});
+                r.append({json::texto(c, "concepto"), numeroParaCampo(json::en(c, "importe"))});
     if (r.isEmpty())
         r.append({QString(), QString()});
     return r;
@@ -392,7 +392,7 @@ QCoro::Task<> EditorPresupuesto::pasarALineas()
     for (const Json& l : json::lista(*r, "lineas")) {
         const Json& importe = json::en(l, "importe");
         const bool conImporte = importe.is_number() && importe.get<double>() > 0;
-        anadirLinea(json::texto(l, "concepto"), conImporte ? comoSeImprime(importe) : QString());
+        anadirLinea(json::texto(l, "concepto"), conImporte ? numeroParaCampo(importe) : QString());
         if (json::texto(l, "origen") == QLatin1String("revisar"))
             ++revisar;
     }

@@ -55,6 +55,17 @@ bool pendienteSinPrever(const Json& pago)
     return json::texto(pago, "estado") == QLatin1String("pendiente") && !json::verdad(pago, "previsto");
 }
 
+// A pending payment's item: by its id, or by its place in the list when the id is missing or another
+// pending payment has it too (each card must show its own payment).
+QString clavePendiente(const Json& pagos, std::size_t i)
+{
+    const QString id = json::texto(pagos.at(i), "id");
+    bool repetido = id.isEmpty();
+    for (std::size_t j = 0; j < pagos.size() && !repetido; ++j)
+        repetido = j != i && pendienteSinPrever(pagos.at(j)) && json::texto(pagos.at(j), "id") == id;
+    return repetido ? QStringLiteral("pendiente-#%1").arg(i) : QStringLiteral("pendiente-") + id;
+}
+
 bool conListo(const Json& s, bool equipo)
 {
     if (!json::lista(s, "necesitamos").empty())
@@ -93,9 +104,10 @@ QStringList items(const Json& s, bool equipo, bool compras)
         r << QStringLiteral("presupuesto");
     if (equipo && json::verdad(acciones, "presupuesto"))
         r << QStringLiteral("preparar-presupuesto");
-    for (const Json& pago : json::lista(s, "pagos"))
-        if (pendienteSinPrever(pago))
-            r << QStringLiteral("pendiente-") + json::texto(pago, "id");
+    const Json& pagos = json::lista(s, "pagos");
+    for (std::size_t i = 0; i < pagos.size(); ++i)
+        if (pendienteSinPrever(pagos.at(i)))
+            r << clavePendiente(pagos, i);
     if (conListo(s, equipo))
         r << QStringLiteral("listo");
     if (equipo && dinero && json::texto(s, "tipo") == QLatin1String("proyecto") && estado != QLatin1String("cancelada"))
@@ -202,9 +214,10 @@ QList<QWidget*> ServicioPagina::resumen(const Json& s, Recargar recargar)
             if (!notas.isEmpty())
                 vistas << conNombre(textoResumen(QStringLiteral("Notas internas: {}"), {notas}, "pequeno"), QStringLiteral("notas-internas"));
         } else if (item.startsWith(QLatin1String("pendiente-"))) {
-            for (const Json& pago : json::lista(s, "pagos"))
-                if (pendienteSinPrever(pago) && QStringLiteral("pendiente-") + json::texto(pago, "id") == item) {
-                    vistas << pendiente(pago);
+            const Json& pagos = json::lista(s, "pagos");
+            for (std::size_t i = 0; i < pagos.size(); ++i)
+                if (pendienteSinPrever(pagos.at(i)) && clavePendiente(pagos, i) == item) {
+                    vistas << pendiente(pagos.at(i));
                     break;
                 }
         } else if (item == QLatin1String("listo")) {
