@@ -10,6 +10,7 @@
 
 #include "api.h"
 #include "preferencias.h"
+#include "reloj.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre)
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     const auto extra = leerRecurso(QStringLiteral(":/assets/demo/%1_extra.json").arg(nombre));
     const QByteArray info = leerRecurso(QStringLiteral(":/assets/demo/info.json")).value_or(QByteArray());
-    auto servidor = desdeTextos(*principal, extra, info, QDate::currentDate());
+    auto servidor = desdeTextos(*principal, extra, info, reloj().date());
     if (!servidor)
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     co_return std::move(*servidor);
@@ -537,7 +538,7 @@ ServidorDemo::Respuesta ServidorDemo::crearPeticion(qint64 servicio, const QByte
     mensaje["nombre"] = json::s(json::texto(usuario_, "nombre"));
     mensaje["mio"] = true;
     mensaje["texto"] = json::s(descripcion.isEmpty() ? titulo : descripcion);
-    mensaje["fecha"] = json::s(QDateTime::currentDateTime().toString(Qt::ISODate));
+    mensaje["fecha"] = json::s(reloj().toString(Qt::ISODate));
     if (!adjuntos.empty())
         mensaje["adjuntos"] = adjuntos;
     Json peticion = Json::object();

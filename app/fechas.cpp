@@ -14,6 +14,16 @@ QString horaMinuto(const QDateTime& f) { return dos(f.time().hour()) + QLatin1Ch
 
 enum class LenguaFecha { es, ca, en };
 
+const std::array<const char*, 7> diasEs{"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
+const std::array<const char*, 7> diasCa{"dilluns", "dimarts", "dimecres", "dijous", "divendres", "dissabte", "diumenge"};
+const std::array<const char*, 7> diasEn{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+const std::array<const char*, 12> mesesEs{"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
+                                          "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+const std::array<const char*, 12> mesesCa{"de gener", "de febrer", "de març", "d'abril", "de maig", "de juny",
+                                          "de juliol", "d'agost", "de setembre", "d'octubre", "de novembre", "de desembre"};
+const std::array<const char*, 12> mesesEn{"January", "February", "March", "April", "May", "June", "July",
+                                          "August", "September", "October", "November", "December"};
+
 LenguaFecha lenguaActual()
 {
     if (Idioma::catalan())
@@ -21,6 +31,39 @@ LenguaFecha lenguaActual()
     if (Idioma::ingles())
         return LenguaFecha::en;
     return LenguaFecha::es;
+}
+
+QString nombreDeDia(LenguaFecha l, const QDate& d)
+{
+    const int w = d.dayOfWeek() - 1;
+    return QString::fromUtf8(l == LenguaFecha::ca ? diasCa[w] : l == LenguaFecha::en ? diasEn[w] : diasEs[w]);
+}
+
+// "24 de noviembre", "24 de novembre", "24 November".
+QString diaYMes(LenguaFecha l, const QDate& d)
+{
+    const QString n = QString::number(d.day());
+    const int m = d.month() - 1;
+    switch (l) {
+    case LenguaFecha::ca:
+        return n + QLatin1Char(' ') + QString::fromUtf8(mesesCa[m]);
+    case LenguaFecha::en:
+        return n + QLatin1Char(' ') + QString::fromUtf8(mesesEn[m]);
+    case LenguaFecha::es:
+        break;
+    }
+    return n + QStringLiteral(" de ") + QString::fromUtf8(mesesEs[m]);
+}
+
+QString conAno(LenguaFecha l, const QDate& d)
+{
+    return diaYMes(l, d) + (l == LenguaFecha::en ? QStringLiteral(" ") : QStringLiteral(" de ")) + QString::number(d.year());
+}
+
+bool soloDia(const QString& texto)
+{
+    static const QRegularExpression patron(QStringLiteral(R"(^\s*\d{4}-\d{2}-\d{2}\s*$)"));
+    return patron.match(texto).hasMatch();
 }
 
 } // namespace
@@ -74,6 +117,50 @@ QString fechaCorta(const std::optional<QString>& fecha)
     return dos(f->date().day()) + QLatin1Char('/') + dos(f->date().month()) + QLatin1Char(' ') + horaMinuto(*f);
 }
 
+QString fechaCortaComoViene(const std::optional<QString>& fecha)
+{
+    if (!fecha || !soloDia(*fecha))
+        return fechaCorta(fecha);
+    const auto f = leerFecha(*fecha);
+    return f ? dos(f->date().day()) + QLatin1Char('/') + dos(f->date().month()) : QString();
+}
+
+QString tituloDia(const QString& fecha)
+{
+    const auto f = leerFecha(fecha);
+    if (!f)
+        return {};
+    QString nombre = nombreDeDia(lenguaActual(), f->date());
+    if (!nombre.isEmpty())
+        nombre[0] = nombre[0].toUpper();
+    return nombre + QLatin1Char(' ') + QString::number(f->date().day());
+}
+
+QString fechaConAno(const QString& fecha)
+{
+    const auto f = leerFecha(fecha);
+    return f ? conAno(lenguaActual(), f->date()) : QString();
+}
+
+QString tituloDias(const QString& desde, const QString& hasta)
+{
+    const auto a = leerFecha(desde);
+    const auto b = leerFecha(hasta);
+    if (!a || !b)
+        return {};
+    const QDate d = a->date();
+    const QDate h = b->date();
+    const LenguaFecha l = lenguaActual();
+    const QString guion = QStringLiteral(" – ");
+    if (d == h)
+        return diaYMes(l, d);
+    if (d.year() != h.year())
+        return conAno(l, d) + guion + conAno(l, h);
+    if (d.month() != h.month())
+        return diaYMes(l, d) + guion + diaYMes(l, h);
+    return QString::number(d.day()) + guion + diaYMes(l, h);
+}
+
 QString haceCuanto(const std::optional<QString>& fecha)
 {
     if (!fecha)
@@ -120,28 +207,8 @@ QString fechaLarga(const QString& fecha)
     const auto f = leerFecha(fecha);
     if (!f)
         return {};
-    static const std::array<const char*, 7> diasEs{"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
-    static const std::array<const char*, 7> diasCa{"dilluns", "dimarts", "dimecres", "dijous", "divendres", "dissabte", "diumenge"};
-    static const std::array<const char*, 7> diasEn{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-    static const std::array<const char*, 12> mesesEs{"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
-                                                     "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
-    static const std::array<const char*, 12> mesesCa{"de gener", "de febrer", "de març", "d'abril", "de maig", "de juny",
-                                                     "de juliol", "d'agost", "de setembre", "d'octubre", "de novembre", "de desembre"};
-    static const std::array<const char*, 12> mesesEn{"January", "February", "March", "April", "May", "June", "July",
-                                                     "August", "September", "October", "November", "December"};
-    const int w = f->date().dayOfWeek() - 1;
-    const int m = f->date().month() - 1;
-    const QString d = QString::number(f->date().day());
-    const QString hm = horaMinuto(*f);
-    switch (lenguaActual()) {
-    case LenguaFecha::ca:
-        return QString::fromUtf8(diasCa[w]) + QLatin1Char(' ') + d + QLatin1Char(' ') + QString::fromUtf8(mesesCa[m]) + QStringLiteral(", ") + hm;
-    case LenguaFecha::en:
-        return QString::fromUtf8(diasEn[w]) + QLatin1Char(' ') + d + QLatin1Char(' ') + QString::fromUtf8(mesesEn[m]) + QStringLiteral(", ") + hm;
-    case LenguaFecha::es:
-        break;
-    }
-    return QString::fromUtf8(diasEs[w]) + QLatin1Char(' ') + d + QStringLiteral(" de ") + QString::fromUtf8(mesesEs[m]) + QStringLiteral(", ") + hm;
+    const LenguaFecha l = lenguaActual();
+    return nombreDeDia(l, f->date()) + QLatin1Char(' ') + diaYMes(l, f->date()) + QStringLiteral(", ") + horaMinuto(*f);
 }
 
 QString sinAcentos(const QString& texto)

@@ -143,8 +143,9 @@ private Q_SLOTS:
         QCOMPARE(p->control(QStringLiteral("item-0-0"))->findChild<QLabel*>(QStringLiteral("titulo"))->text(),
                  QStringLiteral("10:00 · Revisión"));
         QVERIFY(!p->control(QStringLiteral("item-0-0"))->findChild<QLabel*>(QStringLiteral("texto")));
+        // A date without a time shows no made-up midnight.
         QCOMPARE(p->control(QStringLiteral("atrasado-1"))->findChild<QLabel*>(QStringLiteral("texto"))->text(),
-                 fechaCorta(QStringLiteral("2026-11-20")));
+                 QStringLiteral("20/11"));
         // The end of each row: join wins over the phone; a phone alone calls; otherwise a chevron.
         QWidget* cita = p->control(QStringLiteral("item-2-0"));
         QVERIFY(cita->findChild<QPushButton*>(QStringLiteral("entrar")));
