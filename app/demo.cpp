@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "api.h"
+#include "fechas.h"
 #include "preferencias.h"
 #include "reloj.h"
 
@@ -320,6 +321,26 @@ std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principa
 
 QNetworkAccessManager* ServidorDemo::crearCliente(QObject* padre) const { return new ClienteDemo(*this, padre); }
 
+namespace {
+
+// A running time entry counts its minutes up to now, as a server would when asked: the team's day
+// (which counts from the start itself) and the hours page then tell the same time.
+Json horasAlReloj(Json r)
+{
+    if (!r.is_object() || !r.contains("horas") || !r["horas"].is_array())
+        return r;
+    const QDateTime ahora = reloj();
+    for (Json& h : r["horas"]) {
+        if (!json::verdad(h, "en_marcha"))
+            continue;
+        if (const std::optional<QDateTime> inicio = leerFecha(json::texto(h, "inicio")))
+            h["minutos"] = std::max<qint64>(0, inicio->secsTo(ahora) / 60);
+    }
+    return r;
+}
+
+} // namespace
+
 ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const QUrl& url, const QByteArray& cuerpo,
                                                 const QByteArray& tipo) const
 {
@@ -405,17 +426,19 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         return respuestaJson(200, Json{{"ok", true}, {"estado", "pendiente"}});
     if (ruta.endsWith(QLatin1String("/nuevos")) && !d.contains(camino))
         return respuestaJson(200, Json{{"ok", true}, {"estado", "En marcha"}, {"mensajes", Json::array()}});
+    const bool horas = ruta == QLatin1String("/equipo/horas");
+    const auto dar = [horas](const Json& r) { return respuestaJson(200, horas ? horasAlReloj(r) : r); };
     if (url.hasQuery()) {
         const std::string completa = camino + '?' + json::s(url.query(QUrl::FullyEncoded));
         if (auto it = d.find(completa); it != d.end())
-            return respuestaJson(200, *it);
+            return dar(*it);
     }
     if (auto it = d.find(camino); it != d.end())
-        return respuestaJson(200, *it);
+        return dar(*it);
     const std::string conConsulta = camino + '?';
     for (const auto& [clave, valor] : d.items())
         if (clave.starts_with(conConsulta))
-            return respuestaJson(200, valor);
+            return dar(valor);
     return fallo(404, demo::kNoEsta);
 }
 

@@ -223,3 +223,31 @@ QString sinAcentos(const QString& texto)
     }
     return r;
 }
+
+QString nombreMes(QDate mes)
+{
+    const int i = mes.month() - 1;
+    const QString ano = QString::number(mes.year());
+    switch (lenguaActual()) {
+    case LenguaFecha::en:
+        return QString::fromUtf8(mesesEn[i]) + QLatin1Char(' ') + ano;
+    case LenguaFecha::ca: {
+        // The Catalan table carries the article of "24 de gener"; a heading names the month alone.
+        QString nombre = QString::fromUtf8(mesesCa[i]).remove(QRegularExpression(QStringLiteral("^(de |d')")));
+        nombre[0] = nombre[0].toUpper();
+        return nombre + QStringLiteral(" de ") + ano;
+    }
+    case LenguaFecha::es:
+        break;
+    }
+    QString nombre = QString::fromUtf8(mesesEs[i]);
+    nombre[0] = nombre[0].toUpper();
+    return nombre + QStringLiteral(" de ") + ano;
+}
+
+QString diaLargo(const QString& fecha)
+{
+    const QString largo = fechaLarga(fecha);
+    const qsizetype coma = largo.indexOf(QLatin1Char(','));
+    return coma < 0 ? largo : largo.left(coma);
+}

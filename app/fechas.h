@@ -21,6 +21,10 @@ QString fechaConAno(const QString& fecha);
 // A span of days: "23 – 29 de noviembre", "30 de noviembre – 6 de diciembre", with the years when
 // they differ; empty when either end is unreadable.
 QString tituloDias(const QString& desde, const QString& hasta);
+// The day part of fechaLarga, for a day without its time: "lunes 5 de mayo".
+QString diaLargo(const QString& fecha);
+// A month as a heading: "Marzo de 2025", "Març de 2025", "March 2025" by the app's language.
+QString nombreMes(QDate mes);
 
 // Lower case with the accented letters folded, so a search typed without accents still matches.
 QString sinAcentos(const QString& texto);

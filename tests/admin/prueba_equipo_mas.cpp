@@ -216,13 +216,14 @@ private Q_SLOTS:
         QStringList vistas;
         for (const admin::CifraTablero& c : admin::cifrasTablero(tableroDePrueba()))
             vistas << c.valor + (c.mal ? QStringLiteral("!") : QString());
-        QCOMPARE(vistas, (QStringList{"12", "1!", "0", "30", "5.5 h", "$3,20"}));
+        QCOMPARE(vistas, (QStringList{"12", "1!", "0", "30", "5,5 h", "3,20 $"}));
         vistas.clear();
         for (const admin::CifraTablero& c : admin::cifrasTablero(Json::parse(R"({"tablero":{}})")))
             vistas << c.valor + (c.mal ? QStringLiteral("!") : QString());
         QCOMPARE(vistas, (QStringList{"0", "0", "0", "0", "—", "—"}));
         Idioma::poner(QStringLiteral("en"));
-        QCOMPARE(admin::cifrasTablero(tableroDePrueba()).at(5).valor, QStringLiteral("$3.20"));
+        QCOMPARE(admin::cifrasTablero(tableroDePrueba()).at(4).valor, QStringLiteral("5.5 h"));
+        QCOMPARE(admin::cifrasTablero(tableroDePrueba()).at(5).valor, QStringLiteral("3.20 $"));
     }
 
     void lineas()

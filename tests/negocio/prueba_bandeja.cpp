@@ -96,7 +96,7 @@ private Q_SLOTS:
         abrir(respuestaEquipo(todasLasBandejas()));
         QCOMPARE(p->servidor().recibidas().first().rutaApi(), QStringLiteral("/equipo/bandeja?refrescar=1"));
         QCOMPARE(chips(), (QStringList{"Todo (7)", "Peticiones (1)", "Presupuestos (2)", "Web (1)", "WhatsApp (1)", "Correo (1)",
-                                       "telegram (1)"}));
+                                       "Telegram (1)"}));
         QVERIFY(!p->control(QStringLiteral("bandeja-externo")));
         QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-1")));
         p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->click();

@@ -8,6 +8,7 @@
 #include "adjuntos.h"
 #include "api.h"
 #include "ayudas.h"
+#include "fechas.h"
 #include "formato.h"
 #include "idioma.h"
 #include "paginas.h"
@@ -94,7 +95,8 @@ void CuentasColaboradorPagina::mover(int paso)
 QWidget* CuentasColaboradorPagina::construir(const Json& datos)
 {
     Lista* lista = admin::listaAdmin();
-    auto* mes = new QLabel(this->mes());
+    // The key goes to the server; a person reads the month's name.
+    auto* mes = new QLabel(nombreMes(mes_));
     mes->setObjectName(QStringLiteral("cuentas-mes"));
     mes->setTextFormat(Qt::PlainText);
     mes->setFont(fuenteTema(13));

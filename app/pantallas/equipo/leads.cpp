@@ -16,6 +16,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "formato.h"
+#include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/equipo/cliente.h"
@@ -426,8 +427,8 @@ QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
         const bool sinWeb = json::en(lead, "web").is_null();
         if (sinWeb)
             lineas << t(QStringLiteral("Sin web"));
-        if (const std::optional<QString> cuando = json::textoSi(lead, "contactado"))
-            lineas << t(QStringLiteral("Contactado el {}"), {*cuando});
+        if (const QString cuando = diaLargo(json::texto(lead, "contactado")); !cuando.isEmpty())
+            lineas << t(QStringLiteral("Contactado el {}"), {cuando});
         auto* fin = new QWidget;
         auto* finCapa = new QHBoxLayout(fin);
         finCapa->setContentsMargins(0, 0, 0, 0);

@@ -74,9 +74,7 @@ QStringList bloques(const Json& estado, bool puedeVincular)
     return b;
 }
 
-namespace {
-
-QString nombrePlan(const QString& plan)
+QString nombrePlanRedes(const QString& plan)
 {
     // The plans the agency sells, by the server's key; an unknown key is shown as it comes.
     if (plan == QStringLiteral("basico"))
@@ -85,7 +83,14 @@ QString nombrePlan(const QString& plan)
         return t(QStringLiteral("Plan Pro"));
     if (plan == QStringLiteral("premium"))
         return t(QStringLiteral("Plan Premium"));
-    return plan.isEmpty() ? t(QStringLiteral("Tu plan")) : plan;
+    return plan;
+}
+
+namespace {
+
+QString nombrePlan(const QString& plan)
+{
+    return plan.isEmpty() ? t(QStringLiteral("Tu plan")) : nombrePlanRedes(plan);
 }
 
 QString redesUnidas(const Json& item)

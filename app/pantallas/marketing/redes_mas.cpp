@@ -31,31 +31,6 @@ QString claveMes(QDate mes) { return QStringLiteral("%1-%2").arg(mes.year()).arg
 
 QDate mesVecino(QDate mes, int pasos) { return QDate(mes.year(), mes.month(), 1).addMonths(pasos); }
 
-QString nombreMes(QDate mes)
-{
-    // Each language writes its own month names; none goes through the dictionaries.
-    static const char* const es[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", // sin traducir
-                                     "agosto", "septiembre", "octubre", "noviembre", "diciembre"}; // sin traducir
-    static const char* const ca[] = {"gener", "febrer", "març", "abril", "maig", "juny", "juliol", // sin traducir
-                                     "agost", "setembre", "octubre", "novembre", "desembre"}; // sin traducir
-    static const char* const en[] = {"January", "February", "March", "April", "May", "June", "July", // sin traducir
-                                     "August", "September", "October", "November", "December"}; // sin traducir
-    const int i = mes.month() - 1;
-    const QString idioma = Idioma::actual();
-    if (idioma == QStringLiteral("en"))
-        return QString::fromUtf8(en[i]) + QLatin1Char(' ') + QString::number(mes.year());
-    QString nombre = QString::fromUtf8(idioma == QStringLiteral("ca") ? ca[i] : es[i]);
-    nombre[0] = nombre[0].toUpper();
-    return nombre + QStringLiteral(" de ") + QString::number(mes.year());
-}
-
-QString diaLargo(const QString& fecha)
-{
-    const QString largo = fechaLarga(fecha);
-    const qsizetype coma = largo.indexOf(QLatin1Char(','));
-    return coma < 0 ? largo : largo.left(coma);
-}
-
 QString cifra(const Json& valor)
 {
     const std::optional<double> n = json::numero(valor);

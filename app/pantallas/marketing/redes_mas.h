@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 
+#include "fechas.h"
 #include "json.h"
 
 class QWidget;
@@ -23,10 +24,10 @@ QString fechaHoraApi(const QDateTime& momento);
 QString claveMes(QDate mes);
 // The first day of the month `pasos` months away (the year carries).
 QDate mesVecino(QDate mes, int pasos);
-// "Marzo de 2025", "Març de 2025", "March 2025" by the app's language.
-QString nombreMes(QDate mes);
-// The day part of fechaLarga: "lunes 5 de mayo".
-QString diaLargo(const QString& fecha);
+// A social-network plan's name by its key ("basico" is "Plan Básico"); empty for none.
+QString nombrePlanRedes(const QString& plan);
+using ::diaLargo;
+using ::nombreMes;
 // Followers and views: "—" for no number, "12,3 mil" from 10 000 on, plain digits below.
 QString cifra(const Json& valor);
 

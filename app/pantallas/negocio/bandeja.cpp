@@ -37,6 +37,17 @@ const QStringList kGruposBandeja = {QStringLiteral("Peticiones"), QStringLiteral
 
 QString grupoDe(const Json& item) { return origenBandeja(json::texto(item, "origen")).grupo; }
 
+// A channel the app does not know keeps its key as its group; a person reads it as a name:
+// "telegram" is "Telegram", "google_business" is "Google business".
+QString nombreCanalBandeja(const QString& clave)
+{
+    QString nombre = clave;
+    nombre.replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (!nombre.isEmpty())
+        nombre[0] = nombre[0].toUpper();
+    return nombre;
+}
+
 } // namespace
 
 OrigenBandeja origenBandeja(const QString& origen)
@@ -294,8 +305,8 @@ void BandejaPagina::pintar()
         connect(todo, &QToolButton::clicked, this, [this] { elegirGrupo(std::nullopt); });
         for (int i = 0; i < r.grupos.size(); ++i) {
             const QString g = r.grupos.at(i);
-            // Our labels are translated; an origin the app does not know is shown as it came.
-            const QString etiqueta = kGruposBandeja.contains(g) ? t(g) : g;
+            // Our labels are translated; an origin the app does not know is named after its key.
+            const QString etiqueta = kGruposBandeja.contains(g) ? t(g) : nombreCanalBandeja(g);
             QToolButton* b = chip(QStringLiteral("bandeja-chip-%1").arg(i),
                                   etiqueta + QStringLiteral(" (") + QString::number(r.cuentas.value(g)) + u')', grupo_ == g);
             b->setProperty("grupo", g);
