@@ -258,6 +258,15 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QPushButton[clase=\"textoPeligro\"] { background: transparent; color: %1; padding: 8px 12px; }\n")
              .arg(css(tinta(oscuro, QColor(Colores::rojo))));
     h += QStringLiteral("QPushButton[clase=\"textoPeligro\"]:hover { background: %1; }\n").arg(velo);
+    // Chips: outlined; the chosen one filled in the primary colour, so it stands out among the rest.
+    h += QStringLiteral("QPushButton[clase=\"chip\"] { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px;"
+                        " padding: 6px 12px; font-size: %3; font-weight: 500; }\n")
+             .arg(texto, css(bordeBoton), px(13));
+    h += QStringLiteral("QPushButton[clase=\"chip\"]:hover { background: %1; }\n").arg(velo);
+    h += QStringLiteral("QPushButton[clase=\"chip\"]:checked { background: %1; color: %2; border-color: %1; font-weight: 600; }\n")
+             .arg(prim, sobrePrim);
+    h += QStringLiteral("QPushButton[clase=\"chip\"]:disabled { background: transparent; color: %1; border-color: %2; }\n")
+             .arg(apagadoTexto, apagadoFondo);
     h += QStringLiteral("QPushButton[clase=\"fab\"] { background: %1; color: %2; border-radius: 16px; padding: 16px; }\n").arg(prim, sobrePrim);
     h += QStringLiteral("QToolButton { background: transparent; color: %1; border: none; border-radius: 12px; padding: 6px; }\n").arg(texto);
     h += QStringLiteral("QToolButton:hover { background: %1; }\n").arg(velo);

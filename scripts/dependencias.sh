@@ -6,7 +6,7 @@ PAQUETES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-positioning-dev
   qt6-image-formats-plugins qt6-translations-l10n libqt6svg6 qt6-qpa-plugins
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libqrencode-dev libpcre2-dev
-  fonts-material-design-icons-iconfont fonts-dejavu-core libgl-dev
+  fonts-material-design-icons-iconfont fonts-dejavu-core fonts-noto-color-emoji libgl-dev
   libbenchmark-dev clang libclang-rt-14-dev dbus-daemon
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine64 xvfb

@@ -444,8 +444,38 @@ QSize DisposicionFluida::minimumSize() const
     return m;
 }
 
+namespace {
+
+// An item's size in a line of `ancho`. A wrapping text asks for a narrow column of its own (a
+// label's hint is a quarter of 80 characters), so it gets the narrowest width that takes no more
+// lines than the whole line would, and the height for it.
+QSize tamanoEnFluida(const QLayoutItem* item, int ancho)
+{
+    const QSize s = item->sizeHint();
+    const int tope = std::min(ancho, item->maximumSize().width());
+    if (!item->hasHeightForWidth() || tope <= 0)
+        return s;
+    const int alto = item->heightForWidth(tope);
+    int corto = std::clamp(s.width(), 1, tope);
+    int largo = tope;
+    while (corto < largo) {
+        const int medio = (corto + largo) / 2;
+        if (item->heightForWidth(medio) <= alto)
+            largo = medio;
+        else
+            corto = medio + 1;
+    }
+    return {largo, item->heightForWidth(largo)};
+}
+
+} // namespace
+
 int DisposicionFluida::colocar(const QRect& r, bool mover) const
 {
+    QList<QSize> tamanos;
+    tamanos.reserve(items_.size());
+    for (const QLayoutItem* item : items_)
+        tamanos << tamanoEnFluida(item, r.width());
     int y = r.y();
     int i = 0;
     while (i < items_.size()) {
@@ -453,7 +483,7 @@ int DisposicionFluida::colocar(const QRect& r, bool mover) const
         int alto = 0;
         int j = i;
         while (j < items_.size()) {
-            const QSize s = items_.at(j)->sizeHint();
+            const QSize s = tamanos.at(j);
             const int extra = (j > i ? hueco_ : 0) + s.width();
             if (j > i && ancho + extra > r.width())
                 break;
@@ -464,7 +494,7 @@ int DisposicionFluida::colocar(const QRect& r, bool mover) const
         if (mover) {
             int x = r.x() + (centrar_ ? qMax(0, (r.width() - ancho) / 2) : 0);
             for (int k = i; k < j; ++k) {
-                const QSize s = items_.at(k)->sizeHint();
+                const QSize s = tamanos.at(k);
                 items_.at(k)->setGeometry(QRect(QPoint(x, y + (alto - s.height()) / 2), s));
                 x += s.width() + hueco_;
             }

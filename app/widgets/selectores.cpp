@@ -98,15 +98,18 @@ QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial, Q
 
 // ---- Choice chips
 
-FilaChips::FilaChips(QWidget* padre) : QWidget(padre)
+FilaChips::FilaChips(QWidget* padre) : QWidget(padre), grupo_(new QButtonGroup(this))
 {
     auto* flujo = new DisposicionFluida(this, 8);
     flujo->setContentsMargins(0, 0, 0, 0);
+    // One hour, one filter: the chosen chip cannot be unchosen by pressing it again.
+    grupo_->setExclusive(true);
 }
 
 void FilaChips::ponerOpciones(const QList<Opcion>& opciones)
 {
     for (QPushButton* c : chips_) {
+        grupo_->removeButton(c);
         layout()->removeWidget(c);
         c->hide();
         c->deleteLater();
@@ -124,6 +127,7 @@ void FilaChips::ponerOpciones(const QList<Opcion>& opciones)
             marcar();
             Q_EMIT elegido(valor);
         });
+        grupo_->addButton(c);
         layout()->addWidget(c);
         chips_ << c;
     }
@@ -146,8 +150,11 @@ QPushButton* FilaChips::chip(const QString& valor) const
 
 void FilaChips::marcar()
 {
+    // An exclusive group keeps one chip checked; with nothing chosen, none is.
+    grupo_->setExclusive(false);
     for (QPushButton* c : chips_)
         c->setChecked(elegido_ && c->property("valor").toString() == *elegido_);
+    grupo_->setExclusive(true);
 }
 
 // ---- The floating button

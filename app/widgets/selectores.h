@@ -53,6 +53,7 @@ Q_SIGNALS:
 
 private:
     void marcar();
+    QButtonGroup* grupo_;
     QList<QPushButton*> chips_;
     std::optional<QString> elegido_;
 };

@@ -57,7 +57,7 @@ void pintarTextoBurbuja(QPainter* p, const QString& texto, const QFont& fuente, 
 
 QFont fuentePequenaBurbuja(QFont f, bool negrita)
 {
-    f.setPointSizeF(f.pointSizeF() * 0.85);
+    f = fuenteEscalada(f, 0.85);
     f.setBold(negrita);
     return f;
 }

@@ -353,8 +353,7 @@ void SalaVivo::paintEvent(QPaintEvent* e)
     const QFontMetrics fm(negrita);
     p.drawText(QRect(kMargenSala, kMargenSala, width() - 2 * kMargenSala, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                fm.elidedText(titulo, Qt::ElideRight, width() - 2 * kMargenSala));
-    QFont pequena = font();
-    pequena.setPointSizeF(pequena.pointSizeF() * 0.85);
+    const QFont pequena = fuenteEscalada(font(), 0.85);
     p.setFont(pequena);
     p.setPen(palette().color(QPalette::PlaceholderText));
     p.drawText(QRect(kMargenSala, kMargenSala + fm.height() + 2, width() - 2 * kMargenSala, fm.height()),

@@ -151,7 +151,7 @@ void BarrasIngresos::paintEvent(QPaintEvent*)
             const QString cifra = euros(std::round(importe));
             const QFontMetricsF mf(f);
             if (mf.horizontalAdvance(cifra) > col.width() && col.width() > 0)
-                f.setPointSizeF(std::max(6.0, f.pointSizeF() * col.width() / mf.horizontalAdvance(cifra)));
+                f = fuenteEscalada(f, std::max(0.55, col.width() / mf.horizontalAdvance(cifra)));
             p.setFont(f);
             p.drawText(QRectF(col.left(), 0, col.width(), 16), Qt::AlignCenter, cifra);
         }
@@ -159,7 +159,7 @@ void BarrasIngresos::paintEvent(QPaintEvent*)
         const QString mes = json::texto(m, "mes");
         const QFontMetricsF mm(fm);
         if (mm.horizontalAdvance(mes) > col.width() && col.width() > 0)
-            fm.setPointSizeF(std::max(6.0, fm.pointSizeF() * col.width() / mm.horizontalAdvance(mes)));
+            fm = fuenteEscalada(fm, std::max(0.5, col.width() / mm.horizontalAdvance(mes)));
         p.setFont(fm);
         p.drawText(QRectF(col.left(), height() - 20, col.width(), 20), Qt::AlignCenter, mes);
         const double espacio = height() - 16 - 20;

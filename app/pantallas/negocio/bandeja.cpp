@@ -171,8 +171,7 @@ void DelegadoBandeja::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
     p->setFont(op.font);
     p->drawText(QRect(x, y, ancho, f.height()), Qt::AlignLeft, f.elidedText(json::texto(item, "titulo"), Qt::ElideRight, ancho));
     y += f.lineSpacing();
-    QFont pequena = op.font;
-    pequena.setPointSizeF(op.font.pointSizeF() * 0.9);
+    const QFont pequena = fuenteEscalada(op.font, 0.9);
     const QFontMetrics fp(pequena);
     p->setFont(pequena);
     p->setPen(op.palette.color(QPalette::PlaceholderText));

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "formato.h"
 #include "idioma.h"
@@ -140,7 +141,8 @@ void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QMod
     const QFontMetrics mImporte(fImporte);
     const QFontMetrics mChip(fChip);
     const QString chip = i.data(ModeloPagos::ChipRol).toString();
-    const int anchoChip = mChip.horizontalAdvance(chip) + 20;
+    // Rounded up from the fractional width: the rounded one can be a hair short and cut the word.
+    const int anchoChip = static_cast<int>(std::ceil(QFontMetricsF(fChip).horizontalAdvance(chip))) + 20;
     const int maximo = dentro.width() / 2;
     const QString importe = mImporte.elidedText(i.data(ModeloPagos::ImporteRol).toString(), Qt::ElideRight, maximo);
     const int derecha = std::min(std::max(mImporte.horizontalAdvance(importe), anchoChip), maximo);
@@ -159,7 +161,7 @@ void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QMod
     p->setFont(fChip);
     p->setPen(tinta(oscuro, colorChip));
     p->drawText(pastilla.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                mChip.elidedText(chip, Qt::ElideRight, static_cast<int>(pastilla.width()) - 20));
+                anchoChip <= maximo ? chip : mChip.elidedText(chip, Qt::ElideRight, static_cast<int>(pastilla.width()) - 20));
 
     // Left: the name in one line and the subtitle in up to two.
     const int ancho = std::max(dentro.width() - derecha - kEntrePago, 40);

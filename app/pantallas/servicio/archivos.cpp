@@ -49,8 +49,7 @@ protected:
         p.setPen(texto);
         p.drawText(QRect(zona.left(), zona.top(), zona.width(), alto), Qt::AlignLeft | Qt::AlignVCenter,
                    fontMetrics().elidedText(nombre_, Qt::ElideMiddle, zona.width()));
-        QFont pequena = font();
-        pequena.setPointSizeF(pequena.pointSizeF() * 0.85);
+        const QFont pequena = fuenteEscalada(font(), 0.85);
         p.setFont(pequena);
         QColor gris = texto;
         gris.setAlphaF(0.7);

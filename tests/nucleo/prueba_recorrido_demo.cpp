@@ -1,0 +1,124 @@
+// Every registered page on the demonstration's data sets, drawn as a person sees it: the drawing
+// must not set a font below zero points (a font set in pixels has no point size to scale), and
+// every checkable button (chips of filters, periods, quick choices, hours) must choose the same way
+// for a screen reader as for the mouse.
+#include <QtTest>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QDialog>
+#include <QRadioButton>
+
+#include "api.h"
+#include "demo.h"
+#include "entorno.h"
+#include "paginas.h"
+#include "soporte.h"
+#include "widgets/cargador.h"
+#include "widgets/marco.h"
+
+namespace {
+
+struct RetirarApiRecorrido {
+    void operator()(Api* a) const
+    {
+        if (a)
+            a->retirar();
+    }
+};
+
+bool cargandoEnRecorrido(const QWidget* raiz)
+{
+    for (const Cargador* c : raiz->findChildren<Cargador*>())
+        if (c->isVisible() && c->cargando())
+            return true;
+    return false;
+}
+
+QString nombreDeBotonRecorrido(const QAbstractButton* b)
+{
+    return QStringLiteral("%1#%2 «%3»").arg(QString::fromLatin1(b->metaObject()->className()), b->objectName(), b->text());
+}
+
+} // namespace
+
+class PruebaRecorridoDemo : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CarpetaPrueba> carpeta;
+
+    // The accessible action of each shown checkable button, one after the other; the ones whose
+    // action did not click. Dialogs a click opened are closed before the next.
+    static QStringList sinClicDelLector(Marco& marco)
+    {
+        QStringList sin;
+        QList<QPointer<QAbstractButton>> botones;
+        for (QAbstractButton* b : marco.findChildren<QAbstractButton*>())
+            if (b->isCheckable() && !qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b))
+                botones << b;
+        for (const QPointer<QAbstractButton>& b : std::as_const(botones)) {
+            if (!b || !b->isVisible() || !b->isEnabled())
+                continue;
+            QAccessibleInterface* lector = QAccessible::queryAccessibleInterface(b);
+            QAccessibleActionInterface* acciones = lector ? lector->actionInterface() : nullptr;
+            const QStringList nombres = acciones ? acciones->actionNames() : QStringList();
+            const QString nombre = nombreDeBotonRecorrido(b);
+            QSignalSpy clics(b.data(), &QAbstractButton::clicked);
+            if (nombres.contains(QAccessibleActionInterface::toggleAction()))
+                acciones->doAction(QAccessibleActionInterface::toggleAction());
+            else if (nombres.contains(QAccessibleActionInterface::pressAction()))
+                acciones->doAction(QAccessibleActionInterface::pressAction());
+            if (clics.count() != 1)
+                sin << nombre;
+            (void)darVueltas(1);
+            for (QDialog* d : marco.findChildren<QDialog*>())
+                if (d->isVisible())
+                    d->reject();
+        }
+        return sin;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        carpeta = std::make_unique<CarpetaPrueba>();
+        QVERIFY(paginasRegistradas().contains(QStringLiteral("Armazon")));
+    }
+    void cleanupTestCase() { carpeta.reset(); }
+
+    void cadaPagina_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<QString>("pagina");
+        for (const char* conjunto : {"cliente", "jefe"})
+            for (const QString& pagina : paginasRegistradas())
+                QTest::addRow("%s %s", conjunto, qPrintable(pagina)) << QString::fromLatin1(conjunto) << pagina;
+    }
+    void cadaPagina()
+    {
+        QFETCH(QString, conjunto);
+        QFETCH(QString, pagina);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Point size <= 0")));
+        auto hecha = terminar(apiDemo(conjunto, carpeta->dispositivo()));
+        QVERIFY_BIEN(hecha);
+        std::unique_ptr<Api, RetirarApiRecorrido> api(*hecha.valor);
+        const Json usuario = api->usuario.value_or(Json::object());
+        {
+            Marco marco;
+            marco.entorno()->poner(api.get(), nullptr);
+            marco.resize(1366, 768);
+            marco.empezar(crearPagina(pagina, api.get(), usuario, Json{{"id", 501}}));
+            marco.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&marco));
+            QTRY_VERIFY(api->enCurso() == 0 && !cargandoEnRecorrido(&marco));
+            QCoreApplication::processEvents();
+            (void)marco.grab();
+            const QStringList sin = sinClicDelLector(marco);
+            QVERIFY2(sin.isEmpty(), qPrintable(sin.join(QStringLiteral("; "))));
+            (void)marco.grab();
+            QTRY_VERIFY(api->enCurso() == 0);
+        }
+    }
+};
+
+QTEST_MAIN(PruebaRecorridoDemo)
+#include "prueba_recorrido_demo.moc"

@@ -1,0 +1,130 @@
+// A payment's card as it is drawn: the texts reach the painter whole or cut, read back from a
+// device that records them.
+#include <QtTest>
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+
+#include "pantallas/pagos/lista_pagos.h"
+#include "tema.h"
+
+namespace {
+
+// Keeps the text of each drawn run and draws nothing.
+class MotorQueApunta : public QPaintEngine {
+public:
+    QStringList textos;
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& t) override { textos << t.text(); }
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    Type type() const override { return User; }
+};
+
+class HojaQueApunta : public QPaintDevice {
+public:
+    explicit HojaQueApunta(QSize tam) : tam_(tam) {}
+    QPaintEngine* paintEngine() const override { return &motor; }
+    mutable MotorQueApunta motor;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return tam_.width();
+        case PdmHeight: return tam_.height();
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+
+private:
+    QSize tam_;
+};
+
+} // namespace
+
+class PruebaFilaPago : public QObject {
+    Q_OBJECT
+    QFont fuenteAntes;
+    QPalette paletaAntes;
+
+private Q_SLOTS:
+    void init()
+    {
+        fuenteAntes = qApp->font();
+        paletaAntes = qApp->palette();
+    }
+    void cleanup()
+    {
+        aplicarTema(*qApp, temaKorvela(false), 1.0);
+        qApp->setStyleSheet(QString());
+        qApp->setFont(fuenteAntes);
+        qApp->setPalette(paletaAntes);
+    }
+
+    void elChipNoSeCorta_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<int>("ancho");
+        for (const int ancho : {360, 700, 1200}) {
+            QTest::addRow("pagado, %d", ancho) << "pagado" << "Pagado" << ancho;
+            QTest::addRow("pendiente, %d", ancho) << "pendiente" << "Pendiente" << ancho;
+            QTest::addRow("rechazado, %d", ancho) << "fallido" << "Rechazado" << ancho;
+            QTest::addRow("devuelto, %d", ancho) << "reembolsado" << "Devuelto" << ancho;
+        }
+    }
+    // However long the subtitle and whatever the text size, the state chip keeps its whole word;
+    // what gets cut is the subtitle.
+    void elChipNoSeCorta()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QString, chip);
+        QFETCH(int, ancho);
+        const Json pago = {{"nombre", "Cuota de mantenimiento"},
+                           {"estado", estado.toStdString()},
+                           {"importe", 1234.5},
+                           {"cliente", "Clínica Dental Sonrisa Brillante de Valencia"},
+                           {"servicio", "Mantenimiento web y posicionamiento local"},
+                           {"fecha", "2026-03-28T10:00:00"},
+                           {"documento", "F-2026-000123"}};
+        ModeloPagos modelo(false);
+        modelo.poner(Json::array({pago}));
+        DelegadoPago delegado;
+        for (const double escala : {0.9, 1.0, 1.1, 1.15, 1.25, 1.3, 1.5}) {
+            aplicarTema(*qApp, temaKorvela(false), escala);
+            QStyleOptionViewItem op;
+            op.rect = QRect(0, 0, ancho, DelegadoPago::alto(qApp->font()));
+            op.font = qApp->font();
+            op.palette = qApp->palette();
+            HojaQueApunta hoja(op.rect.size());
+            QPainter p(&hoja);
+            delegado.paint(&p, op, modelo.index(0));
+            p.end();
+            const QStringList& textos = hoja.motor.textos;
+            QVERIFY2(textos.contains(chip), qPrintable(QString::number(escala) + QLatin1Char(' ') + textos.join(QLatin1Char('|'))));
+            if (ancho < 400) {
+                bool subtituloCortado = false;
+                for (const QString& t : textos)
+                    subtituloCortado |= t.endsWith(QChar(0x2026)) && t != chip;
+                QVERIFY2(subtituloCortado, qPrintable(textos.join(QLatin1Char('|'))));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(PruebaFilaPago)
+#include "prueba_fila_pago.moc"
