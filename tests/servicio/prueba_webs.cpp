@@ -31,7 +31,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("web");
         QTest::addColumn<QStringList>("lineas");
-        QTest::newRow("sin cliente ni desde") << objeto({{"estado_texto", "Caída"}}) << QStringList{" · Caída"};
+        QTest::newRow("sin cliente ni desde") << objeto({{"estado_texto", "Caída"}}) << QStringList{"Caída"};
         QTest::newRow("detalles ok") << objeto({{"cliente", "Bar"}, {"estado_texto", "Bien"},
                                                 {"detalles", Json::array({objeto({{"etiqueta", "SSL"}, {"valor", "Sí"}, {"estado", "ok"}})})}})
                                      << QStringList{"Bar · Bien"};
