@@ -13,6 +13,7 @@
 #include "paginas.h"
 #include "pantallas/admin/equipo_mas.h"
 #include "pantallas/admin/servidor_ventas.h"
+#include "rutas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -230,7 +231,12 @@ QCoro::Task<> ErroresPagina::arreglado(Json id)
     QPointer<ErroresPagina> vivo(this);
     if (!api_)
         co_return;
-    QCoro::Task<Json> envio = api_->post(QStringLiteral("/equipo/errores/") + admin::segmentoServidor(id) + QStringLiteral("/visto"), Json::object());
+    const auto ruta = rutas::segura(this, [&] {
+        return QStringLiteral("/equipo/errores/") + rutas::segmento(json::comoTexto(id)) + QStringLiteral("/visto");
+    });
+    if (!ruta)
+        co_return;
+    QCoro::Task<Json> envio = api_->post(*ruta, Json::object());
     QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(envio));
     const std::optional<Json> r = co_await std::move(hecho);
     if (!r || !vivo || !montada(vivo))
