@@ -175,7 +175,7 @@ QWidget* ErroresPagina::tarjetaError(const Json& e)
     titulo->setObjectName(QStringLiteral("titulo"));
     // Two lines at most; the whole message stays in the tooltip.
     titulo->setMaximumHeight(titulo->fontMetrics().lineSpacing() * 2 + 2);
-    titulo->setToolTip(mensaje);
+    titulo->setToolTip(consejoLiteral(mensaje));
     textos->addWidget(titulo);
     QLabel* sub = admin::rotulo(json::texto(e, "plataforma") + QLatin1Char(' ') + json::texto(e, "version") + QStringLiteral(" · ")
                                     + haceCuanto(json::textoSi(e, "fecha")),

@@ -129,7 +129,7 @@ public:
         setCheckable(true);
         setFixedSize(44, 44);
         setAccessibleName(t(QStringLiteral("Color {}"), {texto}));
-        setToolTip(texto);
+        setToolTip(consejoLiteral(texto));
         setObjectName(QStringLiteral("color-") + texto);
     }
 
