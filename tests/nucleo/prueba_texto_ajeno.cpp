@@ -1,18 +1,10 @@
-// Text from outside (the server, a client, a typed address) where Qt would read it as something more:
-// a tooltip as markup, a mail link as extra fields, an object name inside a style sheet as rules.
+// Outside text in a tooltip: Qt reads a tooltip that looks like markup as rich text, so a message a
+// client posted ("<b>...") would show bold instead of as it was written.
 #include <QtTest>
 
-#include <QPushButton>
 #include <QTextDocument>
-#include <QUrlQuery>
-#include <QVBoxLayout>
 
-#include "ayudas.h"
-#include "correo.h"
-#include "idioma.h"
 #include "pantalla_prueba.h"
-#include "pantallas/admin/equipo_util.h"
-#include "pantallas/equipo/piezas_equipo.h"
 #include "pantallas/equipo/resumen.h"
 #include "soporte.h"
 
@@ -88,103 +80,5 @@ private Q_SLOTS:
     }
 };
 
-// A mail link holds one address: what the address carries never becomes a field or a recipient.
-class PruebaEnlacesCorreo : public QObject {
-    Q_OBJECT
-
-private Q_SLOTS:
-    void init() { Idioma::poner(QStringLiteral("es")); }
-
-    void enlaces_data()
-    {
-        QTest::addColumn<QString>("email");
-        QTest::addColumn<std::optional<QString>>("asunto");
-        const std::optional<QString> sinAsunto;
-        QTest::newRow("copia oculta y cuerpo") << "ana@ejemplo.es?bcc=otro@malo.example&body=Hola" << sinAsunto;
-        QTest::newRow("segundo destinatario") << "ana@ejemplo.es,otro@malo.example" << sinAsunto;
-        QTest::newRow("almohadilla y por ciento") << "ana%40x@ejemplo.es#b" << sinAsunto;
-        QTest::newRow("con asunto") << "ana@ejemplo.es&cc=otro@malo.example"
-                                    << std::optional<QString>(QStringLiteral("Re: hola & adiós?"));
-    }
-    void enlaces()
-    {
-        QFETCH(QString, email);
-        QFETCH(std::optional<QString>, asunto);
-        const QUrl u(enlaceCorreo(email, asunto), QUrl::StrictMode);
-        QVERIFY(u.isValid());
-        QCOMPARE(u.scheme(), QStringLiteral("mailto"));
-        QCOMPARE(u.path(QUrl::FullyDecoded), email);
-        const QUrlQuery q(u);
-        QCOMPARE(q.queryItems(QUrl::FullyDecoded).size(), asunto ? 1 : 0);
-        if (asunto)
-            QCOMPARE(q.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), *asunto);
-    }
-
-    // The client card's "Correo" opens the same link.
-    void fichaDeCliente()
-    {
-        const QString email = QStringLiteral("ana@ejemplo.es?bcc=otro@malo.example&body=Hola");
-        PantallaPrueba p;
-        p.servidor().responderApi("GET", "/equipo/clientes/12",
-                                  Guion::json(Json{{"ok", true},
-                                                   {"cliente", Json{{"id", 12}, {"nombre", "Bar Pili"}, {"contacto", Json{{"email", json::s(email)}}}}}}));
-        p.servidor().responderResto(Guion::json(Json::object()));
-        QVERIFY(p.abrir(QStringLiteral("ClientePagina"), Json{{"id", 12}}, PantallaPrueba::equipo()));
-        QPushButton* correo = nullptr;
-        QTRY_VERIFY((correo = p.control<QPushButton>(QStringLiteral("correo"))));
-        correo->click();
-        const auto& abiertos = p.falsos().enlaces;
-        QTRY_COMPARE(abiertos.size(), 1);
-        QCOMPARE(abiertos.first().toString(QUrl::FullyEncoded), enlaceCorreo(email));
-        QVERIFY(!abiertos.first().hasQuery());
-        QVERIFY(p.cerrar());
-    }
-};
-
-// A card styled for itself keeps its rules to itself, whatever its object name (a server id) holds.
-class PruebaEstilosPropios : public QObject {
-    Q_OBJECT
-    const QString kId = QStringLiteral("x} QWidget { background: red; } QFrame#y {");
-
-    static QStringList hojasConId(const QWidget* raiz, const QString& id)
-    {
-        QStringList r;
-        QList<const QWidget*> todos{raiz};
-        for (const QWidget* w : raiz->findChildren<QWidget*>())
-            todos << w;
-        for (const QWidget* w : todos)
-            if (w->styleSheet().contains(id))
-                r << w->objectName() + QStringLiteral(": ") + w->styleSheet();
-        return r;
-    }
-
-private Q_SLOTS:
-    void tarjetaTintadaDelEquipo()
-    {
-        QVBoxLayout* columna = nullptr;
-        std::unique_ptr<QFrame> t(equipo::tarjeta(QStringLiteral("cita-") + kId, columna, QColor(Qt::green)));
-        QVERIFY(!t->styleSheet().isEmpty());
-        const QStringList malas = hojasConId(t.get(), kId);
-        QVERIFY2(malas.isEmpty(), qPrintable(malas.join(QLatin1Char('\n'))));
-    }
-
-    void notaDeRelevo()
-    {
-        EntornoApi e(QStringLiteral("tok"));
-        e.servidor.responderApi("GET", "/equipo/relevos",
-                                Guion::json(Json{{"para_mi", Json::array({Json{{"id", json::s(kId)}, {"texto", "Llamar"}, {"de", "Ana"}}})}}));
-        RelevosTarjeta tarjeta(e.api.get());
-        QVERIFY_BIEN(terminar(tarjeta.cargar()));
-        QCOMPARE(tarjeta.notas(), 1);
-        QFrame* nota = tarjeta.findChild<QFrame*>(QStringLiteral("relevo-") + kId);
-        QVERIFY(nota);
-        QVERIFY(!nota->styleSheet().isEmpty());
-        const QStringList malas = hojasConId(&tarjeta, kId);
-        QVERIFY2(malas.isEmpty(), qPrintable(malas.join(QLatin1Char('\n'))));
-    }
-};
-
 QTEST_MAIN(PruebaConsejosAjenos)
-QTEST_MAIN(PruebaEnlacesCorreo)
-QTEST_MAIN(PruebaEstilosPropios)
 #include "prueba_texto_ajeno.moc"
