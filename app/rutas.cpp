@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "api.h"
+#include "ayudas.h"
 
 namespace rutas {
 
@@ -18,6 +19,16 @@ QString consulta(const QString& valor) { return QString::fromLatin1(QUrl::toPerc
 QString consultaFormulario(const QString& valor)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(valor).replace("%20", "+"));
+}
+
+std::optional<QString> segura(QWidget* contexto, const std::function<QString()>& construir)
+{
+    try {
+        return construir();
+    } catch (const ApiError&) {
+        avisar(contexto, std::current_exception());
+        return std::nullopt;
+    }
 }
 
 } // namespace rutas

@@ -6,6 +6,10 @@
 //   "/equipo/uso?dias=" + rutas::consulta(dias)
 
 #include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
 
 namespace rutas {
 
@@ -19,5 +23,12 @@ QString consulta(const QString& valor);
 inline QString consulta(qint64 n) { return QString::number(n); }
 // A query value as a form sends it: like `consulta`, but a blank is "+".
 QString consultaFormulario(const QString& valor);
+
+// A path built outside a task, for a request sent later: what `construir` returns, or none (the
+// refused request's message shown over `contexto`) when a piece it puts in cannot be one segment.
+//
+//   const auto ruta = rutas::segura(this, [&] { return "/equipo/gastos/" + rutas::segmento(id); });
+//   if (!ruta) co_return;
+std::optional<QString> segura(QWidget* contexto, const std::function<QString()>& construir);
 
 } // namespace rutas

@@ -167,9 +167,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("ruta");
         QTest::addColumn<bool>("valida");
-        for (const char* mala : {"", "a/../b", "./x", "..", "a:b", "a\\b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "x/."})
+        for (const char* mala : {"", "a/../b", "./x", "..", "a:b", "a\\b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "x/.", "a//b.php", "/",
+                                 "a\nb.php", "a\tb", "a\x1f"})
             QTest::newRow(mala) << QString::fromUtf8(mala) << false;
-        for (const char* buena : {"a..b", ".env", "css/nuevo.css", "a/.b", "/x", "a//b"})
+        QTest::newRow("NUL") << QStringLiteral("a.php") + QChar(0) + QStringLiteral(".txt") << false;
+        // A leading or trailing "/" is dropped by the callers, not refused here.
+        for (const char* buena : {"a..b", ".env", "css/nuevo.css", "a/.b", "/x", "css/", "a b.php", "año\x7f.txt"})
             QTest::newRow(buena) << QString::fromUtf8(buena) << true;
     }
     void rutas()

@@ -112,7 +112,7 @@ private Q_SLOTS:
         QStringList marcadas;
         for (QAbstractButton* b : botones)
             if (b->isChecked())
-                marcadas << b->toolTip();
+                marcadas << b->property("color").toString();
         QCOMPARE(marcadas, QStringList{elegida});
         QCOMPARE(editor->datos().at("color"), Json(json::s(elegida)));
         botones.first()->click();

@@ -130,7 +130,7 @@ QWidget* AprobacionesPagina::construir(const Json& datos)
             QLabel* texto = admin::rotulo(completo, false, 13);
             texto->setObjectName(QStringLiteral("texto"));
             texto->setText(textoCortadoAprobacion(completo, texto, 8));
-            texto->setToolTip(completo);
+            texto->setToolTip(consejoLiteral(completo));
             textos->addWidget(texto);
             fila->addLayout(textos, 1);
             col->addLayout(fila);

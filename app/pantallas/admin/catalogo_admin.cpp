@@ -18,6 +18,7 @@
 #include "paginas.h"
 #include "pantallas/admin/admin.h"
 #include "pantallas/admin/servidor_ventas.h"
+#include "rutas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
@@ -322,8 +323,12 @@ QCoro::Task<> AdminCatalogoPagina::editar(Json entrada, bool esPlan)
     const std::optional<Json> cuerpo = co_await std::move(pedido);
     if (!cuerpo || !vivo)
         co_return;
-    const QString ruta = esPlan ? admin::rutaPlan(json::en(entrada, "clave")) : admin::rutaPack(json::en(entrada, "id"));
-    QCoro::Task<> escrito = vivo->guardarYRecargar(ruta, *cuerpo);
+    const auto ruta = rutas::segura(vivo, [&] {
+        return esPlan ? admin::rutaPlan(json::en(entrada, "clave")) : admin::rutaPack(json::en(entrada, "id"));
+    });
+    if (!ruta)
+        co_return;
+    QCoro::Task<> escrito = vivo->guardarYRecargar(*ruta, *cuerpo);
     co_await std::move(escrito);
 }
 

@@ -15,6 +15,7 @@
 #include "pantallas/admin/equipo_mas.h"
 #include "pantallas/admin/servidor_ventas.h"
 #include "reloj.h"
+#include "rutas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
@@ -215,7 +216,10 @@ QWidget* CodigosPagina::construir(const Json& datos)
             desactivar->setObjectName(QStringLiteral("codigo-desactivar-") + json::texto(c, "id"));
             ponerClase(desactivar, "texto");
             const Json id = json::en(c, "id");
-            connect(desactivar, &QPushButton::clicked, this, [this, id] { lanzar(accionYRecargar(admin::rutaCodigo(id), Json::object())); });
+            connect(desactivar, &QPushButton::clicked, this, [this, id] {
+                if (const auto ruta = rutas::segura(this, [&] { return admin::rutaCodigo(id); }))
+                    lanzar(accionYRecargar(*ruta, Json::object()));
+            });
             fila->addWidget(desactivar, 0, Qt::AlignVCenter);
         }
         lista->anadir(tarjeta);

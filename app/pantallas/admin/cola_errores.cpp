@@ -13,6 +13,7 @@
 #include "paginas.h"
 #include "pantallas/admin/equipo_mas.h"
 #include "pantallas/admin/servidor_ventas.h"
+#include "rutas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -174,7 +175,7 @@ QWidget* ErroresPagina::tarjetaError(const Json& e)
     titulo->setObjectName(QStringLiteral("titulo"));
     // Two lines at most; the whole message stays in the tooltip.
     titulo->setMaximumHeight(titulo->fontMetrics().lineSpacing() * 2 + 2);
-    titulo->setToolTip(mensaje);
+    titulo->setToolTip(consejoLiteral(mensaje));
     textos->addWidget(titulo);
     QLabel* sub = admin::rotulo(json::texto(e, "plataforma") + QLatin1Char(' ') + json::texto(e, "version") + QStringLiteral(" · ")
                                     + haceCuanto(json::textoSi(e, "fecha")),
@@ -230,7 +231,12 @@ QCoro::Task<> ErroresPagina::arreglado(Json id)
     QPointer<ErroresPagina> vivo(this);
     if (!api_)
         co_return;
-    QCoro::Task<Json> envio = api_->post(QStringLiteral("/equipo/errores/") + admin::segmentoServidor(id) + QStringLiteral("/visto"), Json::object());
+    const auto ruta = rutas::segura(this, [&] {
+        return QStringLiteral("/equipo/errores/") + rutas::segmento(json::comoTexto(id)) + QStringLiteral("/visto");
+    });
+    if (!ruta)
+        co_return;
+    QCoro::Task<Json> envio = api_->post(*ruta, Json::object());
     QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(envio));
     const std::optional<Json> r = co_await std::move(hecho);
     if (!r || !vivo || !montada(vivo))

@@ -16,6 +16,7 @@
 #include "pantallas/admin/servidor.h"
 #include "pantallas/admin/servidor_ventas.h"
 #include "reloj.h"
+#include "rutas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -63,6 +64,14 @@ std::optional<double> importeColaborador(const QWidget* pagina, const std::optio
     if (!v && pagina && montada(pagina))
         avisar(pagina, QStringLiteral("«{}» no es un importe válido."), {limpio});
     return v;
+}
+
+// "/equipo/colaboradores/<user_id><accion>"; none (the message shown) for an id that is no segment.
+std::optional<QString> rutaColaborador(QWidget* pagina, const Json& c, const QString& accion)
+{
+    return rutas::segura(pagina, [&] {
+        return QStringLiteral("/equipo/colaboradores/") + rutas::segmento(json::texto(c, "user_id")) + accion;
+    });
 }
 
 } // namespace
@@ -179,8 +188,10 @@ QCoro::Task<> CuentasColaboradorPagina::tarifa(Json c)
     const std::optional<double> valor = importeColaborador(vivo, texto);
     if (!valor)
         co_return;
-    QCoro::Task<bool> escrito = vivo->accionYRecargar(
-        QStringLiteral("/equipo/colaboradores/") + admin::segmentoServidor(json::en(c, "user_id")) + QStringLiteral("/tarifa"), Json{{"tarifa", *valor}});
+    const auto ruta = rutaColaborador(vivo, c, QStringLiteral("/tarifa"));
+    if (!ruta)
+        co_return;
+    QCoro::Task<bool> escrito = vivo->accionYRecargar(*ruta, Json{{"tarifa", *valor}});
     co_await std::move(escrito);
 }
 
@@ -203,8 +214,10 @@ QCoro::Task<> CuentasColaboradorPagina::pagar(Json c)
     Json cuerpo = Json::object();
     cuerpo["mes"] = json::s(vivo->mes());
     cuerpo["importe"] = *importe;
-    QCoro::Task<bool> escrito = vivo->accionYRecargar(
-        QStringLiteral("/equipo/colaboradores/") + admin::segmentoServidor(json::en(c, "user_id")) + QStringLiteral("/pagar"), cuerpo);
+    const auto ruta = rutaColaborador(vivo, c, QStringLiteral("/pagar"));
+    if (!ruta)
+        co_return;
+    QCoro::Task<bool> escrito = vivo->accionYRecargar(*ruta, cuerpo);
     co_await std::move(escrito);
 }
 

@@ -18,6 +18,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/estilo.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 #include "widgets/tarjetas_web.h"
@@ -248,7 +249,7 @@ QWidget* RelevosTarjeta::nota(const Json& n)
     tarjeta->setObjectName(QStringLiteral("relevo-") + id);
     ponerClase(tarjeta, "tarjeta");
     const QColor fondo = tintada(this, QColor(Colores::ambar), esOscuro(this) ? 0.16 : 0.1);
-    tarjeta->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; }").arg(tarjeta->objectName(), fondo.name()));
+    ponerEstilo(tarjeta, QStringLiteral("background: %1;").arg(fondo.name()));
     auto* c = new QVBoxLayout(tarjeta);
     c->setContentsMargins(12, 12, 12, 12);
     c->setSpacing(4);
@@ -494,7 +495,7 @@ QWidget* RespuestasEquipoPagina::construir(const Json& datos)
                                          json::texto(r, "titulo"), admin::lineaRespuesta(r), tocar, quitar);
         if (auto* sub = f->findChild<QLabel*>(QStringLiteral("subtitulo"))) {
             sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 3 + 2);
-            sub->setToolTip(sub->text());
+            sub->setToolTip(consejoLiteral(sub->text()));
         }
         lista->anadir(f);
     }

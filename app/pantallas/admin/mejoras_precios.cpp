@@ -14,6 +14,7 @@
 #include "paginas.h"
 #include "pantallas/admin/equipo_mas.h"
 #include "pantallas/admin/servidor_ventas.h"
+#include "rutas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -300,7 +301,10 @@ QCoro::Task<> PreciosPagina::cancelarSubida(Json id)
     const bool si = co_await std::move(pregunta);
     if (!si || !vivo || !montada(vivo) || !vivo->api_)
         co_return;
-    QCoro::Task<bool> escrito = vivo->accionYRecargar(admin::rutaSubida(id), Json::object());
+    const auto ruta = rutas::segura(vivo, [&] { return admin::rutaSubida(id); });
+    if (!ruta)
+        co_return;
+    QCoro::Task<bool> escrito = vivo->accionYRecargar(*ruta, Json::object());
     co_await std::move(escrito);
 }
 

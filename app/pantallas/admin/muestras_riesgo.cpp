@@ -12,6 +12,7 @@
 #include "paginas.h"
 #include "pantallas/admin/equipo_mas.h"
 #include "pantallas/admin/servidor_ventas.h"
+#include "rutas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -132,8 +133,10 @@ QCoro::Task<> MuestrasPagina::puntuar(Json id, QString veredicto)
     }
     if (!vivo || !montada(vivo) || !vivo->api_)
         co_return;
-    QCoro::Task<bool> escrito =
-        vivo->accionYRecargar(QStringLiteral("/equipo/muestras/") + admin::segmentoServidor(id), admin::cuerpoVeredicto(veredicto, nota));
+    const auto ruta = rutas::segura(vivo, [&] { return QStringLiteral("/equipo/muestras/") + rutas::segmento(json::comoTexto(id)); });
+    if (!ruta)
+        co_return;
+    QCoro::Task<bool> escrito = vivo->accionYRecargar(*ruta, admin::cuerpoVeredicto(veredicto, nota));
     co_await std::move(escrito);
 }
 

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "api.h"
+#include "rutas.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ Json mapaExigidoAdmin(Json r, std::string_view clave)
     return r;
 }
 
-QString segmentoAdmin(qint64 id) { return QString::fromLatin1(QUrl::toPercentEncoding(QString::number(id))); }
-
 QCoro::Task<Json> leerAdmin(Api& api, QString ruta)
 {
     QCoro::Task<Json> carga = api.get(std::move(ruta));
@@ -46,11 +45,11 @@ QString valorConsulta(const QString& texto)
     return r;
 }
 
-QString rutaUsuario(qint64 id, const QString& accion) { return QStringLiteral("/admin/usuarios/") + segmentoAdmin(id) + accion; }
+QString rutaUsuario(qint64 id, const QString& accion) { return QStringLiteral("/admin/usuarios/") + rutas::segmento(id) + accion; }
 
-QString rutaCuenta(qint64 id, const QString& accion) { return QStringLiteral("/admin/cuentas/") + segmentoAdmin(id) + accion; }
+QString rutaCuenta(qint64 id, const QString& accion) { return QStringLiteral("/admin/cuentas/") + rutas::segmento(id) + accion; }
 
-QString rutaServicio(qint64 id) { return QStringLiteral("/admin/servicios/") + segmentoAdmin(id); }
+QString rutaServicio(qint64 id) { return QStringLiteral("/admin/servicios/") + rutas::segmento(id); }
 
 QString rutaUsuarios(const QString& grupo, const QString& busqueda)
 {
@@ -114,7 +113,7 @@ QString rutaTablero(const std::optional<QString>& zona)
 
 QString rutaAsignar(qint64 peticion)
 {
-    return QStringLiteral("/equipo/tablero/peticiones/") + segmentoAdmin(peticion) + QStringLiteral("/asignar");
+    return QStringLiteral("/equipo/tablero/peticiones/") + rutas::segmento(peticion) + QStringLiteral("/asignar");
 }
 
 QCoro::Task<Json> tablero(Api& api, std::optional<QString> zona)

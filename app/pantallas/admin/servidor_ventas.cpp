@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "api.h"
+#include "rutas.h"
 #include "pantallas/admin/servidor.h"
 
 namespace {
@@ -31,11 +32,6 @@ QCoro::Task<Json> leerVentas(Api& api, QString ruta)
 
 namespace admin {
 
-QString segmentoServidor(const Json& valor)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(json::comoTexto(valor)));
-}
-
 QString rutaPagos(const QString& estado, const QString& busqueda)
 {
     QString r = QStringLiteral("/admin/pagos?");
@@ -44,11 +40,11 @@ QString rutaPagos(const QString& estado, const QString& busqueda)
     return r + QStringLiteral("q=") + valorConsulta(busqueda.trimmed());
 }
 
-QString rutaPago(qint64 id, const QString& accion) { return QStringLiteral("/admin/pagos/") + segmentoServidor(id) + accion; }
+QString rutaPago(qint64 id, const QString& accion) { return QStringLiteral("/admin/pagos/") + rutas::segmento(id) + accion; }
 
-QString rutaPlan(const Json& clave) { return QStringLiteral("/admin/catalogo/planes/") + segmentoServidor(clave); }
+QString rutaPlan(const Json& clave) { return QStringLiteral("/admin/catalogo/planes/") + rutas::segmento(json::comoTexto(clave)); }
 
-QString rutaPack(const Json& id) { return QStringLiteral("/admin/catalogo/packs/") + segmentoServidor(id); }
+QString rutaPack(const Json& id) { return QStringLiteral("/admin/catalogo/packs/") + rutas::segmento(json::comoTexto(id)); }
 
 QString rutaPrecios(std::optional<double> porcentaje)
 {
@@ -70,9 +66,9 @@ QString rutaPrecios(std::optional<double> porcentaje)
     return QStringLiteral("/equipo/precios?porcentaje=") + n;
 }
 
-QString rutaSubida(const Json& id) { return QStringLiteral("/equipo/precios/") + segmentoServidor(id) + QStringLiteral("/cancelar"); }
+QString rutaSubida(const Json& id) { return QStringLiteral("/equipo/precios/") + rutas::segmento(json::comoTexto(id)) + QStringLiteral("/cancelar"); }
 
-QString rutaCodigo(const Json& id) { return QStringLiteral("/equipo/codigos/") + segmentoServidor(id) + QStringLiteral("/desactivar"); }
+QString rutaCodigo(const Json& id) { return QStringLiteral("/equipo/codigos/") + rutas::segmento(json::comoTexto(id)) + QStringLiteral("/desactivar"); }
 
 QCoro::Task<Json> pagos(Api& api, QString estado, QString busqueda)
 {

@@ -20,11 +20,10 @@ class Api;
 
 namespace admin {
 
-// A key or id from the server as one percent-encoded path segment (a number as its digits).
-QString segmentoServidor(const Json& valor);
-
 QString rutaPagos(const QString& estado, const QString& busqueda);
 QString rutaPago(qint64 id, const QString& accion = {});
+// Keys and ids from the server are one segment each (rutas::segmento): "", "." and ".." fail with its
+// ApiError.
 QString rutaPlan(const Json& clave);
 QString rutaPack(const Json& id);
 // "?porcentaje=3.0": the number in its plain form with a point, a whole one keeping ".0".

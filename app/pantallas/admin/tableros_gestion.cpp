@@ -15,6 +15,7 @@
 #include "pantallas/admin/equipo_mas.h"
 #include "pantallas/admin/servidor_ventas.h"
 #include "reloj.h"
+#include "rutas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
@@ -170,9 +171,14 @@ QWidget* ImpagosPagina::construir(const Json& datos)
         auto* reanudar = new QPushButton(t(QStringLiteral("Reanudar ya")));
         reanudar->setObjectName(QStringLiteral("pausado-reanudar-") + id);
         ponerClase(reanudar, "texto");
-        const QString ruta = QStringLiteral("/equipo/impagos/") + admin::segmentoServidor(json::en(p, "contratacion_id"))
-            + QStringLiteral("/reanudar");
-        connect(reanudar, &QPushButton::clicked, this, [this, ruta] { lanzar(accionYRecargar(ruta, Json::object())); });
+        const Json contratacion = json::en(p, "contratacion_id");
+        connect(reanudar, &QPushButton::clicked, this, [this, contratacion] {
+            const auto ruta = rutas::segura(this, [&] {
+                return QStringLiteral("/equipo/impagos/") + rutas::segmento(json::comoTexto(contratacion)) + QStringLiteral("/reanudar");
+            });
+            if (ruta)
+                lanzar(accionYRecargar(*ruta, Json::object()));
+        });
         auto* fila = new QWidget;
         fila->setObjectName(QStringLiteral("pausado-") + id);
         auto* capas = new QHBoxLayout(fila);
@@ -193,8 +199,12 @@ QCoro::Task<> ImpagosPagina::pausar(Json id)
     const bool si = co_await std::move(pregunta);
     if (!si || !vivo || !montada(vivo))
         co_return;
-    QCoro::Task<bool> escrito = vivo->accionYRecargar(QStringLiteral("/equipo/impagos/") + admin::segmentoServidor(id) + QStringLiteral("/pausar"),
-                                           Json{{"confirmar", true}});
+    const auto ruta = rutas::segura(vivo, [&] {
+        return QStringLiteral("/equipo/impagos/") + rutas::segmento(json::comoTexto(id)) + QStringLiteral("/pausar");
+    });
+    if (!ruta)
+        co_return;
+    QCoro::Task<bool> escrito = vivo->accionYRecargar(*ruta, Json{{"confirmar", true}});
     co_await std::move(escrito);
 }
 

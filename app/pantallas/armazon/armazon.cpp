@@ -12,10 +12,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "../../cola.h" // the outbox itself, not this folder's screens
 #include "api.h"
 #include "avisos_movil.h"
 #include "ayudas.h"
-#include "../../cola.h" // the outbox itself, not this folder's screens
 #include "entorno.h"
 #include "ganchos.h"
 #include "idioma.h"
@@ -27,6 +27,7 @@
 #include "tema.h"
 #include "uso.h"
 #include "version.h"
+#include "widgets/estilo.h"
 #include "widgets/hoja.h"
 #include "widgets/pestanas.h"
 #include "widgets/texto.h"
@@ -405,8 +406,7 @@ void Armazon::pintarFranja()
     const QColor color = QColor::fromRgb(verComo ? Colores::azul : Colores::ambar);
     franja_->setObjectName(verComo ? QStringLiteral("franja-ver-como") : QStringLiteral("franja-demo"));
     franja_->setAutoFillBackground(true);
-    franja_->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }")
-                               .arg(franja_->objectName(), tintada(this, color, verComo ? 0.18 : 0.1).name()));
+    ponerEstilo(franja_, QStringLiteral("background: %1;").arg(tintada(this, color, verComo ? 0.18 : 0.1).name()));
     fila->setContentsMargins(16, 0, 8, 0);
     fila->setSpacing(8);
     auto* ico = new QLabel(franja_);

@@ -19,6 +19,7 @@
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/estilo.h"
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -68,8 +69,7 @@ Tocable* tarjeta(const QString& nombre, QWidget* icono, const QString& titulo, c
     auto* c = new Tocable(std::move(alTocar));
     c->setObjectName(nombre);
     if (fondo)
-        c->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; }")
-                             .arg(nombre, fondo->name(QColor::HexArgb)));
+        ponerEstilo(c, QStringLiteral("background-color: %1;").arg(fondo->name(QColor::HexArgb)));
     auto* fila = new QHBoxLayout(c);
     fila->setContentsMargins(14, 12, 12, 12);
     fila->setSpacing(12);

@@ -1,8 +1,7 @@
 #include "pantallas/asistente/servidor.h"
 
-#include <QUrl>
-
 #include "api.h"
+#include "rutas.h"
 
 namespace {
 
@@ -23,8 +22,6 @@ void exigirMapasAsistente(const Json& r, std::string_view clave, bool opcional)
         if (!e.is_object())
             respuestaRotaAsistente(r);
 }
-
-QString segmentoAsistente(const QString& valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
 
 } // namespace
 
@@ -83,7 +80,7 @@ QCoro::Task<Json> confirmaciones(Api& api)
 QCoro::Task<Json> decidir(Api& api, Json id, bool aprobar)
 {
     const std::optional<qint64> n = json::entero(id);
-    const QString segmento = segmentoAsistente(n ? QString::number(*n) : json::comoTexto(id));
+    const QString segmento = n ? rutas::segmento(*n) : rutas::segmento(json::comoTexto(id));
     QCoro::Task<Json> envio = api.post(QStringLiteral("/ecosistema/confirmaciones/") + segmento,
                                        Json{{"decision", aprobar ? "aprobar" : "rechazar"}});
     co_return co_await std::move(envio);
@@ -91,7 +88,7 @@ QCoro::Task<Json> decidir(Api& api, Json id, bool aprobar)
 
 QCoro::Task<Json> consumoIA(Api& api, QString periodo)
 {
-    QCoro::Task<Json> carga = api.get(QStringLiteral("/ecosistema/consumo-ia?periodo=") + segmentoAsistente(periodo), 35);
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/ecosistema/consumo-ia?periodo=") + rutas::consulta(periodo), 35);
     co_return co_await std::move(carga);
 }
 

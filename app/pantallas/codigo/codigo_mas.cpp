@@ -277,12 +277,15 @@ bool nombreValido(const QString& ruta)
 {
     if (ruta.isEmpty())
         return false;
-    static const QRegularExpression prohibidos(QStringLiteral(R"([\\:*?"<>|])"));
+    // Control characters (a pasted newline, a NUL) never belong in a file name.
+    static const QRegularExpression prohibidos(QStringLiteral(R"([\\:*?"<>|\x{0}-\x{1F}])"));
     if (ruta.contains(prohibidos))
         return false;
-    const QStringList segmentos = ruta.split(u'/');
-    return std::none_of(segmentos.cbegin(), segmentos.cend(),
-                        [](const QString& s) { return s == QLatin1String(".") || s == QLatin1String(".."); });
+    // The callers drop a leading or trailing "/"; between two, a segment is never empty.
+    const QStringList segmentos = sinBarrasCodigo(ruta).split(u'/');
+    return std::none_of(segmentos.cbegin(), segmentos.cend(), [](const QString& s) {
+        return s.isEmpty() || s == QLatin1String(".") || s == QLatin1String("..");
+    });
 }
 
 QString unirRuta(const QString& carpeta, const QString& nombre)

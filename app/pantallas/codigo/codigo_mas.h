@@ -64,7 +64,8 @@ QCoro::Task<bool> accionArchivo(QWidget* contexto, Api* api, qint64 proyectoId, 
 // Asks, then clears the caches of the piece's web site; true once done.
 QCoro::Task<bool> limpiarCaches(QWidget* contexto, Api* api, qint64 proyectoId, Json recurso);
 
-// A path inside a piece: not empty, none of \ : * ? " < > |, no segment "." or "..".
+// A path inside a piece: not empty, none of \ : * ? " < > | nor a control character, no segment "."
+// or "..", no empty segment between two "/" (a leading or trailing "/" is the caller's to drop).
 bool nombreValido(const QString& ruta);
 // The name (trimmed, without leading or trailing "/") inside the folder.
 QString unirRuta(const QString& carpeta, const QString& nombre);

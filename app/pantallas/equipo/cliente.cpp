@@ -10,6 +10,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "correo.h"
 #include "fechas.h"
 #include "formato.h"
 #include "idioma.h"
@@ -204,7 +205,7 @@ QWidget* ClientePagina::cabecera(const Json& c)
     if (auto wa = json::textoSi(contacto, "whatsapp"))
         botones << conEnlace(QStringLiteral("whatsapp"), QStringLiteral("WhatsApp"), QStringLiteral("chat"), *wa);
     if (auto email = json::textoSi(contacto, "email"))
-        botones << conEnlace(QStringLiteral("correo"), QStringLiteral("Correo"), QStringLiteral("mail"), QStringLiteral("mailto:") + *email);
+        botones << conEnlace(QStringLiteral("correo"), QStringLiteral("Correo"), QStringLiteral("mail"), enlaceCorreo(*email));
     const auto conAccion = [this, &botones](const QString& nombre, const QString& texto, const QString& icono, const char* clase,
                                             std::function<void()> accion) {
         QPushButton* b = equipo::boton(nombre, texto, icono, clase);

@@ -10,6 +10,7 @@
 #include "idioma.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/estilo.h"
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -40,7 +41,7 @@ QFrame* tarjeta(const QString& nombre, QVBoxLayout*& columna, std::optional<QCol
     ponerClase(t, "tarjeta");
     if (tinte) {
         const QColor c = *tinte;
-        t->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; }").arg(nombre, tintada(temaActual().oscuro, c, temaActual().oscuro ? 0.16 : 0.1).name()));
+        ponerEstilo(t, QStringLiteral("background: %1;").arg(tintada(temaActual().oscuro, c, temaActual().oscuro ? 0.16 : 0.1).name()));
     }
     columna = new QVBoxLayout(t);
     columna->setContentsMargins(14, 12, 14, 12);

@@ -19,6 +19,7 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/estilo.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -120,7 +121,7 @@ void BarrasIngresos::nombrar()
         meses << json::texto(m, "mes") + QLatin1Char(' ') + euros(json::en(m, "importe"));
     const QString nombre = t(QStringLiteral("Ingresos: {}"), {meses.join(QStringLiteral(", "))});
     setAccessibleName(nombre);
-    setToolTip(nombre);
+    setToolTip(consejoLiteral(nombre));
 }
 
 void BarrasIngresos::changeEvent(QEvent* e)
@@ -202,8 +203,7 @@ QWidget* ResumenPagina::construir(const Json& r)
             auto* tarjeta = new Tocable([this, enlace] { lanzar(abrirAlerta(enlace)); });
             tarjeta->setObjectName(QStringLiteral("alerta-%1").arg(n++));
             ponerClase(tarjeta, "tarjeta");
-            tarjeta->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; }")
-                                       .arg(tarjeta->objectName(), tintada(temaActual().oscuro, color, temaActual().oscuro ? 0.16 : 0.1).name()));
+            ponerEstilo(tarjeta, QStringLiteral("background: %1;").arg(tintada(temaActual().oscuro, color, temaActual().oscuro ? 0.16 : 0.1).name()));
             auto* fila = new QHBoxLayout(tarjeta);
             fila->setContentsMargins(14, 12, 14, 12);
             fila->setSpacing(12);

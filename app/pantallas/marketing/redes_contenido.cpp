@@ -11,15 +11,16 @@
 #include "api.h"
 #include "ayudas.h"
 #include "idioma.h"
-#include "reloj.h"
 #include "pantallas/marketing/piezas_redes.h"
 #include "pantallas/marketing/redes_mas.h"
 #include "pantallas/marketing/redes_paginas.h"
 #include "pantallas/marketing/servidor.h"
+#include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/estilo.h"
 #include "widgets/imagenes.h"
 #include "widgets/interruptor.h"
 #include "widgets/selectores.h"
@@ -284,7 +285,7 @@ QWidget* RedesComentariosPagina::construir(const Json& datos)
         const bool queja = json::verdad(c, "queja");
         auto* tarjeta = redes::tarjeta(QStringLiteral("comentario-") + id);
         if (queja)
-            tarjeta->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; }").arg(tarjeta->objectName(), QColor(Colores::rojo).name()));
+            ponerEstilo(tarjeta, QStringLiteral("border: 1px solid %1;").arg(QColor(Colores::rojo).name()));
         QString cabeza = QStringLiteral("@") + json::texto(c, "usuario") + QStringLiteral(" · ") + json::texto(c, "red");
         if (queja)
             cabeza += QStringLiteral(" · ") + t(QStringLiteral("queja"));

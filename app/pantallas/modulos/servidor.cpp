@@ -1,20 +1,18 @@
 #include "pantallas/modulos/servidor.h"
 
-#include <QUrl>
 #include <cmath>
 
 #include "api.h"
+#include "rutas.h"
 #include "pantallas/modulos/modulos_pago.h"
 
 namespace modulos {
-
-QString segmentoModulos(const QString& valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
 
 namespace {
 
 QString rutaNegocio(const QString& base, qint64 id, const QString& accion = {})
 {
-    return QStringLiteral("/negocio/") + base + QLatin1Char('/') + segmentoModulos(id) + accion;
+    return QStringLiteral("/negocio/") + base + QLatin1Char('/') + rutas::segmento(id) + accion;
 }
 
 QCoro::Task<Json> enviarModulos(Api& api, QString ruta, Json cuerpo)
@@ -27,7 +25,7 @@ QCoro::Task<Json> enviarModulos(Api& api, QString ruta, Json cuerpo)
 
 QCoro::Task<Json> equipo(Api& api, QDate lunes)
 {
-    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/equipo?semana=") + segmentoModulos(_iso(lunes)));
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/equipo?semana=") + rutas::consulta(_iso(lunes)));
     Json r = co_await carga;
     if (!r.is_object())
         throw ApiError(Api::mensajeDe(Json::object(), 200), 200);
@@ -202,7 +200,7 @@ QCoro::Task<Json> mostrador(Api& api) { return leerMapaModulos(api, QStringLiter
 
 QCoro::Task<Json> estadoReserva(Api& api, qint64 id, QString estado)
 {
-    return enviarModulos(api, QStringLiteral("/reservas/") + segmentoModulos(id), Json{{"estado", json::s(estado)}});
+    return enviarModulos(api, QStringLiteral("/reservas/") + rutas::segmento(id), Json{{"estado", json::s(estado)}});
 }
 
 QCoro::Task<Json> stock(Api& api) { return leerMapaModulos(api, QStringLiteral("/negocio/stock")); }
@@ -252,7 +250,7 @@ QCoro::Task<Json> quitarLocal(Api& api, qint64 id)
 
 QString rutaRegistro(const QString& mes)
 {
-    return QStringLiteral("/negocio/equipo/informe?mes=") + segmentoModulos(mes) + QStringLiteral("&formato=csv");
+    return QStringLiteral("/negocio/equipo/informe?mes=") + rutas::consulta(mes) + QStringLiteral("&formato=csv");
 }
 
 QString nombreRegistro(const QString& mes) { return QStringLiteral("registro-jornada-") + mes + QStringLiteral(".csv"); }

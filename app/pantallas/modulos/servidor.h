@@ -28,10 +28,6 @@ class Api;
 
 namespace modulos {
 
-// One path segment (ids) or query value: everything but unreserved characters percent-encoded.
-QString segmentoModulos(const QString& valor);
-inline QString segmentoModulos(qint64 id) { return segmentoModulos(QString::number(id)); }
-
 // The week that begins on `lunes`; the answer must be a map.
 QCoro::Task<Json> equipo(Api& api, QDate lunes);
 QCoro::Task<Json> fichar(Api& api, Json cuerpo);

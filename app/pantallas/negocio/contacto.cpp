@@ -11,6 +11,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "correo.h"
 #include "fechas.h"
 #include "formato.h"
 #include "paginas.h"
@@ -83,20 +84,6 @@ QStringList lineasDatos(const Json& datos)
         }
     }
     return l;
-}
-
-QString enlaceCorreo(const QString& email, const QString& asunto, const std::optional<QString>& cuerpo)
-{
-    auto cifrar = [](const QString& s) { return QString::fromLatin1(s.toUtf8().toPercentEncoding()); };
-    QUrl u;
-    u.setScheme(QStringLiteral("mailto"));
-    // "?", "&", "," and the rest of what could add recipients or fields stay inside the address.
-    u.setPath(QString::fromLatin1(email.trimmed().toUtf8().toPercentEncoding("@")), QUrl::StrictMode);
-    QString consulta = QStringLiteral("subject=") + cifrar(asunto);
-    if (cuerpo)
-        consulta += QStringLiteral("&body=") + cifrar(*cuerpo);
-    u.setQuery(consulta, QUrl::StrictMode);
-    return u.toString(QUrl::FullyEncoded);
 }
 
 ContactoPagina::ContactoPagina(Api* api, qint64 id, QWidget* padre)

@@ -17,9 +17,6 @@ class Lista;
 QString numeroMarcable(const Json& contacto);
 // The lines of "Más datos", in the map's order; none when `datos` is not a map or is empty.
 QStringList lineasDatos(const Json& datos);
-// "mailto:" to one address (percent-encoded, so that it cannot add recipients or fields) with the
-// subject and, when given, the body percent-encoded.
-QString enlaceCorreo(const QString& email, const QString& asunto, const std::optional<QString>& cuerpo = std::nullopt);
 
 class ContactoPagina : public Pagina {
     Q_OBJECT

@@ -12,6 +12,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "correo.h"
 #include "fechas.h"
 #include "formato.h"
 #include "paginas.h"
@@ -107,12 +108,6 @@ QString numeroWhatsappCliente(const QString& telefono)
     if (n.size() == 9)
         n.prepend(QStringLiteral("34"));
     return n;
-}
-
-QString enlaceCorreoCliente(const QString& email)
-{
-    // The address is one encoded piece: nothing in it adds a subject, a body or another recipient.
-    return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(email, QByteArrayLiteral("@")));
 }
 
 MisClientesPagina::MisClientesPagina(Api* api, bool empleado, QWidget* padre)
@@ -321,7 +316,7 @@ QWidget* MiClientePagina::contactar(const Json& persona)
     }
     if (const std::optional<QString> email = textoSiHay(persona, "email")) {
         auto* correo = botonNegocio(QStringLiteral("cliente-correo"), QStringLiteral("Correo"), QStringLiteral("mail"), "tonal");
-        connect(correo, &QPushButton::clicked, this, [this, enlace = enlaceCorreoCliente(*email)] { lanzar(abrirEnlace(this, enlace)); });
+        connect(correo, &QPushButton::clicked, this, [this, enlace = enlaceCorreo(*email)] { lanzar(abrirEnlace(this, enlace)); });
         flujo->addWidget(correo);
     }
     return fila;

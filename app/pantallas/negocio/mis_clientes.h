@@ -21,8 +21,6 @@ QString resumenCliente(const Json& persona);
 QString telefonoCliente(const QString& telefono);
 // The WhatsApp number: the phone's digits without its first "+", "34" in front of nine digits.
 QString numeroWhatsappCliente(const QString& telefono);
-// "mailto:" and the address percent-encoded.
-QString enlaceCorreoCliente(const QString& email);
 
 class MisClientesPagina : public Pagina {
     Q_OBJECT

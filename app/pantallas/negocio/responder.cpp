@@ -7,6 +7,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "correo.h"
 #include "fechas.h"
 #include "pantallas/negocio/contacto.h"
 #include "pantallas/negocio/piezas.h"

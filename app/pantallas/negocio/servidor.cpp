@@ -4,6 +4,7 @@
 #include <QUrlQuery>
 
 #include "api.h"
+#include "rutas.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ QString conCuentaNegocio(QString ruta, std::optional<qint64> cuenta)
 
 namespace negocio {
 
-QString segmentoNegocio(const QString& valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
-
 QString rutaNegocio(std::optional<qint64> cuenta) { return conCuentaNegocio(QStringLiteral("/negocio"), cuenta); }
 
 QCoro::Task<Json> hub(Api& api, std::optional<qint64> cuenta)
@@ -37,7 +36,7 @@ QCoro::Task<Json> hub(Api& api, std::optional<qint64> cuenta)
 QCoro::Task<> quitarAviso(Api& api, qint64 servicio)
 {
     QCoro::Task<Json> envio =
-        api.post(QStringLiteral("/servicios/") + segmentoNegocio(QString::number(servicio)) + QStringLiteral("/aviso/quitar"));
+        api.post(QStringLiteral("/servicios/") + rutas::segmento(servicio) + QStringLiteral("/aviso/quitar"));
     co_await std::move(envio);
 }
 
@@ -76,7 +75,7 @@ QCoro::Task<QByteArray> csvContactos(Api& api, std::optional<qint64> cuenta)
     co_return co_await std::move(carga);
 }
 
-QString rutaContacto(qint64 id) { return QStringLiteral("/contactos/") + segmentoNegocio(QString::number(id)); }
+QString rutaContacto(qint64 id) { return QStringLiteral("/contactos/") + rutas::segmento(id); }
 
 QCoro::Task<Json> contacto(Api& api, qint64 id)
 {
@@ -147,7 +146,7 @@ QCoro::Task<Json> webBandeja(Api& api, Json id, QString accion, std::optional<QS
         cuerpo["texto"] = json::s(*texto);
     const int segundos = texto ? 45 : 30;
     QCoro::Task<Json> envio =
-        api.post(QStringLiteral("/equipo/bandeja/web/") + segmentoNegocio(json::comoTexto(id)), std::move(cuerpo), segundos);
+        api.post(QStringLiteral("/equipo/bandeja/web/") + rutas::segmento(json::comoTexto(id)), std::move(cuerpo), segundos);
     co_return co_await std::move(envio);
 }
 
@@ -207,20 +206,20 @@ QCoro::Task<Json> subirTicket(Api& api, Adjunto archivo)
 
 QCoro::Task<> guardarTicket(Api& api, qint64 id, Json revision)
 {
-    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/tickets/") + segmentoNegocio(QString::number(id)), std::move(revision));
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/tickets/") + rutas::segmento(id), std::move(revision));
     co_await std::move(envio);
 }
 
 QCoro::Task<> borrarTicket(Api& api, qint64 id)
 {
     QCoro::Task<Json> envio =
-        api.post(QStringLiteral("/negocio/tickets/") + segmentoNegocio(QString::number(id)) + QStringLiteral("/borrar"));
+        api.post(QStringLiteral("/negocio/tickets/") + rutas::segmento(id) + QStringLiteral("/borrar"));
     co_await std::move(envio);
 }
 
 QString rutaArchivoTicket(qint64 id)
 {
-    return QStringLiteral("/negocio/tickets/") + segmentoNegocio(QString::number(id)) + QStringLiteral("/archivo");
+    return QStringLiteral("/negocio/tickets/") + rutas::segmento(id) + QStringLiteral("/archivo");
 }
 
 QString rutaMisClientes(QString buscar)
@@ -243,7 +242,7 @@ QCoro::Task<QByteArray> csvMisClientes(Api& api)
     co_return co_await std::move(carga);
 }
 
-QString rutaMiCliente(QString id) { return QStringLiteral("/negocio/clientes/") + segmentoNegocio(id); }
+QString rutaMiCliente(QString id) { return QStringLiteral("/negocio/clientes/") + rutas::segmento(id); }
 
 QCoro::Task<Json> miCliente(Api& api, QString id)
 {
@@ -283,7 +282,7 @@ QCoro::Task<Json> promociones(Api& api)
 
 QCoro::Task<> pararPromocion(Api& api, QString id)
 {
-    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/promociones/") + segmentoNegocio(id) + QStringLiteral("/parar"));
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/promociones/") + rutas::segmento(id) + QStringLiteral("/parar"));
     co_await std::move(envio);
 }
 
@@ -301,7 +300,7 @@ QCoro::Task<Json> horariosEspeciales(Api& api)
 
 QCoro::Task<> quitarHorarioEspecial(Api& api, QString id)
 {
-    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/horarios-especiales/") + segmentoNegocio(id) + QStringLiteral("/borrar"));
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/negocio/horarios-especiales/") + rutas::segmento(id) + QStringLiteral("/borrar"));
     co_await std::move(envio);
 }
 

@@ -38,9 +38,6 @@ class Api;
 
 namespace negocio {
 
-// One path segment: everything but unreserved characters percent-encoded.
-QString segmentoNegocio(const QString& valor);
-
 QString rutaNegocio(std::optional<qint64> cuenta);
 QCoro::Task<Json> hub(Api& api, std::optional<qint64> cuenta);
 QCoro::Task<> quitarAviso(Api& api, qint64 servicio);

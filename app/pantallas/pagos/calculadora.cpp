@@ -20,6 +20,7 @@
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/estilo.h"
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -293,8 +294,7 @@ void CalculadoraPagina::actualizar()
             continue;
         const bool si = talla_ && c->property("clave").toString() == elegida;
         c->setProperty("elegida", si);
-        c->setStyleSheet(si ? QStringLiteral("QFrame#%1 { background-color: %2; }").arg(c->objectName(), azul.name(QColor::HexArgb))
-                            : QString());
+        ponerEstilo(c, si ? QStringLiteral("background-color: %1;").arg(azul.name(QColor::HexArgb)) : QString());
         if (auto* marca = c->findChild<IconoVista*>(QStringLiteral("radio_button_checked")))
             marca->setVisible(si);
         if (auto* marca = c->findChild<IconoVista*>(QStringLiteral("radio_button_unchecked")))

@@ -20,6 +20,7 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/estilo.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -60,8 +61,7 @@ void lineasCatalogo(QVBoxLayout* columna, const Json& incluye)
 void destacarCatalogo(QWidget* tarjeta, QWidget* contexto)
 {
     tarjeta->setProperty("destacada", true);
-    tarjeta->setStyleSheet(QStringLiteral("QFrame#%1 { border: 2px solid %2; }")
-                               .arg(tarjeta->objectName(), tinta(contexto, QColor(Colores::azul)).name()));
+    ponerEstilo(tarjeta, QStringLiteral("border: 2px solid %1;").arg(tinta(contexto, QColor(Colores::azul)).name()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "idioma.h"
 #include "paginas.h"
 #include "reloj.h"
+#include "rutas.h"
 #include "pantallas/pagos/horas.h"
 #include "pantallas/pagos/nuevo_gasto.h"
 #include "pantallas/pagos/piezas.h"
@@ -294,7 +295,10 @@ QCoro::Task<> GastosPagina::abrirTicket(Json gasto)
     const QString id = pagos::idGasto(gasto);
     if (!api_ || id.isEmpty() || !json::verdad(gasto, "ticket"))
         co_return;
-    QCoro::Task<> apertura = abrirFichero(this, api_.data(), pagos::rutaTicket(id), QStringLiteral("ticket-") + id + QStringLiteral(".jpg"));
+    const auto ruta = rutas::segura(this, [&] { return pagos::rutaTicket(id); });
+    if (!ruta)
+        co_return;
+    QCoro::Task<> apertura = abrirFichero(this, api_.data(), *ruta, QStringLiteral("ticket-") + id + QStringLiteral(".jpg"));
     co_await std::move(apertura);
 }
 

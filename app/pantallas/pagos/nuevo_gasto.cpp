@@ -340,7 +340,7 @@ QCoro::Task<> NuevoGasto::elegirTicket()
     ticket_ = elegidos.takeFirst();
     const QFontMetrics m(botonTicket_->font());
     botonTicket_->setText(m.elidedText(ticket_->nombre, Qt::ElideMiddle, 260));
-    botonTicket_->setToolTip(ticket_->nombre);
+    botonTicket_->setToolTip(consejoLiteral(ticket_->nombre));
 }
 
 QCoro::Task<> NuevoGasto::elegirFecha()

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "api.h"
+#include "rutas.h"
 
 namespace {
 
@@ -33,11 +34,9 @@ void exigirTextoPagos(const Json& r, std::string_view clave)
 
 namespace pagos {
 
-QString segmento(const QString& valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
+QString rutaPago(qint64 id, const QString& accion) { return QStringLiteral("/pagos/") + rutas::segmento(id) + accion; }
 
-QString rutaPago(qint64 id, const QString& accion) { return QStringLiteral("/pagos/") + segmento(id) + accion; }
-
-QString rutaArchivo(qint64 id) { return QStringLiteral("/archivos/") + segmento(id); }
+QString rutaArchivo(qint64 id) { return QStringLiteral("/archivos/") + rutas::segmento(id); }
 
 QCoro::Task<Json> lista(Api& api, std::optional<QString> estado)
 {
@@ -108,7 +107,7 @@ QCoro::Task<Json> gestoria(Api& api)
 
 QCoro::Task<std::optional<QString>> enlaceGestoria(Api& api, QString periodo)
 {
-    const QString ruta = QStringLiteral("/gestoria/enlace?periodo=") + segmento(periodo);
+    const QString ruta = QStringLiteral("/gestoria/enlace?periodo=") + rutas::consulta(periodo);
     QCoro::Task<Json> carga = api.get(ruta);
     const Json r = co_await std::move(carga);
     co_return json::textoSi(r, "url");
@@ -174,7 +173,7 @@ namespace {
 
 QString rutaPlazos(qint64 servicio, const QString& resto)
 {
-    return QStringLiteral("/servicios/") + segmento(servicio) + QStringLiteral("/plazos") + resto;
+    return QStringLiteral("/servicios/") + rutas::segmento(servicio) + QStringLiteral("/plazos") + resto;
 }
 
 } // namespace
@@ -201,7 +200,7 @@ QCoro::Task<Json> repartirPlazos(Api& api, qint64 servicio, int n, QString desde
 QCoro::Task<Json> pedirPlazo(Api& api, qint64 servicio, qint64 linea)
 {
     QCoro::Task<Json> envio =
-        api.post(rutaPlazos(servicio, QStringLiteral("/") + segmento(linea) + QStringLiteral("/pedir")), Json::object());
+        api.post(rutaPlazos(servicio, QStringLiteral("/") + rutas::segmento(linea) + QStringLiteral("/pedir")), Json::object());
     co_return co_await std::move(envio);
 }
 
@@ -230,7 +229,7 @@ QCoro::Task<> postVacioLibro(Api& api, QString ruta)
 
 QCoro::Task<Json> rentabilidad(Api& api, QString mes)
 {
-    QCoro::Task<Json> lectura = api.get(QStringLiteral("/equipo/rentabilidad?mes=") + segmento(mes));
+    QCoro::Task<Json> lectura = api.get(QStringLiteral("/equipo/rentabilidad?mes=") + rutas::consulta(mes));
     QCoro::Task<Json> carga = disponibleSiLibro(std::move(lectura));
     co_return co_await std::move(carga);
 }
@@ -241,11 +240,11 @@ QString idGasto(const Json& gasto)
     return id.is_string() || id.is_number() ? json::comoTexto(id) : QString();
 }
 
-QString rutaTicket(const QString& id) { return QStringLiteral("/equipo/gastos/") + segmento(id) + QStringLiteral("/ticket"); }
+QString rutaTicket(const QString& id) { return QStringLiteral("/equipo/gastos/") + rutas::segmento(id) + QStringLiteral("/ticket"); }
 
 QCoro::Task<> borrarGasto(Api& api, QString id)
 {
-    QCoro::Task<> envio = postVacioLibro(api, QStringLiteral("/equipo/gastos/") + segmento(id) + QStringLiteral("/borrar"));
+    QCoro::Task<> envio = postVacioLibro(api, QStringLiteral("/equipo/gastos/") + rutas::segmento(id) + QStringLiteral("/borrar"));
     co_await std::move(envio);
 }
 
@@ -271,7 +270,7 @@ QCoro::Task<Json> horas(Api& api, std::optional<qint64> servicio)
 {
     QString ruta = QStringLiteral("/equipo/horas");
     if (servicio)
-        ruta += QStringLiteral("?servicio=") + segmento(*servicio);
+        ruta += QStringLiteral("?servicio=") + rutas::consulta(*servicio);
     QCoro::Task<Json> lectura = api.get(ruta);
     QCoro::Task<Json> carga = disponibleSiLibro(std::move(lectura));
     co_return co_await std::move(carga);
@@ -285,13 +284,13 @@ QCoro::Task<> mandarHoras(Api& api, Json cuerpo)
 
 QCoro::Task<> borrarHoras(Api& api, QString id)
 {
-    QCoro::Task<> envio = postVacioLibro(api, QStringLiteral("/equipo/horas/") + segmento(id) + QStringLiteral("/borrar"));
+    QCoro::Task<> envio = postVacioLibro(api, QStringLiteral("/equipo/horas/") + rutas::segmento(id) + QStringLiteral("/borrar"));
     co_await std::move(envio);
 }
 
 QString consultaTrimestre(const QString& anio, const QString& t)
 {
-    return QStringLiteral("?anio=") + segmento(anio) + QStringLiteral("&t=") + segmento(t);
+    return QStringLiteral("?anio=") + rutas::consulta(anio) + QStringLiteral("&t=") + rutas::consulta(t);
 }
 
 QCoro::Task<Json> trimestre(Api& api, QString consulta)

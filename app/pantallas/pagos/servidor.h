@@ -42,9 +42,6 @@ class Api;
 
 namespace pagos {
 
-// One path segment: everything but unreserved characters percent-encoded.
-QString segmento(const QString& valor);
-inline QString segmento(qint64 id) { return segmento(QString::number(id)); }
 // "/pagos/{id}" followed by `accion` ("/efectivo", "/transferencia"...).
 QString rutaPago(qint64 id, const QString& accion);
 // Where a stored file (a proof of payment) is downloaded.

@@ -129,8 +129,10 @@ public:
         setCheckable(true);
         setFixedSize(44, 44);
         setAccessibleName(t(QStringLiteral("Color {}"), {texto}));
-        setToolTip(texto);
+        setToolTip(consejoLiteral(texto));
         setObjectName(QStringLiteral("color-") + texto);
+        // The colour as given: the tooltip holds it escaped.
+        setProperty("color", texto);
     }
 
 protected:
@@ -428,7 +430,7 @@ EditarFicha::EditarFicha(Api* api, std::optional<qint64> cuenta, const Json& fic
 void EditarFicha::pintarMuestras()
 {
     for (QAbstractButton* b : muestras_->findChildren<QAbstractButton*>())
-        b->setChecked(b->toolTip() == color_);
+        b->setChecked(b->property("color").toString() == color_);
 }
 
 Json EditarFicha::datos() const

@@ -4,16 +4,12 @@
 
 #include "api.h"
 #include "destino.h"
+#include "rutas.h"
 #include "validar.h"
 
 namespace reservas {
 
 namespace {
-
-QString rutaReserva(const QString& id, const QString& accion = {})
-{
-    return QStringLiteral("/reservas/") + segmentoReservas(id) + accion;
-}
 
 QCoro::Task<Json> postReservas(Api& api, QString ruta, Json cuerpo = Json::object())
 {
@@ -21,9 +17,16 @@ QCoro::Task<Json> postReservas(Api& api, QString ruta, Json cuerpo = Json::objec
     co_return co_await std::move(envio);
 }
 
-} // namespace
+// `antes` + the id as one segment + `despues`, built inside the task: an id that cannot be a
+// segment fails the task like any refused request, and nothing is sent.
+QCoro::Task<Json> postReservasEn(Api& api, QString antes, QString id, QString despues = {}, Json cuerpo = Json::object())
+{
+    const QString ruta = antes + rutas::segmento(id) + despues;
+    QCoro::Task<Json> envio = api.post(ruta, std::move(cuerpo));
+    co_return co_await std::move(envio);
+}
 
-QString segmentoReservas(const QString& valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
+} // namespace
 
 QString consultaFormulario(const QString& valor)
 {
@@ -38,7 +41,7 @@ QString rutaBono(const QString& codigo, const QString& accion)
 {
     if (!codigoBonoValido(codigo))
         throw ApiError(QString::fromUtf8(kCodigoNoValido), 400);
-    return QStringLiteral("/bonos/") + segmentoReservas(codigo) + accion;
+    return QStringLiteral("/bonos/") + rutas::segmento(codigo) + accion;
 }
 
 QCoro::Task<Json> leerReservas(Api& api)
@@ -62,25 +65,25 @@ QCoro::Task<Json> guardarAjustes(Api& api, Json datos)
 
 QCoro::Task<Json> cambiarEstado(Api& api, QString id, QString estado)
 {
-    return postReservas(api, rutaReserva(id), Json{{"estado", json::s(estado)}});
+    return postReservasEn(api, QStringLiteral("/reservas/"), std::move(id), {}, Json{{"estado", json::s(estado)}});
 }
 
 QCoro::Task<Json> devolverSenal(Api& api, QString id)
 {
-    return postReservas(api, rutaReserva(id, QStringLiteral("/devolver-senal")));
+    return postReservasEn(api, QStringLiteral("/reservas/"), std::move(id), QStringLiteral("/devolver-senal"));
 }
 
-QCoro::Task<Json> pedirResena(Api& api, QString id) { return postReservas(api, rutaReserva(id, QStringLiteral("/resena"))); }
+QCoro::Task<Json> pedirResena(Api& api, QString id) { return postReservasEn(api, QStringLiteral("/reservas/"), std::move(id), QStringLiteral("/resena")); }
 
 QCoro::Task<Json> accionEspera(Api& api, QString id, QString accion)
 {
-    return postReservas(api, QStringLiteral("/reservas/espera/") + segmentoReservas(id) + QLatin1Char('/') + accion);
+    return postReservasEn(api, QStringLiteral("/reservas/espera/"), std::move(id), QLatin1Char('/') + accion);
 }
 
 QCoro::Task<QStringList> huecos(Api& api, QString servicio, QDate dia)
 {
-    const QString ruta = QStringLiteral("/reservas/huecos?servicio=") + segmentoReservas(servicio) + QStringLiteral("&dia=")
-        + segmentoReservas(diaTexto(dia));
+    const QString ruta = QStringLiteral("/reservas/huecos?servicio=") + rutas::consulta(servicio) + QStringLiteral("&dia=")
+        + rutas::consulta(diaTexto(dia));
     QCoro::Task<Json> carga = api.get(ruta);
     const Json r = co_await std::move(carga);
     QStringList horas;
@@ -133,7 +136,7 @@ QCoro::Task<Json> gastar(Api& api, QString codigo, Json cantidad)
 
 QCoro::Task<Json> deshacerUso(Api& api, QString id)
 {
-    return postReservas(api, QStringLiteral("/bonos/usos/") + segmentoReservas(id) + QStringLiteral("/deshacer"));
+    return postReservasEn(api, QStringLiteral("/bonos/usos/"), std::move(id), QStringLiteral("/deshacer"));
 }
 
 QCoro::Task<Json> devolverBono(Api& api, QString codigo)
@@ -152,7 +155,7 @@ QCoro::Task<Json> leerFidelizacion(Api& api, QString busqueda)
 {
     const QString q = busqueda.trimmed();
     QCoro::Task<Json> carga = api.get(q.isEmpty() ? QStringLiteral("/negocio/fidelizacion")
-                                                  : QStringLiteral("/negocio/fidelizacion?buscar=") + segmentoReservas(q));
+                                                  : QStringLiteral("/negocio/fidelizacion?buscar=") + rutas::consulta(q));
     Json r = co_await std::move(carga);
     if (!r.is_object())
         validar::rota(r);
@@ -161,7 +164,7 @@ QCoro::Task<Json> leerFidelizacion(Api& api, QString busqueda)
 
 QCoro::Task<Json> tarjetaPorCodigo(Api& api, QString codigo)
 {
-    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/fidelizacion/tarjeta/") + segmentoReservas(codigo.trimmed()));
+    QCoro::Task<Json> carga = api.get(QStringLiteral("/negocio/fidelizacion/tarjeta/") + rutas::segmento(codigo.trimmed()));
     Json r = co_await std::move(carga);
     validar::mapa(r, "tarjeta");
     co_return r;
@@ -187,8 +190,8 @@ QCoro::Task<Json> accionTarjeta(Api& api, QString id, QString accion, bool otra)
     Json cuerpo = Json::object();
     if (otra)
         cuerpo["otra"] = true;
-    return postReservas(api, QStringLiteral("/negocio/fidelizacion/tarjetas/") + segmentoReservas(id) + QLatin1Char('/') + accion,
-                        std::move(cuerpo));
+    return postReservasEn(api, QStringLiteral("/negocio/fidelizacion/tarjetas/"), std::move(id), QLatin1Char('/') + accion,
+                          std::move(cuerpo));
 }
 
 namespace {
@@ -196,7 +199,7 @@ namespace {
 QString rutaCarta(const Json& cuenta)
 {
     return QStringLiteral("/negocio/carta")
-        + (cuenta.is_null() ? QString() : QStringLiteral("?cuenta=") + segmentoReservas(json::comoTexto(cuenta)));
+        + (cuenta.is_null() ? QString() : QStringLiteral("?cuenta=") + rutas::consulta(json::comoTexto(cuenta)));
 }
 
 } // namespace

@@ -37,8 +37,6 @@ class Api;
 
 namespace reservas {
 
-// One path segment: everything but unreserved characters percent-encoded.
-QString segmentoReservas(const QString& valor);
 // A search as a form-encoded query value (a blank is "+").
 QString consultaFormulario(const QString& valor);
 // The day as the server writes it: year-month-day with two-digit month and day.
