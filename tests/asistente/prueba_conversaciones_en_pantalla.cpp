@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "pantalla_prueba.h"
+#include "clases_prueba.h"
 #include "soporte.h"
 #include "tema_prueba.h"
 #include "widgets/comunes.h"
@@ -49,9 +49,8 @@ enum class Entrada { Tecla, Pegar, MetodoEntrada, Programa };
 
 Q_DECLARE_METATYPE(Entrada)
 
-class PruebaConversacionesEnPantalla : public QObject {
+class PruebaConversacionesEnPantalla : public PruebaConPantalla {
     Q_OBJECT
-    std::unique_ptr<PantallaPrueba> p;
 
     Pagina* abrirEnPortatil(const QString& nombre, const Json& args, const Json& usuario)
     {
@@ -60,13 +59,6 @@ class PruebaConversacionesEnPantalla : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { p = std::make_unique<PantallaPrueba>(); }
-    void cleanup()
-    {
-        if (p)
-            cerrarPantalla(p);
-    }
-
     // The greeting card and every suggestion take their full size inside the conversation, and a tap
     // where a suggestion shows asks it.
     void saludoEIdeasALaVista_data()

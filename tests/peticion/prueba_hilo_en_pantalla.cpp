@@ -5,7 +5,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "pantalla_prueba.h"
+#include "clases_prueba.h"
 #include "soporte.h"
 #include "tema_prueba.h"
 #include "widgets/marco.h"
@@ -34,18 +34,10 @@ Json notasDeRelevo(int cuantas)
 
 } // namespace
 
-class PruebaHiloEnPantalla : public QObject {
+class PruebaHiloEnPantalla : public PruebaConPantalla {
     Q_OBJECT
-    std::unique_ptr<PantallaPrueba> p;
 
 private Q_SLOTS:
-    void init() { p = std::make_unique<PantallaPrueba>(); }
-    void cleanup()
-    {
-        if (p)
-            cerrarPantalla(p);
-    }
-
     // With the team's relief notes and task guide the messages keep at least half the page and the
     // cards scroll in their band; a short header shows whole, without a scroll bar.
     void laConversacionConservaSuSitio_data()

@@ -181,6 +181,7 @@ void Conversacion::construir()
     new QHBoxLayout(extras_);
     auto* zonaArriba = new ZonaAcotada(arriba, this, kParteArriba);
     zonaArriba->setObjectName(QStringLiteral("zona-arriba"));
+    zonaArriba->setAccessibleName(t(QStringLiteral("Cabecera de la petición")));
     columna_->addWidget(zonaArriba);
 
     auto* divisor = new QFrame;
