@@ -87,25 +87,20 @@ void CampoMensaje::recortar()
     const QString antes = texto.left(inicio);
     const QString despues = texto.mid(fin);
     const int libres = limite_ - caracteres(antes + despues);
-    QString entra = libres > 0 ? primeros(texto.mid(inicio, fin - inicio), libres) : QString();
-    QString nuevo = antes + entra + despues;
-    if (caracteres(nuevo) > limite_)
-        nuevo = primeros(nuevo, limite_);
+    const QString entra = libres > 0 ? primeros(texto.mid(inicio, fin - inicio), libres) : QString();
     // The cut goes in the same undo step as the edit it trims.
     recortando_ = true;
     QTextCursor c(document());
     c.joinPreviousEditBlock();
-    if (nuevo.startsWith(antes + entra) && nuevo.size() == antes.size() + entra.size() + despues.size()) {
+    if (caracteres(antes + entra + despues) <= limite_) {
         c.setPosition(static_cast<int>(inicio + entra.size()));
         c.setPosition(static_cast<int>(fin), QTextCursor::KeepAnchor);
         c.removeSelectedText();
-        c.endEditBlock();
-        recortando_ = false;
-        setTextCursor(c);
-        return;
+    } else {
+        // What was there already is over the limit (a limit set on a longer text): its end goes.
+        c.select(QTextCursor::Document);
+        c.insertText(primeros(texto, limite_));
     }
-    c.select(QTextCursor::Document);
-    c.insertText(nuevo);
     c.endEditBlock();
     recortando_ = false;
     setTextCursor(c);

@@ -166,36 +166,45 @@ private Q_SLOTS:
     // leaves half of a character behind, however the text arrives.
     void limiteDelChat_data()
     {
-        QTest::addColumn<int>("antes");       // 'x' already in the field
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<int>("cursor"); // where the text goes in; -1: at the end
         QTest::addColumn<Entrada>("entrada");
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("despues"); // what follows the 'x'
+        QTest::addColumn<QString>("final");
+        const auto x = [](int n) { return QString(n, QLatin1Char('x')); };
         const QString cara = QStringLiteral("😀");
         const QString eAcento = QStringLiteral("e\u0301");
-        QTest::newRow("an emoji typed as the last character") << 3999 << Entrada::Tecla << cara << cara;
-        QTest::newRow("a key on a full field") << 4000 << Entrada::Tecla << "a" << "";
-        QTest::newRow("an emoji typed on a full field") << 4000 << Entrada::Tecla << cara << "";
-        QTest::newRow("a paste cut before an emoji's second half") << 3998 << Entrada::Pegar << "a" + cara + "b" << "a" + cara;
-        QTest::newRow("a paste of emoji cut between them") << 3999 << Entrada::Pegar << cara + cara << cara;
-        QTest::newRow("a paste with an accent of two code points") << 3999 << Entrada::Pegar << eAcento + "z" << eAcento;
-        QTest::newRow("an input method's commit") << 3997 << Entrada::MetodoEntrada << "ñandú" << "ñan";
-        QTest::newRow("an input method's commit on a full field") << 4000 << Entrada::MetodoEntrada << cara << "";
-        QTest::newRow("text put in by the program") << 3999 << Entrada::Programa << "yz" << "y";
-        QTest::newRow("room for all of it") << 10 << Entrada::Pegar << cara + "ok" << cara + "ok";
+        QTest::newRow("an emoji typed as the last character") << x(3999) << -1 << Entrada::Tecla << cara << x(3999) + cara;
+        QTest::newRow("a key on a full field") << x(4000) << -1 << Entrada::Tecla << "a" << x(4000);
+        QTest::newRow("an emoji typed on a full field") << x(4000) << -1 << Entrada::Tecla << cara << x(4000);
+        QTest::newRow("a paste cut before an emoji's second half")
+            << x(3998) << -1 << Entrada::Pegar << "a" + cara + "b" << x(3998) + "a" + cara;
+        QTest::newRow("a paste of emoji cut between them") << x(3999) << -1 << Entrada::Pegar << cara + cara << x(3999) + cara;
+        QTest::newRow("a paste with an accent of two code points")
+            << x(3999) << -1 << Entrada::Pegar << eAcento + "z" << x(3999) + eAcento;
+        QTest::newRow("a paste in the middle keeps what follows")
+            << x(3000) + "fin" + x(995) << 3000 << Entrada::Pegar << cara + "abc" << x(3000) + cara + "a" + "fin" + x(995);
+        QTest::newRow("an input method's commit") << x(3997) << -1 << Entrada::MetodoEntrada << "ñandú" << x(3997) + "ñan";
+        QTest::newRow("an input method's commit on a full field") << x(4000) << -1 << Entrada::MetodoEntrada << cara << x(4000);
+        QTest::newRow("text put in by the program") << x(3999) << -1 << Entrada::Programa << "yz" << x(3999) + "y";
+        QTest::newRow("room for all of it") << x(10) << -1 << Entrada::Pegar << cara + "ok" << x(10) + cara + "ok";
     }
     void limiteDelChat()
     {
-        QFETCH(int, antes);
+        QFETCH(QString, inicial);
+        QFETCH(int, cursor);
         QFETCH(Entrada, entrada);
         QFETCH(QString, texto);
-        QFETCH(QString, despues);
+        QFETCH(QString, final);
         p->servidor().responderApi("GET", "/ecosistema/chat", Guion::json({{"mensajes", Json::array()}, {"pensando", false}}));
         p->servidor().responderApi("GET", "/ecosistema/confirmaciones", Guion::json({{"confirmaciones", Json::array()}}));
         QVERIFY(p->abrir(QStringLiteral("ChatEcosistemaPagina"), {{"numero", 3600}}, PantallaPrueba::equipo()));
         auto* campo = p->control<QPlainTextEdit>(QStringLiteral("chat-ecosistema-texto"));
         QVERIFY(campo);
-        campo->setPlainText(QString(antes, QLatin1Char('x')));
-        campo->moveCursor(QTextCursor::End);
+        campo->setPlainText(inicial);
+        QTextCursor donde = campo->textCursor();
+        donde.setPosition(cursor < 0 ? static_cast<int>(inicial.size()) : cursor);
+        campo->setTextCursor(donde);
         campo->setFocus();
         switch (entrada) {
         case Entrada::Tecla: {
@@ -217,7 +226,7 @@ private Q_SLOTS:
             campo->insertPlainText(texto);
             break;
         }
-        QCOMPARE(campo->toPlainText(), QString(antes, QLatin1Char('x')) + despues);
+        QCOMPARE(campo->toPlainText(), final);
     }
 };
 
