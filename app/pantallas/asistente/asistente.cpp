@@ -19,6 +19,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/botones.h"
+#include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
@@ -216,14 +217,13 @@ QWidget* AsistentePagina::construirEntrada()
     ponerClase(marco, "tarjeta");
     auto* dentro = new QHBoxLayout(marco);
     dentro->setContentsMargins(8, 4, 4, 4);
-    campo_ = new QPlainTextEdit(marco);
+    campo_ = new CampoMensaje(kLineasCampoAsistente, marco);
     campo_->setObjectName(QStringLiteral("asistente-texto"));
     campo_->setPlaceholderText(t(QStringLiteral("Escribe o dicta…")));
     campo_->setAccessibleName(t(QStringLiteral("Escribe o dicta…")));
     campo_->setFrameShape(QFrame::NoFrame);
     campo_->setTabChangesFocus(true);
     campo_->installEventFilter(this);
-    crecerConLineas(campo_, kLineasCampoAsistente);
     dentro->addWidget(campo_, 1);
     if (api_)
         dentro->addWidget(new BotonDictar(api_->dispositivo(), campo_, false, {}, marco), 0, Qt::AlignBottom);

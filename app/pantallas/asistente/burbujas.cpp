@@ -57,6 +57,7 @@ void pintarTextoBurbuja(QPainter* p, const QString& texto, const QFont& fuente, 
 
 QFont fuentePequenaBurbuja(QFont f, bool negrita)
 {
+    // The app's font is sized in pixels: scaling its point size would do nothing.
     f = fuenteEscalada(f, 0.85);
     f.setBold(negrita);
     return f;
@@ -185,6 +186,12 @@ void DelegadoBurbujas::setEditorData(QWidget* editor, const QModelIndex& indice)
 void DelegadoBurbujas::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opcion,
                                            const QModelIndex& indice) const
 {
+    // A row's own widget (the greeting, the suggestions, an answer's buttons) takes the whole row; only
+    // a bubble's text field sits over the text.
+    if (indice.data(burbuja::ConWidget).toBool()) {
+        editor->setGeometry(opcion.rect);
+        return;
+    }
     const Geometria g = disponer(indice.data(Qt::DisplayRole).toString(), indice.data(burbuja::Mia).toBool(),
                                  !indice.data(burbuja::Autor).toString().isEmpty(),
                                  !indice.data(burbuja::Hora).toString().isEmpty(), opcion.font, opcion.rect.width());
@@ -237,15 +244,4 @@ void bajarAlFinal(QAbstractItemView* vista)
         anim->setEndValue(barra->maximum());
         anim->start(QAbstractAnimation::DeleteWhenStopped);
     });
-}
-
-void crecerConLineas(QPlainTextEdit* campo, int maximo)
-{
-    const int linea = campo->fontMetrics().lineSpacing();
-    auto ajustar = [campo, linea, maximo] {
-        const int lineas = std::clamp(static_cast<int>(campo->document()->size().height()), 1, maximo);
-        campo->setFixedHeight(lineas * linea + 14);
-    };
-    QObject::connect(campo->document(), &QTextDocument::contentsChanged, campo, ajustar);
-    ajustar();
 }

@@ -53,9 +53,5 @@ private:
 QAbstractItemView* vistaBurbujas(QWidget* padre, const QString& nombre, std::function<void()> alCopiar);
 DelegadoBurbujas* delegadoDe(QAbstractItemView* vista);
 
-// A text field as high as its lines, from one to `maximo`.
-class QPlainTextEdit;
-void crecerConLineas(QPlainTextEdit* campo, int maximo);
-
 // Scrolls to the end after the next frame, over 250 ms with an ease-out curve.
 void bajarAlFinal(QAbstractItemView* vista);

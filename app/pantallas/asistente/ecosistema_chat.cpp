@@ -1,8 +1,6 @@
 #include "pantallas/asistente/ecosistema_chat.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -19,6 +17,7 @@
 #include "pantallas/asistente/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
 #include "widgets/navegador.h"
 #include "widgets/rueda.h"
@@ -101,35 +100,6 @@ int ModeloChat::fusionar(const Json& mensajes)
 qint64 ModeloChat::ultimo() const
 {
     return mensajes_.empty() ? 0 : json::truncado(mensajes_.back(), "id").value_or(0);
-}
-
-// ---- The field
-
-int CampoLimitado::libres() const
-{
-    const QTextCursor c = textCursor();
-    return maximo_ - static_cast<int>(document()->characterCount() - 1) + static_cast<int>(c.selectedText().size());
-}
-
-void CampoLimitado::keyPressEvent(QKeyEvent* e)
-{
-    const QString texto = e->text();
-    const bool escribe = !texto.isEmpty() && (texto.at(0).isPrint() || texto.at(0) == QLatin1Char('\r')
-                                              || texto.at(0) == QLatin1Char('\t'))
-        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (escribe && libres() < static_cast<int>(texto.size())) {
-        e->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(e);
-}
-
-void CampoLimitado::insertFromMimeData(const QMimeData* origen)
-{
-    if (!origen || !origen->hasText())
-        return;
-    const int caben = std::max(0, libres());
-    insertPlainText(origen->text().left(caben));
 }
 
 // ---- The page
@@ -228,12 +198,12 @@ QWidget* ChatEcosistemaPagina::construirEntrada()
     auto* fila = new QHBoxLayout(caja);
     fila->setContentsMargins(12, 8, 12, 12);
     fila->setSpacing(8);
-    campo_ = new CampoLimitado(kMaximoChat, caja);
+    campo_ = new CampoMensaje(kLineasChat, caja);
+    campo_->ponerLimite(kMaximoChat);
     campo_->setObjectName(QStringLiteral("chat-ecosistema-texto"));
     campo_->setPlaceholderText(t(QStringLiteral("Escribe al ecosistema…")));
     campo_->setAccessibleName(t(QStringLiteral("Escribe al ecosistema…")));
     campo_->setTabChangesFocus(true);
-    crecerConLineas(campo_, kLineasChat);
     fila->addWidget(campo_, 1);
     ruedaEnvio_ = new Rueda(18, 2, caja);
     ruedaEnvio_->hide();

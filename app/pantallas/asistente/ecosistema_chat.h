@@ -5,7 +5,6 @@
 
 #include <QAbstractListModel>
 #include <QCoroTask>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSet>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "widgets/pagina.h"
 
 class Api;
+class CampoMensaje;
 class QAbstractItemView;
 class QStackedWidget;
 class QTimer;
@@ -42,21 +42,6 @@ private:
     QSet<qint64> ids_;
     QSet<QString> otrosIds_; // ids that are not whole numbers, as JSON text
     mutable std::vector<std::optional<QString>> horas_;
-};
-
-// A text field that takes at most `maximo` characters, typed or pasted.
-class CampoLimitado : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    explicit CampoLimitado(int maximo, QWidget* padre = nullptr) : QPlainTextEdit(padre), maximo_(maximo) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void insertFromMimeData(const QMimeData* origen) override;
-
-private:
-    int libres() const;
-    int maximo_;
 };
 
 class ChatEcosistemaPagina : public Pagina {
@@ -100,7 +85,7 @@ private:
     QWidget* saludo_ = nullptr;
     QWidget* vacio_ = nullptr;
     QWidget* lineaPensando_ = nullptr;
-    CampoLimitado* campo_ = nullptr;
+    CampoMensaje* campo_ = nullptr;
     QToolButton* enviar_ = nullptr;
     QWidget* ruedaEnvio_ = nullptr;
 };

@@ -31,6 +31,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
+#include "widgets/zona_acotada.h"
 
 // The thread's frame and the request's record: building, header, cards, reloads. Polling and
 // pictures, the composer and voice notes, and rating and approval have files of their own.
@@ -83,6 +84,9 @@ QFrame* tarjeta(const QString& nombre)
 } // namespace piezas_peticion
 
 namespace {
+
+// The most of the thread's height that the header and its cards take before they scroll.
+constexpr double kParteArriba = 0.3;
 
 // The request's rating block.
 const Json& valoracion(const Json& p) { return json::mapa(p, "valoracion"); }
@@ -147,6 +151,13 @@ void Conversacion::construir()
     columna_->setContentsMargins(0, 0, 0, 0);
     columna_->setSpacing(0);
 
+    // Everything above the messages scrolls in a band of its own, so relief notes, the task guide and
+    // a proposal never squeeze the conversation on a short window.
+    auto* arriba = new QWidget;
+    arriba->setObjectName(QStringLiteral("arriba"));
+    arriba_ = new QVBoxLayout(arriba);
+    arriba_->setContentsMargins(0, 0, 0, 0);
+    arriba_->setSpacing(0);
     pintarCabecera();
 
     if (equipo_) {
@@ -156,7 +167,7 @@ void Conversacion::construir()
         relevos_ = new RelevosTarjeta(api_, id_);
         tarjetasEquipo_->addWidget(relevos_);
         tarjetasEquipo_->addWidget(new GuiaTareaTarjeta(api_, id_));
-        columna_->addWidget(tarjetas);
+        arriba_->addWidget(tarjetas);
     }
     // The request's cards (the proposal to review, and whatever else belongs to the request) go here,
     // above the preview buttons.
@@ -164,10 +175,14 @@ void Conversacion::construir()
     tarjetasPeticion->setObjectName(QStringLiteral("tarjetas-peticion"));
     tarjetasPeticion_ = new QVBoxLayout(tarjetasPeticion);
     tarjetasPeticion_->setContentsMargins(16, 0, 16, 8);
-    columna_->addWidget(tarjetasPeticion);
+    arriba_->addWidget(tarjetasPeticion);
     extras_ = new QWidget;
-    columna_->addWidget(extras_);
+    arriba_->addWidget(extras_);
     new QHBoxLayout(extras_);
+    auto* zonaArriba = new ZonaAcotada(arriba, this, kParteArriba);
+    zonaArriba->setObjectName(QStringLiteral("zona-arriba"));
+    zonaArriba->setAccessibleName(t(QStringLiteral("Cabecera de la petición")));
+    columna_->addWidget(zonaArriba);
 
     auto* divisor = new QFrame;
     divisor->setFrameShape(QFrame::HLine);
@@ -268,10 +283,10 @@ void Conversacion::pintarCabecera()
     }
 
     if (cabecera_) {
-        delete columna_->replaceWidget(cabecera_, nueva); // the old layout item is ours
+        delete arriba_->replaceWidget(cabecera_, nueva); // the old layout item is ours
         delete cabecera_;
     } else {
-        columna_->addWidget(nueva);
+        arriba_->addWidget(nueva);
     }
     cabecera_ = nueva;
 }

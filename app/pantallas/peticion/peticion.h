@@ -167,6 +167,7 @@ private:
     ModeloConversacion* modelo_ = nullptr;
     DelegadoBurbuja* delegado_ = nullptr;
     QVBoxLayout* columna_ = nullptr;
+    QVBoxLayout* arriba_ = nullptr; // the header and the cards over the messages
     QWidget* cabecera_ = nullptr;
     QHBoxLayout* filaChips_ = nullptr;
     QWidget* chips_ = nullptr;

@@ -17,10 +17,17 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/botones.h"
+#include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
 // What the thread sends: the team's draft, the composer with its pending files, and voice notes.
+
+namespace {
+
+constexpr int kLineasMensaje = 5;
+
+} // namespace
 
 void Conversacion::construirBorrador()
 {
@@ -89,22 +96,13 @@ void Conversacion::construirCompositor()
             connect(respuestas, &QToolButton::clicked, this, [this] { lanzar(insertarRespuesta()); });
             f->addWidget(respuestas, 0, Qt::AlignBottom);
         }
-        texto_ = new QPlainTextEdit;
+        texto_ = new CampoMensaje(kLineasMensaje);
         texto_->setObjectName(QStringLiteral("mensaje"));
         texto_->setPlaceholderText(t(QStringLiteral("Escribe aquí…")));
         // The hint goes when typing starts; a screen reader still needs to know what the field is.
         texto_->setAccessibleName(t(QStringLiteral("Mensaje")));
         texto_->setTabChangesFocus(true);
-        const int linea = texto_->fontMetrics().lineSpacing();
-        texto_->setMinimumHeight(linea + 16);
-        texto_->setMaximumHeight(linea * 5 + 16);
-        texto_->setFixedHeight(linea + 16);
-        connect(texto_, &QPlainTextEdit::textChanged, this, [this] {
-            const int linea = texto_->fontMetrics().lineSpacing();
-            const int lineas = std::clamp(static_cast<int>(texto_->document()->size().height()), 1, 5);
-            texto_->setFixedHeight(linea * lineas + 16);
-            pintarCompositor();
-        });
+        connect(texto_, &QPlainTextEdit::textChanged, this, &Conversacion::pintarCompositor);
         // The dictation button sits inside the field, at its bottom right.
         auto* campo = new QFrame;
         campo->setObjectName(QStringLiteral("campo-mensaje"));

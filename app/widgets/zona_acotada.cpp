@@ -1,0 +1,57 @@
+#include "widgets/zona_acotada.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+
+ZonaAcotada::ZonaAcotada(QWidget* contenido, QWidget* medida, double parte, QWidget* padre)
+    : QScrollArea(padre), medida_(medida), parte_(parte)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    contenido->setAutoFillBackground(false);
+    setWidget(contenido);
+    // What it holds grows as cards load; the share follows the page's height.
+    contenido->installEventFilter(this);
+    if (medida_)
+        medida_->installEventFilter(this);
+}
+
+int ZonaAcotada::altoContenido() const
+{
+    const QWidget* w = widget();
+    if (!w)
+        return 0;
+    const int ancho = viewport()->width() > 0 ? viewport()->width() : width();
+    return w->hasHeightForWidth() ? w->heightForWidth(ancho) : w->sizeHint().height();
+}
+
+int ZonaAcotada::tope() const
+{
+    if (!medida_ || medida_->height() <= 0)
+        return QWIDGETSIZE_MAX;
+    return static_cast<int>(medida_->height() * parte_);
+}
+
+QSize ZonaAcotada::sizeHint() const
+{
+    const QWidget* w = widget();
+    const int ancho = w ? w->sizeHint().width() : 0;
+    return {ancho, std::max(0, std::min(altoContenido(), tope()))};
+}
+
+QSize ZonaAcotada::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+bool ZonaAcotada::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // A new width wraps what it holds to another height.
+    const bool otroAncho = evento->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(evento)->oldSize().width() != static_cast<QResizeEvent*>(evento)->size().width();
+    const bool contenido = objeto == widget() && (evento->type() == QEvent::LayoutRequest || otroAncho);
+    const bool medida = objeto == medida_ && evento->type() == QEvent::Resize;
+    if (contenido || medida)
+        updateGeometry();
+    return QScrollArea::eventFilter(objeto, evento);
+}

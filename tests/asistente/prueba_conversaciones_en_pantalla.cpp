@@ -1,0 +1,234 @@
+// The conversation screens as a person sees them at 1366×768: the assistant's greeting and suggestions
+// laid out in their rows and tappable there, the one-line message fields of the three conversations
+// tall enough for their font, and the agent chat's character limit whichever way text comes in.
+#include <QtTest>
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <cmath>
+
+#include "clases_prueba.h"
+#include "soporte.h"
+#include "tema_prueba.h"
+#include "widgets/comunes.h"
+#include "widgets/marco.h"
+
+namespace {
+
+constexpr QSize kPantallaPortatil(1366, 768);
+
+// The whole widget lies inside `zona` (one of its ancestors) and has a height.
+bool enteroDentro(const QWidget* w, const QWidget* zona)
+{
+    const QRect r(w->mapTo(zona, QPoint(0, 0)), w->size());
+    return w->height() > 0 && zona->rect().contains(r);
+}
+
+// The field's viewport shows `lineas` lines of its font whole.
+bool caben(const QPlainTextEdit* campo, int lineas)
+{
+    const qreal linea = QFontMetricsF(campo->font()).lineSpacing();
+    return campo->viewport()->height() >= std::ceil(lineas * linea + 2 * campo->document()->documentMargin());
+}
+
+QString lineas(int n)
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i)
+        l << QStringLiteral("línea %1").arg(i + 1);
+    return l.join(u'\n');
+}
+
+enum class Entrada { Tecla, Pegar, MetodoEntrada, Programa };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entrada)
+
+class PruebaConversacionesEnPantalla : public PruebaConPantalla {
+    Q_OBJECT
+
+    Pagina* abrirEnPortatil(const QString& nombre, const Json& args, const Json& usuario)
+    {
+        p->marco()->resize(kPantallaPortatil);
+        return p->abrir(nombre, args, usuario);
+    }
+
+private Q_SLOTS:
+    // The greeting card and every suggestion take their full size inside the conversation, and a tap
+    // where a suggestion shows asks it.
+    void saludoEIdeasALaVista_data()
+    {
+        QTest::addColumn<bool>("cliente");
+        QTest::addColumn<QString>("saludo");
+        QTest::newRow("Tavi") << true << QStringLiteral("¿En qué te ayudo?");
+        QTest::newRow("Orsen") << false << QStringLiteral("¿Qué necesitas?");
+    }
+    void saludoEIdeasALaVista()
+    {
+        QFETCH(bool, cliente);
+        QFETCH(QString, saludo);
+        const TemaPrueba tema;
+        p->servidor().responderApi("POST", "/asistente", Guion::json({{"respuesta", "Va bien."}}));
+        QVERIFY(abrirEnPortatil(QStringLiteral("AsistentePagina"), {{"esCliente", cliente}},
+                                cliente ? PantallaPrueba::cliente() : PantallaPrueba::equipo()));
+        auto* vista = p->control<QAbstractItemView>(QStringLiteral("asistente"));
+        QVERIFY(vista);
+        QWidget* zona = vista->viewport();
+
+        QTRY_VERIFY(!p->controles<Saludo>().isEmpty());
+        Saludo* tarjeta = p->controles<Saludo>().constFirst();
+        QTRY_VERIFY2(enteroDentro(tarjeta, zona), qPrintable(describir(tarjeta)));
+        QVERIFY(tarjeta->height() >= tarjeta->heightForWidth(tarjeta->width()));
+        QLabel* titulo = nullptr;
+        for (QLabel* l : tarjeta->findChildren<QLabel*>())
+            if (l->text() == saludo)
+                titulo = l;
+        QVERIFY(titulo && titulo->height() > 0);
+
+        for (int i = 0; i < 4; ++i) {
+            auto* idea = p->control<QPushButton>(QStringLiteral("idea-%1").arg(i));
+            QVERIFY(idea);
+            QTRY_VERIFY2(enteroDentro(idea, zona), qPrintable(describir(idea)));
+            QVERIFY(idea->height() >= idea->sizeHint().height());
+        }
+
+        // What lies under the middle of a suggestion is that suggestion.
+        auto* idea = p->control<QPushButton>(QStringLiteral("idea-1"));
+        const QString pregunta = idea->text();
+        QWidget* ventana = idea->window();
+        const QPoint centro = idea->mapTo(ventana, idea->rect().center());
+        QWidget* debajo = ventana->childAt(centro);
+        QVERIFY2(debajo == idea || idea->isAncestorOf(debajo), qPrintable(describir(debajo)));
+        QTest::mouseClick(debajo, Qt::LeftButton, {}, debajo->mapFrom(ventana, centro));
+        QTRY_COMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/asistente")).size(), 1);
+        QCOMPARE(json::texto(p->servidor().recibidasDe("POST", QStringLiteral("/asistente")).at(0).json(), "texto"), pregunta);
+    }
+
+    // Each conversation's message field shows its hint's line whole with no scroll bar, grows a line at
+    // a time up to its most, and stops there.
+    void campoDeMensaje_data()
+    {
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<QString>("args");
+        QTest::addColumn<bool>("equipo");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("maximo");
+        QTest::newRow("asistente") << "AsistentePagina" << R"({"esCliente":true})" << false << "asistente-texto" << 4;
+        QTest::newRow("hilo de una petición") << "PeticionPagina" << R"({"id":7,"equipo":false})" << false << "mensaje" << 5;
+        QTest::newRow("chat del ecosistema") << "ChatEcosistemaPagina" << R"({"numero":3600})" << true
+                                             << "chat-ecosistema-texto" << 5;
+    }
+    void campoDeMensaje()
+    {
+        QFETCH(QString, pagina);
+        QFETCH(QString, args);
+        QFETCH(bool, equipo);
+        QFETCH(QString, campo);
+        QFETCH(int, maximo);
+        const TemaPrueba tema;
+        ServidorPrueba& srv = p->servidor();
+        srv.responderApi("GET", "/peticiones/7",
+                         Guion::json({{"peticion",
+                                       {{"id", 7}, {"titulo", "Cambiar el logo"}, {"estado", "abierta"},
+                                        {"estado_texto", "Abierta"}, {"abierta", true}, {"mensajes", Json::array()}}}}));
+        srv.responderApi("GET", "/ecosistema/chat", Guion::json({{"mensajes", Json::array()}, {"pensando", false}}));
+        srv.responderApi("GET", "/ecosistema/confirmaciones", Guion::json({{"confirmaciones", Json::array()}}));
+        srv.responderResto(Guion::json({{"ok", true}}));
+        QVERIFY(abrirEnPortatil(pagina, Json::parse(args.toStdString()),
+                                equipo ? PantallaPrueba::equipo() : PantallaPrueba::cliente()));
+        QTRY_VERIFY(p->control<QPlainTextEdit>(campo));
+        auto* c = p->control<QPlainTextEdit>(campo);
+        QVERIFY(!c->placeholderText().isEmpty());
+
+        QTRY_VERIFY2(caben(c, 1), qPrintable(QStringLiteral("%1 px").arg(c->viewport()->height())));
+        QVERIFY(!caben(c, 2));
+        QTRY_VERIFY(!c->verticalScrollBar()->isVisible());
+        for (int n = 2; n <= maximo; ++n) {
+            c->setPlainText(lineas(n));
+            QTRY_VERIFY2(caben(c, n), qPrintable(QStringLiteral("%1 lines, %2 px").arg(n).arg(c->viewport()->height())));
+            QTRY_VERIFY(!c->verticalScrollBar()->isVisible());
+        }
+        const int alto = c->height();
+        c->setPlainText(lineas(maximo + 3));
+        QTRY_VERIFY(c->verticalScrollBar()->isVisible());
+        QCOMPARE(c->height(), alto);
+        c->clear();
+        QTRY_VERIFY(!caben(c, 2));
+    }
+
+    // The agent chat takes 4,000 characters as a person counts them (an emoji or an accented letter
+    // made of two code points is one), cuts what does not fit from the end of what came in, and never
+    // leaves half of a character behind, however the text arrives.
+    void limiteDelChat_data()
+    {
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<int>("cursor"); // where the text goes in; -1: at the end
+        QTest::addColumn<Entrada>("entrada");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("final");
+        const auto x = [](int n) { return QString(n, QLatin1Char('x')); };
+        const QString cara = QStringLiteral("😀");
+        const QString eAcento = QStringLiteral("e\u0301");
+        QTest::newRow("an emoji typed as the last character") << x(3999) << -1 << Entrada::Tecla << cara << x(3999) + cara;
+        QTest::newRow("a key on a full field") << x(4000) << -1 << Entrada::Tecla << "a" << x(4000);
+        QTest::newRow("an emoji typed on a full field") << x(4000) << -1 << Entrada::Tecla << cara << x(4000);
+        QTest::newRow("a paste cut before an emoji's second half")
+            << x(3998) << -1 << Entrada::Pegar << "a" + cara + "b" << x(3998) + "a" + cara;
+        QTest::newRow("a paste of emoji cut between them") << x(3999) << -1 << Entrada::Pegar << cara + cara << x(3999) + cara;
+        QTest::newRow("a paste with an accent of two code points")
+            << x(3999) << -1 << Entrada::Pegar << eAcento + "z" << x(3999) + eAcento;
+        QTest::newRow("a paste in the middle keeps what follows")
+            << x(3000) + "fin" + x(995) << 3000 << Entrada::Pegar << cara + "abc" << x(3000) + cara + "a" + "fin" + x(995);
+        QTest::newRow("an input method's commit") << x(3997) << -1 << Entrada::MetodoEntrada << "ñandú" << x(3997) + "ñan";
+        QTest::newRow("an input method's commit on a full field") << x(4000) << -1 << Entrada::MetodoEntrada << cara << x(4000);
+        QTest::newRow("text put in by the program") << x(3999) << -1 << Entrada::Programa << "yz" << x(3999) + "y";
+        QTest::newRow("room for all of it") << x(10) << -1 << Entrada::Pegar << cara + "ok" << x(10) + cara + "ok";
+    }
+    void limiteDelChat()
+    {
+        QFETCH(QString, inicial);
+        QFETCH(int, cursor);
+        QFETCH(Entrada, entrada);
+        QFETCH(QString, texto);
+        QFETCH(QString, final);
+        p->servidor().responderApi("GET", "/ecosistema/chat", Guion::json({{"mensajes", Json::array()}, {"pensando", false}}));
+        p->servidor().responderApi("GET", "/ecosistema/confirmaciones", Guion::json({{"confirmaciones", Json::array()}}));
+        QVERIFY(p->abrir(QStringLiteral("ChatEcosistemaPagina"), {{"numero", 3600}}, PantallaPrueba::equipo()));
+        auto* campo = p->control<QPlainTextEdit>(QStringLiteral("chat-ecosistema-texto"));
+        QVERIFY(campo);
+        campo->setPlainText(inicial);
+        QTextCursor donde = campo->textCursor();
+        donde.setPosition(cursor < 0 ? static_cast<int>(inicial.size()) : cursor);
+        campo->setTextCursor(donde);
+        campo->setFocus();
+        switch (entrada) {
+        case Entrada::Tecla: {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, texto);
+            QCoreApplication::sendEvent(campo, &tecla);
+            break;
+        }
+        case Entrada::Pegar:
+            QGuiApplication::clipboard()->setText(texto);
+            campo->paste();
+            break;
+        case Entrada::MetodoEntrada: {
+            QInputMethodEvent metodo;
+            metodo.setCommitString(texto);
+            QCoreApplication::sendEvent(campo, &metodo);
+            break;
+        }
+        case Entrada::Programa:
+            campo->insertPlainText(texto);
+            break;
+        }
+        QCOMPARE(campo->toPlainText(), final);
+    }
+};
+
+QTEST_MAIN(PruebaConversacionesEnPantalla)
+#include "prueba_conversaciones_en_pantalla.moc"
