@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 #include "api.h"
@@ -85,6 +86,8 @@ ResumenBandeja resumirBandeja(const Json& items)
     }
     return r;
 }
+
+bool necesitaPersonaBandeja(const Json& item) { return json::verdad(item, "requiere_humano"); }
 
 QString claseBandeja(const Json& item)
 {
@@ -287,8 +290,10 @@ void BandejaPagina::pintar()
         delete x->widget();
         delete x;
     }
-    chips_->setVisible(r.grupos.size() >= 2);
-    if (r.grupos.size() >= 2) {
+    // The filter a figure chose stays in sight, so that it can be cleared.
+    const bool conChips = r.grupos.size() >= 2 || personas_;
+    chips_->setVisible(conChips);
+    if (conChips) {
         auto chip = [this](const QString& nombre, const QString& texto, bool elegido) {
             auto* b = new QToolButton;
             b->setObjectName(nombre);
@@ -300,8 +305,14 @@ void BandejaPagina::pintar()
             return b;
         };
         QToolButton* todo = chip(QStringLiteral("bandeja-chip-todo"), t(QStringLiteral("Todo ({})"), {QString::number(r.total)}),
-                                 !grupo_);
+                                 !grupo_ && !personas_);
         connect(todo, &QToolButton::clicked, this, [this] { elegirGrupo(std::nullopt); });
+        if (personas_) {
+            const auto n = std::count_if(items_.begin(), items_.end(), [](const Json& i) { return necesitaPersonaBandeja(i); });
+            QToolButton* b = chip(QStringLiteral("bandeja-chip-personas"),
+                                  t(QStringLiteral("Necesitan a una persona")) + QStringLiteral(" (") + QString::number(n) + u')', true);
+            connect(b, &QToolButton::clicked, this, [this] { elegirGrupo(std::nullopt); });
+        }
         for (int i = 0; i < r.grupos.size(); ++i) {
             const QString g = r.grupos.at(i);
             // Our labels are translated; an origin the app does not know is named after its key.
@@ -315,15 +326,26 @@ void BandejaPagina::pintar()
     }
     QList<Json> mostrados;
     for (const Json& item : items_)
-        if (item.is_object() && (!grupo_ || grupoDe(item) == *grupo_))
+        if (item.is_object() && (!grupo_ || grupoDe(item) == *grupo_) && (!personas_ || necesitaPersonaBandeja(item)))
             mostrados << item;
     modelo_->poner(mostrados);
     vacio_->setVisible(mostrados.isEmpty());
     lista_->setVisible(!mostrados.isEmpty());
 }
 
+void BandejaPagina::ponerFiltro(const Json& filtro)
+{
+    grupo_.reset();
+    personas_ = json::verdad(filtro, "personas");
+    // Before the first answer there is nothing to paint: the build reads the filter.
+    if (vista_)
+        pintar();
+}
+
 void BandejaPagina::elegirGrupo(std::optional<QString> grupo)
 {
+    // A chip's choice replaces the filter a figure chose.
+    personas_ = false;
     grupo_ = std::move(grupo);
     // After this click has been handled: the chips are rebuilt.
     QTimer::singleShot(0, this, [this] { pintar(); });
