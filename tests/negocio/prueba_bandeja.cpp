@@ -138,6 +138,15 @@ private Q_SLOTS:
         QVERIFY(!pagina()->grupo());
     }
 
+    // A server that flags no item opens the whole inbox on that figure, not an empty one.
+    void personasSinMarcaDelServidor()
+    {
+        abrir(respuestaEquipo(Json::array({itemEquipo("peticion", 1), itemEquipo("presupuesto", 2)})));
+        pagina()->ponerFiltro(Json{{"personas", true}});
+        QTRY_COMPARE(mostrados(), (QStringList{"1", "2"}));
+        QVERIFY(!p->control(QStringLiteral("bandeja-chip-personas")));
+    }
+
     void sinChips_data()
     {
         QTest::addColumn<QString>("respuesta");

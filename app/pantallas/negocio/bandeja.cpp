@@ -290,8 +290,13 @@ void BandejaPagina::pintar()
         delete x->widget();
         delete x;
     }
+    // A server that flags no item at all does not speak of it: the figure then opens everything, as
+    // it did before the inbox could filter, instead of an inbox that looks empty.
+    const bool personas = personas_ && std::any_of(items_.begin(), items_.end(), [](const Json& i) {
+        return i.is_object() && i.contains("requiere_humano");
+    });
     // The filter a figure chose stays in sight, so that it can be cleared.
-    const bool conChips = r.grupos.size() >= 2 || personas_;
+    const bool conChips = r.grupos.size() >= 2 || personas;
     chips_->setVisible(conChips);
     if (conChips) {
         auto chip = [this](const QString& nombre, const QString& texto, bool elegido) {
@@ -305,9 +310,9 @@ void BandejaPagina::pintar()
             return b;
         };
         QToolButton* todo = chip(QStringLiteral("bandeja-chip-todo"), t(QStringLiteral("Todo ({})"), {QString::number(r.total)}),
-                                 !grupo_ && !personas_);
+                                 !grupo_ && !personas);
         connect(todo, &QToolButton::clicked, this, [this] { elegirGrupo(std::nullopt); });
-        if (personas_) {
+        if (personas) {
             const auto n = std::count_if(items_.begin(), items_.end(), [](const Json& i) { return necesitaPersonaBandeja(i); });
             QToolButton* b = chip(QStringLiteral("bandeja-chip-personas"),
                                   t(QStringLiteral("Necesitan a una persona")) + QStringLiteral(" (") + QString::number(n) + u')', true);
@@ -326,7 +331,7 @@ void BandejaPagina::pintar()
     }
     QList<Json> mostrados;
     for (const Json& item : items_)
-        if (item.is_object() && (!grupo_ || grupoDe(item) == *grupo_) && (!personas_ || necesitaPersonaBandeja(item)))
+        if (item.is_object() && (!grupo_ || grupoDe(item) == *grupo_) && (!personas || necesitaPersonaBandeja(item)))
             mostrados << item;
     modelo_->poner(mostrados);
     vacio_->setVisible(mostrados.isEmpty());
