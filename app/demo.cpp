@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -80,6 +81,51 @@ std::optional<QByteArray> moverUna(const char* p, qsizetype n, qint64 dias)
     }
     return movido.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + 'T'
         + hora.toString(QStringLiteral("HH:mm:ss")).toLatin1() + zona;
+}
+
+// A month key (yyyy-MM) moved by whole months, or none when the text is not one.
+std::optional<QByteArray> moverMes(const char* p, qsizetype n, int meses)
+{
+    if (n != 7 || !digitos(p, 4) || p[4] != '-' || !digitos(p + 5, 2))
+        return std::nullopt;
+    const QDate mes(numero(p, 4), numero(p + 5, 2), 1);
+    if (!mes.isValid())
+        return std::nullopt;
+    return mes.addMonths(meses).toString(QStringLiteral("yyyy-MM")).toLatin1();
+}
+
+// Month names written inside a text, as the server would word them: "{mes:2026-11}" gives the moved
+// month's name ("noviembre"), "{Mes:2026-11}" the same capitalised and "{año:2026-11}" its year.
+std::optional<QByteArray> moverMarcas(const char* p, qsizetype n, int meses)
+{
+    const QByteArrayView texto(p, n);
+    if (!texto.contains("{mes:") && !texto.contains("{Mes:") && !texto.contains("{a\xc3\xb1o:"))
+        return std::nullopt;
+    static const QRegularExpression marca(QStringLiteral(R"(\{(mes|Mes|año):(\d{4})-(\d{2})\})"));
+    const QString original = QString::fromUtf8(texto);
+    QString salida;
+    qsizetype copiado = 0;
+    for (auto it = marca.globalMatch(original); it.hasNext();) {
+        const auto m = it.next();
+        const QDate mes = QDate(m.captured(2).toInt(), m.captured(3).toInt(), 1).addMonths(meses);
+        if (!mes.isValid())
+            continue;
+        QString palabra;
+        if (m.captured(1) == QStringLiteral("año")) {
+            palabra = QString::number(mes.year());
+        } else {
+            palabra = QLocale(QLocale::Spanish, QLocale::Spain).standaloneMonthName(mes.month()).toLower();
+            if (m.captured(1) == QLatin1String("Mes"))
+                palabra[0] = palabra[0].toUpper();
+        }
+        salida += QStringView(original).mid(copiado, m.capturedStart() - copiado);
+        salida += palabra;
+        copiado = m.capturedEnd();
+    }
+    if (copiado == 0)
+        return std::nullopt;
+    salida += QStringView(original).mid(copiado);
+    return salida.toUtf8();
 }
 
 Json leerObjeto(const QByteArray& texto)
@@ -210,11 +256,14 @@ QDate origen() { return QDate(2026, 11, 24); }
 
 qint64 desplazamiento(QDate hoy) { return origen().daysTo(hoy); }
 
+int mesesDesplazados(QDate hoy) { return (hoy.year() - origen().year()) * 12 + hoy.month() - origen().month(); }
+
 QByteArray moverFechas(const QByteArray& texto, QDate hoy)
 {
-    const qint64 dias = desplazamiento(hoy);
-    if (dias == 0 || !hoy.isValid())
+    if (!hoy.isValid())
         return texto;
+    const qint64 dias = desplazamiento(hoy);
+    const int meses = mesesDesplazados(hoy);
     QByteArray salida;
     salida.reserve(texto.size());
     const char* p = texto.constData();
@@ -231,7 +280,17 @@ QByteArray moverFechas(const QByteArray& texto, QDate hoy)
             fin += p[fin] == '\\' ? 2 : 1;
         if (fin >= n)
             break;
-        if (const auto nuevo = moverUna(p + i + 1, fin - i - 1, dias)) {
+        const char* dentro = p + i + 1;
+        const qsizetype largo = fin - i - 1;
+        std::optional<QByteArray> nuevo;
+        if (dias != 0)
+            nuevo = moverUna(dentro, largo, dias);
+        if (!nuevo && meses != 0)
+            nuevo = moverMes(dentro, largo, meses);
+        // Month names inside a text are worded even on the data sets' own month.
+        if (!nuevo)
+            nuevo = moverMarcas(dentro, largo, meses);
+        if (nuevo) {
             salida.append(p + copiado, i + 1 - copiado);
             salida.append(*nuevo);
             copiado = fin;

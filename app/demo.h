@@ -26,8 +26,15 @@ QDate origen();
 // Whole days between the data sets' day and the given day.
 qint64 desplazamiento(QDate hoy);
 
+// Whole months between the data sets' month and the month of the given day.
+int mesesDesplazados(QDate hoy);
+
 // Moves every JSON string that is exactly a date, or a date and a time, by the days between
-// the data sets' day and `hoy`. Anything else, and dates that cannot be read, stay as they are.
+// the data sets' day and `hoy`, and every one that is exactly a month (yyyy-MM) by the months
+// between them, so that the data sets' month becomes the current one. Inside any text, the marks
+// "{mes:yyyy-MM}", "{Mes:yyyy-MM}" and "{año:yyyy-MM}" become the moved month's Spanish name (the
+// second capitalised) or its year: the server's own texts name months that move with the data.
+// Anything else, and dates that cannot be read, stay as they are.
 QByteArray moverFechas(const QByteArray& texto, QDate hoy = QDate::currentDate());
 
 // The texts the demonstration server answers with.

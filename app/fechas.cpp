@@ -245,6 +245,23 @@ QString nombreMes(QDate mes)
     return nombre + QStringLiteral(" de ") + ano;
 }
 
+QString mesCorto(const QString& mes)
+{
+    const QDate dia = QDate::fromString(mes, QStringLiteral("yyyy-MM"));
+    if (mes.size() != 7 || !dia.isValid())
+        return mes;
+    const int i = dia.month() - 1;
+    switch (lenguaActual()) {
+    case LenguaFecha::en:
+        return QString::fromUtf8(mesesEn[i]).left(3);
+    case LenguaFecha::ca:
+        return QString::fromUtf8(mesesCa[i]).remove(QRegularExpression(QStringLiteral("^(de |d')"))).left(3);
+    case LenguaFecha::es:
+        break;
+    }
+    return QString::fromUtf8(mesesEs[i]).left(3);
+}
+
 QString diaLargo(const QString& fecha)
 {
     const QString largo = fechaLarga(fecha);

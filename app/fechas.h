@@ -25,6 +25,8 @@ QString tituloDias(const QString& desde, const QString& hasta);
 QString diaLargo(const QString& fecha);
 // A month as a heading: "Marzo de 2025", "Març de 2025", "March 2025" by the app's language.
 QString nombreMes(QDate mes);
+// A month key ("2026-06") as a chart's short label ("jun", "Jun" in English); any other text as it comes.
+QString mesCorto(const QString& mes);
 
 // Lower case with the accented letters folded, so a search typed without accents still matches.
 QString sinAcentos(const QString& texto);

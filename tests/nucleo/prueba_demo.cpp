@@ -63,6 +63,15 @@ const CasoFecha kCasosFecha[] = {
     // Escaped quotes inside a text are not the ends of a string.
     {"comillas escapadas", d26, "[\"a\\\"2026-11-24\",\"\\\"2026-11-24\\\"\"]", nullptr},
     {"texto roto al final", d26, R"(["2026-11-24","2026-11-)", R"(["2026-11-26","2026-11-)"},
+    // Months move by whole months, so the data sets' month is today's and a chart's months stay in order.
+    {"meses", QDate(2027, 3, 10), R"(["2026-06","2026-11","2027-01"])", R"(["2026-10","2027-03","2027-05"])"},
+    {"meses hacia atrás", QDate(2026, 8, 2), R"({"2026-11":"2027-01"})", R"({"2026-08":"2026-10"})"},
+    {"días del mismo mes", QDate(2026, 11, 30), R"(["2026-11","2026-11-24"])", R"(["2026-11","2026-11-30"])"},
+    {"meses en un texto", QDate(2027, 3, 10), R"("Cuota de {mes:2026-11} · {Mes:2026-12} {año:2026-12}")",
+     R"("Cuota de marzo · Abril 2027")"},
+    {"meses en un texto, el mismo mes", d24, R"("{Mes:2026-11} y {mes:2027-01}")", R"("Noviembre y enero")"},
+    {"textos que parecen meses", QDate(2027, 3, 10),
+     R"(["2026-13","2026-1","2026-11x","2026/11","{mes:2026-13}","{mes 2026-11}","{MES:2026-11}"])", nullptr},
 };
 
 ServidorDemo fixture(const QByteArray& info = kInfo, std::optional<QByteArray> extra = std::nullopt)

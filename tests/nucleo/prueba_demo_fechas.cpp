@@ -11,6 +11,7 @@
 #include "demo_prueba.h"
 #include "fechas.h"
 #include "idioma.h"
+#include "paginas.h"
 #include "plataforma/sistema_falso.h"
 #include "reloj.h"
 #include "soporte.h"
@@ -49,6 +50,10 @@ QStringList textosVisibles(QWidget* pagina)
     for (QAbstractButton* b : pagina->findChildren<QAbstractButton*>())
         if (b->isVisibleTo(pagina) && !b->text().isEmpty())
             textos << b->text();
+    // Drawn figures, such as charts, are read through their accessible names.
+    for (QWidget* w : pagina->findChildren<QWidget*>())
+        if (w->isVisibleTo(pagina) && !w->accessibleName().isEmpty())
+            textos << w->accessibleName();
     for (QAbstractItemView* v : pagina->findChildren<QAbstractItemView*>()) {
         QAbstractItemModel* m = v->model();
         if (!m || !v->isVisibleTo(pagina))
@@ -64,18 +69,21 @@ QStringList textosVisibles(QWidget* pagina)
     return textos;
 }
 
-// Every loader of the page has its answer (or its error).
-bool cargada(QWidget* pagina)
+// Nothing is on its way and every shown loader of the page has its answer (or its error).
+bool cargada(Api* api, QWidget* pagina)
 {
     const auto cargadores = pagina->findChildren<Cargador*>();
-    return !cargadores.isEmpty()
-           && std::all_of(cargadores.begin(), cargadores.end(), [](Cargador* c) { return c->hayDatos() || c->error(); });
+    return api->enCurso() == 0 && std::all_of(cargadores.begin(), cargadores.end(), [](Cargador* c) {
+               return !c->isVisible() || c->hayDatos() || c->error();
+           });
 }
 
 const QStringList kMeses{"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+const QStringList kMesesCortos{"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
 const QStringList kSemana{"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
 
-// The dates a text names that no moved day of the data set matches: "24/11", "24/11/2026",
+// The dates a text names that no moved day of the data set matches: "24/11", "24/11/2026" (a date
+// always has two digits each, so a count such as "2/3" is none),
 // "24 de noviembre", "23 – 29 de noviembre", "Martes 24".
 QStringList fechasAjenas(const QString& texto, const QSet<QDate>& dias)
 {
@@ -87,7 +95,7 @@ QStringList fechasAjenas(const QString& texto, const QSet<QDate>& dias)
                 return true;
         return false;
     };
-    static const QRegularExpression barras(QStringLiteral(R"((?<![\d/])(\d{1,2})/(\d{1,2})(?:/(\d{4}))?(?![\d/]))"));
+    static const QRegularExpression barras(QStringLiteral(R"((?<![\d/])(\d{2})/(\d{2})(?:/(\d{4}))?(?![\d/]))"));
     for (auto it = barras.globalMatch(texto); it.hasNext();) {
         const auto m = it.next();
         const int dia = m.captured(1).toInt(), mes = m.captured(2).toInt();
@@ -114,13 +122,86 @@ QStringList fechasAjenas(const QString& texto, const QSet<QDate>& dias)
     return ajenas;
 }
 
+// The months a text names on their own ("noviembre", "Noviembre de 2026", "Marzo 2027", "jun 1.200 €"),
+// as keys that `atras` months earlier give again: "y-m" with a year, "m" without. A month that follows
+// a day is a date, which the day check reads.
+QStringList mesesNombrados(const QString& texto, int atras)
+{
+    static const QRegularExpression forma(
+        QStringLiteral(R"((?<!\d de )(?<!\d – )(?<!\d )\b(%1|%2)\b(?: de| del?)?(?: (\d{4}))?)")
+            .arg(kMeses.join(QLatin1Char('|')), kMesesCortos.join(QLatin1Char('|'))),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QStringList claves;
+    for (auto it = forma.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        const QString nombre = m.captured(1).toLower();
+        const int mes = int(std::max(kMeses.indexOf(nombre), kMesesCortos.indexOf(nombre)));
+        if (m.captured(2).isEmpty())
+            claves << QString::number(((mes - atras) % 12 + 12) % 12);
+        else {
+            const int total = m.captured(2).toInt() * 12 + mes - atras;
+            claves << QStringLiteral("%1-%2").arg(total / 12).arg(total % 12);
+        }
+    }
+    return claves;
+}
+
+// Months between the data sets' month and today's.
+int mesesMovidos(QDate hoy)
+{
+    return (hoy.year() - demo::origen().year()) * 12 + hoy.month() - demo::origen().month();
+}
+
+// Every registered page, and the pages a row opens with the ids of the data set.
+QList<QPair<QString, qint64>> paginasDe(const QString& conjunto)
+{
+    QList<QPair<QString, qint64>> paginas;
+    for (const QString& n : paginasRegistradas())
+        paginas.append({n, 0});
+    const QList<QPair<QString, QList<qint64>>> conId =
+        conjunto == QLatin1String("jefe")
+            ? QList<QPair<QString, QList<qint64>>>{{"ClientePagina", {12, 15, 21, 24}},
+                                                   {"PeticionPagina", {601, 602, 603}},
+                                                   {"AdminPagoPagina", {401, 404, 407}},
+                                                   {"ServicioPagina", {131}}}
+            : QList<QPair<QString, QList<qint64>>>{{"ServicioPagina", {101, 102, 103, 104}},
+                                                   {"PeticionPagina", {501, 502, 503, 504}}};
+    for (const auto& [nombre, ids] : conId)
+        for (qint64 id : ids)
+            paginas.append({nombre, id});
+    return paginas;
+}
+
 } // namespace
 
 // The demonstration seen on other days than the one its data sets were written for: every date a
-// screen shows is one of the data set's moved days, and the week agenda marks today's row as today.
+// screen shows is one of the data set's moved days, every month it names on its own moved with the
+// data, and the week agenda marks today's row as today.
 class PruebaDemoFechas : public QObject {
     Q_OBJECT
     SistemaFalso sistema;
+    // Per data set and page, the months its pages name on the data sets' own day.
+    QHash<QString, QHash<QString, QSet<QString>>> mesesDelOrigen;
+
+    using Visita = std::function<void(const QString& pagina, Pagina* p, const QStringList& textos)>;
+
+    // Opens every page of `conjunto` with today at `hoy` and hands over what each shows.
+    static void recorrer(const QString& conjunto, QDate hoy, const Visita& visitar)
+    {
+        ponerReloj([hoy] { return QDateTime(hoy, QTime(11, 0)); });
+        DemoPrueba demostracion;
+        QVERIFY(demostracion.empezar(conjunto));
+        for (const auto& [nombre, id] : paginasDe(conjunto)) {
+            const QString cual = id ? nombre + QLatin1Char(' ') + QString::number(id) : nombre;
+            Pagina* p = demostracion.abrir(nombre, id ? Json{{"id", id}} : Json::object());
+            QTRY_VERIFY2(cargada(demostracion.api(), p), qPrintable(cual));
+            visitar(cual, p, textosVisibles(p));
+            if (QTest::currentTestFailed())
+                return;
+            p->cerrar();
+        }
+        QVERIFY(demostracion.soltar());
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -134,53 +215,59 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("conjunto");
         QTest::addColumn<QDate>("hoy");
-        QTest::addColumn<QStringList>("paginas");
-        const QStringList jefe{"SemanaPagina", "HoyPagina", "ResumenPagina", "CitasPagina", "PagosPagina"};
-        const QStringList cliente{"Armazon", "PagosPagina", "CitasPagina", "ServicioPagina 101", "ServicioPagina 102"};
         // A Wednesday in spring, a Sunday before the data sets' day and a Monday more than a year later.
         for (const QDate& hoy : {QDate(2027, 3, 10), QDate(2026, 8, 2), QDate(2028, 1, 17)}) {
             const QByteArray dia = hoy.toString(Qt::ISODate).toLatin1();
-            QTest::newRow("jefe " + dia) << "jefe" << hoy << jefe;
-            QTest::newRow("cliente " + dia) << "cliente" << hoy << cliente;
+            QTest::newRow("jefe " + dia) << "jefe" << hoy;
+            QTest::newRow("cliente " + dia) << "cliente" << hoy;
         }
     }
     void fechasDeHoy()
     {
         QFETCH(QString, conjunto);
         QFETCH(QDate, hoy);
-        QFETCH(QStringList, paginas);
-        ponerReloj([hoy] { return QDateTime(hoy, QTime(11, 0)); });
 
+        if (!mesesDelOrigen.contains(conjunto)) {
+            QHash<QString, QSet<QString>> delOrigen;
+            recorrer(conjunto, demo::origen(), [&](const QString& pagina, Pagina*, const QStringList& textos) {
+                for (const QString& texto : textos)
+                    for (const QString& mes : mesesNombrados(texto, 0))
+                        delOrigen[pagina].insert(mes);
+            });
+            if (QTest::currentTestFailed())
+                return;
+            mesesDelOrigen.insert(conjunto, delOrigen);
+        }
+        const auto& delOrigen = mesesDelOrigen.value(conjunto);
+
+        ponerReloj([hoy] { return QDateTime(hoy, QTime(11, 0)); });
         auto servidor = terminar(ServidorDemo::cargar(conjunto));
         QVERIFY_BIEN(servidor);
         QSet<QDate> dias = diasMovidos(servidor.valor->datos());
         dias.insert(hoy);
 
-        DemoPrueba demostracion;
-        QVERIFY(demostracion.empezar(conjunto));
-        // A page's name, and the id it opens when one follows.
-        for (const QString& nombre : paginas) {
-            const QStringList partes = nombre.split(QLatin1Char(' '));
-            Pagina* p = demostracion.abrir(partes.first(),
-                                           partes.size() > 1 ? Json{{"id", partes.at(1).toLongLong()}} : Json::object());
-            QTRY_VERIFY2(cargada(p), qPrintable(nombre));
-            for (const QString& texto : textosVisibles(p)) {
+        const int meses = mesesMovidos(hoy);
+        recorrer(conjunto, hoy, [&](const QString& pagina, Pagina* p, const QStringList& textos) {
+            for (const QString& texto : textos) {
                 const QStringList ajenas = fechasAjenas(texto, dias);
-                QVERIFY2(ajenas.isEmpty(), qPrintable(nombre + QStringLiteral(": «") + texto + QStringLiteral("» nombra ")
+                QVERIFY2(ajenas.isEmpty(), qPrintable(pagina + QStringLiteral(": «") + texto + QStringLiteral("» nombra ")
                                                       + ajenas.join(QStringLiteral(", "))));
                 // A date without a time is shown without one.
-                QVERIFY2(!texto.contains(QRegularExpression(QStringLiteral(R"(\d\d/\d\d 00:00)"))), qPrintable(nombre + texto));
+                QVERIFY2(!texto.contains(QRegularExpression(QStringLiteral(R"(\d\d/\d\d 00:00)"))), qPrintable(pagina + texto));
+                // A month named on its own moved as many months as today did.
+                for (const QString& mes : mesesNombrados(texto, meses))
+                    QVERIFY2(delOrigen.value(pagina).contains(mes),
+                             qPrintable(pagina + QStringLiteral(": «") + texto + QStringLiteral("» nombra un mes que no se movió")));
             }
-            if (partes.first() == QLatin1String("SemanaPagina")) {
+            // The week agenda is the boss's.
+            if (pagina == QLatin1String("SemanaPagina") && conjunto == QLatin1String("jefe")) {
                 QStringList marcados;
                 for (QLabel* l : p->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^dia-\\d+$"))))
                     if (l->text().endsWith(QStringLiteral(" · hoy")))
                         marcados << l->text();
                 QCOMPARE(marcados, QStringList{tituloDia(hoy.toString(Qt::ISODate)) + QStringLiteral(" · hoy")});
             }
-            p->cerrar();
-        }
-        QVERIFY(demostracion.soltar());
+        });
     }
 };
 

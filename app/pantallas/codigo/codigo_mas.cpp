@@ -14,6 +14,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "fechas.h"
+#include "reloj.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/pagina.h"
@@ -331,7 +332,7 @@ HistorialWeb::HistorialWeb(Json entradas, int maximo, bool esApp, QWidget* padre
     auto* c = new QVBoxLayout(this);
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(4);
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = reloj().date();
     int n = 0;
     for (const Json& e : entradas) {
         if (n++ >= maximo)
