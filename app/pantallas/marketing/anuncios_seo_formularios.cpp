@@ -12,6 +12,7 @@
 #include "idioma.h"
 #include "pantallas/marketing/anuncios_seo.h"
 #include "pantallas/marketing/servidor_anuncios.h"
+#include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
@@ -76,7 +77,7 @@ CifrasAnuncios::CifrasAnuncios(Api* api, qint64 servicio, Json plataformas, QWid
     setObjectName(QStringLiteral("CifrasAnuncios"));
     auto* lista = new Lista;
     lista->columna()->setSpacing(6);
-    mes_ = new QLineEdit(anuncios::mesDe(QDate::currentDate()));
+    mes_ = new QLineEdit(anuncios::mesDe(reloj().date()));
     anuncios::ponerCampo(lista, QStringLiteral("Mes (AAAA-MM)"), mes_, QStringLiteral("cifras-mes"));
     auto* plataforma = anuncios::desplegablePlataformas(plataformas, plataforma_);
     anuncios::ponerCampo(lista, QStringLiteral("Plataforma"), plataforma, QStringLiteral("cifras-plataforma"));

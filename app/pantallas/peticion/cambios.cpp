@@ -17,6 +17,7 @@
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/peticion/servidor_cambios.h"
+#include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/botones.h"
@@ -301,7 +302,7 @@ void FormularioCambio::ponerFecha(const QString& clave, const QString& valor)
 QCoro::Task<> FormularioCambio::fecha(QString clave)
 {
     QPointer<FormularioCambio> vivo(this);
-    const DiasCambio dias = diasCambio(fechas_.value(clave), QDate::currentDate());
+    const DiasCambio dias = diasCambio(fechas_.value(clave), reloj().date());
     auto eleccion = elegirDia(this, dias.inicial, dias.primero, dias.ultimo);
     const std::optional<QDate> d = co_await eleccion;
     if (!d || !vivo || !montada(this))
