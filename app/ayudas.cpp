@@ -24,6 +24,7 @@
 #include "widgets/navegador.h"
 #include "widgets/pagina.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -289,10 +290,7 @@ QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QString titulo
         campo = linea;
     } else {
         auto* area = new QPlainTextEdit(op.inicial, dentro);
-        const int alto = area->fontMetrics().lineSpacing();
-        const int marco = 2 * (area->frameWidth() + static_cast<int>(area->document()->documentMargin()));
-        area->setMinimumHeight(alto * lineas + marco);
-        area->setMaximumHeight(alto * (lineas + 4) + marco);
+        medirLineas(area, lineas, lineas + 4);
         area->setTabChangesFocus(true);
         leer = [area] { return area->toPlainText(); };
         campo = area;

@@ -8,17 +8,99 @@
 #include <QTextCursor>
 #include <cmath>
 
-CampoMensaje::CampoMensaje(int maximoLineas, QWidget* padre) : QPlainTextEdit(padre), maximoLineas_(std::max(1, maximoLineas))
+namespace {
+
+// A box's viewport margins are its own business; a subclass may read them from any box.
+struct MargenesVista : QPlainTextEdit {
+    static QMargins de(const QPlainTextEdit* caja) { return (caja->*(&MargenesVista::viewportMargins))(); }
+};
+
+// Measures its box after the box itself has taken the change in, so the frame and font are the styled ones.
+class MedidaLineas : public QObject {
+public:
+    MedidaLineas(QPlainTextEdit* caja, int minimo, int maximo, bool crece)
+        : QObject(caja), caja_(caja), minimo_(std::max(1, minimo)), maximo_(std::max(minimo_, maximo)), crece_(crece)
+    {
+        caja->installEventFilter(this);
+        if (crece_)
+            connect(caja->document(), &QTextDocument::contentsChanged, this, &MedidaLineas::ajustar);
+        ajustar();
+    }
+
+    void ajustar()
+    {
+        if (!crece_) {
+            caja_->setMinimumHeight(altoDeLineas(caja_, minimo_));
+            caja_->setMaximumHeight(altoDeLineas(caja_, maximo_));
+            return;
+        }
+        // The plain-text layout measures the document in lines, wrapped ones included.
+        const int lineas = std::clamp(static_cast<int>(std::ceil(caja_->document()->size().height())), minimo_, maximo_);
+        const int alto = altoDeLineas(caja_, lineas);
+        if (alto != caja_->height() || caja_->minimumHeight() != alto || caja_->maximumHeight() != alto)
+            caja_->setFixedHeight(alto);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override
+    {
+        if (objeto != caja_)
+            return false;
+        switch (e->type()) {
+        case QEvent::Polish:
+        case QEvent::PolishRequest:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::Show:
+            break;
+        case QEvent::Resize:
+            // A new width wraps the text again.
+            if (crece_ && static_cast<QResizeEvent*>(e)->oldSize().width() != static_cast<QResizeEvent*>(e)->size().width())
+                break;
+            return false;
+        default:
+            return false;
+        }
+        static_cast<QObject*>(caja_)->event(e);
+        ajustar();
+        return true;
+    }
+
+private:
+    QPlainTextEdit* caja_;
+    int minimo_;
+    int maximo_;
+    bool crece_;
+};
+
+} // namespace
+
+int altoDeLineas(const QPlainTextEdit* caja, int lineas)
+{
+    const QFontMetricsF metricas(caja->font());
+    // The layout gives every line a whole number of pixels.
+    const qreal linea = std::ceil(std::max(metricas.lineSpacing(), metricas.height()));
+    const qreal margen = caja->document()->documentMargin();
+    // Frame, padding and margins as the style sheet left them: whatever is not the viewport.
+    const QMargins vm = MargenesVista::de(caja);
+    const int marco = caja->height() - caja->contentsRect().height() + vm.top() + vm.bottom();
+    // The plain-text view wants one pixel more than its lines and margins before it hides its scroll bar.
+    return static_cast<int>(std::ceil(lineas * linea + 2 * margen)) + 1 + marco;
+}
+
+void medirLineas(QPlainTextEdit* caja, int minimo, int maximo, bool crece)
+{
+    new MedidaLineas(caja, minimo, maximo, crece);
+}
+
+CampoMensaje::CampoMensaje(int maximoLineas, QWidget* padre) : QPlainTextEdit(padre)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(document(), &QTextDocument::contentsChange, this, &CampoMensaje::anotarCambio);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        recortar();
-        ajustarAlto();
-    });
-    ajustarAlto();
+    connect(document(), &QTextDocument::contentsChanged, this, &CampoMensaje::recortar);
+    medirLineas(this, 1, maximoLineas, true);
 }
 
 int CampoMensaje::caracteres(const QString& texto)
@@ -108,47 +190,5 @@ void CampoMensaje::recortar()
 
 int CampoMensaje::altoPara(int lineas) const
 {
-    const QFontMetricsF metricas(font());
-    // The layout gives every line a whole number of pixels.
-    const qreal linea = std::ceil(std::max(metricas.lineSpacing(), metricas.height()));
-    const qreal margen = document()->documentMargin();
-    // Frame, padding and margins as the style sheet left them: whatever is not the viewport.
-    const QMargins vm = viewportMargins();
-    const int marco = height() - contentsRect().height() + vm.top() + vm.bottom();
-    // The plain-text view wants one pixel more than its lines and margins before it hides its scroll bar.
-    return static_cast<int>(std::ceil(lineas * linea + 2 * margen)) + 1 + marco;
-}
-
-void CampoMensaje::ajustarAlto()
-{
-    // The plain-text layout measures the document in lines, wrapped ones included.
-    const int lineas = std::clamp(static_cast<int>(std::ceil(document()->size().height())), 1, maximoLineas_);
-    const int alto = altoPara(lineas);
-    if (alto != height() || minimumHeight() != alto)
-        setFixedHeight(alto);
-}
-
-bool CampoMensaje::event(QEvent* e)
-{
-    const bool r = QPlainTextEdit::event(e);
-    switch (e->type()) {
-    case QEvent::Polish:
-    case QEvent::PolishRequest:
-    case QEvent::StyleChange:
-    case QEvent::FontChange:
-    case QEvent::Show:
-        ajustarAlto();
-        break;
-    default:
-        break;
-    }
-    return r;
-}
-
-void CampoMensaje::resizeEvent(QResizeEvent* e)
-{
-    QPlainTextEdit::resizeEvent(e);
-    // A new width wraps the text again.
-    if (e->oldSize().width() != e->size().width())
-        ajustarAlto();
+    return altoDeLineas(this, lineas);
 }

@@ -10,6 +10,14 @@
 
 #include <QPlainTextEdit>
 
+// The height that shows `lineas` lines of `caja` whole, with the font and frame it has now.
+int altoDeLineas(const QPlainTextEdit* caja, int lineas);
+
+// Keeps a text box between `minimo` and `maximo` whole lines, measured again whenever its style, font
+// or width change: a style sheet sets both after the box is built, so a size taken then cuts lines.
+// With `crece` the box is as tall as its text within those bounds; otherwise its layout picks.
+void medirLineas(QPlainTextEdit* caja, int minimo, int maximo, bool crece = false);
+
 class CampoMensaje : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -26,16 +34,10 @@ public:
     static int caracteres(const QString& texto);
     static QString primeros(const QString& texto, int n);
 
-protected:
-    bool event(QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
-    void ajustarAlto();
     void anotarCambio(int posicion, int quitados, int anadidos);
     void recortar();
 
-    int maximoLineas_;
     int limite_ = 0;
     int cambioDesde_ = -1;
     int cambioHasta_ = -1;

@@ -45,8 +45,11 @@ private Q_SLOTS:
         auto* guia = poner(new GuiaTareaTarjeta(api, 501));
         QTRY_VERIFY(guia->guia().is_object());
         QCOMPARE(guia->findChild<QLabel*>(QStringLiteral("guia-resumen"))->text(), QStringLiteral("2/4 comprobado"));
-        // A request without a guide in the data set shows no card.
-        auto* sinGuia = poner(new GuiaTareaTarjeta(api, 601));
+        // Every request the data set shows has its guide; one it does not hold shows no card.
+        auto* otra = poner(new GuiaTareaTarjeta(api, 601));
+        QTRY_VERIFY(otra->guia().is_object());
+        QCOMPARE(otra->findChild<QLabel*>(QStringLiteral("guia-resumen"))->text(), QStringLiteral("1/2 comprobado"));
+        auto* sinGuia = poner(new GuiaTareaTarjeta(api, 9999));
         QSignalSpy cargada(sinGuia, &GuiaTareaTarjeta::cargada);
         QTRY_VERIFY(!cargada.isEmpty());
         QVERIFY(sinGuia->isHidden());

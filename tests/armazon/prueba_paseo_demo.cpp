@@ -159,13 +159,6 @@ QStringList sinRespuestaPaseo()
     return r;
 }
 
-// Cards that stay hidden while the server has nothing for them: the visitor never meets these.
-bool calladaPaseo(const QString& ruta)
-{
-    static const QRegularExpression calladas(QStringLiteral("^/(servicios/\\d+/credenciales|peticiones/\\d+/guia)$"));
-    return calladas.match(ruta).hasMatch();
-}
-
 // Every GET the demonstration's server could not answer, as "path?query": the screens may dress a
 // missing answer up ("not available yet"), and it is a dead end all the same.
 class VigiaPaseo : public QObject {
@@ -188,7 +181,7 @@ protected:
                     return;
                 connect(r, &QNetworkReply::metaDataChanged, this, [this, r] {
                     const QString ruta = r->url().path().section(QStringLiteral("/api/panel/v1"), -1);
-                    if (r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 404 && !calladaPaseo(ruta))
+                    if (r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 404)
                         faltan << ruta + (r->url().hasQuery() ? QLatin1Char('?') + r->url().query() : QString());
                 });
             },

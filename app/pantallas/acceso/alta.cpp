@@ -21,6 +21,7 @@
 #include "widgets/qr.h"
 #include "widgets/qr_sesion.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -131,9 +132,7 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
     nota_ = new QPlainTextEdit(notaCampo);
     nota_->setObjectName(QStringLiteral("nota"));
     nota_->setTabChangesFocus(true);
-    const int linea = nota_->fontMetrics().lineSpacing();
-    nota_->setMinimumHeight(2 * linea + 16);
-    nota_->setMaximumHeight(6 * linea + 16);
+    medirLineas(nota_, 2, 6);
     filaNota->addWidget(nota_, 1);
     if (api)
         filaNota->addWidget(new BotonDictar(api->dispositivo(), nota_, false, {}, notaCampo), 0, Qt::AlignTop);

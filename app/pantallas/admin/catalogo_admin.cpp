@@ -24,6 +24,7 @@
 #include "widgets/interruptor.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -174,9 +175,7 @@ DialogoCatalogo::DialogoCatalogo(const Json& entrada, bool esPlan, QWidget* padr
     }
     incluye_ = new QPlainTextEdit(e.incluye);
     incluye_->setObjectName(QStringLiteral("admin-catalogo-incluye"));
-    const int linea = incluye_->fontMetrics().lineSpacing();
-    incluye_->setMinimumHeight(linea * 3 + 16);
-    incluye_->setMaximumHeight(linea * 8 + 16);
+    medirLineas(incluye_, 3, 8);
     incluye_->setTabChangesFocus(true);
     col->addWidget(admin::campo(QStringLiteral("Qué incluye (una cosa por línea)"), incluye_));
     activo_ = new FilaInterruptor(QStringLiteral("Se vende"), QStringLiteral("Si lo apagas, quien ya lo tiene lo sigue teniendo."));

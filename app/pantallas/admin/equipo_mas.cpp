@@ -25,6 +25,7 @@
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -161,9 +162,7 @@ QPlainTextEdit* cajaGuiaTarea(const QString& nombre, const QString& texto)
     auto* caja = new QPlainTextEdit(texto);
     caja->setObjectName(nombre);
     caja->setTabChangesFocus(true);
-    const int linea = caja->fontMetrics().lineSpacing();
-    caja->setMinimumHeight(linea * 3 + 16);
-    caja->setMaximumHeight(linea * 8 + 16);
+    medirLineas(caja, 3, 8);
     return caja;
 }
 

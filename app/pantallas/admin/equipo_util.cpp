@@ -23,6 +23,7 @@
 #include "widgets/interruptor.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ QPlainTextEdit* campoLineasEquipo(const QString& nombre, const QString& texto, i
     auto* campo = new QPlainTextEdit(texto);
     campo->setObjectName(nombre);
     campo->setTabChangesFocus(true);
-    const int linea = campo->fontMetrics().lineSpacing();
-    campo->setMinimumHeight(linea * minimo + 16);
-    campo->setMaximumHeight(linea * maximo + 16);
+    medirLineas(campo, minimo, maximo);
     return campo;
 }
 

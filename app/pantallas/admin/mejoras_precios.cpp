@@ -18,6 +18,7 @@
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -139,9 +140,7 @@ QWidget* OportunidadesPagina::construir(const Json& datos)
         caja->setObjectName(QStringLiteral("idea-texto-") + clave);
         caja->setAccessibleName(t(QStringLiteral("Propuesta")));
         caja->setTabChangesFocus(true);
-        const int linea = caja->fontMetrics().lineSpacing();
-        caja->setMinimumHeight(linea * 3 + 16);
-        caja->setMaximumHeight(linea * 8 + 16);
+        medirLineas(caja, 3, 8);
         connect(caja, &QPlainTextEdit::textChanged, this, [this, clave, caja] { textos_.insert(clave, caja->toPlainText()); });
         col->addWidget(caja);
         auto* botones = new QHBoxLayout;

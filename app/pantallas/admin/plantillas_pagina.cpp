@@ -21,6 +21,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -57,9 +58,7 @@ QPlainTextEdit* areaPlantilla(const QString& nombre, const QString& texto, int l
 {
     auto* a = new QPlainTextEdit(texto);
     a->setObjectName(nombre);
-    const int alto = a->fontMetrics().lineSpacing();
-    a->setMinimumHeight(alto * lineas + 16);
-    a->setMaximumHeight(alto * 6 + 16);
+    medirLineas(a, lineas, 6);
     return a;
 }
 

@@ -25,6 +25,7 @@
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -447,7 +448,7 @@ QCoro::Task<> FichaIAPagina::editarAgente()
     auto* funcion = new QPlainTextEdit(json::texto(x_, "que"), dentro);
     funcion->setObjectName(QStringLiteral("ia-agente-funcion"));
     funcion->setTabChangesFocus(true);
-    funcion->setFixedHeight(funcion->fontMetrics().lineSpacing() * 4 + 14);
+    medirLineas(funcion, 4, 4);
     etiqueta(QStringLiteral("Qué hace (su función)"), funcion);
     auto* latido = new QLineEdit(json::texto(x_, "latido_minutos"), dentro);
     latido->setObjectName(QStringLiteral("ia-agente-latido"));
@@ -468,7 +469,7 @@ QCoro::Task<> FichaIAPagina::editarAgente()
     auto* instrucciones = new QPlainTextEdit(dentro);
     instrucciones->setObjectName(QStringLiteral("ia-agente-instrucciones"));
     instrucciones->setTabChangesFocus(true);
-    instrucciones->setFixedHeight(instrucciones->fontMetrics().lineSpacing() * 5 + 14);
+    medirLineas(instrucciones, 5, 5);
     etiqueta(QStringLiteral("Instrucciones nuevas (vacío: se quedan las de ahora)"), instrucciones);
     zona->setWidget(dentro);
     capas->addWidget(zona, 1);

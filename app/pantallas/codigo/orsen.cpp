@@ -16,6 +16,7 @@
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 #include "widgets/vista_diferencias.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -69,10 +70,7 @@ void OrsenPagina::construir()
     pedido_->setPlaceholderText(t(QStringLiteral("Ej.: cambia el teléfono del pie por el 600 000 000")));
     pedido_->setAccessibleName(t(QStringLiteral("Qué quieres cambiar")));
     pedido_->setTabChangesFocus(true);
-    const int alto = pedido_->fontMetrics().lineSpacing();
-    const int marco = 2 * (pedido_->frameWidth() + int(pedido_->document()->documentMargin())) + 12;
-    pedido_->setMinimumHeight(2 * alto + marco);
-    pedido_->setMaximumHeight(5 * alto + marco);
+    medirLineas(pedido_, 2, 5);
     connect(pedido_, &QPlainTextEdit::textChanged, this, &OrsenPagina::limitarPedido);
     columna->addWidget(pedido_);
 

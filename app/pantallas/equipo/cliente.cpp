@@ -26,6 +26,7 @@
 #include "widgets/facturacion.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -484,9 +485,7 @@ QWidget* ClientePagina::notas(const Json& c)
     if (!textoNotas_)
         textoNotas_ = json::texto(c, "notas");
     campo->setPlainText(*textoNotas_);
-    const int linea = campo->fontMetrics().lineSpacing();
-    campo->setMinimumHeight(linea * 2 + 16);
-    campo->setMaximumHeight(linea * 6 + 16);
+    medirLineas(campo, 2, 6);
     connect(campo, &QPlainTextEdit::textChanged, this, [this, campo] { textoNotas_ = campo->toPlainText(); });
     campoNotas_ = campo;
     col->addWidget(campo);

@@ -20,6 +20,7 @@
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -139,9 +140,7 @@ QCoro::Task<> ClientePagina::escribir()
         mensaje->setObjectName(QStringLiteral("mensaje"));
         mensaje->setAccessibleName(t(QStringLiteral("Mensaje")));
         mensaje->setTabChangesFocus(true);
-        const int linea = mensaje->fontMetrics().lineSpacing();
-        mensaje->setMinimumHeight(linea * 3 + 16);
-        mensaje->setMaximumHeight(linea * 6 + 16);
+        medirLineas(mensaje, 3, 6);
         forma->addRow(t(QStringLiteral("Mensaje")), mensaje);
         auto* nota = new Texto(QStringLiteral("Le llega al móvil y por correo. Cuando conteste, te avisamos."), d);
         nota->setWordWrap(true);

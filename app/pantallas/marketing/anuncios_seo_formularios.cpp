@@ -18,6 +18,7 @@
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace anuncios {
 namespace {
@@ -131,9 +132,7 @@ NuevoAnuncio::NuevoAnuncio(Api* api, qint64 servicio, Json plataformas, QWidget*
     anuncios::ponerCampo(lista, QStringLiteral("Plataforma"), plataforma, QStringLiteral("anuncio-plataforma"));
     connect(plataforma, &QComboBox::currentIndexChanged, this, [this, plataforma] { plataforma_ = plataforma->currentData().toString(); });
     texto_ = new QPlainTextEdit;
-    const int linea = texto_->fontMetrics().lineSpacing();
-    texto_->setMinimumHeight(linea * 2 + 16);
-    texto_->setMaximumHeight(linea * 6 + 16);
+    medirLineas(texto_, 2, 6);
     anuncios::ponerCampo(lista, QStringLiteral("Texto del anuncio"), texto_, QStringLiteral("anuncio-texto"));
     imagen_ = new QPushButton(icono(QStringLiteral("image"), QPalette::ButtonText), t(QStringLiteral("Imagen (opcional)")));
     imagen_->setObjectName(QStringLiteral("anuncio-imagen"));

@@ -25,6 +25,7 @@
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace chatweb {
 
@@ -188,9 +189,7 @@ QPlainTextEdit* areaDeLineas(int minimo, int maximo)
 {
     auto* p = new QPlainTextEdit;
     p->setTabChangesFocus(true);
-    const int linea = p->fontMetrics().lineSpacing();
-    p->setMinimumHeight(linea * minimo + 16);
-    p->setMaximumHeight(linea * maximo + 16);
+    medirLineas(p, minimo, maximo);
     return p;
 }
 

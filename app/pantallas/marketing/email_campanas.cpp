@@ -23,6 +23,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -157,8 +158,7 @@ EmailCampanaPagina::EmailCampanaPagina(Api* api, qint64 servicio, qint64 campana
         QWidget* campo = nullptr;
         if (c.lineas != 1) {
             auto* p = new QPlainTextEdit(this);
-            p->setMinimumHeight(p->fontMetrics().lineSpacing() + 16);
-            p->setMaximumHeight(p->fontMetrics().lineSpacing() * c.lineas + 16);
+            medirLineas(p, 1, c.lineas);
             p->setTabChangesFocus(true);
             campo = p;
         } else {

@@ -22,6 +22,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace email {
 
@@ -118,7 +119,7 @@ EmailAjustesPagina::EmailAjustesPagina(Api* api, qint64 servicio, Json ajustes, 
         QWidget* campo = nullptr;
         if (c.lineas > 1) {
             auto* p = new QPlainTextEdit(json::texto(ajustes_, c.clave));
-            p->setMaximumHeight(p->fontMetrics().lineSpacing() * c.lineas + 16);
+            medirLineas(p, 1, c.lineas);
             p->setTabChangesFocus(true);
             campo = p;
         } else {
@@ -378,8 +379,7 @@ EditarSecuenciaPagina::EditarSecuenciaPagina(Api* api, qint64 servicio, Json sec
         QWidget* campo = nullptr;
         if (nombre == QStringLiteral("cuerpo")) {
             auto* p = new QPlainTextEdit(json::texto(secuencia_, k));
-            p->setMinimumHeight(p->fontMetrics().lineSpacing() * 4 + 16);
-            p->setMaximumHeight(p->fontMetrics().lineSpacing() * 10 + 16);
+            medirLineas(p, 4, 10);
             p->setTabChangesFocus(true);
             campo = p;
         } else {

@@ -24,6 +24,7 @@
 #include "widgets/imagenes.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace publicaciones {
 
@@ -76,9 +77,7 @@ PublicacionTarjeta::PublicacionTarjeta(Api* api, Json publicacion, Json marca, Q
     texto_->setObjectName(QStringLiteral("publicacion-texto"));
     texto_->setAccessibleName(t(QStringLiteral("Texto")));
     texto_->setTabChangesFocus(true);
-    const int linea = texto_->fontMetrics().lineSpacing();
-    texto_->setMinimumHeight(linea * 3 + 16);
-    texto_->setMaximumHeight(linea * 10 + 16);
+    medirLineas(texto_, 3, 10);
 
     vista_ = new VistaPublicacion(PlantillaPublicacion(frase_->text(), marca_, base_, estilo_));
     vista_->setObjectName(QStringLiteral("publicacion-imagen"));
@@ -232,9 +231,7 @@ QWidget* PublicacionesPagina::crearCuerpo()
     tema_->setAccessibleName(t(QStringLiteral("Tema (opcional)")));
     tema_->setPlaceholderText(t(QStringLiteral("Por ejemplo: el menú de los viernes")));
     tema_->setTabChangesFocus(true);
-    const int linea = tema_->fontMetrics().lineSpacing();
-    tema_->setMinimumHeight(linea + 16);
-    tema_->setMaximumHeight(linea * 3 + 16);
+    medirLineas(tema_, 1, 3);
     redes::limitarTexto(tema_, 300);
     capas->addWidget(tema_, 1);
     if (api_)

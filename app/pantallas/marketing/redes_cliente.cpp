@@ -24,6 +24,7 @@
 #include "widgets/rueda.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace redes {
 
@@ -446,7 +447,7 @@ QCoro::Task<> RedesServicio::decidir(Json item, QString que)
         campo->setObjectName(QStringLiteral("cambios-texto"));
         campo->setAccessibleName(t(QStringLiteral("¿Qué quieres que cambiemos?")));
         campo->setPlaceholderText(t(QStringLiteral("Por ejemplo: sin música, otra foto al principio…")));
-        campo->setMaximumHeight(campo->fontMetrics().lineSpacing() * 4 + 16);
+        medirLineas(campo, 1, 4);
         auto* cuenta = new Literal(QStringLiteral("0/1000"));
         redes::limitarTexto(campo, 1000);
         connect(campo, &QPlainTextEdit::textChanged, campo, [campo, cuenta] {

@@ -26,6 +26,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ RedesPedirPagina::RedesPedirPagina(Api* api, qint64 servicio, bool ideas, QWidge
     texto_->setObjectName(QStringLiteral("pedir-texto"));
     texto_->setAccessibleName(t(QStringLiteral("¿De qué? (cuanto más concreto, mejor)")));
     texto_->setPlaceholderText(t(QStringLiteral("Ej.: que el lunes cerramos por festivo")));
-    texto_->setMaximumHeight(texto_->fontMetrics().lineSpacing() * 4 + 16);
+    medirLineas(texto_, 1, 4);
     redes::limitarTexto(texto_, 1000);
     lista->anadir(texto_);
     auto* urgente = new FilaInterruptor(QStringLiteral("Es urgente"), QStringLiteral("Que salga cuanto antes"));
@@ -305,7 +306,7 @@ QWidget* RedesComentariosPagina::construir(const Json& datos)
             auto* campo = new QPlainTextEdit(respuestas_.value(id));
             campo->setObjectName(QStringLiteral("comentario-respuesta-") + id);
             campo->setAccessibleName(t(QStringLiteral("Respuesta")));
-            campo->setMaximumHeight(campo->fontMetrics().lineSpacing() * 3 + 16);
+            medirLineas(campo, 1, 3);
             redes::limitarTexto(campo, 300);
             connect(campo, &QPlainTextEdit::textChanged, this, [this, campo, id] { respuestas_.insert(id, campo->toPlainText()); });
             tarjeta->layout()->addWidget(campo);

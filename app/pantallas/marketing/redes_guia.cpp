@@ -18,6 +18,7 @@
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace redes {
 
@@ -249,7 +250,7 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
     notas_->setObjectName(QStringLiteral("guia-notas"));
     notas_->setAccessibleName(t(QStringLiteral("Notas (opcional)")));
     notas_->setPlaceholderText(t(QStringLiteral("Un código de recuperación, a qué hora te va mejor…")));
-    notas_->setMaximumHeight(notas_->fontMetrics().lineSpacing() * 2 + 16);
+    medirLineas(notas_, 1, 2);
     redes::limitarTexto(notas_, 500);
     capas->addWidget(notas_);
     guardar_ = redes::boton(QStringLiteral("guia-guardar"), QStringLiteral("Guardar en la caja fuerte y avisar"), QStringLiteral("lock"));

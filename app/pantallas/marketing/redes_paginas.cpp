@@ -25,6 +25,7 @@
 #include "widgets/interruptor.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace redes {
 
@@ -79,7 +80,7 @@ QPlainTextEdit* campoLimitado(const QString& nombre, const QString& etiqueta, in
     c->setObjectName(nombre);
     c->setAccessibleName(t(etiqueta));
     c->setTabChangesFocus(true);
-    c->setMaximumHeight(c->fontMetrics().lineSpacing() * std::max(1, lineas) + 16);
+    medirLineas(c, 1, std::max(1, lineas));
     QObject::connect(c, &QPlainTextEdit::textChanged, c, [c, lineas, maximo] {
         QString texto = c->toPlainText();
         QString bueno = lineas <= 1 ? QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')) : texto;

@@ -17,6 +17,7 @@
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/campo_mensaje.h"
 
 namespace modulos {
 
@@ -168,9 +169,7 @@ DialogoLista::DialogoLista(QWidget* contexto)
     tareas_->setObjectName(QStringLiteral("lista-items"));
     tareas_->setPlaceholderText(t(QStringLiteral("Encender la plancha")));
     tareas_->setTabChangesFocus(true);
-    const int linea = tareas_->fontMetrics().lineSpacing();
-    tareas_->setMinimumHeight(linea * 4 + 16);
-    tareas_->setMaximumHeight(linea * 10 + 16);
+    medirLineas(tareas_, 4, 10);
     anadir(QStringLiteral("Las tareas (una por línea)"), tareas_);
 }
 

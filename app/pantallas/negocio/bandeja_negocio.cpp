@@ -18,6 +18,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -117,9 +118,7 @@ QWidget* BandejaNegocioPagina::tarjeta(const Json& item)
         campo->setObjectName(QStringLiteral("bandeja-texto-") + id);
         campo->setPlaceholderText(t(QStringLiteral("Tu respuesta…")));
         campo->setAccessibleName(t(QStringLiteral("Tu respuesta…")));
-        const int linea = campo->fontMetrics().lineSpacing();
-        campo->setMinimumHeight(linea * 2 + 16);
-        campo->setMaximumHeight(linea * 6 + 16);
+        medirLineas(campo, 2, 6);
         connect(campo, &QPlainTextEdit::textChanged, this, [this, clave, campo] { cajas_[clave] = campo->toPlainText(); });
         campos_.insert(clave, campo);
         columna->addWidget(campo);

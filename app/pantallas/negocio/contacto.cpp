@@ -25,6 +25,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -300,9 +301,7 @@ QCoro::Task<> ContactoPagina::responder(Json c, Json plantillas)
     campo->setObjectName(QStringLiteral("contacto-respuesta"));
     campo->setPlaceholderText(t(QStringLiteral("Tu respuesta")));
     campo->setAccessibleName(t(QStringLiteral("Tu respuesta")));
-    const int linea = campo->fontMetrics().lineSpacing();
-    campo->setMinimumHeight(linea * 3 + 16);
-    campo->setMaximumHeight(linea * 8 + 16);
+    medirLineas(campo, 3, 8);
     if (plantillas.is_array() && !plantillas.empty())
         campo->setPlainText(json::texto(plantillas.at(0), "texto"));
 

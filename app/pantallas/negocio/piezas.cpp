@@ -15,6 +15,7 @@
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 Tocable* filaNegocio(const QString& nombre, const QString& icono, const QString& titulo, const TextoConDatos& subtitulo,
                      std::function<void()> alTocar)
@@ -83,9 +84,7 @@ CampoLargo campoLargo(const QString& nombre, int maximo, int lineas, const QStri
         campo->setPlaceholderText(t(ayuda));
         campo->setAccessibleName(t(ayuda));
     }
-    const int linea = campo->fontMetrics().lineSpacing();
-    campo->setMinimumHeight(linea * 2 + 16);
-    campo->setMaximumHeight(linea * lineas + 16);
+    medirLineas(campo, 2, lineas);
     auto* contador = new Literal;
     contador->setObjectName(QStringLiteral("contador"));
     contador->setAlignment(Qt::AlignRight);

@@ -22,6 +22,7 @@
 #include "widgets/comunes.h"
 #include "widgets/rango_dias.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 QString etiquetaDia(QDate dia) { return dia.isValid() ? dia.toString(QStringLiteral("dd/MM")) : QString(); }
 
@@ -196,9 +197,7 @@ NuevaPromocionPagina::NuevaPromocionPagina(Api* api, Json canales, QWidget* padr
     texto_ = new QPlainTextEdit;
     texto_->setObjectName(QStringLiteral("promo-texto"));
     texto_->setAccessibleName(t(QStringLiteral("Qué ofreces")));
-    const int linea = texto_->fontMetrics().lineSpacing();
-    texto_->setMinimumHeight(linea * 2 + 16);
-    texto_->setMaximumHeight(linea * 5 + 16);
+    medirLineas(texto_, 2, 5);
     lista->anadir(texto_);
     lista->anadir(rotulo(QStringLiteral("Condiciones (opcional)"), true, 13, QFont::DemiBold));
     condiciones_ = new QLineEdit;

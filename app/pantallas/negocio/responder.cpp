@@ -17,6 +17,7 @@
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 HojaResponder::HojaResponder(QWidget* contexto, Api* api, Json item)
     : Hoja(contexto), contexto_(contexto), api_(api), item_(std::move(item))
@@ -95,9 +96,7 @@ void HojaResponder::anadirCompositor()
     texto_ = new QPlainTextEdit(json::textoSi(item_, "borrador").value_or(QString()));
     texto_->setObjectName(QStringLiteral("bandeja-respuesta"));
     texto_->setAccessibleName(t(etiqueta));
-    const int linea = texto_->fontMetrics().lineSpacing();
-    texto_->setMinimumHeight(linea * 3 + 16);
-    texto_->setMaximumHeight(linea * 10 + 16);
+    medirLineas(texto_, 3, 10);
     auto* fila = new QHBoxLayout;
     fila->addWidget(texto_, 1);
     if (api_ && api_->dispositivo())

@@ -24,6 +24,7 @@
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -176,13 +177,8 @@ void CalculadoraPagina::pintarResto()
     detalle->setPlaceholderText(t(QStringLiteral("Opcional: a qué te dedicas, qué te gustaría…")));
     detalle->setAccessibleName(t(QStringLiteral("Opcional: a qué te dedicas, qué te gustaría…")));
     detalle->setTabChangesFocus(true);
-    const int linea = detalle->fontMetrics().lineSpacing();
-    detalle->setFixedHeight(linea * 2 + 16);
-    connect(detalle, &QPlainTextEdit::textChanged, this, [this, detalle, linea] {
-        detalle_ = detalle->toPlainText();
-        const int lineas = std::clamp(static_cast<int>(detalle->document()->size().height()), 2, 6);
-        detalle->setFixedHeight(linea * lineas + 16);
-    });
+    medirLineas(detalle, 2, 6, true);
+    connect(detalle, &QPlainTextEdit::textChanged, this, [this, detalle] { detalle_ = detalle->toPlainText(); });
     fila->addWidget(detalle, 1);
     if (api_)
         fila->addWidget(new BotonDictar(api_->dispositivo(), detalle, false, {}, resto_), 0, Qt::AlignTop);

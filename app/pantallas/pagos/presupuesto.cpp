@@ -13,6 +13,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "tema.h"
 #include "widgets/botones.h"
+#include "widgets/campo_mensaje.h"
 
 TarjetaPresupuesto::TarjetaPresupuesto(Api* api, const Json& servicios, QWidget* padre) : QFrame(padre), api_(api)
 {
@@ -53,13 +54,7 @@ TarjetaPresupuesto::TarjetaPresupuesto(Api* api, const Json& servicios, QWidget*
     descripcion_->setAccessibleName(t(QStringLiteral("Cuéntanos tu proyecto")));
     descripcion_->setTabChangesFocus(true);
     // Three lines at first, growing to eight.
-    const int linea = descripcion_->fontMetrics().lineSpacing();
-    descripcion_->setMinimumHeight(linea * 3 + 16);
-    descripcion_->setMaximumHeight(linea * 8 + 16);
-    connect(descripcion_, &QPlainTextEdit::textChanged, this, [this, linea] {
-        const int lineas = std::clamp(static_cast<int>(descripcion_->document()->size().height()), 3, 8);
-        descripcion_->setFixedHeight(linea * lineas + 16);
-    });
+    medirLineas(descripcion_, 3, 8, true);
     fila->addWidget(descripcion_, 1);
     if (api)
         fila->addWidget(new BotonDictar(api->dispositivo(), descripcion_, false, {}, this), 0, Qt::AlignTop);

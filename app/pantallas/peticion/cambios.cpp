@@ -27,6 +27,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -46,9 +47,6 @@ QCoro::Task<Json> cargarCambios(QPointer<Api> api, qint64 servicio)
     auto carga = peticion::cambios(*api, servicio);
     co_return co_await carga;
 }
-
-// A text field's height for a number of lines.
-int altoLineasCambio(const QWidget* w, int lineas) { return w->fontMetrics().lineSpacing() * lineas + 14; }
 
 } // namespace
 
@@ -394,8 +392,7 @@ QWidget* FormularioCambio::campoTexto(const Json& campo)
     campoTexto->setPlainText(json::texto(campo, "valor"));
     campoTexto->setTabChangesFocus(true);
     const bool largo = tipo == QLatin1String("largo");
-    campoTexto->setMinimumHeight(altoLineasCambio(campoTexto, largo ? 6 : 2));
-    campoTexto->setMaximumHeight(altoLineasCambio(campoTexto, largo ? 16 : 4));
+    medirLineas(campoTexto, largo ? 6 : 2, largo ? 16 : 4);
     if (tipo == QLatin1String("telefono"))
         campoTexto->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     else if (tipo == QLatin1String("enlace"))

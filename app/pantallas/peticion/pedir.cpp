@@ -30,6 +30,7 @@
 #include "widgets/comunes.h"
 #include "widgets/navegador.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -265,9 +266,7 @@ QWidget* PedirPagina::formulario()
     campoTexto_->setObjectName(QStringLiteral("pedir-texto"));
     campoTexto_->setPlaceholderText(t(QStringLiteral("Escríbelo, dilo o hazle una foto y marca lo que quieres cambiar.")));
     campoTexto_->setPlainText(texto_);
-    const int linea = campoTexto_->fontMetrics().lineSpacing();
-    campoTexto_->setMinimumHeight(linea * 4 + 16);
-    campoTexto_->setMaximumHeight(linea * 12 + 16);
+    medirLineas(campoTexto_, 4, 12);
     connect(campoTexto_, &QPlainTextEdit::textChanged, this, [this] { texto_ = campoTexto_->toPlainText(); });
     lista->anadir(campoTexto_);
 

@@ -50,9 +50,8 @@ void Conversacion::construirBorrador()
         cc->setContentsMargins(0, 0, 0, 0);
         borrador_ = new QPlainTextEdit(json::texto(peticion_, "borrador"));
         borrador_->setObjectName(QStringLiteral("borrador"));
-        const int linea = borrador_->fontMetrics().lineSpacing();
-        borrador_->setMinimumHeight(linea * 2 + 16);
-        borrador_->setMaximumHeight(linea * 8 + 16);
+        // As tall as the draft, so a short one leaves the conversation its room.
+        medirLineas(borrador_, 2, 8, true);
         cc->addWidget(borrador_);
         auto* ayuda = new Texto(QStringLiteral("Revísalo y corrígelo: nada se envía hasta que pulses el botón."));
         ayuda->setWordWrap(true);

@@ -20,6 +20,7 @@
 #include "widgets/hoja.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 // ---- MiniaturaPropuesta
 
@@ -202,7 +203,7 @@ QCoro::Task<> Propuesta::cambios(Json imagen)
     auto* nota = new QPlainTextEdit;
     nota->setObjectName(QStringLiteral("nota-cambios"));
     nota->setPlaceholderText(t(QStringLiteral("Por ejemplo: el logo más grande y el botón en verde")));
-    nota->setFixedHeight(nota->fontMetrics().lineSpacing() * 4 + 16);
+    medirLineas(nota, 4, 4);
     hoja->cuerpo()->addWidget(nota);
     // A failed upload keeps the sheet, the note and the marked photo, and says why here too: the
     // floating message sits under the sheet.

@@ -24,6 +24,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace reservas {
 
@@ -237,7 +238,7 @@ QCoro::Task<> CartaPagina::editar(std::optional<int> posicion)
     descripcion->setObjectName(QStringLiteral("descripcion"));
     descripcion->setPlaceholderText(t(QStringLiteral("Descripción (opcional)")));
     descripcion->setAccessibleName(t(QStringLiteral("Descripción (opcional)")));
-    descripcion->setFixedHeight(descripcion->fontMetrics().lineSpacing() * 2 + 16);
+    medirLineas(descripcion, 2, 2);
     // At most 300 characters, as the field promises.
     connect(descripcion, &QPlainTextEdit::textChanged, descripcion, [descripcion] {
         const QString texto = descripcion->toPlainText();

@@ -29,6 +29,7 @@
 #include "widgets/qr_sesion.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 QColor colorDe(const std::optional<QString>& texto)
 {
@@ -387,9 +388,7 @@ EditarFicha::EditarFicha(Api* api, std::optional<qint64> cuenta, const Json& fic
             texto->setObjectName(clave);
             texto->setPlaceholderText(t(QString::fromUtf8(c.etiqueta)));
             texto->setAccessibleName(t(QString::fromUtf8(c.etiqueta)));
-            const int linea = texto->fontMetrics().lineSpacing();
-            texto->setMinimumHeight(linea * c.lineas + 16);
-            texto->setMaximumHeight(linea * (c.lineas + 3) + 16);
+            medirLineas(texto, c.lineas, (c.lineas + 3));
             auto* fila = new QWidget;
             auto* h = new QHBoxLayout(fila);
             h->setContentsMargins(0, 0, 0, 0);

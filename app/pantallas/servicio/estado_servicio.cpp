@@ -18,6 +18,7 @@
 #include "widgets/hoja.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 // The status page as a whole: the load, which view stands for the record, the recovery request and
 // the contact form's switch. The sections are drawn in estado_secciones.cpp, the flows in flujos.cpp.
@@ -229,7 +230,7 @@ QCoro::Task<> EstadoServicio::recuperar()
     campo->setAccessibleName(t(QStringLiteral("Qué necesitas recuperar y de qué día")));
     campo->setPlaceholderText(t(QStringLiteral("Por ejemplo: los productos que borré ayer por la tarde.")));
     campo->setTabChangesFocus(true);
-    campo->setFixedHeight(campo->fontMetrics().lineSpacing() * 3 + 16);
+    medirLineas(campo, 3, 3);
     columna->addWidget(campo);
     auto* cuenta = new Literal(QStringLiteral("0/%1").arg(kMaxRecuperar));
     cuenta->setObjectName(QStringLiteral("copias-cuenta"));

@@ -20,6 +20,7 @@
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 // The testimonial and the portfolio decision: two collapsible cards, one write each.
 
@@ -123,9 +124,7 @@ Opinar::Opinar(Api* api, qint64 servicio, RecargarResumen recargar, QWidget* pad
     texto_->setObjectName(QStringLiteral("texto-opinion"));
     texto_->setPlaceholderText(t(QStringLiteral("Cuéntalo con tus palabras")));
     texto_->setAccessibleName(t(QStringLiteral("Cuéntalo con tus palabras")));
-    const int linea = texto_->fontMetrics().lineSpacing();
-    texto_->setMinimumHeight(linea * 3 + 16);
-    texto_->setMaximumHeight(linea * 8 + 16);
+    medirLineas(texto_, 3, 8);
     auto* contador = new QLabel(QStringLiteral("0/%1").arg(kMaxOpinion));
     ponerClase(contador, "pequeno");
     connect(texto_, &QPlainTextEdit::textChanged, this, [this, contador] {

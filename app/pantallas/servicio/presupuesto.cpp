@@ -19,6 +19,7 @@
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -194,9 +195,7 @@ EditorPresupuesto::EditorPresupuesto(Api* api, qint64 servicio, Json presupuesto
     dictado_->setTabChangesFocus(true);
     dictado_->setAccessibleName(t(QStringLiteral("Dictar el presupuesto")));
     dictado_->setPlaceholderText(t(QStringLiteral("Diseño de la web, 600 euros; tienda online, mil doscientos; fotos del local…")));
-    const int linea = dictado_->fontMetrics().lineSpacing();
-    dictado_->setMinimumHeight(linea * 2 + 16);
-    dictado_->setMaximumHeight(linea * 8 + 16);
+    medirLineas(dictado_, 2, 8);
     fc->addWidget(dictado_, 1);
     if (api_)
         fc->addWidget(new BotonDictar(api_->dispositivo(), dictado_), 0, Qt::AlignBottom);
@@ -240,8 +239,7 @@ EditorPresupuesto::EditorPresupuesto(Api* api, qint64 servicio, Json presupuesto
     nota_->setObjectName(QStringLiteral("nota"));
     nota_->setAccessibleName(t(QStringLiteral("Nota para el cliente (opcional)")));
     nota_->setTabChangesFocus(true);
-    nota_->setMinimumHeight(linea * 2 + 16);
-    nota_->setMaximumHeight(linea * 4 + 16);
+    medirLineas(nota_, 2, 4);
     lista->anadir(nota_);
     lista->anadir(new Texto(QStringLiteral("Válido durante (días)")));
     dias_ = new QLineEdit(QStringLiteral("30"));

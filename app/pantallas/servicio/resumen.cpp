@@ -25,6 +25,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 // The "Resumen" tab: one list of what matters about the service, each item only when the record
 // calls for it.
@@ -454,7 +455,7 @@ QCoro::Task<std::optional<qint64>> ServicioPagina::cambioPlan()
     detalle->setObjectName(QStringLiteral("detalle-plan"));
     detalle->setPlaceholderText(t(QStringLiteral("Cuéntanos (opcional)")));
     detalle->setAccessibleName(t(QStringLiteral("Cuéntanos (opcional)")));
-    detalle->setFixedHeight(detalle->fontMetrics().lineSpacing() * 3 + 16);
+    medirLineas(detalle, 3, 3);
     hoja->cuerpo()->addWidget(detalle);
     hoja->cuerpo()->addWidget(textoResumen(
         QStringLiteral("Lo hablamos contigo en una petición y lo dejamos hecho. Lo ya pagado se respeta hasta su fecha."), {}, "pequeno"));

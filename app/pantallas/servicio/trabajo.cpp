@@ -20,6 +20,7 @@
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_mensaje.h"
 
 // The "Trabajo" tab: what the agency delivers, asking for work, the service's requests and its AI
 // tools; in team view, proposals for the client to approve and the hours of the service.
@@ -325,7 +326,7 @@ QCoro::Task<std::optional<PropuestaPreparada>> ServicioPagina::hojaPropuesta(Pro
     nota->setObjectName(QStringLiteral("nota-propuesta"));
     nota->setAccessibleName(t(QStringLiteral("Nota para el cliente (opcional)")));
     nota->setTabChangesFocus(true);
-    nota->setFixedHeight(nota->fontMetrics().lineSpacing() * 2 + 16);
+    medirLineas(nota, 2, 2);
     hoja->cuerpo()->addWidget(nota);
     hoja->cuerpo()->addSpacing(12);
 
