@@ -16,6 +16,7 @@
 #include "avisos_movil.h"
 #include "cola.h"
 #include "pantallas/armazon/armazon.h"
+#include "tema_prueba.h"
 #include "pantallas/armazon/cola.h"
 #include "preferencias.h"
 #include "soporte.h"
@@ -293,6 +294,24 @@ private Q_SLOTS:
         a = abrir(kDueno);
         QVERIFY(!a->findChild<QWidget*>(QStringLiteral("franja-demo")) || !a->findChild<QWidget*>(QStringLiteral("franja-demo"))->isVisible());
         QVERIFY(!a->findChild<QLabel*>(QStringLiteral("texto-franja")));
+    }
+
+    // A theme changed while the strip shows repaints it in the new theme's tint: a light strip under
+    // dark text would be left unreadable.
+    void franjaSigueAlTema()
+    {
+        e->api->demo = true;
+        TemaPrueba tema(false);
+        Armazon* a = abrir(kDueno);
+        auto fondo = [a] {
+            QWidget* f = a->findChild<QWidget*>(QStringLiteral("franja-demo"));
+            return f ? f->grab().toImage().pixelColor(4, 4) : QColor();
+        };
+        QTRY_COMPARE(fondo(), tintada(false, QColor::fromRgb(Colores::ambar)));
+        aplicarTema(*qApp, temaKorvela(true), 1.0);
+        QTRY_COMPARE(fondo(), tintada(true, QColor::fromRgb(Colores::ambar)));
+        aplicarTema(*qApp, temaKorvela(false), 1.0);
+        QTRY_COMPARE(fondo(), tintada(false, QColor::fromRgb(Colores::ambar)));
     }
 
     // A person called like a word of the dictionaries keeps her name; the words around it are translated.

@@ -253,7 +253,8 @@ QCoro::Task<> EntrarPagina::entrar()
         if (!api)
             co_return;
         api->usuario = usuario;
-        if (auto* nav = Navegador::de(this))
+        // A navigator that was replaced meanwhile is hidden until it goes: nothing opens in it.
+        if (auto* nav = Navegador::de(this); nav && !nav->isHidden())
             nav->reemplazar(crearPagina(QStringLiteral("Armazon"), api, usuario));
         co_return;
     }

@@ -377,6 +377,14 @@ Armazon::Franja Armazon::franjaPara(bool verComo, bool demo, int porMandar)
     return porMandar > 0 ? Franja::Cola : Franja::Ninguna;
 }
 
+void Armazon::changeEvent(QEvent* e)
+{
+    Pagina::changeEvent(e);
+    // The demonstration's and view-as strips are tinted for the theme they were built in.
+    if (e->type() == QEvent::PaletteChange && franja_ && franja_->isVisible())
+        pintarFranja();
+}
+
 void Armazon::pintarFranja()
 {
     const int parados = api_ ? static_cast<int>(api_->cola().itemsDe(api_->cuentaCola()).size()) : 0;
