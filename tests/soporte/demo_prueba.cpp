@@ -15,9 +15,9 @@ DemoPrueba::DemoPrueba() : marco_(std::make_unique<Marco>())
 
 DemoPrueba::~DemoPrueba() { soltar(); }
 
-bool DemoPrueba::empezar(const QString& conjunto)
+bool DemoPrueba::empezar(const QString& conjunto, std::function<void(Json&)> ajuste)
 {
-    auto hecha = terminar(apiDemo(conjunto, carpeta_.dispositivo()));
+    auto hecha = terminar(apiDemo(conjunto, carpeta_.dispositivo(), std::move(ajuste)));
     if (!hecha.bien()) {
         qWarning("%s", qPrintable(hecha.descripcion()));
         return false;

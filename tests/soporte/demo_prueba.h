@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "carpeta_prueba.h"
@@ -30,9 +31,9 @@ public:
     DemoPrueba(const DemoPrueba&) = delete;
     DemoPrueba& operator=(const DemoPrueba&) = delete;
 
-    // Starts the session of `conjunto` ("jefe", "cliente") and puts it in the frame over a start
-    // page; false (the failure printed) when it did not start.
-    bool empezar(const QString& conjunto);
+    // Starts the session of `conjunto` ("jefe", "cliente"), its data changed by `ajuste` if given, and
+    // puts it in the frame over a start page; false (the failure printed) when it did not start.
+    bool empezar(const QString& conjunto, std::function<void(Json&)> ajuste = {});
     Api* api() const { return api_; }
     Marco* marco() const { return marco_.get(); }
 
