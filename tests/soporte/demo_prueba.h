@@ -48,6 +48,12 @@ public:
     // The page registered under `nombre` (crearPagina) for the session's user, pushed.
     Pagina* abrir(const QString& nombre, const Json& args = Json::object());
 
+    // Waits until no request is out twice in a row (a page that loads in steps asks again when its
+    // first answer comes); false when it never settles.
+    bool quieta();
+    // The rows "<page>/<data set>" (columns `nombre`, `conjunto`) of every registered page in both data sets.
+    static void filasDePaginas();
+
     // The frame goes, then the session; true once the session is gone.
     bool soltar();
 
