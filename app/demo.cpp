@@ -323,7 +323,7 @@ QCoro::Task<bool> DispositivoDemo::guardarJson(QString nombre, Json mapa)
     co_return co_await std::move(escrito);
 }
 
-QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre)
+QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajuste)
 {
     std::optional<QByteArray> principal;
     if (nombreValido(nombre))
@@ -332,7 +332,7 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre)
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     const auto extra = leerRecurso(QStringLiteral(":/assets/demo/%1_extra.json").arg(nombre));
     const QByteArray info = leerRecurso(QStringLiteral(":/assets/demo/info.json")).value_or(QByteArray());
-    auto servidor = desdeTextos(*principal, extra, info, reloj().date());
+    auto servidor = desdeTextos(*principal, extra, info, reloj().date(), ajuste);
     if (!servidor)
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     co_return std::move(*servidor);
@@ -348,7 +348,8 @@ struct ServidorDemo::Creadas {
 
 std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principal,
                                                       const std::optional<QByteArray>& extra,
-                                                      const QByteArray& info, QDate hoy)
+                                                      const QByteArray& info, QDate hoy,
+                                                      const demo::Ajuste& ajuste)
 {
     Json datos = leerObjeto(demo::moverFechas(principal, hoy));
     if (!datos.is_object())
@@ -359,6 +360,8 @@ std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principa
             for (const auto& [clave, valor] : mas.items())
                 datos[clave] = valor;
     }
+    if (ajuste)
+        ajuste(datos);
     // The demonstration never shows failed payments on the home page.
     if (auto it = datos.find("/inicio"); it != datos.end() && it->is_object())
         (*it)["fallidos"] = Json::array();
@@ -726,9 +729,9 @@ qint64 RespuestaDemo::readData(char* datos, qint64 max)
     return n;
 }
 
-QCoro::Task<Api*> apiDemo(QString nombre, std::shared_ptr<Dispositivo> dispositivo)
+QCoro::Task<Api*> apiDemo(QString nombre, std::shared_ptr<Dispositivo> dispositivo, demo::Ajuste ajuste)
 {
-    const ServidorDemo servidor = co_await ServidorDemo::cargar(nombre);
+    const ServidorDemo servidor = co_await ServidorDemo::cargar(nombre, std::move(ajuste));
     OpcionesApi opciones;
     opciones.cliente = servidor.crearCliente();
     opciones.almacen = std::make_unique<AlmacenDemo>();

@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,9 @@
 class Api;
 
 namespace demo {
+
+// A change made to a data set once it is read (its dates already moved), before it answers.
+using Ajuste = std::function<void(Json&)>;
 
 // The data sets were written around 2026-11-24T10:30:00+01:00; this is its calendar day.
 QDate origen();
@@ -81,12 +85,13 @@ public:
 // "assets/demo/<nombre>_extra.json").
     // Fails with an ApiError carrying the demonstration's load message when the data set is missing
     // or broken.
-    static QCoro::Task<ServidorDemo> cargar(QString nombre);
+    static QCoro::Task<ServidorDemo> cargar(QString nombre, demo::Ajuste ajuste = {});
 
     // The same from texts, dates moved to `hoy`: none when the main text is not a JSON object.
     static std::optional<ServidorDemo> desdeTextos(const QByteArray& principal,
                                                    const std::optional<QByteArray>& extra,
-                                                   const QByteArray& info, QDate hoy);
+                                                   const QByteArray& info, QDate hoy,
+                                                   const demo::Ajuste& ajuste = {});
 
     // Request key (API path without the "/api/panel/v1" prefix, with "?" and query) to answer.
     const Json& datos() const { return *datos_; }
@@ -155,4 +160,5 @@ private:
 // The demonstration Api for the data set `nombre`, on the given device services (the own Api's):
 // it shares the device's preferences file, has an outbox of its own that is never loaded, and is
 // signed in as the data set's user. The caller owns it and drops it with `retirar()`.
-QCoro::Task<Api*> apiDemo(QString nombre, std::shared_ptr<Dispositivo> dispositivo);
+// `ajuste` changes the data set before it answers (empty: as shipped).
+QCoro::Task<Api*> apiDemo(QString nombre, std::shared_ptr<Dispositivo> dispositivo, demo::Ajuste ajuste = {});

@@ -60,18 +60,25 @@ private Q_SLOTS:
     void consulta_data()
     {
         QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("formulario");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("hostil") << "a/b?c#d" << "a%2Fb%3Fc%23d";
-        QTest::newRow("otro parámetro") << "1&dias=90" << "1%26dias%3D90";
-        QTest::newRow("blancos") << "pendiente de cobro" << "pendiente%20de%20cobro";
+        QTest::newRow("hostil") << "a/b?c#d" << false << "a%2Fb%3Fc%23d";
+        QTest::newRow("otro parámetro") << "1&dias=90" << false << "1%26dias%3D90";
+        QTest::newRow("blancos") << "pendiente de cobro" << false << "pendiente%20de%20cobro";
+        // A form's search: the blank is "+", so a "+" typed must travel encoded to stay a "+".
+        QTest::newRow("formulario, blancos y más") << "pan + leche" << true << "pan+%2B+leche";
+        QTest::newRow("formulario, otro parámetro") << "a&estado=todas" << true << "a%26estado%3Dtodas";
+        QTest::newRow("formulario, acentos") << "Peña 50%" << true << "Pe%C3%B1a+50%25";
     }
     void consulta()
     {
         QFETCH(QString, valor);
+        QFETCH(bool, formulario);
         QFETCH(QString, esperado);
         EntornoApi e(QStringLiteral("tok"));
         e.servidor.responderApi("GET", QStringLiteral("/x?q=") + esperado, Guion::json(Json{{"ok", true}}));
-        QVERIFY_BIEN(terminar(e.api->get(QStringLiteral("/x?q=") + rutas::consulta(valor))));
+        const QString cifrado = formulario ? rutas::consultaFormulario(valor) : rutas::consulta(valor);
+        QVERIFY_BIEN(terminar(e.api->get(QStringLiteral("/x?q=") + cifrado)));
         QCOMPARE(e.servidor.ultima().rutaApi(), QStringLiteral("/x?q=") + esperado);
     }
 

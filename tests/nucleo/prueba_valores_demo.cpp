@@ -158,14 +158,7 @@ private Q_SLOTS:
         QCOMPARE(!valorCrudo(texto, esBoton).isEmpty(), crudo);
     }
 
-    void paginas_data()
-    {
-        QTest::addColumn<QString>("nombre");
-        QTest::addColumn<QString>("conjunto");
-        for (const QString& n : paginasDeLaApp())
-            for (const char* conjunto : {"cliente", "jefe"})
-                QTest::addRow("%s/%s", qPrintable(n), conjunto) << n << QString::fromLatin1(conjunto);
-    }
+    void paginas_data() { DemoPrueba::filasDePaginas(); }
     void paginas()
     {
         QFETCH(QString, nombre);
@@ -174,11 +167,7 @@ private Q_SLOTS:
         QVERIFY(d.empezar(conjunto));
         const QPointer<Pagina> pagina = d.abrir(nombre);
         QVERIFY(pagina);
-        // Quiet twice in a row: a page that loads in steps asks again when its first answer comes.
-        for (int i = 0; i < 2; ++i) {
-            QVERIFY(darVueltas(2));
-            QTRY_COMPARE(d.api()->enCurso(), 0);
-        }
+        QVERIFY(d.quieta());
         QVERIFY(pagina);
         QStringList crudos;
         for (const TextoVisto& v : textosVisibles(pagina)) {

@@ -5,6 +5,7 @@
 #include "entorno.h"
 #include "esperar.h"
 #include "paginas.h"
+#include "pantalla_prueba.h"
 #include "widgets/pagina.h"
 
 DemoPrueba::DemoPrueba() : marco_(std::make_unique<Marco>())
@@ -15,9 +16,9 @@ DemoPrueba::DemoPrueba() : marco_(std::make_unique<Marco>())
 
 DemoPrueba::~DemoPrueba() { soltar(); }
 
-bool DemoPrueba::empezar(const QString& conjunto)
+bool DemoPrueba::empezar(const QString& conjunto, std::function<void(Json&)> ajuste)
 {
-    auto hecha = terminar(apiDemo(conjunto, carpeta_.dispositivo()));
+    auto hecha = terminar(apiDemo(conjunto, carpeta_.dispositivo(), std::move(ajuste)));
     if (!hecha.bien()) {
         qWarning("%s", qPrintable(hecha.descripcion()));
         return false;
@@ -33,6 +34,23 @@ Pagina* DemoPrueba::abrir(const QString& nombre, const Json& args)
     Pagina* p = crearPagina(nombre, api_, api_->usuario.value_or(Json::object()), args);
     marco_->navegador()->meter(p);
     return p;
+}
+
+bool DemoPrueba::quieta()
+{
+    for (int i = 0; i < 2; ++i)
+        if (!darVueltas(2) || !QTest::qWaitFor([this] { return api_ && api_->enCurso() == 0; }, pruebas::kEsperaMs))
+            return false;
+    return true;
+}
+
+void DemoPrueba::filasDePaginas()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("conjunto");
+    for (const QString& n : paginasDeLaApp())
+        for (const char* conjunto : {"cliente", "jefe"})
+            QTest::addRow("%s/%s", qPrintable(n), conjunto) << n << QString::fromLatin1(conjunto);
 }
 
 bool DemoPrueba::soltar()

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "carpeta_prueba.h"
@@ -30,9 +31,9 @@ public:
     DemoPrueba(const DemoPrueba&) = delete;
     DemoPrueba& operator=(const DemoPrueba&) = delete;
 
-    // Starts the session of `conjunto` ("jefe", "cliente") and puts it in the frame over a start
-    // page; false (the failure printed) when it did not start.
-    bool empezar(const QString& conjunto);
+    // Starts the session of `conjunto` ("jefe", "cliente"), its data changed by `ajuste` if given, and
+    // puts it in the frame over a start page; false (the failure printed) when it did not start.
+    bool empezar(const QString& conjunto, std::function<void(Json&)> ajuste = {});
     Api* api() const { return api_; }
     Marco* marco() const { return marco_.get(); }
 
@@ -46,6 +47,12 @@ public:
     }
     // The page registered under `nombre` (crearPagina) for the session's user, pushed.
     Pagina* abrir(const QString& nombre, const Json& args = Json::object());
+
+    // Waits until no request is out twice in a row (a page that loads in steps asks again when its
+    // first answer comes); false when it never settles.
+    bool quieta();
+    // The rows "<page>/<data set>" (columns `nombre`, `conjunto`) of every registered page in both data sets.
+    static void filasDePaginas();
 
     // The frame goes, then the session; true once the session is gone.
     bool soltar();

@@ -169,7 +169,7 @@ QCoro::Task<> CuentasColaboradorPagina::informe(Json id)
     if (!api_)
         co_return;
     const QString ruta = QStringLiteral("/equipo/cuentas?mes=") + mes() + QStringLiteral("&formato=csv&user=")
-        + admin::valorConsulta(json::comoTexto(id));
+        + rutas::consultaFormulario(json::comoTexto(id));
     QCoro::Task<> abierto = abrirFichero(this, api_.data(), ruta, QStringLiteral("horas-") + mes() + QStringLiteral(".csv"));
     co_await std::move(abierto);
 }

@@ -1,6 +1,5 @@
 #include "pantallas/admin/servidor.h"
 
-#include <QUrl>
 
 #include "api.h"
 #include "rutas.h"
@@ -38,13 +37,6 @@ QCoro::Task<Json> leerAdmin(Api& api, QString ruta)
 
 namespace admin {
 
-QString valorConsulta(const QString& texto)
-{
-    QString r = QString::fromLatin1(QUrl::toPercentEncoding(texto));
-    r.replace(QLatin1String("%20"), QLatin1String("+"));
-    return r;
-}
-
 QString rutaUsuario(qint64 id, const QString& accion) { return QStringLiteral("/admin/usuarios/") + rutas::segmento(id) + accion; }
 
 QString rutaCuenta(qint64 id, const QString& accion) { return QStringLiteral("/admin/cuentas/") + rutas::segmento(id) + accion; }
@@ -53,14 +45,14 @@ QString rutaServicio(qint64 id) { return QStringLiteral("/admin/servicios/") + r
 
 QString rutaUsuarios(const QString& grupo, const QString& busqueda)
 {
-    return QStringLiteral("/admin/usuarios?grupo=") + valorConsulta(grupo) + QStringLiteral("&q=")
-        + valorConsulta(busqueda.trimmed());
+    return QStringLiteral("/admin/usuarios?grupo=") + rutas::consultaFormulario(grupo) + QStringLiteral("&q=")
+        + rutas::consultaFormulario(busqueda.trimmed());
 }
 
 QString rutaCuentas(bool cerradas, const QString& busqueda)
 {
     return QStringLiteral("/admin/cuentas?cerradas=") + (cerradas ? QStringLiteral("true") : QStringLiteral("false"))
-        + QStringLiteral("&q=") + valorConsulta(busqueda.trimmed());
+        + QStringLiteral("&q=") + rutas::consultaFormulario(busqueda.trimmed());
 }
 
 QCoro::Task<Json> resumen(Api& api)
@@ -107,7 +99,7 @@ QString rutaTablero(const std::optional<QString>& zona)
 {
     QString r = QStringLiteral("/equipo/tablero");
     if (zona)
-        r += QStringLiteral("?zona=") + QString::fromLatin1(QUrl::toPercentEncoding(*zona));
+        r += QStringLiteral("?zona=") + rutas::consulta(*zona);
     return r;
 }
 

@@ -23,10 +23,6 @@ class Api;
 
 namespace admin {
 
-// A query value as a form writes it: blanks become "+", every other sign but the unreserved ones
-// is percent-encoded, so "&" or "=" never split the query.
-QString valorConsulta(const QString& texto);
-
 // "/admin/usuarios/{id}" followed by `accion` ("/clave", "/borrar"...), and the same for the others.
 QString rutaUsuario(qint64 id, const QString& accion = {});
 QString rutaCuenta(qint64 id, const QString& accion = {});

@@ -1,6 +1,5 @@
 #include "pantallas/admin/servidor_ventas.h"
 
-#include <QUrl>
 #include <limits>
 
 #include "api.h"
@@ -36,8 +35,8 @@ QString rutaPagos(const QString& estado, const QString& busqueda)
 {
     QString r = QStringLiteral("/admin/pagos?");
     if (!estado.isEmpty())
-        r += QStringLiteral("estado=") + valorConsulta(estado) + QLatin1Char('&');
-    return r + QStringLiteral("q=") + valorConsulta(busqueda.trimmed());
+        r += QStringLiteral("estado=") + rutas::consultaFormulario(estado) + QLatin1Char('&');
+    return r + QStringLiteral("q=") + rutas::consultaFormulario(busqueda.trimmed());
 }
 
 QString rutaPago(qint64 id, const QString& accion) { return QStringLiteral("/admin/pagos/") + rutas::segmento(id) + accion; }

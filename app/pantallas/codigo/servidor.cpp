@@ -1,19 +1,8 @@
 #include "pantallas/codigo/servidor.h"
 
-#include <QUrl>
 
 #include "api.h"
 #include "rutas.h"
-
-namespace {
-
-QString formularioCodigo(const QString& valor)
-{
-    // Form encoding: a blank travels as "+", everything but letters, digits and "-._~" encoded.
-    return QString::fromLatin1(QUrl::toPercentEncoding(valor).replace("%20", "+"));
-}
-
-} // namespace
 
 namespace codigo {
 
@@ -22,7 +11,7 @@ QString _q(const QList<QPair<QString, std::optional<QString>>>& pares)
     QStringList partes;
     for (const auto& [clave, valor] : pares)
         if (valor && !valor->isEmpty())
-            partes << formularioCodigo(clave) + u'=' + formularioCodigo(*valor);
+            partes << rutas::consultaFormulario(clave) + u'=' + rutas::consultaFormulario(*valor);
     return partes.isEmpty() ? QString() : u'?' + partes.join(u'&');
 }
 

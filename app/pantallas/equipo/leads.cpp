@@ -19,6 +19,7 @@
 #include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "rutas.h"
 #include "pantallas/equipo/cliente.h"
 #include "pantallas/equipo/embudo.h"
 #include "pantallas/equipo/mapa.h"
@@ -67,13 +68,6 @@ protected:
         return QScrollArea::eventFilter(o, e);
     }
 };
-
-QByteArray formularioLeads(const QString& v)
-{
-    QByteArray b = QUrl::toPercentEncoding(v);
-    b.replace("%20", "+");
-    return b;
-}
 
 // The rating as shown: a comma for the decimal point unless the language is English.
 QString notaLead(const Json& lead) { return conComa(json::comoTexto(json::en(lead, "nota"))); }
@@ -133,13 +127,10 @@ QString consultaLeads(const Posicion& p, const FiltrosLeads& f)
                                              {QStringLiteral("filtro"), f.filtro}};
     if (!f.buscar.isEmpty())
         pares.append({QStringLiteral("buscar"), f.buscar});
-    QByteArray q;
-    for (const auto& [k, v] : pares) {
-        if (!q.isEmpty())
-            q += '&';
-        q += formularioLeads(k) + '=' + formularioLeads(v);
-    }
-    return QString::fromLatin1(q);
+    QStringList q;
+    for (const auto& [k, v] : pares)
+        q << rutas::consultaFormulario(k) + u'=' + rutas::consultaFormulario(v);
+    return q.join(u'&');
 }
 
 Json cuerpoResultado(const Json& lead, const QString& resultado, const QString& nota, const QString& dia)

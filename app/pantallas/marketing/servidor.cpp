@@ -1,7 +1,6 @@
 #include "pantallas/marketing/servidor.h"
 
 #include <QMap>
-#include <QUrl>
 
 #include "api.h"
 #include "pantallas/marketing/redes_mas.h"
@@ -30,7 +29,7 @@ QCoro::Task<Json> redes(Api& api, qint64 servicio) { return api.get(rutaRedes(se
 
 QCoro::Task<Json> redesMes(Api& api, qint64 servicio, QString mes)
 {
-    return api.get(rutaRedes(servicio, QStringLiteral("?mes=")) + QString::fromLatin1(QUrl::toPercentEncoding(mes)));
+    return api.get(rutaRedes(servicio, QStringLiteral("?mes=")) + rutas::consulta(mes));
 }
 
 QCoro::Task<Json> decidir(Api& api, qint64 servicio, QString item, QString que, std::optional<QString> texto)

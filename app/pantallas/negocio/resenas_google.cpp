@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -11,6 +10,7 @@
 #include "pantallas/negocio/piezas.h"
 #include "pantallas/negocio/servidor.h"
 #include "plataforma/portapapeles.h"
+#include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/botones.h"
@@ -211,7 +211,7 @@ QString rutaZona(std::optional<qint64> cuenta, const std::optional<QString>& sec
     if (cuenta)
         partes << QStringLiteral("cuenta=") + QString::number(*cuenta);
     if (sector)
-        partes << QStringLiteral("sector=") + QString::fromLatin1(QUrl::toPercentEncoding(*sector));
+        partes << QStringLiteral("sector=") + rutas::consulta(*sector);
     return QStringLiteral("/negocio/zona?") + partes.join(u'&');
 }
 

@@ -1,18 +1,10 @@
 #include "pantallas/negocio/servidor.h"
 
-#include <QUrl>
-#include <QUrlQuery>
 
 #include "api.h"
 #include "rutas.h"
 
 namespace {
-
-// A query value as a form encodes it: unreserved characters stay, a blank is "+", the rest is %XX.
-QString valorConsultaNegocio(const QString& valor)
-{
-    return QString::fromLatin1(valor.toUtf8().toPercentEncoding(QByteArrayLiteral(" ")).replace(' ', '+'));
-}
 
 QString conCuentaNegocio(QString ruta, std::optional<qint64> cuenta)
 {
@@ -42,11 +34,11 @@ QCoro::Task<> quitarAviso(Api& api, qint64 servicio)
 
 QString rutaContactos(const FiltroContactos& f)
 {
-    QStringList partes{QStringLiteral("estado=") + valorConsultaNegocio(f.estado)};
+    QStringList partes{QStringLiteral("estado=") + rutas::consultaFormulario(f.estado)};
     if (f.tipo)
-        partes << QStringLiteral("tipo=") + valorConsultaNegocio(*f.tipo);
+        partes << QStringLiteral("tipo=") + rutas::consultaFormulario(*f.tipo);
     if (!f.buscar.isEmpty())
-        partes << QStringLiteral("buscar=") + valorConsultaNegocio(f.buscar);
+        partes << QStringLiteral("buscar=") + rutas::consultaFormulario(f.buscar);
     if (f.cuenta)
         partes << QStringLiteral("cuenta=") + QString::number(*f.cuenta);
     return QStringLiteral("/contactos?") + partes.join(u'&');
@@ -188,7 +180,7 @@ QString rutaTickets(std::optional<QString> periodo)
 {
     QString ruta = QStringLiteral("/negocio/tickets");
     if (periodo)
-        ruta += QStringLiteral("?periodo=") + valorConsultaNegocio(*periodo);
+        ruta += QStringLiteral("?periodo=") + rutas::consultaFormulario(*periodo);
     return ruta;
 }
 
@@ -226,7 +218,7 @@ QString rutaMisClientes(QString buscar)
 {
     QString ruta = QStringLiteral("/negocio/clientes");
     if (!buscar.isEmpty())
-        ruta += QStringLiteral("?q=") + QString::fromLatin1(QUrl::toPercentEncoding(buscar));
+        ruta += QStringLiteral("?q=") + rutas::consulta(buscar);
     return ruta;
 }
 

@@ -1,6 +1,5 @@
 #include "pantallas/reservas/servidor.h"
 
-#include <QUrl>
 
 #include "api.h"
 #include "destino.h"
@@ -27,11 +26,6 @@ QCoro::Task<Json> postReservasEn(Api& api, QString antes, QString id, QString de
 }
 
 } // namespace
-
-QString consultaFormulario(const QString& valor)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(valor).replace("%20", "+"));
-}
 
 QString diaTexto(const QDate& dia) { return dia.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -109,7 +103,7 @@ QCoro::Task<Json> mirarCobros(Api& api) { return postReservas(api, QStringLitera
 QCoro::Task<Json> leerBonos(Api& api, QString busqueda)
 {
     const QString q = busqueda.trimmed();
-    QCoro::Task<Json> carga = api.get(q.isEmpty() ? QStringLiteral("/bonos") : QStringLiteral("/bonos?q=") + consultaFormulario(q));
+    QCoro::Task<Json> carga = api.get(q.isEmpty() ? QStringLiteral("/bonos") : QStringLiteral("/bonos?q=") + rutas::consultaFormulario(q));
     Json r = co_await std::move(carga);
     if (!r.is_object())
         validar::rota(r);

@@ -37,8 +37,6 @@ class Api;
 
 namespace reservas {
 
-// A search as a form-encoded query value (a blank is "+").
-QString consultaFormulario(const QString& valor);
 // The day as the server writes it: year-month-day with two-digit month and day.
 QString diaTexto(const QDate& dia);
 // A voucher's code: 24 lower-case letters and digits.
