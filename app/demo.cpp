@@ -94,29 +94,110 @@ std::optional<QByteArray> moverMes(const char* p, qsizetype n, int meses)
     return mes.addMonths(meses).toString(QStringLiteral("yyyy-MM")).toLatin1();
 }
 
-// Month names written inside a text, as the server would word them: "{mes:2026-11}" gives the moved
-// month's name ("noviembre"), "{Mes:2026-11}" the same capitalised and "{año:2026-11}" its year.
-std::optional<QByteArray> moverMarcas(const char* p, qsizetype n, int meses)
+// A quarter key (yyyy-Tq) moved by whole quarters, or none when the text is not one.
+std::optional<QByteArray> moverTrimestre(const char* p, qsizetype n, int trimestres)
+{
+    if (n != 7 || !digitos(p, 4) || p[4] != '-' || p[5] != 'T' || p[6] < '1' || p[6] > '4')
+        return std::nullopt;
+    const int indice = numero(p, 4) * 4 + (p[6] - '1') + trimestres;
+    return QStringLiteral("%1-T%2").arg(indice / 4).arg(indice % 4 + 1).toLatin1();
+}
+
+// How far each kind of date moves.
+struct MovimientoDemo {
+    qint64 dias = 0;
+    int meses = 0;
+    int trimestres = 0;
+};
+
+// A whole text that is a date, a date and a time, a month or a quarter, moved.
+std::optional<QByteArray> moverValor(const char* p, qsizetype n, const MovimientoDemo& m)
+{
+    std::optional<QByteArray> nuevo;
+    if (m.dias != 0)
+        nuevo = moverUna(p, n, m.dias);
+    if (!nuevo && m.meses != 0)
+        nuevo = moverMes(p, n, m.meses);
+    if (!nuevo && m.trimestres != 0)
+        nuevo = moverTrimestre(p, n, m.trimestres);
+    return nuevo;
+}
+
+// A path with a query, as the data set keys its answers ("/x?periodo=2026-T3"): each value that is a
+// date, a month or a quarter moves, as the screen that asks for it built it from the moved data.
+std::optional<QByteArray> moverConsulta(const char* p, qsizetype n, const MovimientoDemo& m)
 {
     const QByteArrayView texto(p, n);
-    if (!texto.contains("{mes:") && !texto.contains("{Mes:") && !texto.contains("{a\xc3\xb1o:"))
+    const qsizetype pregunta = texto.indexOf('?');
+    if (n == 0 || p[0] != '/' || pregunta < 0)
         return std::nullopt;
-    static const QRegularExpression marca(QStringLiteral(R"(\{(mes|Mes|año):(\d{4})-(\d{2})\})"));
+    QByteArray salida(p, pregunta + 1);
+    bool movida = false;
+    qsizetype i = pregunta + 1;
+    while (i <= n) {
+        qsizetype fin = texto.indexOf('&', i);
+        if (fin < 0)
+            fin = n;
+        const qsizetype igual = texto.sliced(i, fin - i).indexOf('=');
+        std::optional<QByteArray> valor;
+        if (igual >= 0)
+            valor = moverValor(p + i + igual + 1, fin - i - igual - 1, m);
+        if (valor) {
+            salida.append(p + i, igual + 1).append(*valor);
+            movida = true;
+        } else {
+            salida.append(p + i, fin - i);
+        }
+        if (fin < n)
+            salida.append('&');
+        i = fin + 1;
+    }
+    return movida ? std::optional(salida) : std::nullopt;
+}
+
+// Names written inside a text, as the server would word them: "{mes:2026-11}" gives the moved month's
+// name ("noviembre"), "{Mes:2026-11}" the same capitalised and "{año:2026-11}" its year; for a quarter,
+// "{trimestre:2026-T4}" gives "4.º trimestre", "{t:2026-T4}" its number and "{año:2026-T4}" its year.
+std::optional<QByteArray> moverMarcas(const char* p, qsizetype n, const MovimientoDemo& movimiento)
+{
+    const QByteArrayView texto(p, n);
+    if (!texto.contains("{mes:") && !texto.contains("{Mes:") && !texto.contains("{a\xc3\xb1o:")
+        && !texto.contains("{trimestre:") && !texto.contains("{t:"))
+        return std::nullopt;
+    static const QRegularExpression marca(QStringLiteral(R"(\{(mes|Mes|año|trimestre|t):(\d{4})-(?:(\d{2})|T([1-4]))\})"));
     const QString original = QString::fromUtf8(texto);
     QString salida;
     qsizetype copiado = 0;
     for (auto it = marca.globalMatch(original); it.hasNext();) {
         const auto m = it.next();
-        const QDate mes = QDate(m.captured(2).toInt(), m.captured(3).toInt(), 1).addMonths(meses);
-        if (!mes.isValid())
+        const QString tipo = m.captured(1);
+        const bool deTrimestre = m.hasCaptured(4);
+        // A month's name needs a month, a quarter's name or number a quarter.
+        if (deTrimestre ? tipo != QStringLiteral("año") && tipo != QLatin1String("trimestre") && tipo != QLatin1String("t")
+                        : tipo == QLatin1String("trimestre") || tipo == QLatin1String("t"))
             continue;
         QString palabra;
-        if (m.captured(1) == QStringLiteral("año")) {
-            palabra = QString::number(mes.year());
+        if (deTrimestre) {
+            const int indice = m.captured(2).toInt() * 4 + m.captured(4).toInt() - 1 + movimiento.trimestres;
+            const int t = indice % 4 + 1;
+            if (tipo == QLatin1String("t"))
+                palabra = QString::number(t);
+            else if (tipo == QLatin1String("trimestre"))
+                palabra = QString::number(t) + (t == 1 || t == 3 ? QStringLiteral(".er") : QStringLiteral(".º"))
+                    + QStringLiteral(" trimestre");
+            else
+                palabra = QString::number(indice / 4);
         } else {
-            palabra = QLocale(QLocale::Spanish, QLocale::Spain).standaloneMonthName(mes.month()).toLower();
-            if (m.captured(1) == QLatin1String("Mes"))
-                palabra[0] = palabra[0].toUpper();
+            const QDate mes = QDate(m.captured(2).toInt(), m.captured(3).toInt(), 1).addMonths(movimiento.meses);
+            if (!mes.isValid())
+                continue;
+            if (tipo == QStringLiteral("año")) {
+                palabra = QString::number(mes.year());
+            } else {
+                palabra = QLocale(QLocale::Spanish, QLocale::Spain).standaloneMonthName(mes.month()).toLower();
+                if (tipo == QLatin1String("Mes"))
+                    palabra[0] = palabra[0].toUpper();
+            }
         }
         salida += QStringView(original).mid(copiado, m.capturedStart() - copiado);
         salida += palabra;
@@ -258,12 +339,16 @@ qint64 desplazamiento(QDate hoy) { return origen().daysTo(hoy); }
 
 int mesesDesplazados(QDate hoy) { return (hoy.year() - origen().year()) * 12 + hoy.month() - origen().month(); }
 
+int trimestresDesplazados(QDate hoy)
+{
+    return (hoy.year() - origen().year()) * 4 + (hoy.month() - 1) / 3 - (origen().month() - 1) / 3;
+}
+
 QByteArray moverFechas(const QByteArray& texto, QDate hoy)
 {
     if (!hoy.isValid())
         return texto;
-    const qint64 dias = desplazamiento(hoy);
-    const int meses = mesesDesplazados(hoy);
+    const MovimientoDemo movimiento{desplazamiento(hoy), mesesDesplazados(hoy), trimestresDesplazados(hoy)};
     QByteArray salida;
     salida.reserve(texto.size());
     const char* p = texto.constData();
@@ -282,14 +367,12 @@ QByteArray moverFechas(const QByteArray& texto, QDate hoy)
             break;
         const char* dentro = p + i + 1;
         const qsizetype largo = fin - i - 1;
-        std::optional<QByteArray> nuevo;
-        if (dias != 0)
-            nuevo = moverUna(dentro, largo, dias);
-        if (!nuevo && meses != 0)
-            nuevo = moverMes(dentro, largo, meses);
-        // Month names inside a text are worded even on the data sets' own month.
+        std::optional<QByteArray> nuevo = moverValor(dentro, largo, movimiento);
         if (!nuevo)
-            nuevo = moverMarcas(dentro, largo, meses);
+            nuevo = moverConsulta(dentro, largo, movimiento);
+        // Names inside a text are worded even on the data sets' own month.
+        if (!nuevo)
+            nuevo = moverMarcas(dentro, largo, movimiento);
         if (nuevo) {
             salida.append(p + copiado, i + 1 - copiado);
             salida.append(*nuevo);

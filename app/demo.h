@@ -33,12 +33,19 @@ qint64 desplazamiento(QDate hoy);
 // Whole months between the data sets' month and the month of the given day.
 int mesesDesplazados(QDate hoy);
 
+// Whole quarters between the data sets' quarter and the quarter of the given day.
+int trimestresDesplazados(QDate hoy);
+
 // Moves every JSON string that is exactly a date, or a date and a time, by the days between
-// the data sets' day and `hoy`, and every one that is exactly a month (yyyy-MM) by the months
-// between them, so that the data sets' month becomes the current one. Inside any text, the marks
+// the data sets' day and `hoy`, every one that is exactly a month (yyyy-MM) by the months
+// between them, so that the data sets' month becomes the current one, and every quarter (yyyy-Tq)
+// by the quarters between them. A path's query values of those forms move the same way, so that
+// the answers keyed by them still match what the screens ask for. Inside any text, the marks
 // "{mes:yyyy-MM}", "{Mes:yyyy-MM}" and "{año:yyyy-MM}" become the moved month's Spanish name (the
-// second capitalised) or its year: the server's own texts name months that move with the data.
-// Anything else, and dates that cannot be read, stay as they are.
+// second capitalised) or its year, and "{trimestre:yyyy-Tq}", "{t:yyyy-Tq}" and "{año:yyyy-Tq}" the
+// moved quarter's name ("4.º trimestre"), number or year: the server's own texts name months,
+// quarters and years that move with the data. Anything else, and dates that cannot be read, stay as
+// they are.
 QByteArray moverFechas(const QByteArray& texto, QDate hoy = QDate::currentDate());
 
 // The texts the demonstration server answers with.

@@ -46,7 +46,8 @@ private Q_SLOTS:
         QWidget* bar = lista->findChild<QWidget*>(QStringLiteral("web-barcasapili.es"));
         QVERIFY(bar);
         QVERIFY(bar->findChild<QWidget*>(QStringLiteral("retirar-/var/www/barcasapili.es/public/.env")));
-        QVERIFY(bar->findChild<EstadoChip*>(QStringLiteral("retirando-/var/www/barcasapili.es/public/copia-2026-10.sql.gz")));
+        // The old copy's name carries the month and year it moved to.
+        QCOMPARE(bar->findChildren<EstadoChip*>(QRegularExpression(QStringLiteral(R"(^retirando-/var/www/barcasapili\.es/public/copia-[a-z]+-\d{4}\.sql\.gz$)"))).size(), 1);
         QVERIFY(lista->findChild<QWidget*>(QStringLiteral("web-talleresurdin.eus"))->findChild<QWidget*>(QStringLiteral("web-no-vigilada")));
     }
 };

@@ -72,6 +72,19 @@ const CasoFecha kCasosFecha[] = {
     {"meses en un texto, el mismo mes", d24, R"("{Mes:2026-11} y {mes:2027-01}")", R"("Noviembre y enero")"},
     {"textos que parecen meses", QDate(2027, 3, 10),
      R"(["2026-13","2026-1","2026-11x","2026/11","{mes:2026-13}","{mes 2026-11}","{MES:2026-11}"])", nullptr},
+    // Quarters move by whole quarters, so the data sets' quarter is today's and a list of them stays in order.
+    {"trimestres", QDate(2027, 3, 10), R"(["2026-T4","2026-T3","2027-T1"])", R"(["2027-T1","2026-T4","2027-T2"])"},
+    {"trimestres hacia atrás", QDate(2026, 8, 2), R"({"2026-T4":"2026-T1"})", R"({"2026-T3":"2025-T4"})"},
+    {"el mismo trimestre", QDate(2026, 10, 1), R"(["2026-T4","2026-11"])", R"(["2026-T4","2026-10"])"},
+    {"trimestres y años en un texto", QDate(2028, 1, 17),
+     R"("{trimestre:2026-T4} de {año:2026-T4} · T{t:2026-T3} {año:2026-T3} · {trimestre:2026-T1} · Hasta {año:2027-11}")",
+     R"("1.er trimestre de 2028 · T4 2027 · 2.º trimestre · Hasta 2029")"},
+    {"textos que parecen trimestres", QDate(2027, 3, 10),
+     R"(["2026-T5","2026-T0","2026-t4","2026T4","{trimestre:2026-11}","{t:2026-11}","{mes:2026-T4}","{t:2026-T9}"])", nullptr},
+    // A path's query values move like whole values, so an answer keyed by one still matches the moved request.
+    {"consultas", QDate(2027, 3, 10), R"({"/x?t=2026-T3&dia=2026-11-24&mes=2026-11&n=2026&q=":1})",
+     R"({"/x?t=2026-T4&dia=2027-03-10&mes=2027-03&n=2026&q=":1})"},
+    {"consultas que no se mueven", QDate(2027, 3, 10), R"(["x?t=2026-T4","/x?2026-T4","/x?t=2026-T4x","/x/2026-T4"])", nullptr},
 };
 
 ServidorDemo fixture(const QByteArray& info = kInfo, std::optional<QByteArray> extra = std::nullopt)
@@ -245,6 +258,20 @@ private Q_SLOTS:
         QVERIFY(movido);
         QCOMPARE(json::texto(json::mapa(movido->datos(), "/resumen"), "dia"), QStringLiteral("2026-11-27"));
         QCOMPARE(json::texto(json::mapa(movido->datos(), "/inicio"), "hoy"), QStringLiteral("2026-11-27"));
+    }
+
+    // The screens ask for the moved quarter: the answer keyed by the written one answers it, and the
+    // current quarter, which has no key of its own, gets the answer without a query.
+    void consultaMovidaEncuentraSuRespuesta()
+    {
+        const auto s = ServidorDemo::desdeTextos(R"({"/x": {"cual": "actual"}, "/x?t=2026-T3": {"cual": "anterior"}})",
+                                                 std::nullopt, kInfo, QDate(2027, 3, 10));
+        QVERIFY(s);
+        const auto cual = [&](const QString& ruta) {
+            return json::texto(json::leer(s->responder("GET", direccion(ruta)).cuerpo), "cual");
+        };
+        QCOMPARE(cual(QStringLiteral("/x?t=2026-T4")), QStringLiteral("anterior"));
+        QCOMPARE(cual(QStringLiteral("/x?t=2027-T1")), QStringLiteral("actual"));
     }
 
     void extraRotoSeIgnoraPrincipalRotoNo()

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
@@ -54,6 +55,11 @@ QStringList textosVisibles(QWidget* pagina)
     for (QWidget* w : pagina->findChildren<QWidget*>())
         if (w->isVisibleTo(pagina) && !w->accessibleName().isEmpty())
             textos << w->accessibleName();
+    // A drop-down's entries, which its closed list hides.
+    for (QComboBox* c : pagina->findChildren<QComboBox*>())
+        if (c->isVisibleTo(pagina))
+            for (int i = 0; i < c->count(); ++i)
+                textos << c->itemText(i);
     for (QAbstractItemView* v : pagina->findChildren<QAbstractItemView*>()) {
         QAbstractItemModel* m = v->model();
         if (!m || !v->isVisibleTo(pagina))
@@ -146,6 +152,60 @@ QStringList mesesNombrados(const QString& texto, int atras)
     return claves;
 }
 
+// The quarters a text names ("4.º trimestre de 2026", "3.er trimestre 2026", "T4 2026", "2026-T4"), each as
+// year * 4 + quarter - 1.
+QList<int> trimestresNombrados(const QString& texto)
+{
+    static const QRegularExpression forma(
+        QStringLiteral(R"(\b([1-4])\.(?:º|er) trimestre(?: de)? (\d{4})|\bT([1-4]) (\d{4})\b|\b(\d{4})-T([1-4])\b)"));
+    QList<int> trimestres;
+    for (auto it = forma.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        const auto [ano, t] = m.hasCaptured(5) ? std::pair(m.captured(5), m.captured(6))
+                              : m.hasCaptured(3) ? std::pair(m.captured(4), m.captured(3))
+                                                 : std::pair(m.captured(2), m.captured(1));
+        trimestres << ano.toInt() * 4 + t.toInt() - 1;
+    }
+    return trimestres;
+}
+
+// A text with its figures and its names of months and weekdays blanked out, which the same text keeps
+// on any day, and the years among its figures, in order.
+struct MoldeAnos {
+    QString molde;
+    QList<int> anos;
+};
+MoldeAnos moldeAnos(const QString& texto)
+{
+    static const QRegularExpression cifra(QStringLiteral(R"(\d+(?:\.(?:º|er))?)"));
+    static const QRegularExpression nombres(QStringLiteral(R"(\b(%1|%2)\b)").arg(kMeses.join(QLatin1Char('|')), kSemana.join(QLatin1Char('|'))),
+                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    MoldeAnos r;
+    // A figure beside a slash is a date's, which the day check reads, or a count ("121/2000").
+    for (auto it = cifra.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        const bool barra = (m.capturedStart() > 0 && texto.at(m.capturedStart() - 1) == QLatin1Char('/'))
+            || (m.capturedEnd() < texto.size() && texto.at(m.capturedEnd()) == QLatin1Char('/'));
+        if (const int n = m.captured(0).toInt(); n >= 1990 && n <= 2099 && !barra)
+            r.anos << n;
+    }
+    r.molde = QString(texto).replace(cifra, QStringLiteral("#")).replace(nombres, QStringLiteral("@"));
+    return r;
+}
+
+// The least and the most years a day of the data sets' year moves by when the data move to `hoy`: a
+// year shown anywhere moves as one of its days does.
+QPair<int, int> anosMovidos(QDate hoy)
+{
+    const qint64 dias = demo::desplazamiento(hoy);
+    QPair<int, int> r{INT_MAX, INT_MIN};
+    for (QDate d(demo::origen().year(), 1, 1); d.year() == demo::origen().year(); d = d.addDays(1)) {
+        const int movido = d.addDays(dias).year() - d.year();
+        r = {std::min(r.first, movido), std::max(r.second, movido)};
+    }
+    return r;
+}
+
 // Months between the data sets' month and today's.
 int mesesMovidos(QDate hoy)
 {
@@ -175,13 +235,20 @@ QList<QPair<QString, qint64>> paginasDe(const QString& conjunto)
 } // namespace
 
 // The demonstration seen on other days than the one its data sets were written for: every date a
-// screen shows is one of the data set's moved days, every month it names on its own moved with the
-// data, and the week agenda marks today's row as today.
+// screen shows is one of the data set's moved days, every month and quarter it names moved with the
+// data, every year as far as a day of the data, and the week agenda marks today's row as today.
 class PruebaDemoFechas : public QObject {
     Q_OBJECT
     SistemaFalso sistema;
-    // Per data set and page, the months its pages name on the data sets' own day.
-    QHash<QString, QHash<QString, QSet<QString>>> mesesDelOrigen;
+    // What a page names on the data sets' own day.
+    struct VistoEnOrigen {
+        QSet<QString> meses;
+        QSet<int> trimestres;
+        // Per text form, the years each text of that form names.
+        QMultiHash<QString, QList<int>> anos;
+    };
+    // Per data set and page.
+    QHash<QString, QHash<QString, VistoEnOrigen>> vistoPorConjunto;
 
     using Visita = std::function<void(const QString& pagina, Pagina* p, const QStringList& textos)>;
 
@@ -227,18 +294,24 @@ private Q_SLOTS:
         QFETCH(QString, conjunto);
         QFETCH(QDate, hoy);
 
-        if (!mesesDelOrigen.contains(conjunto)) {
-            QHash<QString, QSet<QString>> delOrigen;
+        if (!vistoPorConjunto.contains(conjunto)) {
+            QHash<QString, VistoEnOrigen> delOrigen;
             recorrer(conjunto, demo::origen(), [&](const QString& pagina, Pagina*, const QStringList& textos) {
-                for (const QString& texto : textos)
+                VistoEnOrigen& visto = delOrigen[pagina];
+                for (const QString& texto : textos) {
                     for (const QString& mes : mesesNombrados(texto, 0))
-                        delOrigen[pagina].insert(mes);
+                        visto.meses.insert(mes);
+                    for (int t : trimestresNombrados(texto))
+                        visto.trimestres.insert(t);
+                    if (const MoldeAnos m = moldeAnos(texto); !m.anos.isEmpty())
+                        visto.anos.insert(m.molde, m.anos);
+                }
             });
             if (QTest::currentTestFailed())
                 return;
-            mesesDelOrigen.insert(conjunto, delOrigen);
+            vistoPorConjunto.insert(conjunto, delOrigen);
         }
-        const auto& delOrigen = mesesDelOrigen.value(conjunto);
+        const auto& delOrigen = vistoPorConjunto.value(conjunto);
 
         ponerReloj([hoy] { return QDateTime(hoy, QTime(11, 0)); });
         auto servidor = terminar(ServidorDemo::cargar(conjunto));
@@ -247,6 +320,8 @@ private Q_SLOTS:
         dias.insert(hoy);
 
         const int meses = mesesMovidos(hoy);
+        const int trimestres = demo::trimestresDesplazados(hoy);
+        const auto [anosMenos, anosMas] = anosMovidos(hoy);
         recorrer(conjunto, hoy, [&](const QString& pagina, Pagina* p, const QStringList& textos) {
             for (const QString& texto : textos) {
                 const QStringList ajenas = fechasAjenas(texto, dias);
@@ -255,9 +330,27 @@ private Q_SLOTS:
                 // A date without a time is shown without one.
                 QVERIFY2(!texto.contains(QRegularExpression(QStringLiteral(R"(\d\d/\d\d 00:00)"))), qPrintable(pagina + texto));
                 // A month named on its own moved as many months as today did.
+                const VistoEnOrigen visto = delOrigen.value(pagina);
                 for (const QString& mes : mesesNombrados(texto, meses))
-                    QVERIFY2(delOrigen.value(pagina).contains(mes),
+                    QVERIFY2(visto.meses.contains(mes),
                              qPrintable(pagina + QStringLiteral(": «") + texto + QStringLiteral("» nombra un mes que no se movió")));
+                // A quarter moved as many quarters as today did.
+                for (int t : trimestresNombrados(texto))
+                    QVERIFY2(visto.trimestres.contains(t - trimestres),
+                             qPrintable(pagina + QStringLiteral(": «") + texto + QStringLiteral("» nombra un trimestre que no se movió")));
+                // A year moved as a day of the data did, in a text of a form shown on the data sets' day.
+                const MoldeAnos m = moldeAnos(texto);
+                const QList<QList<int>> antes = visto.anos.values(m.molde);
+                const bool movidos = std::any_of(antes.begin(), antes.end(), [&](const QList<int>& anos) {
+                    if (anos.size() != m.anos.size())
+                        return false;
+                    for (qsizetype i = 0; i < anos.size(); ++i)
+                        if (m.anos.at(i) - anos.at(i) < anosMenos || m.anos.at(i) - anos.at(i) > anosMas)
+                            return false;
+                    return true;
+                });
+                QVERIFY2(m.anos.isEmpty() || antes.isEmpty() || movidos,
+                         qPrintable(pagina + QStringLiteral(": «") + texto + QStringLiteral("» nombra un año que no se movió")));
             }
             // The week agenda is the boss's.
             if (pagina == QLatin1String("SemanaPagina") && conjunto == QLatin1String("jefe")) {

@@ -82,7 +82,8 @@ private Q_SLOTS:
 
         Hoja* documentos = tocar(870, QStringLiteral("hoja-documentos"));
         QVERIFY(documentos);
-        QVERIFY(documentos->findChild<QWidget*>(QStringLiteral("rectificativa-R-2026-0031")));
+        // The credit note's number carries the year it moved to.
+        QCOMPARE(documentos->findChildren<QWidget*>(QRegularExpression(QStringLiteral(R"(^rectificativa-R-\d{4}-0031$)"))).size(), 1);
         documentos->reject();
 
         Hoja* formas = tocar(901, QStringLiteral("hoja-como-pagar"));
