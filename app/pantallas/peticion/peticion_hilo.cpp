@@ -91,6 +91,13 @@ QVariant ModeloConversacion::data(const QModelIndex& indice, int rol) const
     return {};
 }
 
+Qt::ItemFlags ModeloConversacion::flags(const QModelIndex& indice) const
+{
+    if (indice.isValid() && indice.row() >= cuantos())
+        return Qt::ItemNeverHasChildren;
+    return QAbstractListModel::flags(indice);
+}
+
 const Json& ModeloConversacion::mensaje(int fila) const
 {
     static const Json nada = Json::object();

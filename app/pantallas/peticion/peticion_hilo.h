@@ -43,6 +43,8 @@ public:
 
     int rowCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
+    // The card's row is no message to pick: its own controls take the clicks.
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
 
     const std::vector<Json>& mensajes() const { return mensajes_; }
     const Json& mensaje(int fila) const;
