@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QLabel>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListView>
@@ -190,9 +191,14 @@ void Conversacion::construir()
     columna_->addWidget(divisor);
 
     construirLista();
-    // The cards under the newest message, then the composer.
+    // The cards shown under the newest message, as the list's last row; then the composer.
     construirBorrador();
     construirValorar();
+    for (QWidget* tarjeta : {tarjetaBorrador_, tarjetaValorar_}) {
+        tarjeta->setParent(lista_->viewport());
+        tarjeta->hide();
+        tarjeta->installEventFilter(this);
+    }
     construirCompositor();
 
     pintarTarjetas();
@@ -356,8 +362,29 @@ void Conversacion::pintarTarjetas()
     }
     extras_->setVisible(fila->count() > 0);
 
-    tarjetaBorrador_->setVisible(equipo_ && !json::texto(peticion_, "borrador").isEmpty());
-    tarjetaValorar_->setVisible(!equipo_ && json::verdad(valoracion(peticion_), "preguntar"));
+    pintarPie();
+}
+
+void Conversacion::pintarPie()
+{
+    // A view shows at most one: the team its draft, the client the rating question.
+    QWidget* pie = nullptr;
+    if (equipo_ && !json::texto(peticion_, "borrador").isEmpty())
+        pie = tarjetaBorrador_;
+    else if (!equipo_ && json::verdad(valoracion(peticion_), "preguntar"))
+        pie = tarjetaValorar_;
+    // Taking the row away hides its card; a reset of the messages hides it too, so it is put back here.
+    modelo_->ponerPie(pie != nullptr);
+    if (pie && lista_->indexWidget(modelo_->indicePie()) != pie)
+        lista_->setIndexWidget(modelo_->indicePie(), pie);
+}
+
+bool Conversacion::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The card's row follows its height: the draft grows with its text, and the card folds.
+    if (evento->type() == QEvent::LayoutRequest && (objeto == tarjetaBorrador_ || objeto == tarjetaValorar_))
+        redisponer();
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void Conversacion::actualizarVacio() { pilaLista_->setCurrentIndex(modelo_->rowCount() == 0 ? 1 : 0); }
@@ -373,6 +400,9 @@ void Conversacion::ponerPeticion(Json peticion)
     QScrollBar* barra = lista_->verticalScrollBar();
     const bool alFinal = barra->value() >= barra->maximum();
     const int posicion = barra->value();
+    // New rows hide the card under them for a moment: whoever was typing in it goes on typing.
+    QPointer<QWidget> foco = QApplication::focusWidget();
+    const bool focoEnPie = foco && (tarjetaBorrador_->isAncestorOf(foco) || tarjetaValorar_->isAncestorOf(foco));
     std::vector<Json> mensajes;
     for (const Json& m : json::lista(peticion_, "mensajes"))
         mensajes.push_back(m);
@@ -385,6 +415,8 @@ void Conversacion::ponerPeticion(Json peticion)
     pintarTarjetas();
     pintarCompositor();
     actualizarVacio();
+    if (focoEnPie && foco && foco->isVisible())
+        foco->setFocus();
     // After the list has laid out the new rows.
     QTimer::singleShot(0, lista_, [lista = lista_, alFinal, posicion] {
         if (alFinal)

@@ -116,6 +116,9 @@ Q_SIGNALS:
     // A poll ended (with or without news); tests follow it.
     void sondeoTerminado();
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     bool guardado() const;
     void construir();
@@ -126,6 +129,8 @@ private:
     void pintarCabecera();
     void pintarChip();
     void pintarTarjetas();
+    // The card that closes the thread (draft or rating) as the list's last row, or none.
+    void pintarPie();
     // The request's own cards between the header and the messages, rebuilt from each record.
     void pintarTarjetasPeticion();
     void pintarCompositor();

@@ -39,6 +39,16 @@ QFont fuenteDe(const QFont& base, double puntos)
 QFont fuenteCabecera(const QFont& base) { return fuenteDe(base, 12 * escalaTexto()); }
 QFont fuenteSistema(const QFont& base) { return fuenteDe(base, 13 * escalaTexto()); }
 
+// The widget a row of the list shows, if any.
+QWidget* widgetDeFila(const QStyleOptionViewItem& opcion, const QModelIndex& indice)
+{
+    const auto* vista = qobject_cast<const QAbstractItemView*>(opcion.widget);
+    return vista ? vista->indexWidget(indice) : nullptr;
+}
+
+// Where a row's widget sits: within the bubbles' side margins, with the bubbles' room below.
+QRect sitioDeWidget(const QRect& fila) { return fila.adjusted(kMargenLado, 0, -kMargenLado, -kDebajo); }
+
 // Pictures of authors are public addresses: fetched once per address, then the list redraws.
 void traerAvatar(const QString& url, int ancho, QWidget* vista)
 {
@@ -154,12 +164,19 @@ QSize DelegadoBurbuja::sizeHint(const QStyleOptionViewItem& opcion, const QModel
     // As wide as the list's visible area, so painting and hit-testing see the same width.
     const auto* vista = qobject_cast<const QAbstractItemView*>(opcion.widget);
     const int ancho = vista ? vista->viewport()->width() : opcion.rect.width();
+    if (QWidget* w = widgetDeFila(opcion, indice)) {
+        const int dentro = sitioDeWidget(QRect(0, 0, ancho, 0)).width();
+        const int alto = w->hasHeightForWidth() ? w->heightForWidth(dentro) : w->sizeHint().height();
+        return QSize(ancho, alto + kDebajo);
+    }
     const auto d = disponer(mensajeDe_(indice.row()), std::max(ancho, 200), opcion.font, estado_);
     return QSize(ancho, d.alto);
 }
 
 void DelegadoBurbuja::paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const
 {
+    if (widgetDeFila(opcion, indice))
+        return;
     const Json& m = mensajeDe_(indice.row());
     const auto d = disponer(m, opcion.rect.width(), opcion.font, estado_);
     const QWidget* vista = opcion.widget;
@@ -284,3 +301,10 @@ bool DelegadoBurbuja::editorEvent(QEvent* evento, QAbstractItemModel* modelo, co
     }
     return QStyledItemDelegate::editorEvent(evento, modelo, opcion, indice);
 }
+
+void DelegadoBurbuja::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opcion, const QModelIndex&) const
+{
+    editor->setGeometry(sitioDeWidget(opcion.rect));
+}
+
+void DelegadoBurbuja::destroyEditor(QWidget* editor, const QModelIndex&) const { editor->hide(); }

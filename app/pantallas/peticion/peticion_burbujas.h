@@ -51,6 +51,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override;
     bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
                      const QModelIndex& indice) override;
+    // A row that shows a widget (a card of the thread) is as tall as the widget at the list's width.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override;
+    // The rows' widgets are the thread's own cards, which it shows again after the list is reset: they
+    // are hidden, never deleted.
+    void destroyEditor(QWidget* editor, const QModelIndex& indice) const override;
 
 Q_SIGNALS:
     // An attachment was clicked: the message's row and the attachment's place in it.

@@ -65,7 +65,6 @@ void Conversacion::construirBorrador()
         QColor verde = QColor::fromRgb(Colores::verde);
         tarjetaBorrador_->setStyleSheet(QStringLiteral("#tarjeta-borrador { border: 1px solid %1; }").arg(verde.name()));
     }
-    columna_->addWidget(tarjetaBorrador_);
 }
 
 void Conversacion::construirCompositor()

@@ -78,12 +78,12 @@ std::optional<qint64> idDe(const Json& adjunto) { return json::truncado(adjunto,
 
 int ModeloConversacion::rowCount(const QModelIndex& padre) const
 {
-    return padre.isValid() ? 0 : static_cast<int>(mensajes_.size());
+    return padre.isValid() ? 0 : cuantos() + (pie_ ? 1 : 0);
 }
 
 QVariant ModeloConversacion::data(const QModelIndex& indice, int rol) const
 {
-    if (!indice.isValid() || indice.row() >= rowCount())
+    if (!indice.isValid() || indice.row() >= cuantos())
         return {};
     const Json& m = mensajes_[static_cast<std::size_t>(indice.row())];
     if (rol == Qt::DisplayRole || rol == Qt::AccessibleTextRole)
@@ -91,10 +91,17 @@ QVariant ModeloConversacion::data(const QModelIndex& indice, int rol) const
     return {};
 }
 
+Qt::ItemFlags ModeloConversacion::flags(const QModelIndex& indice) const
+{
+    if (indice.isValid() && indice.row() >= cuantos())
+        return Qt::ItemNeverHasChildren;
+    return QAbstractListModel::flags(indice);
+}
+
 const Json& ModeloConversacion::mensaje(int fila) const
 {
     static const Json nada = Json::object();
-    if (fila < 0 || fila >= rowCount())
+    if (fila < 0 || fila >= cuantos())
         return nada;
     return mensajes_[static_cast<std::size_t>(fila)];
 }
@@ -110,7 +117,8 @@ void ModeloConversacion::anadir(std::vector<Json> nuevos)
 {
     if (nuevos.empty())
         return;
-    const int primera = rowCount();
+    // Before the card's row: the card stays the last.
+    const int primera = cuantos();
     beginInsertRows({}, primera, primera + static_cast<int>(nuevos.size()) - 1);
     for (Json& m : nuevos)
         mensajes_.push_back(std::move(m));
@@ -119,7 +127,7 @@ void ModeloConversacion::anadir(std::vector<Json> nuevos)
 
 void ModeloConversacion::archivoListo(qint64 id)
 {
-    for (int fila = 0; fila < rowCount(); ++fila) {
+    for (int fila = 0; fila < cuantos(); ++fila) {
         for (const Json& a : hilo::adjuntosDe(mensajes_[static_cast<std::size_t>(fila)])) {
             if (hilo::idDe(a) == id) {
                 // The row's height changes with the picture: ask the view to lay it out again.
@@ -129,6 +137,23 @@ void ModeloConversacion::archivoListo(qint64 id)
         }
     }
 }
+
+void ModeloConversacion::ponerPie(bool pie)
+{
+    if (pie == pie_)
+        return;
+    if (pie) {
+        beginInsertRows({}, cuantos(), cuantos());
+        pie_ = true;
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, cuantos(), cuantos());
+        pie_ = false;
+        endRemoveRows();
+    }
+}
+
+QModelIndex ModeloConversacion::indicePie() const { return pie_ ? index(cuantos()) : QModelIndex(); }
 
 // ---- VistasPrivadas
 

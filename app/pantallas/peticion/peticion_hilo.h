@@ -34,7 +34,8 @@ std::optional<qint64> idDe(const Json& adjunto);
 
 } // namespace hilo
 
-// The thread's messages, oldest first.
+// The thread's messages, oldest first, and after them, when there is one, the row of the card that
+// closes the thread (the team's draft or the client's rating), so it scrolls with the conversation.
 class ModeloConversacion : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -42,6 +43,8 @@ public:
 
     int rowCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
+    // The card's row is no message to pick: its own controls take the clicks.
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
 
     const std::vector<Json>& mensajes() const { return mensajes_; }
     const Json& mensaje(int fila) const;
@@ -52,8 +55,17 @@ public:
     // Redraws the rows that show this file.
     void archivoListo(qint64 id);
 
+    // The card's row after the messages: added or taken away.
+    void ponerPie(bool pie);
+    bool tienePie() const { return pie_; }
+    // Its index; invalid without one.
+    QModelIndex indicePie() const;
+
 private:
+    int cuantos() const { return static_cast<int>(mensajes_.size()); }
+
     std::vector<Json> mensajes_;
+    bool pie_ = false;
 };
 
 // The private pictures already fetched in this run, shared by every thread, oldest stored first. Bounded

@@ -41,7 +41,6 @@ void Conversacion::construirValorar()
         tarjetaValorar_->setStyleSheet(QStringLiteral("#tarjeta-valorar { background: %1; }")
                                            .arg(tintada(esOscuro(this), QColor::fromRgb(Colores::verde), 0.12).name()));
     }
-    columna_->addWidget(tarjetaValorar_);
 }
 
 // ---- After a change
