@@ -127,6 +127,30 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 > %2").arg(pie.bottom()).arg(borrador->viewport()->height())));
     }
 
+    // A thread with no messages yet still says so, above its closing card.
+    void sinMensajesConTarjeta_data()
+    {
+        QTest::addColumn<bool>("equipo");
+        QTest::addColumn<QString>("tarjeta");
+        QTest::newRow("team's draft") << true << "tarjeta-borrador";
+        QTest::newRow("client's rating") << false << "tarjeta-valorar";
+    }
+    void sinMensajesConTarjeta()
+    {
+        QFETCH(bool, equipo);
+        QFETCH(QString, tarjeta);
+        const TemaPrueba tema(false);
+        const Json extra = equipo ? Json{{"borrador", lineasDeBorrador(2)}} : Json{{"valoracion", {{"preguntar", true}}}};
+        QListView* lista = abrirHilo(hiloConTarjeta(0, extra), equipo);
+        QVERIFY(lista);
+        QWidget* card = nullptr;
+        QTRY_VERIFY((card = p->control(tarjeta)));
+        QTRY_VERIFY(lista->isVisible() && esLaUltimaFila(lista, card));
+        QWidget* vacio = p->control(QStringLiteral("vacio-sobre-mensajes"));
+        QVERIFY(vacio && vacio->isVisible() && vacio->height() > 0);
+        QVERIFY(vacio->geometry().bottom() <= lista->geometry().top());
+    }
+
     // What the team types into the draft goes in, grows the card without hiding it, and survives a
     // reload that brings the same draft; a new draft from the server takes its place.
     void loEscritoEnElBorradorSobreviveALaRecarga_data()

@@ -241,7 +241,17 @@ void Conversacion::construirLista()
         connect(copiar, &QAction::triggered, this, [texto] { QGuiApplication::clipboard()->setText(texto); });
         menu->popup(lista_->viewport()->mapToGlobal(punto));
     });
-    pilaLista_->addWidget(lista_);
+    // With no messages but a closing card, the list holds the card and the empty state sits above it.
+    auto* conVacio = new QWidget;
+    auto* columnaVacio = new QVBoxLayout(conVacio);
+    columnaVacio->setContentsMargins(0, 0, 0, 0);
+    columnaVacio->setSpacing(0);
+    vacioSobreLista_ = new Vacio(QStringLiteral("Sin mensajes todavía."), QStringLiteral("chat_bubble_outline"));
+    vacioSobreLista_->setObjectName(QStringLiteral("vacio-sobre-mensajes"));
+    vacioSobreLista_->hide();
+    columnaVacio->addWidget(vacioSobreLista_);
+    columnaVacio->addWidget(lista_, 1);
+    pilaLista_->addWidget(conVacio);
     pilaLista_->addWidget(new Vacio(QStringLiteral("Sin mensajes todavía."), QStringLiteral("chat_bubble_outline")));
     columna_->addWidget(pilaLista_, 1);
 }
@@ -377,6 +387,7 @@ void Conversacion::pintarPie()
     modelo_->ponerPie(pie != nullptr);
     if (pie && lista_->indexWidget(modelo_->indicePie()) != pie)
         lista_->setIndexWidget(modelo_->indicePie(), pie);
+    actualizarVacio();
 }
 
 bool Conversacion::eventFilter(QObject* objeto, QEvent* evento)
@@ -387,7 +398,11 @@ bool Conversacion::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void Conversacion::actualizarVacio() { pilaLista_->setCurrentIndex(modelo_->rowCount() == 0 ? 1 : 0); }
+void Conversacion::actualizarVacio()
+{
+    pilaLista_->setCurrentIndex(modelo_->rowCount() == 0 ? 1 : 0);
+    vacioSobreLista_->setVisible(modelo_->cuantos() == 0 && modelo_->tienePie());
+}
 
 void Conversacion::ponerPeticion(Json peticion)
 {

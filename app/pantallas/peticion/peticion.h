@@ -180,6 +180,7 @@ private:
     QWidget* extras_ = nullptr;
     QVBoxLayout* tarjetasPeticion_ = nullptr;
     QStackedWidget* pilaLista_ = nullptr;
+    QWidget* vacioSobreLista_ = nullptr;
     QListView* lista_ = nullptr;
     QWidget* tarjetaBorrador_ = nullptr;
     QPlainTextEdit* borrador_ = nullptr;

@@ -60,9 +60,10 @@ public:
     bool tienePie() const { return pie_; }
     // Its index; invalid without one.
     QModelIndex indicePie() const;
+    // The messages alone, without the card's row.
+    int cuantos() const { return static_cast<int>(mensajes_.size()); }
 
 private:
-    int cuantos() const { return static_cast<int>(mensajes_.size()); }
 
     std::vector<Json> mensajes_;
     bool pie_ = false;
