@@ -7,7 +7,6 @@
 #include "paginas_falsas.h"
 #include "pantalla_prueba.h"
 #include "soporte.h"
-#include "widgets/tarjetas_web.h"
 
 namespace {
 
@@ -96,12 +95,8 @@ private Q_SLOTS:
         for (int i = 0; i < lugaresIdAdmin().size(); ++i) {
             const LugarIdAdmin& l = lugaresIdAdmin().at(i);
             const QString lugar = QString::fromLatin1(l.pagina) + QLatin1Char(' ') + QString::fromLatin1(l.control);
-            const QList<std::pair<const char*, Json>> casos = {
-                {"falta", idsIlegibles::falta()}, {"texto", Json("7")}, {"nulo", Json()}, {"lista", Json::array({7})}};
-            for (const auto& [nombre, id] : casos)
+            for (const auto& [nombre, id] : idsIlegibles::casos(l.conDecimales))
                 QTest::addRow("%s, %s", qPrintable(lugar), nombre) << i << id;
-            if (l.conDecimales)
-                QTest::addRow("%s, con decimales", qPrintable(lugar)) << i << Json(3.5);
         }
     }
     void tocarSinId()
@@ -116,16 +111,8 @@ private Q_SLOTS:
         QString nombre = QString::fromLatin1(l.control);
         if (nombre.endsWith(QLatin1Char('-')))
             nombre += json::comoTexto(id.is_discarded() ? Json() : id);
-        QTRY_VERIFY(p.control(nombre));
-        QVERIFY(p.entorno().esperarCalma());
-        const int antes = p.servidor().recibidas().size();
-        Pagina* arriba = p.arriba();
-        p.control<Tocable>(nombre)->tocar();
-        QTRY_COMPARE(p.aviso(), idsIlegibles::kAviso);
-        QVERIFY(p.entorno().esperarCalma());
-        QCOMPARE(p.servidor().recibidas().size(), antes);
+        idsIlegibles::pulsarSinEfecto(p, nombre);
         QVERIFY(falsas->abiertas().isEmpty());
-        QCOMPARE(p.arriba(), arriba);
         QVERIFY(p.soltar());
     }
 };

@@ -1,12 +1,8 @@
 #include <QtTest>
-#include <QAbstractButton>
-#include <QListView>
 
 #include "idioma.h"
 #include "ids_ilegibles.h"
-#include "pantalla_prueba.h"
 #include "soporte.h"
-#include "widgets/tarjetas_web.h"
 
 namespace {
 
@@ -25,29 +21,6 @@ QString nombreIdModulos(const LugarIdModulos& l, const Json& id)
 {
     QString n = QString::fromLatin1(l.control);
     return n.endsWith(QLatin1Char('-')) ? n + json::comoTexto(id.is_discarded() ? Json() : id) : n;
-}
-
-// Presses the control as a person would; false while it is not shown. A product is a row of a list.
-bool pulsarIdModulos(PantallaPrueba& p, const QString& nombre)
-{
-    if (nombre == QLatin1String("productos")) {
-        auto* vista = p.control<QListView>(nombre);
-        if (!vista || vista->model()->rowCount() == 0)
-            return false;
-        const QRect rect = vista->visualRect(vista->model()->index(0, 0));
-        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 30, rect.center().y()));
-        return true;
-    }
-    QWidget* w = p.control(nombre);
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        b->click();
-        return true;
-    }
-    if (auto* t = qobject_cast<Tocable*>(w)) {
-        t->tocar();
-        return true;
-    }
-    return false;
 }
 
 const QList<LugarIdModulos>& lugaresIdModulos()
@@ -94,17 +67,6 @@ Json semanaIdModulos(const char* lista, const Json& id)
 class PruebaIdsModulos : public QObject {
     Q_OBJECT
 
-    static void comprobarNada(PantallaPrueba& p, const QString& control)
-    {
-        QVERIFY(p.entorno().esperarCalma());
-        const int antes = p.servidor().recibidas().size();
-        QVERIFY(pulsarIdModulos(p, control));
-        QTRY_COMPARE(p.aviso(), idsIlegibles::kAviso);
-        QVERIFY(p.entorno().esperarCalma());
-        QCOMPARE(p.servidor().recibidas().size(), antes);
-        QVERIFY(!p.dialogo());
-    }
-
 private Q_SLOTS:
     void init() { Idioma::poner(QStringLiteral("es")); }
 
@@ -112,10 +74,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("lugar");
         QTest::addColumn<Json>("id");
-        const QList<std::pair<const char*, Json>> casos = {{"falta", idsIlegibles::falta()}, {"texto", Json("7")}, {"nulo", Json()},
-                                                           {"lista", Json::array({7})}, {"con decimales", Json(3.5)}};
         for (int i = 0; i < lugaresIdModulos().size(); ++i)
-            for (const auto& [nombre, id] : casos)
+            for (const auto& [nombre, id] : idsIlegibles::casos())
                 QTest::addRow("%s %s, %s", lugaresIdModulos().at(i).pagina, lugaresIdModulos().at(i).control, nombre) << i << id;
     }
     void pulsarSinId()
@@ -128,9 +88,7 @@ private Q_SLOTS:
         PantallaPrueba p;
         p.servidor().responderApi("GET", l.ruta, Guion::json(respuesta));
         p.abrir(QString::fromLatin1(l.pagina));
-        const QString nombre = nombreIdModulos(l, id);
-        QTRY_VERIFY(p.control(nombre));
-        comprobarNada(p, nombre);
+        idsIlegibles::pulsarSinEfecto(p, nombreIdModulos(l, id));
         QVERIFY(p.soltar());
     }
 
@@ -143,10 +101,8 @@ private Q_SLOTS:
         const QList<std::pair<const char*, const char*>> lugares = {
             {"turnos", "turno-quitar-0"}, {"cambios", "cambio-si-0"}, {"cambios", "cambio-no-0"},
             {"dias_libres", "libres-si-0"}, {"dias_libres", "libres-no-0"}, {"todas_listas", "lista-quitar-0"}};
-        const QList<std::pair<const char*, Json>> casos = {{"falta", idsIlegibles::falta()}, {"texto", Json("7")}, {"nulo", Json()},
-                                                           {"lista", Json::array({7})}, {"con decimales", Json(3.5)}};
         for (const auto& [lista, control] : lugares)
-            for (const auto& [nombre, id] : casos)
+            for (const auto& [nombre, id] : idsIlegibles::casos())
                 QTest::addRow("%s, %s", control, nombre) << QString::fromLatin1(lista) << QString::fromLatin1(control) << id;
     }
     void semanaSinId()
@@ -157,8 +113,7 @@ private Q_SLOTS:
         PantallaPrueba p;
         p.servidor().responderApi("GET", "/negocio/equipo", Guion::json(semanaIdModulos(qPrintable(lista), id)));
         p.abrir(QStringLiteral("EquipoLocalPagina"));
-        QTRY_VERIFY(p.control(control));
-        comprobarNada(p, control);
+        idsIlegibles::pulsarSinEfecto(p, control);
         QVERIFY(p.soltar());
     }
 };
