@@ -101,6 +101,13 @@ void avisar(const QWidget* contexto, std::exception_ptr fallo)
     avisar(contexto, mensajeDe(fallo));
 }
 
+std::optional<qint64> idOAviso(const QWidget* contexto, std::optional<qint64> id)
+{
+    if (!id)
+        avisar(contexto, Api::mensajeDe(Json::object(), 200));
+    return id;
+}
+
 void quitarAviso(const QWidget* contexto)
 {
     if (auto* m = Mensajero::de(contexto))

@@ -237,10 +237,9 @@ private Q_SLOTS:
                                                 << Json{{"id", 7}, {"equipo", false}};
         QTest::newRow("servicio del equipo") << equipo << resultado("S", "servicio", 7, "Web") << "ServicioPagina"
                                              << Json{{"id", 7}, {"equipo", true}};
-        QTest::newRow("petición sin id") << cliente << resultado("P", "peticion", nullptr, "Logo") << "PeticionPagina"
-                                         << Json{{"id", 0}, {"equipo", false}};
-        QTest::newRow("id que no es número") << equipo << resultado("P", "peticion", "12", "Logo") << "PeticionPagina"
-                                             << Json{{"id", 0}, {"equipo", true}};
+        // A result whose id does not read opens nothing: request 0 is nobody's.
+        QTest::newRow("petición sin id") << cliente << resultado("P", "peticion", nullptr, "Logo") << "" << Json();
+        QTest::newRow("id que no es número") << equipo << resultado("P", "peticion", "12", "Logo") << "" << Json();
         QTest::newRow("cliente con dinero") << equipo << resultado("C", "cliente", 3, "Bar") << "ClientePagina"
                                             << Json{{"id", 3}, {"dinero", true}};
         QTest::newRow("contacto") << cliente << resultado("C", "contacto", 9, "Eva") << "ContactoPagina" << Json{{"id", 9}};

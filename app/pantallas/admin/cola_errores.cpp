@@ -92,11 +92,14 @@ QWidget* ColaHoyPagina::construir(const Json& datos)
     }
     for (const Json& e : items) {
         const QString tipo = json::texto(e, "tipo");
-        const qint64 id = json::truncado(e, "id").value_or(0);
+        const std::optional<qint64> id = json::truncado(e, "id");
         const QString pagina = admin::paginaCola(tipo);
         std::function<void()> alTocar;
         if (!pagina.isEmpty())
-            alTocar = [this, pagina, id] { lanzar(abrir(pagina, id)); };
+            alTocar = [this, pagina, id] {
+                if (const std::optional<qint64> i = idOAviso(this, id))
+                    lanzar(abrir(pagina, *i));
+            };
         Tocable* f = admin::fila(QStringLiteral("cola-") + tipo + QLatin1Char('-') + json::texto(e, "id"), admin::iconoCola(tipo),
                                  json::texto(e, "titulo"), admin::lineaCola(e), alTocar, {},
                                  QColor(json::verdad(e, "atrasado") ? Colores::rojo : Colores::azul));

@@ -232,12 +232,15 @@ QWidget* AdminCuentaPagina::construir(const Json& datos)
     for (const Json& p : json::lista(c, "personas")) {
         if (!p.is_object())
             continue;
-        const qint64 id = json::entero(p, "id").value_or(0);
+        const std::optional<qint64> id = json::entero(p, "id");
         Api* api = api_;
-        personas << admin::fila(QStringLiteral("cuenta-persona-%1").arg(id),
+        personas << admin::fila(QStringLiteral("cuenta-persona-%1").arg(id.value_or(0)),
                                 json::verdad(p, "activo") ? QStringLiteral("person") : QStringLiteral("person_off"),
                                 json::texto(p, "nombre"), json::texto(p, "email") + QStringLiteral(" · ") + t(json::texto(p, "rol_nombre")),
-                                [this, api, id] { lanzar(abrirYRecargar([api, id] { return new AdminUsuarioPagina(api, id); })); },
+                                [this, api, id] {
+                                    if (const std::optional<qint64> i = idOAviso(this, id))
+                                        lanzar(abrirYRecargar([api, i = *i] { return new AdminUsuarioPagina(api, i); }));
+                                },
                                 QStringLiteral("chevron_right"));
     }
     lista->anadir(seccionCuentaAdmin(QStringLiteral("admin-cuenta-personas"), QStringLiteral("Personas"), personas));
@@ -246,11 +249,14 @@ QWidget* AdminCuentaPagina::construir(const Json& datos)
     for (const Json& s : json::lista(c, "servicios")) {
         if (!s.is_object())
             continue;
-        const qint64 id = json::entero(s, "id").value_or(0);
+        const std::optional<qint64> id = json::entero(s, "id");
         Api* api = api_;
-        servicios << admin::fila(QStringLiteral("cuenta-servicio-%1").arg(id), QStringLiteral("work"), json::texto(s, "nombre"),
+        servicios << admin::fila(QStringLiteral("cuenta-servicio-%1").arg(id.value_or(0)), QStringLiteral("work"), json::texto(s, "nombre"),
                                  admin::lineaServicioCuenta(s),
-                                 [this, api, id] { lanzar(abrirYRecargar([api, id] { return new AdminServicioPagina(api, id); })); },
+                                 [this, api, id] {
+                                     if (const std::optional<qint64> i = idOAviso(this, id))
+                                         lanzar(abrirYRecargar([api, i = *i] { return new AdminServicioPagina(api, i); }));
+                                 },
                                  QStringLiteral("chevron_right"));
     }
     if (servicios.isEmpty()) {

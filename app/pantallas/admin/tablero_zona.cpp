@@ -214,9 +214,12 @@ QWidget* TableroZonaPagina::seccionPeticiones(const QString& nombre, const QStri
     col->setSpacing(8);
     col->addWidget(new Titulo(titulo));
     for (const Json& p : peticiones) {
-        const qint64 id = json::truncado(p, "id").value_or(0);
-        auto* tarjeta = new Tocable([this, id] { lanzar(abrirPeticion(id)); });
-        tarjeta->setObjectName(QStringLiteral("tablero-%1").arg(id));
+        const std::optional<qint64> id = json::truncado(p, "id");
+        auto* tarjeta = new Tocable([this, id] {
+            if (const std::optional<qint64> i = idOAviso(this, id))
+                lanzar(abrirPeticion(*i));
+        });
+        tarjeta->setObjectName(QStringLiteral("tablero-%1").arg(id.value_or(0)));
         ponerClase(tarjeta, "tarjeta");
         auto* fila = new QHBoxLayout(tarjeta);
         fila->setContentsMargins(14, 10, 8, 10);
@@ -230,7 +233,7 @@ QWidget* TableroZonaPagina::seccionPeticiones(const QString& nombre, const QStri
         textos->addWidget(sub);
         fila->addLayout(textos, 1);
         auto* reasignar = new QPushButton(t(QStringLiteral("Reasignar")), tarjeta);
-        reasignar->setObjectName(QStringLiteral("reasignar-%1").arg(id));
+        reasignar->setObjectName(QStringLiteral("reasignar-%1").arg(id.value_or(0)));
         ponerClase(reasignar, "texto");
         connect(reasignar, &QPushButton::clicked, this, [this, p, tb] { lanzar(this->reasignar(p, tb)); });
         fila->addWidget(reasignar, 0, Qt::AlignVCenter);
@@ -253,11 +256,9 @@ QCoro::Task<> TableroZonaPagina::reasignar(Json peticion, Json tb)
 {
     QPointer<TableroZonaPagina> vivo(this);
     // A request without a readable id cannot be reassigned: request 0 is nobody's.
-    const std::optional<qint64> id = json::truncado(peticion, "id");
-    if (!id) {
-        avisar(this, Api::mensajeDe(Json::object(), 200));
+    const std::optional<qint64> id = idOAviso(this, json::truncado(peticion, "id"));
+    if (!id)
         co_return;
-    }
     const QList<admin::DestinoReasignar> destinos = admin::destinosReasignar(tb);
     QStringList etiquetas;
     for (const admin::DestinoReasignar& d : destinos)

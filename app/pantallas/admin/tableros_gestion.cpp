@@ -319,9 +319,12 @@ QWidget* SaludServiciosPagina::construir(const Json& datos)
         lista->anadir(vacio);
     }
     for (const Json& s : servicios) {
-        const qint64 id = json::entero(s, "contratacion_id").value_or(0);
-        auto* tarjeta = new Tocable([this, id] { lanzar(abrirServicio(id)); });
-        tarjeta->setObjectName(QStringLiteral("salud-%1").arg(id));
+        const std::optional<qint64> id = json::entero(s, "contratacion_id");
+        auto* tarjeta = new Tocable([this, id] {
+            if (const std::optional<qint64> i = idOAviso(this, id))
+                lanzar(abrirServicio(*i));
+        });
+        tarjeta->setObjectName(QStringLiteral("salud-%1").arg(id.value_or(0)));
         ponerClase(tarjeta, "tarjeta");
         const QString titulo = json::texto(s, "cliente") + QStringLiteral(" · ") + json::texto(s, "servicio");
         tarjeta->setAccessibleName(titulo);

@@ -321,9 +321,12 @@ QWidget* AdminUsuarioPagina::construir(const Json& datos)
               "textoPeligro");
 
     if (const Json& cuenta = json::en(u, "cuenta"); cuenta.is_object()) {
-        const qint64 idCuenta = json::entero(cuenta, "id").value_or(0);
+        const std::optional<qint64> idCuenta = json::entero(cuenta, "id");
         auto* f = admin::fila(QStringLiteral("admin-usuario-cuenta"), QStringLiteral("business"), json::texto(cuenta, "nombre"),
-                              t(QStringLiteral("Ver la cuenta del cliente")), [this, idCuenta] { lanzar(verCuenta(idCuenta)); },
+                              t(QStringLiteral("Ver la cuenta del cliente")), [this, idCuenta] {
+                                  if (const std::optional<qint64> i = idOAviso(this, idCuenta))
+                                      lanzar(verCuenta(*i));
+                              },
                               QStringLiteral("chevron_right"), QColor(Colores::azul));
         ponerClase(f, "tarjeta");
         lista->anadir(f);

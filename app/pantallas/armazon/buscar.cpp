@@ -172,7 +172,7 @@ QCoro::Task<> BuscarPagina::buscar(QString texto)
 void BuscarPagina::abrir(const Json& r)
 {
     const QString tipo = json::texto(r, "tipo");
-    const qint64 id = json::truncado(r, "id").value_or(0);
+    const std::optional<qint64> id = json::truncado(r, "id");
     Navegador* nav = Navegador::de(this);
     if (!nav || !api_)
         return;
@@ -187,9 +187,9 @@ void BuscarPagina::abrir(const Json& r)
     }
     static const QStringList conDestino = {QStringLiteral("cliente"), QStringLiteral("servicio"),
                                            QStringLiteral("peticion"), QStringLiteral("contacto")};
-    if (!conDestino.contains(tipo))
+    if (!conDestino.contains(tipo) || !idOAviso(this, id))
         return;
-    lanzar(abrirDestino(nav, api_, Destino(tipo, id)));
+    lanzar(abrirDestino(nav, api_, Destino(tipo, *id)));
 }
 
 void BuscarPagina::pintar()

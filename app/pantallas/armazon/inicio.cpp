@@ -333,14 +333,15 @@ QWidget* InicioCliente::construir(const Json& d)
     for (const Json& p : json::lista(d, "pendientes")) {
         if (!p.is_object())
             continue;
-        const qint64 id = json::entero(p, "id").value_or(0);
+        const std::optional<qint64> leido = json::entero(p, "id");
+        const qint64 id = leido.value_or(0);
         QPointer<InicioCliente> vivo(this);
-        auto* boton = new BotonEspera(QStringLiteral("Pagar"), [vivo, id]() -> QCoro::Task<> {
-            return [](QPointer<InicioCliente> pagina, qint64 pago) -> QCoro::Task<> {
-                if (!pagina || !pagina->api_)
+        auto* boton = new BotonEspera(QStringLiteral("Pagar"), [vivo, leido]() -> QCoro::Task<> {
+            return [](QPointer<InicioCliente> pagina, std::optional<qint64> pago) -> QCoro::Task<> {
+                if (!pagina || !pagina->api_ || !idOAviso(pagina, pago))
                     co_return;
                 // `pagar` keeps the payment as the one under way, checked on the way back.
-                QCoro::Task<std::optional<QString>> pagar = pagina->api_->pagar(pago);
+                QCoro::Task<std::optional<QString>> pagar = pagina->api_->pagar(*pago);
                 QCoro::Task<Json> pedido = enlaceComoRespuesta(std::move(pagar));
                 QCoro::Task<std::optional<Json>> hecho = intentar(pagina, std::move(pedido));
                 const std::optional<Json> url = co_await hecho;
@@ -349,7 +350,7 @@ QWidget* InicioCliente::construir(const Json& d)
                 const QString enlace = json::comoTexto(*url);
                 QCoro::Task<> abrir = abrirPago(pagina, enlace);
                 co_await abrir;
-            }(vivo, id);
+            }(vivo, leido);
         });
         boton->setObjectName(QStringLiteral("pagar-") + QString::number(id));
         const double fuerza = esOscuro(this) ? 0.16 : 0.10;

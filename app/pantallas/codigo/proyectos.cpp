@@ -83,9 +83,12 @@ QWidget* ProyectosCodigoPagina::construirLista(const Json& datos)
         lista->anadir(vacio);
     }
     for (const Json& p : proyectos) {
-        const qint64 id = json::entero(p, "id").value_or(0);
-        auto* tarjeta = new Tocable([this, id] { lanzar(abrir(id)); });
-        tarjeta->setObjectName(QStringLiteral("proyecto-") + QString::number(id));
+        const std::optional<qint64> id = json::entero(p, "id");
+        auto* tarjeta = new Tocable([this, id] {
+            if (const std::optional<qint64> i = idOAviso(this, id))
+                lanzar(abrir(*i));
+        });
+        tarjeta->setObjectName(QStringLiteral("proyecto-") + QString::number(id.value_or(0)));
         ponerClase(tarjeta, "tarjeta");
         tarjeta->setAccessibleName(json::texto(p, "titulo"));
         auto* fila = new QHBoxLayout(tarjeta);

@@ -349,7 +349,7 @@ void ClientePagina::servicios(Lista* columna, const Json& c)
         return;
     }
     for (const Json& s : lista) {
-        const qint64 sid = json::entero(s, "id").value_or(0);
+        const std::optional<qint64> sid = json::entero(s, "id");
         QList<QWidget*> linea{new EstadoChip(json::textoSi(s, "estado"), json::texto(s, "estado_texto"))};
         if (dinero_ && json::numero(s, "precio")) {
             const QString periodo = json::texto(s, "periodicidad");
@@ -368,8 +368,11 @@ void ClientePagina::servicios(Lista* columna, const Json& c)
         }
         if (dinero_ && json::verdad(s, "cobro_sin_activar"))
             linea << new EstadoChip(QStringLiteral("pendiente"), t(QStringLiteral("Cobro sin activar")));
-        columna->anadir(tarjetaDeCliente(QStringLiteral("servicio-%1").arg(sid), json::texto(s, "nombre"), linea,
-                                        [this, sid] { lanzar(abrirServicio(sid)); }));
+        columna->anadir(tarjetaDeCliente(QStringLiteral("servicio-%1").arg(sid.value_or(0)), json::texto(s, "nombre"), linea,
+                                        [this, sid] {
+                                            if (const std::optional<qint64> i = idOAviso(this, sid))
+                                                lanzar(abrirServicio(*i));
+                                        }));
     }
 }
 
@@ -380,13 +383,14 @@ void ClientePagina::peticiones(Lista* columna, const Json& c)
         return;
     columna->anadir(new Titulo(QStringLiteral("Peticiones abiertas")));
     for (const Json& p : lista) {
-        const qint64 pid = json::entero(p, "id").value_or(0);
+        const std::optional<qint64> pid = json::entero(p, "id");
         QList<QWidget*> linea{new EstadoChip(json::textoSi(p, "estado"), json::texto(p, "estado_texto"))};
         if (json::verdad(p, "requiere_humano"))
             linea << new EstadoChip(QStringLiteral("rechazada"), t(QStringLiteral("Necesita a una persona")));
-        columna->anadir(tarjetaDeCliente(QStringLiteral("peticion-%1").arg(pid), json::texto(p, "titulo"), linea,
+        columna->anadir(tarjetaDeCliente(QStringLiteral("peticion-%1").arg(pid.value_or(0)), json::texto(p, "titulo"), linea,
                                         [this, pid] {
-                                            lanzar(abrir(QStringLiteral("PeticionPagina"), Json{{"id", pid}, {"equipo", true}}, true));
+                                            if (const std::optional<qint64> i = idOAviso(this, pid))
+                                                lanzar(abrir(QStringLiteral("PeticionPagina"), Json{{"id", *i}, {"equipo", true}}, true));
                                         },
                                         fechaCorta(json::textoSi(p, "fecha"))));
     }

@@ -360,6 +360,9 @@ QWidget* CampanasPagina::sectores(const Json& c)
 QCoro::Task<> CampanasPagina::accion(Json campana, QString que, double tope)
 {
     QPointer<CampanasPagina> vivo(this);
+    const std::optional<qint64> id = idOAviso(this, json::entero(campana, "id"));
+    if (!id)
+        co_return;
     const QString nombre = json::texto(campana, "nombre");
     const bool reanudar = que == QLatin1String("reanudar");
     const QString titulo = reanudar ? t(QStringLiteral("¿Reanudar «{}»?"), {nombre}) : t(QStringLiteral("¿Pausar «{}»?"), {nombre});
@@ -370,7 +373,7 @@ QCoro::Task<> CampanasPagina::accion(Json campana, QString que, double tope)
         co_return;
     Json cuerpo = Json::object();
     cuerpo["accion"] = json::s(que);
-    auto envio = api_->post(QStringLiteral("/equipo/campanas/") + rutas::segmento(json::entero(campana, "id").value_or(0)), cuerpo);
+    auto envio = api_->post(QStringLiteral("/equipo/campanas/") + rutas::segmento(*id), cuerpo);
     auto intento = intentar(this, std::move(envio));
     const std::optional<Json> r = co_await intento;
     if (!r || !montada(vivo))

@@ -127,12 +127,16 @@ QWidget* RedesClientesPagina::construir(const Json& datos)
     auto* lista = new Lista;
     lista->columna()->setSpacing(8);
     for (const Json& c : clientes) {
-        const qint64 id = json::entero(c, "contratacion_id").value_or(0);
-        QFrame* tarjeta = clientes_marketing::tarjetaCliente(QStringLiteral("redes-cliente-") + QString::number(id), json::texto(c, "cuenta"),
+        const std::optional<qint64> id = json::entero(c, "contratacion_id");
+        const QString clave = QString::number(id.value_or(0));
+        QFrame* tarjeta = clientes_marketing::tarjetaCliente(QStringLiteral("redes-cliente-") + clave, json::texto(c, "cuenta"),
                                                              clientes_marketing::lineasRedes(c));
         if (clientes_marketing::puedeEmpezar(c)) {
-            auto* empezar = redes::boton(QStringLiteral("producir-") + QString::number(id), QStringLiteral("Empezar a producir"), {}, "texto");
-            connect(empezar, &QPushButton::clicked, this, [this, id] { lanzar(producir(id)); });
+            auto* empezar = redes::boton(QStringLiteral("producir-") + clave, QStringLiteral("Empezar a producir"), {}, "texto");
+            connect(empezar, &QPushButton::clicked, this, [this, id] {
+                if (const std::optional<qint64> i = idOAviso(this, id))
+                    lanzar(producir(*i));
+            });
             tarjeta->layout()->addWidget(empezar);
             tarjeta->layout()->setAlignment(empezar, Qt::AlignRight);
         }

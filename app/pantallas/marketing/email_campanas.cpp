@@ -87,9 +87,12 @@ QWidget* EmailCampanasPagina::construir(const Json& datos)
     auto* vista = new Lista;
     vista->columna()->setSpacing(8);
     for (const Json& c : lista) {
-        const qint64 id = json::entero(c, "id").value_or(0);
-        auto* fila = new Tocable([this, id] { lanzar(abrirCampana(id)); });
-        fila->setObjectName(QStringLiteral("campana-") + QString::number(id));
+        const std::optional<qint64> id = json::entero(c, "id");
+        auto* fila = new Tocable([this, id] {
+            if (const std::optional<qint64> i = idOAviso(this, id))
+                lanzar(abrirCampana(*i));
+        });
+        fila->setObjectName(QStringLiteral("campana-") + QString::number(id.value_or(0)));
         fila->setAccessibleName(json::texto(c, "nombre"));
         ponerClase(fila, "tarjeta");
         auto* capas = new QVBoxLayout(fila);
@@ -136,9 +139,10 @@ QCoro::Task<> EmailCampanasPagina::nueva()
         co_return;
     const QString mensaje = json::texto(*r, "message");
     avisar(this, mensaje.isEmpty() ? t(QStringLiteral("Campaña creada.")) : mensaje);
+    // A new campaign whose id does not read is made all the same: the list shows it, nothing opens.
     const Json campana = json::en(*r, "campana");
-    if (campana.is_object()) {
-        auto ida = ir(this, new EmailCampanaPagina(api_, servicio_, json::entero(campana, "id").value_or(0), puede_));
+    if (const std::optional<qint64> nueva = json::entero(campana, "id")) {
+        auto ida = ir(this, new EmailCampanaPagina(api_, servicio_, *nueva, puede_));
         co_await ida;
         if (!montada(vivo))
             co_return;

@@ -207,12 +207,15 @@ QCoro::Task<> EmailContactosPagina::misClientes()
 QCoro::Task<> EmailContactosPagina::quitar(Json contacto)
 {
     QPointer<EmailContactosPagina> vivo(this);
+    const std::optional<qint64> id = idOAviso(this, json::entero(contacto, "id"));
+    if (!id)
+        co_return;
     auto pregunta = confirmar(this, t(QStringLiteral("¿Quitar a {}?"), {json::texto(contacto, "email")}), QStringLiteral("Sale de tu lista."),
                               {.si = QStringLiteral("Quitar"), .peligro = true});
     const bool si = co_await pregunta;
     if (!si || !montada(vivo) || !api_)
         co_return;
-    auto envio = api_->post(ruta(QStringLiteral("/") + rutas::segmento(json::entero(contacto, "id").value_or(0)) + QStringLiteral("/quitar")), Json::object());
+    auto envio = api_->post(ruta(QStringLiteral("/") + rutas::segmento(*id) + QStringLiteral("/quitar")), Json::object());
     auto intento = intentar(this, std::move(envio));
     const std::optional<Json> r = co_await intento;
     if (!r || !montada(vivo) || !cargador_)

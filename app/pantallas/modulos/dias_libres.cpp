@@ -64,8 +64,8 @@ namespace {
 
 QWidget* tarjetaLibres(const VistaEquipo& v, const Json& registro)
 {
-    const qint64 id = json::entero(registro, "id").value_or(0);
-    const QString clave = QString::number(id);
+    const std::optional<qint64> id = json::entero(registro, "id");
+    const QString clave = QString::number(id.value_or(0));
     const QString periodo = _periodo(registro);
     const QString titulo = v.manda ? json::texto(registro, "nombre") + QStringLiteral(" · ") + periodo : periodo;
     QWidget* controles = nullptr;
@@ -84,10 +84,13 @@ QWidget* tarjetaLibres(const VistaEquipo& v, const Json& registro)
     } else if (cuales == QLatin1String("anular")) {
         QPushButton* anular = boton(QStringLiteral("libres-anular-") + clave, QStringLiteral("Anular"), {}, "texto");
         QObject::connect(anular, &QPushButton::clicked, anular, [v, id, periodo] {
+            const std::optional<qint64> i = idOAviso(v.pagina, id);
+            if (!i)
+                return;
             OpcionesEscritura op;
             op.conMensaje = true;
             lanzar(escribirSiConfirma(v, QStringLiteral("Anular los días libres"), periodo,
-                                      [id](Api& a) { return anularLibres(a, id); }, op));
+                                      [i = *i](Api& a) { return anularLibres(a, i); }, op));
         });
         controles = anular;
     }
@@ -201,7 +204,9 @@ QCoro::Task<> _pedirLibres(VistaEquipo v)
 
 QCoro::Task<> _decidirLibres(VistaEquipo v, Json registro, bool si)
 {
-    const qint64 id = json::entero(registro, "id").value_or(0);
+    const std::optional<qint64> id = idOAviso(v.pagina, json::entero(registro, "id"));
+    if (!id)
+        co_return;
     QString motivo;
     if (!si) {
         if (!montada(v.pagina))
@@ -216,7 +221,7 @@ QCoro::Task<> _decidirLibres(VistaEquipo v, Json registro, bool si)
     }
     OpcionesEscritura op;
     op.conMensaje = true;
-    QCoro::Task<> escritura = escribirEquipo(std::move(v), [id, si, motivo](Api& a) { return decidirLibres(a, id, si, motivo); }, op);
+    QCoro::Task<> escritura = escribirEquipo(std::move(v), [id = *id, si, motivo](Api& a) { return decidirLibres(a, id, si, motivo); }, op);
     co_await escritura;
 }
 

@@ -96,7 +96,10 @@ QCoro::Task<> marcarListaHoy(QPointer<QWidget> contexto, QPointer<Api> api, Json
 {
     if (!api || !montada(contexto))
         co_return;
-    const qint64 id = json::entero(lista, "id").value_or(0);
+    const std::optional<qint64> leido = idOAviso(contexto, json::entero(lista, "id"));
+    if (!leido)
+        co_return;
+    const qint64 id = *leido;
     const Json i = json::en(tarea, "i");
     std::optional<Json> hecho;
     if (pideFoto(tarea, nuevo)) {
@@ -139,12 +142,13 @@ QWidget* seccionListas(const VistaEquipo& v)
     QObject::connect(nueva, &QPushButton::clicked, nueva, [v] { lanzar(_nuevaLista(v)); });
     columna->addWidget(nueva, 0, Qt::AlignLeft);
     for (const Json& lista : _lista(json::en(v.datos, "todas_listas"))) {
-        const qint64 id = json::entero(lista, "id").value_or(0);
-        const QString clave = QString::number(id);
+        const std::optional<qint64> id = json::entero(lista, "id");
+        const QString clave = QString::number(id.value_or(0));
         QToolButton* quitar = botonIcono(QStringLiteral("lista-quitar-") + clave, QStringLiteral("delete"), QStringLiteral("Quitar"));
         QObject::connect(quitar, &QToolButton::clicked, quitar, [v, id] {
-            lanzar(escribirSiConfirma(v, QStringLiteral("Quitar la lista"), QStringLiteral("Lo marcado otros días se queda guardado."),
-                                      [id](Api& a) { return quitarLista(a, id); }));
+            if (const std::optional<qint64> i = idOAviso(v.pagina, id))
+                lanzar(escribirSiConfirma(v, QStringLiteral("Quitar la lista"), QStringLiteral("Lo marcado otros días se queda guardado."),
+                                          [i = *i](Api& a) { return quitarLista(a, i); }));
         });
         const QString cuantas = t(QStringLiteral("{} tareas"), {QString::number(_lista(json::en(lista, "items")).size())});
         columna->addWidget(fila(QStringLiteral("lista-fila-") + clave, {}, json::texto(lista, "nombre"), cuantas, quitar));

@@ -83,8 +83,8 @@ void LocalesPagina::recargar() { lanzar(cargador_->recargar()); }
 
 QWidget* LocalesPagina::tarjetaLocal(const Json& local)
 {
-    const qint64 id = json::entero(local, "id").value_or(0);
-    const QString clave = QString::number(id);
+    const std::optional<qint64> id = json::entero(local, "id");
+    const QString clave = QString::number(id.value_or(0));
     const bool principal = json::verdad(local, "principal");
     QPointer<LocalesPagina> vivo(this);
     QPointer<Api> api = api_;
@@ -94,8 +94,10 @@ QWidget* LocalesPagina::tarjetaLocal(const Json& local)
     };
     // The main premises does not react to a tap.
     auto* tarjeta = new Tocable(principal ? std::function<void()>()
-                                          : std::function<void()>([vivo, api, local, recarga] {
-                                                lanzar(modulos::_local(vivo.data(), api, recarga, local));
+                                          : std::function<void()>([vivo, api, local, id, recarga] {
+                                                // Without its id the edit would be saved as new premises.
+                                                if (idOAviso(vivo, id))
+                                                    lanzar(modulos::_local(vivo.data(), api, recarga, local));
                                             }));
     tarjeta->setObjectName(QStringLiteral("local-") + clave);
     tarjeta->setAccessibleName(json::texto(local, "nombre"));
@@ -108,6 +110,9 @@ QWidget* LocalesPagina::tarjetaLocal(const Json& local)
     } else {
         QToolButton* quitar = modulos::botonIcono(QStringLiteral("local-quitar-") + clave, QStringLiteral("delete"), QStringLiteral("Quitar"));
         connect(quitar, &QToolButton::clicked, this, [vivo, api, id, recarga] {
+            const std::optional<qint64> leido = idOAviso(vivo, id);
+            if (!leido)
+                return;
             lanzar([](QPointer<LocalesPagina> p, QPointer<Api> a, qint64 i, std::function<void()> r) -> QCoro::Task<> {
                 if (!montada(p))
                     co_return;
@@ -120,7 +125,7 @@ QWidget* LocalesPagina::tarjetaLocal(const Json& local)
                 const std::optional<Json> hecho = co_await intento;
                 if (hecho && r)
                     r();
-            }(vivo, api, id, recarga));
+            }(vivo, api, *leido, recarga));
         });
         alFinal = quitar;
     }

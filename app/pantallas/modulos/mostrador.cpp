@@ -119,7 +119,8 @@ QWidget* MostradorPagina::acciones(const Json& datos)
 
 QWidget* MostradorPagina::filaCita(const Json& cita)
 {
-    const qint64 id = json::entero(cita, "id").value_or(0);
+    const std::optional<qint64> leido = json::entero(cita, "id");
+    const qint64 id = leido.value_or(0);
     const QString estado = json::texto(cita, "estado");
     QWidget* alFinal = nullptr;
     QPointer<MostradorPagina> vivo(this);
@@ -130,8 +131,14 @@ QWidget* MostradorPagina::filaCita(const Json& cita)
         capa->setContentsMargins(0, 0, 0, 0);
         QPushButton* no = modulos::boton(QStringLiteral("mostrador-novino-%1").arg(id), QStringLiteral("No vino"), {}, "texto");
         QPushButton* si = modulos::boton(QStringLiteral("mostrador-llego-%1").arg(id), QStringLiteral("Llegó"), {});
-        connect(no, &QPushButton::clicked, this, [vivo, api, id] { lanzar(modulos::marcarCita(vivo, api, id, QStringLiteral("no_vino"))); });
-        connect(si, &QPushButton::clicked, this, [vivo, api, id] { lanzar(modulos::marcarCita(vivo, api, id, QStringLiteral("hecha"))); });
+        connect(no, &QPushButton::clicked, this, [vivo, api, leido] {
+            if (const std::optional<qint64> i = idOAviso(vivo, leido))
+                lanzar(modulos::marcarCita(vivo, api, *i, QStringLiteral("no_vino")));
+        });
+        connect(si, &QPushButton::clicked, this, [vivo, api, leido] {
+            if (const std::optional<qint64> i = idOAviso(vivo, leido))
+                lanzar(modulos::marcarCita(vivo, api, *i, QStringLiteral("hecha")));
+        });
         capa->addWidget(no);
         capa->addWidget(si);
     } else {

@@ -175,6 +175,9 @@ QCoro::Task<> cancelarPedido(QPointer<QWidget> contexto, QPointer<Api> api, Json
 {
     if (!montada(contexto))
         co_return;
+    const std::optional<qint64> id = idOAviso(contexto, json::entero(pedido, "id"));
+    if (!id)
+        co_return;
     OpcionesConfirmar op;
     op.si = QStringLiteral("Cancelar el pedido");
     op.no = QStringLiteral("Volver");
@@ -183,9 +186,8 @@ QCoro::Task<> cancelarPedido(QPointer<QWidget> contexto, QPointer<Api> api, Json
     const bool si = co_await pregunta;
     if (!si || !montada(contexto))
         co_return;
-    const qint64 id = json::entero(pedido, "id").value_or(0);
     QCoro::Task<> envio = escribirPedido(
-        contexto, api, [id](Api& a) { return estadoPedido(a, id, QStringLiteral("cancelado")); }, QStringLiteral("Hecho."), false,
+        contexto, api, [id = *id](Api& a) { return estadoPedido(a, id, QStringLiteral("cancelado")); }, QStringLiteral("Hecho."), false,
         std::move(recargar));
     co_await envio;
 }
@@ -193,6 +195,9 @@ QCoro::Task<> cancelarPedido(QPointer<QWidget> contexto, QPointer<Api> api, Json
 QCoro::Task<> cambiarLlegada(QPointer<QWidget> contexto, QPointer<Api> api, Json pedido, std::function<void()> recargar)
 {
     if (!montada(contexto))
+        co_return;
+    const std::optional<qint64> id = idOAviso(contexto, json::entero(pedido, "id"));
+    if (!id)
         co_return;
     QCoro::Task<QString> eleccion = elegirEnHoja(contexto, QStringLiteral("hoja-llegada"), {},
                                                  {{QStringLiteral("llegada-10"), QStringLiteral("10 minutos más")},
@@ -212,11 +217,10 @@ QCoro::Task<> cambiarLlegada(QPointer<QWidget> contexto, QPointer<Api> api, Json
         hora = *elegida;
     }
     const Json cuerpo = cuerpoLlegada(clave, hora);
-    const qint64 id = json::entero(pedido, "id").value_or(0);
     const std::optional<int> mas = cuerpo.contains("mas") ? std::optional<int>(cuerpo["mas"].get<int>()) : std::nullopt;
     const QString texto = json::texto(cuerpo, "hora");
     QCoro::Task<> envio = escribirPedido(
-        contexto, api, [id, mas, texto](Api& a) { return llegadaPedido(a, id, mas, texto); }, {}, true, std::move(recargar));
+        contexto, api, [id = *id, mas, texto](Api& a) { return llegadaPedido(a, id, mas, texto); }, {}, true, std::move(recargar));
     co_await envio;
 }
 
@@ -290,7 +294,7 @@ TarjetaPedido::TarjetaPedido(Api* api, Json pedido, std::function<void()> recarg
 void TarjetaPedido::anadirAcciones(QVBoxLayout* columna)
 {
     const QString id = json::texto(pedido_, "id");
-    const qint64 numero = json::entero(pedido_, "id").value_or(0);
+    const std::optional<qint64> numero = json::entero(pedido_, "id");
     const QString estado = json::texto(pedido_, "estado");
     const bool domicilio = esDomicilio(pedido_);
     auto* acciones = new QWidget;
@@ -302,7 +306,8 @@ void TarjetaPedido::anadirAcciones(QVBoxLayout* columna)
         const QString nuevo = sig->estado;
         const QString hecho = hechoEstado(pedido_, nuevo);
         connect(b, &QPushButton::clicked, this, [this, yo, numero, nuevo, hecho] {
-            lanzar(escribirPedido(yo, api_, [numero, nuevo](Api& a) { return estadoPedido(a, numero, nuevo); }, hecho, false, recargar_));
+            if (const std::optional<qint64> n = idOAviso(yo, numero))
+                lanzar(escribirPedido(yo, api_, [n = *n, nuevo](Api& a) { return estadoPedido(a, n, nuevo); }, hecho, false, recargar_));
         });
         flujo->addWidget(b);
     }
@@ -315,7 +320,8 @@ void TarjetaPedido::anadirAcciones(QVBoxLayout* columna)
             QPushButton* b = boton(QStringLiteral("pedido-llegando-") + id, QStringLiteral("Está llegando"), QStringLiteral("delivery_dining"),
                                    "contorno");
             connect(b, &QPushButton::clicked, this, [this, yo, numero] {
-                lanzar(escribirPedido(yo, api_, [numero](Api& a) { return llegandoPedido(a, numero); }, {}, true, recargar_));
+                if (const std::optional<qint64> n = idOAviso(yo, numero))
+                    lanzar(escribirPedido(yo, api_, [n = *n](Api& a) { return llegandoPedido(a, n); }, {}, true, recargar_));
             });
             flujo->addWidget(b);
         }

@@ -409,7 +409,11 @@ void StockPagina::pulsar(int fila, modulos::DelegadoStock::Zona zona)
     if (!modelo_ || fila < 0 || fila >= modelo_->rowCount())
         return;
     const Json producto = modelo_->producto(fila);
-    const qint64 id = json::entero(producto, "id").value_or(0);
+    // Every way on from a product, its sheet included, names it by id.
+    const std::optional<qint64> leido = idOAviso(this, json::entero(producto, "id"));
+    if (!leido)
+        return;
+    const qint64 id = *leido;
     QPointer<StockPagina> vivo(this);
     std::function<void()> recarga = [vivo] {
         if (vivo)

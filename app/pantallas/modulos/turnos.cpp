@@ -65,8 +65,8 @@ namespace {
 
 QWidget* tarjetaCambio(const VistaEquipo& v, const Json& cambio)
 {
-    const qint64 id = json::entero(cambio, "id").value_or(0);
-    const QString clave = QString::number(id);
+    const std::optional<qint64> id = json::entero(cambio, "id");
+    const QString clave = QString::number(id.value_or(0));
     QWidget* botones = nullptr;
     if (decideCambio(cambio, v.manda, v.yoId)) {
         botones = new QWidget;
@@ -78,12 +78,17 @@ QWidget* tarjetaCambio(const VistaEquipo& v, const Json& cambio)
         fila->addWidget(no);
         fila->addWidget(si);
         QObject::connect(si, &QToolButton::clicked, si, [v, id] {
+            const std::optional<qint64> i = idOAviso(v.pagina, id);
+            if (!i)
+                return;
             OpcionesEscritura op;
             op.conMensaje = true;
-            lanzar(escribirEquipo(v, [id](Api& a) { return decidirCambio(a, id, true); }, op));
+            lanzar(escribirEquipo(v, [i = *i](Api& a) { return decidirCambio(a, i, true); }, op));
         });
-        QObject::connect(no, &QToolButton::clicked, no,
-                         [v, id] { lanzar(escribirEquipo(v, [id](Api& a) { return decidirCambio(a, id, false); })); });
+        QObject::connect(no, &QToolButton::clicked, no, [v, id] {
+            if (const std::optional<qint64> i = idOAviso(v.pagina, id))
+                lanzar(escribirEquipo(v, [i = *i](Api& a) { return decidirCambio(a, i, false); }));
+        });
     }
     const QString titulo = json::texto(cambio, "de") + QStringLiteral(" → ") + json::texto(cambio, "a");
     return tarjeta(QStringLiteral("cambio-") + clave, {fila(QStringLiteral("cambio-fila-") + clave, QStringLiteral("swap_horiz"),
@@ -92,8 +97,8 @@ QWidget* tarjetaCambio(const VistaEquipo& v, const Json& cambio)
 
 QWidget* filaTurno(const VistaEquipo& v, const Json& turno)
 {
-    const qint64 id = json::entero(turno, "id").value_or(0);
-    const QString clave = QString::number(id);
+    const std::optional<qint64> id = json::entero(turno, "id");
+    const QString clave = QString::number(id.value_or(0));
     QString subtitulo = json::texto(turno, "nombre");
     const Json& cambio = json::en(turno, "cambio");
     if (cambio.is_object())
@@ -102,8 +107,9 @@ QWidget* filaTurno(const VistaEquipo& v, const Json& turno)
     if (v.manda) {
         QToolButton* quitar = botonIcono(QStringLiteral("turno-quitar-") + clave, QStringLiteral("delete"), QStringLiteral("Quitar"));
         QObject::connect(quitar, &QToolButton::clicked, quitar, [v, id] {
-            lanzar(escribirSiConfirma(v, QStringLiteral("Quitar el turno"), QStringLiteral("¿Lo quitas del cuadrante?"),
-                                      [id](Api& a) { return quitarTurno(a, id); }));
+            if (const std::optional<qint64> i = idOAviso(v.pagina, id))
+                lanzar(escribirSiConfirma(v, QStringLiteral("Quitar el turno"), QStringLiteral("¿Lo quitas del cuadrante?"),
+                                          [i = *i](Api& a) { return quitarTurno(a, i); }));
         });
         alFinal = quitar;
     } else if (json::entero(turno, "user_id") == v.yoId && cambio.is_null()) {
@@ -263,6 +269,9 @@ QCoro::Task<> _pedirCambio(VistaEquipo v, Json turno)
 {
     if (!montada(v.pagina))
         co_return;
+    const std::optional<qint64> turnoId = idOAviso(v.pagina, json::entero(turno, "id"));
+    if (!turnoId)
+        co_return;
     QList<qint64> ids;
     QStringList nombres;
     for (const Json& p : _lista(json::en(v.datos, "personas"))) {
@@ -281,11 +290,10 @@ QCoro::Task<> _pedirCambio(VistaEquipo v, Json turno)
     const std::optional<int> elegido = co_await eleccion;
     if (!elegido || !montada(v.pagina))
         co_return;
-    const qint64 turnoId = json::entero(turno, "id").value_or(0);
     const qint64 a = ids.at(*elegido);
     OpcionesEscritura op;
     op.hecho = QStringLiteral("Pedido: cuando acepte, lo aprueba la persona titular.");
-    QCoro::Task<> escritura = escribirEquipo(std::move(v), [turnoId, a](Api& api) { return pedirCambio(api, turnoId, a); }, op);
+    QCoro::Task<> escritura = escribirEquipo(std::move(v), [turnoId = *turnoId, a](Api& api) { return pedirCambio(api, turnoId, a); }, op);
     co_await escritura;
 }
 

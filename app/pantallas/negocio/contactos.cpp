@@ -355,9 +355,12 @@ QWidget* ContactosPagina::construir(const Json& datos)
 
 QWidget* ContactosPagina::tarjeta(const Json& c)
 {
-    const qint64 id = json::entero(c, "id").value_or(0);
-    auto* f = new Tocable([this, id] { lanzar(abrirContacto(id)); });
-    f->setObjectName(QStringLiteral("contacto-") + QString::number(id));
+    const std::optional<qint64> id = json::entero(c, "id");
+    auto* f = new Tocable([this, id] {
+        if (const std::optional<qint64> i = idOAviso(this, id))
+            lanzar(abrirContacto(*i));
+    });
+    f->setObjectName(QStringLiteral("contacto-") + QString::number(id.value_or(0)));
     auto* capas = new QHBoxLayout(f);
     capas->setContentsMargins(12, 10, 12, 10);
     capas->setSpacing(12);

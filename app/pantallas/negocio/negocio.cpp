@@ -186,7 +186,10 @@ void NegocioPagina::anadirConsejo(Lista* lista, const Json& datos)
     else if (accion == QLatin1String("publicaciones"))
         tocar = [this] { abrir(QStringLiteral("PublicacionesPagina"), argsCuenta(cuenta_)); };
     else if (accion == QLatin1String("conector"))
-        tocar = [this, id = json::entero(*consejo, "id").value_or(0)] { abrir(QStringLiteral("ConectorPagina"), {{"id", id}}); };
+        tocar = [this, id = json::entero(*consejo, "id")] {
+            if (const std::optional<qint64> i = idOAviso(this, id))
+                abrir(QStringLiteral("ConectorPagina"), {{"id", *i}});
+        };
     auto* tarjeta = new Tocable(tocar);
     tarjeta->setObjectName(QStringLiteral("negocio-consejo"));
     tarjeta->setProperty("accion", accion);
@@ -240,8 +243,11 @@ void NegocioPagina::anadirWebs(Lista* lista, const Json& datos, bool disponible)
             auto* quitar = new QPushButton(t(QStringLiteral("Quitar")));
             quitar->setObjectName(QStringLiteral("negocio-quitar-") + id);
             ponerClase(quitar, "texto");
-            const qint64 servicio = json::entero(web, "servicio_id").value_or(0);
-            connect(quitar, &QPushButton::clicked, this, [this, servicio] { lanzar(quitarAviso(servicio)); });
+            const std::optional<qint64> servicio = json::entero(web, "servicio_id");
+            connect(quitar, &QPushButton::clicked, this, [this, servicio] {
+                if (const std::optional<qint64> s = idOAviso(this, servicio))
+                    lanzar(quitarAviso(*s));
+            });
             fila->addWidget(quitar);
             lista->anadir(caja);
         }
@@ -251,9 +257,11 @@ void NegocioPagina::anadirWebs(Lista* lista, const Json& datos, bool disponible)
                                              t(QStringLiteral("Conectar {} con la app"), {json::texto(web, "dominio")}));
             conectar->setObjectName(QStringLiteral("negocio-conectar-") + id);
             ponerClase(conectar, "texto");
-            const qint64 servicio = json::entero(web, "servicio_id").value_or(0);
-            connect(conectar, &QPushButton::clicked, this,
-                    [this, servicio] { abrir(QStringLiteral("ConectorPagina"), {{"id", servicio}}); });
+            const std::optional<qint64> servicio = json::entero(web, "servicio_id");
+            connect(conectar, &QPushButton::clicked, this, [this, servicio] {
+                if (const std::optional<qint64> s = idOAviso(this, servicio))
+                    abrir(QStringLiteral("ConectorPagina"), {{"id", *s}});
+            });
             lista->anadir(conectar);
         }
     }

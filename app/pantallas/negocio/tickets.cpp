@@ -262,6 +262,9 @@ QCoro::Task<> TicketsPagina::subir()
 
 QCoro::Task<> TicketsPagina::abrir(Json ticket)
 {
+    // The ticket page saves, deletes and fetches its file by this id.
+    if (!idOAviso(this, json::entero(ticket, "id")))
+        co_return;
     QCoro::Task<> abierta = irYRecargar(this, new TicketPagina(api_, std::move(ticket)), cargador_);
     co_await std::move(abierta);
 }

@@ -48,6 +48,9 @@ CobrarPagina::CobrarPagina(Api* api, std::optional<Json> cliente, QWidget* padre
 
 void CobrarPagina::elegirCliente(std::optional<Json> cliente)
 {
+    // A client is loaded and charged by id: one that does not read is not picked.
+    if (cliente && !idOAviso(this, json::entero(*cliente, "id")))
+        return;
     cliente_ = std::move(cliente);
     // Another client has other services: the charge starts again as a one-off job.
     servicio_.reset();

@@ -115,11 +115,12 @@ Hoja* hojaConfirmarManual(QWidget* contexto, QPointer<Api> api, const Json& pago
     // The proof opens beside the sheet, which stays: it is what the team member checks.
     QPushButton* ver = botonPagos(QStringLiteral("ver-justificante"), QStringLiteral("Ver el justificante"),
                                   QStringLiteral("receipt"), "contorno");
-    const QString ruta = pagos::rutaArchivo(json::entero(pago, "justificante_id").value_or(0));
+    const std::optional<qint64> justificante = json::entero(pago, "justificante_id");
     QPointer<QWidget> vista(contexto);
-    QObject::connect(ver, &QPushButton::clicked, hoja, [vista, api, ruta] {
-        if (vista && api)
-            lanzar(abrirFichero(vista.data(), api.data(), ruta, QStringLiteral("justificante"), nombreJustificante));
+    QObject::connect(ver, &QPushButton::clicked, hoja, [vista, api, justificante] {
+        if (vista && api && idOAviso(vista, justificante))
+            lanzar(abrirFichero(vista.data(), api.data(), pagos::rutaArchivo(*justificante), QStringLiteral("justificante"),
+                                nombreJustificante));
     });
     hoja->cuerpo()->addSpacing(14);
     hoja->cuerpo()->addWidget(ver);

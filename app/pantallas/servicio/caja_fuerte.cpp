@@ -197,10 +197,8 @@ QCoro::Task<> CajaFuerte::ver(std::optional<qint64> id, QString titulo)
     if (!api)
         co_return;
     // An entry without a whole-number id cannot be asked for: a made-up one would reveal another.
-    if (!id) {
-        avisar(this, Api::mensajeDe(Json::object(), 200));
+    if (!idOAviso(this, id))
         co_return;
-    }
     if (api->prefs().bloqueo) {
         auto pregunta = api->dispositivo()->desbloquear(QStringLiteral("Ver «") + titulo + QStringLiteral("»")); // sin traducir
         const bool si = co_await pregunta;
