@@ -401,7 +401,10 @@ QWidget* HoyPagina::bloque(const Json& b, int n)
         f.segunda = json::texto(item, "texto");
         f.fin = equipo::finItemHoy(item);
         f.alTocar = [this, item] { lanzar(tocarItem(item)); };
-        f.alEnlace = [this, id = json::en(item, "id")] { lanzar(abrir(QStringLiteral("EnlaceCobro"), Json{{"id", id}})); };
+        f.alEnlace = [this, id = json::entero(item, "id")] {
+            if (idOAviso(this, id))
+                lanzar(abrir(QStringLiteral("EnlaceCobro"), Json{{"id", *id}}));
+        };
         filas << equipo::filaDia(this, item, std::move(f));
     }
     col->addWidget(tarjetaConFilas(QStringLiteral("tarjeta-bloque-%1").arg(n), filas));
@@ -442,15 +445,13 @@ QCoro::Task<> HoyPagina::tocarItem(Json item)
     const QString tipo = json::texto(item, "tipo");
     QString pagina;
     Json args = Json::object();
-    if (tipo == QLatin1String("peticion")) {
-        pagina = QStringLiteral("PeticionPagina");
-        args = Json{{"id", json::en(item, "id")}, {"equipo", true}};
-    } else if (tipo == QLatin1String("servicio")) {
-        pagina = QStringLiteral("ServicioPagina");
-        args = Json{{"id", json::en(item, "id")}, {"equipo", true}};
-    } else if (tipo == QLatin1String("cobro")) {
-        pagina = QStringLiteral("ServicioPagina");
-        args = Json{{"id", json::en(item, "servicio_id")}, {"equipo", true}};
+    if (tipo == QLatin1String("peticion") || tipo == QLatin1String("servicio") || tipo == QLatin1String("cobro")) {
+        // A record whose id does not read opens nothing: never the record 0.
+        const std::optional<qint64> id = idOAviso(this, json::entero(item, tipo == QLatin1String("cobro") ? "servicio_id" : "id"));
+        if (!id)
+            co_return;
+        pagina = tipo == QLatin1String("peticion") ? QStringLiteral("PeticionPagina") : QStringLiteral("ServicioPagina");
+        args = Json{{"id", *id}, {"equipo", true}};
     } else if (tipo == QLatin1String("cita")) {
         pagina = QStringLiteral("CitasPagina");
         args = Json{{"cliente", false}};

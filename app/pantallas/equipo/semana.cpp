@@ -205,8 +205,10 @@ QCoro::Task<> SemanaPagina::tocar(Json item)
         auto abierta = ir(this, crearPagina(QStringLiteral("CitasPagina"), api_, usuario, {{"cliente", false}}));
         co_await abierta;
     } else if (tipo == QLatin1String("servicio")) {
-        auto abierta = ir(this, crearPagina(QStringLiteral("ServicioPagina"), api_, usuario,
-                                            {{"id", json::en(item, "id")}, {"equipo", true}}));
+        const std::optional<qint64> id = idOAviso(this, json::entero(item, "id"));
+        if (!id)
+            co_return;
+        auto abierta = ir(this, crearPagina(QStringLiteral("ServicioPagina"), api_, usuario, {{"id", *id}, {"equipo", true}}));
         co_await abierta;
     } else if (tipo == QLatin1String("seguimiento")) {
         auto hoja = accionesSeguimiento(this, api_, item);

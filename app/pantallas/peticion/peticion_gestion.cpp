@@ -267,15 +267,21 @@ QCoro::Task<> Conversacion::gestionar()
         auto hecho = intentar(this, std::move(envio), QStringLiteral("Cronómetro en marcha. Lo paras en «Hoy»."));
         co_await hecho;
     } else if (accion == QLatin1String("abrir-servicio")) {
-        args["id"] = servicio;
+        const std::optional<qint64> id = idOAviso(this, json::entero(ahora, "servicio_id"));
+        if (!id)
+            co_return;
+        args["id"] = *id;
         args["equipo"] = true;
         lanzar(ir(this, crearPagina(QStringLiteral("ServicioPagina"), api_, api_->usuario.value_or(Json::object()), args)));
     } else if (accion == QLatin1String("dejar-relevo")) {
         auto nota = dejarNota();
         co_await nota;
     } else if (accion == QLatin1String("ficha-cliente")) {
+        const std::optional<qint64> id = idOAviso(this, json::entero(ahora, "cliente_id"));
+        if (!id)
+            co_return;
         const Json usuario = api_->usuario.value_or(Json::object());
-        args["id"] = json::en(ahora, "cliente_id");
+        args["id"] = *id;
         args["dinero"] = json::verdad(json::mapa(usuario, "puede"), "dinero");
         lanzar(ir(this, crearPagina(QStringLiteral("ClientePagina"), api_, usuario, args)));
     }
