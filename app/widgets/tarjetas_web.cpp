@@ -346,8 +346,11 @@ QCoro::Task<> CuotaRechazada::cambiarTarjeta()
     QPointer<Api> api = api_;
     if (!api)
         co_return;
-    const qint64 id = json::entero(pago_, "servicio_id").value_or(0);
-    QCoro::Task<std::optional<QString>> tarjeta = api->tarjeta(id);
+    // A fee whose service does not read asks for no card change: never for the service 0.
+    const std::optional<qint64> id = idOAviso(this, json::entero(pago_, "servicio_id"));
+    if (!id)
+        co_return;
+    QCoro::Task<std::optional<QString>> tarjeta = api->tarjeta(*id);
     QCoro::Task<Json> pedido = enlaceComoRespuesta(std::move(tarjeta));
     QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(pedido));
     const std::optional<Json> url = co_await hecho;

@@ -532,6 +532,30 @@ private Q_SLOTS:
         QCOMPARE(abiertos.first(), QUrl(QStringLiteral("https://pago.test/tarjeta")));
         QCOMPARE(e->servidor.recibidasDe("POST", "/servicios/9/tarjeta").first().cuerpo, QByteArray("{}"));
     }
+
+    // A fee whose service id does not read asks for nothing: never for the service 0.
+    void cambiarTarjetaSinServicio_data()
+    {
+        QTest::addColumn<Json>("servicio");
+        QTest::newRow("texto") << Json("9");
+        QTest::newRow("nulo") << Json();
+        QTest::newRow("decimales") << Json(9.5);
+    }
+    void cambiarTarjetaSinServicio()
+    {
+        QFETCH(Json, servicio);
+        auto* base = new Pagina(QStringLiteral("Casa"));
+        auto* c = new CuotaRechazada(e->api.get(), Json{{"servicio", "Web"}, {"importe", 30}, {"cambiar_tarjeta", true}, {"servicio_id", servicio}});
+        base->ponerContenido(c);
+        marco->empezar(base);
+        marco->show();
+        QTest::mouseClick(c->findChild<QPushButton*>("cambiar-tarjeta"), Qt::LeftButton);
+        QTRY_VERIFY(marco->mensajero()->mostrando());
+        QCOMPARE(marco->mensajero()->texto(), QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
+        QVERIFY(e->esperarCalma());
+        QVERIFY(e->servidor.recibidas().isEmpty());
+        QVERIFY(abiertos.isEmpty());
+    }
 };
 
 QTEST_MAIN(PruebaInicio)
