@@ -162,6 +162,14 @@ private Q_SLOTS:
         QVERIFY(!p->control(QStringLiteral("negocio-conectar-101")));
     }
 
+    // A web whose service id does not read offers no quick changes: they would go to the service 0.
+    void cambiosSinServicioLegible()
+    {
+        abrir(datosHub(Json{{"webs", Json::array({Json{{"servicio_id", "101"}}})}}), json::leer(R"({"cuenta":null})"),
+              empleadoHub(Json::array({"contactos"})));
+        QCOMPARE(filas(), (QStringList{"negocio-mostrador", "negocio-equipo", "negocio-recomendar"}));
+    }
+
     // The figures: absent counts are 0, the duration format, the SMS counter's subtitle.
     void cifrasYContador_data()
     {

@@ -97,9 +97,10 @@ QList<FilaNegocio> filasNegocio(const Json& datos, std::optional<qint64> cuenta,
         }
     }
     const Json& webs = json::lista(datos, "webs");
-    if (!webs.empty())
+    // A web whose service id does not read offers no quick changes: they would go to the service 0.
+    if (const std::optional<qint64> servicio = webs.empty() ? std::nullopt : json::entero(webs.at(0), "servicio_id"))
         l.append({"negocio-cambios", "edit_note", "Cambios rápidos en mi web", {"Horario, vacaciones, una oferta, una foto…"},
-                  "CambiosPagina", Json{{"id", json::entero(webs.at(0), "servicio_id").value_or(0)}}});
+                  "CambiosPagina", Json{{"id", *servicio}}});
     if (disponible) {
         if (si("negocio"))
             l.append({"negocio-ficha", "qr_code", "Mi tarjeta digital y mi QR", {"Para compartir tu contacto y tu horario"},
