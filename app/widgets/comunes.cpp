@@ -419,10 +419,17 @@ DisposicionFluida::~DisposicionFluida()
 
 QLayoutItem* DisposicionFluida::takeAt(int i) { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
 
+// The rows keep the margins their callers set around them.
 void DisposicionFluida::setGeometry(const QRect& r)
 {
     QLayout::setGeometry(r);
-    colocar(r, true);
+    colocar(r.marginsRemoved(contentsMargins()), true);
+}
+
+int DisposicionFluida::heightForWidth(int ancho) const
+{
+    const QMargins m = contentsMargins();
+    return colocar(QRect(0, 0, ancho - m.left() - m.right(), 0), false) + m.top() + m.bottom();
 }
 
 QSize DisposicionFluida::sizeHint() const
@@ -433,7 +440,7 @@ QSize DisposicionFluida::sizeHint() const
         ancho += i->sizeHint().width() + (ancho > 0 ? hueco_ : 0);
         alto = qMax(alto, i->sizeHint().height());
     }
-    return {ancho, alto};
+    return QSize(ancho, alto).grownBy(contentsMargins());
 }
 
 QSize DisposicionFluida::minimumSize() const
@@ -441,7 +448,7 @@ QSize DisposicionFluida::minimumSize() const
     QSize m;
     for (QLayoutItem* i : items_)
         m = m.expandedTo(i->minimumSize());
-    return m;
+    return m.grownBy(contentsMargins());
 }
 
 namespace {

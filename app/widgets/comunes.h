@@ -178,7 +178,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int ancho) const override { return colocar(QRect(0, 0, ancho, 0), false); }
+    int heightForWidth(int ancho) const override;
     void setGeometry(const QRect& r) override;
 
 private:

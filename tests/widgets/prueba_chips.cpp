@@ -208,6 +208,37 @@ private Q_SLOTS:
                 QVERIFY(caja.rect().contains(w->geometry()));
         }
     }
+
+    // The margins a row of chips is given stay around it, at any width.
+    void margenesDeLaFila_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("una línea") << 900;
+        QTest::newRow("varias") << 160;
+    }
+    void margenesDeLaFila()
+    {
+        QFETCH(int, ancho);
+        QWidget caja;
+        auto* flujo = new DisposicionFluida(&caja, 8);
+        flujo->setContentsMargins(12, 4, 12, 6);
+        for (const char* t : {"¿Cómo va mi proyecto?", "¿Tengo algo pendiente?", "Quiero cambiar algo"})
+            flujo->addWidget(new QPushButton(QString::fromUtf8(t)));
+        caja.resize(ancho, flujo->heightForWidth(ancho));
+        caja.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&caja));
+        int arriba = caja.height();
+        int abajo = 0;
+        for (QPushButton* b : caja.findChildren<QPushButton*>()) {
+            QVERIFY2(b->x() >= 12, qPrintable(QString::number(b->x())));
+            QVERIFY(b->geometry().right() < ancho - 12 || b->x() == 12);
+            arriba = qMin(arriba, b->y());
+            abajo = qMax(abajo, b->geometry().bottom());
+        }
+        QCOMPARE(arriba, 4);
+        QCOMPARE(caja.height() - 1 - abajo, 6);
+        QCOMPARE(flujo->sizeHint().height(), flujo->itemAt(0)->sizeHint().height() + 10);
+    }
 };
 
 QTEST_MAIN(PruebaChips)
