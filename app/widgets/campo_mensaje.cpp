@@ -10,11 +10,6 @@
 
 namespace {
 
-// A box's viewport margins are its own business; a subclass may read them from any box.
-struct MargenesVista : QPlainTextEdit {
-    static QMargins de(const QPlainTextEdit* caja) { return (caja->*(&MargenesVista::viewportMargins))(); }
-};
-
 // Measures its box after the box itself has taken the change in, so the frame and font are the styled ones.
 class MedidaLineas : public QObject {
 public:
@@ -81,9 +76,8 @@ int altoDeLineas(const QPlainTextEdit* caja, int lineas)
     // The layout gives every line a whole number of pixels.
     const qreal linea = std::ceil(std::max(metricas.lineSpacing(), metricas.height()));
     const qreal margen = caja->document()->documentMargin();
-    // Frame, padding and margins as the style sheet left them: whatever is not the viewport.
-    const QMargins vm = MargenesVista::de(caja);
-    const int marco = caja->height() - caja->contentsRect().height() + vm.top() + vm.bottom();
+    // Frame and padding as the style sheet left them (our boxes set no viewport margins).
+    const int marco = caja->height() - caja->contentsRect().height();
     // The plain-text view wants one pixel more than its lines and margins before it hides its scroll bar.
     return static_cast<int>(std::ceil(lineas * linea + 2 * margen)) + 1 + marco;
 }
