@@ -24,6 +24,13 @@ const std::array<const char*, 12> mesesCa{"de gener", "de febrer", "de març", "
 const std::array<const char*, 12> mesesEn{"January", "February", "March", "April", "May", "June", "July",
                                           "August", "September", "October", "November", "December"};
 
+// A month's Catalan name without the article the table carries for "24 de gener".
+QString mesCatalanSolo(int i)
+{
+    static const QRegularExpression articulo(QStringLiteral("^(de |d')"));
+    return QString::fromUtf8(mesesCa[i]).remove(articulo);
+}
+
 LenguaFecha lenguaActual()
 {
     if (Idioma::catalan())
@@ -232,8 +239,7 @@ QString nombreMes(QDate mes)
     case LenguaFecha::en:
         return QString::fromUtf8(mesesEn[i]) + QLatin1Char(' ') + ano;
     case LenguaFecha::ca: {
-        // The Catalan table carries the article of "24 de gener"; a heading names the month alone.
-        QString nombre = QString::fromUtf8(mesesCa[i]).remove(QRegularExpression(QStringLiteral("^(de |d')")));
+        QString nombre = mesCatalanSolo(i);
         nombre[0] = nombre[0].toUpper();
         return nombre + QStringLiteral(" de ") + ano;
     }
@@ -255,7 +261,7 @@ QString mesCorto(const QString& mes)
     case LenguaFecha::en:
         return QString::fromUtf8(mesesEn[i]).left(3);
     case LenguaFecha::ca:
-        return QString::fromUtf8(mesesCa[i]).remove(QRegularExpression(QStringLiteral("^(de |d')"))).left(3);
+        return mesCatalanSolo(i).left(3);
     case LenguaFecha::es:
         break;
     }
@@ -264,7 +270,9 @@ QString mesCorto(const QString& mes)
 
 QString diaLargo(const QString& fecha)
 {
-    const QString largo = fechaLarga(fecha);
-    const qsizetype coma = largo.indexOf(QLatin1Char(','));
-    return coma < 0 ? largo : largo.left(coma);
+    const auto f = leerFecha(fecha);
+    if (!f)
+        return {};
+    const LenguaFecha l = lenguaActual();
+    return nombreDeDia(l, f->date()) + QLatin1Char(' ') + diaYMes(l, f->date());
 }

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -284,8 +283,9 @@ Json cuerpoSecuencia(const QList<QPair<QString, QString>>& campos, const Json& c
             if (!ok) {
                 // "2.0" is how a whole number the server sent as a decimal reads back into the field.
                 const double d = limpio.toDouble(&ok);
-                ok = ok && std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 1e15;
-                n = ok ? qint64(d) : 0;
+                const std::optional<qint64> entero = ok ? json::entero(Json(d)) : std::nullopt;
+                ok = entero.has_value();
+                n = entero.value_or(0);
             }
             c[clave] = ok ? Json(n) : Json(nullptr);
             continue;

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -475,7 +476,11 @@ QWidget* StockPagina::construir(const Json& datos)
         vista->openPersistentEditor(modelo_->index(fila));
     connect(delegado, &modulos::DelegadoStock::pulsado, this, &StockPagina::pulsar);
     // A click on a card outside its buttons opens its sheet.
-    connect(vista, &QListView::clicked, this, [this](const QModelIndex& i) { pulsar(i.row(), modulos::DelegadoStock::Zona::Tarjeta); });
+    connect(vista, &QListView::clicked, this, [this, vista](const QModelIndex& i) {
+        // Where a single click also activates, the click is left to that signal.
+        if (!vista->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, vista))
+            pulsar(i.row(), modulos::DelegadoStock::Zona::Tarjeta);
+    });
     connect(vista, &modulos::VistaStock::tecla, this, &StockPagina::pulsar);
     // Enter on a card opens its sheet, as a tap does.
     connect(vista, &QListView::activated, this, [this](const QModelIndex& i) { pulsar(i.row(), modulos::DelegadoStock::Zona::Tarjeta); });

@@ -155,7 +155,7 @@ ContactosPagina::ContactosPagina(Api* api, std::optional<qint64> cuenta, bool em
 {
     setObjectName(QStringLiteral("ContactosPagina"));
     filtro_.cuenta = cuenta;
-    filtro_.estado = estadoContactosDe(Json{{"estado", json::s(estado)}});
+    filtro_.estado = std::move(estado);
     if (embebida) {
         ponerBarra(false);
     } else {

@@ -387,7 +387,6 @@ void Conversacion::pintarPie()
     modelo_->ponerPie(pie != nullptr);
     if (pie && lista_->indexWidget(modelo_->indicePie()) != pie)
         lista_->setIndexWidget(modelo_->indicePie(), pie);
-    actualizarVacio();
 }
 
 bool Conversacion::eventFilter(QObject* objeto, QEvent* evento)
