@@ -105,6 +105,9 @@ private Q_SLOTS:
         // Read back unchanged, three decimals stay decimals.
         QCOMPARE(numeroDe(admin::numeroPlano(1.234)), std::optional<double>(1.234));
         QCOMPARE(admin::numeroPlano(30), QStringLiteral("30"));
+        // A large round amount is written out, never in exponent form.
+        QCOMPARE(admin::numeroPlano(1000000), QStringLiteral("1000000"));
+        QCOMPARE(numeroDe(admin::numeroPlano(1000000)), std::optional<double>(1000000));
     }
 
     // The own account offers only the report; the month moves across the year's end, each a fresh load.

@@ -32,7 +32,8 @@ QDate moverMes(QDate mes, int paso)
 QString textoMes(QDate mes) { return mes.toString(QStringLiteral("yyyy-MM")); }
 
 // With a decimal comma: the field is read back as a typed amount, where "1.234" would be 1234.
-QString numeroPlano(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), QLatin1Char(',')); }
+// Fixed notation: "1e+06" would not read back.
+QString numeroPlano(double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 QStringList lineasColaborador(const Json& c)
 {
