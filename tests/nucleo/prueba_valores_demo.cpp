@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QTextDocumentFragment>
 
+#include <vector>
+
 #include "api.h"
 #include "demo_prueba.h"
 #include "idioma.h"
@@ -71,7 +73,37 @@ QString valorCrudo(QString texto, bool esBoton = false, bool conCodigos = false)
 struct TextoVisto {
     QString texto;
     bool esBoton = false;
+    const QWidget* control = nullptr;
 };
+
+// Forms that a screen shows on purpose, as its rule prescribes: a value shown as the server sent it, a
+// key in capitals, "$" before the AI figure. Each entry names the page, the control (its object name or
+// that of a named ancestor; empty for any control of the page), a pattern the whole text matches, and
+// the rule it follows. Anything else that reads raw still fails.
+struct FormaPrescrita {
+    const char* pagina;
+    const char* control;
+    const char* patron;
+    const char* regla;
+};
+const std::vector<FormaPrescrita> kFormasPrescritas = {
+};
+
+bool prescrita(const QString& pagina, const TextoVisto& v)
+{
+    for (const FormaPrescrita& f : kFormasPrescritas) {
+        if (QString::fromUtf8(f.pagina) != pagina)
+            continue;
+        const QString control = QString::fromUtf8(f.control);
+        bool enControl = control.isEmpty();
+        for (const QWidget* w = v.control; !enControl && w; w = w->parentWidget())
+            enControl = w->objectName() == control;
+        const QRegularExpression patron(QRegularExpression::anchoredPattern(QString::fromUtf8(f.patron)));
+        if (enControl && patron.match(v.texto).hasMatch())
+            return true;
+    }
+    return false;
+}
 
 // The texts a person reads on `pagina`: labels, buttons, tabs and the rows of its lists.
 QList<TextoVisto> textosVisibles(const QWidget* pagina)
@@ -79,24 +111,24 @@ QList<TextoVisto> textosVisibles(const QWidget* pagina)
     QList<TextoVisto> r;
     for (const QLabel* l : pagina->findChildren<QLabel*>())
         if (l->isVisible())
-            r << TextoVisto{l->textFormat() == Qt::PlainText ? l->text() : QTextDocumentFragment::fromHtml(l->text()).toPlainText()};
+            r << TextoVisto{l->textFormat() == Qt::PlainText ? l->text() : QTextDocumentFragment::fromHtml(l->text()).toPlainText(), false, l};
     for (const QAbstractButton* b : pagina->findChildren<QAbstractButton*>())
         if (b->isVisible())
-            r << TextoVisto{b->text(), true};
+            r << TextoVisto{b->text(), true, b};
     for (const QTabBar* barra : pagina->findChildren<QTabBar*>())
         if (barra->isVisible())
             for (int i = 0; i < barra->count(); ++i)
-                r << TextoVisto{barra->tabText(i), true};
+                r << TextoVisto{barra->tabText(i), true, barra};
     for (const QAbstractItemView* v : pagina->findChildren<QAbstractItemView*>()) {
         const QAbstractItemModel* m = v->isVisible() ? v->model() : nullptr;
         for (int fila = 0; m && fila < m->rowCount(v->rootIndex()); ++fila)
             for (int col = 0; col < m->columnCount(v->rootIndex()); ++col)
-                r << TextoVisto{m->index(fila, col, v->rootIndex()).data(Qt::DisplayRole).toString()};
+                r << TextoVisto{m->index(fila, col, v->rootIndex()).data(Qt::DisplayRole).toString(), false, v};
     }
     // Painted texts (a figure's value) are read through the name they give a screen reader.
     for (const QWidget* w : pagina->findChildren<QWidget*>())
         if (w->isVisible() && !qobject_cast<const QLabel*>(w) && !qobject_cast<const QAbstractButton*>(w))
-            r << TextoVisto{w->accessibleName()};
+            r << TextoVisto{w->accessibleName(), false, w};
     return r;
 }
 
@@ -172,7 +204,7 @@ private Q_SLOTS:
         QStringList crudos;
         for (const TextoVisto& v : textosVisibles(pagina)) {
             const QString por = valorCrudo(v.texto, v.esBoton, kPaginasConCodigos.contains(nombre));
-            if (!por.isEmpty())
+            if (!por.isEmpty() && !prescrita(nombre, v))
                 crudos << por + QStringLiteral(": «") + v.texto + QStringLiteral("»");
         }
         QVERIFY2(crudos.isEmpty(), qPrintable(crudos.join(QLatin1Char('\n'))));
