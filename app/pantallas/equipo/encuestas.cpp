@@ -34,7 +34,7 @@ QString cifraEncuesta(const Json& m, std::string_view clave)
 QString oRaya(const Json& m, std::string_view clave)
 {
     const Json& v = json::en(m, clave);
-    return v.is_number() ? conComa(json::comoTexto(v)) : QStringLiteral("—");
+    return v.is_number() ? json::comoTexto(v) : QStringLiteral("—");
 }
 
 QString porcentaje(const Json& m)
