@@ -28,7 +28,7 @@ Json todasLasBandejas()
     return Json::array({itemEquipo("peticion", 601, {{"urgente", true}, {"borrador", "Ya va."}}), itemEquipo("presupuesto", 602),
                         itemEquipo("servicio", 103), itemEquipo("web", "w-1", {{"email", "a@b.es"}, {"whatsapp", "https://wa.me/34"}}),
                         itemEquipo("whatsapp", 34655, {{"borrador", "Borrador"}, {"telefono", "+34 655 11"}}),
-                        itemEquipo("email", "m-8", {{"email", "x@y.es?cc=z@w.es"}}), itemEquipo("telegram", "t-1")});
+                        itemEquipo("email", "m-8", {{"email", "x@y.es?subject=otro&body=z"}}), itemEquipo("telegram", "t-1")});
 }
 
 Json respuestaEquipo(const Json& items, const Json& extra = Json::object())
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(!p->control(QStringLiteral("bandeja-respuesta"), correo));
         p->control<QPushButton>(QStringLiteral("bandeja-correo"), correo)->click();
         QTRY_COMPARE(p->falsos().enlaces.size(), 1);
-        QCOMPARE(p->falsos().enlaces.first().path(QUrl::FullyDecoded), QStringLiteral("x@y.es?cc=z@w.es"));
+        QCOMPARE(p->falsos().enlaces.first().path(QUrl::FullyDecoded), QStringLiteral("x@y.es?subject=otro&body=z"));
         QCOMPARE(QUrlQuery(p->falsos().enlaces.first()).queryItems().size(), 1);
     }
 

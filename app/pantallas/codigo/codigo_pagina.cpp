@@ -24,6 +24,7 @@
 #include "pantallas/codigo/git.h"
 #include "pantallas/codigo/historial.h"
 #include "pantallas/codigo/servidor.h"
+#include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/cargador.h"
@@ -599,9 +600,19 @@ QCoro::Task<> CodigoPagina::anadirTodo()
     co_await std::move(e);
 }
 
+std::optional<QString> CodigoPagina::rutaPieza(const Json& r, const QString& accion)
+{
+    return rutas::segura(this, [&] {
+        return rutaCodigoPagina(proyectoId_, QStringLiteral("/recursos/") + rutas::segmento(codigo::idRecurso(r)) + accion);
+    });
+}
+
 QCoro::Task<> CodigoPagina::cambiarCliente(Json r)
 {
     QPointer<CodigoPagina> vivo(this);
+    const auto ruta = rutaPieza(r, QStringLiteral("/cliente"));
+    if (!ruta)
+        co_return;
     const bool dar = !json::verdad(r, "cliente");
     if (dar) {
         QCoro::Task<bool> pregunta = confirmar(this, t(QStringLiteral("Dar acceso al cliente")),
@@ -613,29 +624,32 @@ QCoro::Task<> CodigoPagina::cambiarCliente(Json r)
     }
     Json cuerpo = Json::object();
     cuerpo["cliente"] = dar;
-    QCoro::Task<> e = escribir(rutaCodigoPagina(proyectoId_, QStringLiteral("/recursos/") + codigo::idRecurso(r) + QStringLiteral("/cliente")),
-                               std::move(cuerpo), dar ? QStringLiteral("El cliente ya lo ve.") : QStringLiteral("El cliente ya no lo ve."), false);
+    QCoro::Task<> e = escribir(*ruta, std::move(cuerpo), dar ? QStringLiteral("El cliente ya lo ve.") : QStringLiteral("El cliente ya no lo ve."), false);
     co_await std::move(e);
 }
 
 QCoro::Task<> CodigoPagina::quitar(Json r)
 {
     QPointer<CodigoPagina> vivo(this);
+    const auto ruta = rutaPieza(r, QStringLiteral("/quitar"));
+    if (!ruta)
+        co_return;
     QCoro::Task<bool> pregunta = confirmar(this, t(QStringLiteral("Quitar del proyecto")),
                                            t(QStringLiteral("«{}» deja de estar en el proyecto. No se borra nada del servidor ni de GitHub."),
                                              {json::texto(r, "nombre")}),
                                            {.si = QStringLiteral("Quitar"), .peligro = true});
     if (!co_await std::move(pregunta) || !montada(vivo))
         co_return;
-    QCoro::Task<> e = escribir(rutaCodigoPagina(proyectoId_, QStringLiteral("/recursos/") + codigo::idRecurso(r) + QStringLiteral("/quitar")),
-                               Json::object(), QStringLiteral("Quitado."), false);
+    QCoro::Task<> e = escribir(*ruta, Json::object(), QStringLiteral("Quitado."), false);
     co_await std::move(e);
 }
 
 QCoro::Task<> CodigoPagina::exportar(Json r)
 {
-    QCoro::Task<> e = escribir(codigo::rutaRecurso(proyectoId_, codigo::idRecurso(r), QStringLiteral("/exportar")), Json::object(),
-                               QStringLiteral("Preparando la descarga."), true);
+    const auto ruta = rutas::segura(this, [&] { return codigo::rutaRecurso(proyectoId_, codigo::idRecurso(r), QStringLiteral("/exportar")); });
+    if (!ruta)
+        co_return;
+    QCoro::Task<> e = escribir(*ruta, Json::object(), QStringLiteral("Preparando la descarga."), true);
     co_await std::move(e);
 }
 

@@ -80,7 +80,7 @@ void HojaResponder::anadirContacto()
         auto* b = botonNegocio(QStringLiteral("bandeja-correo"), QStringLiteral("Abrir el correo"), QStringLiteral("mail"), "contorno");
         // The address comes from an outside sender: kept whole inside the link, it adds no recipient.
         const QString enlace = enlaceCorreo(email, json::texto(item_, "titulo"));
-        connect(b, &QPushButton::clicked, this, [this, enlace] { lanzar(abrirEnlace(this, enlace)); });
+        connect(b, &QPushButton::clicked, this, [this, enlace] { lanzar(correoAbierto(this, enlace)); });
         fila->addWidget(b);
     }
     fila->addStretch(1);
