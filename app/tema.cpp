@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
+#include <memory>
 
 namespace {
 
@@ -334,6 +335,13 @@ void aplicarTema(QApplication& app, const Tema& tema, double escala)
     fuente.setPixelSize(qMax(1, qRound(14 * escala)));
     app.setFont(fuente);
     app.setStyleSheet(tema.hojaEstilo(escala));
+    Q_EMIT AvisadorTema::instancia()->aplicado();
+}
+
+AvisadorTema* AvisadorTema::instancia()
+{
+    static AvisadorTema* a = new AvisadorTema();
+    return a;
 }
 
 const Tema& temaActual() { return temaGuardado(); }
@@ -359,8 +367,63 @@ QFont fuenteEscalada(QFont fuente, double factor)
 
 bool esOscuro(const QWidget* contexto)
 {
-    const QPalette p = contexto ? contexto->palette() : QGuiApplication::palette();
-    return p.color(QPalette::Window).lightnessF() < 0.5;
+    // A "background: transparent" rule gives a palette of transparent black.
+    for (const QWidget* w = contexto; w; w = w->parentWidget()) {
+        const QColor fondo = w->palette().color(QPalette::Window);
+        if (fondo.alpha() == 255)
+            return fondo.lightnessF() < 0.5;
+    }
+    return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+}
+
+namespace {
+
+// Set on the widgets whose own colours follow the theme through seguirTema.
+constexpr const char* kSigueTema = "sigueTema";
+
+bool oscuroBajo(const QWidget* w)
+{
+    while (w && w->property(kSigueTema).toBool())
+        w = w->parentWidget();
+    return w ? esOscuro(w) : QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+}
+
+} // namespace
+
+void seguirTema(QWidget* w, std::function<void(bool oscuro)> pintar)
+{
+    if (!w || !pintar)
+        return;
+    w->setProperty(kSigueTema, true);
+    const bool oscuro = oscuroBajo(w);
+    pintar(oscuro);
+    // Only a change of mode repaints: a new text size applies the same theme again.
+    auto anterior = std::make_shared<bool>(oscuro);
+    QObject::connect(AvisadorTema::instancia(), &AvisadorTema::aplicado, w, [w, pintar = std::move(pintar), anterior] {
+        const bool ahora = oscuroBajo(w);
+        if (ahora == *anterior)
+            return;
+        *anterior = ahora;
+        pintar(ahora);
+    });
+}
+
+void ponerTinta(QWidget* w, const QColor& color, QPalette::ColorRole rol)
+{
+    seguirTema(w, [w, color, rol](bool oscuro) {
+        QPalette p = w->palette();
+        p.setColor(rol, tinta(oscuro, color));
+        w->setPalette(p);
+    });
+}
+
+void ponerTintada(QWidget* w, const QColor& color, double fuerza, QPalette::ColorRole rol)
+{
+    seguirTema(w, [w, color, fuerza, rol](bool oscuro) {
+        QPalette p = w->palette();
+        p.setColor(rol, tintada(oscuro, color, fuerza));
+        w->setPalette(p);
+    });
 }
 
 QColor colorEstado(const std::optional<QString>& estado)

@@ -157,7 +157,8 @@ QVBoxLayout* columnaTitulo(const QString& titulo, const QString& subtitulo, int 
     return columnaTitulo(rotulo(titulo, false, 15, pesoTitulo), abajo);
 }
 
-PuntoEstado::PuntoEstado(const QColor& color, int lado, QWidget* padre) : QWidget(padre), color_(color)
+PuntoEstado::PuntoEstado(const QColor& color, int lado, QWidget* padre, bool legible)
+    : QWidget(padre), color_(color), legible_(legible)
 {
     setFixedSize(lado, lado);
 }
@@ -167,7 +168,7 @@ void PuntoEstado::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(color_);
+    p.setBrush(legible_ ? tinta(this, color_) : color_);
     p.drawEllipse(rect());
 }
 

@@ -51,17 +51,19 @@ private:
     Color color_;
 };
 
-// A small disc in a state's colour, `lado` pixels across.
+// A small disc in a state's colour, `lado` pixels across; `legible`: in that colour's legible form
+// (tinta) for the mode it is drawn in.
 class PuntoEstado : public QWidget {
     Q_OBJECT
 public:
-    PuntoEstado(const QColor& color, int lado, QWidget* padre = nullptr);
+    PuntoEstado(const QColor& color, int lado, QWidget* padre = nullptr, bool legible = false);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QColor color_;
+    bool legible_;
 };
 
 // The scrolling body of a page.

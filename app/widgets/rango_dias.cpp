@@ -38,6 +38,8 @@ SelectorRango::SelectorRango(QWidget* contexto, QDate primero, QDate ultimo, std
         hasta_ = inicial->hasta;
         calendario_->setSelectedDate(desde_);
     }
+    // The marked days' tint is the theme's.
+    connect(AvisadorTema::instancia(), &AvisadorTema::aplicado, this, &SelectorRango::pintar);
     pintar();
 }
 

@@ -71,6 +71,8 @@ FranjaCola::FranjaCola(Api* api, QWidget* padre) : QWidget(padre), api_(api)
             contarAviso();
         });
     connect(Idioma::avisador(), &Idioma::cambiado, this, [this] { pintar(); });
+    // Its tint and icons are the theme's.
+    connect(AvisadorTema::instancia(), &AvisadorTema::aplicado, this, [this] { pintar(); });
     pintar();
     contarAviso();
 }
