@@ -137,9 +137,7 @@ QWidget* AprobacionesPagina::construir(const Json& datos)
             if (const auto aviso = json::textoSi(item, "aviso")) {
                 QLabel* l = admin::rotulo(QStringLiteral("⚠️ ") + *aviso, false, 12);
                 l->setObjectName(QStringLiteral("aviso"));
-                QPalette pal = l->palette();
-                pal.setColor(QPalette::WindowText, tinta(this, QColor(0xB4, 0x53, 0x09)));
-                l->setPalette(pal);
+                ponerTinta(l, QColor(0xB4, 0x53, 0x09));
                 col->addWidget(l);
             }
             auto* botones = new QHBoxLayout;

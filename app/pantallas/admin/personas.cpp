@@ -224,7 +224,7 @@ QWidget* PersonasPagina::construir(const Json& datos)
         if (!json::textoSi(p, "avatar"))
             avatar->ponerIcono(json::texto(p, "rol") == QLatin1String("jefe") ? QStringLiteral("star") : QStringLiteral("person"));
         if (!activa)
-            avatar->ponerFondo(temaActual().borde);
+            seguirTema(avatar, [avatar](bool oscuro) { avatar->ponerFondo(temaKorvela(oscuro).borde); });
         fila->addWidget(avatar, 0, Qt::AlignVCenter);
 
         auto* col = new QVBoxLayout;

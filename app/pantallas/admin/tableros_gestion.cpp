@@ -243,9 +243,7 @@ QWidget* DominiosPagina::construir(const Json& datos)
         QFrame* tarjeta = tarjetaGestion(QStringLiteral("dominio-") + dominio, dominio, admin::lineaDominio(d), menu);
         if (admin::dominioEnRojo(d))
             if (auto* sub = tarjeta->findChild<QLabel*>(QStringLiteral("subtitulo"))) {
-                QPalette paleta = sub->palette();
-                paleta.setColor(QPalette::WindowText, tinta(this, QColor(Colores::rojo)));
-                sub->setPalette(paleta);
+                ponerTinta(sub, QColor(Colores::rojo));
                 sub->setProperty("rojo", true);
             }
         lista->anadir(tarjeta);

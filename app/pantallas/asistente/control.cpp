@@ -30,9 +30,7 @@ const QString kRutaWhatsappControl = QStringLiteral("/equipo/control/whatsapp");
 
 void pintarRojoControl(QLabel* l)
 {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, tinta(l, QColor(Colores::rojo)));
-    l->setPalette(p);
+    ponerTinta(l, QColor(Colores::rojo));
 }
 
 IconoVista* iconoControl(const QString& nombre, const QColor& color, int tam = 22)
@@ -574,9 +572,7 @@ QWidget* ControlPagina::tarjetaServidor(const Json& s)
         for (const Json& a : avisos)
             avisado = avisado || json::texto(a, "clave") == QStringLiteral("disco_") + clave;
         barra->setProperty("aviso", avisado);
-        QPalette p = barra->palette();
-        p.setColor(QPalette::Highlight, tinta(caja, QColor(avisado ? Colores::ambar : Colores::azul)));
-        barra->setPalette(p);
+        ponerTinta(barra, QColor(avisado ? Colores::ambar : Colores::azul), QPalette::Highlight);
         col->addWidget(barra);
         QLabel* nota = rotulo(json::texto(d, "nota"), false, 11);
         ponerClase(nota, "nota");

@@ -224,9 +224,7 @@ QWidget* RedesServicio::tarjetaConectar(const Json& d, const QList<Json>& cuenta
 {
     auto* tarjeta = redes::tarjeta(QStringLiteral("redes-conectar"));
     tarjeta->setAutoFillBackground(true);
-    QPalette p = tarjeta->palette();
-    p.setColor(QPalette::Window, tintada(tarjeta, QColor(Colores::ambar), 0.15));
-    tarjeta->setPalette(p);
+    ponerTintada(tarjeta, QColor(Colores::ambar), 0.15);
     QStringList nombres;
     for (const Json& c : cuentas)
         nombres << json::texto(c, "nombre");

@@ -39,9 +39,7 @@ QString subtituloProducto(const Json& producto)
 // The warning red, readable in light and dark mode.
 void pintarAviso(QLabel* l)
 {
-    QPalette paleta = l->palette();
-    paleta.setColor(QPalette::WindowText, tinta(l, QColor(Colores::rojo)));
-    l->setPalette(paleta);
+    ponerTinta(l, QColor(Colores::rojo));
 }
 
 void ModeloStock::poner(const Json& productos)

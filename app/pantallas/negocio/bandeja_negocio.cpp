@@ -95,9 +95,7 @@ QWidget* BandejaNegocioPagina::tarjeta(const Json& item)
     cabecera->setObjectName(QStringLiteral("cabecera"));
     if (json::verdad(item, "queja")) {
         cabecera->setProperty("queja", true);
-        QPalette paleta = cabecera->palette();
-        paleta.setColor(QPalette::WindowText, tinta(cabecera, QColor(Colores::rojo)));
-        cabecera->setPalette(paleta);
+        ponerTinta(cabecera, QColor(Colores::rojo));
     } else {
         ponerClase(cabecera, "secundario");
     }

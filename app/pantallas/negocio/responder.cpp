@@ -48,9 +48,7 @@ void HojaResponder::construir()
     if (const std::optional<QString> nota = json::textoSi(item_, "nota"); nota && !nota->isEmpty()) {
         QLabel* l = rotulo(*nota, false, 12);
         l->setObjectName(QStringLiteral("nota"));
-        QPalette paleta = l->palette();
-        paleta.setColor(QPalette::WindowText, tinta(l, QColor(Colores::ambar)));
-        l->setPalette(paleta);
+        ponerTinta(l, QColor(Colores::ambar));
         cuerpo()->addWidget(l);
     }
     anadirContacto();

@@ -76,6 +76,8 @@ CalculadoraPagina::CalculadoraPagina(Api* api, QWidget* padre) : Pagina(QStringL
     cargador_ = new Cargador([api] { return api->get(QStringLiteral("/calculadora")); },
                              [this](Cargador*, const Json& d) { return construir(d); }, contenido());
     capas->addWidget(cargador_);
+    // The chosen size's tint is the theme's.
+    connect(AvisadorTema::instancia(), &AvisadorTema::aplicado, this, &CalculadoraPagina::actualizar);
 }
 
 QList<Json> CalculadoraPagina::elegidos() const
@@ -190,8 +192,9 @@ void CalculadoraPagina::pintarResto()
     auto* total = new QFrame;
     total->setObjectName(QStringLiteral("calculadora-total"));
     ponerClase(total, "tarjeta");
-    total->setStyleSheet(QStringLiteral("QFrame#calculadora-total { background-color: %1; }")
-                             .arg(tintada(this, QColor(Colores::azul)).name(QColor::HexArgb)));
+    ponerEstiloTema(total, [](bool oscuro) {
+        return QStringLiteral("background-color: %1;").arg(tintada(oscuro, QColor(Colores::azul)).name(QColor::HexArgb));
+    });
     auto* dentro = new QVBoxLayout(total);
     dentro->setContentsMargins(16, 12, 16, 12);
     dentro->addWidget(rotulo(QStringLiteral("Orientativo"), true, 12));

@@ -145,9 +145,7 @@ QWidget* PortfolioPagina::tarjeta(const Json& p)
         precio->setObjectName(QStringLiteral("precio"));
         precio->ponerTexto(QStringLiteral("Uno igual, adaptado a ti: {}"), {euros(json::en(pack, "precio"))});
         precio->setFont(fuenteTema(14, QFont::Bold));
-        QPalette pal = precio->palette();
-        pal.setColor(QPalette::WindowText, tinta(this, QColor(Colores::azul)));
-        precio->setPalette(pal);
+        ponerTinta(precio, QColor(Colores::azul));
         dentro->addWidget(precio);
     }
     auto* botones = new QWidget;

@@ -192,9 +192,7 @@ QWidget* ReservasPagina::construir(const Json& datos)
     for (const auto& [etiqueta, grupo] : reservas::gruposPorDia(lasReservas, ahora)) {
         QLabel* dia = reservas::rotulo(etiqueta, false, 14, QFont::Bold);
         dia->setObjectName(QStringLiteral("dia"));
-        QPalette p = dia->palette();
-        p.setColor(QPalette::WindowText, tinta(this, QColor(0x3871FA)));
-        dia->setPalette(p);
+        ponerTinta(dia, QColor(0x3871FA));
         lista->anadir(dia);
         for (const Json& r : grupo)
             lista->anadir(fila(r, ahora, n++));

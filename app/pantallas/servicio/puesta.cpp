@@ -75,9 +75,7 @@ QWidget* PuestaPagina::construir(const Json& d)
     ponerClase(resumen, "tarjeta");
     const QColor color(pendientes.isEmpty() ? Colores::verde : Colores::ambar);
     resumen->setAutoFillBackground(true);
-    QPalette pal = resumen->palette();
-    pal.setColor(QPalette::Window, tintada(resumen, color));
-    resumen->setPalette(pal);
+    ponerTintada(resumen, color);
     auto* fila = new QHBoxLayout(resumen);
     fila->setContentsMargins(14, 14, 14, 14);
     fila->setSpacing(12);
