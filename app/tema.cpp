@@ -1,5 +1,7 @@
 #include "tema.h"
 
+#include "tintes.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -8,8 +10,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -134,6 +138,29 @@ private:
     QColor color_;
     std::optional<QPalette::ColorRole> rol_;
 };
+
+// What follows the theme (alAplicarTema), in the order it was set.
+struct SeguidorTema {
+    QPointer<QObject> dueno;
+    std::function<void()> hacer;
+};
+
+std::vector<SeguidorTema>& seguidoresTema()
+{
+    static std::vector<SeguidorTema> v;
+    return v;
+}
+
+void avisarTemaAplicado()
+{
+    std::vector<SeguidorTema>& v = seguidoresTema();
+    std::erase_if(v, [](const SeguidorTema& s) { return !s.dueno; });
+    // One that builds others (a strip made again) adds them for the next change, not this one.
+    const std::vector<SeguidorTema> ahora = v;
+    for (const SeguidorTema& s : ahora)
+        if (s.dueno)
+            s.hacer();
+}
 
 } // namespace
 
@@ -335,13 +362,7 @@ void aplicarTema(QApplication& app, const Tema& tema, double escala)
     fuente.setPixelSize(qMax(1, qRound(14 * escala)));
     app.setFont(fuente);
     app.setStyleSheet(tema.hojaEstilo(escala));
-    Q_EMIT AvisadorTema::instancia()->aplicado();
-}
-
-AvisadorTema* AvisadorTema::instancia()
-{
-    static AvisadorTema* a = new AvisadorTema();
-    return a;
+    avisarTemaAplicado();
 }
 
 const Tema& temaActual() { return temaGuardado(); }
@@ -390,6 +411,17 @@ bool oscuroBajo(const QWidget* w)
 
 } // namespace
 
+void alAplicarTema(QObject* dueno, std::function<void()> hacer)
+{
+    if (!dueno || !hacer)
+        return;
+    std::vector<SeguidorTema>& v = seguidoresTema();
+    // Pages come and go between theme changes: the gone ones are dropped as the list grows.
+    if (v.size() >= 64 && (v.size() & (v.size() - 1)) == 0)
+        std::erase_if(v, [](const SeguidorTema& s) { return !s.dueno; });
+    v.push_back({dueno, std::move(hacer)});
+}
+
 void seguirTema(QWidget* w, std::function<void(bool oscuro)> pintar)
 {
     if (!w || !pintar)
@@ -397,13 +429,12 @@ void seguirTema(QWidget* w, std::function<void(bool oscuro)> pintar)
     w->setProperty(kSigueTema, true);
     const bool oscuro = oscuroBajo(w);
     pintar(oscuro);
-    // Only a change of mode repaints: a new text size applies the same theme again.
-    auto anterior = std::make_shared<bool>(oscuro);
-    QObject::connect(AvisadorTema::instancia(), &AvisadorTema::aplicado, w, [w, pintar = std::move(pintar), anterior] {
+    // Only a change of mode paints again: a new text size applies the same theme again.
+    alAplicarTema(w, [w, pintar = std::move(pintar), antes = std::make_shared<bool>(oscuro)] {
         const bool ahora = oscuroBajo(w);
-        if (ahora == *anterior)
+        if (ahora == *antes)
             return;
-        *anterior = ahora;
+        *antes = ahora;
         pintar(ahora);
     });
 }

@@ -14,11 +14,9 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
-#include <QObject>
 #include <QPalette>
 #include <QPixmap>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class QApplication;
@@ -61,18 +59,6 @@ void aplicarTema(QApplication& app, const Tema& tema, double escala = 1.0);
 const Tema& temaActual();
 double escalaTexto();
 
-// Emits aplicado() once a theme has been applied (palette, fonts and style sheet all in place).
-class AvisadorTema : public QObject {
-    Q_OBJECT
-public:
-    static AvisadorTema* instancia();
-Q_SIGNALS:
-    void aplicado();
-
-private:
-    AvisadorTema() = default;
-};
-
 // The app's font at a design size (logical pixels at text scale 1) and weight, for painted views.
 QFont fuenteTema(double tam, int peso = QFont::Normal);
 
@@ -80,20 +66,8 @@ QFont fuenteTema(double tam, int peso = QFont::Normal);
 // fonts do), points otherwise.
 QFont fuenteEscalada(QFont fuente, double factor);
 
-// Whether a widget is drawn in dark mode, read from its own palette (a see-through background from
-// what it lies on).
+// Whether a widget is drawn in dark mode, read from its own palette.
 bool esOscuro(const QWidget* contexto);
-
-// Colours a widget takes from the theme once, when it is built (a tint in its own style sheet or
-// palette, a pixmap), are set through `seguirTema`: it runs `pintar` now and again after each theme
-// applied while `w` lives, with whether `w` lies on a dark surface. That is read from the nearest of `w`
-// and its ancestors whose colours are not set this way (a tinted card's own stale tint never decides).
-void seguirTema(QWidget* w, std::function<void(bool oscuro)> pintar);
-// A palette role of `w` in the legible form of a meaning colour (`tinta`), following the theme.
-void ponerTinta(QWidget* w, const QColor& color, QPalette::ColorRole rol = QPalette::WindowText);
-// A palette role of `w` (its background by default) tinted with the colour (`tintada`), following
-// the theme.
-void ponerTintada(QWidget* w, const QColor& color, double fuerza = 0.1, QPalette::ColorRole rol = QPalette::Window);
 
 QColor colorEstado(const std::optional<QString>& estado);
 

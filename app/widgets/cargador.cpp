@@ -18,6 +18,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/pagina.h"
 #include "widgets/rueda.h"

@@ -157,8 +157,7 @@ QVBoxLayout* columnaTitulo(const QString& titulo, const QString& subtitulo, int 
     return columnaTitulo(rotulo(titulo, false, 15, pesoTitulo), abajo);
 }
 
-PuntoEstado::PuntoEstado(const QColor& color, int lado, QWidget* padre, bool legible)
-    : QWidget(padre), color_(color), legible_(legible)
+PuntoEstado::PuntoEstado(const QColor& color, int lado, QWidget* padre) : QWidget(padre), color_(color)
 {
     setFixedSize(lado, lado);
 }
@@ -168,7 +167,7 @@ void PuntoEstado::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(legible_ ? tinta(this, color_) : color_);
+    p.setBrush(color_);
     p.drawEllipse(rect());
 }
 

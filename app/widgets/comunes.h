@@ -51,19 +51,17 @@ private:
     Color color_;
 };
 
-// A small disc in a state's colour, `lado` pixels across; `legible`: in that colour's legible form
-// (tinta) for the mode it is drawn in.
+// A small disc in a state's colour, `lado` pixels across.
 class PuntoEstado : public QWidget {
     Q_OBJECT
 public:
-    PuntoEstado(const QColor& color, int lado, QWidget* padre = nullptr, bool legible = false);
+    PuntoEstado(const QColor& color, int lado, QWidget* padre = nullptr);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QColor color_;
-    bool legible_;
 };
 
 // The scrolling body of a page.

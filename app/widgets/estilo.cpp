@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "tema.h"
+#include "tintes.h"
 
 void ponerEstilo(QWidget* w, const QString& reglas)
 {

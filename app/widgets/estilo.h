@@ -8,15 +8,8 @@
 // object name: names carry server ids, and an id holding "{" or "}" would add rules of its own.
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 
 // Puts `reglas` (declarations, without braces) on `w` only; empty rules take them off.
 void ponerEstilo(QWidget* w, const QString& reglas);
-
-// The same, for rules that hold colours of the theme (a tint): made again for the new mode each time
-// a theme is applied (seguirTema), `reglas` told whether `w` lies on a dark surface.
-//
-//   ponerEstiloTema(c, [](bool oscuro) { return QStringLiteral("background: %1;").arg(tintada(oscuro, rojo).name()); });
-void ponerEstiloTema(QWidget* w, std::function<QString(bool oscuro)> reglas);

@@ -12,6 +12,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 

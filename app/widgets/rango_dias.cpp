@@ -9,6 +9,7 @@
 
 #include "idioma.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/hoja.h"
 
 SelectorRango::SelectorRango(QWidget* contexto, QDate primero, QDate ultimo, std::optional<RangoDias> inicial)
@@ -39,7 +40,7 @@ SelectorRango::SelectorRango(QWidget* contexto, QDate primero, QDate ultimo, std
         calendario_->setSelectedDate(desde_);
     }
     // The marked days' tint is the theme's.
-    connect(AvisadorTema::instancia(), &AvisadorTema::aplicado, this, &SelectorRango::pintar);
+    alAplicarTema(this, [this] { pintar(); });
     pintar();
 }
 

@@ -14,9 +14,9 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
-#include "widgets/estilo.h"
 #include "widgets/graficos.h"
 #include "widgets/texto.h"
 

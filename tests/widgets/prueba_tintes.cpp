@@ -11,7 +11,7 @@
 
 #include "tema.h"
 #include "tema_prueba.h"
-#include "widgets/estilo.h"
+#include "tintes.h"
 
 namespace {
 

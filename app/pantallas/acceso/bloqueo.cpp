@@ -5,6 +5,7 @@
 #include "tareas.h"
 #include "idioma.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/texto.h"
 
 #include <QEvent>

@@ -11,6 +11,7 @@
 #include "paginas.h"
 #include "pantallas/admin/equipo_mas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/avatar.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"

@@ -17,6 +17,7 @@
 #include "pantallas/admin/servidor_equipo.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
 #include "widgets/hoja.h"

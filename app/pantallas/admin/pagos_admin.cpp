@@ -18,6 +18,7 @@
 #include "pantallas/admin/servidor_ventas.h"
 #include "reloj.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"

@@ -15,6 +15,7 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/avatar.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"

@@ -17,6 +17,7 @@
 #include "reloj.h"
 #include "rutas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"

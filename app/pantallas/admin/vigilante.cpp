@@ -15,8 +15,8 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
-#include "widgets/estilo.h"
 #include "widgets/texto.h"
 
 namespace vigilante {

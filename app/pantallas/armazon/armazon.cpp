@@ -25,6 +25,7 @@
 #include "preferencias.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "uso.h"
 #include "version.h"
 #include "widgets/estilo.h"
@@ -114,7 +115,7 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
     });
     // The demonstration's and view-as strips are tinted for the theme they were built in; the shell
     // may be hidden under the settings page when the theme changes.
-    connect(AvisadorTema::instancia(), &AvisadorTema::aplicado, this, [this] { pintarFranja(); });
+    alAplicarTema(this, [this] { pintarFranja(); });
 
     // When the shell starts.
     if (api_) {

@@ -14,6 +14,7 @@
 #include "pantallas/ajustes/primeros_pasos.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widget_inicio.h"
 #include "widgets/avatar.h"
 #include "widgets/botones.h"

@@ -17,6 +17,7 @@
 #include "pantallas/ajustes/ajustes_mas.h"
 #include "pantallas/asistente/control_reglas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/rueda.h"

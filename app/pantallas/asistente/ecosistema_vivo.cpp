@@ -21,6 +21,7 @@
 #include "pantallas/asistente/retirar.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/rueda.h"
@@ -548,7 +549,8 @@ QWidget* EcosistemaVivoPagina::leyenda()
         auto* fila = new QHBoxLayout(item);
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(5);
-        fila->addWidget(new PuntoEstado(QColor::fromRgb(f.color), 10, item, true));
+        const QColor color = QColor::fromRgb(f.color);
+        fila->addWidget(new IconoVista(QStringLiteral("circle"), 10, [color](const QWidget* w) { return tinta(w, color); }, item));
         auto* texto = new Texto(QString::fromUtf8(f.etiqueta), item);
         ponerClase(texto, "pequeno");
         fila->addWidget(texto);

@@ -21,6 +21,7 @@
 #include "pantallas/cuenta/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/avatar.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"

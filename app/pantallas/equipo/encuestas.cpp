@@ -13,9 +13,9 @@
 #include "pantallas/equipo/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
-#include "widgets/estilo.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 

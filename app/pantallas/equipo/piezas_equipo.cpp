@@ -9,6 +9,7 @@
 #include "api.h"
 #include "idioma.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
 #include "widgets/hoja.h"

@@ -18,6 +18,7 @@
 #include "pantallas/equipo/piezas_equipo.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"

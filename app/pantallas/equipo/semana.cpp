@@ -17,6 +17,7 @@
 #include "pantallas/equipo/servidor_dia.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/boton_calendario.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"

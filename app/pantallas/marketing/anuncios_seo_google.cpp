@@ -18,6 +18,7 @@
 #include "pantallas/marketing/servidor_anuncios.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 

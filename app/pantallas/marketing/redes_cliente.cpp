@@ -19,6 +19,7 @@
 #include "pantallas/marketing/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/imagenes.h"
 #include "widgets/rueda.h"

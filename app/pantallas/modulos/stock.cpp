@@ -20,6 +20,7 @@
 #include "pantallas/modulos/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"

@@ -15,9 +15,9 @@
 #include "plataforma/portapapeles.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
-#include "widgets/estilo.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 

@@ -13,6 +13,7 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"

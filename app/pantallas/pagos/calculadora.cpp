@@ -17,6 +17,7 @@
 #include "paginas.h"
 #include "pantallas/pagos/piezas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -77,7 +78,7 @@ CalculadoraPagina::CalculadoraPagina(Api* api, QWidget* padre) : Pagina(QStringL
                              [this](Cargador*, const Json& d) { return construir(d); }, contenido());
     capas->addWidget(cargador_);
     // The chosen size's tint is the theme's.
-    connect(AvisadorTema::instancia(), &AvisadorTema::aplicado, this, &CalculadoraPagina::actualizar);
+    alAplicarTema(this, [this] { actualizar(); });
 }
 
 QList<Json> CalculadoraPagina::elegidos() const

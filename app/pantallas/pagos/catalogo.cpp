@@ -18,6 +18,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "pantallas/pagos/presupuesto.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"

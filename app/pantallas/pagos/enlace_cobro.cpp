@@ -14,9 +14,9 @@
 #include "pantallas/pagos/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
-#include "widgets/estilo.h"
 #include "widgets/qr.h"
 #include "widgets/texto.h"
 

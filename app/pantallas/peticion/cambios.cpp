@@ -20,6 +20,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"

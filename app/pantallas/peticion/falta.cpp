@@ -14,6 +14,7 @@
 #include "pantallas/peticion/servidor_falta.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"

@@ -10,7 +10,7 @@
 #include "pantallas/peticion/servidor.h"
 #include "tareas.h"
 #include "tema.h"
-#include "widgets/estilo.h"
+#include "tintes.h"
 #include "widgets/texto.h"
 
 // The client's rating and approval of the work, and what follows a change to the request.

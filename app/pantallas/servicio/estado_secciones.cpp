@@ -12,6 +12,7 @@
 #include "pantallas/servicio/estado_servicio.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"

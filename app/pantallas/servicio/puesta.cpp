@@ -10,6 +10,7 @@
 #include "pantallas/servicio/web.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
