@@ -18,6 +18,7 @@
 #include "pantallas/admin/servidor_ventas.h"
 #include "reloj.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"
@@ -266,7 +267,7 @@ QWidget* AdminPagoPagina::construir(const Json& datos)
 
     const admin::IconoEstadoPago estado = admin::iconoEstadoPago(json::texto(p, "estado"));
     auto* delante = new QLabel;
-    delante->setPixmap(icono(estado.icono, tinta(this, estado.color)).pixmap(32, 32));
+    seguirTema(delante, [delante, estado](bool oscuro) { delante->setPixmap(icono(estado.icono, tinta(oscuro, estado.color)).pixmap(32, 32)); });
     delante->setFixedSize(32, 32);
     auto* importe = new QLabel(admin::_euros(json::en(p, "importe")));
     importe->setTextFormat(Qt::PlainText);

@@ -25,6 +25,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/avatar.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -190,8 +191,7 @@ CronometroHoy::CronometroHoy(Api* api, Json cronometro, std::function<QCoro::Tas
 {
     setObjectName(QStringLiteral("cronometro"));
     ponerClase(this, "tarjeta");
-    const bool oscuro = temaActual().oscuro;
-    setStyleSheet(QStringLiteral("QFrame#cronometro { background: %1; }").arg(tintada(oscuro, kVerdeHoy, oscuro ? 0.16 : 0.1).name()));
+    ponerEstiloTema(this, [](bool oscuro) { return QStringLiteral("background: %1;").arg(tintada(oscuro, kVerdeHoy, oscuro ? 0.16 : 0.1).name()); });
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(14, 12, 12, 12);
     fila->setSpacing(12);

@@ -18,6 +18,7 @@
 #include "pantallas/equipo/piezas_equipo.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
@@ -204,7 +205,9 @@ QWidget* ResumenPagina::construir(const Json& r)
             auto* tarjeta = new Tocable([this, enlace] { lanzar(abrirAlerta(enlace)); });
             tarjeta->setObjectName(QStringLiteral("alerta-%1").arg(n++));
             ponerClase(tarjeta, "tarjeta");
-            ponerEstilo(tarjeta, QStringLiteral("background: %1;").arg(tintada(temaActual().oscuro, color, temaActual().oscuro ? 0.16 : 0.1).name()));
+            ponerEstiloTema(tarjeta, [color](bool oscuro) {
+                return QStringLiteral("background: %1;").arg(tintada(oscuro, color, oscuro ? 0.16 : 0.1).name());
+            });
             auto* fila = new QHBoxLayout(tarjeta);
             fila->setContentsMargins(14, 12, 14, 12);
             fila->setSpacing(12);

@@ -17,6 +17,7 @@
 #include "pantallas/equipo/servidor_dia.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/boton_calendario.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -148,16 +149,14 @@ QWidget* SemanaPagina::construir(const Json& r)
             nombre += QStringLiteral(" · ") + t(QStringLiteral("hoy"));
         QLabel* cabecera = equipo::rotulo(nombre, false, 15, 800);
         cabecera->setObjectName(QStringLiteral("dia-%1").arg(n));
-        std::optional<QColor> color;
-        if (hoy)
-            color = tinta(temaActual().oscuro, kAzulSemana);
-        else if (json::verdad(dia, "pasado"))
-            color = kGrisSemana;
-        if (color) {
+        if (hoy) {
+            ponerTinta(cabecera, kAzulSemana);
+            cabecera->setProperty("colorDia", kAzulSemana);
+        } else if (json::verdad(dia, "pasado")) {
             QPalette p = cabecera->palette();
-            p.setColor(QPalette::WindowText, *color);
+            p.setColor(QPalette::WindowText, kGrisSemana);
             cabecera->setPalette(p);
-            cabecera->setProperty("colorDia", *color);
+            cabecera->setProperty("colorDia", kGrisSemana);
         }
         lista->anadir(cabecera);
         QList<QWidget*> filas;

@@ -60,9 +60,7 @@ void ponerTextoCampoCampana(QWidget* w, const QString& texto)
 
 QWidget* flechaCampana()
 {
-    auto* l = new QLabel;
-    l->setPixmap(icono(QStringLiteral("chevron_right"), QPalette::Text).pixmap(20, 20));
-    return l;
+    return new IconoVista(QStringLiteral("chevron_right"), 20, [](const QWidget* w) { return w->palette().color(QPalette::Text); });
 }
 
 } // namespace

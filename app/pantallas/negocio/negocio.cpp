@@ -15,6 +15,7 @@
 #include "plataforma/portapapeles.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -194,8 +195,9 @@ void NegocioPagina::anadirConsejo(Lista* lista, const Json& datos)
     auto* tarjeta = new Tocable(tocar);
     tarjeta->setObjectName(QStringLiteral("negocio-consejo"));
     tarjeta->setProperty("accion", accion);
-    tarjeta->setStyleSheet(QStringLiteral("QFrame#negocio-consejo { background: %1; }")
-                               .arg(tintada(this, QColor(Colores::azul)).name(QColor::HexArgb)));
+    ponerEstiloTema(tarjeta, [](bool oscuro) {
+        return QStringLiteral("background: %1;").arg(tintada(oscuro, QColor(Colores::azul)).name(QColor::HexArgb));
+    });
     auto* fila = new QHBoxLayout(tarjeta);
     fila->setContentsMargins(14, 12, 14, 12);
     fila->setSpacing(12);

@@ -14,6 +14,7 @@
 #include "pantallas/negocio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -48,9 +49,7 @@ void HojaResponder::construir()
     if (const std::optional<QString> nota = json::textoSi(item_, "nota"); nota && !nota->isEmpty()) {
         QLabel* l = rotulo(*nota, false, 12);
         l->setObjectName(QStringLiteral("nota"));
-        QPalette paleta = l->palette();
-        paleta.setColor(QPalette::WindowText, tinta(l, QColor(Colores::ambar)));
-        l->setPalette(paleta);
+        ponerTinta(l, QColor(Colores::ambar));
         cuerpo()->addWidget(l);
     }
     anadirContacto();

@@ -16,6 +16,7 @@
 #include "pantallas/peticion/marcar.h"
 #include "pantallas/peticion/servidor.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/hoja.h"
 #include "widgets/rueda.h"
@@ -91,8 +92,9 @@ Propuesta::Propuesta(Api* api, qint64 peticion, Json propuesta, bool equipo, std
     : QFrame(padre), api_(api), peticion_(peticion), propuesta_(std::move(propuesta)), alCambiar_(std::move(alCambiar))
 {
     setObjectName(QStringLiteral("propuesta"));
-    setStyleSheet(QStringLiteral("QFrame#propuesta { background: %1; border-radius: 16px; }")
-                      .arg(tintada(this, QColor(Colores::azul), 0.1).name(QColor::HexArgb)));
+    ponerEstiloTema(this, [](bool oscuro) {
+        return QStringLiteral("background: %1; border-radius: 16px;").arg(tintada(oscuro, QColor(Colores::azul), 0.1).name(QColor::HexArgb));
+    });
     auto* capas = new QVBoxLayout(this);
     capas->setContentsMargins(14, 12, 14, 12);
     capas->setSpacing(10);
