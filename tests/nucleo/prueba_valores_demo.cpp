@@ -87,6 +87,7 @@ struct FormaPrescrita {
     const char* regla;
 };
 const std::vector<FormaPrescrita> kFormasPrescritas = {
+    {"TableroZonaPagina", "cifra-5", R"(\$\d+,\d{2})", "\"$\" before the month's AI figure, two decimals"},
 };
 
 bool prescrita(const QString& pagina, const TextoVisto& v)
