@@ -157,28 +157,48 @@ std::optional<QByteArray> moverConsulta(const char* p, qsizetype n, const Movimi
 
 // Names written inside a text, as the server would word them: "{mes:2026-11}" gives the moved month's
 // name ("noviembre"), "{Mes:2026-11}" the same capitalised and "{año:2026-11}" its year; for a quarter,
-// "{trimestre:2026-T4}" gives "4.º trimestre", "{t:2026-T4}" its number and "{año:2026-T4}" its year.
+// "{trimestre:2026-T4}" gives "4.º trimestre", "{t:2026-T4}" its number and "{año:2026-T4}" its year;
+// for a day, moved by days like a date, "{dia:2026-11-20}" gives "20 de noviembre" and
+// "{semana:2026-11-20}" its weekday ("viernes"), "{Semana:2026-11-20}" capitalised.
 std::optional<QByteArray> moverMarcas(const char* p, qsizetype n, const MovimientoDemo& movimiento)
 {
     const QByteArrayView texto(p, n);
     if (!texto.contains("{mes:") && !texto.contains("{Mes:") && !texto.contains("{a\xc3\xb1o:")
-        && !texto.contains("{trimestre:") && !texto.contains("{t:"))
+        && !texto.contains("{trimestre:") && !texto.contains("{t:") && !texto.contains("{dia:")
+        && !texto.contains("{semana:") && !texto.contains("{Semana:"))
         return std::nullopt;
-    static const QRegularExpression marca(QStringLiteral(R"(\{(mes|Mes|año|trimestre|t):(\d{4})-(?:(\d{2})|T([1-4]))\})"));
+    static const QRegularExpression marca(
+        QStringLiteral(R"(\{(mes|Mes|año|trimestre|t|dia|semana|Semana):(\d{4})-(?:(\d{2})(?:-(\d{2}))?|T([1-4]))\})"));
+    static const QLocale espanol(QLocale::Spanish, QLocale::Spain);
     const QString original = QString::fromUtf8(texto);
     QString salida;
     qsizetype copiado = 0;
     for (auto it = marca.globalMatch(original); it.hasNext();) {
         const auto m = it.next();
         const QString tipo = m.captured(1);
-        const bool deTrimestre = m.hasCaptured(4);
-        // A month's name needs a month, a quarter's name or number a quarter.
+        const bool deDia = m.hasCaptured(4);
+        const bool deTrimestre = m.hasCaptured(5);
+        const bool nombraDia = tipo == QLatin1String("dia") || tipo == QLatin1String("semana") || tipo == QLatin1String("Semana");
+        // A day's words need a day, a month's name a month, a quarter's name or number a quarter.
+        if (deDia != nombraDia)
+            continue;
         if (deTrimestre ? tipo != QStringLiteral("año") && tipo != QLatin1String("trimestre") && tipo != QLatin1String("t")
                         : tipo == QLatin1String("trimestre") || tipo == QLatin1String("t"))
             continue;
         QString palabra;
-        if (deTrimestre) {
-            const int indice = m.captured(2).toInt() * 4 + m.captured(4).toInt() - 1 + movimiento.trimestres;
+        if (deDia) {
+            const QDate dia = QDate(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()).addDays(movimiento.dias);
+            if (!dia.isValid())
+                continue;
+            if (tipo == QLatin1String("dia")) {
+                palabra = QString::number(dia.day()) + QStringLiteral(" de ") + espanol.monthName(dia.month()).toLower();
+            } else {
+                palabra = espanol.dayName(dia.dayOfWeek()).toLower();
+                if (tipo == QLatin1String("Semana"))
+                    palabra[0] = palabra[0].toUpper();
+            }
+        } else if (deTrimestre) {
+            const int indice = m.captured(2).toInt() * 4 + m.captured(5).toInt() - 1 + movimiento.trimestres;
             const int t = indice % 4 + 1;
             if (tipo == QLatin1String("t"))
                 palabra = QString::number(t);
@@ -194,7 +214,7 @@ std::optional<QByteArray> moverMarcas(const char* p, qsizetype n, const Movimien
             if (tipo == QStringLiteral("año")) {
                 palabra = QString::number(mes.year());
             } else {
-                palabra = QLocale(QLocale::Spanish, QLocale::Spain).standaloneMonthName(mes.month()).toLower();
+                palabra = espanol.standaloneMonthName(mes.month()).toLower();
                 if (tipo == QLatin1String("Mes"))
                     palabra[0] = palabra[0].toUpper();
             }

@@ -72,6 +72,12 @@ const CasoFecha kCasosFecha[] = {
     {"meses en un texto, el mismo mes", d24, R"("{Mes:2026-11} y {mes:2027-01}")", R"("Noviembre y enero")"},
     {"textos que parecen meses", QDate(2027, 3, 10),
      R"(["2026-13","2026-1","2026-11x","2026/11","{mes:2026-13}","{mes 2026-11}","{MES:2026-11}"])", nullptr},
+    // A day named in a text moves by days, like a date, and is worded even on the data sets' own day.
+    {"días en un texto", d26, R"("Contactado el {semana:2026-11-20} {dia:2026-11-20} · {Semana:2026-11-30}, {dia:2026-11-30}")",
+     R"("Contactado el domingo 22 de noviembre · Miércoles, 2 de diciembre")"},
+    {"días en un texto, el mismo día", d24, R"("{Semana:2026-11-20} {dia:2026-11-20}")", R"("Viernes 20 de noviembre")"},
+    {"textos que parecen días", d26,
+     R"(["{dia:2026-11-31}","{dia:2026-11}","{semana:2026-T4}","{mes:2026-11-20}","{DIA:2026-11-20}","{dia:2026-1-20}"])", nullptr},
     // Quarters move by whole quarters, so the data sets' quarter is today's and a list of them stays in order.
     {"trimestres", QDate(2027, 3, 10), R"(["2026-T4","2026-T3","2027-T1"])", R"(["2027-T1","2026-T4","2027-T2"])"},
     {"trimestres hacia atrás", QDate(2026, 8, 2), R"({"2026-T4":"2026-T1"})", R"({"2026-T3":"2025-T4"})"},

@@ -87,6 +87,8 @@ struct FormaPrescrita {
     const char* regla;
 };
 const std::vector<FormaPrescrita> kFormasPrescritas = {
+    {"CuentasColaboradorPagina", "cuentas-mes", R"(\d{4}-\d{2})", "the shown month is the month key the screen asks for, untranslated"},
+    {"TableroZonaPagina", "cifra-5", R"(\$\d+,\d{2})", "\"$\" before the month's AI figure, two decimals"},
 };
 
 bool prescrita(const QString& pagina, const TextoVisto& v)
