@@ -87,6 +87,8 @@ struct FormaPrescrita {
     const char* regla;
 };
 const std::vector<FormaPrescrita> kFormasPrescritas = {
+    {"RedesClientesPagina", "subtitulo", R"([A-Z][A-Z0-9_]* · \d+ \+ \d+ / \d+ este mes(\n.*)*)",
+     "a client's first line starts with the plan key in capitals"},
 };
 
 bool prescrita(const QString& pagina, const TextoVisto& v)
