@@ -88,6 +88,10 @@ private Q_SLOTS:
         QCOMPARE(claseBandeja(itemEquipo("web", 1, {{"urgente", true}, {"borrador", "x"}})), QStringLiteral("en_curso"));
         QCOMPARE(claseBandeja(itemEquipo("web", 1, {{"urgente", true}, {"borrador", ""}})), QStringLiteral("mal"));
         QCOMPARE(claseBandeja(itemEquipo("web", 1)), QStringLiteral("aviso"));
+        // An origin the app does not know is its own group, labelled with its text as it came.
+        const OrigenBandeja otro = origenBandeja(QStringLiteral("google_business"));
+        QCOMPARE(otro.grupo, QStringLiteral("google_business"));
+        QCOMPARE(otro.icono, QStringLiteral("inbox"));
     }
 
     // The groups in order of first appearance, counted; the selected one kept across reloads.
@@ -96,7 +100,7 @@ private Q_SLOTS:
         abrir(respuestaEquipo(todasLasBandejas()));
         QCOMPARE(p->servidor().recibidas().first().rutaApi(), QStringLiteral("/equipo/bandeja?refrescar=1"));
         QCOMPARE(chips(), (QStringList{"Todo (7)", "Peticiones (1)", "Presupuestos (2)", "Web (1)", "WhatsApp (1)", "Correo (1)",
-                                       "Telegram (1)"}));
+                                       "telegram (1)"}));
         QVERIFY(!p->control(QStringLiteral("bandeja-externo")));
         QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-1")));
         p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->click();
@@ -153,6 +157,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("vacia");
         QTest::addColumn<bool>("nota");
         QTest::newRow("un grupo") << R"({"ok":true,"items":[{"origen":"web","id":1},{"origen":"web","id":2}]})" << false << false;
+        QTest::newRow("un grupo de dos orígenes") << R"({"ok":true,"items":[{"origen":"presupuesto","id":1},{"origen":"servicio","id":2}]})"
+                                                 << false << false;
+        QTest::newRow("un origen desconocido") << R"({"ok":true,"items":[{"origen":"telegram","id":1},{"origen":"telegram","id":2}]})"
+                                              << false << false;
         QTest::newRow("vacía") << R"({"ok":true,"items":[],"externo_ok":true})" << true << false;
         QTest::newRow("fuera no responde") << R"({"ok":true,"items":[],"externo_ok":false})" << true << true;
     }
@@ -163,6 +171,7 @@ private Q_SLOTS:
         QFETCH(bool, nota);
         abrir(json::leer(respuesta.toUtf8()));
         QVERIFY(chips().isEmpty());
+        QVERIFY(!p->control(QStringLiteral("bandeja-chips")));
         QCOMPARE(bool(p->control(QStringLiteral("bandeja-vacia"))), vacia);
         QCOMPARE(bool(p->control(QStringLiteral("bandeja-externo"))), nota);
     }

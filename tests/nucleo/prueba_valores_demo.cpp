@@ -88,6 +88,8 @@ struct FormaPrescrita {
 };
 const std::vector<FormaPrescrita> kFormasPrescritas = {
     {"CuentasColaboradorPagina", "cuentas-mes", R"(\d{4}-\d{2})", "the shown month is the month key the screen asks for, untranslated"},
+    {"RedesClientesPagina", "subtitulo", R"([A-Z][A-Z0-9_]* · \d+ \+ \d+ / \d+ este mes(\n.*)*)",
+     "a client's first line starts with the plan key in capitals"},
     {"TableroZonaPagina", "cifra-5", R"(\$\d+,\d{2})", "\"$\" before the month's AI figure, two decimals"},
 };
 

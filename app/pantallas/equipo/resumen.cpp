@@ -11,7 +11,6 @@
 
 #include "api.h"
 #include "ayudas.h"
-#include "fechas.h"
 #include "formato.h"
 #include "idioma.h"
 #include "paginas.h"
@@ -120,7 +119,7 @@ void BarrasIngresos::nombrar()
 {
     QStringList meses;
     for (const Json& m : meses_)
-        meses << mesCorto(json::texto(m, "mes")) + QLatin1Char(' ') + euros(json::en(m, "importe"));
+        meses << json::texto(m, "mes") + QLatin1Char(' ') + euros(json::en(m, "importe"));
     const QString nombre = t(QStringLiteral("Ingresos: {}"), {meses.join(QStringLiteral(", "))});
     setAccessibleName(nombre);
     setToolTip(consejoLiteral(nombre));
@@ -159,7 +158,7 @@ void BarrasIngresos::paintEvent(QPaintEvent*)
             p.drawText(QRectF(col.left(), 0, col.width(), 16), Qt::AlignCenter, cifra);
         }
         QFont fm = fuenteTema(12);
-        const QString mes = mesCorto(json::texto(m, "mes"));
+        const QString mes = json::texto(m, "mes");
         const QFontMetricsF mm(fm);
         if (mm.horizontalAdvance(mes) > col.width() && col.width() > 0)
             fm = fuenteEscalada(fm, std::max(0.5, col.width() / mm.horizontalAdvance(mes)));

@@ -38,17 +38,6 @@ const QStringList kGruposBandeja = {QStringLiteral("Peticiones"), QStringLiteral
 
 QString grupoDe(const Json& item) { return origenBandeja(json::texto(item, "origen")).grupo; }
 
-// A channel the app does not know keeps its key as its group; a person reads it as a name:
-// "telegram" is "Telegram", "google_business" is "Google business".
-QString nombreCanalBandeja(const QString& clave)
-{
-    QString nombre = clave;
-    nombre.replace(QLatin1Char('_'), QLatin1Char(' '));
-    if (!nombre.isEmpty())
-        nombre[0] = nombre[0].toUpper();
-    return nombre;
-}
-
 } // namespace
 
 OrigenBandeja origenBandeja(const QString& origen)
@@ -320,8 +309,8 @@ void BandejaPagina::pintar()
         }
         for (int i = 0; i < r.grupos.size(); ++i) {
             const QString g = r.grupos.at(i);
-            // Our labels are translated; an origin the app does not know is named after its key.
-            const QString etiqueta = kGruposBandeja.contains(g) ? t(g) : nombreCanalBandeja(g);
+            // Our labels are translated; an origin the app does not know is its own label, as it came.
+            const QString etiqueta = kGruposBandeja.contains(g) ? t(g) : g;
             QToolButton* b = chip(QStringLiteral("bandeja-chip-%1").arg(i),
                                   etiqueta + QStringLiteral(" (") + QString::number(r.cuentas.value(g)) + u')', grupo_ == g);
             b->setProperty("grupo", g);
