@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QStackedLayout>
 
+#include "ayudas.h"
+#include "paginas.h"
 #include "widgets/arriba.h"
 
 Navegador::Navegador(QWidget* padre) : QWidget(padre)
@@ -39,6 +41,17 @@ void Navegador::irAPestana(const QWidget* contexto, const QString& etiqueta, con
         }
 }
 
+bool Navegador::rehusar(Pagina* pagina)
+{
+    if (!paginaRehusada(pagina))
+        return false;
+    // A record's page whose id did not read: nothing opens, whoever waits gets null.
+    idOAviso(this, std::nullopt);
+    pagina->cerrar();
+    pagina->deleteLater();
+    return true;
+}
+
 QCoro::Task<Json> Navegador::empujar(Pagina* pagina)
 {
     const Promesa<Json> resultado = pagina->resultado();
@@ -50,6 +63,8 @@ QCoro::Task<Json> Navegador::empujar(Pagina* pagina)
 
 void Navegador::meter(Pagina* pagina)
 {
+    if (rehusar(pagina))
+        return;
     pagina->setParent(this);
     connect(pagina, &Pagina::pideCerrar, this, [this, pagina] { quitar(pagina); });
     paginas_.append(pagina);
@@ -59,6 +74,8 @@ void Navegador::meter(Pagina* pagina)
 
 void Navegador::reemplazar(Pagina* pagina)
 {
+    if (rehusar(pagina))
+        return;
     Pagina* antes = arriba();
     meter(pagina);
     if (antes)
@@ -67,6 +84,8 @@ void Navegador::reemplazar(Pagina* pagina)
 
 void Navegador::reemplazarTodo(Pagina* pagina)
 {
+    if (rehusar(pagina))
+        return;
     const auto antes = paginas_;
     meter(pagina);
     // Bottom first: when a page's deletion answers the page below it, that one is already gone.

@@ -8,6 +8,8 @@
 //   Navegador::de(widget)                     // the navigator a widget lives in
 //   Navegador::irAPestana(this, "Contratar")   // the tab of the shell this view lives in, by its label
 //
+// A record's page opened by name without an id that reads is refused (see paginas.h): nothing is
+// pushed or replaced, the generic failure shows, and whoever waits for it gets null.
 // Pages that leave the stack are deleted later; whoever waited for one of them gets null, on the
 // next turn of the event loop, when the pages that went with it are already gone.
 
@@ -51,6 +53,8 @@ Q_SIGNALS:
     void cambiado();
 
 private:
+    // Takes away the stand-in of a record's page whose id did not read, saying so; true when it was one.
+    bool rehusar(Pagina* pagina);
     void quitar(Pagina* pagina);
     void mostrarArriba();
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "ids_ilegibles.h"
 #include "paginas.h"
 #include "pantallas/pagos/cobrar.h"
 #include "pantallas/pagos/elegir_cliente.h"
@@ -247,6 +248,36 @@ private Q_SLOTS:
         QTRY_VERIFY(enlace->cargador()->hayDatos());
         QVERIFY(s.calma());
         QCOMPARE(s.recibidas("POST", QStringLiteral("/pagos/950/enlace")), 0);
+    }
+
+    // A charge answered without a payment id that reads opens no link screen for record 0: nothing
+    // more is asked, the failure shows and the charge page goes, so the charge is not made twice.
+    void creadoSinIdDePago_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casos())
+            QTest::newRow(caso) << id;
+        QTest::newRow("negativo") << Json(-950);
+    }
+    void creadoSinIdDePago()
+    {
+        QFETCH(Json, id);
+        Json respuesta = Json{{"ok", true}, {"importe", 40}, {"nombre", "Cartel"}, {"enlace", "https://pago.korvela.es/p/950"}};
+        idsIlegibles::poner(respuesta, id, "pago_id");
+        s.servidor().responderApi("POST", "/equipo/cobros", Guion::json(respuesta));
+        abrir(Json{{"id", 32}, {"nombre", "Bar Casa Pili"}});
+        QVERIFY(registroCargado());
+        const int profundidad = s.marco->navegador()->profundidad();
+        escribir(QStringLiteral("Cartel"), QStringLiteral("40"));
+        control<QPushButton>(QStringLiteral("cobrar-crear"))->click();
+        QVERIFY(s.contestar(true));
+        QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
+        QTRY_COMPARE(s.aviso(), idsIlegibles::kAviso);
+        QTRY_COMPARE(s.marco->navegador()->profundidad(), profundidad - 1);
+        QVERIFY(!qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
+        QVERIFY(s.calma());
+        for (const Recibida& r : s.servidor().recibidas())
+            QVERIFY2(!r.rutaApi().startsWith(QLatin1String("/pagos/")), qPrintable(r.rutaApi()));
     }
 
     // A refused charge keeps the page and everything typed.

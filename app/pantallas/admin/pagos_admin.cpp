@@ -61,7 +61,7 @@ IconoEstadoPago iconoEstadoPago(const QString& estado)
 FilaLista filaPago(const Json& p)
 {
     FilaLista f;
-    f.id = json::entero(p, "id").value_or(0);
+    f.id = json::idRegistro(p, "id").value_or(0);
     f.clave = QStringLiteral("pago-%1").arg(f.id);
     f.titulo = json::texto(p, "nombre");
     QStringList primera;
@@ -407,6 +407,6 @@ QCoro::Task<> AdminPagoPagina::anular()
 
 static const RegistroPagina registroAdminPagos(QStringLiteral("AdminPagosPagina"),
                                                [](Api* api, const Json&, const Json&) -> Pagina* { return new AdminPagosPagina(api); });
-static const RegistroPagina registroAdminPago(QStringLiteral("AdminPagoPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new AdminPagoPagina(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroAdminPago(QStringLiteral("AdminPagoPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new AdminPagoPagina(api, id);
 });

@@ -137,9 +137,12 @@ QCoro::Task<> abrirPagina(QPointer<QWidget> contexto, QPointer<Api> api, Json us
 {
     if (!contexto)
         co_return;
-    QCoro::Task<Json> abierta = ir(contexto, crearPagina(nombre, api, usuario, args));
+    Pagina* pagina = crearPagina(nombre, api, usuario, args);
+    // A row whose id did not read opened nothing: there is nothing to reload for.
+    const bool rehusada = paginaRehusada(pagina);
+    QCoro::Task<Json> abierta = ir(contexto, pagina);
     co_await abierta;
-    if (contexto && alCerrar)
+    if (contexto && alCerrar && !rehusada)
         alCerrar();
 }
 
@@ -247,9 +250,11 @@ void InicioCliente::recargar() { lanzar(cargador_->recargar()); }
 QCoro::Task<> InicioCliente::abrirYRecargar(QString nombre, Json args)
 {
     QPointer<InicioCliente> vivo(this);
-    QCoro::Task<Json> abierta = ir(this, crearPagina(nombre, api_, usuario_, args));
+    Pagina* pagina = crearPagina(nombre, api_, usuario_, args);
+    const bool rehusada = paginaRehusada(pagina);
+    QCoro::Task<Json> abierta = ir(this, pagina);
     co_await abierta;
-    if (vivo)
+    if (vivo && !rehusada)
         recargar();
 }
 
@@ -481,9 +486,11 @@ void InicioEquipo::recargar() { lanzar(cargador_->recargar()); }
 QCoro::Task<> InicioEquipo::abrirYRecargar(QString nombre, Json args, bool recargarAlVolver)
 {
     QPointer<InicioEquipo> vivo(this);
-    QCoro::Task<Json> abierta = ir(this, crearPagina(nombre, api_, usuario_, args));
+    Pagina* pagina = crearPagina(nombre, api_, usuario_, args);
+    const bool rehusada = paginaRehusada(pagina);
+    QCoro::Task<Json> abierta = ir(this, pagina);
     co_await abierta;
-    if (vivo && recargarAlVolver)
+    if (vivo && recargarAlVolver && !rehusada)
         recargar();
 }
 

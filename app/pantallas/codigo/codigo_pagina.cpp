@@ -764,8 +764,13 @@ Json cuerpoPieza(const FormaPieza& f)
 
 AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas, QWidget* padre)
     : Pagina(QStringLiteral("Añadir al proyecto"), padre), api_(api), proyectoId_(proyectoId),
-      carpetas_(carpetas.is_array() ? std::move(carpetas) : Json::array())
+      carpetas_(Json::array())
 {
+    // A folder without an id that reads cannot be named to the server: it is not offered.
+    if (carpetas.is_array())
+        for (Json& c : carpetas)
+            if (json::idRegistro(c, "id"))
+                carpetas_.push_back(std::move(c));
     setObjectName(QStringLiteral("AnadirPiezaPagina"));
     ponerAtras(true);
     auto* cuerpo = new QWidget;
@@ -814,7 +819,7 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     carpeta_->setAccessibleName(t(QStringLiteral("Carpeta de la web")));
     for (const Json& c : carpetas_)
         carpeta_->addItem(json::texto(c, "nombre") + QStringLiteral(" · ") + json::texto(c, "detalle"),
-                          json::entero(c, "id").value_or(0));
+                          *json::idRegistro(c, "id"));
     formulario->addRow(new Texto(QStringLiteral("Carpeta de la web")), carpeta_);
 
     motor_ = new QComboBox;
@@ -958,6 +963,6 @@ QWidget* ElegirCarpetaPagina::construir(const Json& datos)
     return lista;
 }
 
-static const RegistroPagina registroCodigoPagina(QStringLiteral("CodigoPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new CodigoPagina(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroCodigoPagina(QStringLiteral("CodigoPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new CodigoPagina(api, id);
 });

@@ -563,9 +563,9 @@ QCoro::Task<> ClientePagina::guardarNotas()
 
 namespace {
 
-const RegistroPagina registroClienteEquipo(QStringLiteral("ClientePagina"), [](Api* api, const Json& usuario, const Json& args) -> Pagina* {
+const RegistroPagina registroClienteEquipo(QStringLiteral("ClientePagina"), "id", [](Api* api, const Json& usuario, const Json& args, qint64 id) -> Pagina* {
     const Json& quien = usuario.is_object() && !usuario.empty() ? usuario : equipo::usuarioDe(api);
-    return new ClientePagina(api, json::entero(args, "id").value_or(0), json::verdad(args, "dinero"),
+    return new ClientePagina(api, id, json::verdad(args, "dinero"),
                              json::texto(quien, "rol") == QLatin1String("jefe"));
 });
 

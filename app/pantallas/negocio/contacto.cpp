@@ -423,6 +423,6 @@ QCoro::Task<> ContactoPagina::borrar()
         vivo->cerrar();
 }
 
-static const RegistroPagina registroContacto(QStringLiteral("ContactoPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new ContactoPagina(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroContacto(QStringLiteral("ContactoPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new ContactoPagina(api, id);
 });

@@ -164,6 +164,6 @@ QCoro::Task<> EnlaceCobro::consultar()
         api->refrescar();
 }
 
-static const RegistroPagina registroEnlaceCobro(QStringLiteral("EnlaceCobro"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new EnlaceCobro(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroEnlaceCobro(QStringLiteral("EnlaceCobro"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new EnlaceCobro(api, id);
 });

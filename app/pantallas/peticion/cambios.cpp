@@ -464,7 +464,7 @@ QCoro::Task<> FormularioCambio::enviar()
 }
 
 namespace {
-const RegistroPagina registroCambios(QStringLiteral("CambiosPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new CambiosPagina(api, json::entero(args, "id").value_or(0));
+const RegistroPagina registroCambios(QStringLiteral("CambiosPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new CambiosPagina(api, id);
 });
 } // namespace

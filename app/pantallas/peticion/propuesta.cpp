@@ -120,8 +120,10 @@ Propuesta::Propuesta(Api* api, qint64 peticion, Json propuesta, bool equipo, std
         auto* fila = new QHBoxLayout(dentro);
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(8);
+        // A picture without an id that reads is left out: it would be fetched as somebody else's file.
         for (const Json& im : imagenes)
-            fila->addWidget(new MiniaturaPropuesta(api_, json::entero(im, "id").value_or(0), json::texto(im, "nombre")));
+            if (const std::optional<qint64> id = json::idRegistro(im, "id"))
+                fila->addWidget(new MiniaturaPropuesta(api_, *id, json::texto(im, "nombre")));
         fila->addStretch();
         tira->setWidget(dentro);
         capas->addWidget(tira);
@@ -182,16 +184,20 @@ QCoro::Task<> Propuesta::cambios(Json imagen)
     if (!api_)
         co_return;
     std::optional<Adjunto> marcada;
-    try {
-        auto descarga = peticion::descargarArchivo(*api_, json::entero(imagen, "id").value_or(0));
-        const QByteArray bytes = co_await descarga;
-        if (!vivo)
-            co_return;
-        auto marcado = marcarFoto(this, Adjunto{json::texto(imagen, "nombre"), bytes});
-        marcada = co_await marcado;
-    } catch (...) {
-        if (montada(vivo))
-            avisar(vivo, std::current_exception());
+    // A picture whose id does not read is not fetched: as with a failed download, the changes go
+    // without a marked photo.
+    if (const std::optional<qint64> id = idOAviso(this, json::idRegistro(imagen, "id"))) {
+        try {
+            auto descarga = peticion::descargarArchivo(*api_, *id);
+            const QByteArray bytes = co_await descarga;
+            if (!vivo)
+                co_return;
+            auto marcado = marcarFoto(this, Adjunto{json::texto(imagen, "nombre"), bytes});
+            marcada = co_await marcado;
+        } catch (...) {
+            if (montada(vivo))
+                avisar(vivo, std::current_exception());
+        }
     }
     if (!montada(vivo))
         co_return;
