@@ -1,5 +1,7 @@
 #include "demo.h"
 
+#include <cmath>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -531,18 +533,26 @@ QNetworkAccessManager* ServidorDemo::crearCliente(QObject* padre) const { return
 namespace {
 
 // A running time entry counts its minutes up to now, as a server would when asked: the team's day
-// (which counts from the start itself) and the hours page then tell the same time.
+// (which counts from the start itself) and the hours page then tell the same time, and the totals of
+// today and of all time grow with it.
 Json horasAlReloj(Json r)
 {
     if (!r.is_object() || !r.contains("horas") || !r["horas"].is_array())
         return r;
     const QDateTime ahora = reloj();
+    double crecido = 0;
     for (Json& h : r["horas"]) {
         if (!json::verdad(h, "en_marcha"))
             continue;
-        if (const std::optional<QDateTime> inicio = leerFecha(json::texto(h, "inicio")))
-            h["minutos"] = std::max<qint64>(0, inicio->secsTo(ahora) / 60);
+        if (const std::optional<QDateTime> inicio = leerFecha(json::texto(h, "inicio"))) {
+            const qint64 minutos = std::max<qint64>(0, inicio->secsTo(ahora) / 60);
+            crecido += static_cast<double>(minutos) - json::numero(h, "minutos").value_or(0);
+            h["minutos"] = minutos;
+        }
     }
+    for (const char* total : {"minutos_hoy", "minutos_total"})
+        if (const std::optional<double> antes = json::numero(r, total))
+            r[total] = std::max<qint64>(0, std::llround(*antes + crecido));
     return r;
 }
 
