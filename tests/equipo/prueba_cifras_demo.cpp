@@ -93,7 +93,7 @@ QList<Json> itemsDeBandeja(const QWidget* en)
     QList<Json> items;
     if (const auto* vista = visibleEn<QAbstractItemView>(en, QStringLiteral("bandeja-lista")))
         for (int i = 0; i < vista->model()->rowCount(); ++i)
-            items << json::leer(vista->model()->index(i, 0).data(Qt::UserRole + 1).toString());
+            items << json::leer(vista->model()->index(i, 0).data(Qt::UserRole + 1).toString().toUtf8());
     return items;
 }
 
