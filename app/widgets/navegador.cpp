@@ -31,14 +31,11 @@ Navegador* Navegador::raizDe(const QWidget* w)
     return raiz;
 }
 
-void Navegador::irAPestana(const QWidget* contexto, const QString& etiqueta, const Json& filtro)
+void Navegador::irAPestana(const QWidget* contexto, const QString& etiqueta)
 {
     for (auto* p = const_cast<QWidget*>(contexto); p; p = p->parentWidget())
-        if (auto* pagina = qobject_cast<Pagina*>(p); pagina && pagina->elegirPestana(etiqueta)) {
-            if (Pagina* dentro = filtro.is_object() ? pagina->paginaDePestana(etiqueta) : nullptr)
-                dentro->ponerFiltro(filtro);
+        if (auto* pagina = qobject_cast<Pagina*>(p); pagina && pagina->elegirPestana(etiqueta))
             return;
-        }
 }
 
 bool Navegador::rehusar(Pagina* pagina)

@@ -33,9 +33,7 @@ public:
     static Navegador* raizDe(const QWidget* w);
     // Shows the tab with this label (a Spanish source text) in the nearest page above the view that
     // keeps tabs; nothing when there is none. The pages inside the shell need not know it.
-    // With a `filtro` map, the tab's page is then shown on it (`Pagina::ponerFiltro`), so that a figure
-    // opens the rows it counts.
-    static void irAPestana(const QWidget* contexto, const QString& etiqueta, const Json& filtro = nullptr);
+    static void irAPestana(const QWidget* contexto, const QString& etiqueta);
 
     QCoro::Task<Json> empujar(Pagina* pagina);
     void meter(Pagina* pagina);

@@ -118,39 +118,6 @@ private Q_SLOTS:
         QVERIFY(!pagina()->grupo());
     }
 
-    // Opened on the items that need a person (as the day's figure does): only an exactly true flag
-    // counts; its chip clears it and a group chip replaces it.
-    void soloPersonas()
-    {
-        abrir(respuestaEquipo(Json::array({itemEquipo("peticion", 1, {{"requiere_humano", true}}),
-                                           itemEquipo("peticion", 2, {{"requiere_humano", "true"}}),
-                                           itemEquipo("peticion", 3, {{"requiere_humano", 1}}), itemEquipo("peticion", 4),
-                                           itemEquipo("presupuesto", 5, {{"requiere_humano", true}})})));
-        pagina()->ponerFiltro(Json{{"personas", true}});
-        QCOMPARE(mostrados(), (QStringList{"1", "5"}));
-        QTRY_COMPARE(chips(), (QStringList{"Todo (5)", "Necesitan a una persona (2)", "Peticiones (4)", "Presupuestos (1)"}));
-        QVERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-personas"))->isChecked());
-        QVERIFY(!p->control<QToolButton>(QStringLiteral("bandeja-chip-todo"))->isChecked());
-        p->control<QToolButton>(QStringLiteral("bandeja-chip-0"))->click();
-        QTRY_COMPARE(mostrados(), (QStringList{"1", "2", "3", "4"}));
-        QVERIFY(!pagina()->soloPersonas());
-        QTRY_VERIFY(!p->control(QStringLiteral("bandeja-chip-personas")));
-        pagina()->ponerFiltro(Json{{"personas", true}});
-        QTRY_VERIFY(p->control(QStringLiteral("bandeja-chip-personas")));
-        p->control<QToolButton>(QStringLiteral("bandeja-chip-personas"))->click();
-        QTRY_COMPARE(mostrados().size(), 5);
-        QVERIFY(!pagina()->grupo());
-    }
-
-    // A server that flags no item opens the whole inbox on that figure, not an empty one.
-    void personasSinMarcaDelServidor()
-    {
-        abrir(respuestaEquipo(Json::array({itemEquipo("peticion", 1), itemEquipo("presupuesto", 2)})));
-        pagina()->ponerFiltro(Json{{"personas", true}});
-        QTRY_COMPARE(mostrados(), (QStringList{"1", "2"}));
-        QVERIFY(!p->control(QStringLiteral("bandeja-chip-personas")));
-    }
-
     void sinChips_data()
     {
         QTest::addColumn<QString>("respuesta");

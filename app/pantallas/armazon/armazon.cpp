@@ -288,11 +288,6 @@ bool Armazon::elegirPestana(const QString& etiqueta)
     return true;
 }
 
-Pagina* Armazon::paginaDePestana(const QString& etiqueta) const
-{
-    return qobject_cast<Pagina*>(paginas_.value(etiquetas().indexOf(etiqueta)).data());
-}
-
 void Armazon::elegir(int indice)
 {
     if (indice < 0 || indice >= pestanas_.size())

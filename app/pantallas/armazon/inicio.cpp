@@ -285,7 +285,7 @@ QWidget* InicioCliente::construir(const Json& d)
                                    : t(QStringLiteral("Tienes %1 contactos sin contestar").arg(pendientesContacto));
         lista->anadir(aviso(QStringLiteral("aviso-contactos"), QStringLiteral("contact_phone"), Colores::ambar, titulo,
                             t(QStringLiteral("Contestar pronto es lo que más vende.")),
-                            [ctx] { Navegador::irAPestana(ctx, QStringLiteral("Contactos"), Json{{"estado", "nuevo"}}); }));
+                            [ctx] { Navegador::irAPestana(ctx, QStringLiteral("Contactos")); }));
     }
     // 3. Websites down.
     bool algunaMal = false;

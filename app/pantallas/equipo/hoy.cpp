@@ -322,18 +322,14 @@ QWidget* HoyPagina::cifras(const Json& resumen)
 {
     auto* rejilla = new Rejilla;
     rejilla->setObjectName(QStringLiteral("cifras"));
-    // Each count opens the inbox on the items it counts.
-    const auto bandeja = [this](Json filtro) {
-        return [this, filtro] { Navegador::irAPestana(this, QStringLiteral("Bandeja"), filtro); };
-    };
+    const auto bandeja = [this] { Navegador::irAPestana(this, QStringLiteral("Bandeja")); };
     const auto rojoSi = [&resumen](std::string_view clave) {
         return json::numero(resumen, clave).value_or(0) > 0 ? std::optional<QColor>(kRojoHoy) : std::nullopt;
     };
-    auto* responder = new Cifra(QStringLiteral("Esperan respuesta"), cuentaHoy(resumen, "responder"), {}, rojoSi("responder"), bandeja(Json::object()));
+    auto* responder = new Cifra(QStringLiteral("Esperan respuesta"), cuentaHoy(resumen, "responder"), {}, rojoSi("responder"), bandeja);
     responder->setObjectName(QStringLiteral("cifra-responder"));
     rejilla->anadir(responder);
-    auto* personas = new Cifra(QStringLiteral("Necesitan a una persona"), cuentaHoy(resumen, "personas"), {}, rojoSi("personas"),
-                               bandeja(Json{{"personas", true}}));
+    auto* personas = new Cifra(QStringLiteral("Necesitan a una persona"), cuentaHoy(resumen, "personas"), {}, rojoSi("personas"), bandeja);
     personas->setObjectName(QStringLiteral("cifra-personas"));
     rejilla->anadir(personas);
     if (const Json& cobro = json::en(resumen, "pendiente_cobro"); !cobro.is_null()) {
@@ -345,8 +341,7 @@ QWidget* HoyPagina::cifras(const Json& resumen)
     if (json::numero(resumen, "contactos_clientes").value_or(0) > 0) {
         auto* contactos = new Cifra(QStringLiteral("Contactos de clientes"), cuentaHoy(resumen, "contactos_clientes"),
                                     QStringLiteral("sin contestar"), std::nullopt, [this] {
-                                        lanzar(abrir(QStringLiteral("ContactosPagina"),
-                                                     Json{{"cuenta", nullptr}, {"embebida", false}, {"estado", "nuevo"}}));
+                                        lanzar(abrir(QStringLiteral("ContactosPagina"), Json{{"cuenta", nullptr}, {"embebida", false}}));
                                     });
         contactos->setObjectName(QStringLiteral("cifra-contactos"));
         rejilla->anadir(contactos);

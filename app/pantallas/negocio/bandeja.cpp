@@ -7,7 +7,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <stdexcept>
 
 #include "api.h"
@@ -75,8 +74,6 @@ ResumenBandeja resumirBandeja(const Json& items)
     }
     return r;
 }
-
-bool necesitaPersonaBandeja(const Json& item) { return json::verdad(item, "requiere_humano"); }
 
 QString claseBandeja(const Json& item)
 {
@@ -279,15 +276,8 @@ void BandejaPagina::pintar()
         delete x->widget();
         delete x;
     }
-    // A server that flags no item at all does not speak of it: the figure then opens everything, as
-    // it did before the inbox could filter, instead of an inbox that looks empty.
-    const bool personas = personas_ && std::any_of(items_.begin(), items_.end(), [](const Json& i) {
-        return i.is_object() && i.contains("requiere_humano");
-    });
-    // The filter a figure chose stays in sight, so that it can be cleared.
-    const bool conChips = r.grupos.size() >= 2 || personas;
-    chips_->setVisible(conChips);
-    if (conChips) {
+    chips_->setVisible(r.grupos.size() >= 2);
+    if (r.grupos.size() >= 2) {
         auto chip = [this](const QString& nombre, const QString& texto, bool elegido) {
             auto* b = new QToolButton;
             b->setObjectName(nombre);
@@ -299,14 +289,8 @@ void BandejaPagina::pintar()
             return b;
         };
         QToolButton* todo = chip(QStringLiteral("bandeja-chip-todo"), t(QStringLiteral("Todo ({})"), {QString::number(r.total)}),
-                                 !grupo_ && !personas);
+                                 !grupo_);
         connect(todo, &QToolButton::clicked, this, [this] { elegirGrupo(std::nullopt); });
-        if (personas) {
-            const auto n = std::count_if(items_.begin(), items_.end(), [](const Json& i) { return necesitaPersonaBandeja(i); });
-            QToolButton* b = chip(QStringLiteral("bandeja-chip-personas"),
-                                  t(QStringLiteral("Necesitan a una persona")) + QStringLiteral(" (") + QString::number(n) + u')', true);
-            connect(b, &QToolButton::clicked, this, [this] { elegirGrupo(std::nullopt); });
-        }
         for (int i = 0; i < r.grupos.size(); ++i) {
             const QString g = r.grupos.at(i);
             // Our labels are translated; an origin the app does not know is its own label, as it came.
@@ -320,26 +304,15 @@ void BandejaPagina::pintar()
     }
     QList<Json> mostrados;
     for (const Json& item : items_)
-        if (item.is_object() && (!grupo_ || grupoDe(item) == *grupo_) && (!personas || necesitaPersonaBandeja(item)))
+        if (item.is_object() && (!grupo_ || grupoDe(item) == *grupo_))
             mostrados << item;
     modelo_->poner(mostrados);
     vacio_->setVisible(mostrados.isEmpty());
     lista_->setVisible(!mostrados.isEmpty());
 }
 
-void BandejaPagina::ponerFiltro(const Json& filtro)
-{
-    grupo_.reset();
-    personas_ = json::verdad(filtro, "personas");
-    // Before the first answer there is nothing to paint: the build reads the filter.
-    if (vista_)
-        pintar();
-}
-
 void BandejaPagina::elegirGrupo(std::optional<QString> grupo)
 {
-    // A chip's choice replaces the filter a figure chose.
-    personas_ = false;
     grupo_ = std::move(grupo);
     // After this click has been handled: the chips are rebuilt.
     QTimer::singleShot(0, this, [this] { pintar(); });
