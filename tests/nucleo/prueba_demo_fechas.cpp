@@ -48,7 +48,7 @@ QSet<QDate> diasMovidos(const Json& j)
 // moved as the loader moves them: a day worded by the server is a day of the data too.
 QSet<QDate> diasDeMarcas(const QString& conjunto, QDate hoy)
 {
-    static const QRegularExpression marca(QStringLiteral(R"(\{[^:{}"]+:(\d{4}-\d{2}-\d{2})(?:/(\d{4}-\d{2}-\d{2}))?\})"));
+    static const QRegularExpression marca(QStringLiteral(R"(\{[^:{}\x22]+:(\d{4}-\d{2}-\d{2})(?:/(\d{4}-\d{2}-\d{2}))?\})"));
     QSet<QDate> dias;
     const QString carpeta = QStringLiteral(":/assets/demo/") + conjunto;
     for (const QString& nombre : QDir(carpeta).entryList({QStringLiteral("*.json")}, QDir::Files)) {

@@ -355,6 +355,6 @@ QCoro::Task<> AdminCuentaPagina::juntar()
 
 static const RegistroPagina registroAdminCuentas(QStringLiteral("AdminCuentasPagina"),
                                                  [](Api* api, const Json&, const Json&) -> Pagina* { return new AdminCuentasPagina(api); });
-static const RegistroPagina registroAdminCuenta(QStringLiteral("AdminCuentaPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+static const RegistroPagina registroAdminCuenta(QStringLiteral("AdminCuentaPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
     return new AdminCuentaPagina(api, id);
 });

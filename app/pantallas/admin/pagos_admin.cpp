@@ -407,6 +407,6 @@ QCoro::Task<> AdminPagoPagina::anular()
 
 static const RegistroPagina registroAdminPagos(QStringLiteral("AdminPagosPagina"),
                                                [](Api* api, const Json&, const Json&) -> Pagina* { return new AdminPagosPagina(api); });
-static const RegistroPagina registroAdminPago(QStringLiteral("AdminPagoPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+static const RegistroPagina registroAdminPago(QStringLiteral("AdminPagoPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
     return new AdminPagoPagina(api, id);
 });

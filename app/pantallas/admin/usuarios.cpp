@@ -387,6 +387,6 @@ QCoro::Task<> AdminUsuarioPagina::verCuenta(qint64 cuenta)
 
 static const RegistroPagina registroAdminUsuarios(QStringLiteral("AdminUsuariosPagina"),
                                                   [](Api* api, const Json&, const Json&) -> Pagina* { return new AdminUsuariosPagina(api); });
-static const RegistroPagina registroAdminUsuario(QStringLiteral("AdminUsuarioPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+static const RegistroPagina registroAdminUsuario(QStringLiteral("AdminUsuarioPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
     return new AdminUsuarioPagina(api, id);
 });

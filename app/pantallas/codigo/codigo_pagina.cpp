@@ -963,6 +963,6 @@ QWidget* ElegirCarpetaPagina::construir(const Json& datos)
     return lista;
 }
 
-static const RegistroPagina registroCodigoPagina(QStringLiteral("CodigoPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+static const RegistroPagina registroCodigoPagina(QStringLiteral("CodigoPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
     return new CodigoPagina(api, id);
 });

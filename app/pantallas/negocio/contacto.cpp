@@ -423,6 +423,6 @@ QCoro::Task<> ContactoPagina::borrar()
         vivo->cerrar();
 }
 
-static const RegistroPagina registroContacto(QStringLiteral("ContactoPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+static const RegistroPagina registroContacto(QStringLiteral("ContactoPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
     return new ContactoPagina(api, id);
 });

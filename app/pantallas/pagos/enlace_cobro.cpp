@@ -164,6 +164,6 @@ QCoro::Task<> EnlaceCobro::consultar()
         api->refrescar();
 }
 
-static const RegistroPagina registroEnlaceCobro(QStringLiteral("EnlaceCobro"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+static const RegistroPagina registroEnlaceCobro(QStringLiteral("EnlaceCobro"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
     return new EnlaceCobro(api, id);
 });
