@@ -2,6 +2,7 @@
 // what was paid, the business's name), their answers in the data set say the same. Each case reads both
 // answers as the demonstration's server gives them (dates moved to today) and compares them.
 #include <QtTest>
+#include <QLocale>
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -83,6 +84,28 @@ Json servicio(const ServidorDemo& s, qint64 id)
 
 } // namespace
 
+namespace {
+
+// The week's heading of a day, as the server words it: "Martes 15".
+QString cabeceraDia(const QDate& d)
+{
+    QString r = QLocale(QLocale::Spanish, QLocale::Spain).dayName(d.dayOfWeek());
+    r[0] = r[0].toUpper();
+    return r + QLatin1Char(' ') + QString::number(d.day());
+}
+
+// The day near today that a week's heading names.
+QDate diaDeCabecera(const QString& nombre)
+{
+    const QDate hoy = reloj().date();
+    for (int k = -21; k <= 21; ++k)
+        if (cabeceraDia(hoy.addDays(k)) == nombre)
+            return hoy.addDays(k);
+    return {};
+}
+
+} // namespace
+
 class PruebaDemoCoherente : public QObject {
     Q_OBJECT
     std::optional<ServidorDemo> cliente;
@@ -150,7 +173,7 @@ private Q_SLOTS:
                 QVERIFY2(enReuniones, qPrintable(titulo));
                 bool enSemana = false;
                 for (const Json& d : json::lista(semana, "dias"))
-                    if (json::texto(d, "fecha") == hoy.toString(Qt::ISODate))
+                    if (json::texto(d, "nombre") == cabeceraDia(hoy))
                         for (const Json& e : json::lista(d, "items"))
                             enSemana |= json::texto(e, "tipo") == QLatin1String("cita") && json::texto(e, "hora") == hora
                                 && json::texto(e, "titulo").contains(quien);
@@ -166,8 +189,9 @@ private Q_SLOTS:
         const Json semana = pedirCoherente(*jefe, QStringLiteral("/equipo/agenda"));
         const Json& dias = json::lista(semana, "dias");
         QVERIFY(!dias.empty());
-        const QDate desde = QDate::fromString(json::texto(dias.front(), "fecha"), Qt::ISODate);
-        const QDate hasta = QDate::fromString(json::texto(dias.back(), "fecha"), Qt::ISODate);
+        const QDate desde = diaDeCabecera(json::texto(dias.front(), "nombre"));
+        const QDate hasta = diaDeCabecera(json::texto(dias.back(), "nombre"));
+        QVERIFY(desde.isValid() && hasta.isValid());
         int items = 0;
         for (const Json& d : dias)
             items += static_cast<int>(json::lista(d, "items").size());
@@ -178,7 +202,7 @@ private Q_SLOTS:
                 continue;
             bool esta = false;
             for (const Json& d : dias)
-                if (json::texto(d, "fecha") == dia.toString(Qt::ISODate))
+                if (json::texto(d, "nombre") == cabeceraDia(dia))
                     for (const Json& e : json::lista(d, "items"))
                         esta |= json::texto(e, "tipo") == QLatin1String("cita") && json::texto(e, "hora") == horaLocal(json::texto(c, "inicio"));
             QVERIFY2(esta, qPrintable(json::texto(c, "tema")));

@@ -296,7 +296,9 @@ QWidget* CampanasPagina::tarjeta(const Json& c, double tope)
         for (const Json& d : dias) {
             Json punto = Json::object();
             punto["dia"] = json::en(d, "dia");
-            punto["n"] = json::numero(d, "enviados").value_or(0);
+            // As sent: a whole count stays whole in the bars' tooltips.
+            const Json& enviados = json::en(d, "enviados");
+            punto["n"] = enviados.is_number() ? enviados : Json(json::numero(d, "enviados").value_or(0));
             serie.push_back(std::move(punto));
         }
         auto* barras = new BarrasDias(serie);
