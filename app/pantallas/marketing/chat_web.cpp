@@ -469,7 +469,7 @@ QCoro::Task<> ChatWebPagina::ver(Json conversacion)
 }
 
 namespace {
-const RegistroPagina registroChatWeb(QStringLiteral("ChatWebPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+const RegistroPagina registroChatWeb(QStringLiteral("ChatWebPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
     return new ChatWebPagina(api, id);
 });
 } // namespace

@@ -32,7 +32,7 @@ namespace conector {
 
 namespace {
 
-const RegistroPagina registroConector(QStringLiteral("ConectorPagina"), "id", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
+const RegistroPagina registroConector(QStringLiteral("ConectorPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
     return new ConectorPagina(api, id);
 });
 
