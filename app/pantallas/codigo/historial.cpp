@@ -246,7 +246,7 @@ QCoro::Task<> HistorialCodigoPagina::guardar(QPointer<QDialog> dialogo, QPointer
 }
 
 static const RegistroPagina registroHistorialCodigoPagina(QStringLiteral("HistorialCodigoPagina"), "proyectoId",
-                                                          [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+                                                          [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
                                                               return new HistorialCodigoPagina(
                                                                   api, id);
                                                           });

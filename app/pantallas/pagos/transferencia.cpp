@@ -146,6 +146,6 @@ QCoro::Task<> TransferenciaPagina::subir(QString metodo)
 }
 
 static const RegistroPagina registroTransferencia(QStringLiteral("TransferenciaPagina"), "id",
-                                                  [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+                                                  [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
                                                       return new TransferenciaPagina(api, id);
                                                   });

@@ -464,7 +464,7 @@ QCoro::Task<> FormularioCambio::enviar()
 }
 
 namespace {
-const RegistroPagina registroCambios(QStringLiteral("CambiosPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+const RegistroPagina registroCambios(QStringLiteral("CambiosPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
     return new CambiosPagina(api, id);
 });
 } // namespace
