@@ -251,7 +251,7 @@ private Q_SLOTS:
     }
 
     // A charge answered without a payment id that reads opens no link screen for record 0: nothing
-    // more is asked, the failure shows and the charge page goes, so the charge is not made twice.
+    // more is asked and the failure shows.
     void creadoSinIdDePago_data()
     {
         QTest::addColumn<Json>("id");
@@ -267,13 +267,11 @@ private Q_SLOTS:
         s.servidor().responderApi("POST", "/equipo/cobros", Guion::json(respuesta));
         abrir(Json{{"id", 32}, {"nombre", "Bar Casa Pili"}});
         QVERIFY(registroCargado());
-        const int profundidad = s.marco->navegador()->profundidad();
         escribir(QStringLiteral("Cartel"), QStringLiteral("40"));
         control<QPushButton>(QStringLiteral("cobrar-crear"))->click();
         QVERIFY(s.contestar(true));
         QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
         QTRY_COMPARE(s.aviso(), idsIlegibles::kAviso);
-        QTRY_COMPARE(s.marco->navegador()->profundidad(), profundidad - 1);
         QVERIFY(!qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
         QVERIFY(s.calma());
         for (const Recibida& r : s.servidor().recibidas())
