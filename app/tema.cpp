@@ -388,11 +388,12 @@ QFont fuenteEscalada(QFont fuente, double factor)
 
 bool esOscuro(const QWidget* contexto)
 {
-    // A "background: transparent" rule gives a palette of transparent black.
+    // A "background: transparent" rule gives a palette of transparent black, or, on a scroll area and its
+    // viewport, no brush at all over an opaque black: neither is the surface underneath.
     for (const QWidget* w = contexto; w; w = w->parentWidget()) {
-        const QColor fondo = w->palette().color(QPalette::Window);
-        if (fondo.alpha() == 255)
-            return fondo.lightnessF() < 0.5;
+        const QBrush& fondo = w->palette().brush(QPalette::Window);
+        if (fondo.style() != Qt::NoBrush && fondo.color().alpha() == 255)
+            return fondo.color().lightnessF() < 0.5;
     }
     return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
 }

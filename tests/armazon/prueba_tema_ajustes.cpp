@@ -206,14 +206,14 @@ private Q_SLOTS:
         raiz->mostrar(demo, false);
         QTRY_VERIFY(inicioCargado());
 
-        // From dark back to light, a card inside a scroll area keeps its dark tint: only the way into the
-        // dark theme is held here until that is mended.
-        for (const bool oscuro : {true}) {
+        for (const bool oscuro : {true, false}) {
             elegirTema(oscuro ? QStringLiteral("tema-oscuro") : QStringLiteral("tema-claro"));
             QCOMPARE(temaActual().oscuro, oscuro);
             int tintadas = 0;
             QStringList fallos;
-            QTRY_VERIFY2((fallos = ilegibles(oscuro, &tintadas)).isEmpty(), qPrintable(fallos.join(QStringLiteral("\n"))));
+            // Reading every card back is slow under the sanitizers: wait on the clock, not on a count of tries.
+            (void)QTest::qWaitFor([&] { return (fallos = ilegibles(oscuro, &tintadas)).isEmpty(); }, 10000);
+            QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QStringLiteral("\n"))));
             // The strip and the home's tinted cards.
             QVERIFY2(tintadas >= minimo + 1, qPrintable(QString::number(tintadas)));
         }

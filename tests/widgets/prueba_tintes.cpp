@@ -47,7 +47,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("donde");
         for (const auto& [nombre, forma] : {std::pair{"hoja", FormaTinte::Hoja}, std::pair{"paleta", FormaTinte::Paleta},
                                             std::pair{"texto", FormaTinte::Texto}})
-            for (const char* donde : {"a la vista", "oculto", "en una tarjeta tintada", "en un desplazable"})
+            for (const char* donde : {"a la vista", "oculto", "en una tarjeta tintada", "en un desplazable", "hecho en un desplazable"})
                 QTest::addRow("%s %s", nombre, donde) << forma << QString::fromLatin1(donde);
     }
     void sigueAlTema()
@@ -65,14 +65,20 @@ private Q_SLOTS:
             ponerEstiloTema(tarjeta, [](bool oscuro) { return QStringLiteral("background: %1;").arg(tintada(oscuro, QColor(Colores::azul)).name()); });
             capas->addWidget(tarjeta);
             padre = tarjeta;
-        } else if (donde == QLatin1String("en un desplazable")) {
+        } else if (donde.endsWith(QLatin1String("en un desplazable"))) {
             desplazable = new QScrollArea;
             desplazable->setWidgetResizable(true);
             capas->addWidget(desplazable);
             padre = new QWidget;
         }
-        // Built apart and put in place later, as the screens' builders do.
-        auto* w = new QLabel(QStringLiteral("Texto"));
+        // Built apart and put in place later, as the screens' builders do; or tinted where it already lies,
+        // on a scroll area's see-through viewport.
+        const bool hechoDentro = donde.startsWith(QLatin1String("hecho"));
+        if (hechoDentro) {
+            new QVBoxLayout(padre);
+            desplazable->setWidget(padre);
+        }
+        auto* w = new QLabel(QStringLiteral("Texto"), hechoDentro ? padre : nullptr);
         w->setMinimumSize(120, 40);
         if (forma == FormaTinte::Hoja)
             ponerEstiloTema(w, [](bool oscuro) { return QStringLiteral("background: %1;").arg(tintada(oscuro, kAmbarTinte).name()); });
@@ -82,7 +88,9 @@ private Q_SLOTS:
         } else {
             ponerTinta(w, kAmbarTinte);
         }
-        if (padre == &ventana) {
+        if (hechoDentro) {
+            padre->layout()->addWidget(w);
+        } else if (padre == &ventana) {
             capas->addWidget(w);
         } else {
             if (!padre->layout())
@@ -100,9 +108,6 @@ private Q_SLOTS:
                 ventana.hide();
             aplicarTema(*qApp, temaKorvela(oscuro));
             ventana.show();
-            if (!oscuro)
-                QEXPECT_FAIL("hoja en un desplazable",
-                             "a style-sheet tint inside a scroll area keeps the dark colour when the light theme comes back", Abort);
             QTRY_COMPARE(leidoTinte(w, forma), esperadoTinte(oscuro, forma));
         }
     }
