@@ -251,7 +251,7 @@ private Q_SLOTS:
     }
 
     // A charge answered without a payment id that reads opens no link screen for record 0: nothing
-    // more is asked and the failure shows.
+    // more is asked, the failure shows, and the page goes, since the charge was made.
     void creadoSinIdDePago_data()
     {
         QTest::addColumn<Json>("id");
@@ -273,6 +273,8 @@ private Q_SLOTS:
         QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
         QTRY_COMPARE(s.aviso(), idsIlegibles::kAviso);
         QVERIFY(!qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
+        // The charge was made: its page goes, so it is not made twice.
+        QTRY_VERIFY(s.marco->navegador()->arriba() != pagina);
         QVERIFY(s.calma());
         for (const Recibida& r : s.servidor().recibidas())
             QVERIFY2(!r.rutaApi().startsWith(QLatin1String("/pagos/")), qPrintable(r.rutaApi()));

@@ -44,13 +44,12 @@ class PruebaServidorCobros : public PruebaTablaLlamadas {
     TablaLlamadas casos() const override { return casosServidorCobros(); }
 
 private Q_SLOTS:
-    // Without the payment's id, or the link's address, there is nothing the screens can show.
+    // Without the link's address there is nothing the link screen can show. (A charge answered without its
+    // payment id was still made: the charge page handles that.)
     void respuestasRotas_data()
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("respuesta");
-        QTest::newRow("cobro sin pago_id") << "cobro de un trabajo puntual" << R"({"ok":true,"enlace":"https://x"})";
-        QTest::newRow("cobro con pago_id de texto") << "cobro de un trabajo puntual" << R"({"ok":true,"pago_id":"950"})";
         QTest::newRow("enlace sin dirección") << "enlace" << R"({"ok":true,"importe":60})";
     }
     void respuestasRotas()

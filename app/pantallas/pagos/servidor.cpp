@@ -147,11 +147,9 @@ QCoro::Task<Json> crearCobro(Api& api, qint64 cliente, std::optional<qint64> ser
     cuerpo["concepto"] = json::s(concepto.trimmed());
     cuerpo["importe"] = importeJson(importe);
     QCoro::Task<Json> envio = api.post(QStringLiteral("/equipo/cobros"), std::move(cuerpo));
-    Json r = co_await std::move(envio);
-    // Without the payment's id there is no link screen to open.
-    if (!json::entero(r, "pago_id"))
-        respuestaRotaPagos(r);
-    co_return r;
+    // An answer without a payment id that reads still means the charge was made: the page says so and
+    // goes, rather than keep what was typed for a second charge.
+    co_return co_await std::move(envio);
 }
 
 QCoro::Task<Json> enlaceCobro(Api& api, qint64 id)
