@@ -1,13 +1,14 @@
 // A theme chosen on the settings page while the demonstration runs, the way a person does it: "Más",
-// "Ajustes", "Oscuro", back, the home tab. Every tinted card of the home page and the demonstration's
-// strip must then read in the new theme, and again on the way back to "Claro": the pixels of each text
-// against its card, at a contrast ratio of at least 4.5:1.
+// "Ajustes", "Oscuro", back, the home tab. Every tinted card of every tab (each built before the change)
+// and the demonstration's strip must then read in the new theme, and again on the way back to "Claro":
+// the pixels of each text against its card, at a contrast ratio of at least 4.5:1.
 #include <QtTest>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 
 #include "api.h"
 #include "demo.h"
@@ -85,17 +86,37 @@ class PruebaTemaAjustes : public QObject {
         return nullptr;
     }
 
-    // The home tab with its data on screen.
+    // A tab on screen with nothing left loading ("Más" loads nothing).
+    bool pestanaCargada(int indice) const
+    {
+        Armazon* a = armazon();
+        QWidget* pagina = a ? a->paginaDe(indice) : nullptr;
+        if (!pagina || !pagina->isVisible())
+            return false;
+        for (const Cargador* c : pagina->findChildren<Cargador*>())
+            if (c->isVisible() && c->cargando())
+                return false;
+        return true;
+    }
     bool inicioCargado() const
     {
         Armazon* a = armazon();
-        QWidget* inicio = a ? a->paginaDe(0) : nullptr;
-        if (!inicio || !inicio->isVisible())
-            return false;
-        for (const Cargador* c : inicio->findChildren<Cargador*>())
-            if (c->isVisible() && c->cargando())
-                return false;
-        return !inicio->findChildren<Cargador*>().isEmpty();
+        return pestanaCargada(0) && !a->paginaDe(0)->findChildren<Cargador*>().isEmpty();
+    }
+
+    // Each tab in turn, ending on the home tab; `comprobar` runs on each once its data is on screen.
+    void recorrerPestanas(const std::function<void(int)>& comprobar)
+    {
+        const QStringList etiquetas = armazon()->etiquetas();
+        for (int i = etiquetas.size() - 1; i >= 0; --i) {
+            QAbstractButton* b = pestana(etiquetas.at(i));
+            QVERIFY2(b, qPrintable(etiquetas.at(i)));
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTRY_VERIFY2(pestanaCargada(i), qPrintable(etiquetas.at(i)));
+            comprobar(i);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     // "Más" → "Ajustes" → the theme's button → back → the home tab.
@@ -130,15 +151,15 @@ class PruebaTemaAjustes : public QObject {
         QTRY_VERIFY(inicioCargado());
     }
 
-    // Every text of every tinted card of the home tab, and of the demonstration's strip, that reads
-    // below 4.5:1; `tintadas` counts the tinted cards seen.
-    QStringList ilegibles(bool oscuro, int* tintadas) const
+    // Every text of every tinted card of a tab, and of the demonstration's strip, that reads below
+    // 4.5:1; `tintadas` counts the tinted cards seen.
+    QStringList ilegibles(bool oscuro, int* tintadas, int indice = 0) const
     {
         const Tema tema = temaKorvela(oscuro);
         QStringList r;
         *tintadas = 0;
         QList<QWidget*> tarjetas;
-        for (QWidget* w : armazon()->paginaDe(0)->findChildren<QWidget*>())
+        for (QWidget* w : armazon()->paginaDe(indice)->findChildren<QWidget*>())
             if (w->isVisible() && (qobject_cast<Tocable*>(w) || w->property("clase").toString() == QLatin1String("tarjeta")))
                 tarjetas << w;
         QWidget* franja = armazon()->findChild<QWidget*>(QStringLiteral("franja-demo"));
@@ -205,17 +226,24 @@ private Q_SLOTS:
         demo = *hecha.valor;
         raiz->mostrar(demo, false);
         QTRY_VERIFY(inicioCargado());
+        // Every tab is built in the light theme before it changes.
+        recorrerPestanas([](int) {});
 
         for (const bool oscuro : {true, false}) {
             elegirTema(oscuro ? QStringLiteral("tema-oscuro") : QStringLiteral("tema-claro"));
             QCOMPARE(temaActual().oscuro, oscuro);
-            int tintadas = 0;
-            QStringList fallos;
-            // Reading every card back is slow under the sanitizers: wait on the clock, not on a count of tries.
-            (void)QTest::qWaitFor([&] { return (fallos = ilegibles(oscuro, &tintadas)).isEmpty(); }, 10000);
-            QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QStringLiteral("\n"))));
-            // The strip and the home's tinted cards.
-            QVERIFY2(tintadas >= minimo + 1, qPrintable(QString::number(tintadas)));
+            recorrerPestanas([&](int indice) {
+                int tintadas = 0;
+                QStringList fallos;
+                // Reading every card back is slow under the sanitizers: wait on the clock, not on a count of tries.
+                (void)QTest::qWaitFor([&] { return (fallos = ilegibles(oscuro, &tintadas, indice)).isEmpty(); }, 10000);
+                QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QStringLiteral("\n"))));
+                // The strip and the home's tinted cards.
+                if (indice == 0)
+                    QVERIFY2(tintadas >= minimo + 1, qPrintable(QString::number(tintadas)));
+            });
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 };
