@@ -34,6 +34,26 @@ int distancia(const QColor& a, const QColor& b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
+// The first and last columns where the chip's text leaves ink, between its borders: read from what
+// is drawn, against the colour beside its left border.
+std::pair<int, int> tintaDelTexto(QWidget* chip)
+{
+    const QImage imagen = chip->grab().toImage();
+    const double escala = double(imagen.width()) / chip->width();
+    const QColor fondo = fondoDeChip(chip);
+    int primera = -1;
+    int ultima = -1;
+    for (int x = int(3 * escala); x < imagen.width() - int(3 * escala); ++x)
+        for (int y = imagen.height() / 4; y < 3 * imagen.height() / 4; ++y)
+            if (distancia(imagen.pixelColor(x, y), fondo) > 120) {
+                if (primera < 0)
+                    primera = x;
+                ultima = x;
+                break;
+            }
+    return {int(primera / escala), int(ultima / escala)};
+}
+
 } // namespace
 
 class PruebaChips : public QObject {
@@ -171,6 +191,43 @@ private Q_SLOTS:
         const QColor otro = fondoDeChip(fila.chip(QStringLiteral("09:00")));
         QCOMPARE(fondoDeChip(fila.chip(QStringLiteral("10:00"))), otro);
         QVERIFY2(distancia(elegido, otro) > 200, qPrintable(elegido.name() + QLatin1Char(' ') + otro.name()));
+    }
+
+    void elElegidoCabe_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<QString>("texto");
+        for (const char* texto : {"Todos", "Estilo 1", "Sin contestar", "Mañana"}) {
+            QTest::addRow("claro, %s", texto) << false << QString::fromUtf8(texto);
+            QTest::addRow("oscuro, %s", texto) << true << QString::fromUtf8(texto);
+        }
+    }
+    // Chosen, a chip draws its text as wide as when it rests, inside the room its size gave it: the
+    // chosen look never makes the text outgrow the chip.
+    void elElegidoCabe()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(QString, texto);
+        aplicarTema(*qApp, temaKorvela(oscuro));
+        FilaChips fila;
+        fila.ponerOpciones({{texto, QStringLiteral("a")}, {texto, QStringLiteral("b")}});
+        fila.ponerElegido(QStringLiteral("a"));
+        fila.resize(600, 60);
+        fila.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fila));
+        QPushButton* elegido = fila.chip(QStringLiteral("a"));
+        QPushButton* otro = fila.chip(QStringLiteral("b"));
+        QCOMPARE(elegido->size(), otro->size());
+        const auto [desdeElegido, hastaElegido] = tintaDelTexto(elegido);
+        const auto [desdeOtro, hastaOtro] = tintaDelTexto(otro);
+        QVERIFY(desdeElegido > 0 && desdeOtro > 0);
+        const int anchoElegido = hastaElegido - desdeElegido;
+        QVERIFY2(std::abs(anchoElegido - (hastaOtro - desdeOtro)) <= 1,
+                 qPrintable(QStringLiteral("%1 against %2").arg(anchoElegido).arg(hastaOtro - desdeOtro)));
+        // The text stays clear of the borders, as wide as its font says.
+        QVERIFY2(desdeElegido >= 6 && hastaElegido <= elegido->width() - 7,
+                 qPrintable(QStringLiteral("%1..%2 of %3").arg(desdeElegido).arg(hastaElegido).arg(elegido->width())));
+        QVERIFY(anchoElegido + 2 >= elegido->fontMetrics().horizontalAdvance(texto) * 9 / 10);
     }
 
     void textoJuntoAChips_data()
