@@ -17,6 +17,7 @@
 #include "preferencias.h"
 #include "tareas.h"
 #include "respuesta.h"
+#include "rutas.h"
 #include "version.h"
 
 namespace {
@@ -56,6 +57,12 @@ public:
         : ApiError(QStringLiteral("El servidor ha tenido un problema. Prueba en un momento."), estado)
     {
     }
+};
+
+// A request refused before it leaves: its path would reach another route than the one it names.
+class RutaRechazada : public ApiError {
+public:
+    RutaRechazada() : ApiError(rutas::rechazo()) {}
 };
 
 bool cuerpoVacio(const QByteArray& cuerpo) { return cuerpo.trimmed().isEmpty(); }
@@ -155,7 +162,14 @@ int Api::ms(double segundos) const { return std::max(1, qRound(segundos * 1000.0
 // ---------------------------------------------------------------------------------------------------
 // Addresses, headers, sending
 
-QString Api::uri(const QString& ruta) const { return base_ + kRaiz + ruta; }
+// Every exchange builds its address here: a path that walks out of the route it names (a "." or ".."
+// segment, however written) never leaves, whoever built it, the outbox's resends included.
+QString Api::uri(const QString& ruta) const
+{
+    if (!rutas::sinSaltos(ruta))
+        throw RutaRechazada();
+    return base_ + kRaiz + ruta;
+}
 
 QCoro::Task<QNetworkRequest> Api::cabeceras(QString ruta, std::optional<QString> idem, bool conTipo, QByteArray accept)
 {
@@ -303,6 +317,8 @@ QCoro::Task<Json> Api::get(QString ruta, int segundos)
     try {
         const QNetworkRequest req = co_await cabeceras(ruta, std::nullopt, true, "application/json");
         l = co_await enviar(cliente_->get(req), ms(segundos), Plazo::Entera);
+    } catch (const RutaRechazada&) {
+        throw;
     } catch (...) {
         l = Llegada{}; // a header failure counts as no answer
     }
@@ -347,6 +363,8 @@ QCoro::Task<Json> Api::post(QString ruta, Json datos, int segundos, std::optiona
     try {
         const QNetworkRequest req = co_await cabeceras(ruta, idem, true, "application/json");
         l = co_await enviar(cliente_->post(req, json::escribir(datos)), ms(segundos), Plazo::Entera);
+    } catch (const RutaRechazada&) {
+        throw;
     } catch (...) {
         l = Llegada{};
     }
@@ -383,6 +401,8 @@ QCoro::Task<Json> Api::subir(QString ruta, QList<QPair<QString, Adjunto>> archiv
         QNetworkReply* reply = cliente_->post(req, partes);
         partes->setParent(reply);
         l = co_await enviar(reply, ms(120), Plazo::Cabeceras);
+    } catch (const RutaRechazada&) {
+        throw;
     } catch (...) {
         l = Llegada{};
     }
@@ -399,6 +419,8 @@ QCoro::Task<QByteArray> Api::descargar(QString ruta)
     try {
         const QNetworkRequest req = co_await cabeceras(ruta, std::nullopt, true, "*/*");
         l = co_await enviar(cliente_->get(req), ms(90), Plazo::Entera);
+    } catch (const RutaRechazada&) {
+        throw;
     } catch (...) {
         l = Llegada{};
     }

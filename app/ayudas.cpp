@@ -16,6 +16,7 @@
 #include "api.h"
 #include "dispositivo.h"
 #include "idioma.h"
+#include "paginas.h"
 #include "tema.h"
 #include "tareas.h"
 #include "uso.h"
@@ -103,8 +104,10 @@ void avisar(const QWidget* contexto, std::exception_ptr fallo)
 
 std::optional<qint64> idOAviso(const QWidget* contexto, std::optional<qint64> id)
 {
-    if (!id)
+    if (!id || *id <= 0) {
         avisar(contexto, Api::mensajeDe(Json::object(), 200));
+        return std::nullopt;
+    }
     return id;
 }
 
@@ -210,6 +213,12 @@ QCoro::Task<Json> textoComoRespuesta(QCoro::Task<QString> llamada)
 
 QCoro::Task<Json> ir(QWidget* contexto, Pagina* pagina)
 {
+    if (paginaRehusada(pagina)) {
+        // A record's page whose id did not read: nothing opens, and nothing is counted as seen.
+        idOAviso(contexto, std::nullopt);
+        delete pagina;
+        co_return Json();
+    }
     if (auto* foco = QApplication::focusWidget())
         foco->clearFocus();
     Uso::contar(nombreDeTipo(pagina));

@@ -36,7 +36,7 @@ void avisar(const QWidget* contexto, std::exception_ptr fallo);
 // Takes away the floating message, if any.
 void quitarAviso(const QWidget* contexto);
 // A record's id as the caller read it, or none with the generic failure shown: an id that does not
-// read must never reach the server or open a record as 0, which is somebody else's.
+// read (none, or 0 or less) must never reach the server or open a record as 0, which is somebody else's.
 //   const std::optional<qint64> id = idOAviso(this, json::entero(p, "id"));  if (!id) co_return;
 std::optional<qint64> idOAviso(const QWidget* contexto, std::optional<qint64> id);
 

@@ -1,5 +1,7 @@
 #include "demo.h"
 
+#include <cmath>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -155,52 +157,114 @@ std::optional<QByteArray> moverConsulta(const char* p, qsizetype n, const Movimi
     return movida ? std::optional(salida) : std::nullopt;
 }
 
+// A day's Spanish words, as the server writes them.
+QString nombreDia(const QDate& d) { return QLocale(QLocale::Spanish, QLocale::Spain).dayName(d.dayOfWeek()).toLower(); }
+
+QString nombreMesDemo(int mes) { return QLocale(QLocale::Spanish, QLocale::Spain).standaloneMonthName(mes).toLower(); }
+
+QString capital(QString palabra)
+{
+    if (!palabra.isEmpty())
+        palabra[0] = palabra[0].toUpper();
+    return palabra;
+}
+
+// "23 – 29 de noviembre", "30 de noviembre – 6 de diciembre", "28 de diciembre de 2026 – 3 de enero
+// de 2027"; one day alone is "23 de noviembre".
+QString tramoDias(const QDate& desde, const QDate& hasta)
+{
+    const auto conMes = [](const QDate& d) { return QString::number(d.day()) + QStringLiteral(" de ") + nombreMesDemo(d.month()); };
+    const auto conAno = [&](const QDate& d) { return conMes(d) + QStringLiteral(" de ") + QString::number(d.year()); };
+    const QString guion = QStringLiteral(" – ");
+    if (desde == hasta)
+        return conMes(desde);
+    if (desde.year() != hasta.year())
+        return conAno(desde) + guion + conAno(hasta);
+    if (desde.month() != hasta.month())
+        return conMes(desde) + guion + conMes(hasta);
+    return QString::number(desde.day()) + guion + conMes(hasta);
+}
+
+QDate diaDeMarca(QStringView texto)
+{
+    return texto.size() == 10 ? QDate::fromString(texto.toString(), QStringLiteral("yyyy-MM-dd")) : QDate();
+}
+
+// The words of one mark, or none when its kind and its value do not go together.
+std::optional<QString> palabraDeMarca(const QString& tipo, const QString& valor, const MovimientoDemo& movimiento)
+{
+    static const QRegularExpression deMes(QStringLiteral(R"(^(\d{4})-(\d{2})$)"));
+    static const QRegularExpression deTrimestre(QStringLiteral(R"(^(\d{4})-T([1-4])$)"));
+    if (const auto m = deTrimestre.match(valor); m.hasMatch()) {
+        const int indice = m.captured(1).toInt() * 4 + m.captured(2).toInt() - 1 + movimiento.trimestres;
+        const int t = indice % 4 + 1;
+        if (tipo == QLatin1String("t"))
+            return QString::number(t);
+        if (tipo == QLatin1String("trimestre"))
+            return QString::number(t) + (t == 1 || t == 3 ? QStringLiteral(".er") : QStringLiteral(".º")) + QStringLiteral(" trimestre");
+        if (tipo == QStringLiteral("año"))
+            return QString::number(indice / 4);
+        return std::nullopt;
+    }
+    // A month moves by whole months; a day by days, and its month and year are the moved day's.
+    QDate fecha;
+    if (const auto m = deMes.match(valor); m.hasMatch())
+        fecha = QDate(m.captured(1).toInt(), m.captured(2).toInt(), 1).addMonths(movimiento.meses);
+    else if (const QDate dia = diaDeMarca(valor); dia.isValid())
+        fecha = dia.addDays(movimiento.dias);
+    const bool deDia = valor.size() == 10;
+    if (tipo == QStringLiteral("días")) {
+        const qsizetype barra = valor.indexOf(QLatin1Char('/'));
+        const QDate desde = barra == 10 ? diaDeMarca(QStringView(valor).left(10)) : QDate();
+        const QDate hasta = barra == 10 ? diaDeMarca(QStringView(valor).mid(11)) : QDate();
+        if (!desde.isValid() || !hasta.isValid() || hasta < desde)
+            return std::nullopt;
+        return tramoDias(desde.addDays(movimiento.dias), hasta.addDays(movimiento.dias));
+    }
+    if (!fecha.isValid())
+        return std::nullopt;
+    if (tipo == QStringLiteral("año"))
+        return QString::number(fecha.year());
+    if (tipo == QLatin1String("mes"))
+        return nombreMesDemo(fecha.month());
+    if (tipo == QLatin1String("Mes"))
+        return capital(nombreMesDemo(fecha.month()));
+    if (tipo == QLatin1String("mesCorto"))
+        return nombreMesDemo(fecha.month()).left(3);
+    if (!deDia)
+        return std::nullopt;
+    if (tipo == QStringLiteral("día"))
+        return QString::number(fecha.day());
+    if (tipo == QLatin1String("semana"))
+        return nombreDia(fecha);
+    if (tipo == QLatin1String("Semana"))
+        return capital(nombreDia(fecha));
+    return std::nullopt;
+}
+
 // Names written inside a text, as the server would word them: "{mes:2026-11}" gives the moved month's
-// name ("noviembre"), "{Mes:2026-11}" the same capitalised and "{año:2026-11}" its year; for a quarter,
+// name ("noviembre"), "{Mes:2026-11}" the same capitalised, "{mesCorto:2026-11}" its chart label
+// ("nov") and "{año:2026-11}" its year; for a quarter,
 // "{trimestre:2026-T4}" gives "4.º trimestre", "{t:2026-T4}" its number and "{año:2026-T4}" its year.
+// A day moves by days: "{día:2026-11-23}" gives the moved day's number, "{semana:…}" and "{Semana:…}"
+// its weekday ("lunes", "Lunes"), "{mes:…}", "{Mes:…}" and "{año:…}" its month and year, and
+// "{días:2026-11-23/2026-11-29}" a span of days ("23 – 29 de noviembre").
 std::optional<QByteArray> moverMarcas(const char* p, qsizetype n, const MovimientoDemo& movimiento)
 {
     const QByteArrayView texto(p, n);
-    if (!texto.contains("{mes:") && !texto.contains("{Mes:") && !texto.contains("{a\xc3\xb1o:")
-        && !texto.contains("{trimestre:") && !texto.contains("{t:"))
+    if (!texto.contains('{'))
         return std::nullopt;
-    static const QRegularExpression marca(QStringLiteral(R"(\{(mes|Mes|año|trimestre|t):(\d{4})-(?:(\d{2})|T([1-4]))\})"));
+    static const QRegularExpression marca(QStringLiteral(R"(\{(mes|Mes|mesCorto|año|trimestre|t|día|días|semana|Semana):([0-9T/-]+)\})"));
     const QString original = QString::fromUtf8(texto);
     QString salida;
     qsizetype copiado = 0;
     for (auto it = marca.globalMatch(original); it.hasNext();) {
         const auto m = it.next();
-        const QString tipo = m.captured(1);
-        const bool deTrimestre = m.hasCaptured(4);
-        // A month's name needs a month, a quarter's name or number a quarter.
-        if (deTrimestre ? tipo != QStringLiteral("año") && tipo != QLatin1String("trimestre") && tipo != QLatin1String("t")
-                        : tipo == QLatin1String("trimestre") || tipo == QLatin1String("t"))
+        const std::optional<QString> palabra = palabraDeMarca(m.captured(1), m.captured(2), movimiento);
+        if (!palabra)
             continue;
-        QString palabra;
-        if (deTrimestre) {
-            const int indice = m.captured(2).toInt() * 4 + m.captured(4).toInt() - 1 + movimiento.trimestres;
-            const int t = indice % 4 + 1;
-            if (tipo == QLatin1String("t"))
-                palabra = QString::number(t);
-            else if (tipo == QLatin1String("trimestre"))
-                palabra = QString::number(t) + (t == 1 || t == 3 ? QStringLiteral(".er") : QStringLiteral(".º"))
-                    + QStringLiteral(" trimestre");
-            else
-                palabra = QString::number(indice / 4);
-        } else {
-            const QDate mes = QDate(m.captured(2).toInt(), m.captured(3).toInt(), 1).addMonths(movimiento.meses);
-            if (!mes.isValid())
-                continue;
-            if (tipo == QStringLiteral("año")) {
-                palabra = QString::number(mes.year());
-            } else {
-                palabra = QLocale(QLocale::Spanish, QLocale::Spain).standaloneMonthName(mes.month()).toLower();
-                if (tipo == QLatin1String("Mes"))
-                    palabra[0] = palabra[0].toUpper();
-            }
-        }
         salida += QStringView(original).mid(copiado, m.capturedStart() - copiado);
-        salida += palabra;
+        salida += *palabra;
         copiado = m.capturedEnd();
     }
     if (copiado == 0)
@@ -469,18 +533,26 @@ QNetworkAccessManager* ServidorDemo::crearCliente(QObject* padre) const { return
 namespace {
 
 // A running time entry counts its minutes up to now, as a server would when asked: the team's day
-// (which counts from the start itself) and the hours page then tell the same time.
+// (which counts from the start itself) and the hours page then tell the same time, and the totals of
+// today and of all time grow with it.
 Json horasAlReloj(Json r)
 {
     if (!r.is_object() || !r.contains("horas") || !r["horas"].is_array())
         return r;
     const QDateTime ahora = reloj();
+    double crecido = 0;
     for (Json& h : r["horas"]) {
         if (!json::verdad(h, "en_marcha"))
             continue;
-        if (const std::optional<QDateTime> inicio = leerFecha(json::texto(h, "inicio")))
-            h["minutos"] = std::max<qint64>(0, inicio->secsTo(ahora) / 60);
+        if (const std::optional<QDateTime> inicio = leerFecha(json::texto(h, "inicio"))) {
+            const qint64 minutos = std::max<qint64>(0, inicio->secsTo(ahora) / 60);
+            crecido += static_cast<double>(minutos) - json::numero(h, "minutos").value_or(0);
+            h["minutos"] = minutos;
+        }
     }
+    for (const char* total : {"minutos_hoy", "minutos_total"})
+        if (const std::optional<double> antes = json::numero(r, total))
+            r[total] = std::max<qint64>(0, std::llround(*antes + crecido));
     return r;
 }
 

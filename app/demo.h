@@ -41,10 +41,13 @@ int trimestresDesplazados(QDate hoy);
 // between them, so that the data sets' month becomes the current one, and every quarter (yyyy-Tq)
 // by the quarters between them. A path's query values of those forms move the same way, so that
 // the answers keyed by them still match what the screens ask for. Inside any text, the marks
-// "{mes:yyyy-MM}", "{Mes:yyyy-MM}" and "{año:yyyy-MM}" become the moved month's Spanish name (the
-// second capitalised) or its year, and "{trimestre:yyyy-Tq}", "{t:yyyy-Tq}" and "{año:yyyy-Tq}" the
-// moved quarter's name ("4.º trimestre"), number or year: the server's own texts name months,
-// quarters and years that move with the data. Anything else, and dates that cannot be read, stay as
+// "{mes:yyyy-MM}", "{Mes:yyyy-MM}", "{mesCorto:yyyy-MM}" and "{año:yyyy-MM}" become the moved month's
+// Spanish name (the second capitalised, the third its first three letters) or its year, and "{trimestre:yyyy-Tq}", "{t:yyyy-Tq}" and "{año:yyyy-Tq}" the
+// moved quarter's name ("4.º trimestre"), number or year. A mark on a day (yyyy-MM-dd) follows the
+// day as it moves: "{día:…}" gives its number, "{semana:…}" and "{Semana:…}" its weekday, "{mes:…}",
+// "{Mes:…}" and "{año:…}" its month and year, and "{días:yyyy-MM-dd/yyyy-MM-dd}" words a span of
+// days ("23 – 29 de noviembre"). So the server's own texts name days, months, quarters and years
+// that move with the data. Anything else, and dates that cannot be read, stay as
 // they are.
 QByteArray moverFechas(const QByteArray& texto, QDate hoy = QDate::currentDate());
 

@@ -62,17 +62,6 @@ QString diaYMes(LenguaFecha l, const QDate& d)
     return n + QStringLiteral(" de ") + QString::fromUtf8(mesesEs[m]);
 }
 
-QString conAno(LenguaFecha l, const QDate& d)
-{
-    return diaYMes(l, d) + (l == LenguaFecha::en ? QStringLiteral(" ") : QStringLiteral(" de ")) + QString::number(d.year());
-}
-
-bool soloDia(const QString& texto)
-{
-    static const QRegularExpression patron(QStringLiteral(R"(^\s*\d{4}-\d{2}-\d{2}\s*$)"));
-    return patron.match(texto).hasMatch();
-}
-
 } // namespace
 
 std::optional<QDateTime> leerFecha(const QString& texto)
@@ -122,50 +111,6 @@ QString fechaCorta(const std::optional<QString>& fecha)
     if (!f)
         return {};
     return dos(f->date().day()) + QLatin1Char('/') + dos(f->date().month()) + QLatin1Char(' ') + horaMinuto(*f);
-}
-
-QString fechaCortaComoViene(const std::optional<QString>& fecha)
-{
-    if (!fecha || !soloDia(*fecha))
-        return fechaCorta(fecha);
-    const auto f = leerFecha(*fecha);
-    return f ? dos(f->date().day()) + QLatin1Char('/') + dos(f->date().month()) : QString();
-}
-
-QString tituloDia(const QString& fecha)
-{
-    const auto f = leerFecha(fecha);
-    if (!f)
-        return {};
-    QString nombre = nombreDeDia(lenguaActual(), f->date());
-    if (!nombre.isEmpty())
-        nombre[0] = nombre[0].toUpper();
-    return nombre + QLatin1Char(' ') + QString::number(f->date().day());
-}
-
-QString fechaConAno(const QString& fecha)
-{
-    const auto f = leerFecha(fecha);
-    return f ? conAno(lenguaActual(), f->date()) : QString();
-}
-
-QString tituloDias(const QString& desde, const QString& hasta)
-{
-    const auto a = leerFecha(desde);
-    const auto b = leerFecha(hasta);
-    if (!a || !b)
-        return {};
-    const QDate d = a->date();
-    const QDate h = b->date();
-    const LenguaFecha l = lenguaActual();
-    const QString guion = QStringLiteral(" – ");
-    if (d == h)
-        return diaYMes(l, d);
-    if (d.year() != h.year())
-        return conAno(l, d) + guion + conAno(l, h);
-    if (d.month() != h.month())
-        return diaYMes(l, d) + guion + diaYMes(l, h);
-    return QString::number(d.day()) + guion + diaYMes(l, h);
 }
 
 QString haceCuanto(const std::optional<QString>& fecha)
@@ -249,23 +194,6 @@ QString nombreMes(QDate mes)
     QString nombre = QString::fromUtf8(mesesEs[i]);
     nombre[0] = nombre[0].toUpper();
     return nombre + QStringLiteral(" de ") + ano;
-}
-
-QString mesCorto(const QString& mes)
-{
-    const QDate dia = QDate::fromString(mes, QStringLiteral("yyyy-MM"));
-    if (mes.size() != 7 || !dia.isValid())
-        return mes;
-    const int i = dia.month() - 1;
-    switch (lenguaActual()) {
-    case LenguaFecha::en:
-        return QString::fromUtf8(mesesEn[i]).left(3);
-    case LenguaFecha::ca:
-        return mesCatalanSolo(i).left(3);
-    case LenguaFecha::es:
-        break;
-    }
-    return QString::fromUtf8(mesesEs[i]).left(3);
 }
 
 QString diaLargo(const QString& fecha)

@@ -78,6 +78,17 @@ inline std::optional<qint64> entero(const Json& v)
 }
 inline std::optional<qint64> entero(const Json& m, std::string_view clave) { return entero(en(m, clave)); }
 
+// A record's id: a whole number above 0. The server numbers records from 1, so 0 or less is a hole
+// in the data, never a record to ask for or write to.
+inline std::optional<qint64> idRegistro(const Json& v)
+{
+    const std::optional<qint64> n = entero(v);
+    if (!n || *n <= 0)
+        return std::nullopt;
+    return n;
+}
+inline std::optional<qint64> idRegistro(const Json& m, std::string_view clave) { return idRegistro(en(m, clave)); }
+
 // Any number cut toward zero to a whole one (3.7 is 3); none for other types and for numbers out of
 // the range of qint64, whose cast would be undefined.
 inline std::optional<qint64> truncado(const Json& v)

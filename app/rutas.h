@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class ApiError;
 class QWidget;
 
 namespace rutas {
@@ -23,6 +24,13 @@ QString consulta(const QString& valor);
 inline QString consulta(qint64 n) { return QString::number(n); }
 // A query value as a form sends it: like `consulta`, but a blank is "+".
 QString consultaFormulario(const QString& valor);
+
+// Whether a request path stays where it points: no "." or ".." segment before its query or fragment,
+// also percent-encoded ("%2e", "%2E%2e"), since the server decodes and resolves them. A dot inside a
+// segment ("v1.2", "..%2Fx") and a query value ("?q=a.b") are no such segment.
+bool sinSaltos(const QString& ruta);
+// The failure of a request that cannot be sent as it stands: the generic ApiError, status 0.
+ApiError rechazo();
 
 // A path built outside a task, for a request sent later: what `construir` returns, or none (the
 // refused request's message shown over `contexto`) when a piece it puts in cannot be one segment.

@@ -1,5 +1,7 @@
 #include "tema.h"
 
+#include "tintes.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -8,7 +10,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -133,6 +138,29 @@ private:
     QColor color_;
     std::optional<QPalette::ColorRole> rol_;
 };
+
+// What follows the theme (alAplicarTema), in the order it was set.
+struct SeguidorTema {
+    QPointer<QObject> dueno;
+    std::function<void()> hacer;
+};
+
+std::vector<SeguidorTema>& seguidoresTema()
+{
+    static std::vector<SeguidorTema> v;
+    return v;
+}
+
+void avisarTemaAplicado()
+{
+    std::vector<SeguidorTema>& v = seguidoresTema();
+    std::erase_if(v, [](const SeguidorTema& s) { return !s.dueno; });
+    // One that builds others (a strip made again) adds them for the next change, not this one.
+    const std::vector<SeguidorTema> ahora = v;
+    for (const SeguidorTema& s : ahora)
+        if (s.dueno)
+            s.hacer();
+}
 
 } // namespace
 
@@ -336,6 +364,7 @@ void aplicarTema(QApplication& app, const Tema& tema, double escala)
     fuente.setPixelSize(qMax(1, qRound(14 * escala)));
     app.setFont(fuente);
     app.setStyleSheet(tema.hojaEstilo(escala));
+    avisarTemaAplicado();
 }
 
 const Tema& temaActual() { return temaGuardado(); }
@@ -361,8 +390,73 @@ QFont fuenteEscalada(QFont fuente, double factor)
 
 bool esOscuro(const QWidget* contexto)
 {
-    const QPalette p = contexto ? contexto->palette() : QGuiApplication::palette();
-    return p.color(QPalette::Window).lightnessF() < 0.5;
+    // A "background: transparent" rule gives a palette of transparent black.
+    for (const QWidget* w = contexto; w; w = w->parentWidget()) {
+        const QColor fondo = w->palette().color(QPalette::Window);
+        if (fondo.alpha() == 255)
+            return fondo.lightnessF() < 0.5;
+    }
+    return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+}
+
+namespace {
+
+// Set on the widgets whose own colours follow the theme through seguirTema.
+constexpr const char* kSigueTema = "sigueTema";
+
+bool oscuroBajo(const QWidget* w)
+{
+    while (w && w->property(kSigueTema).toBool())
+        w = w->parentWidget();
+    return w ? esOscuro(w) : QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+}
+
+} // namespace
+
+void alAplicarTema(QObject* dueno, std::function<void()> hacer)
+{
+    if (!dueno || !hacer)
+        return;
+    std::vector<SeguidorTema>& v = seguidoresTema();
+    // Pages come and go between theme changes: the gone ones are dropped as the list grows.
+    if (v.size() >= 64 && (v.size() & (v.size() - 1)) == 0)
+        std::erase_if(v, [](const SeguidorTema& s) { return !s.dueno; });
+    v.push_back({dueno, std::move(hacer)});
+}
+
+void seguirTema(QWidget* w, std::function<void(bool oscuro)> pintar)
+{
+    if (!w || !pintar)
+        return;
+    w->setProperty(kSigueTema, true);
+    const bool oscuro = oscuroBajo(w);
+    pintar(oscuro);
+    // Only a change of mode paints again: a new text size applies the same theme again.
+    alAplicarTema(w, [w, pintar = std::move(pintar), antes = std::make_shared<bool>(oscuro)] {
+        const bool ahora = oscuroBajo(w);
+        if (ahora == *antes)
+            return;
+        *antes = ahora;
+        pintar(ahora);
+    });
+}
+
+void ponerTinta(QWidget* w, const QColor& color, QPalette::ColorRole rol)
+{
+    seguirTema(w, [w, color, rol](bool oscuro) {
+        QPalette p = w->palette();
+        p.setColor(rol, tinta(oscuro, color));
+        w->setPalette(p);
+    });
+}
+
+void ponerTintada(QWidget* w, const QColor& color, double fuerza, QPalette::ColorRole rol)
+{
+    seguirTema(w, [w, color, fuerza, rol](bool oscuro) {
+        QPalette p = w->palette();
+        p.setColor(rol, tintada(oscuro, color, fuerza));
+        w->setPalette(p);
+    });
 }
 
 QColor colorEstado(const std::optional<QString>& estado)

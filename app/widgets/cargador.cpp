@@ -18,6 +18,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/pagina.h"
 #include "widgets/rueda.h"
@@ -34,9 +35,11 @@ public:
         setAttribute(Qt::WA_StyledBackground);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
-        setStyleSheet(QStringLiteral("#franja-sin-conexion { background: rgba(180, 83, 9, 36); }"
-                                     "#franja-sin-conexion QLabel { color: %1; }")
-                          .arg(tinta(this, QColor(Colores::ambar)).name()));
+        seguirTema(this, [this](bool oscuro) {
+            setStyleSheet(QStringLiteral("#franja-sin-conexion { background: rgba(180, 83, 9, 36); }"
+                                         "#franja-sin-conexion QLabel { color: %1; }")
+                              .arg(tinta(oscuro, QColor(Colores::ambar)).name()));
+        });
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(16, 8, 16, 8);
         fila->setSpacing(8);
@@ -131,6 +134,11 @@ void Cargador::construirVistas()
     fallo->addStretch(1);
     iconoFallo_ = new QLabel(fallo_);
     iconoFallo_->setAlignment(Qt::AlignCenter);
+    seguirTema(iconoFallo_, [l = iconoFallo_](bool oscuro) {
+        const QString nombre = l->property("icono").toString();
+        if (!nombre.isEmpty())
+            l->setPixmap(icono(nombre, temaKorvela(oscuro).contorno).pixmap(44, 44));
+    });
     fallo->addWidget(iconoFallo_);
     textoFallo_ = new Texto(QString(), fallo_);
     textoFallo_->setObjectName(QStringLiteral("error"));
@@ -227,8 +235,9 @@ void Cargador::pintar()
         return;
     }
     const bool sinRed = errorSinRed(error_);
-    iconoFallo_->setPixmap(
-        icono(sinRed ? QStringLiteral("wifi_off") : QStringLiteral("error_outline"), temaActual().contorno).pixmap(44, 44));
+    const QString nombreIcono = sinRed ? QStringLiteral("wifi_off") : QStringLiteral("error_outline");
+    iconoFallo_->setProperty("icono", nombreIcono);
+    iconoFallo_->setPixmap(icono(nombreIcono, temaKorvela(esOscuro(this)).contorno).pixmap(44, 44));
     iconoFallo_->setObjectName(sinRed ? QStringLiteral("icono-sin-red") : QStringLiteral("icono-error"));
     textoFallo_->ponerTexto(mensajeDe(error_));
     pila_->setCurrentWidget(fallo_->parentWidget()->parentWidget());

@@ -12,6 +12,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
@@ -202,9 +203,7 @@ HojaFacturacion::HojaFacturacion(QWidget* contexto, Api* api, const Json& datos,
     QFont f = error_->font();
     f.setWeight(QFont::DemiBold);
     error_->setFont(f);
-    QPalette p = error_->palette();
-    p.setColor(QPalette::WindowText, tinta(contexto, QColor::fromRgb(Colores::rojo)));
-    error_->setPalette(p);
+    ponerTinta(error_, QColor::fromRgb(Colores::rojo));
     cuerpo()->addSpacing(10);
     cuerpo()->addWidget(error_);
 

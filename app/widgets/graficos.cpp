@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <QToolTip>
 #include <algorithm>
-#include <cmath>
 
 #include "idioma.h"
 #include "tema.h"
@@ -14,15 +13,6 @@
 namespace {
 constexpr double alto = 56;
 constexpr double margen = 1.5;
-
-// A count may travel as 72.0: a whole value loses its ".0", any other takes the language's decimal sign.
-QString cifraDeBarra(const Json& n)
-{
-    const std::optional<double> v = json::numero(n);
-    if (v && std::isfinite(*v) && *v == std::floor(*v) && std::abs(*v) < 1e15)
-        return QString::number(static_cast<qint64>(*v));
-    return conComa(json::comoTexto(n));
-}
 }
 
 BarrasDias::BarrasDias(const Json& serie, QWidget* padre) : QWidget(padre)
@@ -43,7 +33,7 @@ void BarrasDias::ponerSerie(const Json& serie)
         for (const Json& dia : serie) {
             const Json& n = json::en(dia, "n");
             valores_.push_back(qMax(0.0, json::numero(n).value_or(0.0)));
-            textos_ << cifraDeBarra(n);
+            textos_ << json::comoTexto(n);
             dias_ << json::texto(dia, "dia");
         }
     }

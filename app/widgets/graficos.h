@@ -33,6 +33,6 @@ protected:
 private:
     void describir();
     std::vector<double> valores_;
-    QStringList textos_; // each n as shown
+    QStringList textos_; // each n as sent
     QStringList dias_;
 };

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QStackedLayout>
 
+#include "ayudas.h"
+#include "paginas.h"
 #include "widgets/arriba.h"
 
 Navegador::Navegador(QWidget* padre) : QWidget(padre)
@@ -29,14 +31,22 @@ Navegador* Navegador::raizDe(const QWidget* w)
     return raiz;
 }
 
-void Navegador::irAPestana(const QWidget* contexto, const QString& etiqueta, const Json& filtro)
+void Navegador::irAPestana(const QWidget* contexto, const QString& etiqueta)
 {
     for (auto* p = const_cast<QWidget*>(contexto); p; p = p->parentWidget())
-        if (auto* pagina = qobject_cast<Pagina*>(p); pagina && pagina->elegirPestana(etiqueta)) {
-            if (Pagina* dentro = filtro.is_object() ? pagina->paginaDePestana(etiqueta) : nullptr)
-                dentro->ponerFiltro(filtro);
+        if (auto* pagina = qobject_cast<Pagina*>(p); pagina && pagina->elegirPestana(etiqueta))
             return;
-        }
+}
+
+bool Navegador::rehusar(Pagina* pagina)
+{
+    if (!paginaRehusada(pagina))
+        return false;
+    // A record's page whose id did not read: nothing opens, whoever waits gets null.
+    idOAviso(this, std::nullopt);
+    pagina->cerrar();
+    pagina->deleteLater();
+    return true;
 }
 
 QCoro::Task<Json> Navegador::empujar(Pagina* pagina)
@@ -50,6 +60,8 @@ QCoro::Task<Json> Navegador::empujar(Pagina* pagina)
 
 void Navegador::meter(Pagina* pagina)
 {
+    if (rehusar(pagina))
+        return;
     pagina->setParent(this);
     connect(pagina, &Pagina::pideCerrar, this, [this, pagina] { quitar(pagina); });
     paginas_.append(pagina);
@@ -59,6 +71,8 @@ void Navegador::meter(Pagina* pagina)
 
 void Navegador::reemplazar(Pagina* pagina)
 {
+    if (rehusar(pagina))
+        return;
     Pagina* antes = arriba();
     meter(pagina);
     if (antes)
@@ -67,6 +81,8 @@ void Navegador::reemplazar(Pagina* pagina)
 
 void Navegador::reemplazarTodo(Pagina* pagina)
 {
+    if (rehusar(pagina))
+        return;
     const auto antes = paginas_;
     meter(pagina);
     // Bottom first: when a page's deletion answers the page below it, that one is already gone.

@@ -8,6 +8,8 @@
 //   Navegador::de(widget)                     // the navigator a widget lives in
 //   Navegador::irAPestana(this, "Contratar")   // the tab of the shell this view lives in, by its label
 //
+// A record's page opened by name without an id that reads is refused (see paginas.h): nothing is
+// pushed or replaced, the generic failure shows, and whoever waits for it gets null.
 // Pages that leave the stack are deleted later; whoever waited for one of them gets null, on the
 // next turn of the event loop, when the pages that went with it are already gone.
 
@@ -31,9 +33,7 @@ public:
     static Navegador* raizDe(const QWidget* w);
     // Shows the tab with this label (a Spanish source text) in the nearest page above the view that
     // keeps tabs; nothing when there is none. The pages inside the shell need not know it.
-    // With a `filtro` map, the tab's page is then shown on it (`Pagina::ponerFiltro`), so that a figure
-    // opens the rows it counts.
-    static void irAPestana(const QWidget* contexto, const QString& etiqueta, const Json& filtro = nullptr);
+    static void irAPestana(const QWidget* contexto, const QString& etiqueta);
 
     QCoro::Task<Json> empujar(Pagina* pagina);
     void meter(Pagina* pagina);
@@ -51,6 +51,8 @@ Q_SIGNALS:
     void cambiado();
 
 private:
+    // Takes away the stand-in of a record's page whose id did not read, saying so; true when it was one.
+    bool rehusar(Pagina* pagina);
     void quitar(Pagina* pagina);
     void mostrarArriba();
 

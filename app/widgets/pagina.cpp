@@ -123,14 +123,6 @@ bool Pagina::elegirPestana(const QString& etiqueta)
     return false;
 }
 
-Pagina* Pagina::paginaDePestana(const QString& etiqueta) const
-{
-    Q_UNUSED(etiqueta);
-    return nullptr;
-}
-
-void Pagina::ponerFiltro(const Json& filtro) { Q_UNUSED(filtro); }
-
 void Pagina::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::BackButton && atrasVisible()) {

@@ -54,11 +54,6 @@ public:
     // A page that keeps tabs (the shell) shows the one with this label and says true; others say
     // false. Reached through `Navegador::irAPestana`.
     virtual bool elegirPestana(const QString& etiqueta);
-    // The page a tab with this label shows, once built; null when this page keeps no tabs.
-    virtual Pagina* paginaDePestana(const QString& etiqueta) const;
-    // Another view brings this page up on what that view counted (a figure's rows): `filtro` names
-    // them, and an empty map asks for everything. The default has no filters and shows all.
-    virtual void ponerFiltro(const Json& filtro);
 
 Q_SIGNALS:
     // The page asks its navigator to take it away.

@@ -9,6 +9,7 @@
 
 #include "idioma.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/hoja.h"
 
 SelectorRango::SelectorRango(QWidget* contexto, QDate primero, QDate ultimo, std::optional<RangoDias> inicial)
@@ -38,6 +39,8 @@ SelectorRango::SelectorRango(QWidget* contexto, QDate primero, QDate ultimo, std
         hasta_ = inicial->hasta;
         calendario_->setSelectedDate(desde_);
     }
+    // The marked days' tint is the theme's.
+    alAplicarTema(this, [this] { pintar(); });
     pintar();
 }
 

@@ -14,6 +14,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/graficos.h"
@@ -285,11 +286,10 @@ CuotaRechazada::CuotaRechazada(Api* api, const Json& pago, QWidget* padre) : QFr
     setObjectName(QStringLiteral("cuota-rechazada"));
     ponerClase(this, "tarjeta");
     setAutoFillBackground(true);
-    QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, tintada(this, QColor::fromRgb(Colores::rojo)));
-    setPalette(paleta);
-    setStyleSheet(QStringLiteral("QFrame#cuota-rechazada { background-color: %1; }")
-                      .arg(tintada(this, QColor::fromRgb(Colores::rojo)).name(QColor::HexArgb)));
+    ponerTintada(this, QColor::fromRgb(Colores::rojo));
+    ponerEstiloTema(this, [](bool oscuro) {
+        return QStringLiteral("background-color: %1;").arg(tintada(oscuro, QColor::fromRgb(Colores::rojo)).name(QColor::HexArgb));
+    });
 
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(14, 14, 14, 14);

@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(control::estadoServicio(Json::object()), QStringLiteral("sin dato"));
         QCOMPARE(control::estadoServicio({{"ok", false}, {"estado", "inactive"}}), QStringLiteral("parado"));
         QCOMPARE(control::memoriaServidor({{"recursos", {{"ram_libre", 3.2}, {"ram_total", 16}, {"carga", "0.4"}, {"nucleos", 8}}}}),
-                 QStringLiteral("Memoria libre 3,2 GB de 16 GB · carga 0,4 (8 núcleos)"));
+                 QStringLiteral("Memoria libre 3,2 GB de 16 GB · carga 0.4 (8 núcleos)"));
     }
 
     void reglasDeFilas()

@@ -114,7 +114,7 @@ private Q_SLOTS:
     void pagina()
     {
         abrir();
-        QCOMPARE(p->control<QLabel>(QStringLiteral("cuentas-mes"))->text(), QStringLiteral("Enero de 2026"));
+        QCOMPARE(p->control<QLabel>(QStringLiteral("cuentas-mes"))->text(), QStringLiteral("2026-01"));
         QCOMPARE(pedidas("GET", "/equipo/cuentas?mes=2026-01"), 1);
         QVERIFY(p->control(QStringLiteral("informe-5"), p->control(QStringLiteral("cuenta-5"))));
         QVERIFY(!p->control(QStringLiteral("tarifa-5")));
@@ -126,11 +126,11 @@ private Q_SLOTS:
 
         p->control<QToolButton>(QStringLiteral("cuentas-antes"))->click();
         QTRY_COMPARE(pedidas("GET", "/equipo/cuentas?mes=2025-12"), 1);
-        QTRY_COMPARE(p->textoDe<QLabel>(QStringLiteral("cuentas-mes")), QStringLiteral("Diciembre de 2025"));
+        QTRY_COMPARE(p->textoDe<QLabel>(QStringLiteral("cuentas-mes")), QStringLiteral("2025-12"));
         p->control<QToolButton>(QStringLiteral("cuentas-despues"))->click();
         p->control<QToolButton>(QStringLiteral("cuentas-despues"))->click();
         QTRY_COMPARE(pedidas("GET", "/equipo/cuentas?mes=2026-02"), 1);
-        QTRY_COMPARE(p->textoDe<QLabel>(QStringLiteral("cuentas-mes")), QStringLiteral("Febrero de 2026"));
+        QTRY_COMPARE(p->textoDe<QLabel>(QStringLiteral("cuentas-mes")), QStringLiteral("2026-02"));
     }
 
     void vacia()

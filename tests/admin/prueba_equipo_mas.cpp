@@ -216,14 +216,19 @@ private Q_SLOTS:
         QStringList vistas;
         for (const admin::CifraTablero& c : admin::cifrasTablero(tableroDePrueba()))
             vistas << c.valor + (c.mal ? QStringLiteral("!") : QString());
-        QCOMPARE(vistas, (QStringList{"12", "1!", "0", "30", "5,5 h", "3,20 $"}));
+        // Hours as the server sent them; the AI figure with "$" in front and the language's decimal sign.
+        QCOMPARE(vistas, (QStringList{"12", "1!", "0", "30", "5.5 h", "$3,20"}));
         vistas.clear();
         for (const admin::CifraTablero& c : admin::cifrasTablero(Json::parse(R"({"tablero":{}})")))
             vistas << c.valor + (c.mal ? QStringLiteral("!") : QString());
         QCOMPARE(vistas, (QStringList{"0", "0", "0", "0", "—", "—"}));
         Idioma::poner(QStringLiteral("en"));
         QCOMPARE(admin::cifrasTablero(tableroDePrueba()).at(4).valor, QStringLiteral("5.5 h"));
-        QCOMPARE(admin::cifrasTablero(tableroDePrueba()).at(5).valor, QStringLiteral("3.20 $"));
+        QCOMPARE(admin::cifrasTablero(tableroDePrueba()).at(5).valor, QStringLiteral("$3.20"));
+        Idioma::poner(QStringLiteral("ca"));
+        QCOMPARE(admin::cifrasTablero(tableroDePrueba()).at(5).valor, QStringLiteral("$3,20"));
+        // A text the server sends for the hours is shown as it came.
+        QCOMPARE(admin::cifrasTablero(Json::parse(R"({"tablero":{"horas_medio":"6,5"}})")).at(4).valor, QStringLiteral("6,5 h"));
     }
 
     void lineas()

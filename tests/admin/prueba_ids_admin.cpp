@@ -68,6 +68,22 @@ const QList<LugarIdAdmin>& lugaresIdAdmin()
                  "roles":{"ventas":"Ventas"},"zonas":{}})", {"usuario", "cuenta"}, id);
          },
          "admin-usuario-cuenta"},
+        // The long lists: a row without an id that reads opens nothing.
+        {"AdminCuentasPagina", Json::object(), "/admin/cuentas",
+         [](const Json& id) { return conIdAdmin(R"({"ok":true,"cuentas":[{"nombre":"Bar","usuarios":1}]})", {"cuentas", "#0"}, id); },
+         "admin-lista-cuentas"},
+        {"AdminUsuariosPagina", Json::object(), "/admin/usuarios",
+         [](const Json& id) { return conIdAdmin(R"({"ok":true,"total":1,"usuarios":[{"nombre":"Iker","rol":"ventas"}]})", {"usuarios", "#0"}, id); },
+         "admin-lista-usuarios"},
+        {"AdminPagosPagina", Json::object(), "/admin/pagos",
+         [](const Json& id) {
+             return conIdAdmin(R"({"ok":true,"pagos":[{"nombre":"Cuota","estado":"pendiente","importe":30}]})", {"pagos", "#0"}, id);
+         },
+         "admin-lista-pagos"},
+        // Older activity is asked for from the last entry's id.
+        {"ActividadPagina", Json::object(), "/equipo/actividad",
+         [](const Json& id) { return conIdAdmin(R"({"filas":[{"texto":"Entró","quien":"persona"}],"mas":true,"filtros":{}})", {"filas", "#0"}, id); },
+         "actividad-mas"},
     };
     return l;
 }
@@ -113,6 +129,30 @@ private Q_SLOTS:
             nombre += json::comoTexto(id.is_discarded() ? Json() : id);
         idsIlegibles::pulsarSinEfecto(p, nombre);
         QVERIFY(falsas->abiertas().isEmpty());
+        QVERIFY(p.soltar());
+    }
+
+    // Merging: the other account picked in the list is never posted without an id that reads.
+    void juntarSinId_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [nombre, id] : idsIlegibles::casos())
+            QTest::newRow(nombre) << id;
+    }
+    void juntarSinId()
+    {
+        QFETCH(Json, id);
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", "/admin/cuentas/21",
+                                  Guion::json(Json::parse(R"({"ok":true,"cuenta":{"id":21,"nombre":"Bar","personas":[],"servicios":[]}})")));
+        p.servidor().responderApi("GET", "/admin/cuentas", Guion::json(conIdAdmin(R"({"ok":true,"cuentas":[{"nombre":"Bar bis"}]})", {"cuentas", "#0"}, id)));
+        p.servidor().responderApi("POST", "/admin/cuentas/21/juntar", Guion::json({{"ok", true}}));
+        p.abrir(QStringLiteral("AdminCuentaPagina"), Json{{"id", 21}}, PantallaPrueba::equipo());
+        QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("admin-cuenta-juntar")));
+        p.control<QPushButton>(QStringLiteral("admin-cuenta-juntar"))->click();
+        QTRY_COMPARE(p.arriba()->objectName(), QStringLiteral("AdminCuentasPagina"));
+        idsIlegibles::pulsarSinEfecto(p, QStringLiteral("admin-lista-cuentas"));
+        QVERIFY(p.servidor().recibidasDe("POST", "/admin/cuentas/21/juntar").isEmpty());
         QVERIFY(p.soltar());
     }
 };

@@ -11,6 +11,7 @@
 #include "ayudas.h"
 #include "entorno.h"
 #include "entorno_api.h"
+#include "ids_ilegibles.h"
 #include "paginas_falsas.h"
 #include "pantallas/armazon/armazon.h"
 #include "pantallas/armazon/inicio.h"
@@ -276,6 +277,69 @@ private Q_SLOTS:
         falsas->abiertas().last().pagina->cerrar();
         QVERIFY(e->esperarCalma());
         QCOMPARE(peticionesInicio(), 2);
+    }
+
+    // A home row whose record id does not read opens nothing, says so and does not reload the page.
+    void filaSinId_data()
+    {
+        QTest::addColumn<bool>("equipo");
+        QTest::addColumn<QString>("respuesta");
+        QTest::addColumn<QString>("donde"); // JSON pointer of the record in the answer
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("control"); // a trailing "-" takes the id as it reads
+        QTest::addColumn<Json>("id");
+        const struct {
+            const char* nombre;
+            bool equipo;
+            const char* respuesta;
+            const char* donde;
+            const char* clave;
+            const char* control;
+        } filas[] = {
+            {"servicio del cliente", false, R"({"servicios":[{"nombre":"Web","estado":"activa"}],"peticiones":[]})", "/servicios/0", "id",
+             "servicio-0"},
+            {"petición del cliente", false, R"({"servicios":[],"peticiones":[{"titulo":"Logo","estado":"abierta"}]})", "/peticiones/0", "id",
+             "peticion-0"},
+            {"petición abierta", true, R"({"abiertas":[{"titulo":"Logo","estado":"abierta"}],"proyectos":[]})", "/abiertas/0", "id",
+             "peticion-0"},
+            {"código del proyecto", true, R"({"abiertas":[],"proyectos":[{"titulo":"Web Pepe","codigo":true}]})", "/proyectos/0", "id",
+             "codigo-"},
+            {"ficha del cliente", true, R"({"abiertas":[],"proyectos":[{"id":1,"titulo":"Web Pepe","cliente":{"nombre":"Pepe"}}]})",
+             "/proyectos/0/cliente", "id", "ficha-cliente"},
+            {"servicio reciente", true, R"({"abiertas":[],"proyectos":[],"servicios":[{"nombre":"Web","estado":"activa"}]})", "/servicios/0",
+             "id", "servicio-0"},
+        };
+        for (const auto& f : filas)
+            for (const auto& [caso, id] : idsIlegibles::casos())
+                QTest::addRow("%s, %s", f.nombre, caso) << f.equipo << QString::fromLatin1(f.respuesta) << QString::fromLatin1(f.donde)
+                                                        << QString::fromLatin1(f.clave) << QString::fromLatin1(f.control) << id;
+    }
+    void filaSinId()
+    {
+        QFETCH(bool, equipo);
+        QFETCH(QString, respuesta);
+        QFETCH(QString, donde);
+        QFETCH(QString, clave);
+        QFETCH(QString, control);
+        QFETCH(Json, id);
+        Json r = Json::parse(respuesta.toStdString());
+        idsIlegibles::poner(r[Json::json_pointer(donde.toStdString())], id, qPrintable(clave));
+        QWidget* p = equipo ? static_cast<QWidget*>(mostrar<InicioEquipo>(r, Json{{"rol", "jefe"}, {"puede", {{"dinero", true}}}}))
+                            : static_cast<QWidget*>(mostrar<InicioCliente>(r, kDuenaInicio));
+        QVERIFY(p);
+        if (control.endsWith(QLatin1Char('-')))
+            control += json::comoTexto(id.is_discarded() ? Json() : id);
+        QWidget* w = p->findChild<QWidget*>(control);
+        QVERIFY2(w, qPrintable(control));
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->click();
+        else
+            static_cast<Tocable*>(w)->tocar();
+        QTRY_COMPARE(marco->mensajero()->texto(), idsIlegibles::kAviso);
+        QVERIFY(e->esperarCalma());
+        QVERIFY(falsas->abiertas().isEmpty());
+        QCOMPARE(nav->profundidad(), 1);
+        QCOMPARE(e->servidor.recibidas().size(), 1);
     }
 
     // A card that opens something is a button named by what it shows, and pressing it opens the same

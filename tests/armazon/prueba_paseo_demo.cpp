@@ -1,6 +1,7 @@
 // A visitor of the demonstration taps whatever the shell's tabs offer: every row, card, button, menu
-// item and list row of each tab, one level deep. Whatever the data set shows must have its answer in
-// the data set, so nothing reached this way may say that the demonstration lacks it.
+// item and list row of each tab, one level deep, and every notice of the notices list. Whatever the
+// data set shows must have its answer in the data set, so nothing reached this way may say that the
+// demonstration lacks it, nor stand empty where the data set holds something to show.
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@
 #include "pantallas/armazon/armazon.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
+#include "widgets/comunes.h"
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
@@ -159,12 +161,49 @@ QStringList sinRespuestaPaseo()
     return r;
 }
 
+// Whether an answer holds something to show: a list with at least one entry, at any depth. An answer
+// whose lists are all empty (or that has none) means the page to stand empty; one with entries means
+// it to show them, so an empty state beside it is a page that lost the data set's rows.
+bool conDatosPaseo(const Json& j)
+{
+    if (j.is_array())
+        return !j.empty();
+    if (j.is_object())
+        for (const auto& [clave, valor] : j.items())
+            if (conDatosPaseo(valor))
+                return true;
+    return false;
+}
+
+// The empty states shown in any window.
+QList<QPointer<Vacio>> vaciosPaseo()
+{
+    QList<QPointer<Vacio>> r;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (v->isVisible())
+            for (Vacio* w : v->findChildren<Vacio*>())
+                if (w->isVisible())
+                    r << w;
+    return r;
+}
+
+QString textoVacio(const Vacio* v)
+{
+    QStringList t;
+    for (const QLabel* l : v->findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            t << l->text();
+    return v->objectName() + QStringLiteral(" \"") + t.join(QLatin1Char(' ')) + QLatin1Char('"');
+}
+
 // Every GET the demonstration's server could not answer, as "path?query": the screens may dress a
-// missing answer up ("not available yet"), and it is a dead end all the same.
+// missing answer up ("not available yet"), and it is a dead end all the same. The addresses it did
+// answer are kept too, to read their answers back from the data set.
 class VigiaPaseo : public QObject {
 public:
     explicit VigiaPaseo(QNetworkAccessManager* cliente) { cliente->installEventFilter(this); }
     QStringList faltan;
+    QList<QUrl> respondidas;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override
@@ -181,8 +220,11 @@ protected:
                     return;
                 connect(r, &QNetworkReply::metaDataChanged, this, [this, r] {
                     const QString ruta = r->url().path().section(QStringLiteral("/api/panel/v1"), -1);
-                    if (r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 404)
+                    const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                    if (estado == 404)
                         faltan << ruta + (r->url().hasQuery() ? QLatin1Char('?') + r->url().query() : QString());
+                    else if (estado == 200)
+                        respondidas << r->url();
                 });
             },
             Qt::QueuedConnection);
@@ -200,6 +242,52 @@ class PruebaPaseoDemo : public QObject {
     QPointer<Api> api;
     QPointer<Armazon> armazon;
     std::unique_ptr<VigiaPaseo> vigia;
+    // The same data set, read apart, to tell what each answer holds.
+    std::optional<ServidorDemo> servidor;
+
+    // The demonstration of `conjunto` on screen, watched.
+    bool entrar(const QString& conjunto)
+    {
+        auto hecha = terminar(apiDemo(conjunto, p->api()->dispositivo()));
+        auto leido = terminar(ServidorDemo::cargar(conjunto));
+        if (!hecha.valor || !leido.valor)
+            return false;
+        api = *hecha.valor;
+        servidor = *leido.valor;
+        vigia = std::make_unique<VigiaPaseo>(api->cliente());
+        p->marco()->entorno()->poner(api, nullptr);
+        return nuevoArmazon(0);
+    }
+
+    // The empty states that showed since `antes` while the answers read meanwhile held rows.
+    QStringList vaciosConDatos(const QList<QPointer<Vacio>>& antes) const
+    {
+        QString conDatos;
+        for (const QUrl& u : vigia->respondidas) {
+            const Json j = json::leer(servidor->responder("GET", u).cuerpo);
+            if (conDatosPaseo(j)) {
+                conDatos = u.path().section(QStringLiteral("/api/panel/v1"), -1) + (u.hasQuery() ? QLatin1Char('?') + u.query() : QString());
+                break;
+            }
+        }
+        QStringList r;
+        if (conDatos.isEmpty())
+            return r;
+        for (const QPointer<Vacio>& v : vaciosPaseo())
+            if (!antes.contains(v))
+                r << QStringLiteral("vacío %1 con datos en %2").arg(textoVacio(v), conDatos);
+        return r;
+    }
+
+    // What a tap reached that the data set should have answered.
+    QStringList callejonesTras(int avisos, const QList<QPointer<Vacio>>& vaciosAntes) const
+    {
+        QStringList vistos = sinRespuestaPaseo() + vigia->faltan + vaciosConDatos(vaciosAntes);
+        for (int i = avisos; i < p->avisos().size(); ++i)
+            if (p->avisos()[i].contains(QString::fromUtf8(demo::kNoEsta)))
+                vistos << QStringLiteral("aviso");
+        return vistos;
+    }
 
     bool quieto()
     {
@@ -297,6 +385,7 @@ private Q_SLOTS:
             p->marco()->empezar(new Pagina(QStringLiteral("Inicio")));
         p->cerrarDialogos();
         vigia.reset();
+        servidor.reset();
         if (api) {
             api->retirar();
             QTRY_VERIFY(!api);
@@ -317,18 +406,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, conjunto);
         QFETCH(QString, pestana);
-        auto hecha = terminar(apiDemo(conjunto, p->api()->dispositivo()));
-        QVERIFY_BIEN(hecha);
-        api = *hecha.valor;
-        vigia = std::make_unique<VigiaPaseo>(api->cliente());
-        p->marco()->entorno()->poner(api, nullptr);
-        QVERIFY(nuevoArmazon(0));
+        QVERIFY(entrar(conjunto));
         const int indice = static_cast<int>(armazon->etiquetas().indexOf(pestana));
         QVERIFY2(indice >= 0, qPrintable(armazon->etiquetas().join(QStringLiteral(", "))));
+        vigia->respondidas.clear();
         QVERIFY(nuevoArmazon(indice));
 
         QStringList callejones;
-        for (const QString& s : sinRespuestaPaseo() + vigia->faltan)
+        for (const QString& s : callejonesTras(static_cast<int>(p->avisos().size()), {}))
             callejones << pestana + QStringLiteral(": ") + s;
         QStringList base = nombresPaseo(objetivosPaseo(armazon->paginaDe(indice)));
         QVERIFY2(!base.isEmpty(), qPrintable(pestana));
@@ -347,20 +432,68 @@ private Q_SLOTS:
             // Named as it is tapped, so a crash's report says which tap it followed.
             qDebug("toca %s", qPrintable(o.nombre));
             const int avisos = static_cast<int>(p->avisos().size());
+            const QList<QPointer<Vacio>> vacios = vaciosPaseo();
             vigia->faltan.clear();
+            vigia->respondidas.clear();
             tocar(o);
             QVERIFY(quieto());
-            QStringList vistos = sinRespuestaPaseo() + vigia->faltan;
-            for (int i = avisos; i < p->avisos().size(); ++i)
-                if (p->avisos()[i].contains(QString::fromUtf8(demo::kNoEsta)))
-                    vistos << QStringLiteral("aviso");
-            for (const QString& s : vistos)
+            for (const QString& s : callejonesTras(avisos, vacios))
                 callejones << o.nombre + QStringLiteral(" -> ") + s;
             volver(indice);
             if (!armazon)
                 QVERIFY(nuevoArmazon(indice));
         }
         QVERIFY2(k < kTopePaseo, qPrintable(pestana));
+        for (const QString& c : callejones)
+            qWarning("sin salida: %s", qPrintable(c));
+        QVERIFY2(callejones.isEmpty(), qPrintable(callejones.value(0)));
+    }
+
+    // Each notice of the notices list, opened from there as a visitor would.
+    void cadaAvisoTieneRespuesta_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::newRow("cliente") << QStringLiteral("cliente");
+        QTest::newRow("jefe") << QStringLiteral("jefe");
+    }
+    void cadaAvisoTieneRespuesta()
+    {
+        QFETCH(QString, conjunto);
+        QVERIFY(entrar(conjunto));
+        auto* campana = armazon->findChild<QToolButton*>(QStringLiteral("avisos"));
+        QVERIFY(campana);
+        campana->click();
+        QVERIFY(quieto());
+        QPointer<Pagina> lista = p->navegador()->arriba();
+        QVERIFY(lista && lista->objectName() == QLatin1String("AvisosPagina"));
+        auto* vista = lista->findChild<QAbstractItemView*>(QStringLiteral("lista-avisos"));
+        QVERIFY(vista && vista->isVisible());
+        const int filas = vista->model()->rowCount();
+        QVERIFY(filas > 0);
+
+        QStringList callejones;
+        for (int i = 0; i < filas; ++i) {
+            const QModelIndex ix = vista->model()->index(i, 0);
+            const QString nombre = QStringLiteral("aviso %1 [%2]").arg(i).arg(ix.data().toString());
+            qDebug("toca %s", qPrintable(nombre));
+            const int avisos = static_cast<int>(p->avisos().size());
+            const QList<QPointer<Vacio>> vacios = vaciosPaseo();
+            vigia->faltan.clear();
+            vigia->respondidas.clear();
+            vista->scrollTo(ix);
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(ix).center());
+            QVERIFY(quieto());
+            for (const QString& s : callejonesTras(avisos, vacios))
+                callejones << nombre + QStringLiteral(" -> ") + s;
+            // Back to the list, whatever the notice opened.
+            for (int k = 0; k < 20 && (p->cerrarDialogos() > 0 || p->navegador()->arriba() != lista); ++k) {
+                if (p->navegador()->arriba() != lista)
+                    p->navegador()->arriba()->cerrar();
+                (void)darVueltas(2);
+            }
+            QVERIFY(lista && p->navegador()->arriba() == lista);
+            QVERIFY(quieto());
+        }
         for (const QString& c : callejones)
             qWarning("sin salida: %s", qPrintable(c));
         QVERIFY2(callejones.isEmpty(), qPrintable(callejones.value(0)));

@@ -145,6 +145,32 @@ private Q_SLOTS:
                  QStringLiteral("Quedan 4,00 $"));
     }
 
+    // In another language the line of exhausted models and the breakdown rows stay as the page writes
+    // them; the fixed texts around them are translated.
+    void filasSinTraducir()
+    {
+        Idioma::poner(QStringLiteral("en"));
+        Json d = consumoDePrueba("Today", 1);
+        d["por_tarea"] = Json::array({{{"tarea", "Boletín"}, {"tipo", "programada"}, {"tokens", 1500}, {"llamadas", 2}},
+                                      {{"tarea", "Responder"}, {"tipo", "agente"}, {"tokens", 10}, {"llamadas", 1}}});
+        d["por_modelo"] = Json::array({{{"proveedor", "A"}, {"modelo", "m1"}, {"gratis", true}, {"tokens", 5}, {"llamadas", 1}},
+                                       {{"proveedor", "B"}, {"modelo", "m2"}, {"gratis", false}, {"tokens", 7}, {"llamadas", 1}}});
+        p->servidor().responderApi("GET", "/ecosistema/consumo-ia", Guion::json(d));
+        p->abrir(QStringLiteral("ConsumoIAPagina"), {}, PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("por-modelo-1")));
+        const auto subtitulo = [this](const char* fila) {
+            return p->control<QLabel>(QStringLiteral("subtitulo"), p->control(QString::fromLatin1(fila)))->text();
+        };
+        QCOMPARE(subtitulo("modelos"), QStringLiteral("Ninguno agotado"));
+        QCOMPARE(subtitulo("por-tarea-0"), QStringLiteral("Programada · 1.500 tokens"));
+        QCOMPARE(subtitulo("por-tarea-1"), QStringLiteral("De agente · 10 tokens"));
+        QCOMPARE(subtitulo("por-modelo-0"), QStringLiteral("Gratis · 5 tokens"));
+        QCOMPARE(subtitulo("por-modelo-1"), QStringLiteral("De pago · 7 tokens"));
+        QCOMPARE(p->control<QLabel>(QStringLiteral("subtitulo"), p->control(QStringLiteral("puente-claude")))->text(),
+                 t(QStringLiteral("Funciona")));
+        QVERIFY(t(QStringLiteral("Funciona")) != QStringLiteral("Funciona"));
+    }
+
     void cerradaMientrasCarga()
     {
         p->servidor().responderApi("GET", "/ecosistema/consumo-ia", Guion::colgado());

@@ -1,9 +1,11 @@
 #include <QtTest>
 
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QUrl>
 
 #include "api.h"
 #include "pantalla_codigo.h"
@@ -137,6 +139,62 @@ private Q_SLOTS:
         QTRY_COMPARE(p->aviso(), QStringLiteral("Añadido."));
         QCOMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/proyectos/31/codigo/recursos")).first().cuerpo,
                  QByteArray(R"({"tipo":"base","nombre":"db","origen":"carpeta","carpeta_ruta":"/var/www/a"})"));
+    }
+
+    // Giving access, removing and exporting put the piece's id into the path as one encoded segment,
+    // so no id reaches another route; "." and ".." cannot be one and send nothing, asking nothing.
+    void idsHostiles_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QString>("id");
+        for (const char* accion : {"cliente", "quitar", "exportar"})
+            for (const char* id : {"../../../admin/usuarios/5/borrar?", "..", ".", "%2e%2e", "a/b", "?x=1", "#"})
+                QTest::addRow("%s, %s", accion, id) << QString::fromLatin1(accion) << QString::fromLatin1(id);
+    }
+    void idsHostiles()
+    {
+        QFETCH(QString, accion);
+        QFETCH(QString, id);
+        const Json recursos = {Json{{"id", json::s(id)}, {"tipo", "carpeta"}, {"nombre", "Web"}, {"cliente", false}}};
+        p->servidor().responderApi("GET", kPaginaCodigo,
+                                   Guion::json(respuestaCodigo(true, Json{{"nombre", "Pili"}}, recursos, Json::array())));
+        p->servidor().responderResto(Guion::json(Json{{"ok", true}}));
+        abrir();
+        QWidget* pieza = nullptr;
+        QTRY_VERIFY((pieza = p->control(QStringLiteral("pieza-") + id)));
+        QAction* opcion = nullptr;
+        for (QAction* a : pieza->findChild<QToolButton*>(QStringLiteral("menu"))->menu()->actions())
+            if (a->data().toString() == accion)
+                opcion = a;
+        QVERIFY(opcion && opcion->isEnabled());
+        QVERIFY(p->entorno().esperarCalma());
+        auto escrituras = [this] {
+            QList<Recibida> r;
+            for (const Recibida& x : p->servidor().recibidas())
+                if (x.metodo == "POST")
+                    r << x;
+            return r;
+        };
+        opcion->trigger();
+        if (id == QLatin1String(".") || id == QLatin1String("..")) {
+            QTRY_COMPARE(p->aviso(), QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
+            QVERIFY(p->entorno().esperarCalma());
+            QVERIFY(!p->dialogo());
+            QVERIFY(escrituras().isEmpty());
+            return;
+        }
+        if (accion != QLatin1String("exportar")) {
+            QDialog* d = nullptr;
+            QTRY_VERIFY((d = p->dialogo(QStringLiteral("confirmar"))));
+            p->control<QPushButton>(QStringLiteral("si"), d)->click();
+        }
+        QTRY_COMPARE(escrituras().size(), 1);
+        const QString segmento = QString::fromLatin1(QUrl::toPercentEncoding(id));
+        QVERIFY(!segmento.contains(QLatin1Char('/')) && !segmento.contains(QLatin1Char('?')) && !segmento.contains(QLatin1Char('#')));
+        const QString esperada = accion == QLatin1String("exportar")
+                                     ? QStringLiteral("/proyectos/31/codigo/") + segmento + QStringLiteral("/exportar")
+                                     : QStringLiteral("/proyectos/31/codigo/recursos/") + segmento + QLatin1Char('/') + accion;
+        QCOMPARE(escrituras().first().rutaApi(), esperada);
     }
 
     // Read-only with only a database: its section alone, no chips, one menu entry.

@@ -163,11 +163,11 @@ private Q_SLOTS:
         QVERIFY(p->control(QStringLiteral("cifra-cobro")));
         QVERIFY(p->control(QStringLiteral("cifra-contactos")));
         QCOMPARE(p->control(QStringLiteral("cifra-cobro"))->findChildren<QWidget*>().last()->accessibleName(), euros(0.0));
-        // The contacts tile opens the unanswered ones (what it counts) as a screen of its own.
+        // The contacts tile opens them as a screen of its own.
         p->control<Cifra>(QStringLiteral("cifra-contactos"))->setFocus();
         QTest::keyClick(p->control<Cifra>(QStringLiteral("cifra-contactos")), Qt::Key_Return);
         QTRY_COMPARE(falsas->nombres(), QStringList{"ContactosPagina"});
-        QCOMPARE(falsas->abiertas().last().args, (Json{{"cuenta", nullptr}, {"embebida", false}, {"estado", "nuevo"}}));
+        QCOMPARE(falsas->abiertas().last().args, (Json{{"cuenta", nullptr}, {"embebida", false}}));
         volverYRecargar(2);
     }
 

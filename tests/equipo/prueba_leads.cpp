@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -14,10 +15,11 @@
 
 namespace {
 
-Json leadsDePrueba(int total)
+Json leadsDePrueba(int total, const Json& extra = Json::object())
 {
     Json l = Json::parse(R"({"id":7,"nombre":"Bar Sol","categoria":"Bar","nota":4.5,"resenas":12,"metros":240,
         "lat":41.385,"lng":2.17,"telefono":"(93) 412.34 56"})");
+    l.update(extra);
     return Json{{"ok", true}, {"leads", Json::array({l})}, {"total", total}};
 }
 
@@ -28,10 +30,10 @@ class PruebaLeadsEquipo : public QObject {
     Q_OBJECT
     std::unique_ptr<PantallaPrueba> p;
 
-    void abrirLeads(int total = 1)
+    void abrirLeads(int total = 1, const Json& extra = Json::object())
     {
         p->falsos().posicion.lectura = {FuentePosicion::Estado::Lista, QGeoCoordinate(41.3851, 2.1734)};
-        p->servidor().responderApi("GET", "/equipo/leads/cerca", Guion::json(leadsDePrueba(total)));
+        p->servidor().responderApi("GET", "/equipo/leads/cerca", Guion::json(leadsDePrueba(total, extra)));
         p->abrir(QStringLiteral("LeadsPagina"), Json::object(), PantallaPrueba::equipo());
         QTRY_VERIFY(p->control<Tocable>(QStringLiteral("lead-0")));
     }
@@ -112,6 +114,27 @@ private Q_SLOTS:
         QFETCH(bool, linea);
         abrirLeads(total);
         QCOMPARE(p->control<QWidget>(QStringLiteral("total")) != nullptr, linea);
+    }
+
+    // The contact line shows `contactado` as the server worded it, whatever its form; only an absent
+    // one leaves it out.
+    void lineaContactado_data()
+    {
+        QTest::addColumn<Json>("extra");
+        QTest::addColumn<QString>("subtitulo");
+        const QString base = QStringLiteral("Bar · ★ 4,5 (12)\nSin web");
+        QTest::newRow("día con palabras") << Json{{"contactado", "jueves 10 de diciembre"}}
+                                          << base + QStringLiteral("\nContactado el jueves 10 de diciembre");
+        QTest::newRow("fecha tal cual") << Json{{"contactado", "2026-11-20"}} << base + QStringLiteral("\nContactado el 2026-11-20");
+        QTest::newRow("sin contactar") << Json::object() << base;
+        QTest::newRow("nulo") << Json{{"contactado", nullptr}} << base;
+    }
+    void lineaContactado()
+    {
+        QFETCH(Json, extra);
+        QFETCH(QString, subtitulo);
+        abrirLeads(1, extra);
+        QCOMPARE(p->control<QLabel>(QStringLiteral("subtitulo"), p->control(QStringLiteral("lead-0")))->text(), subtitulo);
     }
 
     // Each result's body; the return day's keys only when a day was chosen.

@@ -103,6 +103,9 @@ private Q_SLOTS:
         QCOMPARE(BarrasIngresos::escala(Json::parse(R"([{"mes":"jul","importe":0}])")), 1.0);
         BarrasIngresos b(meses);
         QCOMPARE(b.accessibleName(), QStringLiteral("Ingresos: jul %1, ago %2, sep %3").arg(euros(0.0), euros(2000.0), euros(500.0)));
+        // Each month is its label as sent, whatever its form.
+        BarrasIngresos claves(Json::parse(R"([{"mes":"2026-06","importe":10},{"mes":"Jul.","importe":20}])"));
+        QCOMPARE(claves.accessibleName(), QStringLiteral("Ingresos: 2026-06 %1, Jul. %2").arg(euros(10.0), euros(20.0)));
     }
 
     void proyectos_data()

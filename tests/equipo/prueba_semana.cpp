@@ -124,6 +124,22 @@ private Q_SLOTS:
         QVERIFY(p->control<QLabel>(QStringLiteral("nada")));
     }
 
+    // The title and the days' headings are the server's texts as they came: no title without `texto`,
+    // and a day's `nombre` whatever dates the answer also carries; an item's date goes through the
+    // short date with its time.
+    void textosComoVienen()
+    {
+        abrirSemana(Json::parse(R"({"ok":true,"anterior":"s47","siguiente":"s49","total":2,"dias":[
+          {"nombre":"Hoy mismo","fecha":"2026-11-23","hoy":true,"items":[
+            {"icono":"autorenew","titulo":"Renueva","fecha":"2026-11-27T09:30:00"}]},
+          {"fecha":"2026-11-24","items":[{"icono":"alarm","titulo":"Sin nombre de día"}]}]})"));
+        QCOMPARE(textoSemana(), QString());
+        QCOMPARE(p->control<QLabel>(QStringLiteral("dia-0"))->text(), QStringLiteral("Hoy mismo · hoy"));
+        QCOMPARE(p->control<QLabel>(QStringLiteral("dia-1"))->text(), QString());
+        QCOMPARE(p->control(QStringLiteral("item-0-0"))->findChild<QLabel*>(QStringLiteral("texto"))->text(),
+                 QStringLiteral("27/11 09:30"));
+    }
+
     void contenido()
     {
         abrirSemana(semanaLlena());
@@ -143,9 +159,8 @@ private Q_SLOTS:
         QCOMPARE(p->control(QStringLiteral("item-0-0"))->findChild<QLabel*>(QStringLiteral("titulo"))->text(),
                  QStringLiteral("10:00 · Revisión"));
         QVERIFY(!p->control(QStringLiteral("item-0-0"))->findChild<QLabel*>(QStringLiteral("texto")));
-        // A date without a time shows no made-up midnight.
         QCOMPARE(p->control(QStringLiteral("atrasado-1"))->findChild<QLabel*>(QStringLiteral("texto"))->text(),
-                 QStringLiteral("20/11"));
+                 QStringLiteral("20/11 00:00"));
         // The end of each row: join wins over the phone; a phone alone calls; otherwise a chevron.
         QWidget* cita = p->control(QStringLiteral("item-2-0"));
         QVERIFY(cita->findChild<QPushButton*>(QStringLiteral("entrar")));

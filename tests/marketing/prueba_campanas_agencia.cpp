@@ -185,9 +185,11 @@ private Q_SLOTS:
                           Json::array({campanaAgencia(1, "enviando", Json{{"pausar", true}},
                                                       Json{{"dias", Json::array({Json{{"dia", "2026-12-01"}, {"enviados", 5}}, Json{{"dia", "2026-12-02"}}})},
                                                            {"sectores", Json::array({Json{{"sector", "Bares"}, {"total", 10}, {"enviados", 4}}})},
-                                                           {"tasas", Json{{"rebotes", 9}}}}),
+                                                           {"tasas", Json{{"rebotes", 9}}},
+                                                           {"fin_estimado", "2027-01-19T13:00:00"}}),
                                        campanaAgencia(2, "pausada", Json{{"pausar", true}, {"reanudar", true}},
-                                                      Json{{"dias", Json::array({Json{{"dia", "2026-12-01"}, {"enviados", 5}}})}, {"motivo_pausa", "Rebotes"}}),
+                                                      Json{{"dias", Json::array({Json{{"dia", "2026-12-01"}, {"enviados", 5}}})}, {"motivo_pausa", "Rebotes"},
+                                                           {"fin_estimado", "2027-01-08"}}),
                                        campanaAgencia(3, "pausada", Json::object(), Json{{"autorizada", false}})})}};
         p.servidor().responderApi("GET", kRutaCampanas, Guion::json(datos));
         p.abrir(QStringLiteral("CampanasPagina"), Json::object(), PantallaPrueba::equipo());
@@ -212,6 +214,11 @@ private Q_SLOTS:
             notaLimite = notaLimite || l->text() == QStringLiteral("9 % (límite 8 %)");
         QVERIFY(notaLimite);
         QVERIFY(p.control(QStringLiteral("campanas-bandeja")));
+        // The estimated end through the short date and time, a day alone included.
+        QCOMPARE(p.textoDe<QLabel>(QStringLiteral("campana-fin-1")), QStringLiteral("Acabará hacia el 19/01 13:00 (a este ritmo)."));
+        QCOMPARE(p.textoDe<QLabel>(QStringLiteral("campana-fin-2")),
+                 QStringLiteral("Si la reanudas hoy, acabaría hacia el 08/01 00:00 (a este ritmo)."));
+        QVERIFY(!p.control(QStringLiteral("campana-fin-3")));
         QVERIFY(p.soltar());
     }
 

@@ -29,7 +29,7 @@ private Q_SLOTS:
         QTest::addColumn<Json>("cliente");
         QTest::addColumn<QStringList>("lineas");
         QTest::addColumn<bool>("boton");
-        QTest::newRow("sin nada: produce") << Json{{"plan", "pro"}} << QStringList{"Plan Pro · 0 + 0 / 0 este mes"} << false;
+        QTest::newRow("sin nada: produce") << Json{{"plan", "pro"}} << QStringList{"PRO · 0 + 0 / 0 este mes"} << false;
         QTest::newRow("sin plan") << Json{{"uso", Json{{"publicadas", 2}, {"programadas", 1}, {"limite", 8}}}} << QStringList{"2 + 1 / 8 este mes"} << false;
         QTest::newRow("todo a la vez")
             << Json{{"plan", "basico"},
@@ -38,10 +38,12 @@ private Q_SLOTS:
                     {"cuentas_mal", Json::array({"Instagram", "TikTok"})},
                     {"pausa", Json{{"hasta", "2027-01-07"}}},
                     {"producir", false}}
-            << QStringList{"Plan Básico · 6 + 0 / 0 este mes", "2 para aprobar", "⚠️ Instagram, TikTok", "En pausa hasta el 7 ene.", "Producción parada"} << true;
+            << QStringList{"BASICO · 6 + 0 / 0 este mes", "2 para aprobar", "⚠️ Instagram, TikTok", "En pausa hasta el 7 ene.", "Producción parada"} << true;
         QTest::newRow("temas sin confirmar manda") << Json{{"plan", "pro"}, {"revisar_perfil", true}, {"producir", false}, {"para_aprobar", 0}, {"cuentas_mal", Json::array()}}
-                                                   << QStringList{"Plan Pro · 0 + 0 / 0 este mes", "Temas sin confirmar: no produce"} << true;
-        QTest::newRow("producir no booleano") << Json{{"plan", "pro"}, {"producir", 0}} << QStringList{"Plan Pro · 0 + 0 / 0 este mes"} << false;
+                                                   << QStringList{"PRO · 0 + 0 / 0 este mes", "Temas sin confirmar: no produce"} << true;
+        // The plan is its key in capitals, in any language.
+        QTest::newRow("clave compuesta") << Json{{"plan", "redes_pro"}} << QStringList{"REDES_PRO · 0 + 0 / 0 este mes"} << false;
+        QTest::newRow("producir no booleano") << Json{{"plan", "pro"}, {"producir", 0}} << QStringList{"PRO · 0 + 0 / 0 este mes"} << false;
     }
     void lineasRedes()
     {

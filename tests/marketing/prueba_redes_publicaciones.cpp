@@ -1,6 +1,7 @@
 // The agency's networks page (the fresh flag alternates, the profile index survives reloads and is
 // kept within the list) and the posts page (generating, the shared 1080-pixel picture).
 #include <QtTest>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -65,6 +66,29 @@ private Q_SLOTS:
             rutas << r.rutaApi();
         QCOMPARE(rutas, (QStringList{"/equipo/redes", "/equipo/redes?fresco=1", "/equipo/redes", "/equipo/redes?fresco=1"}));
         QVERIFY(!p.control(QStringLiteral("redes-perfiles")));
+        QVERIFY(p.soltar());
+    }
+
+    // A best post is named by its title, or without one by `publicado` as the server sent it.
+    void mejoresSinTitulo()
+    {
+        PantallaPrueba p;
+        Json uno = perfil("Korvela");
+        uno["mejores"] = Json::array({Json{{"titulo", "Antes y después"}, {"publicado", "2026-11-12"}, {"vistas", 15400}, {"me_gusta", 620}},
+                                      Json{{"publicado", "2026-11-10"}, {"vistas", 9100}, {"me_gusta", 300}},
+                                      Json{{"titulo", nullptr}, {"publicado", "la semana pasada"}, {"vistas", 12}, {"me_gusta", 1}}});
+        p.servidor().responderApi("GET", QStringLiteral("/equipo/redes"), Guion::json(Json{{"perfiles", Json::array({uno})}}));
+        p.abrir(QStringLiteral("RedesPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_COMPARE(perfilMostrado(p), QStringLiteral("Korvela"));
+        QStringList titulos;
+        for (QWidget* w : p.controles<QWidget>())
+            if (w->objectName() == QLatin1String("redes-mejor"))
+                titulos << w->accessibleName();
+        QCOMPARE(titulos, (QStringList{"Antes y después", "2026-11-10", "la semana pasada"}));
+        bool visto = false;
+        for (QLabel* l : p.controles<QLabel>())
+            visto = visto || l->text() == QStringLiteral("2026-11-10");
+        QVERIFY(visto);
         QVERIFY(p.soltar());
     }
 

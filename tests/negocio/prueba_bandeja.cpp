@@ -28,7 +28,7 @@ Json todasLasBandejas()
     return Json::array({itemEquipo("peticion", 601, {{"urgente", true}, {"borrador", "Ya va."}}), itemEquipo("presupuesto", 602),
                         itemEquipo("servicio", 103), itemEquipo("web", "w-1", {{"email", "a@b.es"}, {"whatsapp", "https://wa.me/34"}}),
                         itemEquipo("whatsapp", 34655, {{"borrador", "Borrador"}, {"telefono", "+34 655 11"}}),
-                        itemEquipo("email", "m-8", {{"email", "x@y.es?cc=z@w.es"}}), itemEquipo("telegram", "t-1")});
+                        itemEquipo("email", "m-8", {{"email", "x@y.es?subject=otro&body=z"}}), itemEquipo("telegram", "t-1")});
 }
 
 Json respuestaEquipo(const Json& items, const Json& extra = Json::object())
@@ -88,6 +88,10 @@ private Q_SLOTS:
         QCOMPARE(claseBandeja(itemEquipo("web", 1, {{"urgente", true}, {"borrador", "x"}})), QStringLiteral("en_curso"));
         QCOMPARE(claseBandeja(itemEquipo("web", 1, {{"urgente", true}, {"borrador", ""}})), QStringLiteral("mal"));
         QCOMPARE(claseBandeja(itemEquipo("web", 1)), QStringLiteral("aviso"));
+        // An origin the app does not know is its own group, labelled with its text as it came.
+        const OrigenBandeja otro = origenBandeja(QStringLiteral("google_business"));
+        QCOMPARE(otro.grupo, QStringLiteral("google_business"));
+        QCOMPARE(otro.icono, QStringLiteral("inbox"));
     }
 
     // The groups in order of first appearance, counted; the selected one kept across reloads.
@@ -96,7 +100,7 @@ private Q_SLOTS:
         abrir(respuestaEquipo(todasLasBandejas()));
         QCOMPARE(p->servidor().recibidas().first().rutaApi(), QStringLiteral("/equipo/bandeja?refrescar=1"));
         QCOMPARE(chips(), (QStringList{"Todo (7)", "Peticiones (1)", "Presupuestos (2)", "Web (1)", "WhatsApp (1)", "Correo (1)",
-                                       "Telegram (1)"}));
+                                       "telegram (1)"}));
         QVERIFY(!p->control(QStringLiteral("bandeja-externo")));
         QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-1")));
         p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->click();
@@ -114,45 +118,16 @@ private Q_SLOTS:
         QVERIFY(!pagina()->grupo());
     }
 
-    // Opened on the items that need a person (as the day's figure does): only an exactly true flag
-    // counts; its chip clears it and a group chip replaces it.
-    void soloPersonas()
-    {
-        abrir(respuestaEquipo(Json::array({itemEquipo("peticion", 1, {{"requiere_humano", true}}),
-                                           itemEquipo("peticion", 2, {{"requiere_humano", "true"}}),
-                                           itemEquipo("peticion", 3, {{"requiere_humano", 1}}), itemEquipo("peticion", 4),
-                                           itemEquipo("presupuesto", 5, {{"requiere_humano", true}})})));
-        pagina()->ponerFiltro(Json{{"personas", true}});
-        QCOMPARE(mostrados(), (QStringList{"1", "5"}));
-        QTRY_COMPARE(chips(), (QStringList{"Todo (5)", "Necesitan a una persona (2)", "Peticiones (4)", "Presupuestos (1)"}));
-        QVERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-personas"))->isChecked());
-        QVERIFY(!p->control<QToolButton>(QStringLiteral("bandeja-chip-todo"))->isChecked());
-        p->control<QToolButton>(QStringLiteral("bandeja-chip-0"))->click();
-        QTRY_COMPARE(mostrados(), (QStringList{"1", "2", "3", "4"}));
-        QVERIFY(!pagina()->soloPersonas());
-        QTRY_VERIFY(!p->control(QStringLiteral("bandeja-chip-personas")));
-        pagina()->ponerFiltro(Json{{"personas", true}});
-        QTRY_VERIFY(p->control(QStringLiteral("bandeja-chip-personas")));
-        p->control<QToolButton>(QStringLiteral("bandeja-chip-personas"))->click();
-        QTRY_COMPARE(mostrados().size(), 5);
-        QVERIFY(!pagina()->grupo());
-    }
-
-    // A server that flags no item opens the whole inbox on that figure, not an empty one.
-    void personasSinMarcaDelServidor()
-    {
-        abrir(respuestaEquipo(Json::array({itemEquipo("peticion", 1), itemEquipo("presupuesto", 2)})));
-        pagina()->ponerFiltro(Json{{"personas", true}});
-        QTRY_COMPARE(mostrados(), (QStringList{"1", "2"}));
-        QVERIFY(!p->control(QStringLiteral("bandeja-chip-personas")));
-    }
-
     void sinChips_data()
     {
         QTest::addColumn<QString>("respuesta");
         QTest::addColumn<bool>("vacia");
         QTest::addColumn<bool>("nota");
         QTest::newRow("un grupo") << R"({"ok":true,"items":[{"origen":"web","id":1},{"origen":"web","id":2}]})" << false << false;
+        QTest::newRow("un grupo de dos orígenes") << R"({"ok":true,"items":[{"origen":"presupuesto","id":1},{"origen":"servicio","id":2}]})"
+                                                 << false << false;
+        QTest::newRow("un origen desconocido") << R"({"ok":true,"items":[{"origen":"telegram","id":1},{"origen":"telegram","id":2}]})"
+                                              << false << false;
         QTest::newRow("vacía") << R"({"ok":true,"items":[],"externo_ok":true})" << true << false;
         QTest::newRow("fuera no responde") << R"({"ok":true,"items":[],"externo_ok":false})" << true << true;
     }
@@ -163,6 +138,7 @@ private Q_SLOTS:
         QFETCH(bool, nota);
         abrir(json::leer(respuesta.toUtf8()));
         QVERIFY(chips().isEmpty());
+        QVERIFY(!p->control(QStringLiteral("bandeja-chips")));
         QCOMPARE(bool(p->control(QStringLiteral("bandeja-vacia"))), vacia);
         QCOMPARE(bool(p->control(QStringLiteral("bandeja-externo"))), nota);
     }
@@ -286,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(!p->control(QStringLiteral("bandeja-respuesta"), correo));
         p->control<QPushButton>(QStringLiteral("bandeja-correo"), correo)->click();
         QTRY_COMPARE(p->falsos().enlaces.size(), 1);
-        QCOMPARE(p->falsos().enlaces.first().path(QUrl::FullyDecoded), QStringLiteral("x@y.es?cc=z@w.es"));
+        QCOMPARE(p->falsos().enlaces.first().path(QUrl::FullyDecoded), QStringLiteral("x@y.es?subject=otro&body=z"));
         QCOMPARE(QUrlQuery(p->falsos().enlaces.first()).queryItems().size(), 1);
     }
 

@@ -196,7 +196,7 @@ private Q_SLOTS:
         QFETCH(bool, sale);
         abre = sale;
         // An address typed by a visitor cannot add recipients or replace the body.
-        abrir(respuestaContacto(contactoCompleto({{"email", "marta@correo.es?bcc=otro@x.es&body=hola"}})));
+        abrir(respuestaContacto(contactoCompleto({{"email", "marta@correo.es?subject=otro&body=hola"}})));
         p->control<QPushButton>(QStringLiteral("contacto-responder"))->click();
         QTRY_VERIFY(p->dialogo(QStringLiteral("contacto-responder-hoja")));
         QDialog* hoja = p->dialogo(QStringLiteral("contacto-responder-hoja"));
@@ -212,7 +212,7 @@ private Q_SLOTS:
             QCOMPARE(u.toString(QUrl::FullyEncoded), QStringLiteral("https://wa.me/34600112233?text=S%C3%AD%20%26%20ma%C3%B1ana%20"));
         } else {
             QCOMPARE(u.scheme(), QStringLiteral("mailto"));
-            QCOMPARE(u.path(QUrl::FullyDecoded), QStringLiteral("marta@correo.es?bcc=otro@x.es&body=hola"));
+            QCOMPARE(u.path(QUrl::FullyDecoded), QStringLiteral("marta@correo.es?subject=otro&body=hola"));
             const QUrlQuery q(u);
             QCOMPARE(q.queryItems(QUrl::FullyDecoded).size(), 2);
             QCOMPARE(q.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Re: tu mensaje"));
@@ -235,6 +235,20 @@ private Q_SLOTS:
         QTRY_VERIFY(p->dialogo(QStringLiteral("contacto-responder-hoja")));
         QVERIFY(!p->control(QStringLiteral("contacto-enviar-whatsapp"), p->dialogo(QStringLiteral("contacto-responder-hoja"))));
         QCOMPARE(p->cerrarDialogos(), 1);
+        QVERIFY(p->entorno().esperarCalma());
+        QVERIFY(abiertos.isEmpty());
+        QVERIFY(envios().isEmpty());
+    }
+
+    // An address that names a second mailbox opens no reply: the page says so and the contact stays
+    // unanswered.
+    void responderADos()
+    {
+        abrir(respuestaContacto(contactoCompleto({{"email", "ana@x.es,otro@y.example"}})));
+        p->control<QPushButton>(QStringLiteral("contacto-responder"))->click();
+        QTRY_VERIFY(p->dialogo(QStringLiteral("contacto-responder-hoja")));
+        p->control<QPushButton>(QStringLiteral("contacto-enviar-correo"), p->dialogo(QStringLiteral("contacto-responder-hoja")))->click();
+        QTRY_COMPARE(p->aviso(), QStringLiteral("No se puede escribir a esa dirección de correo."));
         QVERIFY(p->entorno().esperarCalma());
         QVERIFY(abiertos.isEmpty());
         QVERIFY(envios().isEmpty());

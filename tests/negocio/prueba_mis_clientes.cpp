@@ -24,7 +24,7 @@ Json listaMisClientes()
 Json fichaMiCliente(bool notas = true)
 {
     Json r = json::leer(R"({"ok":true,"persona":{"nombre":"Marta Gil","primera":"2026-03-02T10:00:00+01:00",
-        "proxima":{"fecha":"2026-11-28T17:30:00+01:00"},"telefono":"+34 600 11 22 33","email":"marta+pan@correo.es?cc=otro@x.es",
+        "proxima":{"fecha":"2026-11-28T17:30:00+01:00"},"telefono":"+34 600 11 22 33","email":"marta+pan@correo.es?body=hola&cc=otro",
         "nota":null,"historial":[{"tipo":"web_pedido","que":"Roscón","estado_texto":"Entregado","fecha":"2026-11-10T12:00:00+01:00","texto":"","importe":24.5}]}})");
     r["notas"] = notas;
     return r;
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(enlaces.at(1).toString(), QStringLiteral("https://wa.me/34600112233"));
         QCOMPARE(enlaces.at(2).scheme(), QStringLiteral("mailto"));
         QVERIFY(!enlaces.at(2).hasQuery());
-        QCOMPARE(enlaces.at(2).path(), QStringLiteral("marta+pan@correo.es?cc=otro@x.es"));
+        QCOMPARE(enlaces.at(2).path(), QStringLiteral("marta+pan@correo.es?body=hola&cc=otro"));
     }
 
     // The note: trimmed, at most 1000 characters; saved, the card reloads.

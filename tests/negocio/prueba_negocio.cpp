@@ -210,11 +210,8 @@ private Q_SLOTS:
         const QString propia = QStringLiteral(R"({"cuenta":null})");
         const QString contactos = QStringLiteral(R"({"cuenta":null,"embebida":false})");
         QTest::newRow("consejo") << "negocio-consejo" << propia << "ContactosPagina" << contactos;
-        // Each figure opens the list on the contacts it counts.
-        QTest::newRow("sin contestar") << "cifra-pendientes" << propia << "ContactosPagina"
-                                       << R"({"cuenta":null,"embebida":false,"estado":"nuevo"})";
-        QTest::newRow("han llegado") << "cifra-mes" << propia << "ContactosPagina"
-                                     << R"({"cuenta":null,"embebida":false,"estado":"todos"})";
+        QTest::newRow("sin contestar") << "cifra-pendientes" << propia << "ContactosPagina" << contactos;
+        QTest::newRow("han llegado") << "cifra-mes" << propia << "ContactosPagina" << contactos;
         QTest::newRow("conectar") << "negocio-conectar-102" << propia << "ConectorPagina" << R"({"id":102})";
         QTest::newRow("cambios") << "negocio-cambios" << propia << "CambiosPagina" << R"({"id":101})";
         QTest::newRow("agenda") << "negocio-agenda" << propia << "AgendaNegocioPagina" << "{}";
@@ -226,7 +223,7 @@ private Q_SLOTS:
         QTest::newRow("publicaciones de la agencia")
             << "negocio-publicaciones" << R"({"cuenta":7})" << "PublicacionesPagina" << R"({"cuenta":7})";
         QTest::newRow("contactos de la agencia")
-            << "cifra-mes" << R"({"cuenta":7})" << "ContactosPagina" << R"({"cuenta":7,"embebida":false,"estado":"todos"})";
+            << "cifra-mes" << R"({"cuenta":7})" << "ContactosPagina" << R"({"cuenta":7,"embebida":false})";
     }
     void abreYRecargaUnaVez()
     {

@@ -237,6 +237,107 @@ private Q_SLOTS:
         QVERIFY(!terminar(mala.info()).valor->has_value());
     }
 
+    // ---- Paths that would reach another route
+
+    void rutasQueNoSalen_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::newRow("dos puntos al final") << "/x/..";
+        QTest::newRow("sube a otra ruta") << "/proyectos/7/codigo/recursos/../../../admin/usuarios/5/borrar?";
+        QTest::newRow("punto") << "/x/./y";
+        QTest::newRow("punto al principio") << "/./x";
+        QTest::newRow("cifrados") << "/x/%2e%2e/y";
+        QTest::newRow("cifrados en mayúscula y minúscula") << "/x/%2E%2e";
+        QTest::newRow("medio cifrado") << "/x/.%2E/y";
+        QTest::newRow("punto cifrado") << "/x/%2E";
+        QTest::newRow("antes de la consulta") << "/x/..?q=a";
+        QTest::newRow("antes del fragmento") << "/x/..#f";
+    }
+    void rutasQueNoSalen()
+    {
+        // None of the four exchanges sends it: each fails with the generic message, as a refused
+        // request, not as a lost connection.
+        QFETCH(QString, ruta);
+        srv().responderResto(Guion::json(objeto({{"ok", true}})));
+        const QList<std::optional<ApiError>> fallos = {
+            terminar(api().get(ruta)).fallo<ApiError>(),
+            terminar(api().post(ruta, objeto({{"a", 1}}))).fallo<ApiError>(),
+            terminar(api().subir(ruta, {{QStringLiteral("archivo"), Adjunto{QStringLiteral("a.txt"), "a"}}})).fallo<ApiError>(),
+            terminar(api().descargar(ruta)).fallo<ApiError>(),
+        };
+        for (const auto& fallo : fallos) {
+            QVERIFY(fallo);
+            QCOMPARE(fallo->mensaje, QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
+            QCOMPARE(fallo->codigo, 0);
+            QVERIFY(!fallo->sinRed);
+        }
+        QVERIFY(e->esperarCalma());
+        QCOMPARE(srv().recibidas().size(), 0);
+    }
+
+    void rutasQueSalenTalCual_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::newRow("punto en la consulta") << "/buscar?q=a.b";
+        QTest::newRow("dos puntos en la consulta") << "/proyectos/carpetas?ruta=..%2F..";
+        QTest::newRow("punto dentro de un nombre") << "/archivos/v1.2";
+        QTest::newRow("tres puntos") << "/x/...";
+        QTest::newRow("punto al principio de un nombre") << "/x/.env";
+        QTest::newRow("punto al final de un nombre") << "/x/a.";
+        QTest::newRow("dos puntos dentro") << "/x/v1..2";
+        QTest::newRow("un segmento cifrado que sube") << "/x/..%2Fpagos";
+        QTest::newRow("por ciento cifrado") << "/x/%252e%252e";
+        QTest::newRow("fichero") << "/contactos.csv?cuenta=3";
+    }
+    void rutasQueSalenTalCual()
+    {
+        QFETCH(QString, ruta);
+        srv().responderResto(Guion::json(objeto({{"ok", true}})));
+        QVERIFY_BIEN(terminar(api().get(ruta)));
+        QVERIFY_BIEN(terminar(api().post(ruta)));
+        QCOMPARE(srv().recibidas().size(), 2);
+        for (const Recibida& r : srv().recibidas())
+            QCOMPARE(r.rutaApi(), ruta);
+    }
+
+    // A write refused for its path is not parked: it would never go out.
+    void unaRutaQueNoSaleNoSeAparca()
+    {
+        auto fin = terminar(api().postOCola(QStringLiteral("/equipo/gastos/../../admin/usuarios/5/borrar"), Json::object(),
+                                            QStringLiteral("Gasto: a")));
+        const auto err = fin.fallo<ApiError>();
+        QVERIFY2(err, qPrintable(fin.descripcion()));
+        QCOMPARE(err->mensaje, QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
+        QVERIFY(!fin.fallo<EnCola>());
+        QVERIFY(api().cola().items().isEmpty());
+        QCOMPARE(srv().recibidas().size(), 0);
+    }
+
+    // A parked write whose path walks out (an older outbox, a file changed by hand) is not resent: it
+    // fails for good with the message, and the writes after it still go.
+    void laColaNoMandaUnaRutaQueSale()
+    {
+        srv().responderResto(Guion::json(objeto({{"ok", true}})));
+        QVERIFY_BIEN(terminar(api().cola().cargar()));
+        Pendiente mala;
+        mala.id = ColaSalida::clave();
+        mala.ruta = QStringLiteral("/equipo/gastos/%2e%2e/%2e%2e/admin/usuarios/5/borrar");
+        mala.titulo = QStringLiteral("Gasto: a");
+        mala.creado = QDateTime::currentDateTime();
+        Pendiente buena = mala;
+        buena.id = ColaSalida::clave();
+        buena.ruta = QStringLiteral("/equipo/gastos");
+        QVERIFY_BIEN(terminar(api().cola().anadir(mala)));
+        QVERIFY_BIEN(terminar(api().cola().anadir(buena)));
+        QCOMPARE(terminar(api().mandarCola()).valor, std::optional<int>(1));
+        QCOMPARE(srv().recibidas().size(), 1);
+        QCOMPARE(srv().ultima().rutaApi(), QStringLiteral("/equipo/gastos"));
+        const QList<Pendiente>& items = api().cola().items();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().id, mala.id);
+        QCOMPARE(items.first().error.value_or(QString()), QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
+    }
+
     void unServidorColgadoCortaAlAgotarseElPlazo()
     {
         srv().responderApi("GET", "/catalogo", Guion::colgado());

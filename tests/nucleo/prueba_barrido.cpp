@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "idioma.h"
+#include "paginas.h"
 #include "pantalla_prueba.h"
 #include "soporte.h"
 #include "widgets/navegador.h"
@@ -130,8 +131,11 @@ private Q_SLOTS:
         QFETCH(bool, conDialogo);
         PantallaPrueba p;
         p.servidor().responderResto(Guion::colgado());
-        const QPointer<Pagina> pagina =
-            p.abrir(nombre, Json::object(), deEquipo ? PantallaPrueba::equipo() : PantallaPrueba::cliente());
+        // A record's page opens only on a record's id.
+        Json args = Json::object();
+        if (const std::optional<QString> clave = claveIdDe(nombre))
+            args[json::s(*clave)] = 7;
+        const QPointer<Pagina> pagina = p.abrir(nombre, args, deEquipo ? PantallaPrueba::equipo() : PantallaPrueba::cliente());
         QVERIFY(pagina);
         QVERIFY(darVueltas(2));
         // Every focusable control a page shows has a name a screen reader can say.

@@ -69,9 +69,24 @@ const CasoFecha kCasosFecha[] = {
     {"días del mismo mes", QDate(2026, 11, 30), R"(["2026-11","2026-11-24"])", R"(["2026-11","2026-11-30"])"},
     {"meses en un texto", QDate(2027, 3, 10), R"("Cuota de {mes:2026-11} · {Mes:2026-12} {año:2026-12}")",
      R"("Cuota de marzo · Abril 2027")"},
+    {"meses cortos", QDate(2027, 3, 10), R"(["{mesCorto:2026-06}","{mesCorto:2026-09}"])", R"(["oct","ene"])"},
     {"meses en un texto, el mismo mes", d24, R"("{Mes:2026-11} y {mes:2027-01}")", R"("Noviembre y enero")"},
     {"textos que parecen meses", QDate(2027, 3, 10),
      R"(["2026-13","2026-1","2026-11x","2026/11","{mes:2026-13}","{mes 2026-11}","{MES:2026-11}"])", nullptr},
+    // A day's marks follow the day as it moves by days: its number, weekday, month and year agree.
+    {"días en un texto", QDate(2027, 3, 10),
+     R"(["{Semana:2026-11-23} {día:2026-11-23}","{semana:2026-11-24}","{día:2026-11-10} de {mes:2026-11-10} de {año:2026-11-10}"])",
+     R"(["Martes 9","miércoles","24 de febrero de 2027"])"},
+    {"días en un texto, el mismo día", d24, R"("{Semana:2026-11-29} {día:2026-11-29}, {Mes:2026-12-01}")", R"("Domingo 29, Diciembre")"},
+    {"tramos de días", d24,
+     R"(["{días:2026-11-23/2026-11-29}","{días:2026-11-30/2026-12-06}","{días:2026-12-28/2027-01-03}","{días:2026-11-24/2026-11-24}"])",
+     R"(["23 – 29 de noviembre","30 de noviembre – 6 de diciembre","28 de diciembre de 2026 – 3 de enero de 2027","24 de noviembre"])"},
+    // Moved, a span may cross into another month.
+    {"tramo movido", QDate(2026, 11, 30), R"("{días:2026-11-23/2026-11-29}")", R"("29 de noviembre – 5 de diciembre")"},
+    {"textos que parecen días", QDate(2027, 3, 10),
+     R"(["{día:2026-11}","{semana:2026-11}","{día:2026-02-30}","{días:2026-11-23}","{días:2026-11-29/2026-11-23}",)"
+     R"("{días:2026-11-23/2026-11-2}","{Día:2026-11-23}","{t:2026-11-23}","{trimestre:2026-11-23}"])",
+     nullptr},
     // Quarters move by whole quarters, so the data sets' quarter is today's and a list of them stays in order.
     {"trimestres", QDate(2027, 3, 10), R"(["2026-T4","2026-T3","2027-T1"])", R"(["2027-T1","2026-T4","2027-T2"])"},
     {"trimestres hacia atrás", QDate(2026, 8, 2), R"({"2026-T4":"2026-T1"})", R"({"2026-T3":"2025-T4"})"},

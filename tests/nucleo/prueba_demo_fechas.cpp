@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
@@ -37,6 +40,28 @@ QSet<QDate> diasMovidos(const Json& j)
         if (forma.match(texto).hasMatch())
             if (const auto f = leerFecha(texto))
                 dias.insert(f->date());
+    }
+    return dias;
+}
+
+// The days that the marks in the data set's texts word ("{día:2026-11-23}", "{días:2026-11-23/2026-11-29}"),
+// moved as the loader moves them: a day worded by the server is a day of the data too.
+QSet<QDate> diasDeMarcas(const QString& conjunto, QDate hoy)
+{
+    static const QRegularExpression marca(QStringLiteral(R"(\{[^:{}\x22]+:(\d{4}-\d{2}-\d{2})(?:/(\d{4}-\d{2}-\d{2}))?\})"));
+    QSet<QDate> dias;
+    const QString carpeta = QStringLiteral(":/assets/demo/") + conjunto;
+    for (const QString& nombre : QDir(carpeta).entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile f(carpeta + QLatin1Char('/') + nombre);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString texto = QString::fromUtf8(f.readAll());
+        for (auto it = marca.globalMatch(texto); it.hasNext();) {
+            const auto m = it.next();
+            for (int i : {1, 2})
+                if (const QDate d = QDate::fromString(m.captured(i), Qt::ISODate); d.isValid())
+                    dias.insert(d.addDays(demo::desplazamiento(hoy)));
+        }
     }
     return dias;
 }
@@ -316,7 +341,7 @@ private Q_SLOTS:
         ponerReloj([hoy] { return QDateTime(hoy, QTime(11, 0)); });
         auto servidor = terminar(ServidorDemo::cargar(conjunto));
         QVERIFY_BIEN(servidor);
-        QSet<QDate> dias = diasMovidos(servidor.valor->datos());
+        QSet<QDate> dias = diasMovidos(servidor.valor->datos()) + diasDeMarcas(conjunto, hoy);
         dias.insert(hoy);
 
         const int meses = mesesMovidos(hoy);
@@ -358,7 +383,9 @@ private Q_SLOTS:
                 for (QLabel* l : p->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^dia-\\d+$"))))
                     if (l->text().endsWith(QStringLiteral(" · hoy")))
                         marcados << l->text();
-                QCOMPARE(marcados, QStringList{tituloDia(hoy.toString(Qt::ISODate)) + QStringLiteral(" · hoy")});
+                QString hoyEs = QLocale(QLocale::Spanish, QLocale::Spain).dayName(hoy.dayOfWeek());
+                hoyEs[0] = hoyEs[0].toUpper();
+                QCOMPARE(marcados, QStringList{hoyEs + QLatin1Char(' ') + QString::number(hoy.day()) + QStringLiteral(" · hoy")});
             }
         });
     }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "ids_ilegibles.h"
 #include "paginas.h"
 #include "pantallas/pagos/cobrar.h"
 #include "pantallas/pagos/elegir_cliente.h"
@@ -247,6 +248,34 @@ private Q_SLOTS:
         QTRY_VERIFY(enlace->cargador()->hayDatos());
         QVERIFY(s.calma());
         QCOMPARE(s.recibidas("POST", QStringLiteral("/pagos/950/enlace")), 0);
+    }
+
+    // A charge answered without a payment id that reads opens no link screen for record 0: nothing
+    // more is asked and the failure shows.
+    void creadoSinIdDePago_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casos())
+            QTest::newRow(caso) << id;
+        QTest::newRow("negativo") << Json(-950);
+    }
+    void creadoSinIdDePago()
+    {
+        QFETCH(Json, id);
+        Json respuesta = Json{{"ok", true}, {"importe", 40}, {"nombre", "Cartel"}, {"enlace", "https://pago.korvela.es/p/950"}};
+        idsIlegibles::poner(respuesta, id, "pago_id");
+        s.servidor().responderApi("POST", "/equipo/cobros", Guion::json(respuesta));
+        abrir(Json{{"id", 32}, {"nombre", "Bar Casa Pili"}});
+        QVERIFY(registroCargado());
+        escribir(QStringLiteral("Cartel"), QStringLiteral("40"));
+        control<QPushButton>(QStringLiteral("cobrar-crear"))->click();
+        QVERIFY(s.contestar(true));
+        QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
+        QTRY_COMPARE(s.aviso(), idsIlegibles::kAviso);
+        QVERIFY(!qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
+        QVERIFY(s.calma());
+        for (const Recibida& r : s.servidor().recibidas())
+            QVERIFY2(!r.rutaApi().startsWith(QLatin1String("/pagos/")), qPrintable(r.rutaApi()));
     }
 
     // A refused charge keeps the page and everything typed.

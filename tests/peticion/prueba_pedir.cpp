@@ -17,6 +17,7 @@
 #include "cola.h"
 #include "demo.h"
 #include "entorno.h"
+#include "ids_ilegibles.h"
 #include "paginas.h"
 #include "pantallas/peticion/marcar.h"
 #include "pantallas/peticion/pedir.h"
@@ -499,6 +500,61 @@ private Q_SLOTS:
         QCOMPARE(json::texto(cuerpo, "tipo"), QStringLiteral("post"));
         QCOMPARE(json::texto(cuerpo, "titulo"), QStringLiteral("Subir fotos del roscón"));
         QCOMPARE(json::texto(cuerpo, "prioridad"), QStringLiteral("urgente"));
+    }
+
+    // An answer naming a service whose id does not read keeps the chosen one: nothing is loaded for
+    // it, and the request goes to the service that was shown.
+    void ordenarConServicioIlegible_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casos())
+            QTest::newRow(caso) << id;
+        QTest::newRow("negativo") << Json(-4);
+    }
+    void ordenarConServicioIlegible()
+    {
+        QFETCH(Json, id);
+        Json ia = Json::object();
+        ia["ok"] = true;
+        ia["ia"] = true;
+        ia["descripcion"] = "Subir fotos";
+        idsIlegibles::poner(ia, id, "servicio_id");
+        e->servidor.responderApi("POST", "/dictado", Guion::json(ia));
+        e->servidor.responderApi("POST", "/servicios/3/peticiones", Guion::colgado());
+        ArgsPedir a;
+        a.descripcion = QStringLiteral("fotos del roscón");
+        auto* p = abrir(std::move(a));
+        hijo<QPushButton>(p, QStringLiteral("ordenar"))->click();
+        QTRY_COMPARE(aviso(), QStringLiteral("Ordenado. Revísalo antes de enviarlo."));
+        QCOMPARE(p->servicio(), std::optional<qint64>());
+        QTRY_VERIFY(hijo<QPushButton>(p, QStringLiteral("enviar")));
+        hijo<QPushButton>(p, QStringLiteral("enviar"))->click();
+        QTRY_COMPARE(creadas().size(), 1);
+        for (const Recibida& r : e->servidor.recibidas())
+            QVERIFY2(r.rutaApi() == QLatin1String("/inicio") || r.rutaApi() == QLatin1String("/servicios/3") ||
+                         r.rutaApi() == QLatin1String("/dictado") || r.rutaApi() == QLatin1String("/servicios/3/peticiones"),
+                     qPrintable(r.rutaApi()));
+    }
+
+    // A listed service whose id does not read is not offered nor loaded.
+    void servicioSinIdFueraDeLaLista_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casos())
+            QTest::newRow(caso) << id;
+    }
+    void servicioSinIdFueraDeLaLista()
+    {
+        QFETCH(Json, id);
+        Json malo = resumenServicio(0, "Sin id");
+        idsIlegibles::poner(malo, id);
+        e->servidor.responderApi("GET", "/inicio", Guion::json(inicio(Json::array({malo, resumenServicio(3, "Web")}))));
+        auto* p = abrir();
+        // One service left: no choice of service, and the one that reads is loaded.
+        QVERIFY(!hijo(p, QStringLiteral("servicio-3")));
+        QVERIFY(hijo<QComboBox>(p, QStringLiteral("tipo-cambio-3")));
+        QCOMPARE(e->servidor.recibidas().size(), 2);
+        QCOMPARE(e->servidor.recibidas().last().rutaApi(), QStringLiteral("/servicios/3"));
     }
 
     void ordenarCorto()

@@ -11,6 +11,7 @@
 #include "api.h"
 #include "datos_prueba.h"
 #include "entorno.h"
+#include "ids_ilegibles.h"
 #include "pantallas/peticion/marcar.h"
 #include "pantallas/peticion/propuesta.h"
 #include "soporte.h"
@@ -248,6 +249,39 @@ private Q_SLOTS:
             if (p.nombre == QLatin1String("nota"))
                 QVERIFY(p.bytes.isEmpty());
         }
+    }
+
+    // A picture without an id that reads is never fetched: its thumbnail is left out, the others stay,
+    // and marking changes on it goes on without a marked photo, saying that the picture could not be had.
+    void imagenSinId_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casos())
+            QTest::newRow(caso) << id;
+        QTest::newRow("negativo") << Json(-5);
+    }
+    void imagenSinId()
+    {
+        QFETCH(Json, id);
+        Json ok = Json::object();
+        ok["ok"] = true;
+        e->servidor.responderApi("POST", "/peticiones/7/propuesta", Guion::json(ok));
+        Json mala = imagen(0, "a.png");
+        idsIlegibles::poner(mala, id);
+        auto* t = tarjeta(propuesta(true, Json::array({mala, imagen(5, "b.png")})));
+        QCOMPARE(t->findChildren<MiniaturaPropuesta*>().size(), 1);
+        QVERIFY(t->findChild<MiniaturaPropuesta*>(QStringLiteral("miniatura-5")));
+        t->findChild<QPushButton*>(QStringLiteral("cambios-propuesta"))->click();
+        QTRY_COMPARE(aviso(), idsIlegibles::kAviso);
+        QTRY_VERIFY(hoja(t) && hoja(t)->isVisible());
+        QCOMPARE(hoja(t)->findChild<QLabel*>(QStringLiteral("titulo"))->text(), QStringLiteral("¿Qué cambiarías?"));
+        hoja(t)->findChild<QPushButton*>(QStringLiteral("enviar-cambios"))->click();
+        QTRY_COMPARE(cambios, 1);
+        // Only the good thumbnail was fetched.
+        for (const Recibida& r : e->servidor.recibidas())
+            if (r.metodo == "GET")
+                QCOMPARE(r.rutaApi(), QStringLiteral("/archivos/5"));
+        QCOMPARE(decisiones().last().partes.size(), 2);
     }
 
     // Dismissing the sheet sends nothing.

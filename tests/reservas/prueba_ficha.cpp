@@ -237,7 +237,8 @@ private Q_SLOTS:
                  QStringLiteral("https://cdn.x/1.png"));
     }
 
-    // The thank-you message reads whole in the user's language, the business's name and link as sent.
+    // The thank-you message is sent in Spanish whatever the app's language, the stand-in for a missing
+    // name included; the business's name and link go as sent.
     void mensaje_data()
     {
         QTest::addColumn<QString>("idioma");
@@ -246,9 +247,9 @@ private Q_SLOTS:
         QTest::newRow("Spanish, named") << "es" << Json{{"nombre", "Bar Sol"}}
                                         << "¡Gracias por venir a Bar Sol! Si te ha gustado, ¿nos dejas una reseña? Se tarda menos de un minuto: https://k.es/r";
         QTest::newRow("English, no name") << "en" << Json::object()
-                                          << "Thanks for coming to our business! If you enjoyed it, would you leave us a review? It takes less than a minute: https://k.es/r";
+                                          << "¡Gracias por venir a nuestro negocio! Si te ha gustado, ¿nos dejas una reseña? Se tarda menos de un minuto: https://k.es/r";
         QTest::newRow("Catalan, named") << "ca" << Json{{"nombre", "Bar Sol"}}
-                                        << "Gràcies per venir a Bar Sol! Si t'ha agradat, ens deixes una ressenya? Es triga menys d'un minut: https://k.es/r";
+                                        << "¡Gracias por venir a Bar Sol! Si te ha gustado, ¿nos dejas una reseña? Se tarda menos de un minuto: https://k.es/r";
     }
     void mensaje()
     {

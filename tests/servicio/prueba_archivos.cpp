@@ -11,6 +11,7 @@
 
 #include "api.h"
 #include "datos_prueba.h"
+#include "ids_ilegibles.h"
 #include "pantalla_prueba.h"
 #include "pantalla_servicio.h"
 #include "pantallas/servicio/caja_fuerte.h"
@@ -99,6 +100,36 @@ private Q_SLOTS:
         QVERIFY(tab->findChild<QWidget*>(QStringLiteral("archivo-2")));
         QTRY_VERIFY(tab->findChild<CajaFuerte*>()->isVisible());
         QVERIFY(tab->findChild<QPushButton*>(QStringLiteral("guardar-acceso")));
+    }
+
+    // A file whose id does not read leaves the tab and its other rows in place; only its own row
+    // refuses when pressed, and nothing is fetched.
+    void filaSinId_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casos())
+            QTest::newRow(caso) << id;
+        QTest::newRow("negativo") << Json(-2);
+    }
+    void filaSinId()
+    {
+        QFETCH(Json, id);
+        p->servidor().responderApi("GET", "/servicios/7/credenciales", Guion::json(objeto({{"ok", true}, {"credenciales", Json::array()}})));
+        Json mala = objeto({{"nombre", "roto.pdf"}});
+        idsIlegibles::poner(mala, id);
+        QWidget* tab = abrirArchivos(Json::array({mala, objeto({{"id", 2}, {"nombre", "bien.pdf"}})}));
+        QVERIFY(tab);
+        QVERIFY(tab->findChild<QWidget*>(QStringLiteral("archivo-2")));
+        QVERIFY(tab->findChild<QPushButton*>(QStringLiteral("subir-archivo")));
+        QTRY_VERIFY(tab->findChild<CajaFuerte*>()->isVisible());
+        QVERIFY(p->entorno().esperarCalma());
+        const int antes = static_cast<int>(p->servidor().recibidas().size());
+        auto* fila = tab->findChild<Tocable*>(QStringLiteral("archivo-") + json::comoTexto(id.is_discarded() ? Json() : id));
+        QVERIFY(fila);
+        fila->tocar();
+        QTRY_COMPARE(p->aviso(), QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
+        QVERIFY(p->entorno().esperarCalma());
+        QCOMPARE(static_cast<int>(p->servidor().recibidas().size()), antes);
     }
 
     // Three uploads, the second failing: two successes, one error, one reload at the end.

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -558,6 +559,28 @@ private Q_SLOTS:
         qobject_cast<ServicioPagina*>(p->pagina())->vistaDe(0)->findChild<Tocable*>(QStringLiteral("tarjeta-codigo"))->tocar();
         QTRY_COMPARE(falsas->nombres().size(), 2);
         QCOMPARE(falsas->abiertas().last().args, objeto({{"id", 4}}));
+    }
+
+    // The project's small line: the sector and the delivery date as the server sent it, joined only
+    // when both are there.
+    void lineaDelProyecto_data()
+    {
+        QTest::addColumn<Json>("proyecto");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("sector y entrega") << objeto({{"sector", "Panadería"}, {"entregado", "10 de noviembre de 2026"}})
+                                          << QStringLiteral("Panadería · entregado el 10 de noviembre de 2026");
+        QTest::newRow("una fecha, como vino") << objeto({{"entregado", "2026-11-10"}}) << QStringLiteral("entregado el 2026-11-10");
+        QTest::newRow("solo el sector") << objeto({{"sector", "Panadería"}}) << QStringLiteral("Panadería");
+        QTest::newRow("nada") << objeto({{"entregado", nullptr}}) << QString();
+    }
+    void lineaDelProyecto()
+    {
+        QFETCH(Json, proyecto);
+        QFETCH(QString, linea);
+        proyecto["titulo"] = "Web";
+        Proyecto tarjeta(proyecto, p->api(), 7, false);
+        auto* l = tarjeta.findChild<QLabel*>(QStringLiteral("linea-proyecto"));
+        QCOMPARE(l ? l->text() : QString(), linea);
     }
 
     void historialDeCambios()

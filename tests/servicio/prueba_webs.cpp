@@ -31,7 +31,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("web");
         QTest::addColumn<QStringList>("lineas");
-        QTest::newRow("sin cliente ni desde") << objeto({{"estado_texto", "Caída"}}) << QStringList{"Caída"};
+        QTest::newRow("sin cliente ni desde") << objeto({{"estado_texto", "Caída"}}) << QStringList{" · Caída"};
+        QTest::newRow("sin cliente, con desde") << objeto({{"estado_texto", "Caída"}, {"desde", "2026-11-24T02:40:00"}})
+                                                << QStringList{" · Caída desde 24/11 02:40"};
         QTest::newRow("detalles ok") << objeto({{"cliente", "Bar"}, {"estado_texto", "Bien"},
                                                 {"detalles", Json::array({objeto({{"etiqueta", "SSL"}, {"valor", "Sí"}, {"estado", "ok"}})})}})
                                      << QStringList{"Bar · Bien"};

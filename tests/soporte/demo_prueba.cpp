@@ -48,9 +48,13 @@ void DemoPrueba::filasDePaginas()
 {
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("conjunto");
-    for (const QString& n : paginasDeLaApp())
+    for (const QString& n : paginasDeLaApp()) {
+        // A record's page opens only with the id of a record (without one, nothing opens).
+        if (claveIdDe(n))
+            continue;
         for (const char* conjunto : {"cliente", "jefe"})
             QTest::addRow("%s/%s", qPrintable(n), conjunto) << n << QString::fromLatin1(conjunto);
+    }
 }
 
 bool DemoPrueba::soltar()

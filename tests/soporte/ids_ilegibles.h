@@ -28,7 +28,9 @@ inline Json falta() { return Json(Json::value_t::discarded); }
 // to a whole one.
 inline QList<std::pair<const char*, Json>> casos(bool conDecimales = true)
 {
-    QList<std::pair<const char*, Json>> l = {{"falta", falta()}, {"texto", Json("7")}, {"nulo", Json()}, {"lista", Json::array({7})}};
+    QList<std::pair<const char*, Json>> l = {{"falta", falta()}, {"texto", Json("7")},   {"vacío", Json("")},
+                                             {"letras", Json("abc")}, {"nulo", Json()},   {"cero", Json(0)},
+                                             {"lista", Json::array({7})}};
     if (conDecimales)
         l.append({"con decimales", Json(3.5)});
     return l;

@@ -1,6 +1,8 @@
 #pragma once
 // Stand-ins for the screens that the shell, the home pages and the links open by name: each records
 // its name and arguments and shows an empty page, so a test can check what was opened and close it.
+// A record's page keeps the registry's check of its id: one opened without an id that reads is not
+// recorded, as the real one would not open.
 //
 //     PaginasFalsas falsas({"PeticionPagina", "ServicioPagina"});
 //     ... click ...
@@ -29,12 +31,18 @@ public:
     explicit PaginasFalsas(const QStringList& nombres)
     {
         for (const QString& n : nombres) {
-            registrarPagina(n, [n, abiertas = abiertas_](Api*, const Json& usuario, const Json& args) -> Pagina* {
+            AbrePagina abrir = [n, abiertas = abiertas_](Api*, const Json& usuario, const Json& args) -> Pagina* {
                 auto* p = new Pagina(n);
                 p->setObjectName(QStringLiteral("falsa-") + n);
                 abiertas->append({n, args, usuario, p});
                 return p;
-            });
+            };
+            // A stand-in for a record's page keeps its check: one whose id does not read opens nothing.
+            if (const std::optional<QString> clave = claveIdDe(n))
+                registrarPagina(n, clave->toLatin1().constData(),
+                                [abrir](Api* api, const Json& usuario, const Json& args, qint64) { return abrir(api, usuario, args); });
+            else
+                registrarPagina(n, abrir);
         }
     }
 

@@ -177,9 +177,7 @@ private Q_SLOTS:
                                     << QStringList{"<qt>01/03: 0</qt>", "<qt>02/03: 0</qt>"} << "Últimos 2 días: 0, 0";
         QTest::newRow("proporcional y decimal") << serie({{"2026-03-04", 5}, {"2026-03-05", 2.5}, {"2026-03-06", 0}})
                                                 << QList<double>{56, 3 + 2.5 * 53 / 5, 3}
-                                                << QStringList{"<qt>04/03: 5</qt>", "<qt>05/03: 2,5</qt>", "<qt>06/03: 0</qt>"} << "Últimos 3 días: 5, 2,5, 0";
-        QTest::newRow("entero escrito con decimal") << serie({{"2026-03-04", 72.0}}) << QList<double>{56}
-                                                    << QStringList{"<qt>04/03: 72</qt>"} << "Últimos 1 días: 72";
+                                                << QStringList{"<qt>04/03: 5</qt>", "<qt>05/03: 2.5</qt>", "<qt>06/03: 0</qt>"} << "Últimos 3 días: 5, 2.5, 0";
         QTest::newRow("vacía") << Json::array() << QList<double>{} << QStringList{} << "Últimos 0 días: ";
         QTest::newRow("no es lista") << Json{{"x", 1}} << QList<double>{} << QStringList{} << "Últimos 0 días: ";
         QTest::newRow("día raro sin tocar cifras") << serie({{"3-7", 1}}) << QList<double>{56} << QStringList{"<qt>7/3: 1</qt>"}

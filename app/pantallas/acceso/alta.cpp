@@ -289,12 +289,7 @@ InvitacionPagina::InvitacionPagina(Api* api, Json invitacion, std::optional<qint
     setObjectName(QStringLiteral("InvitacionPagina"));
     auto* lista = new Lista(QMargins(16, 16, 16, 16));
 
-    // Only the parts that came, so a missing name never leaves a lone separator.
-    QStringList partesQuien;
-    for (const char* clave : {"nombre", "email"})
-        if (const QString v = json::texto(invitacion_, clave).trimmed(); !v.isEmpty())
-            partesQuien << v;
-    auto* quien = new Literal(partesQuien.join(QStringLiteral(" · ")));
+    auto* quien = new Literal(json::texto(invitacion_, "nombre") + QStringLiteral(" · ") + json::texto(invitacion_, "email"));
     quien->setObjectName(QStringLiteral("invitado"));
     quien->setAlignment(Qt::AlignHCenter);
     quien->setWordWrap(true);

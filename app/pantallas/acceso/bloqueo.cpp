@@ -5,6 +5,7 @@
 #include "tareas.h"
 #include "idioma.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/texto.h"
 
 #include <QEvent>
@@ -33,7 +34,7 @@ Bloqueo::Bloqueo(Api* api, std::function<void()> alDesbloquear, std::function<vo
     columna->addWidget(logo);
 
     auto* candado = new QLabel(this);
-    candado->setPixmap(icono(QStringLiteral("lock"), temaActual().primario).pixmap(64, 64));
+    seguirTema(candado, [candado](bool oscuro) { candado->setPixmap(icono(QStringLiteral("lock"), temaKorvela(oscuro).primario).pixmap(64, 64)); });
     candado->setAlignment(Qt::AlignCenter);
     columna->addWidget(candado);
 
@@ -45,7 +46,7 @@ Bloqueo::Bloqueo(Api* api, std::function<void()> alDesbloquear, std::function<vo
     titulo->setAlignment(Qt::AlignCenter);
     columna->addWidget(titulo);
 
-    desbloquear_ = new QPushButton(icono(QStringLiteral("fingerprint"), temaActual().sobrePrimario),
+    desbloquear_ = new QPushButton(icono(QStringLiteral("fingerprint"), QPalette::HighlightedText),
                                    t(QStringLiteral("Desbloquear")), this);
     desbloquear_->setObjectName(QStringLiteral("desbloquear"));
     connect(desbloquear_, &QPushButton::clicked, this, [this] { lanzar(pedir()); });

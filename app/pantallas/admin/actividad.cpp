@@ -23,7 +23,7 @@ namespace admin {
 FilaLista filaActividad(const Json& e)
 {
     FilaLista f;
-    f.id = json::entero(e, "id").value_or(0);
+    f.id = json::idRegistro(e, "id").value_or(0);
     f.clave = QStringLiteral("actividad-fila-") + json::texto(e, "id");
     f.titulo = json::texto(e, "texto");
     const QString quien = json::texto(e, "quien");
@@ -106,12 +106,17 @@ QCoro::Task<> ActividadPagina::cargar(bool seguir)
     QPointer<ActividadPagina> vivo(this);
     if (!api_)
         co_return;
+    std::optional<qint64> antes;
+    if (seguir && !filas_.isEmpty()) {
+        // The cursor is the last entry's id: without one that reads, older entries cannot be asked
+        // for (no cursor would append the newest page again).
+        antes = idOAviso(this, json::idRegistro(filas_.last(), "id"));
+        if (!antes)
+            co_return;
+    }
     const int vez = ++vez_;
     cargando_ = true;
     pintar();
-    std::optional<qint64> antes;
-    if (seguir && !filas_.isEmpty())
-        antes = json::entero(filas_.last(), "id");
     Json r;
     try {
         auto carga = admin::actividad(*api_, que_, antes);

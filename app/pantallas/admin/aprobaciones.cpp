@@ -11,6 +11,7 @@
 #include "paginas.h"
 #include "pantallas/admin/equipo_mas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/avatar.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -137,9 +138,7 @@ QWidget* AprobacionesPagina::construir(const Json& datos)
             if (const auto aviso = json::textoSi(item, "aviso")) {
                 QLabel* l = admin::rotulo(QStringLiteral("⚠️ ") + *aviso, false, 12);
                 l->setObjectName(QStringLiteral("aviso"));
-                QPalette pal = l->palette();
-                pal.setColor(QPalette::WindowText, tinta(this, QColor(0xB4, 0x53, 0x09)));
-                l->setPalette(pal);
+                ponerTinta(l, QColor(0xB4, 0x53, 0x09));
                 col->addWidget(l);
             }
             auto* botones = new QHBoxLayout;

@@ -44,7 +44,7 @@ namespace admin {
 FilaLista filaCuenta(const Json& c, bool elegir)
 {
     FilaLista f;
-    f.id = json::entero(c, "id").value_or(0);
+    f.id = json::idRegistro(c, "id").value_or(0);
     f.clave = QStringLiteral("cuenta-%1").arg(f.id);
     f.titulo = json::texto(c, "nombre");
     QStringList contacto;
@@ -343,8 +343,11 @@ QCoro::Task<> AdminCuentaPagina::juntar()
         co_return;
     QCoro::Task<Json> elegida = ir(this, new AdminCuentasPagina(api_, true, id_));
     const Json otra = co_await std::move(elegida);
-    const auto id = json::entero(otra);
-    if (!id || !vivo || !montada(vivo))
+    // Back closes the picker with null; an id that does not read is never posted as the other one.
+    if (otra.is_null() || !vivo || !montada(vivo))
+        co_return;
+    const std::optional<qint64> id = idOAviso(vivo, json::idRegistro(otra));
+    if (!id)
         co_return;
     QCoro::Task<> escrito = vivo->guardarYRecargar(admin::rutaCuenta(id_, QStringLiteral("/juntar")), Json{{"otra", *id}}, true);
     co_await std::move(escrito);
@@ -352,6 +355,6 @@ QCoro::Task<> AdminCuentaPagina::juntar()
 
 static const RegistroPagina registroAdminCuentas(QStringLiteral("AdminCuentasPagina"),
                                                  [](Api* api, const Json&, const Json&) -> Pagina* { return new AdminCuentasPagina(api); });
-static const RegistroPagina registroAdminCuenta(QStringLiteral("AdminCuentaPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new AdminCuentaPagina(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroAdminCuenta(QStringLiteral("AdminCuentaPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
+    return new AdminCuentaPagina(api, id);
 });

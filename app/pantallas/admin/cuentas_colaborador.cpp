@@ -8,7 +8,6 @@
 #include "adjuntos.h"
 #include "api.h"
 #include "ayudas.h"
-#include "fechas.h"
 #include "formato.h"
 #include "idioma.h"
 #include "paginas.h"
@@ -105,8 +104,8 @@ void CuentasColaboradorPagina::mover(int paso)
 QWidget* CuentasColaboradorPagina::construir(const Json& datos)
 {
     Lista* lista = admin::listaAdmin();
-    // The key goes to the server; a person reads the month's name.
-    auto* mes = new QLabel(nombreMes(mes_));
+    // The month as the screen asks for it, the same text the requests and the report's name carry.
+    auto* mes = new QLabel(this->mes());
     mes->setObjectName(QStringLiteral("cuentas-mes"));
     mes->setTextFormat(Qt::PlainText);
     mes->setFont(fuenteTema(13));

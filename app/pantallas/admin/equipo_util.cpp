@@ -17,6 +17,7 @@
 #include "pantallas/admin/servidor_equipo.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
 #include "widgets/hoja.h"
@@ -247,8 +248,9 @@ QWidget* RelevosTarjeta::nota(const Json& n)
     auto* tarjeta = new QFrame;
     tarjeta->setObjectName(QStringLiteral("relevo-") + id);
     ponerClase(tarjeta, "tarjeta");
-    const QColor fondo = tintada(this, QColor(Colores::ambar), esOscuro(this) ? 0.16 : 0.1);
-    ponerEstilo(tarjeta, QStringLiteral("background: %1;").arg(fondo.name()));
+    ponerEstiloTema(tarjeta, [](bool oscuro) {
+        return QStringLiteral("background: %1;").arg(tintada(oscuro, QColor(Colores::ambar), oscuro ? 0.16 : 0.1).name());
+    });
     auto* c = new QVBoxLayout(tarjeta);
     c->setContentsMargins(12, 12, 12, 12);
     c->setSpacing(4);

@@ -18,6 +18,7 @@
 #include "pantallas/admin/servidor_ventas.h"
 #include "reloj.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"
@@ -60,7 +61,7 @@ IconoEstadoPago iconoEstadoPago(const QString& estado)
 FilaLista filaPago(const Json& p)
 {
     FilaLista f;
-    f.id = json::entero(p, "id").value_or(0);
+    f.id = json::idRegistro(p, "id").value_or(0);
     f.clave = QStringLiteral("pago-%1").arg(f.id);
     f.titulo = json::texto(p, "nombre");
     QStringList primera;
@@ -266,7 +267,7 @@ QWidget* AdminPagoPagina::construir(const Json& datos)
 
     const admin::IconoEstadoPago estado = admin::iconoEstadoPago(json::texto(p, "estado"));
     auto* delante = new QLabel;
-    delante->setPixmap(icono(estado.icono, tinta(this, estado.color)).pixmap(32, 32));
+    seguirTema(delante, [delante, estado](bool oscuro) { delante->setPixmap(icono(estado.icono, tinta(oscuro, estado.color)).pixmap(32, 32)); });
     delante->setFixedSize(32, 32);
     auto* importe = new QLabel(admin::_euros(json::en(p, "importe")));
     importe->setTextFormat(Qt::PlainText);
@@ -406,6 +407,6 @@ QCoro::Task<> AdminPagoPagina::anular()
 
 static const RegistroPagina registroAdminPagos(QStringLiteral("AdminPagosPagina"),
                                                [](Api* api, const Json&, const Json&) -> Pagina* { return new AdminPagosPagina(api); });
-static const RegistroPagina registroAdminPago(QStringLiteral("AdminPagoPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new AdminPagoPagina(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroAdminPago(QStringLiteral("AdminPagoPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
+    return new AdminPagoPagina(api, id);
 });

@@ -15,6 +15,7 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/avatar.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -224,7 +225,7 @@ QWidget* PersonasPagina::construir(const Json& datos)
         if (!json::textoSi(p, "avatar"))
             avatar->ponerIcono(json::texto(p, "rol") == QLatin1String("jefe") ? QStringLiteral("star") : QStringLiteral("person"));
         if (!activa)
-            avatar->ponerFondo(temaActual().borde);
+            seguirTema(avatar, [avatar](bool oscuro) { avatar->ponerFondo(temaKorvela(oscuro).borde); });
         fila->addWidget(avatar, 0, Qt::AlignVCenter);
 
         auto* col = new QVBoxLayout;

@@ -460,13 +460,20 @@ VistaLista::VistaLista(ModeloLista* modelo, const QString& nombre, const QString
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& i) { Q_EMIT tocada(i.data(ModeloLista::IdRol).toLongLong()); });
+    connect(this, &QListView::clicked, this, &VistaLista::tocar);
+}
+
+void VistaLista::tocar(const QModelIndex& i)
+{
+    // A row without an id that reads (kept as 0) opens and picks nothing.
+    if (const std::optional<qint64> id = idOAviso(this, i.data(ModeloLista::IdRol).toLongLong()))
+        Q_EMIT tocada(*id);
 }
 
 void VistaLista::keyPressEvent(QKeyEvent* e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && currentIndex().isValid()) {
-        Q_EMIT tocada(currentIndex().data(ModeloLista::IdRol).toLongLong());
+        tocar(currentIndex());
         return;
     }
     QListView::keyPressEvent(e);

@@ -89,7 +89,7 @@ QWidget* botonesGuardar(QDialog* dialogo, const QString& prefijo);
 
 // One row of a long list, worked out when the answer arrives.
 struct FilaLista {
-    qint64 id = 0;
+    qint64 id = 0;  // 0: the record's id did not read, and the row opens nothing
     QString clave;  // "usuario-7", "cuenta-3"
     QString titulo;
     QStringList lineas; // up to two
@@ -134,7 +134,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
 };
 
-// The list view of those rows; `tocada` once per tap or Enter on a row.
+// The list view of those rows; `tocada` once per tap or Enter on a row whose id reads. A row without
+// one (id 0) says that it could not be done instead.
 class VistaLista : public QListView {
     Q_OBJECT
 public:
@@ -145,6 +146,9 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void tocar(const QModelIndex& i);
 };
 
 } // namespace admin

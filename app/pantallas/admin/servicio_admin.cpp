@@ -330,6 +330,6 @@ QCoro::Task<> AdminServicioPagina::editar(Json servicio)
     co_await std::move(escrito);
 }
 
-static const RegistroPagina registroAdminServicio(QStringLiteral("AdminServicioPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new AdminServicioPagina(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroAdminServicio(QStringLiteral("AdminServicioPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
+    return new AdminServicioPagina(api, id);
 });

@@ -69,14 +69,14 @@ QList<CifraTablero> cifrasTablero(const Json& r)
     const Json& ia = json::en(tb, "ia");
     QString textoIa = QStringLiteral("—");
     if (ia.is_object())
-        // AI spending reads like every other dollar figure of the app: "4,80 $".
-        textoIa = conComa(QString::number(json::numero(ia, "ia_mes").value_or(0), 'f', 2)) + QStringLiteral(" $");
+        // The board writes the month's AI spending with the sign in front: "$3,20".
+        textoIa = QStringLiteral("$") + conComa(QString::number(json::numero(ia, "ia_mes").value_or(0), 'f', 2));
     return {
         {cuentaTablero(tb, "abiertas"), QStringLiteral("abiertas"), false},
         {QString::number(atascadas), QStringLiteral("atascadas"), atascadas > 0},
         {QString::number(persona), QStringLiteral("necesitan a una persona"), persona > 0},
         {cuentaTablero(tb, "hechas_mes"), QStringLiteral("hechas este mes"), false},
-        {horas.is_null() ? QStringLiteral("—") : conComa(json::comoTexto(horas)) + QStringLiteral(" h"), QStringLiteral("de media"), false},
+        {horas.is_null() ? QStringLiteral("—") : json::comoTexto(horas) + QStringLiteral(" h"), QStringLiteral("de media"), false},
         {textoIa, QStringLiteral("IA este mes"), false},
     };
 }

@@ -17,6 +17,7 @@
 #include "reloj.h"
 #include "rutas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
@@ -243,9 +244,7 @@ QWidget* DominiosPagina::construir(const Json& datos)
         QFrame* tarjeta = tarjetaGestion(QStringLiteral("dominio-") + dominio, dominio, admin::lineaDominio(d), menu);
         if (admin::dominioEnRojo(d))
             if (auto* sub = tarjeta->findChild<QLabel*>(QStringLiteral("subtitulo"))) {
-                QPalette paleta = sub->palette();
-                paleta.setColor(QPalette::WindowText, tinta(this, QColor(Colores::rojo)));
-                sub->setPalette(paleta);
+                ponerTinta(sub, QColor(Colores::rojo));
                 sub->setProperty("rojo", true);
             }
         lista->anadir(tarjeta);

@@ -125,7 +125,7 @@ QStringList lineasUsuario(const Json& pagina)
 FilaLista filaUsuario(const Json& u)
 {
     FilaLista f;
-    f.id = json::entero(u, "id").value_or(0);
+    f.id = json::idRegistro(u, "id").value_or(0);
     f.clave = QStringLiteral("usuario-%1").arg(f.id);
     f.titulo = json::texto(u, "nombre");
     QStringList segunda{t(json::texto(u, "rol_nombre"))};
@@ -387,6 +387,6 @@ QCoro::Task<> AdminUsuarioPagina::verCuenta(qint64 cuenta)
 
 static const RegistroPagina registroAdminUsuarios(QStringLiteral("AdminUsuariosPagina"),
                                                   [](Api* api, const Json&, const Json&) -> Pagina* { return new AdminUsuariosPagina(api); });
-static const RegistroPagina registroAdminUsuario(QStringLiteral("AdminUsuarioPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new AdminUsuarioPagina(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroAdminUsuario(QStringLiteral("AdminUsuarioPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
+    return new AdminUsuarioPagina(api, id);
 });

@@ -15,6 +15,7 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
@@ -51,11 +52,9 @@ QStringList textosVigilante(const Json& lista)
 }
 
 template <typename L>
-L* enColorVigilante(L* l, const QWidget* contexto, QRgb color)
+L* enColorVigilante(L* l, QRgb color)
 {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, tinta(contexto, QColor(color)));
-    l->setPalette(p);
+    ponerTinta(l, QColor(color));
     return l;
 }
 
@@ -103,7 +102,7 @@ QWidget* VigilantePagina::construir(const Json& datos)
         cuenta->ponerTexto(QStringLiteral("{} web con algo que mirar."), {QString::number(n)});
     else
         cuenta->ponerTexto(QStringLiteral("{} webs con algo que mirar."), {QString::number(n)});
-    enColorVigilante(cuenta, this, n == 0 ? Colores::verde : Colores::ambar);
+    enColorVigilante(cuenta, n == 0 ? Colores::verde : Colores::ambar);
     lista->anadir(cuenta);
 
     auto* intro = new Texto;
@@ -144,8 +143,9 @@ QWidget* VigilantePagina::tarjeta(const Json& web)
     ponerClase(c, "tarjeta");
     c->setProperty("conProblemas", !problemas.isEmpty());
     if (!problemas.isEmpty())
-        c->setStyleSheet(QStringLiteral("QFrame[conProblemas=\"true\"] { background-color: %1; }")
-                             .arg(tintada(this, QColor(Colores::ambar), esOscuro(this) ? 0.128 : 0.08).name(QColor::HexArgb)));
+        ponerEstiloTema(c, [](bool oscuro) {
+            return QStringLiteral("background-color: %1;").arg(tintada(oscuro, QColor(Colores::ambar), oscuro ? 0.128 : 0.08).name(QColor::HexArgb));
+        });
     auto* fila = new QHBoxLayout(c);
     fila->setContentsMargins(14, 12, 8, 12);
     fila->setSpacing(12);

@@ -25,6 +25,7 @@
 #include "preferencias.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "uso.h"
 #include "version.h"
 #include "widgets/estilo.h"
@@ -114,6 +115,9 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
         pedir_->setText(t(QStringLiteral("Pedir")));
         colocarPedir();
     });
+    // The demonstration's and view-as strips are tinted for the theme they were built in; the shell
+    // may be hidden under the settings page when the theme changes.
+    alAplicarTema(this, [this] { pintarFranja(); });
 
     // When the shell starts.
     if (api_) {
@@ -286,11 +290,6 @@ bool Armazon::elegirPestana(const QString& etiqueta)
     return true;
 }
 
-Pagina* Armazon::paginaDePestana(const QString& etiqueta) const
-{
-    return qobject_cast<Pagina*>(paginas_.value(etiquetas().indexOf(etiqueta)).data());
-}
-
 void Armazon::elegir(int indice)
 {
     if (indice < 0 || indice >= pestanas_.size())
@@ -380,14 +379,6 @@ Armazon::Franja Armazon::franjaPara(bool verComo, bool demo, int porMandar)
     if (demo)
         return Franja::Demo;
     return porMandar > 0 ? Franja::Cola : Franja::Ninguna;
-}
-
-void Armazon::changeEvent(QEvent* e)
-{
-    Pagina::changeEvent(e);
-    // The demonstration's and view-as strips are tinted for the theme they were built in.
-    if (e->type() == QEvent::PaletteChange && franja_ && franja_->isVisible())
-        pintarFranja();
 }
 
 void Armazon::pintarFranja()

@@ -56,7 +56,6 @@ public:
     void alVolver() override;
     // The tab with this label, if the person's role has it; true in any case: tabs end here.
     bool elegirPestana(const QString& etiqueta) override;
-    Pagina* paginaDePestana(const QString& etiqueta) const override;
     // Whether a back request stays in the shell.
     bool interceptaAtras() const;
 
@@ -64,7 +63,6 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
 
 private:
     QList<Pestana> pestanasDe();

@@ -20,6 +20,7 @@
 #include "paginas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/mensajero.h"
@@ -71,6 +72,8 @@ FranjaCola::FranjaCola(Api* api, QWidget* padre) : QWidget(padre), api_(api)
             contarAviso();
         });
     connect(Idioma::avisador(), &Idioma::cambiado, this, [this] { pintar(); });
+    // Its tint and icons are the theme's.
+    alAplicarTema(this, [this] { pintar(); });
     pintar();
     contarAviso();
 }

@@ -14,6 +14,7 @@
 #include "pantallas/ajustes/primeros_pasos.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widget_inicio.h"
 #include "widgets/avatar.h"
 #include "widgets/botones.h"
@@ -61,15 +62,17 @@ QWidget* fluida(QWidget* padre, const QList<QWidget*>& hijos, int hueco = 8)
 }
 
 // A card with a leading icon, a bold title, a text under it and a chevron; tinted when it carries a
-// meaning colour.
+// meaning colour, `fondo` giving the tint for a light or a dark surface.
 Tocable* tarjeta(const QString& nombre, QWidget* icono, const QString& titulo, const QString& subtitulo,
-                 std::function<void()> alTocar, std::optional<QColor> fondo = std::nullopt,
+                 std::function<void()> alTocar, std::function<QColor(bool oscuro)> fondo = {},
                  QWidget* alFinal = nullptr)
 {
     auto* c = new Tocable(std::move(alTocar));
     c->setObjectName(nombre);
     if (fondo)
-        ponerEstilo(c, QStringLiteral("background-color: %1;").arg(fondo->name(QColor::HexArgb)));
+        ponerEstiloTema(c, [fondo](bool oscuro) {
+            return QStringLiteral("background-color: %1;").arg(fondo(oscuro).name(QColor::HexArgb));
+        });
     auto* fila = new QHBoxLayout(c);
     fila->setContentsMargins(14, 12, 12, 12);
     fila->setSpacing(12);
@@ -100,10 +103,10 @@ Tocable* tarjeta(const QString& nombre, QWidget* icono, const QString& titulo, c
 
 // A notice card: the meaning colour tinted over the card, its icon in the legible form of it.
 Tocable* aviso(const QString& nombre, const QString& ico, QRgb c, const QString& titulo, const QString& subtitulo,
-               std::function<void()> alTocar, QWidget* contexto)
+               std::function<void()> alTocar)
 {
     return tarjeta(nombre, iconoEn(ico, color(c), nullptr), titulo, subtitulo, std::move(alTocar),
-                   tintada(contexto, color(c)));
+                   [c](bool oscuro) { return tintada(oscuro, color(c)); });
 }
 
 // A figure card: the label small and muted above the value, the value in its meaning colour.
@@ -123,11 +126,8 @@ QFrame* cifra(const QString& nombre, const QString& etiqueta, const QString& val
     auto* v = new Literal(valor, f);
     v->setObjectName(QStringLiteral("valor"));
     v->setFont(fuenteTema(28, QFont::ExtraBold));
-    if (c) {
-        QPalette p = v->palette();
-        p.setColor(QPalette::WindowText, tinta(f, *c));
-        v->setPalette(p);
-    }
+    if (c)
+        ponerTinta(v, *c);
     col->addWidget(v);
     return f;
 }
@@ -137,9 +137,12 @@ QCoro::Task<> abrirPagina(QPointer<QWidget> contexto, QPointer<Api> api, Json us
 {
     if (!contexto)
         co_return;
-    QCoro::Task<Json> abierta = ir(contexto, crearPagina(nombre, api, usuario, args));
+    Pagina* pagina = crearPagina(nombre, api, usuario, args);
+    // A row whose id did not read opened nothing: there is nothing to reload for.
+    const bool rehusada = paginaRehusada(pagina);
+    QCoro::Task<Json> abierta = ir(contexto, pagina);
     co_await abierta;
-    if (contexto && alCerrar)
+    if (contexto && alCerrar && !rehusada)
         alCerrar();
 }
 
@@ -247,9 +250,11 @@ void InicioCliente::recargar() { lanzar(cargador_->recargar()); }
 QCoro::Task<> InicioCliente::abrirYRecargar(QString nombre, Json args)
 {
     QPointer<InicioCliente> vivo(this);
-    QCoro::Task<Json> abierta = ir(this, crearPagina(nombre, api_, usuario_, args));
+    Pagina* pagina = crearPagina(nombre, api_, usuario_, args);
+    const bool rehusada = paginaRehusada(pagina);
+    QCoro::Task<Json> abierta = ir(this, pagina);
     co_await abierta;
-    if (vivo)
+    if (vivo && !rehusada)
         recargar();
 }
 
@@ -280,7 +285,7 @@ QWidget* InicioCliente::construir(const Json& d)
                                    : t(QStringLiteral("Tienes %1 contactos sin contestar").arg(pendientesContacto));
         lista->anadir(aviso(QStringLiteral("aviso-contactos"), QStringLiteral("contact_phone"), Colores::ambar, titulo,
                             t(QStringLiteral("Contestar pronto es lo que más vende.")),
-                            [ctx] { Navegador::irAPestana(ctx, QStringLiteral("Contactos"), Json{{"estado", "nuevo"}}); }, this));
+                            [ctx] { Navegador::irAPestana(ctx, QStringLiteral("Contactos")); }));
     }
     // 3. Websites down.
     bool algunaMal = false;
@@ -292,14 +297,14 @@ QWidget* InicioCliente::construir(const Json& d)
         lista->anadir(aviso(QStringLiteral("aviso-web-mal"), QStringLiteral("public_off"), Colores::rojo,
                             json::texto(w, "dominio") + QStringLiteral(": ") + json::texto(w, "estado_texto").toLower(),
                             t(QStringLiteral("Ya lo sabemos y lo estamos mirando.")),
-                            abrirSolo("ServicioPagina", {{"id", id}, {"equipo", false}}), this));
+                            abrirSolo("ServicioPagina", {{"id", id}, {"equipo", false}})));
     }
     // 4. Next meeting.
     if (const Json& cita = json::en(d, "cita"); cita.is_object()) {
         const bool telefono = json::texto(cita, "modo") == QLatin1String("telefono");
         lista->anadir(aviso(QStringLiteral("aviso-cita"), telefono ? QStringLiteral("call") : QStringLiteral("videocam"),
                             Colores::azul, t(QStringLiteral("Reunión: ")) + fechaLarga(json::texto(cita, "inicio")),
-                            json::texto(cita, "tema"), abrirSolo("CitasPagina", {{"cliente", true}}), this));
+                            json::texto(cita, "tema"), abrirSolo("CitasPagina", {{"cliente", true}})));
     }
     // 5. Rejected charges.
     for (const Json& f : json::lista(d, "fallidos"))
@@ -315,7 +320,7 @@ QWidget* InicioCliente::construir(const Json& d)
                                 t(QStringLiteral("Reservas de hoy: ")) + QString::number(h),
                                 c > 0 ? QString::number(c) + t(QStringLiteral(" por confirmar."))
                                       : t(QStringLiteral("Toca para ver tu agenda.")),
-                                abrirSolo("ReservasPagina"), this));
+                                abrirSolo("ReservasPagina")));
     }
     // 7. First steps.
     if (const Json& pasos = json::en(d, "primeros_pasos"); pasos.is_object())
@@ -328,7 +333,7 @@ QWidget* InicioCliente::construir(const Json& d)
         lista->anadir(aviso(QStringLiteral("aviso-encargo"), QStringLiteral("shield"), Colores::azul,
                             t(QStringLiteral("Falta un papel para cuidar los datos de tus clientes")),
                             t(QStringLiteral("La ley pide un contrato de encargo del tratamiento. Se acepta en un minuto.")),
-                            abrirSolo("ProteccionPagina"), this));
+                            abrirSolo("ProteccionPagina")));
     // 9. Payments waiting.
     for (const Json& p : json::lista(d, "pendientes")) {
         if (!p.is_object())
@@ -353,12 +358,12 @@ QWidget* InicioCliente::construir(const Json& d)
             }(vivo, leido);
         });
         boton->setObjectName(QStringLiteral("pagar-") + QString::number(id));
-        const double fuerza = esOscuro(this) ? 0.16 : 0.10;
         lista->anadir(tarjeta(QStringLiteral("pendiente-") + QString::number(id),
                               iconoEn(QStringLiteral("payments"), color(Colores::ambar), nullptr),
                               json::texto(p, "nombre"),
                               t(QStringLiteral("Pendiente · ")) + euros(json::en(p, "importe")), {},
-                              tintada(this, color(Colores::ambar), fuerza), boton));
+                              [](bool oscuro) { return tintada(oscuro, color(Colores::ambar), oscuro ? 0.16 : 0.10); },
+                              boton));
     }
     // 10. "Mi negocio hoy".
     if (!webs.empty()) {
@@ -429,7 +434,7 @@ QWidget* InicioCliente::construir(const Json& d)
                                                            {"clave", json::en(s, "clave")},
                                                            {"buscar", ""},
                                                            {"presupuesto", false}}),
-                              std::nullopt, cifra);
+                              {}, cifra);
             if (auto* sub = c->findChild<QLabel*>(QStringLiteral("subtitulo"))) {
                 sub->setWordWrap(false);
                 sub->setText(sub->fontMetrics().elidedText(sub->text(), Qt::ElideRight, 560));
@@ -481,9 +486,11 @@ void InicioEquipo::recargar() { lanzar(cargador_->recargar()); }
 QCoro::Task<> InicioEquipo::abrirYRecargar(QString nombre, Json args, bool recargarAlVolver)
 {
     QPointer<InicioEquipo> vivo(this);
-    QCoro::Task<Json> abierta = ir(this, crearPagina(nombre, api_, usuario_, args));
+    Pagina* pagina = crearPagina(nombre, api_, usuario_, args);
+    const bool rehusada = paginaRehusada(pagina);
+    QCoro::Task<Json> abierta = ir(this, pagina);
     co_await abierta;
-    if (vivo && recargarAlVolver)
+    if (vivo && recargarAlVolver && !rehusada)
         recargar();
 }
 

@@ -115,7 +115,7 @@ QString agotados(const Json& modelos)
         else
             partes << nombre + t(QStringLiteral(" (hasta las {})"), {hora(json::en(m, "bloqueado_hasta"))});
     }
-    return partes.isEmpty() ? t(QStringLiteral("Ninguno agotado")) : partes.join(QStringLiteral(" · "));
+    return partes.isEmpty() ? QStringLiteral("Ninguno agotado") : partes.join(QStringLiteral(" · ")); // sin traducir
 }
 
 } // namespace consumo
@@ -184,8 +184,8 @@ QWidget* ConsumoIAPagina::construir(const Json& datos)
     if (QWidget* w = desglose(QStringLiteral("Por tarea"), QStringLiteral("por-tarea"), json::lista(datos, "por_tarea"),
                               texto("tarea"), [](const Json& f) {
                                   return json::texto(f, "tipo") == QLatin1String("programada")
-                                      ? t(QStringLiteral("Programada"))
-                                      : t(QStringLiteral("De agente"));
+                                      ? QStringLiteral("Programada") // sin traducir
+                                      : QStringLiteral("De agente"); // sin traducir
                               }))
         lista->anadir(w);
     if (QWidget* w = desglose(QStringLiteral("Por agente"), QStringLiteral("por-agente"), json::lista(datos, "por_agente"),
@@ -197,7 +197,8 @@ QWidget* ConsumoIAPagina::construir(const Json& datos)
     if (QWidget* w = desglose(QStringLiteral("Por modelo"), QStringLiteral("por-modelo"), json::lista(datos, "por_modelo"),
                               [](const Json& f) { return json::texto(f, "proveedor") + QStringLiteral(" · ") + json::texto(f, "modelo"); },
                               [](const Json& f) {
-                                  return json::verdad(f, "gratis") ? t(QStringLiteral("Gratis")) : t(QStringLiteral("De pago"));
+                                  return json::verdad(f, "gratis") ? QStringLiteral("Gratis") // sin traducir
+                                                                   : QStringLiteral("De pago"); // sin traducir
                               }))
         lista->anadir(w);
     if (QWidget* w = desglose(QStringLiteral("Por zona"), QStringLiteral("por-zona"), json::lista(datos, "por_zona"),

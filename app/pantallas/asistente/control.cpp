@@ -17,6 +17,7 @@
 #include "pantallas/ajustes/ajustes_mas.h"
 #include "pantallas/asistente/control_reglas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/rueda.h"
@@ -30,9 +31,7 @@ const QString kRutaWhatsappControl = QStringLiteral("/equipo/control/whatsapp");
 
 void pintarRojoControl(QLabel* l)
 {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, tinta(l, QColor(Colores::rojo)));
-    l->setPalette(p);
+    ponerTinta(l, QColor(Colores::rojo));
 }
 
 IconoVista* iconoControl(const QString& nombre, const QColor& color, int tam = 22)
@@ -574,9 +573,7 @@ QWidget* ControlPagina::tarjetaServidor(const Json& s)
         for (const Json& a : avisos)
             avisado = avisado || json::texto(a, "clave") == QStringLiteral("disco_") + clave;
         barra->setProperty("aviso", avisado);
-        QPalette p = barra->palette();
-        p.setColor(QPalette::Highlight, tinta(caja, QColor(avisado ? Colores::ambar : Colores::azul)));
-        barra->setPalette(p);
+        ponerTinta(barra, QColor(avisado ? Colores::ambar : Colores::azul), QPalette::Highlight);
         col->addWidget(barra);
         QLabel* nota = rotulo(json::texto(d, "nota"), false, 11);
         ponerClase(nota, "nota");

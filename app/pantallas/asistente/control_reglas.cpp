@@ -175,7 +175,7 @@ QString memoriaServidor(const Json& s)
     const Json& r = json::mapa(s, "recursos");
     const Json& carga = json::en(r, "carga");
     const QStringList datos{_gb(json::en(r, "ram_libre")), _gb(json::en(r, "ram_total")),
-                            carga.is_null() ? QStringLiteral("—") : conComa(json::comoTexto(carga))};
+                            carga.is_null() ? QStringLiteral("—") : json::comoTexto(carga)};
     if (json::en(r, "nucleos").is_null())
         return t(QStringLiteral("Memoria libre {} de {} · carga {}"), datos);
     return t(QStringLiteral("Memoria libre {} de {} · carga {} ({} núcleos)"), datos + QStringList{json::texto(r, "nucleos")});

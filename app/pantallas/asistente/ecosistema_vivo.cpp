@@ -21,6 +21,7 @@
 #include "pantallas/asistente/retirar.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/rueda.h"
@@ -59,9 +60,7 @@ QWidget* figuraVivo(const QString& nombre, const QString& valor, const QString& 
     numero->setObjectName(QStringLiteral("valor"));
     numero->setAlignment(Qt::AlignCenter);
     numero->setFont(fuenteTema(22, QFont::Black));
-    QPalette pal = numero->palette();
-    pal.setColor(QPalette::WindowText, tinta(esOscuro(nullptr), QColor::fromRgb(color)));
-    numero->setPalette(pal);
+    ponerTinta(numero, QColor::fromRgb(color));
     columna->addWidget(numero);
     auto* texto = new Texto(etiqueta, caja);
     texto->setAlignment(Qt::AlignCenter);
@@ -222,7 +221,7 @@ SalaVivo::SalaVivo(EcosistemaVivoPagina* pagina, Json zona, bool abierta, QWidge
         n.id = json::entero(a, "id").value_or(-1);
         n.nombre = json::texto(a, "nombre");
         n.iniciales = inicialesVivo(n.nombre);
-        n.color = tinta(this, e.color);
+        n.color = e.color;
         n.activo = e.activo;
         n.coordinador = json::verdad(a, "coordinador");
         n.pausado = estado == QLatin1String("pausado");
@@ -313,17 +312,19 @@ void SalaVivo::latir()
 void SalaVivo::pintarNodo(QPainter& p, const Nodo& n, const QRect& caja, qreal escala) const
 {
     const int d = n.coordinador ? 48 : 38;
+    // The state's colour in its legible form for the mode it is drawn in.
+    const QColor color = tinta(this, n.color);
     const QRectF circulo(caja.center().x() - d / 2.0, caja.top() + (48 - d) / 2.0, d, d);
     if (n.activo) {
         // The glow, drawn once per colour, size and step of the pulse and then stamped.
         const double v = pagina_ ? pagina_->latido() : 0.0;
-        const QPixmap& brillo = brilloVivo(n.color, d, v, escala);
+        const QPixmap& brillo = brilloVivo(color, d, v, escala);
         const QSizeF lado = brillo.deviceIndependentSize();
         p.drawPixmap(QPointF(circulo.center().x() - lado.width() / 2, circulo.center().y() - lado.height() / 2), brillo);
     }
-    p.drawPixmap(QPointF(circulo.left() - 2, circulo.top() - 2), discoVivo(n.color, d, n.pausado ? 2 : (n.libre ? 1 : 0), escala));
+    p.drawPixmap(QPointF(circulo.left() - 2, circulo.top() - 2), discoVivo(color, d, n.pausado ? 2 : (n.libre ? 1 : 0), escala));
     p.setFont(n.coordinador ? fuenteGrande_ : fuentePequena_);
-    p.setPen(n.pausado || n.libre ? n.color : QColor(Qt::white));
+    p.setPen(n.pausado || n.libre ? color : QColor(Qt::white));
     p.drawText(circulo, Qt::AlignCenter, n.iniciales);
     if (n.cola > 0) {
         const QPixmap& insignia = insigniaVivo(n.cola, fuenteInsignia_, escala);
@@ -548,7 +549,8 @@ QWidget* EcosistemaVivoPagina::leyenda()
         auto* fila = new QHBoxLayout(item);
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(5);
-        fila->addWidget(new PuntoEstado(tinta(this, QColor::fromRgb(f.color)), 10, item));
+        const QColor color = QColor::fromRgb(f.color);
+        fila->addWidget(new IconoVista(QStringLiteral("circle"), 10, [color](const QWidget* w) { return tinta(w, color); }, item));
         auto* texto = new Texto(QString::fromUtf8(f.etiqueta), item);
         ponerClase(texto, "pequeno");
         fila->addWidget(texto);

@@ -67,7 +67,7 @@ QToolButton* accionBarraArchivo(Pagina* pagina, const QString& icono, const QStr
     return b;
 }
 
-Pagina* abrirArchivoRegistrado(Api* api, const Json&, const Json& args)
+Pagina* abrirArchivoRegistrado(Api* api, const Json&, const Json& args, qint64 proyectoId)
 {
     OpcionesArchivo o;
     o.ruta = json::texto(args, "ruta");
@@ -79,7 +79,7 @@ Pagina* abrirArchivoRegistrado(Api* api, const Json&, const Json& args)
     if (const auto l = json::entero(args, "linea"))
         o.linea = int(std::clamp<qint64>(*l, -1, 1 << 30));
     o.texto = json::textoSi(args, "texto");
-    return new ArchivoPagina(api, json::entero(args, "proyectoId").value_or(0), json::mapa(args, "recurso"), o);
+    return new ArchivoPagina(api, proyectoId, json::mapa(args, "recurso"), o);
 }
 
 } // namespace
@@ -534,4 +534,4 @@ void ArchivoPagina::llenarMenu(QMenu* menu)
         entrada(QStringLiteral("Borrar"), QStringLiteral("borrar"));
 }
 
-static const RegistroPagina registroArchivoPagina(QStringLiteral("ArchivoPagina"), abrirArchivoRegistrado);
+static const RegistroPagina registroArchivoPagina(QStringLiteral("ArchivoPagina"), "proyectoId", abrirArchivoRegistrado);

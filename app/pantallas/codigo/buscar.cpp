@@ -634,19 +634,19 @@ QCoro::Task<> BuscarTextoPagina::sustituir()
 
 namespace {
 
-Pagina* abrirBuscarArchivoRegistrado(Api* api, const Json&, const Json& args)
+Pagina* abrirBuscarArchivoRegistrado(Api* api, const Json&, const Json& args, qint64 proyectoId)
 {
-    return new BuscarArchivoPagina(api, json::entero(args, "proyectoId").value_or(0), json::mapa(args, "recurso"),
+    return new BuscarArchivoPagina(api, proyectoId, json::mapa(args, "recurso"),
                                    json::verdad(args, "puedeGestionar"), json::textoSi(args, "rama"));
 }
 
-Pagina* abrirBuscarTextoRegistrado(Api* api, const Json&, const Json& args)
+Pagina* abrirBuscarTextoRegistrado(Api* api, const Json&, const Json& args, qint64 proyectoId)
 {
-    return new BuscarTextoPagina(api, json::entero(args, "proyectoId").value_or(0), json::mapa(args, "recurso"),
+    return new BuscarTextoPagina(api, proyectoId, json::mapa(args, "recurso"),
                                  json::verdad(args, "puedeGestionar"), json::textoSi(args, "rama"));
 }
 
 } // namespace
 
-static const RegistroPagina registroBuscarArchivoPagina(QStringLiteral("BuscarArchivoPagina"), abrirBuscarArchivoRegistrado);
-static const RegistroPagina registroBuscarTextoPagina(QStringLiteral("BuscarTextoPagina"), abrirBuscarTextoRegistrado);
+static const RegistroPagina registroBuscarArchivoPagina(QStringLiteral("BuscarArchivoPagina"), "proyectoId", abrirBuscarArchivoRegistrado);
+static const RegistroPagina registroBuscarTextoPagina(QStringLiteral("BuscarTextoPagina"), "proyectoId", abrirBuscarTextoRegistrado);

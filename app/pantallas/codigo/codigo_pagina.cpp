@@ -24,6 +24,7 @@
 #include "pantallas/codigo/git.h"
 #include "pantallas/codigo/historial.h"
 #include "pantallas/codigo/servidor.h"
+#include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/cargador.h"
@@ -599,9 +600,19 @@ QCoro::Task<> CodigoPagina::anadirTodo()
     co_await std::move(e);
 }
 
+std::optional<QString> CodigoPagina::rutaPieza(const Json& r, const QString& accion)
+{
+    return rutas::segura(this, [&] {
+        return rutaCodigoPagina(proyectoId_, QStringLiteral("/recursos/") + rutas::segmento(codigo::idRecurso(r)) + accion);
+    });
+}
+
 QCoro::Task<> CodigoPagina::cambiarCliente(Json r)
 {
     QPointer<CodigoPagina> vivo(this);
+    const auto ruta = rutaPieza(r, QStringLiteral("/cliente"));
+    if (!ruta)
+        co_return;
     const bool dar = !json::verdad(r, "cliente");
     if (dar) {
         QCoro::Task<bool> pregunta = confirmar(this, t(QStringLiteral("Dar acceso al cliente")),
@@ -613,29 +624,32 @@ QCoro::Task<> CodigoPagina::cambiarCliente(Json r)
     }
     Json cuerpo = Json::object();
     cuerpo["cliente"] = dar;
-    QCoro::Task<> e = escribir(rutaCodigoPagina(proyectoId_, QStringLiteral("/recursos/") + codigo::idRecurso(r) + QStringLiteral("/cliente")),
-                               std::move(cuerpo), dar ? QStringLiteral("El cliente ya lo ve.") : QStringLiteral("El cliente ya no lo ve."), false);
+    QCoro::Task<> e = escribir(*ruta, std::move(cuerpo), dar ? QStringLiteral("El cliente ya lo ve.") : QStringLiteral("El cliente ya no lo ve."), false);
     co_await std::move(e);
 }
 
 QCoro::Task<> CodigoPagina::quitar(Json r)
 {
     QPointer<CodigoPagina> vivo(this);
+    const auto ruta = rutaPieza(r, QStringLiteral("/quitar"));
+    if (!ruta)
+        co_return;
     QCoro::Task<bool> pregunta = confirmar(this, t(QStringLiteral("Quitar del proyecto")),
                                            t(QStringLiteral("«{}» deja de estar en el proyecto. No se borra nada del servidor ni de GitHub."),
                                              {json::texto(r, "nombre")}),
                                            {.si = QStringLiteral("Quitar"), .peligro = true});
     if (!co_await std::move(pregunta) || !montada(vivo))
         co_return;
-    QCoro::Task<> e = escribir(rutaCodigoPagina(proyectoId_, QStringLiteral("/recursos/") + codigo::idRecurso(r) + QStringLiteral("/quitar")),
-                               Json::object(), QStringLiteral("Quitado."), false);
+    QCoro::Task<> e = escribir(*ruta, Json::object(), QStringLiteral("Quitado."), false);
     co_await std::move(e);
 }
 
 QCoro::Task<> CodigoPagina::exportar(Json r)
 {
-    QCoro::Task<> e = escribir(codigo::rutaRecurso(proyectoId_, codigo::idRecurso(r), QStringLiteral("/exportar")), Json::object(),
-                               QStringLiteral("Preparando la descarga."), true);
+    const auto ruta = rutas::segura(this, [&] { return codigo::rutaRecurso(proyectoId_, codigo::idRecurso(r), QStringLiteral("/exportar")); });
+    if (!ruta)
+        co_return;
+    QCoro::Task<> e = escribir(*ruta, Json::object(), QStringLiteral("Preparando la descarga."), true);
     co_await std::move(e);
 }
 
@@ -750,8 +764,13 @@ Json cuerpoPieza(const FormaPieza& f)
 
 AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas, QWidget* padre)
     : Pagina(QStringLiteral("Añadir al proyecto"), padre), api_(api), proyectoId_(proyectoId),
-      carpetas_(carpetas.is_array() ? std::move(carpetas) : Json::array())
+      carpetas_(Json::array())
 {
+    // A folder without an id that reads cannot be named to the server: it is not offered.
+    if (carpetas.is_array())
+        for (Json& c : carpetas)
+            if (json::idRegistro(c, "id"))
+                carpetas_.push_back(std::move(c));
     setObjectName(QStringLiteral("AnadirPiezaPagina"));
     ponerAtras(true);
     auto* cuerpo = new QWidget;
@@ -800,7 +819,7 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     carpeta_->setAccessibleName(t(QStringLiteral("Carpeta de la web")));
     for (const Json& c : carpetas_)
         carpeta_->addItem(json::texto(c, "nombre") + QStringLiteral(" · ") + json::texto(c, "detalle"),
-                          json::entero(c, "id").value_or(0));
+                          *json::idRegistro(c, "id"));
     formulario->addRow(new Texto(QStringLiteral("Carpeta de la web")), carpeta_);
 
     motor_ = new QComboBox;
@@ -944,6 +963,6 @@ QWidget* ElegirCarpetaPagina::construir(const Json& datos)
     return lista;
 }
 
-static const RegistroPagina registroCodigoPagina(QStringLiteral("CodigoPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new CodigoPagina(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroCodigoPagina(QStringLiteral("CodigoPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
+    return new CodigoPagina(api, id);
 });

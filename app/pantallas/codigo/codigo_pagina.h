@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "json.h"
 #include "widgets/pagina.h"
@@ -72,6 +73,9 @@ private:
     QWidget* tarjetaPieza(const Json& datos, const Json& r);
     void ponerGestion(bool gestiona);
     QCoro::Task<> escribir(QString ruta, Json cuerpo, QString hecho, bool mensaje);
+    // "/proyectos/{p}/codigo/recursos/{id}" + `accion`; none, the failure shown, for an id that
+    // cannot be one segment.
+    std::optional<QString> rutaPieza(const Json& recurso, const QString& accion);
     QCoro::Task<> abrirPieza(Json recurso);
     QCoro::Task<> abrirYRecargar(Pagina* pagina);
     QCoro::Task<> abrirAnadir();

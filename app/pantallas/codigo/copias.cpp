@@ -202,6 +202,6 @@ QCoro::Task<> CopiasPagina::guardar(QString cada, qint64 dias)
     co_await std::move(otra);
 }
 
-static const RegistroPagina registroCopiasPagina(QStringLiteral("CopiasPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new CopiasPagina(api, json::entero(args, "proyectoId").value_or(0), json::mapa(args, "recurso"));
+static const RegistroPagina registroCopiasPagina(QStringLiteral("CopiasPagina"), "proyectoId", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new CopiasPagina(api, id, json::mapa(args, "recurso"));
 });

@@ -49,9 +49,9 @@ FilaCodigo filaEntradaExplorar(const Json& e)
     return {QStringLiteral("description"), colorArchivo(nombre), nombre, tamanoTexto(json::numero(e, "tamano"))};
 }
 
-Pagina* abrirExplorarRegistrado(Api* api, const Json&, const Json& args)
+Pagina* abrirExplorarRegistrado(Api* api, const Json&, const Json& args, qint64 proyectoId)
 {
-    return new ExplorarPagina(api, json::entero(args, "proyectoId").value_or(0), json::mapa(args, "recurso"),
+    return new ExplorarPagina(api, proyectoId, json::mapa(args, "recurso"),
                               json::verdad(args, "puedeGestionar"), json::texto(args, "ruta"), json::textoSi(args, "rama"));
 }
 
@@ -490,4 +490,4 @@ QCoro::Task<> ExplorarPagina::git()
         vivo->otraVez();
 }
 
-static const RegistroPagina registroExplorarPagina(QStringLiteral("ExplorarPagina"), abrirExplorarRegistrado);
+static const RegistroPagina registroExplorarPagina(QStringLiteral("ExplorarPagina"), "proyectoId", abrirExplorarRegistrado);

@@ -306,6 +306,6 @@ QCoro::Task<> GitPagina::lanzarOp(QString op)
     pintar();
 }
 
-static const RegistroPagina registroGitPagina(QStringLiteral("GitPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new GitPagina(api, json::entero(args, "proyectoId").value_or(0), json::mapa(args, "recurso"));
+static const RegistroPagina registroGitPagina(QStringLiteral("GitPagina"), "proyectoId", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new GitPagina(api, id, json::mapa(args, "recurso"));
 });

@@ -245,8 +245,8 @@ QCoro::Task<> HistorialCodigoPagina::guardar(QPointer<QDialog> dialogo, QPointer
     vivo->recargarTodo();
 }
 
-static const RegistroPagina registroHistorialCodigoPagina(QStringLiteral("HistorialCodigoPagina"),
-                                                          [](Api* api, const Json&, const Json& args) -> Pagina* {
+static const RegistroPagina registroHistorialCodigoPagina(QStringLiteral("HistorialCodigoPagina"), "proyectoId",
+                                                          [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
                                                               return new HistorialCodigoPagina(
-                                                                  api, json::entero(args, "proyectoId").value_or(0));
+                                                                  api, id);
                                                           });

@@ -130,6 +130,6 @@ QCoro::Task<> PapeleraPagina::recuperar(Json entrada)
     }
 }
 
-static const RegistroPagina registroPapeleraPagina(QStringLiteral("PapeleraPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new PapeleraPagina(api, json::entero(args, "proyectoId").value_or(0), json::mapa(args, "recurso"));
+static const RegistroPagina registroPapeleraPagina(QStringLiteral("PapeleraPagina"), "proyectoId", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new PapeleraPagina(api, id, json::mapa(args, "recurso"));
 });

@@ -21,6 +21,7 @@
 #include "pantallas/cuenta/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/avatar.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -127,9 +128,7 @@ public:
         error_ = new Texto(QString(), this, false);
         error_->setObjectName(QStringLiteral("error"));
         error_->setWordWrap(true);
-        QPalette p = error_->palette();
-        p.setColor(QPalette::WindowText, tinta(contexto, QColor::fromRgb(Colores::rojo)));
-        error_->setPalette(p);
+        ponerTinta(error_, QColor::fromRgb(Colores::rojo));
         error_->hide();
         cuerpo()->addSpacing(10);
         cuerpo()->addWidget(error_);
@@ -415,9 +414,11 @@ QWidget* CuentaPagina::construir(const Json& r)
         auto* borrar = new QPushButton(t(QStringLiteral("Eliminar mi cuenta")));
         borrar->setObjectName(QStringLiteral("eliminar-cuenta"));
         ponerClase(borrar, "contorno");
-        const QColor rojo = tinta(this, colorCuenta(Colores::rojo));
-        borrar->setIcon(icono(QStringLiteral("delete"), rojo));
-        borrar->setStyleSheet(QStringLiteral("color: %1; border-color: %1;").arg(rojo.name()));
+        seguirTema(borrar, [borrar](bool oscuro) {
+            const QColor rojo = tinta(oscuro, colorCuenta(Colores::rojo));
+            borrar->setIcon(icono(QStringLiteral("delete"), rojo));
+            borrar->setStyleSheet(QStringLiteral("color: %1; border-color: %1;").arg(rojo.name()));
+        });
         connect(borrar, &QPushButton::clicked, this, [this] { lanzar(eliminar()); });
         lista->anadir(borrar);
     } else {

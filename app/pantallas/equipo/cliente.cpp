@@ -201,12 +201,17 @@ QWidget* ClientePagina::cabecera(const Json& c)
         connect(b, &QPushButton::clicked, this, [this, enlace] { lanzar(abrirEnlace(this, enlace)); });
         return b;
     };
+    const auto conCorreo = [this](const QString& enlace) {
+        QPushButton* b = equipo::boton(QStringLiteral("correo"), QStringLiteral("Correo"), QStringLiteral("mail"), "contorno");
+        connect(b, &QPushButton::clicked, this, [this, enlace] { lanzar(correoAbierto(this, enlace)); });
+        return b;
+    };
     if (auto tel = json::textoSi(contacto, "telefono"))
         botones << conEnlace(QStringLiteral("llamar"), QStringLiteral("Llamar"), QStringLiteral("phone"), enlaceTelefono(*tel));
     if (auto wa = json::textoSi(contacto, "whatsapp"))
         botones << conEnlace(QStringLiteral("whatsapp"), QStringLiteral("WhatsApp"), QStringLiteral("chat"), *wa);
     if (auto email = json::textoSi(contacto, "email"))
-        botones << conEnlace(QStringLiteral("correo"), QStringLiteral("Correo"), QStringLiteral("mail"), enlaceCorreo(*email));
+        botones << conCorreo(enlaceCorreo(*email));
     const auto conAccion = [this, &botones](const QString& nombre, const QString& texto, const QString& icono, const char* clase,
                                             std::function<void()> accion) {
         QPushButton* b = equipo::boton(nombre, texto, icono, clase);
@@ -558,9 +563,9 @@ QCoro::Task<> ClientePagina::guardarNotas()
 
 namespace {
 
-const RegistroPagina registroClienteEquipo(QStringLiteral("ClientePagina"), [](Api* api, const Json& usuario, const Json& args) -> Pagina* {
+const RegistroPagina registroClienteEquipo(QStringLiteral("ClientePagina"), "id", [](Api* api, const Json& usuario, const Json& args, qint64 id) -> Pagina* {
     const Json& quien = usuario.is_object() && !usuario.empty() ? usuario : equipo::usuarioDe(api);
-    return new ClientePagina(api, json::entero(args, "id").value_or(0), json::verdad(args, "dinero"),
+    return new ClientePagina(api, id, json::verdad(args, "dinero"),
                              json::texto(quien, "rol") == QLatin1String("jefe"));
 });
 

@@ -113,9 +113,17 @@ QCoro::Task<> ClientePagina::invitar(std::optional<qint64> elegida)
 QCoro::Task<> ClientePagina::escribir()
 {
     QPointer<ClientePagina> vivo(this);
-    const Json servicios = json::lista(cliente_, "servicios");
-    if (!api_ || servicios.empty())
+    if (!api_ || json::lista(cliente_, "servicios").empty())
         co_return;
+    // A service without an id that reads is not offered: the message would go to somebody else's.
+    Json servicios = Json::array();
+    for (const Json& s : json::lista(cliente_, "servicios"))
+        if (json::idRegistro(s, "id"))
+            servicios.push_back(s);
+    if (servicios.empty()) {
+        idOAviso(this, std::nullopt);
+        co_return;
+    }
     const QString nombre = json::texto(cliente_, "nombre");
     const qint64 cuenta = id_;
     BorradorEscrito borrador;
@@ -129,7 +137,7 @@ QCoro::Task<> ClientePagina::escribir()
         servicio->setObjectName(QStringLiteral("servicio"));
         servicio->setAccessibleName(t(QStringLiteral("Servicio")));
         for (const Json& s : servicios)
-            servicio->addItem(json::texto(s, "nombre"), QVariant::fromValue(json::entero(s, "id").value_or(0)));
+            servicio->addItem(json::texto(s, "nombre"), QVariant::fromValue(*json::idRegistro(s, "id")));
         servicio->setCurrentIndex(borrador.servicio);
         forma->addRow(t(QStringLiteral("Servicio")), servicio);
         auto* asunto = new QLineEdit(borrador.asunto, d);

@@ -13,6 +13,7 @@
 #include "pantallas/equipo/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -34,7 +35,7 @@ QString cifraEncuesta(const Json& m, std::string_view clave)
 QString oRaya(const Json& m, std::string_view clave)
 {
     const Json& v = json::en(m, clave);
-    return v.is_number() ? conComa(json::comoTexto(v)) : QStringLiteral("—");
+    return v.is_number() ? json::comoTexto(v) : QStringLiteral("—");
 }
 
 QString porcentaje(const Json& m)
@@ -54,10 +55,7 @@ QWidget* cifraEnCaja(const QString& valor, const QString& etiqueta, std::optiona
     v->setFont(fuenteTema(22, QFont::ExtraBold));
     v->setAlignment(Qt::AlignHCenter);
     if (color) {
-        const QColor c = *color;
-        QPalette pal = v->palette();
-        pal.setColor(QPalette::WindowText, tinta(temaActual().oscuro, c));
-        v->setPalette(pal);
+        ponerTinta(v, *color);
     }
     col->addWidget(v);
     auto* e = new Texto(etiqueta);
@@ -259,14 +257,15 @@ void EncuestasPagina::encuesta(QVBoxLayout* col, const Json& r)
         fila->setSpacing(12);
         const Json& nota = json::en(a, "nota");
         const QColor color = colorNota(nota);
-        const bool oscuro = temaActual().oscuro;
         auto* insignia = new Literal(nota.is_number() ? json::comoTexto(nota) : QStringLiteral("—"));
         insignia->setObjectName(QStringLiteral("nota"));
         insignia->setFixedSize(40, 40);
         insignia->setAlignment(Qt::AlignCenter);
         insignia->setFont(fuenteTema(15, QFont::ExtraBold));
-        insignia->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 20px;")
-                                    .arg(tintada(oscuro, color, oscuro ? 0.3 : 0.15).name(), tinta(oscuro, color).name()));
+        ponerEstiloTema(insignia, [color](bool oscuro) {
+            return QStringLiteral("background: %1; color: %2; border-radius: 20px;")
+                .arg(tintada(oscuro, color, oscuro ? 0.3 : 0.15).name(), tinta(oscuro, color).name());
+        });
         insignia->setProperty("color", color);
         fila->addWidget(insignia);
         auto* textos = new QVBoxLayout;

@@ -26,6 +26,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/avatar.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -232,8 +233,7 @@ CronometroHoy::CronometroHoy(Api* api, Json cronometro, std::function<QCoro::Tas
 {
     setObjectName(QStringLiteral("cronometro"));
     ponerClase(this, "tarjeta");
-    const bool oscuro = temaActual().oscuro;
-    setStyleSheet(QStringLiteral("QFrame#cronometro { background: %1; }").arg(tintada(oscuro, kVerdeHoy, oscuro ? 0.16 : 0.1).name()));
+    ponerEstiloTema(this, [](bool oscuro) { return QStringLiteral("background: %1;").arg(tintada(oscuro, kVerdeHoy, oscuro ? 0.16 : 0.1).name()); });
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(14, 12, 12, 12);
     fila->setSpacing(12);
@@ -367,18 +367,14 @@ QWidget* HoyPagina::cifras(const Json& resumen)
 {
     auto* rejilla = new Rejilla;
     rejilla->setObjectName(QStringLiteral("cifras"));
-    // Each count opens the inbox on the items it counts.
-    const auto bandeja = [this](Json filtro) {
-        return [this, filtro] { Navegador::irAPestana(this, QStringLiteral("Bandeja"), filtro); };
-    };
+    const auto bandeja = [this] { Navegador::irAPestana(this, QStringLiteral("Bandeja")); };
     const auto rojoSi = [&resumen](std::string_view clave) {
         return json::numero(resumen, clave).value_or(0) > 0 ? std::optional<QColor>(kRojoHoy) : std::nullopt;
     };
-    auto* responder = new Cifra(QStringLiteral("Esperan respuesta"), cuentaHoy(resumen, "responder"), {}, rojoSi("responder"), bandeja(Json::object()));
+    auto* responder = new Cifra(QStringLiteral("Esperan respuesta"), cuentaHoy(resumen, "responder"), {}, rojoSi("responder"), bandeja);
     responder->setObjectName(QStringLiteral("cifra-responder"));
     rejilla->anadir(responder);
-    auto* personas = new Cifra(QStringLiteral("Necesitan a una persona"), cuentaHoy(resumen, "personas"), {}, rojoSi("personas"),
-                               bandeja(Json{{"personas", true}}));
+    auto* personas = new Cifra(QStringLiteral("Necesitan a una persona"), cuentaHoy(resumen, "personas"), {}, rojoSi("personas"), bandeja);
     personas->setObjectName(QStringLiteral("cifra-personas"));
     rejilla->anadir(personas);
     if (const Json& cobro = json::en(resumen, "pendiente_cobro"); !cobro.is_null()) {
@@ -390,8 +386,7 @@ QWidget* HoyPagina::cifras(const Json& resumen)
     if (json::numero(resumen, "contactos_clientes").value_or(0) > 0) {
         auto* contactos = new Cifra(QStringLiteral("Contactos de clientes"), cuentaHoy(resumen, "contactos_clientes"),
                                     QStringLiteral("sin contestar"), std::nullopt, [this] {
-                                        lanzar(abrir(QStringLiteral("ContactosPagina"),
-                                                     Json{{"cuenta", nullptr}, {"embebida", false}, {"estado", "nuevo"}}));
+                                        lanzar(abrir(QStringLiteral("ContactosPagina"), Json{{"cuenta", nullptr}, {"embebida", false}}));
                                     });
         contactos->setObjectName(QStringLiteral("cifra-contactos"));
         rejilla->anadir(contactos);

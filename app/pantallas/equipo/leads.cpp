@@ -16,7 +16,6 @@
 #include "api.h"
 #include "ayudas.h"
 #include "formato.h"
-#include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "rutas.h"
@@ -418,8 +417,10 @@ QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
         const bool sinWeb = json::en(lead, "web").is_null();
         if (sinWeb)
             lineas << t(QStringLiteral("Sin web"));
-        if (const QString cuando = diaLargo(json::texto(lead, "contactado")); !cuando.isEmpty())
-            lineas << t(QStringLiteral("Contactado el {}"), {cuando});
+        // Whatever `contactado` holds, the lead counts as contacted (as on the map and the route): the
+        // line shows it as the server worded it.
+        if (!json::en(lead, "contactado").is_null())
+            lineas << t(QStringLiteral("Contactado el {}"), {json::texto(lead, "contactado")});
         auto* fin = new QWidget;
         auto* finCapa = new QHBoxLayout(fin);
         finCapa->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "api.h"
 #include "idioma.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
 #include "widgets/hoja.h"
@@ -41,7 +42,7 @@ QFrame* tarjeta(const QString& nombre, QVBoxLayout*& columna, std::optional<QCol
     ponerClase(t, "tarjeta");
     if (tinte) {
         const QColor c = *tinte;
-        ponerEstilo(t, QStringLiteral("background: %1;").arg(tintada(temaActual().oscuro, c, temaActual().oscuro ? 0.16 : 0.1).name()));
+        ponerEstiloTema(t, [c](bool oscuro) { return QStringLiteral("background: %1;").arg(tintada(oscuro, c, oscuro ? 0.16 : 0.1).name()); });
     }
     columna = new QVBoxLayout(t);
     columna->setContentsMargins(14, 12, 14, 12);

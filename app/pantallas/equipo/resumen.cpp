@@ -11,13 +11,13 @@
 
 #include "api.h"
 #include "ayudas.h"
-#include "fechas.h"
 #include "formato.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/equipo/piezas_equipo.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
@@ -119,7 +119,7 @@ void BarrasIngresos::nombrar()
 {
     QStringList meses;
     for (const Json& m : meses_)
-        meses << mesCorto(json::texto(m, "mes")) + QLatin1Char(' ') + euros(json::en(m, "importe"));
+        meses << json::texto(m, "mes") + QLatin1Char(' ') + euros(json::en(m, "importe"));
     const QString nombre = t(QStringLiteral("Ingresos: {}"), {meses.join(QStringLiteral(", "))});
     setAccessibleName(nombre);
     setToolTip(consejoLiteral(nombre));
@@ -158,7 +158,7 @@ void BarrasIngresos::paintEvent(QPaintEvent*)
             p.drawText(QRectF(col.left(), 0, col.width(), 16), Qt::AlignCenter, cifra);
         }
         QFont fm = fuenteTema(12);
-        const QString mes = mesCorto(json::texto(m, "mes"));
+        const QString mes = json::texto(m, "mes");
         const QFontMetricsF mm(fm);
         if (mm.horizontalAdvance(mes) > col.width() && col.width() > 0)
             fm = fuenteEscalada(fm, std::max(0.5, col.width() / mm.horizontalAdvance(mes)));
@@ -204,7 +204,9 @@ QWidget* ResumenPagina::construir(const Json& r)
             auto* tarjeta = new Tocable([this, enlace] { lanzar(abrirAlerta(enlace)); });
             tarjeta->setObjectName(QStringLiteral("alerta-%1").arg(n++));
             ponerClase(tarjeta, "tarjeta");
-            ponerEstilo(tarjeta, QStringLiteral("background: %1;").arg(tintada(temaActual().oscuro, color, temaActual().oscuro ? 0.16 : 0.1).name()));
+            ponerEstiloTema(tarjeta, [color](bool oscuro) {
+                return QStringLiteral("background: %1;").arg(tintada(oscuro, color, oscuro ? 0.16 : 0.1).name());
+            });
             auto* fila = new QHBoxLayout(tarjeta);
             fila->setContentsMargins(14, 12, 14, 12);
             fila->setSpacing(12);

@@ -17,6 +17,7 @@
 #include "pantallas/equipo/servidor_dia.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/boton_calendario.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -42,23 +43,6 @@ QToolButton* flechaSemana(const QString& nombre, const QString& icono, const QSt
 }
 
 } // namespace
-
-QString tituloSemana(const Json& r)
-{
-    if (const std::optional<QString> texto = json::textoSi(r, "texto"))
-        return *texto;
-    const Json& dias = json::lista(r, "dias");
-    if (dias.empty())
-        return {};
-    return tituloDias(json::texto(dias.front(), "fecha"), json::texto(dias.back(), "fecha"));
-}
-
-QString nombreDiaSemana(const Json& dia)
-{
-    if (const std::optional<QString> nombre = json::textoSi(dia, "nombre"))
-        return *nombre;
-    return tituloDia(json::texto(dia, "fecha"));
-}
 
 bool diaSemanaVisible(const Json& dia) { return !json::lista(dia, "items").empty() || json::verdad(dia, "hoy"); }
 
@@ -117,7 +101,7 @@ QWidget* SemanaPagina::construir(const Json& r)
                                         QStringLiteral("Semana siguiente"), !siguiente.isEmpty());
     connect(atras, &QToolButton::clicked, this, [this, anterior] { irASemana(anterior); });
     connect(delante, &QToolButton::clicked, this, [this, siguiente] { irASemana(siguiente); });
-    QLabel* texto = equipo::rotulo(tituloSemana(r), false, 16, 800);
+    QLabel* texto = equipo::rotulo(json::texto(r, "texto"), false, 16, 800);
     texto->setObjectName(QStringLiteral("texto-semana"));
     texto->setAlignment(Qt::AlignCenter);
     fila->addWidget(atras);
@@ -143,21 +127,19 @@ QWidget* SemanaPagina::construir(const Json& r)
         if (!diaSemanaVisible(dia))
             continue;
         const bool hoy = json::verdad(dia, "hoy");
-        QString nombre = nombreDiaSemana(dia);
+        QString nombre = json::texto(dia, "nombre");
         if (hoy)
             nombre += QStringLiteral(" · ") + t(QStringLiteral("hoy"));
         QLabel* cabecera = equipo::rotulo(nombre, false, 15, 800);
         cabecera->setObjectName(QStringLiteral("dia-%1").arg(n));
-        std::optional<QColor> color;
-        if (hoy)
-            color = tinta(temaActual().oscuro, kAzulSemana);
-        else if (json::verdad(dia, "pasado"))
-            color = kGrisSemana;
-        if (color) {
+        if (hoy) {
+            ponerTinta(cabecera, kAzulSemana);
+            cabecera->setProperty("colorDia", kAzulSemana);
+        } else if (json::verdad(dia, "pasado")) {
             QPalette p = cabecera->palette();
-            p.setColor(QPalette::WindowText, *color);
+            p.setColor(QPalette::WindowText, kGrisSemana);
             cabecera->setPalette(p);
-            cabecera->setProperty("colorDia", *color);
+            cabecera->setProperty("colorDia", kGrisSemana);
         }
         lista->anadir(cabecera);
         QList<QWidget*> filas;
@@ -187,7 +169,7 @@ QWidget* SemanaPagina::filaItem(const Json& item, const QString& nombre)
     f.peso = 600;
     f.segunda = json::texto(item, "texto");
     if (f.segunda.isEmpty())
-        f.segunda = fechaCortaComoViene(json::textoSi(item, "fecha"));
+        f.segunda = fechaCorta(json::textoSi(item, "fecha"));
     f.fin = equipo::finItemSemana(item);
     f.alTocar = [this, item] { lanzar(tocar(item)); };
     return equipo::filaDia(this, item, std::move(f));

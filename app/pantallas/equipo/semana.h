@@ -14,10 +14,6 @@ class Api;
 class QPushButton;
 class QVBoxLayout;
 
-// The week's title: the server's text, or else the span from its first day's date to its last's.
-QString tituloSemana(const Json& r);
-// A day's title: the server's name, or else the weekday and day of its date.
-QString nombreDiaSemana(const Json& dia);
 // A day's heading shows when the day has items or is today.
 bool diaSemanaVisible(const Json& dia);
 // An item's icon: "event", "alarm", "phone_callback", "autorenew", "request_quote", or a circle.

@@ -18,6 +18,7 @@
 #include "pantallas/marketing/servidor_anuncios.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
@@ -151,9 +152,7 @@ QWidget* SeoServicio::vista(const Json& d)
     if (json::verdad(d, "frenado")) {
         auto* frenado = redes::rotulo(QStringLiteral("La última semana Google pidió verificación y no se pudo medir todo."), "pequeno");
         frenado->setObjectName(QStringLiteral("seo-frenado"));
-        QPalette pal = frenado->palette();
-        pal.setColor(QPalette::WindowText, tinta(frenado, QColor::fromRgb(Colores::rojo)));
-        frenado->setPalette(pal);
+        ponerTinta(frenado, QColor::fromRgb(Colores::rojo));
         lista->anadir(frenado);
     }
     const Json& palabras = json::lista(d, "palabras");
@@ -257,9 +256,7 @@ QWidget* SeoServicio::filaPalabra(const Json& d, const Json& palabra)
         auto* marca = new Literal((sube ? QStringLiteral("▲ ") : QStringLiteral("▼ ")) + valor);
         marca->setObjectName(QStringLiteral("seo-cambio"));
         ponerClase(marca, "etiquetaMedia");
-        QPalette pal = marca->palette();
-        pal.setColor(QPalette::WindowText, tinta(marca, QColor::fromRgb(sube ? Colores::verde : Colores::rojo)));
-        marca->setPalette(pal);
+        ponerTinta(marca, QColor::fromRgb(sube ? Colores::verde : Colores::rojo));
         capas->addWidget(marca);
     }
     auto* posicion = new Literal(anuncios::posicionSeo(d, palabra));

@@ -284,7 +284,7 @@ QWidget* CampanasPagina::tarjeta(const Json& c, double tope)
     if (const std::optional<QString> fin = json::textoSi(c, "fin_estimado")) {
         const QString plantilla = estado == QLatin1String("pausada") ? QStringLiteral("Si la reanudas hoy, acabaría hacia el {} (a este ritmo).")
                                                                      : QStringLiteral("Acabará hacia el {} (a este ritmo).");
-        auto* acaba = redes::rotulo(t(plantilla, {fechaCortaComoViene(fin)}), "pequeno", false);
+        auto* acaba = redes::rotulo(t(plantilla, {fechaCorta(fin)}), "pequeno", false);
         acaba->setObjectName(QStringLiteral("campana-fin-") + ident);
         capas->addWidget(acaba);
     }
@@ -296,7 +296,9 @@ QWidget* CampanasPagina::tarjeta(const Json& c, double tope)
         for (const Json& d : dias) {
             Json punto = Json::object();
             punto["dia"] = json::en(d, "dia");
-            punto["n"] = json::numero(d, "enviados").value_or(0);
+            // As sent: a whole count stays whole in the bars' tooltips.
+            const Json& enviados = json::en(d, "enviados");
+            punto["n"] = enviados.is_number() ? enviados : Json(json::numero(d, "enviados").value_or(0));
             serie.push_back(std::move(punto));
         }
         auto* barras = new BarrasDias(serie);

@@ -469,7 +469,7 @@ QCoro::Task<> ChatWebPagina::ver(Json conversacion)
 }
 
 namespace {
-const RegistroPagina registroChatWeb(QStringLiteral("ChatWebPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new ChatWebPagina(api, json::entero(args, "id").value_or(0));
+const RegistroPagina registroChatWeb(QStringLiteral("ChatWebPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
+    return new ChatWebPagina(api, id);
 });
 } // namespace

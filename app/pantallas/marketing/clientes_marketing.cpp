@@ -17,7 +17,6 @@
 #include "paginas.h"
 #include "pantallas/marketing/email.h"
 #include "pantallas/marketing/piezas_redes.h"
-#include "pantallas/marketing/redes_mas.h"
 #include "rutas.h"
 #include "tareas.h"
 #include "widgets/cargador.h"
@@ -75,7 +74,7 @@ QStringList lineasRedes(const Json& c)
     QStringList lineas;
     const QString cifras = t(QStringLiteral("{} + {} / {} este mes"), {cuentaClientes(uso, "publicadas"), cuentaClientes(uso, "programadas"), cuentaClientes(uso, "limite")});
     // Without a plan the line starts at the figures.
-    const QString plan = redes::nombrePlanRedes(json::texto(c, "plan"));
+    const QString plan = json::texto(c, "plan").toUpper();
     lineas << (plan.isEmpty() ? cifras : plan + QStringLiteral(" · ") + cifras);
     if (json::numero(c, "para_aprobar").value_or(0) > 0)
         lineas << t(QStringLiteral("{} para aprobar"), {cuentaClientes(c, "para_aprobar")});

@@ -32,8 +32,8 @@ namespace conector {
 
 namespace {
 
-const RegistroPagina registroConector(QStringLiteral("ConectorPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
-    return new ConectorPagina(api, json::entero(a, "id").value_or(0));
+const RegistroPagina registroConector(QStringLiteral("ConectorPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
+    return new ConectorPagina(api, id);
 });
 
 struct OpcionConector {

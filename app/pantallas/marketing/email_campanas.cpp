@@ -27,8 +27,8 @@
 
 namespace {
 
-const RegistroPagina registroCampanasEmail(QStringLiteral("EmailCampanasPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
-    return new EmailCampanasPagina(api, json::entero(a, "servicio").value_or(0), json::verdad(a, "puede"));
+const RegistroPagina registroCampanasEmail(QStringLiteral("EmailCampanasPagina"), "servicio", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
+    return new EmailCampanasPagina(api, id, json::verdad(a, "puede"));
 });
 
 struct CampoCampana {
@@ -60,9 +60,7 @@ void ponerTextoCampoCampana(QWidget* w, const QString& texto)
 
 QWidget* flechaCampana()
 {
-    auto* l = new QLabel;
-    l->setPixmap(icono(QStringLiteral("chevron_right"), QPalette::Text).pixmap(20, 20));
-    return l;
+    return new IconoVista(QStringLiteral("chevron_right"), 20, [](const QWidget* w) { return w->palette().color(QPalette::Text); });
 }
 
 } // namespace

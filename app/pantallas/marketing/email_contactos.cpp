@@ -30,8 +30,8 @@ namespace email {
 
 namespace {
 
-const RegistroPagina registroContactosEmail(QStringLiteral("EmailContactosPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
-    return new EmailContactosPagina(api, json::entero(a, "servicio").value_or(0), json::verdad(a, "puede"));
+const RegistroPagina registroContactosEmail(QStringLiteral("EmailContactosPagina"), "servicio", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
+    return new EmailContactosPagina(api, id, json::verdad(a, "puede"));
 });
 
 const RegistroPagina registroFormularioEmail(QStringLiteral("EmailFormularioPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {

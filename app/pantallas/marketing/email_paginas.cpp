@@ -66,8 +66,8 @@ const QList<CampoBuzon>& camposBuzon()
     return campos;
 }
 
-const RegistroPagina registroBuzonEmail(QStringLiteral("EmailAjustesPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
-    return new EmailAjustesPagina(api, json::entero(a, "servicio").value_or(0), json::mapa(a, "ajustes"), json::verdad(a, "puede"));
+const RegistroPagina registroBuzonEmail(QStringLiteral("EmailAjustesPagina"), "servicio", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
+    return new EmailAjustesPagina(api, id, json::mapa(a, "ajustes"), json::verdad(a, "puede"));
 });
 
 } // namespace
@@ -299,8 +299,8 @@ Json cuerpoSecuencia(const QList<QPair<QString, QString>>& campos, const Json& c
 
 namespace {
 
-const RegistroPagina registroSecuenciasEmail(QStringLiteral("EmailSecuenciasPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
-    return new EmailSecuenciasPagina(api, json::entero(a, "servicio").value_or(0), json::verdad(a, "puede"));
+const RegistroPagina registroSecuenciasEmail(QStringLiteral("EmailSecuenciasPagina"), "servicio", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
+    return new EmailSecuenciasPagina(api, id, json::verdad(a, "puede"));
 });
 
 } // namespace

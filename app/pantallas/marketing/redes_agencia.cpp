@@ -219,10 +219,7 @@ QWidget* RedesPagina::seccionPerfil(const Json& perfil)
     if (const Json& mejores = json::lista(perfil, "mejores"); !mejores.empty()) {
         capas->addWidget(new Titulo(QStringLiteral("Los que mejor van (30 días)")));
         for (const Json& m : mejores) {
-            // An untitled post is named by the day it went out, as a person says it.
-            const QString publicado = json::texto(m, "publicado");
-            const QString dia = diaLargo(publicado);
-            const QString titulo = !json::en(m, "titulo").is_null() ? json::texto(m, "titulo") : dia.isEmpty() ? publicado : dia;
+            const QString titulo = json::en(m, "titulo").is_null() ? json::texto(m, "publicado") : json::texto(m, "titulo");
             const QString abajo = t(QStringLiteral("{} vistas · {} me gusta"), {redesagencia::cifraDe(json::en(m, "vistas")), json::texto(m, "me_gusta")});
             auto* fila = redesagencia::filaEnlace(this, QStringLiteral("local_fire_department"), titulo, abajo, json::textoSi(m, "url"),
                                                   QStringLiteral("redes-mejor"));

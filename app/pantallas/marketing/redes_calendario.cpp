@@ -43,8 +43,8 @@ QCoro::Task<Json> cargarMesRedes(QPointer<Api> api, qint64 servicio, QString cla
     co_return co_await carga;
 }
 
-const RegistroPagina registroCalendarioRedes(QStringLiteral("RedesCalendarioPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new RedesCalendarioPagina(api, json::entero(args, "servicio").value_or(0), json::verdad(args, "puede"));
+const RegistroPagina registroCalendarioRedes(QStringLiteral("RedesCalendarioPagina"), "servicio", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new RedesCalendarioPagina(api, id, json::verdad(args, "puede"));
 });
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "pantallas/marketing/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/imagenes.h"
 #include "widgets/rueda.h"
@@ -224,9 +225,7 @@ QWidget* RedesServicio::tarjetaConectar(const Json& d, const QList<Json>& cuenta
 {
     auto* tarjeta = redes::tarjeta(QStringLiteral("redes-conectar"));
     tarjeta->setAutoFillBackground(true);
-    QPalette p = tarjeta->palette();
-    p.setColor(QPalette::Window, tintada(tarjeta, QColor(Colores::ambar), 0.15));
-    tarjeta->setPalette(p);
+    ponerTintada(tarjeta, QColor(Colores::ambar), 0.15);
     QStringList nombres;
     for (const Json& c : cuentas)
         nombres << json::texto(c, "nombre");

@@ -349,8 +349,8 @@ QCoro::Task<> GuiaConectarRedPagina::mandar(Json cuerpo)
 }
 
 namespace {
-const RegistroPagina registroGuiaRedes(QStringLiteral("GuiaConectarRedPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new GuiaConectarRedPagina(api, json::entero(args, "servicio").value_or(0), json::mapa(args, "cuenta"),
+const RegistroPagina registroGuiaRedes(QStringLiteral("GuiaConectarRedPagina"), "servicio", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new GuiaConectarRedPagina(api, id, json::mapa(args, "cuenta"),
                                      json::mapa(args, "guia"), json::mapa(args, "codigos"), json::verdad(args, "puede_decidir"));
 });
 } // namespace

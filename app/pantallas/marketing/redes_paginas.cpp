@@ -104,30 +104,28 @@ QWidget* columnaEtiquetada(const QString& etiqueta, QWidget* campo)
     return w;
 }
 
-qint64 servicioDe(const Json& args) { return json::entero(args, "servicio").value_or(0); }
-
-const RegistroPagina registroCuentasRedes(QStringLiteral("RedesCuentasPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
-    return new RedesCuentasPagina(api, servicioDe(a), json::lista(a, "cuentas"), json::verdad(a, "puede"), json::mapa(a, "guias"),
+const RegistroPagina registroCuentasRedes(QStringLiteral("RedesCuentasPagina"), "servicio", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
+    return new RedesCuentasPagina(api, id, json::lista(a, "cuentas"), json::verdad(a, "puede"), json::mapa(a, "guias"),
                                   json::mapa(a, "codigos"), json::verdad(a, "puede_decidir"));
 });
-const RegistroPagina registroAjustesRedes(QStringLiteral("RedesAjustesPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
+const RegistroPagina registroAjustesRedes(QStringLiteral("RedesAjustesPagina"), "servicio", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
     const Json& pausa = json::en(a, "pausa");
     const Json& google = json::en(a, "google");
-    return new RedesAjustesPagina(api, servicioDe(a), json::textoSi(a, "aprobacion").value_or(QStringLiteral("cliente")), json::en(a, "aprobaciones"),
+    return new RedesAjustesPagina(api, id, json::textoSi(a, "aprobacion").value_or(QStringLiteral("cliente")), json::en(a, "aprobaciones"),
                                   pausa.is_object() ? std::optional<Json>(pausa) : std::nullopt, json::verdad(a, "puede"),
                                   google.is_object() ? std::optional<Json>(google) : std::nullopt);
 });
-const RegistroPagina registroMarcaRedes(QStringLiteral("RedesMarcaPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
-    return new RedesMarcaPagina(api, servicioDe(a), json::mapa(a, "marca"), json::mapa(a, "voces"), json::verdad(a, "puede"));
+const RegistroPagina registroMarcaRedes(QStringLiteral("RedesMarcaPagina"), "servicio", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
+    return new RedesMarcaPagina(api, id, json::mapa(a, "marca"), json::mapa(a, "voces"), json::verdad(a, "puede"));
 });
-const RegistroPagina registroPedirRedes(QStringLiteral("RedesPedirPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
-    return new RedesPedirPagina(api, servicioDe(a), !json::esFalso(a, "puede_pedir_ideas"));
+const RegistroPagina registroPedirRedes(QStringLiteral("RedesPedirPagina"), "servicio", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
+    return new RedesPedirPagina(api, id, !json::esFalso(a, "puede_pedir_ideas"));
 });
-const RegistroPagina registroFotosRedes(QStringLiteral("RedesFotosPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
-    return new RedesFotosPagina(api, servicioDe(a), json::verdad(a, "puede"));
+const RegistroPagina registroFotosRedes(QStringLiteral("RedesFotosPagina"), "servicio", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
+    return new RedesFotosPagina(api, id, json::verdad(a, "puede"));
 });
-const RegistroPagina registroComentariosRedes(QStringLiteral("RedesComentariosPagina"), [](Api* api, const Json&, const Json& a) -> Pagina* {
-    return new RedesComentariosPagina(api, servicioDe(a), json::verdad(a, "puede"));
+const RegistroPagina registroComentariosRedes(QStringLiteral("RedesComentariosPagina"), "servicio", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
+    return new RedesComentariosPagina(api, id, json::verdad(a, "puede"));
 });
 
 } // namespace

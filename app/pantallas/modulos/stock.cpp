@@ -20,6 +20,7 @@
 #include "pantallas/modulos/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -39,9 +40,7 @@ QString subtituloProducto(const Json& producto)
 // The warning red, readable in light and dark mode.
 void pintarAviso(QLabel* l)
 {
-    QPalette paleta = l->palette();
-    paleta.setColor(QPalette::WindowText, tinta(l, QColor(Colores::rojo)));
-    l->setPalette(paleta);
+    ponerTinta(l, QColor(Colores::rojo));
 }
 
 void ModeloStock::poner(const Json& productos)

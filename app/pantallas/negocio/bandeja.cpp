@@ -7,7 +7,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <stdexcept>
 
 #include "api.h"
@@ -37,17 +36,6 @@ const QStringList kGruposBandeja = {QStringLiteral("Peticiones"), QStringLiteral
                                     QStringLiteral("WhatsApp"), QStringLiteral("Correo")};
 
 QString grupoDe(const Json& item) { return origenBandeja(json::texto(item, "origen")).grupo; }
-
-// A channel the app does not know keeps its key as its group; a person reads it as a name:
-// "telegram" is "Telegram", "google_business" is "Google business".
-QString nombreCanalBandeja(const QString& clave)
-{
-    QString nombre = clave;
-    nombre.replace(QLatin1Char('_'), QLatin1Char(' '));
-    if (!nombre.isEmpty())
-        nombre[0] = nombre[0].toUpper();
-    return nombre;
-}
 
 } // namespace
 
@@ -86,8 +74,6 @@ ResumenBandeja resumirBandeja(const Json& items)
     }
     return r;
 }
-
-bool necesitaPersonaBandeja(const Json& item) { return json::verdad(item, "requiere_humano"); }
 
 QString claseBandeja(const Json& item)
 {
@@ -290,15 +276,8 @@ void BandejaPagina::pintar()
         delete x->widget();
         delete x;
     }
-    // A server that flags no item at all does not speak of it: the figure then opens everything, as
-    // it did before the inbox could filter, instead of an inbox that looks empty.
-    const bool personas = personas_ && std::any_of(items_.begin(), items_.end(), [](const Json& i) {
-        return i.is_object() && i.contains("requiere_humano");
-    });
-    // The filter a figure chose stays in sight, so that it can be cleared.
-    const bool conChips = r.grupos.size() >= 2 || personas;
-    chips_->setVisible(conChips);
-    if (conChips) {
+    chips_->setVisible(r.grupos.size() >= 2);
+    if (r.grupos.size() >= 2) {
         auto chip = [this](const QString& nombre, const QString& texto, bool elegido) {
             auto* b = new QToolButton;
             b->setObjectName(nombre);
@@ -310,18 +289,12 @@ void BandejaPagina::pintar()
             return b;
         };
         QToolButton* todo = chip(QStringLiteral("bandeja-chip-todo"), t(QStringLiteral("Todo ({})"), {QString::number(r.total)}),
-                                 !grupo_ && !personas);
+                                 !grupo_);
         connect(todo, &QToolButton::clicked, this, [this] { elegirGrupo(std::nullopt); });
-        if (personas) {
-            const auto n = std::count_if(items_.begin(), items_.end(), [](const Json& i) { return necesitaPersonaBandeja(i); });
-            QToolButton* b = chip(QStringLiteral("bandeja-chip-personas"),
-                                  t(QStringLiteral("Necesitan a una persona")) + QStringLiteral(" (") + QString::number(n) + u')', true);
-            connect(b, &QToolButton::clicked, this, [this] { elegirGrupo(std::nullopt); });
-        }
         for (int i = 0; i < r.grupos.size(); ++i) {
             const QString g = r.grupos.at(i);
-            // Our labels are translated; an origin the app does not know is named after its key.
-            const QString etiqueta = kGruposBandeja.contains(g) ? t(g) : nombreCanalBandeja(g);
+            // Our labels are translated; an origin the app does not know is its own label, as it came.
+            const QString etiqueta = kGruposBandeja.contains(g) ? t(g) : g;
             QToolButton* b = chip(QStringLiteral("bandeja-chip-%1").arg(i),
                                   etiqueta + QStringLiteral(" (") + QString::number(r.cuentas.value(g)) + u')', grupo_ == g);
             b->setProperty("grupo", g);
@@ -331,26 +304,15 @@ void BandejaPagina::pintar()
     }
     QList<Json> mostrados;
     for (const Json& item : items_)
-        if (item.is_object() && (!grupo_ || grupoDe(item) == *grupo_) && (!personas || necesitaPersonaBandeja(item)))
+        if (item.is_object() && (!grupo_ || grupoDe(item) == *grupo_))
             mostrados << item;
     modelo_->poner(mostrados);
     vacio_->setVisible(mostrados.isEmpty());
     lista_->setVisible(!mostrados.isEmpty());
 }
 
-void BandejaPagina::ponerFiltro(const Json& filtro)
-{
-    grupo_.reset();
-    personas_ = json::verdad(filtro, "personas");
-    // Before the first answer there is nothing to paint: the build reads the filter.
-    if (vista_)
-        pintar();
-}
-
 void BandejaPagina::elegirGrupo(std::optional<QString> grupo)
 {
-    // A chip's choice replaces the filter a figure chose.
-    personas_ = false;
     grupo_ = std::move(grupo);
     // After this click has been handled: the chips are rebuilt.
     QTimer::singleShot(0, this, [this] { pintar(); });

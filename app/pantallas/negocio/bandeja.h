@@ -34,9 +34,6 @@ struct ResumenBandeja {
 };
 ResumenBandeja resumirBandeja(const Json& items);
 
-// A request the AI handed over: its `requiere_humano` flag is exactly true.
-bool necesitaPersonaBandeja(const Json& item);
-
 // The state word that colours an item's pill: a ready draft first, then urgency.
 QString claseBandeja(const Json& item);
 
@@ -71,10 +68,6 @@ public:
     Cargador* cargador() const { return cargador_; }
     ModeloBandeja* modelo() const { return modelo_; }
     const std::optional<QString>& grupo() const { return grupo_; }
-    bool soloPersonas() const { return personas_; }
-    // {"personas": true} shows only the items that need a person (what the day's figure counts);
-    // any other map clears the filters.
-    void ponerFiltro(const Json& filtro) override;
     // Opens the shown item of that row as a tap does.
     void abrirFila(int fila);
 
@@ -88,7 +81,6 @@ private:
     Cargador* cargador_ = nullptr;
     Json items_ = Json::array();
     std::optional<QString> grupo_;
-    bool personas_ = false;
     QPointer<QWidget> vista_;
     QWidget* chips_ = nullptr;
     QHBoxLayout* filaChips_ = nullptr;

@@ -15,6 +15,7 @@
 #include "pantallas/negocio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -95,9 +96,7 @@ QWidget* BandejaNegocioPagina::tarjeta(const Json& item)
     cabecera->setObjectName(QStringLiteral("cabecera"));
     if (json::verdad(item, "queja")) {
         cabecera->setProperty("queja", true);
-        QPalette paleta = cabecera->palette();
-        paleta.setColor(QPalette::WindowText, tinta(cabecera, QColor(Colores::rojo)));
-        cabecera->setPalette(paleta);
+        ponerTinta(cabecera, QColor(Colores::rojo));
     } else {
         ponerClase(cabecera, "secundario");
     }

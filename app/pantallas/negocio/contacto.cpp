@@ -355,6 +355,10 @@ QCoro::Task<> ContactoPagina::responder(Json c, Json plantillas)
     const QString enlace = canal == "whatsapp"
                                ? whatsappCon(json::texto(c, "whatsapp"), *texto)
                                : enlaceCorreo(json::texto(c, "email"), t(QStringLiteral("Re: tu mensaje")), *texto);
+    if (enlace.isEmpty()) {
+        avisar(vivo, mensajeSinCorreo());
+        co_return;
+    }
     QCoro::Task<bool> abrir = enlaceAbierto(vivo, enlace);
     const bool salio = co_await std::move(abrir);
     if (!salio || !montada(vivo))
@@ -419,6 +423,6 @@ QCoro::Task<> ContactoPagina::borrar()
         vivo->cerrar();
 }
 
-static const RegistroPagina registroContacto(QStringLiteral("ContactoPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new ContactoPagina(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroContacto(QStringLiteral("ContactoPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
+    return new ContactoPagina(api, id);
 });

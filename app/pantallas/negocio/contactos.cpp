@@ -141,21 +141,11 @@ QString textoSinContactos(const negocio::FiltroContactos& f)
                           "cuanto llegan.");
 }
 
-QString estadoContactosDe(const Json& args)
-{
-    const QString pedido = json::texto(args, "estado");
-    for (const OpcionContactos& o : kEstadosContactos)
-        if (pedido == QLatin1String(o.valor))
-            return pedido;
-    return QStringLiteral("abiertos");
-}
-
-ContactosPagina::ContactosPagina(Api* api, std::optional<qint64> cuenta, bool embebida, QString estado, QWidget* padre)
+ContactosPagina::ContactosPagina(Api* api, std::optional<qint64> cuenta, bool embebida, QWidget* padre)
     : Pagina(QStringLiteral("Contactos"), padre), api_(api)
 {
     setObjectName(QStringLiteral("ContactosPagina"));
     filtro_.cuenta = cuenta;
-    filtro_.estado = std::move(estado);
     if (embebida) {
         ponerBarra(false);
     } else {
@@ -294,18 +284,6 @@ void ContactosPagina::elegirEstado(const QString& valor)
         cargar();
 }
 
-void ContactosPagina::ponerFiltro(const Json& filtro)
-{
-    const negocio::FiltroContactos antes = filtro_;
-    filtro_.estado = estadoContactosDe(filtro);
-    filtro_.tipo.reset();
-    filtro_.buscar.clear();
-    campo_->clear();
-    pintarFiltros();
-    if (ruta() != negocio::rutaContactos(antes))
-        cargar();
-}
-
 void ContactosPagina::elegirTipo(const QString& valor, bool activo)
 {
     const std::optional<QString> antes = filtro_.tipo;
@@ -398,5 +376,5 @@ QCoro::Task<> ContactosPagina::descargar()
 }
 
 static const RegistroPagina registroContactos(QStringLiteral("ContactosPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new ContactosPagina(api, cuentaDe(args), json::verdad(args, "embebida"), estadoContactosDe(args));
+    return new ContactosPagina(api, cuentaDe(args), json::verdad(args, "embebida"));
 });

@@ -23,24 +23,18 @@ std::optional<QString> tituloContacto(const Json& contacto);
 QString iconoContacto(const Json& contacto);
 // The lines under a contact's title in the list, at most four (the fourth cut with "…" when more follow).
 QStringList subtituloContacto(const Json& contacto);
-// The state filter a caller asked for when it is one of the chips', else the default "abiertos".
-QString estadoContactosDe(const Json& args);
 // The empty list's text: the short one when a filter other than the default or a search is applied.
 QString textoSinContactos(const negocio::FiltroContactos& filtro);
 
 class ContactosPagina : public Pagina {
     Q_OBJECT
 public:
-    // `estado` is the state filter it opens on (a figure opens the rows it counts).
-    ContactosPagina(Api* api, std::optional<qint64> cuenta, bool embebida, QString estado = QStringLiteral("abiertos"),
-                    QWidget* padre = nullptr);
+    ContactosPagina(Api* api, std::optional<qint64> cuenta, bool embebida, QWidget* padre = nullptr);
 
     Cargador* cargador() const { return cargador_; }
     const negocio::FiltroContactos& filtro() const { return filtro_; }
     // The path of the loaded list, query included.
     QString ruta() const { return negocio::rutaContactos(filtro_); }
-    // {"estado": value} shows that state with no type and no search; any other map the default view.
-    void ponerFiltro(const Json& filtro) override;
 
 private:
     QWidget* construirBusqueda();

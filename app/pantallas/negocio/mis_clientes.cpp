@@ -316,7 +316,7 @@ QWidget* MiClientePagina::contactar(const Json& persona)
     }
     if (const std::optional<QString> email = textoSiHay(persona, "email")) {
         auto* correo = botonNegocio(QStringLiteral("cliente-correo"), QStringLiteral("Correo"), QStringLiteral("mail"), "tonal");
-        connect(correo, &QPushButton::clicked, this, [this, enlace = enlaceCorreo(*email)] { lanzar(abrirEnlace(this, enlace)); });
+        connect(correo, &QPushButton::clicked, this, [this, enlace = enlaceCorreo(*email)] { lanzar(correoAbierto(this, enlace)); });
         flujo->addWidget(correo);
     }
     return fila;

@@ -15,6 +15,7 @@
 #include "plataforma/portapapeles.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -194,8 +195,9 @@ void NegocioPagina::anadirConsejo(Lista* lista, const Json& datos)
     auto* tarjeta = new Tocable(tocar);
     tarjeta->setObjectName(QStringLiteral("negocio-consejo"));
     tarjeta->setProperty("accion", accion);
-    tarjeta->setStyleSheet(QStringLiteral("QFrame#negocio-consejo { background: %1; }")
-                               .arg(tintada(this, QColor(Colores::azul)).name(QColor::HexArgb)));
+    ponerEstiloTema(tarjeta, [](bool oscuro) {
+        return QStringLiteral("background: %1;").arg(tintada(oscuro, QColor(Colores::azul)).name(QColor::HexArgb));
+    });
     auto* fila = new QHBoxLayout(tarjeta);
     fila->setContentsMargins(14, 12, 14, 12);
     fila->setSpacing(12);
@@ -272,22 +274,18 @@ void NegocioPagina::anadirCifras(Lista* lista, const Json& datos)
 {
     lista->anadir(new Titulo(QStringLiteral("Contactos (30 días)")));
     const Json& c = json::mapa(datos, "contactos");
-    // Each figure opens the list on the contacts it counts: the unanswered ones, or all that arrived.
-    auto abrirContactos = [this](const char* estado) {
-        return [this, estado] {
-            abrir(QStringLiteral("ContactosPagina"),
-                  {{"cuenta", cuenta_ ? Json(*cuenta_) : Json()}, {"embebida", false}, {"estado", estado}});
-        };
+    auto abrirContactos = [this] {
+        abrir(QStringLiteral("ContactosPagina"), {{"cuenta", cuenta_ ? Json(*cuenta_) : Json()}, {"embebida", false}});
     };
     const double pendientes = cuentaNegocio(c, "pendientes");
     const double ganados = cuentaNegocio(c, "ganados");
     auto* sinContestar = new Cifra(QStringLiteral("Sin contestar"), numero(pendientes), {},
                                    pendientes > 0 ? std::optional<QColor>(QColor::fromRgba(Colores::ambar)) : std::nullopt,
-                                   abrirContactos("nuevo"));
+                                   abrirContactos);
     sinContestar->setObjectName(QStringLiteral("cifra-pendientes"));
     auto* llegados = new Cifra(QStringLiteral("Han llegado"), numero(cuentaNegocio(c, "mes")),
                                t(QStringLiteral("{} contestados"), {numero(cuentaNegocio(c, "contestados"))}), std::nullopt,
-                               abrirContactos("todos"));
+                               abrirContactos);
     llegados->setObjectName(QStringLiteral("cifra-mes"));
     auto* ganadosCifra = new Cifra(QStringLiteral("Ganados"), numero(ganados), {},
                                    ganados > 0 ? std::optional<QColor>(QColor::fromRgba(Colores::verde)) : std::nullopt);

@@ -15,6 +15,7 @@
 #include "pantallas/negocio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -164,9 +165,7 @@ QWidget* ObjetivosPagina::tarjeta(const Json& o)
     barra->setFixedHeight(8);
     const double porcentaje = json::numero(o, "porcentaje").value_or(0);
     barra->setValue(static_cast<int>(std::clamp(porcentaje, 0.0, 100.0) * 10));
-    QPalette paleta = barra->palette();
-    paleta.setColor(QPalette::Highlight, tinta(barra, QColor(colorRitmoObjetivo(estado))));
-    barra->setPalette(paleta);
+    ponerTinta(barra, QColor(colorRitmoObjetivo(estado)), QPalette::Highlight);
     barra->setProperty("color", QColor(colorRitmoObjetivo(estado)).name());
     columna->addWidget(barra);
     if (const std::optional<QString> consejo = json::textoSi(o, "consejo")) {

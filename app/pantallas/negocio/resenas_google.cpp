@@ -13,6 +13,7 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -133,9 +134,7 @@ QWidget* ResenasGoogle::tarjeta(const Json& r)
     QLabel* estrellas = rotulo(QString(static_cast<int>(std::clamp<qint64>(json::entero(r, "estrellas").value_or(0), 0, 5)), u'★'), false, 14);
     estrellas->setObjectName(QStringLiteral("estrellas"));
     estrellas->setWordWrap(false);
-    QPalette paleta = estrellas->palette();
-    paleta.setColor(QPalette::WindowText, tinta(estrellas, QColor(Colores::ambar)));
-    estrellas->setPalette(paleta);
+    ponerTinta(estrellas, QColor(Colores::ambar));
     cabecera->addWidget(estrellas);
     QLabel* cuando = rotulo(json::texto(r, "cuando"), false, 12);
     ponerClase(cuando, "secundario");
@@ -168,9 +167,11 @@ QWidget* ResenasGoogle::tarjeta(const Json& r)
         caja->setTextInteractionFlags(Qt::TextSelectableByMouse);
         caja->setContentsMargins(10, 8, 10, 8);
         caja->setAutoFillBackground(true);
-        QPalette fondo = caja->palette();
-        fondo.setColor(QPalette::Window, tintada(caja, fondo.color(QPalette::Highlight)));
-        caja->setPalette(fondo);
+        seguirTema(caja, [caja](bool oscuro) {
+            QPalette fondo = caja->palette();
+            fondo.setColor(QPalette::Window, tintada(oscuro, fondo.color(QPalette::Highlight)));
+            caja->setPalette(fondo);
+        });
         columna->addWidget(caja);
         auto* botones = new QHBoxLayout;
         auto* copiar = botonNegocio(QStringLiteral("copiar"), QStringLiteral("Copiar"), QStringLiteral("content_copy"), "texto");
@@ -310,9 +311,7 @@ void TuZona::construirComparacion(const Json& datos)
         tarjeta->setObjectName(QStringLiteral("zona-consejo"));
         ponerClase(tarjeta, "tarjeta");
         tarjeta->setAutoFillBackground(true);
-        QPalette p = tarjeta->palette();
-        p.setColor(QPalette::Window, tintada(tarjeta, QColor(Colores::azul)));
-        tarjeta->setPalette(p);
+        ponerTintada(tarjeta, QColor(Colores::azul));
         auto* fila = new QHBoxLayout(tarjeta);
         fila->setContentsMargins(14, 10, 14, 10);
         fila->addWidget(new IconoVista(QStringLiteral("lightbulb"), 22, [](const QWidget* w) { return tinta(w, QColor(Colores::ambar)); }, tarjeta),

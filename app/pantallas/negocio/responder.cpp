@@ -14,6 +14,7 @@
 #include "pantallas/negocio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -48,9 +49,7 @@ void HojaResponder::construir()
     if (const std::optional<QString> nota = json::textoSi(item_, "nota"); nota && !nota->isEmpty()) {
         QLabel* l = rotulo(*nota, false, 12);
         l->setObjectName(QStringLiteral("nota"));
-        QPalette paleta = l->palette();
-        paleta.setColor(QPalette::WindowText, tinta(l, QColor(Colores::ambar)));
-        l->setPalette(paleta);
+        ponerTinta(l, QColor(Colores::ambar));
         cuerpo()->addWidget(l);
     }
     anadirContacto();
@@ -80,7 +79,7 @@ void HojaResponder::anadirContacto()
         auto* b = botonNegocio(QStringLiteral("bandeja-correo"), QStringLiteral("Abrir el correo"), QStringLiteral("mail"), "contorno");
         // The address comes from an outside sender: kept whole inside the link, it adds no recipient.
         const QString enlace = enlaceCorreo(email, json::texto(item_, "titulo"));
-        connect(b, &QPushButton::clicked, this, [this, enlace] { lanzar(abrirEnlace(this, enlace)); });
+        connect(b, &QPushButton::clicked, this, [this, enlace] { lanzar(correoAbierto(this, enlace)); });
         fila->addWidget(b);
     }
     fila->addStretch(1);

@@ -17,6 +17,7 @@
 #include "paginas.h"
 #include "pantallas/pagos/piezas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -76,6 +77,8 @@ CalculadoraPagina::CalculadoraPagina(Api* api, QWidget* padre) : Pagina(QStringL
     cargador_ = new Cargador([api] { return api->get(QStringLiteral("/calculadora")); },
                              [this](Cargador*, const Json& d) { return construir(d); }, contenido());
     capas->addWidget(cargador_);
+    // The chosen size's tint is the theme's.
+    alAplicarTema(this, [this] { actualizar(); });
 }
 
 QList<Json> CalculadoraPagina::elegidos() const
@@ -190,8 +193,9 @@ void CalculadoraPagina::pintarResto()
     auto* total = new QFrame;
     total->setObjectName(QStringLiteral("calculadora-total"));
     ponerClase(total, "tarjeta");
-    total->setStyleSheet(QStringLiteral("QFrame#calculadora-total { background-color: %1; }")
-                             .arg(tintada(this, QColor(Colores::azul)).name(QColor::HexArgb)));
+    ponerEstiloTema(total, [](bool oscuro) {
+        return QStringLiteral("background-color: %1;").arg(tintada(oscuro, QColor(Colores::azul)).name(QColor::HexArgb));
+    });
     auto* dentro = new QVBoxLayout(total);
     dentro->setContentsMargins(16, 12, 16, 12);
     dentro->addWidget(rotulo(QStringLiteral("Orientativo"), true, 12));

@@ -18,6 +18,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "pantallas/pagos/presupuesto.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
@@ -36,13 +37,11 @@ QString unidosCatalogo(const Json& lista)
 }
 
 // A price line in the brand colour, bold.
-QLabel* precioCatalogo(const QString& texto, QWidget* contexto)
+QLabel* precioCatalogo(const QString& texto)
 {
     QLabel* l = rotulo(texto, false, 15, QFont::Bold);
     l->setObjectName(QStringLiteral("precio"));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, tinta(contexto, QColor(Colores::azul)));
-    l->setPalette(p);
+    ponerTinta(l, QColor(Colores::azul));
     return l;
 }
 
@@ -58,10 +57,10 @@ void lineasCatalogo(QVBoxLayout* columna, const Json& incluye)
 }
 
 // A featured card wears the brand colour on its border.
-void destacarCatalogo(QWidget* tarjeta, QWidget* contexto)
+void destacarCatalogo(QWidget* tarjeta)
 {
     tarjeta->setProperty("destacada", true);
-    ponerEstilo(tarjeta, QStringLiteral("border: 2px solid %1;").arg(tinta(contexto, QColor(Colores::azul)).name()));
+    ponerEstiloTema(tarjeta, [](bool oscuro) { return QStringLiteral("border: 2px solid %1;").arg(tinta(oscuro, QColor(Colores::azul)).name()); });
 }
 
 } // namespace
@@ -281,7 +280,7 @@ QWidget* CatalogoPagina::tarjetaPlan(const Json& plan, bool destacada)
     tarjeta->setObjectName((destacada ? QStringLiteral("destacado-plan-") : QStringLiteral("plan-")) + clave);
     ponerClase(tarjeta, "tarjeta");
     if (destacada)
-        destacarCatalogo(tarjeta, this);
+        destacarCatalogo(tarjeta);
     auto* columna = new QVBoxLayout(tarjeta);
     columna->setContentsMargins(16, 14, 16, 14);
     columna->setSpacing(6);
@@ -292,7 +291,7 @@ QWidget* CatalogoPagina::tarjetaPlan(const Json& plan, bool destacada)
     const QString precio = soloAnual ? t(QStringLiteral("{} / año"), {euros(json::en(plan, "precio_anual"))})
                                      : t(QStringLiteral("{} / mes · o {} al año"),
                                          {euros(json::en(plan, "precio_mes")), euros(json::en(plan, "precio_anual"))});
-    columna->addWidget(precioCatalogo(precio, this));
+    columna->addWidget(precioCatalogo(precio));
     lineasCatalogo(columna, json::en(plan, "incluye"));
     QList<QWidget*> comprar;
     if (!soloAnual) {
@@ -320,7 +319,7 @@ QWidget* CatalogoPagina::tarjetaPack(const Json& pack, const Json&, bool destaca
     tarjeta->setObjectName((destacada ? QStringLiteral("destacado-pack-") : QStringLiteral("pack-")) + slug);
     ponerClase(tarjeta, "tarjeta");
     if (destacada)
-        destacarCatalogo(tarjeta, this);
+        destacarCatalogo(tarjeta);
     auto* columna = new QVBoxLayout(tarjeta);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
@@ -338,7 +337,7 @@ QWidget* CatalogoPagina::tarjetaPack(const Json& pack, const Json&, bool destaca
     QString precio = euros(json::en(pack, "precio"));
     if (const auto periodo = json::textoSi(pack, "periodo"))
         precio += QStringLiteral(" / ") + t(*periodo);
-    textos->addWidget(precioCatalogo(precio, this));
+    textos->addWidget(precioCatalogo(precio));
     fila->addLayout(textos, 1);
     auto* flecha = new IconoVista(QStringLiteral("expand_more"), 22, [](const QWidget* w) { return w->palette().color(QPalette::Text); },
                                   cabecera);

@@ -36,7 +36,7 @@ QLabel* etiquetaCobro(const QString& texto)
 } // namespace
 
 CobrarPagina::CobrarPagina(Api* api, std::optional<Json> cliente, QWidget* padre)
-    : Pagina(QStringLiteral("Cobrar"), padre), api_(api), conCliente_(cliente && cliente->is_object()), cliente_(std::move(cliente))
+    : Pagina(QStringLiteral("Cobrar"), padre), api_(api), conCliente_(cliente && json::idRegistro(*cliente, "id")), cliente_(std::move(cliente))
 {
     setObjectName(QStringLiteral("CobrarPagina"));
     if (!conCliente_)
@@ -49,7 +49,7 @@ CobrarPagina::CobrarPagina(Api* api, std::optional<Json> cliente, QWidget* padre
 void CobrarPagina::elegirCliente(std::optional<Json> cliente)
 {
     // A client is loaded and charged by id: one that does not read is not picked.
-    if (cliente && !idOAviso(this, json::entero(*cliente, "id")))
+    if (cliente && !idOAviso(this, json::idRegistro(*cliente, "id")))
         return;
     cliente_ = std::move(cliente);
     // Another client has other services: the charge starts again as a one-off job.
@@ -67,7 +67,7 @@ void CobrarPagina::pintar()
     } else {
         // The session's Api outlives its pages.
         Api* api = api_;
-        const qint64 id = json::entero(*cliente_, "id").value_or(0);
+        const qint64 id = json::idRegistro(*cliente_, "id").value_or(0);
         cargador_ = new Cargador([api, id] { return bajoClave("cliente", api->cliente(id)); },
                                  [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
         cuerpo_ = cargador_;
@@ -233,7 +233,10 @@ QCoro::Task<> CobrarPagina::crear()
     const bool si = co_await std::move(pregunta);
     if (!si || !vivo || !montada(this) || !api_)
         co_return;
-    QCoro::Task<Json> envio = pagos::crearCobro(*api_, json::entero(cliente, "id").value_or(0), servicio, concepto, *importe);
+    const std::optional<qint64> clienteId = idOAviso(this, json::idRegistro(cliente, "id"));
+    if (!clienteId)
+        co_return;
+    QCoro::Task<Json> envio = pagos::crearCobro(*api_, *clienteId, servicio, concepto, *importe);
     QCoro::Task<std::optional<Json>> intento = intentar(this, std::move(envio));
     const std::optional<Json> r = co_await std::move(intento);
     if (!r || !r->is_object() || !vivo || !montada(this) || !api_)
@@ -241,8 +244,14 @@ QCoro::Task<> CobrarPagina::crear()
     Navegador* nav = Navegador::de(this);
     if (!nav)
         co_return;
-    // The charge exists now: its link screen takes this page's place, so back leads past it.
-    nav->reemplazar(new EnlaceCobro(api_, json::entero(*r, "pago_id").value_or(0), *r));
+    // The charge exists now: its link screen takes this page's place, so back leads past it. Without a
+    // payment id that reads there is no charge to show or act on: this page goes, so it is not made twice.
+    const std::optional<qint64> pago = idOAviso(this, json::idRegistro(*r, "pago_id"));
+    if (!pago) {
+        cerrar();
+        co_return;
+    }
+    nav->reemplazar(new EnlaceCobro(api_, *pago, *r));
 }
 
 QCoro::Task<> CobrarPagina::abrirEnlace(qint64 pago)
@@ -255,5 +264,5 @@ QCoro::Task<> CobrarPagina::abrirEnlace(qint64 pago)
 
 static const RegistroPagina registroCobrar(QStringLiteral("CobrarPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
     const Json& cliente = json::en(args, "cliente");
-    return new CobrarPagina(api, cliente.is_object() && json::entero(cliente, "id") ? std::optional<Json>(cliente) : std::nullopt);
+    return new CobrarPagina(api, cliente.is_object() && json::idRegistro(cliente, "id") ? std::optional<Json>(cliente) : std::nullopt);
 });

@@ -14,6 +14,7 @@
 #include "pantallas/pagos/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/qr.h"
@@ -74,8 +75,9 @@ QWidget* EnlaceCobro::construir(const Json& d)
         ponerClase(tarjeta, "tarjeta");
         const QColor verde(Colores::verde);
         // The tint of the card over the theme's card colour.
-        tarjeta->setStyleSheet(QStringLiteral("QFrame#enlace-pagado { background-color: %1; }")
-                                   .arg(tintada(this, verde, 0.12).name(QColor::HexArgb)));
+        ponerEstiloTema(tarjeta, [verde](bool oscuro) {
+            return QStringLiteral("background-color: %1;").arg(tintada(oscuro, verde, 0.12).name(QColor::HexArgb));
+        });
         auto* columna = new QVBoxLayout(tarjeta);
         columna->setContentsMargins(16, 24, 16, 24);
         columna->setSpacing(8);
@@ -162,6 +164,6 @@ QCoro::Task<> EnlaceCobro::consultar()
         api->refrescar();
 }
 
-static const RegistroPagina registroEnlaceCobro(QStringLiteral("EnlaceCobro"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new EnlaceCobro(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroEnlaceCobro(QStringLiteral("EnlaceCobro"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
+    return new EnlaceCobro(api, id);
 });

@@ -468,6 +468,6 @@ QCoro::Task<> PlazosPagina::escribir(QCoro::Task<Json> envio, QString hecho)
         tomar(*r);
 }
 
-static const RegistroPagina registroPlazos(QStringLiteral("PlazosPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new PlazosPagina(api, json::entero(args, "id").value_or(0), json::mapa(args, "plan"));
+static const RegistroPagina registroPlazos(QStringLiteral("PlazosPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new PlazosPagina(api, id, json::mapa(args, "plan"));
 });

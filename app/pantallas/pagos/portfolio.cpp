@@ -15,6 +15,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/imagenes.h"
@@ -145,9 +146,7 @@ QWidget* PortfolioPagina::tarjeta(const Json& p)
         precio->setObjectName(QStringLiteral("precio"));
         precio->ponerTexto(QStringLiteral("Uno igual, adaptado a ti: {}"), {euros(json::en(pack, "precio"))});
         precio->setFont(fuenteTema(14, QFont::Bold));
-        QPalette pal = precio->palette();
-        pal.setColor(QPalette::WindowText, tinta(this, QColor(Colores::azul)));
-        precio->setPalette(pal);
+        ponerTinta(precio, QColor(Colores::azul));
         dentro->addWidget(precio);
     }
     auto* botones = new QWidget;

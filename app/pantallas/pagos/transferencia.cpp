@@ -145,7 +145,7 @@ QCoro::Task<> TransferenciaPagina::subir(QString metodo)
         cerrar(true);
 }
 
-static const RegistroPagina registroTransferencia(QStringLiteral("TransferenciaPagina"),
-                                                  [](Api* api, const Json&, const Json& args) -> Pagina* {
-                                                      return new TransferenciaPagina(api, json::entero(args, "id").value_or(0));
+static const RegistroPagina registroTransferencia(QStringLiteral("TransferenciaPagina"), "id",
+                                                  [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
+                                                      return new TransferenciaPagina(api, id);
                                                   });

@@ -20,6 +20,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -129,9 +130,7 @@ QWidget* CambiosPagina::construir(const Json& d)
         c->setObjectName(QStringLiteral("cambios-aviso"));
         ponerClase(c, "tarjeta");
         c->setAutoFillBackground(true);
-        QPalette p = c->palette();
-        p.setColor(QPalette::Window, tintada(c, QColor(Colores::azul)));
-        c->setPalette(p);
+        ponerTintada(c, QColor(Colores::azul));
         auto* fila = new QHBoxLayout(c);
         fila->setContentsMargins(14, 10, 8, 10);
         fila->setSpacing(12);
@@ -465,7 +464,7 @@ QCoro::Task<> FormularioCambio::enviar()
 }
 
 namespace {
-const RegistroPagina registroCambios(QStringLiteral("CambiosPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new CambiosPagina(api, json::entero(args, "id").value_or(0));
+const RegistroPagina registroCambios(QStringLiteral("CambiosPagina"), "id", [](Api* api, const Json&, const Json&, qint64 id) -> Pagina* {
+    return new CambiosPagina(api, id);
 });
 } // namespace

@@ -14,6 +14,7 @@
 #include "pantallas/peticion/servidor_falta.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -273,9 +274,7 @@ QWidget* FaltaPagina::accionesCliente(const Json& c, bool facturacion)
     } else if (const std::optional<QString> motivo = json::textoSi(c, "motivo")) {
         auto* aviso = piezas_peticion::parrafo(new Literal(*motivo), "pequeno");
         aviso->setObjectName(QStringLiteral("cliente-motivo"));
-        QPalette p = aviso->palette();
-        p.setColor(QPalette::WindowText, tinta(esOscuro(aviso), QColor(Colores::ambar)));
-        aviso->setPalette(p);
+        ponerTinta(aviso, QColor(Colores::ambar));
         fila->addWidget(aviso);
         const QString enlace = enlaceLlamar(json::texto(c, "telefono"));
         if (!enlace.isEmpty()) {

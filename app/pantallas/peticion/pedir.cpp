@@ -182,9 +182,10 @@ QCoro::Task<Json> PedirPagina::cargar(std::optional<qint64> servicio)
     QPointer<Api> api = api_;
     auto pedirInicio = api->inicio();
     const Json inicio = co_await pedirInicio;
+    // A service without an id that reads cannot be asked for nor chosen: it is left out.
     Json servicios = Json::array();
     for (const Json& s : json::lista(inicio, "servicios"))
-        if (json::texto(s, "estado") != QLatin1String("cancelada"))
+        if (json::texto(s, "estado") != QLatin1String("cancelada") && json::idRegistro(s, "id"))
             servicios.push_back(s);
     Json r = Json::object();
     r["actual"] = nullptr;
@@ -194,7 +195,7 @@ QCoro::Task<Json> PedirPagina::cargar(std::optional<qint64> servicio)
         r["_guardado"] = true;
     if (servicios.empty() && !servicio)
         co_return r;
-    const qint64 id = servicio ? *servicio : json::entero(servicios.front(), "id").value_or(0);
+    const qint64 id = servicio ? *servicio : *json::idRegistro(servicios.front(), "id");
     if (!api)
         co_return r;
     auto pedirServicio = api->servicio(id);
@@ -360,7 +361,8 @@ void PedirPagina::pintarOpciones()
         delete item;
     }
     const Json& actual = json::mapa(cargado_, "actual");
-    const qint64 idActual = json::entero(actual, "id").value_or(0);
+    const std::optional<qint64> leido = json::idRegistro(actual, "id");
+    const qint64 idActual = leido.value_or(0);
 
     // The services map: the listed ones in order, then the loaded one (added or overwriting its entry).
     QList<QPair<qint64, QString>> servicios;
@@ -373,9 +375,10 @@ void PedirPagina::pintarOpciones()
         servicios.append({id, nombre});
     };
     for (const Json& s : json::lista(cargado_, "servicios"))
-        if (auto id = json::entero(s, "id"))
+        if (auto id = json::idRegistro(s, "id"))
             poner(*id, json::texto(s, "nombre"));
-    poner(idActual, json::texto(actual, "nombre"));
+    if (leido)
+        poner(*leido, json::texto(actual, "nombre"));
     if (servicios.size() > 1) {
         columnaOpciones_->addWidget(etiqueta(QStringLiteral("¿De qué servicio?")));
         auto* combo = new QComboBox;
@@ -534,9 +537,10 @@ QCoro::Task<> PedirPagina::ordenar()
         prioridad_ = json::texto(r, "prioridad");
         pintarPrioridad();
     }
-    const Json& otro = json::en(r, "servicio_id");
-    if (otro.is_number_integer() && servicio_ != otro.get<qint64>()) {
-        servicio_ = otro.get<qint64>();
+    // The service the text is about, when the answer names one that reads; otherwise the chosen one stays.
+    const std::optional<qint64> otro = json::idRegistro(r, "servicio_id");
+    if (otro && servicio_ != otro) {
+        servicio_ = otro;
         nuevoCargador();
     } else {
         pintarOpciones();
@@ -554,7 +558,7 @@ QCoro::Task<> PedirPagina::enviar()
         co_return;
     }
     const Json& actual = json::mapa(cargado_, "actual");
-    const auto servicio = json::entero(actual, "id");
+    const std::optional<qint64> servicio = idOAviso(this, json::idRegistro(actual, "id"));
     if (!servicio)
         co_return;
     NuevaPeticion p;
@@ -567,13 +571,18 @@ QCoro::Task<> PedirPagina::enviar()
     const std::optional<Json> creada = co_await intento;
     if (!creada || !montada(vivo) || !api_)
         co_return;
-    const std::optional<qint64> id = json::entero(*creada, "id");
-    if (!id) {
+    if (creada->is_null()) {
         // Parked: the outbox delivers it, and `intentar` has said so.
         cerrar();
         co_return;
     }
     avisar(this, QStringLiteral("Recibido. Te avisamos en cuanto haya novedades."));
+    // The request is made; one whose id does not read is not opened as somebody else's.
+    const std::optional<qint64> id = json::idRegistro(*creada, "id");
+    if (!id) {
+        cerrar();
+        co_return;
+    }
     const bool cliente = api_->usuario && json::texto(*api_->usuario, "rol") == QLatin1String("cliente");
     Json args = Json::object();
     args["id"] = *id;
@@ -591,7 +600,7 @@ namespace {
 
 const RegistroPagina registroPedir(QStringLiteral("PedirPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
     ArgsPedir a;
-    a.servicio = json::entero(args, "servicio");
+    a.servicio = json::idRegistro(args, "servicio");
     a.titulo = json::texto(args, "titulo");
     a.descripcion = json::texto(args, "descripcion");
     a.prioridad = json::texto(args, "prioridad");

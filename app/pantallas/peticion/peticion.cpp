@@ -489,8 +489,13 @@ PeticionPagina::PeticionPagina(Api* api, qint64 id, bool equipo, QWidget* padre)
     ponerContenido(cargador_);
 }
 
-QWidget* PeticionPagina::construir(Cargador* cargador, const Json& peticion)
+QWidget* PeticionPagina::construir(Cargador* cargador, const Json& respuesta)
 {
+    // The thread, its proposal and its cards act on the request this page asked for, never on an id
+    // the answer may lack or carry as something else (0 would be somebody else's record).
+    Json peticion = respuesta;
+    if (peticion.is_object())
+        peticion["id"] = id_;
     // The same thread takes every reload of this request.
     if (auto* actual = qobject_cast<Conversacion*>(cargador->contenido())) {
         actual->ponerPeticion(peticion);
@@ -509,7 +514,7 @@ QCoro::Task<> PeticionPagina::recargar()
 Conversacion* PeticionPagina::conversacion() const { return qobject_cast<Conversacion*>(cargador_->contenido()); }
 
 namespace {
-const RegistroPagina registroPeticion(QStringLiteral("PeticionPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new PeticionPagina(api, json::entero(args, "id").value_or(0), json::verdad(args, "equipo"));
+const RegistroPagina registroPeticion(QStringLiteral("PeticionPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new PeticionPagina(api, id, json::verdad(args, "equipo"));
 });
 } // namespace

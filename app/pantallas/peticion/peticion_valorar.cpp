@@ -10,6 +10,7 @@
 #include "pantallas/peticion/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/texto.h"
 
 // The client's rating and approval of the work, and what follows a change to the request.
@@ -38,8 +39,9 @@ void Conversacion::construirValorar()
         c->addLayout(fila);
         connect(bien, &QPushButton::clicked, this, [this] { lanzar(valorarBien()); });
         connect(falta, &QPushButton::clicked, this, [this] { lanzar(faltaAlgo()); });
-        tarjetaValorar_->setStyleSheet(QStringLiteral("#tarjeta-valorar { background: %1; }")
-                                           .arg(tintada(esOscuro(this), QColor::fromRgb(Colores::verde), 0.12).name()));
+        ponerEstiloTema(tarjetaValorar_, [](bool oscuro) {
+            return QStringLiteral("background: %1;").arg(tintada(oscuro, QColor::fromRgb(Colores::verde), 0.12).name());
+        });
     }
 }
 

@@ -16,6 +16,7 @@
 #include "pantallas/peticion/marcar.h"
 #include "pantallas/peticion/servidor.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/hoja.h"
 #include "widgets/rueda.h"
@@ -91,8 +92,9 @@ Propuesta::Propuesta(Api* api, qint64 peticion, Json propuesta, bool equipo, std
     : QFrame(padre), api_(api), peticion_(peticion), propuesta_(std::move(propuesta)), alCambiar_(std::move(alCambiar))
 {
     setObjectName(QStringLiteral("propuesta"));
-    setStyleSheet(QStringLiteral("QFrame#propuesta { background: %1; border-radius: 16px; }")
-                      .arg(tintada(this, QColor(Colores::azul), 0.1).name(QColor::HexArgb)));
+    ponerEstiloTema(this, [](bool oscuro) {
+        return QStringLiteral("background: %1; border-radius: 16px;").arg(tintada(oscuro, QColor(Colores::azul), 0.1).name(QColor::HexArgb));
+    });
     auto* capas = new QVBoxLayout(this);
     capas->setContentsMargins(14, 12, 14, 12);
     capas->setSpacing(10);
@@ -118,8 +120,10 @@ Propuesta::Propuesta(Api* api, qint64 peticion, Json propuesta, bool equipo, std
         auto* fila = new QHBoxLayout(dentro);
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(8);
+        // A picture without an id that reads is left out: it would be fetched as somebody else's file.
         for (const Json& im : imagenes)
-            fila->addWidget(new MiniaturaPropuesta(api_, json::entero(im, "id").value_or(0), json::texto(im, "nombre")));
+            if (const std::optional<qint64> id = json::idRegistro(im, "id"))
+                fila->addWidget(new MiniaturaPropuesta(api_, *id, json::texto(im, "nombre")));
         fila->addStretch();
         tira->setWidget(dentro);
         capas->addWidget(tira);
@@ -180,16 +184,20 @@ QCoro::Task<> Propuesta::cambios(Json imagen)
     if (!api_)
         co_return;
     std::optional<Adjunto> marcada;
-    try {
-        auto descarga = peticion::descargarArchivo(*api_, json::entero(imagen, "id").value_or(0));
-        const QByteArray bytes = co_await descarga;
-        if (!vivo)
-            co_return;
-        auto marcado = marcarFoto(this, Adjunto{json::texto(imagen, "nombre"), bytes});
-        marcada = co_await marcado;
-    } catch (...) {
-        if (montada(vivo))
-            avisar(vivo, std::current_exception());
+    // A picture whose id does not read is not fetched: as with a failed download, the changes go
+    // without a marked photo.
+    if (const std::optional<qint64> id = idOAviso(this, json::idRegistro(imagen, "id"))) {
+        try {
+            auto descarga = peticion::descargarArchivo(*api_, *id);
+            const QByteArray bytes = co_await descarga;
+            if (!vivo)
+                co_return;
+            auto marcado = marcarFoto(this, Adjunto{json::texto(imagen, "nombre"), bytes});
+            marcada = co_await marcado;
+        } catch (...) {
+            if (montada(vivo))
+                avisar(vivo, std::current_exception());
+        }
     }
     if (!montada(vivo))
         co_return;

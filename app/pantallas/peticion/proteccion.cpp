@@ -15,6 +15,7 @@
 #include "plataforma/portapapeles.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -55,9 +56,7 @@ QWidget* ProteccionPagina::construir(const Json& d)
     if (aceptado.is_object()) {
         QFrame* c = piezas_peticion::tarjeta(QStringLiteral("proteccion-aceptado"));
         c->setAutoFillBackground(true);
-        QPalette p = c->palette();
-        p.setColor(QPalette::Window, tintada(c, QColor(Colores::verde)));
-        c->setPalette(p);
+        ponerTintada(c, QColor(Colores::verde));
         auto* fila = new QHBoxLayout;
         fila->setSpacing(12);
         const QColor verde(Colores::verde);
@@ -127,9 +126,7 @@ QWidget* ProteccionPagina::construir(const Json& d)
         auto* falta = piezas_peticion::parrafo(
             new Texto(QStringLiteral("Faltan datos (lo que va entre corchetes): complétalos en «Mi cuenta» → Datos de facturación.")));
         falta->setObjectName(QStringLiteral("privacidad-faltan"));
-        QPalette p = falta->palette();
-        p.setColor(QPalette::WindowText, tinta(esOscuro(falta), QColor(Colores::ambar)));
-        falta->setPalette(p);
+        ponerTinta(falta, QColor(Colores::ambar));
         lista->anadir(falta);
     }
     const QString texto = json::texto(privacidad, "texto");

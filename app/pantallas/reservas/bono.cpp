@@ -15,6 +15,7 @@
 #include "pantallas/reservas/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -113,9 +114,7 @@ QWidget* BonoPagina::tarjetaQueda(const BonoVendido& bono)
     auto* tarjeta = new QFrame;
     tarjeta->setObjectName(QStringLiteral("queda"));
     tarjeta->setAutoFillBackground(true);
-    QPalette p = tarjeta->palette();
-    p.setColor(QPalette::Window, tintada(this, bono.activo() ? QColor(0x22C55E) : QColor(0x64748B)));
-    tarjeta->setPalette(p);
+    ponerTintada(tarjeta, bono.activo() ? QColor(0x22C55E) : QColor(0x64748B));
     ponerClase(tarjeta, "tarjeta");
     auto* columna = new QVBoxLayout(tarjeta);
     columna->setContentsMargins(16, 14, 16, 14);

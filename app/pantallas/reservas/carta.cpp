@@ -16,6 +16,7 @@
 #include "pantallas/reservas/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -251,9 +252,7 @@ QCoro::Task<> CartaPagina::editar(std::optional<int> posicion)
     auto* fila = new QHBoxLayout;
     if (posicion) {
         QPushButton* quitar = reservas::botonReservas(QStringLiteral("quitar"), QStringLiteral("Quitar"), {}, "texto");
-        QPalette pal = quitar->palette();
-        pal.setColor(QPalette::ButtonText, tinta(this, QColor(0xBE123C)));
-        quitar->setPalette(pal);
+        ponerTinta(quitar, QColor(0xBE123C), QPalette::ButtonText);
         connect(quitar, &QPushButton::clicked, hoja, [hoja] { hoja->terminar("quitar"); });
         fila->addWidget(quitar);
     }

@@ -21,9 +21,12 @@ namespace reservas {
 QString mensajeResena(const Json& ficha)
 {
     const std::optional<QString> nombre = json::textoSi(json::mapa(ficha, "datos"), "nombre");
-    // Written in the business's language, ready for it to send.
-    return t(QStringLiteral("¡Gracias por venir a {}! Si te ha gustado, ¿nos dejas una reseña? Se tarda menos de un minuto: {}"),
-             {nombre ? *nombre : t(QStringLiteral("nuestro negocio")), json::texto(ficha, "resenas_url")});
+    // The customer reads this message as the business sends it: every fixed word stays in Spanish, the
+    // stand-in for a missing name too, so one message never mixes two languages.
+    return QStringLiteral("¡Gracias por venir a ") // sin traducir
+        + (nombre ? *nombre : QStringLiteral("nuestro negocio")) // sin traducir
+        + QStringLiteral("! Si te ha gustado, ¿nos dejas una reseña? Se tarda menos de un minuto: ") // sin traducir
+        + json::texto(ficha, "resenas_url");
 }
 
 } // namespace reservas

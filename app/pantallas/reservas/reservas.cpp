@@ -20,6 +20,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/boton_calendario.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -192,9 +193,7 @@ QWidget* ReservasPagina::construir(const Json& datos)
     for (const auto& [etiqueta, grupo] : reservas::gruposPorDia(lasReservas, ahora)) {
         QLabel* dia = reservas::rotulo(etiqueta, false, 14, QFont::Bold);
         dia->setObjectName(QStringLiteral("dia"));
-        QPalette p = dia->palette();
-        p.setColor(QPalette::WindowText, tinta(this, QColor(0x3871FA)));
-        dia->setPalette(p);
+        ponerTinta(dia, QColor(0x3871FA));
         lista->anadir(dia);
         for (const Json& r : grupo)
             lista->anadir(fila(r, ahora, n++));

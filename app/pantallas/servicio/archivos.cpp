@@ -79,10 +79,13 @@ QList<QWidget*> ServicioPagina::archivos(const Json& s, Recargar recargar)
         vistas << new Vacio(QStringLiteral("Aún no hay archivos."), QStringLiteral("folder_open"));
     for (const Json& a : lista) {
         const QString nombre = json::texto(a, "nombre");
-        const QString ruta = QStringLiteral("/archivos/") + rutas::segmento(json::texto(a, "id"));
-        auto* fila = new FilaArchivo(nombre, subtituloArchivo(a), [this, ruta, nombre] {
-            if (api_)
-                lanzar(abrirFichero(this, api_.data(), ruta, nombre));
+        // A file whose id does not read refuses when its row is pressed, on its own: the other rows
+        // and the rest of the page stay.
+        const std::optional<qint64> id = json::idRegistro(a, "id");
+        auto* fila = new FilaArchivo(nombre, subtituloArchivo(a), [this, id, nombre] {
+            if (!api_ || !idOAviso(this, id))
+                return;
+            lanzar(abrirFichero(this, api_.data(), QStringLiteral("/archivos/") + rutas::segmento(*id), nombre));
         });
         fila->setObjectName(QStringLiteral("archivo-") + json::texto(a, "id"));
         vistas << fila;

@@ -12,6 +12,7 @@
 #include "pantallas/servicio/estado_servicio.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
@@ -52,9 +53,7 @@ QFrame* cabeceraEstadoWeb(const QString& nombre, QWidget* icono, QLabel* titulo,
     titulo->setFont(f);
     titulo->setWordWrap(true);
     if (color) {
-        QPalette p = titulo->palette();
-        p.setColor(QPalette::WindowText, tinta(esOscuro(titulo), QColor(*color)));
-        titulo->setPalette(p);
+        ponerTinta(titulo, QColor(*color));
     }
     columna->addWidget(titulo);
     if (segunda) {
@@ -288,7 +287,7 @@ QList<QWidget*> EstadoServicio::velocidad(const Json& v)
     auto* cifras = new Rejilla;
     cifras->setObjectName(QStringLiteral("velocidad-cifras"));
     cifras->anadir(new Cifra(QStringLiteral("Se ve lo principal en"), segundos(json::en(ahora, "lcp_ms")), json::texto(v, "nota"),
-                             tinta(this, QColor(color))));
+                             QColor(color)));
     if (const Json& antes = json::en(v, "antes"); antes.is_object() && json::en(antes, "fecha") != json::en(ahora, "fecha")) {
         auto* c = new Cifra(QStringLiteral("Antes"), segundos(json::en(antes, "lcp_ms")), json::texto(antes, "fecha"));
         c->setObjectName(QStringLiteral("velocidad-antes"));
@@ -312,7 +311,7 @@ QList<QWidget*> EstadoServicio::sla(const Json& s)
     cifras->setObjectName(QStringLiteral("sla-cifras"));
     auto* aTiempo = new Cifra(QStringLiteral("Respuestas a tiempo"), comoEnviado(s, "en_plazo") + QStringLiteral(" / ") + comoEnviado(s, "peticiones"),
                               tarde >= 1 ? t(QStringLiteral("{} tarde"), {QString::number(tarde)}) : QStringLiteral("este mes"),
-                              tarde >= 1 ? std::optional<QColor>(tinta(this, QColor(Colores::rojo))) : std::nullopt);
+                              tarde >= 1 ? std::optional<QColor>(QColor(Colores::rojo)) : std::nullopt);
     aTiempo->setObjectName(QStringLiteral("sla-a-tiempo"));
     cifras->anadir(aTiempo);
     cifras->anadir(new Cifra(QStringLiteral("Funcionando este mes"), porcentaje(json::en(s, "disponibilidad")),

@@ -220,12 +220,8 @@ QWidget* Proyecto::ficha(const Json& p)
     QStringList linea;
     if (const std::optional<QString> sector = json::textoSi(p, "sector"))
         linea << *sector;
-    if (!json::en(p, "entregado").is_null()) {
-        // A date is worded here; any other text shows as it came.
-        const QString entregado = json::texto(p, "entregado");
-        const QString dicho = fechaConAno(entregado);
-        linea << t(QStringLiteral("entregado el {}"), {dicho.isEmpty() ? entregado : dicho});
-    }
+    if (!json::en(p, "entregado").is_null())
+        linea << t(QStringLiteral("entregado el {}"), {json::texto(p, "entregado")});
     const QString pequena = linea.join(QStringLiteral(" · "));
     if (!pequena.isEmpty()) {
         auto* l = lineaFases(pequena, "pequeno");

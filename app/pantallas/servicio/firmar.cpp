@@ -103,8 +103,8 @@ QCoro::Task<> FirmarPresupuesto::aceptar()
 }
 
 namespace {
-const RegistroPagina registroFirmar(QStringLiteral("FirmarPresupuesto"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new FirmarPresupuesto(api, json::entero(args, "id").value_or(0), json::numero(args, "total").value_or(0.0),
+const RegistroPagina registroFirmar(QStringLiteral("FirmarPresupuesto"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new FirmarPresupuesto(api, id, json::numero(args, "total").value_or(0.0),
                                  json::en(args, "porcentaje"));
 });
 } // namespace

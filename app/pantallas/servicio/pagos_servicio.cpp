@@ -14,6 +14,7 @@
 #include "pantallas/servicio/servicio.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -39,29 +40,14 @@ QLabel* rotuloPago(const QString& texto, const char* clase = nullptr)
 // A card tinted with a state colour.
 class TarjetaTintada : public Tocable {
 public:
-    TarjetaTintada(QRgb color, std::function<void()> alTocar) : Tocable(std::move(alTocar)), color_(color)
+    TarjetaTintada(QRgb color, std::function<void()> alTocar) : Tocable(std::move(alTocar))
     {
         ponerClase(this, "tarjeta");
-        pintar();
-    }
-
-protected:
-    void changeEvent(QEvent* e) override
-    {
-        Tocable::changeEvent(e);
-        if (e->type() == QEvent::PaletteChange)
-            pintar();
-    }
-
-private:
-    void pintar()
-    {
         // Only the card itself: its labels keep their own background.
-        const QString hoja = QStringLiteral("Tocable { background: %1; }").arg(tintada(this, QColor::fromRgb(color_)).name());
-        if (styleSheet() != hoja)
-            setStyleSheet(hoja);
+        ponerEstiloTema(this, [color](bool oscuro) {
+            return QStringLiteral("background: %1;").arg(tintada(oscuro, QColor::fromRgb(color)).name());
+        });
     }
-    QRgb color_;
 };
 
 QWidget* filaPago(const QString& nombreIcono, const QString& titulo, const QString& subtitulo, QWidget* alFinal = nullptr)

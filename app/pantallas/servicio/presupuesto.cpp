@@ -421,8 +421,8 @@ QCoro::Task<> EditorPresupuesto::guardar(bool enviar)
 }
 
 namespace {
-const RegistroPagina registroEditorPresupuesto(QStringLiteral("EditorPresupuesto"), [](Api* api, const Json&, const Json& args) -> Pagina* {
-    return new EditorPresupuesto(api, json::entero(args, "id").value_or(0), json::en(args, "presupuesto"),
+const RegistroPagina registroEditorPresupuesto(QStringLiteral("EditorPresupuesto"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
+    return new EditorPresupuesto(api, id, json::en(args, "presupuesto"),
                                  json::texto(args, "notas_presupuesto"), json::lista(args, "calculadora"));
 });
 } // namespace

@@ -10,6 +10,7 @@
 #include "pantallas/servicio/web.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
@@ -75,9 +76,7 @@ QWidget* PuestaPagina::construir(const Json& d)
     ponerClase(resumen, "tarjeta");
     const QColor color(pendientes.isEmpty() ? Colores::verde : Colores::ambar);
     resumen->setAutoFillBackground(true);
-    QPalette pal = resumen->palette();
-    pal.setColor(QPalette::Window, tintada(resumen, color));
-    resumen->setPalette(pal);
+    ponerTintada(resumen, color);
     auto* fila = new QHBoxLayout(resumen);
     fila->setContentsMargins(14, 14, 14, 14);
     fila->setSpacing(12);

@@ -19,6 +19,7 @@
 #include "pantallas/servicio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -311,8 +312,9 @@ QWidget* ServicioPagina::previsto(const Json& s, const Json& previsto, Recargar 
     auto* tarjeta = new QFrame;
     tarjeta->setObjectName(QStringLiteral("servicio-previsto"));
     ponerClase(tarjeta, "tarjeta");
-    tarjeta->setStyleSheet(QStringLiteral("QFrame#servicio-previsto { background: %1; }")
-                               .arg(tintada(this, QColor(0x38, 0x71, 0xFA), 0.08).name()));
+    ponerEstiloTema(tarjeta, [](bool oscuro) {
+        return QStringLiteral("background: %1;").arg(tintada(oscuro, QColor(0x38, 0x71, 0xFA), 0.08).name());
+    });
     auto* c = new QVBoxLayout(tarjeta);
     c->setContentsMargins(14, 12, 14, 12);
     auto* arriba = new QHBoxLayout;

@@ -282,9 +282,9 @@ void ServicioPagina::elegir(int indice)
 QWidget* ServicioPagina::vistaDe(int indice) const { return vistas_.value(indice); }
 
 namespace {
-const RegistroPagina registroServicio(QStringLiteral("ServicioPagina"), [](Api* api, const Json&, const Json& args) -> Pagina* {
+const RegistroPagina registroServicio(QStringLiteral("ServicioPagina"), "id", [](Api* api, const Json&, const Json& args, qint64 id) -> Pagina* {
     const std::optional<QString> pestana = json::textoSi(args, "pestana");
-    return new ServicioPagina(api, json::entero(args, "id").value_or(0), json::verdad(args, "equipo"),
+    return new ServicioPagina(api, id, json::verdad(args, "equipo"),
                               pestana && !pestana->isEmpty() ? pestana : std::nullopt);
 });
 } // namespace

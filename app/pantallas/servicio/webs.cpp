@@ -40,11 +40,7 @@ QStringList lineasWebCliente(const Json& web)
     QStringList lineas;
     const QString quien = json::texto(web, "cliente");
     const QString estado = t(json::texto(web, "estado_texto"));
-    // A web not yet tied to a client has no name: its line starts with the state, not a separator.
-    const std::optional<QString> desde = json::textoSi(web, "desde");
-    if (quien.trimmed().isEmpty())
-        lineas << (desde ? t(QStringLiteral("{} desde {}"), {estado, fechaCorta(desde)}) : estado);
-    else if (desde)
+    if (const std::optional<QString> desde = json::textoSi(web, "desde"))
         lineas << t(QStringLiteral("{} · {} desde {}"), {quien, estado, fechaCorta(desde)});
     else
         lineas << quien + QStringLiteral(" · ") + estado;

@@ -1,0 +1,480 @@
+// The demonstration agrees with itself: where two pages show the same thing (a meeting, a site's visits,
+// what was paid, the business's name), their answers in the data set say the same. Each case reads both
+// answers as the demonstration's server gives them (dates moved to today) and compares them.
+#include <QtTest>
+#include <QLocale>
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "demo.h"
+#include "fechas.h"
+#include "reloj.h"
+#include "soporte.h"
+
+namespace {
+
+// The answer to GET `ruta` ("/inicio", "/contactos?estado=nuevo") as the app receives it.
+Json pedirCoherente(const ServidorDemo& s, const QString& ruta)
+{
+    return json::leer(s.responder("GET", QUrl(QStringLiteral("http://demo/api/panel/v1") + ruta)).cuerpo);
+}
+
+// A list of an answer, kept: a loop over the list of a temporary answer would outlive it.
+Json listaCoherente(const Json& m, std::string_view clave) { return json::lista(m, clave); }
+
+// Whether the data set holds that exact key, not an answer borrowed from another query.
+bool tieneClave(const ServidorDemo& s, const QString& ruta) { return s.datos().contains(json::s(ruta)); }
+
+QString horaLocal(const QString& inicio)
+{
+    const std::optional<QDateTime> f = leerFecha(inicio);
+    return f ? f->toLocalTime().toString(QStringLiteral("HH:mm")) : QString();
+}
+
+QDate diaLocal(const QString& inicio)
+{
+    const std::optional<QDateTime> f = leerFecha(inicio);
+    return f ? f->toLocalTime().date() : QDate();
+}
+
+// Every text of an answer, keys left out.
+void textos(const Json& j, QStringList& r)
+{
+    if (j.is_string())
+        r << json::q(j.get<std::string>());
+    else if (j.is_object() || j.is_array())
+        for (const auto& [clave, valor] : j.items())
+            textos(valor, r);
+}
+
+// The paid amounts of a service's payments.
+QList<double> pagados(const Json& pagos)
+{
+    QList<double> r;
+    for (const Json& p : pagos)
+        if (json::texto(p, "estado") == QLatin1String("pagado"))
+            r << json::numero(p, "importe").value_or(0);
+    return r;
+}
+
+double suma(const QList<double>& l)
+{
+    double t = 0;
+    for (double v : l)
+        t += v;
+    return t;
+}
+
+// Every service id a data set answers for.
+QList<qint64> servicios(const ServidorDemo& s)
+{
+    static const QRegularExpression forma(QStringLiteral("^/servicios/(\\d+)$"));
+    QList<qint64> r;
+    for (const auto& [clave, valor] : s.datos().items())
+        if (const auto m = forma.match(json::q(clave)); m.hasMatch())
+            r << m.captured(1).toLongLong();
+    return r;
+}
+
+Json servicio(const ServidorDemo& s, qint64 id)
+{
+    return json::mapa(pedirCoherente(s, QStringLiteral("/servicios/%1").arg(id)), "servicio");
+}
+
+} // namespace
+
+namespace {
+
+// The week's heading of a day, as the server words it: "Martes 15".
+QString cabeceraDia(const QDate& d)
+{
+    QString r = QLocale(QLocale::Spanish, QLocale::Spain).dayName(d.dayOfWeek());
+    r[0] = r[0].toUpper();
+    return r + QLatin1Char(' ') + QString::number(d.day());
+}
+
+// The day near today that a week's heading names.
+QDate diaDeCabecera(const QString& nombre)
+{
+    const QDate hoy = reloj().date();
+    for (int k = -21; k <= 21; ++k)
+        if (cabeceraDia(hoy.addDays(k)) == nombre)
+            return hoy.addDays(k);
+    return {};
+}
+
+} // namespace
+
+class PruebaDemoCoherente : public QObject {
+    Q_OBJECT
+    std::optional<ServidorDemo> cliente;
+    std::optional<ServidorDemo> jefe;
+
+    const ServidorDemo& conjunto(const QString& nombre) const { return nombre == QLatin1String("jefe") ? *jefe : *cliente; }
+
+    static void filasConjuntos()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::newRow("cliente") << QStringLiteral("cliente");
+        QTest::newRow("jefe") << QStringLiteral("jefe");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        auto c = terminar(ServidorDemo::cargar(QStringLiteral("cliente")));
+        auto j = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
+        QVERIFY_BIEN(c);
+        QVERIFY_BIEN(j);
+        cliente = *c.valor;
+        jefe = *j.valor;
+    }
+
+    // The client's home names its next meeting: Reuniones lists it at the same time, with the same topic.
+    void reunionDeInicioEnReuniones()
+    {
+        const Json cita = json::mapa(pedirCoherente(*cliente, QStringLiteral("/inicio")), "cita");
+        QVERIFY(cita.is_object());
+        const Json citas = json::lista(pedirCoherente(*cliente, QStringLiteral("/citas")), "citas");
+        const Json* misma = nullptr;
+        for (const Json& c : citas)
+            if (json::entero(c, "id") == json::entero(cita, "id"))
+                misma = &c;
+        QVERIFY2(misma, "the home's meeting is not among the meetings");
+        QCOMPARE(json::texto(*misma, "inicio"), json::texto(cita, "inicio"));
+        QCOMPARE(json::texto(*misma, "tema"), json::texto(cita, "tema"));
+        // The notice that confirmed it names the same hour.
+        for (const Json& a : listaCoherente(pedirCoherente(*cliente, QStringLiteral("/avisos")), "avisos"))
+            if (json::entero(json::mapa(a, "datos"), "cita") == json::entero(cita, "id"))
+                QVERIFY2(json::texto(a, "texto").contains(horaLocal(json::texto(cita, "inicio"))), qPrintable(json::texto(a, "texto")));
+    }
+
+    // Each meeting of the team's day ("17:00 · Gimnasio Forma") is today at that hour in Reuniones and in the week.
+    void reunionesDeHoyEnReunionesYSemana()
+    {
+        const Json dia = pedirCoherente(*jefe, QStringLiteral("/equipo/dia"));
+        const Json citas = json::lista(pedirCoherente(*jefe, QStringLiteral("/citas")), "citas");
+        const Json semana = pedirCoherente(*jefe, QStringLiteral("/equipo/agenda"));
+        const QDate hoy = reloj().date();
+        int vistas = 0;
+        for (const Json& b : json::lista(dia, "bloques"))
+            for (const Json& i : json::lista(b, "items")) {
+                if (json::texto(i, "tipo") != QLatin1String("cita"))
+                    continue;
+                ++vistas;
+                const QString titulo = json::texto(i, "titulo");
+                const QString hora = titulo.section(QStringLiteral(" · "), 0, 0);
+                const QString quien = titulo.section(QStringLiteral(" · "), 1);
+                bool enReuniones = false;
+                for (const Json& c : citas)
+                    enReuniones |= json::texto(c, "cliente") == quien && diaLocal(json::texto(c, "inicio")) == hoy
+                        && horaLocal(json::texto(c, "inicio")) == hora;
+                QVERIFY2(enReuniones, qPrintable(titulo));
+                bool enSemana = false;
+                for (const Json& d : json::lista(semana, "dias"))
+                    if (json::texto(d, "nombre") == cabeceraDia(hoy))
+                        for (const Json& e : json::lista(d, "items"))
+                            enSemana |= json::texto(e, "tipo") == QLatin1String("cita") && json::texto(e, "hora") == hora
+                                && json::texto(e, "titulo").contains(quien);
+                QVERIFY2(enSemana, qPrintable(titulo));
+            }
+        QVERIFY(vistas > 0);
+    }
+
+    // A meeting of Reuniones that falls in the shown week is in the week, on its day and at its hour.
+    void reunionesEnLaSemana()
+    {
+        const Json citas = json::lista(pedirCoherente(*jefe, QStringLiteral("/citas")), "citas");
+        const Json semana = pedirCoherente(*jefe, QStringLiteral("/equipo/agenda"));
+        const Json& dias = json::lista(semana, "dias");
+        QVERIFY(!dias.empty());
+        const QDate desde = diaDeCabecera(json::texto(dias.front(), "nombre"));
+        const QDate hasta = diaDeCabecera(json::texto(dias.back(), "nombre"));
+        QVERIFY(desde.isValid() && hasta.isValid());
+        int items = 0;
+        for (const Json& d : dias)
+            items += static_cast<int>(json::lista(d, "items").size());
+        QCOMPARE(json::entero(semana, "total").value_or(-1), items);
+        for (const Json& c : citas) {
+            const QDate dia = diaLocal(json::texto(c, "inicio"));
+            if (json::texto(c, "estado") == QLatin1String("cancelada") || dia < desde || dia > hasta)
+                continue;
+            bool esta = false;
+            for (const Json& d : dias)
+                if (json::texto(d, "nombre") == cabeceraDia(dia))
+                    for (const Json& e : json::lista(d, "items"))
+                        esta |= json::texto(e, "tipo") == QLatin1String("cita") && json::texto(e, "hora") == horaLocal(json::texto(c, "inicio"));
+            QVERIFY2(esta, qPrintable(json::texto(c, "tema")));
+        }
+    }
+
+    // A site's visits are the same figures on the home page, the business hub and its service's Web tab.
+    void visitasDeCadaWeb()
+    {
+        const Json inicio = pedirCoherente(*cliente, QStringLiteral("/inicio"));
+        const Json negocio = pedirCoherente(*cliente, QStringLiteral("/negocio"));
+        const Json& webs = json::lista(json::mapa(inicio, "negocio"), "webs");
+        QVERIFY(!webs.empty());
+        for (const Json& w : webs) {
+            const QString dominio = json::texto(w, "dominio");
+            for (const Json& n : json::lista(negocio, "webs"))
+                if (json::texto(n, "dominio") == dominio)
+                    QVERIFY2(json::en(n, "numeros") == json::en(w, "numeros"), qPrintable(dominio));
+            const Json web = json::mapa(servicio(*cliente, json::entero(w, "servicio_id").value_or(0)), "web");
+            QVERIFY2(web.is_object(), qPrintable(dominio));
+            QCOMPARE(json::texto(web, "dominio"), dominio);
+            QCOMPARE(json::texto(web, "estado"), json::texto(w, "estado"));
+            QVERIFY2(json::en(web, "numeros") == json::en(w, "numeros"), qPrintable(dominio));
+        }
+    }
+
+    // What a service says was paid: its project's total is the sum of the project's paid rows and no less
+    // than its plan's; each paid instalment of the plan is among the service's payments; and a payment
+    // that the payments page also lists has the same amount and state there.
+    void pagosDeCadaServicio_data() { filasConjuntos(); }
+    void pagosDeCadaServicio()
+    {
+        QFETCH(QString, conjunto);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        QHash<qint64, Json> deLaLista;
+        for (const Json& p : listaCoherente(pedirCoherente(s, QStringLiteral("/pagos")), "pagos"))
+            if (const auto id = json::entero(p, "id"))
+                deLaLista.insert(*id, p);
+        for (qint64 id : servicios(s)) {
+            const Json r = servicio(s, id);
+            const QString nombre = conjunto + QLatin1Char(' ') + QString::number(id);
+            const QList<double> pagos = pagados(json::lista(r, "pagos"));
+            const Json& plan = json::mapa(r, "plan_pagos");
+            const QList<double> plazos = pagados(json::lista(plan, "lineas"));
+            QCOMPARE(json::numero(plan, "pagado").value_or(0), suma(plazos));
+            for (double v : plazos)
+                QVERIFY2(pagos.contains(v), qPrintable(nombre + QStringLiteral(": a paid instalment of %1 is not among the payments").arg(v)));
+            if (const Json& proyecto = json::mapa(r, "proyecto"); !proyecto.empty()) {
+                const double total = json::numero(proyecto, "total_pagado").value_or(0);
+                QCOMPARE(total, suma(pagados(json::lista(proyecto, "pagos"))));
+                QVERIFY2(total >= suma(plazos), qPrintable(nombre));
+            }
+            if (conjunto != QLatin1String("cliente"))
+                continue;
+            for (const Json& p : json::lista(r, "pagos")) {
+                const auto enLista = deLaLista.constFind(json::entero(p, "id").value_or(-1));
+                if (enLista == deLaLista.constEnd())
+                    continue;
+                QCOMPARE(json::numero(p, "importe"), json::numero(*enLista, "importe"));
+                QCOMPARE(json::texto(p, "estado"), json::texto(*enLista, "estado"));
+            }
+        }
+    }
+
+    // The team's home shows what each project has charged and has pending; its Resumen lists the same.
+    void proyectosDeInicio()
+    {
+        for (const Json& p : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/inicio")), "proyectos")) {
+            const std::optional<qint64> id = json::entero(p, "servicio_id");
+            if (!id)
+                continue;
+            const Json r = servicio(*jefe, *id);
+            const QString nombre = json::texto(p, "titulo");
+            // More than a title and a link: the phases and the project.
+            QVERIFY2(!json::lista(r, "fases").empty(), qPrintable(nombre));
+            const Json& proyecto = json::mapa(r, "proyecto");
+            QVERIFY2(proyecto.is_object(), qPrintable(nombre));
+            for (const Json& otro : json::lista(proyecto, "servicios")) {
+                const Json suyo = servicio(*jefe, json::entero(otro, "id").value_or(0));
+                QVERIFY2(suyo.is_object() && json::texto(suyo, "cliente") == json::texto(r, "cliente"),
+                         qPrintable(nombre + QStringLiteral(": ") + json::texto(otro, "nombre")));
+            }
+        }
+    }
+
+    // A web that the home or the day page shows as down opens a service page that says so.
+    void webCaidaEnSuServicio_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<qint64>("id");
+        for (const Json& w : listaCoherente(json::mapa(pedirCoherente(*cliente, QStringLiteral("/inicio")), "negocio"), "webs"))
+            if (json::texto(w, "estado") == QLatin1String("mal"))
+                QTest::addRow("cliente %s", qPrintable(json::texto(w, "dominio"))) << QStringLiteral("cliente") << *json::entero(w, "servicio_id");
+        for (const Json& b : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "bloques"))
+            if (json::texto(b, "titulo") == QLatin1String("Webs caídas"))
+                for (const Json& i : json::lista(b, "items"))
+                    QTest::addRow("jefe %s", qPrintable(json::texto(i, "titulo"))) << QStringLiteral("jefe") << *json::entero(i, "id");
+        for (const Json& a : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/avisos")), "avisos"))
+            if (json::texto(a, "tipo") == QLatin1String("web"))
+                QTest::addRow("jefe aviso %s", qPrintable(json::texto(a, "titulo")))
+                    << QStringLiteral("jefe") << *json::entero(json::mapa(a, "datos"), "servicio");
+    }
+    void webCaidaEnSuServicio()
+    {
+        QFETCH(QString, conjunto);
+        QFETCH(qint64, id);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        const Json r = servicio(s, id);
+        // The summary's chip, the Web tab's card and the state page all tell it.
+        QCOMPARE(json::texto(r, "estado"), QStringLiteral("mal"));
+        QCOMPARE(json::texto(json::mapa(r, "web"), "estado"), QStringLiteral("mal"));
+        QVERIFY(json::verdad(json::mapa(r, "estado_web"), "aplica"));
+        const Json estado = pedirCoherente(s, QStringLiteral("/servicios/%1/estado").arg(id));
+        QCOMPARE(json::texto(json::mapa(estado, "monitor"), "estado"), QStringLiteral("mal"));
+    }
+
+    // The running timer counts into today's hours, and today's entries do not overlap.
+    void horasDeHoy()
+    {
+        const Json r = pedirCoherente(*jefe, QStringLiteral("/equipo/horas"));
+        const QDate hoy = reloj().date();
+        qint64 deHoy = 0;
+        QList<QPair<QDateTime, QDateTime>> tramos;
+        for (const Json& h : json::lista(r, "horas")) {
+            const std::optional<QDateTime> inicio = leerFecha(json::texto(h, "inicio"));
+            QVERIFY(inicio);
+            if (inicio->toLocalTime().date() != hoy)
+                continue;
+            const qint64 minutos = json::entero(h, "minutos").value_or(0);
+            deHoy += minutos;
+            const QPair<QDateTime, QDateTime> tramo{*inicio, inicio->addSecs(minutos * 60)};
+            for (const auto& otro : tramos)
+                QVERIFY2(tramo.second <= otro.first || otro.second <= tramo.first, qPrintable(json::texto(h, "servicio")));
+            tramos << tramo;
+        }
+        QVERIFY(tramos.size() > 1);
+        QCOMPARE(json::entero(r, "minutos_hoy").value_or(-1), deHoy);
+    }
+
+    // The bakery has one name, one site and one address slug wherever the client's data set names it.
+    void nombreDelNegocio()
+    {
+        const QString conjunto = QStringLiteral("cliente");
+        static const QRegularExpression otraPanaderia(QStringLiteral(R"(Panader[ií]a (?!La Espiga)\p{Lu}\w*)"));
+        static const QRegularExpression otraWeb(QStringLiteral(R"(panaderia(?!laespiga)[a-z]*\.es|panaderia-(?!la-espiga)[a-z]+)"));
+        QStringList todos;
+        textos(this->conjunto(conjunto).datos(), todos);
+        for (const QString& t : std::as_const(todos)) {
+            QVERIFY2(!otraPanaderia.match(t).hasMatch(), qPrintable(t));
+            QVERIFY2(!otraWeb.match(t).hasMatch(), qPrintable(t));
+        }
+    }
+
+    // Texts that stand beside a date the data set moves name no fixed day of their own; an agenda entry
+    // that lasts the whole day names no time of day; a published web has every phase done.
+    void textosJuntoAFechas_data() { filasConjuntos(); }
+    void textosJuntoAFechas()
+    {
+        QFETCH(QString, conjunto);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        static const QRegularExpression diaFijo(QStringLiteral(R"(\bpara el \d{1,2}\b)"));
+        for (const QString& ruta : {QStringLiteral("/contactos"), QStringLiteral("/negocio/bandeja"), QStringLiteral("/equipo/bandeja?refrescar=1")}) {
+            QStringList t;
+            textos(pedirCoherente(s, ruta), t);
+            for (const QString& x : std::as_const(t))
+                QVERIFY2(!diaFijo.match(x).hasMatch(), qPrintable(ruta + QStringLiteral(": ") + x));
+        }
+        static const QRegularExpression hora(QStringLiteral(R"(mañana|tarde|noche|\d{1,2}:\d{2})"), QRegularExpression::CaseInsensitiveOption);
+        for (const Json& e : listaCoherente(pedirCoherente(s, QStringLiteral("/negocio/agenda")), "items"))
+            if (json::verdad(e, "todo_el_dia"))
+                QVERIFY2(!hora.match(json::texto(e, "texto")).hasMatch(), qPrintable(json::texto(e, "titulo")));
+        for (qint64 id : servicios(s)) {
+            const Json r = servicio(s, id);
+            if (json::texto(json::mapa(r, "proyecto"), "entregado").isEmpty())
+                continue;
+            for (const Json& f : json::lista(r, "fases"))
+                QVERIFY2(json::texto(f, "estado") == QLatin1String("completed"), qPrintable(QString::number(id) + QLatin1Char(' ') + json::texto(f, "nombre")));
+        }
+    }
+
+    // A nearby business is listed under the trade its name says.
+    void oficioDeCadaNegocioCercano()
+    {
+        const QList<QPair<QString, QString>> oficios{
+            {QStringLiteral("Dental"), QStringLiteral("Clínica dental")}, {QStringLiteral("Gimnàs"), QStringLiteral("Gimnasio")},
+            {QStringLiteral("Flors"), QStringLiteral("Floristería")},      {QStringLiteral("Cafè"), QStringLiteral("Cafetería")},
+            {QStringLiteral("Òptica"), QStringLiteral("Óptica")},          {QStringLiteral("Bodega"), QStringLiteral("Bodega")},
+            {QStringLiteral("Pastisseria"), QStringLiteral("Pastelería")}, {QStringLiteral("Perruqueria"), QStringLiteral("Peluquería")},
+            {QStringLiteral("Bar "), QStringLiteral("Bar")},               {QStringLiteral("Llibreria"), QStringLiteral("Librería")},
+            {QStringLiteral("Copisteria"), QStringLiteral("Copistería")},  {QStringLiteral("Estètica"), QStringLiteral("Centro de estética")},
+            {QStringLiteral("Taller"), QStringLiteral("Taller mecánico")}, {QStringLiteral("Carnisseria"), QStringLiteral("Carnicería")},
+            {QStringLiteral("Sabateria"), QStringLiteral("Zapatería")},    {QStringLiteral("Autoescola"), QStringLiteral("Autoescuela")},
+            {QStringLiteral("Forn"), QStringLiteral("Panadería")},         {QStringLiteral("Pizzeria"), QStringLiteral("Pizzería")},
+            {QStringLiteral("Ferreteria"), QStringLiteral("Ferretería")},  {QStringLiteral("Farmàcia"), QStringLiteral("Farmacia")},
+            {QStringLiteral("Fusteria"), QStringLiteral("Carpintería")},
+        };
+        int vistos = 0;
+        for (const Json& l : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/leads/cerca")), "leads")) {
+            const QString nombre = json::texto(l, "nombre");
+            for (const auto& [palabra, oficio] : oficios)
+                if (nombre.startsWith(palabra)) {
+                    ++vistos;
+                    QVERIFY2(json::texto(l, "categoria") == oficio, qPrintable(nombre + QStringLiteral(": ") + json::texto(l, "categoria")));
+                }
+        }
+        QVERIFY(vistos > 10);
+    }
+
+    // A row of the team's inbox opens its request: the row names that request and its client.
+    void bandejaAbreSuPeticion()
+    {
+        int vistas = 0;
+        for (const Json& i : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/bandeja?refrescar=1")), "items")) {
+            const QString origen = json::texto(i, "origen");
+            if (origen != QLatin1String("peticion") && origen != QLatin1String("presupuesto"))
+                continue;
+            ++vistas;
+            const Json p = json::mapa(pedirCoherente(*jefe, QStringLiteral("/peticiones/%1").arg(json::texto(i, "id"))), "peticion");
+            QCOMPARE(json::texto(i, "titulo"), json::texto(p, "titulo"));
+            QCOMPARE(json::texto(i, "quien"), json::texto(p, "cliente"));
+        }
+        QVERIFY(vistas > 0);
+    }
+
+    // Each state and type chip of Contactos has its own answer, whose rows are of that type; a few
+    // searches a visitor would try find the rows whose name, e-mail or phone holds the text.
+    void contactosPorFiltro_data() { filasConjuntos(); }
+    void contactosPorFiltro()
+    {
+        QFETCH(QString, conjunto);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        for (const char* estado : {"abiertos", "nuevo", "ganado", "perdido", "todos", "spam"}) {
+            const QString base = QStringLiteral("/contactos?estado=") + QLatin1String(estado);
+            QVERIFY2(tieneClave(s, base), qPrintable(base));
+            for (const char* tipo : {"contacto", "pedido", "reserva"}) {
+                const QString ruta = base + QStringLiteral("&tipo=") + QLatin1String(tipo);
+                QVERIFY2(tieneClave(s, ruta), qPrintable(ruta));
+                QSet<qint64> esperados;
+                for (const Json& c : listaCoherente(pedirCoherente(s, base), "contactos"))
+                    if (json::texto(c, "tipo") == QLatin1String(tipo))
+                        esperados << json::entero(c, "id").value_or(0);
+                QSet<qint64> dados;
+                for (const Json& c : listaCoherente(pedirCoherente(s, ruta), "contactos"))
+                    dados << json::entero(c, "id").value_or(0);
+                QCOMPARE(dados, esperados);
+            }
+            if (QLatin1String(estado) != QLatin1String("abiertos") && QLatin1String(estado) != QLatin1String("todos"))
+                for (const Json& c : listaCoherente(pedirCoherente(s, base), "contactos"))
+                    QCOMPARE(json::texto(c, "estado"), QString::fromLatin1(estado));
+        }
+        int busquedas = 0;
+        static const QRegularExpression buscar(QStringLiteral(R"(^/contactos\?estado=(\w+)&buscar=([^&]+)$)"));
+        for (const auto& [clave, valor] : s.datos().items()) {
+            const auto m = buscar.match(json::q(clave));
+            if (!m.hasMatch())
+                continue;
+            ++busquedas;
+            const QString texto = QUrl::fromPercentEncoding(m.captured(2).replace(QLatin1Char('+'), QLatin1Char(' ')).toUtf8());
+            const Json todos = pedirCoherente(s, QStringLiteral("/contactos?estado=") + m.captured(1));
+            QSet<qint64> esperados;
+            for (const Json& c : json::lista(todos, "contactos"))
+                for (const char* k : {"nombre", "email", "telefono"})
+                    if (json::texto(c, k).contains(texto, Qt::CaseInsensitive))
+                        esperados << json::entero(c, "id").value_or(0);
+            QSet<qint64> dados;
+            for (const Json& c : json::lista(valor, "contactos"))
+                dados << json::entero(c, "id").value_or(0);
+            QVERIFY2(dados == esperados, qPrintable(json::q(clave)));
+        }
+        QVERIFY(busquedas > 0);
+    }
+};
+
+QTEST_MAIN(PruebaDemoCoherente)
+#include "prueba_demo_coherente.moc"
