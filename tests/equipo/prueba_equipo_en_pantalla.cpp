@@ -125,8 +125,15 @@ private Q_SLOTS:
         QVERIFY(abrirPestana(QStringLiteral("Hoy")));
         QScrollArea* tira = nullptr;
         QTRY_VERIFY((tira = armazon->findChild<QScrollArea*>(QStringLiteral("atajos"))) && tira->isVisible());
+        // Scrolled down to it, as a person would.
+        auto* pagina = armazon->findChild<QScrollArea*>(QStringLiteral("lista-hoy"));
+        QVERIFY(pagina && pagina->isAncestorOf(tira));
+        pagina->ensureWidgetVisible(tira, 0, 0);
         const QRect ventana = tira->window()->rect();
-        QVERIFY2(ventana.contains(enLaVentana(tira)), qPrintable(QStringLiteral("%1 px wide at %2").arg(tira->width()).arg(enLaVentana(tira).x())));
+        const QRect enPantalla = enLaVentana(tira);
+        QVERIFY2(ventana.contains(enPantalla), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                               .arg(enPantalla.x()).arg(enPantalla.y()).arg(enPantalla.width())
+                                                               .arg(enPantalla.height()).arg(ventana.width()).arg(ventana.height())));
         const QList<QWidget*> tiles = tira->widget()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^atajo-")));
         QVERIFY(tiles.size() >= 8);
         QWidget* ultimo = nullptr;

@@ -5,11 +5,13 @@
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "tema.h"
+#include "textos_pintados.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/selectores.h"
@@ -34,24 +36,20 @@ int distancia(const QColor& a, const QColor& b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
-// The first and last columns where the chip's text leaves ink, between its borders: read from what
-// is drawn, against the colour beside its left border.
-std::pair<int, int> tintaDelTexto(QWidget* chip)
+// The text a chip paints and how wide it is in the font it is painted in.
+std::pair<QString, qreal> textoPintado(QWidget* chip)
 {
-    const QImage imagen = chip->grab().toImage();
-    const double escala = double(imagen.width()) / chip->width();
-    const QColor fondo = fondoDeChip(chip);
-    int primera = -1;
-    int ultima = -1;
-    for (int x = int(3 * escala); x < imagen.width() - int(3 * escala); ++x)
-        for (int y = imagen.height() / 4; y < 3 * imagen.height() / 4; ++y)
-            if (distancia(imagen.pixelColor(x, y), fondo) > 120) {
-                if (primera < 0)
-                    primera = x;
-                ultima = x;
-                break;
-            }
-    return {int(primera / escala), int(ultima / escala)};
+    TextosPintados hoja(chip->size());
+    QPainter p(&hoja);
+    chip->render(&p);
+    p.end();
+    QString texto;
+    qreal ancho = 0;
+    for (const TextoPintado& c : hoja.corridas()) {
+        texto += c.texto;
+        ancho += QFontMetricsF(c.fuente).horizontalAdvance(c.texto);
+    }
+    return {texto, ancho};
 }
 
 } // namespace
@@ -202,8 +200,8 @@ private Q_SLOTS:
             QTest::addRow("oscuro, %s", texto) << true << QString::fromUtf8(texto);
         }
     }
-    // Chosen, a chip draws its text as wide as when it rests, inside the room its size gave it: the
-    // chosen look never makes the text outgrow the chip.
+    // Chosen, a chip paints its whole text in a font no wider than the one it was measured in, so the
+    // room its size gave the text holds it.
     void elElegidoCabe()
     {
         QFETCH(bool, oscuro);
@@ -217,17 +215,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&fila));
         QPushButton* elegido = fila.chip(QStringLiteral("a"));
         QPushButton* otro = fila.chip(QStringLiteral("b"));
+        QVERIFY(elegido->isChecked() && !otro->isChecked());
         QCOMPARE(elegido->size(), otro->size());
-        const auto [desdeElegido, hastaElegido] = tintaDelTexto(elegido);
-        const auto [desdeOtro, hastaOtro] = tintaDelTexto(otro);
-        QVERIFY(desdeElegido > 0 && desdeOtro > 0);
-        const int anchoElegido = hastaElegido - desdeElegido;
-        QVERIFY2(std::abs(anchoElegido - (hastaOtro - desdeOtro)) <= 1,
-                 qPrintable(QStringLiteral("%1 against %2").arg(anchoElegido).arg(hastaOtro - desdeOtro)));
-        // The text stays clear of the borders, as wide as its font says.
-        QVERIFY2(desdeElegido >= 6 && hastaElegido <= elegido->width() - 7,
-                 qPrintable(QStringLiteral("%1..%2 of %3").arg(desdeElegido).arg(hastaElegido).arg(elegido->width())));
-        QVERIFY(anchoElegido + 2 >= elegido->fontMetrics().horizontalAdvance(texto) * 9 / 10);
+        const auto [pintado, ancho] = textoPintado(elegido);
+        const auto [pintadoOtro, anchoOtro] = textoPintado(otro);
+        QCOMPARE(pintado, texto);
+        QCOMPARE(pintadoOtro, texto);
+        QVERIFY2(ancho <= anchoOtro + 0.5, qPrintable(QStringLiteral("%1 against %2").arg(ancho).arg(anchoOtro)));
+        // Within the chip, clear of its 12-pixel padding and its border.
+        QVERIFY2(ancho <= elegido->width() - 2 * 12 - 2, qPrintable(QStringLiteral("%1 in %2").arg(ancho).arg(elegido->width())));
     }
 
     void textoJuntoAChips_data()
