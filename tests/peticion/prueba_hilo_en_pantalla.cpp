@@ -37,16 +37,6 @@ Json notasDeRelevo(int cuantas)
     return notas;
 }
 
-// The lines of a bubble's text as painted: the runs drawn at one height, in order.
-QStringList lineasPintadas(const QList<TextoPintado>& corridas, const QFont& fuente)
-{
-    QMap<int, QString> lineas;
-    for (const TextoPintado& c : corridas)
-        if (c.fuente.pixelSize() == fuente.pixelSize() && c.fuente.pointSizeF() == fuente.pointSizeF())
-            lineas[qRound(c.origen.y())] += c.texto;
-    return lineas.values();
-}
-
 } // namespace
 
 class PruebaHiloEnPantalla : public PruebaConPantalla {

@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QMap>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPointF>
@@ -81,3 +82,13 @@ private:
     QSize tam_;
     mutable MotorQueApunta motor_;
 };
+
+// The lines of a paragraph as painted in `fuente`: the runs drawn in that size at one height, top down.
+inline QStringList lineasPintadas(const QList<TextoPintado>& corridas, const QFont& fuente)
+{
+    QMap<int, QString> lineas;
+    for (const TextoPintado& c : corridas)
+        if (c.fuente.pixelSize() == fuente.pixelSize() && c.fuente.pointSizeF() == fuente.pointSizeF())
+            lineas[qRound(c.origen.y())] += c.texto;
+    return lineas.values();
+}
