@@ -287,11 +287,13 @@ QString Tema::hojaEstilo(double escala) const
              .arg(css(tinta(oscuro, QColor(Colores::rojo))));
     h += QStringLiteral("QPushButton[clase=\"textoPeligro\"]:hover { background: %1; }\n").arg(velo);
     // Chips: outlined; the chosen one filled in the primary colour, so it stands out among the rest.
+    // Every state keeps one font: a chip is measured in the font of its resting state, so a bolder
+    // chosen one would cut its own text.
     h += QStringLiteral("QPushButton[clase=\"chip\"] { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px;"
-                        " padding: 6px 12px; font-size: %3; font-weight: 500; }\n")
+                        " padding: 6px 12px; font-size: %3; font-weight: 600; }\n")
              .arg(texto, css(bordeBoton), px(13));
     h += QStringLiteral("QPushButton[clase=\"chip\"]:hover { background: %1; }\n").arg(velo);
-    h += QStringLiteral("QPushButton[clase=\"chip\"]:checked { background: %1; color: %2; border-color: %1; font-weight: 600; }\n")
+    h += QStringLiteral("QPushButton[clase=\"chip\"]:checked { background: %1; color: %2; border-color: %1; }\n")
              .arg(prim, sobrePrim);
     h += QStringLiteral("QPushButton[clase=\"chip\"]:disabled { background: transparent; color: %1; border-color: %2; }\n")
              .arg(apagadoTexto, apagadoFondo);

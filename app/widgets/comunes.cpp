@@ -15,6 +15,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/hueco_flotante.h"
 #include "widgets/pagina.h"
 #include "widgets/texto.h"
 
@@ -218,6 +219,56 @@ protected:
 
 void nombrarComoSuPagina(QAbstractScrollArea* zona) { zona->installEventFilter(new NombreDeZona(zona)); }
 
+namespace {
+
+const char* const kHuecoFlotante = "huecoFlotante";         // on an area: the room its lists leave
+const char* const kHuecoFlotantePuesto = "huecoFlotantePuesto"; // on a list: the room it leaves now
+
+// The room asked by the nearest area around `w` that a floating button covers.
+int huecoFlotanteSobre(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (const QVariant v = p->property(kHuecoFlotante); v.isValid())
+            return v.toInt();
+    return 0;
+}
+
+void ajustarHuecoFlotante(Lista* lista)
+{
+    const int quiere = huecoFlotanteSobre(lista);
+    const int puesto = lista->property(kHuecoFlotantePuesto).toInt();
+    if (quiere == puesto)
+        return;
+    QMargins m = lista->columna()->contentsMargins();
+    m.setBottom(m.bottom() - puesto + quiere);
+    lista->setProperty(kHuecoFlotantePuesto, quiere);
+    lista->columna()->setContentsMargins(m);
+}
+
+// A list built after its area was marked (a loader's rebuild) reads the mark when it joins it.
+class VigiaHuecoFlotante : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange)
+            if (auto* lista = qobject_cast<Lista*>(objeto))
+                ajustarHuecoFlotante(lista);
+        return QObject::eventFilter(objeto, e);
+    }
+};
+
+} // namespace
+
+void ponerHuecoFlotante(QWidget* zona, int alto)
+{
+    zona->setProperty(kHuecoFlotante, std::max(0, alto));
+    for (Lista* l : zona->findChildren<Lista*>())
+        ajustarHuecoFlotante(l);
+}
+
 Lista::Lista(const QMargins& relleno, const QList<QWidget*>& hijos, QWidget* padre)
     : QScrollArea(padre), relleno_(relleno)
 {
@@ -233,6 +284,7 @@ Lista::Lista(const QMargins& relleno, const QList<QWidget*>& hijos, QWidget* pad
     columna_->addStretch(1);
     setWidget(contenido);
     ajustarMargenes();
+    installEventFilter(new VigiaHuecoFlotante(this));
     for (QWidget* h : hijos)
         anadir(h);
 }
@@ -249,7 +301,8 @@ void Lista::ponerZonaSegura(int abajo)
 
 void Lista::ajustarMargenes()
 {
-    columna_->setContentsMargins(relleno_.left(), relleno_.top(), relleno_.right(), relleno_.bottom() + zonaSegura_);
+    columna_->setContentsMargins(relleno_.left(), relleno_.top(), relleno_.right(),
+                                 relleno_.bottom() + zonaSegura_ + property(kHuecoFlotantePuesto).toInt());
 }
 
 Titulo::Titulo(const QString& texto, QWidget* extra, QWidget* padre) : QWidget(padre)

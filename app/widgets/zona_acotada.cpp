@@ -1,6 +1,7 @@
 #include "widgets/zona_acotada.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QResizeEvent>
 
 ZonaAcotada::ZonaAcotada(QWidget* contenido, QWidget* medida, double parte, QWidget* padre)
@@ -28,11 +29,31 @@ int ZonaAcotada::altoContenido() const
     return w->hasHeightForWidth() ? w->heightForWidth(ancho) : w->sizeHint().height();
 }
 
+void ZonaAcotada::mantenerEntera(QWidget* pieza)
+{
+    if (pieza_)
+        pieza_->removeEventFilter(this);
+    pieza_ = pieza;
+    if (pieza_)
+        pieza_->installEventFilter(this);
+    updateGeometry();
+}
+
+int ZonaAcotada::altoHastaPieza() const
+{
+    const QWidget* w = widget();
+    if (!pieza_ || !w || !w->isAncestorOf(pieza_) || !pieza_->isVisibleTo(w))
+        return 0;
+    // Where the piece ends inside the contents, and the contents' own margin under it.
+    const int fin = pieza_->mapTo(w, QPoint(0, pieza_->height())).y();
+    return fin + (w->layout() ? w->layout()->contentsMargins().bottom() : 0);
+}
+
 int ZonaAcotada::tope() const
 {
     if (!medida_ || medida_->height() <= 0)
         return QWIDGETSIZE_MAX;
-    return static_cast<int>(medida_->height() * parte_);
+    return std::max(static_cast<int>(medida_->height() * parte_), altoHastaPieza());
 }
 
 QSize ZonaAcotada::sizeHint() const
@@ -51,7 +72,10 @@ bool ZonaAcotada::eventFilter(QObject* objeto, QEvent* evento)
         && static_cast<QResizeEvent*>(evento)->oldSize().width() != static_cast<QResizeEvent*>(evento)->size().width();
     const bool contenido = objeto == widget() && (evento->type() == QEvent::LayoutRequest || otroAncho);
     const bool medida = objeto == medida_ && evento->type() == QEvent::Resize;
-    if (contenido || medida)
+    const QEvent::Type tipo = evento->type();
+    const bool pieza = objeto == pieza_.data()
+        && (tipo == QEvent::Move || tipo == QEvent::Resize || tipo == QEvent::Show || tipo == QEvent::Hide);
+    if (contenido || medida || pieza)
         updateGeometry();
     return QScrollArea::eventFilter(objeto, evento);
 }

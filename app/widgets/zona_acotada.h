@@ -1,7 +1,10 @@
 #pragma once
 // A scrolling band as tall as what it holds, but never taller than a share of another widget's height
 // (the page it sits on): a header full of cards scrolls inside it instead of squeezing what lies below.
+// A piece that must stay in sight (a card with buttons to press) is never left below the band's edge:
+// the band grows past its share to show it whole.
 
+#include <QPointer>
 #include <QScrollArea>
 
 class ZonaAcotada : public QScrollArea {
@@ -9,6 +12,9 @@ class ZonaAcotada : public QScrollArea {
 public:
     // `contenido` goes inside; `medida` is the widget whose height the share is of.
     ZonaAcotada(QWidget* contenido, QWidget* medida, double parte, QWidget* padre = nullptr);
+
+    // `pieza`, somewhere inside the contents, shows whole while it is shown (null: none).
+    void mantenerEntera(QWidget* pieza);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -20,6 +26,9 @@ private:
     int altoContenido() const;
     int tope() const;
 
+    int altoHastaPieza() const;
+
     QWidget* medida_;
+    QPointer<QWidget> pieza_;
     double parte_;
 };

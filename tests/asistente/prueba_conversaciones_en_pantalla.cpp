@@ -6,14 +6,19 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QListView>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <cmath>
 
 #include "clases_prueba.h"
+#include "pantallas/asistente/burbujas.h"
 #include "soporte.h"
 #include "tema_prueba.h"
+#include "textos_pintados.h"
 #include "widgets/comunes.h"
 #include "widgets/marco.h"
 
@@ -227,6 +232,58 @@ private Q_SLOTS:
             break;
         }
         QCOMPARE(campo->toPlainText(), final);
+    }
+
+    // An assistant's bubble breaks its lines between words, never inside a figure, at every width of
+    // the conversation; its lines lie inside the bubble it was measured for.
+    void unaCifraNoSeParte_data()
+    {
+        QTest::addColumn<bool>("mia");
+        QTest::newRow("del asistente") << false;
+        QTest::newRow("mía") << true;
+    }
+    void unaCifraNoSeParte()
+    {
+        QFETCH(bool, mia);
+        const TemaPrueba tema;
+        const QString texto = QStringLiteral("Te sale por 180 € al mes, y el alta por 1.450 €; el dominio "
+                                             "www.panaderiaana-obrador-artesano.es va incluido.");
+        QStandardItemModel modelo(1, 1);
+        modelo.setData(modelo.index(0, 0), texto, Qt::DisplayRole);
+        modelo.setData(modelo.index(0, 0), mia, burbuja::Mia);
+        modelo.setData(modelo.index(0, 0), QStringLiteral("Tavi"), burbuja::Autor);
+        modelo.setData(modelo.index(0, 0), QStringLiteral("10:02"), burbuja::Hora);
+        QListView vista;
+        vista.setModel(&modelo);
+        auto* delegado = new DelegadoBurbujas(&vista);
+        vista.setItemDelegate(delegado);
+        vista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&vista));
+        const QFont fuente = vista.font();
+        for (int ancho = 240; ancho <= 900; ancho += 3) {
+            vista.resize(ancho, 400);
+            QTRY_COMPARE(vista.width(), ancho);
+            QStyleOptionViewItem op;
+            op.initFrom(vista.viewport());
+            op.font = fuente;
+            op.rect = QRect(0, 0, vista.viewport()->width(), 0);
+            op.rect.setHeight(delegado->sizeHint(op, modelo.index(0, 0)).height());
+            const auto g = DelegadoBurbujas::disponer(texto, mia, true, true, fuente, op.rect.width());
+            TextosPintados hoja(op.rect.size());
+            QPainter pintor(&hoja);
+            delegado->paint(&pintor, op, modelo.index(0, 0));
+            pintor.end();
+            const QStringList lineas = lineasPintadas(hoja.corridas(), fuente);
+            QCOMPARE(lineas.join(QString()).remove(QLatin1Char(' ')), QString(texto).remove(QLatin1Char(' ')));
+            for (int i = 1; i < lineas.size(); ++i) {
+                const QString antes = lineas[i - 1].trimmed();
+                const QString despues = lineas[i].trimmed();
+                QVERIFY2(!(antes.back().isDigit() && (despues.front().isDigit() || despues.front() == QLatin1Char('.'))),
+                         qPrintable(QStringLiteral("%1 px: \"%2\" / \"%3\"").arg(ancho).arg(antes, despues)));
+            }
+            for (const TextoPintado& c : hoja.corridas())
+                QVERIFY2(g.burbuja.contains(c.origen.toPoint()), qPrintable(QStringLiteral("%1 px: %2").arg(ancho).arg(c.texto)));
+        }
     }
 };
 

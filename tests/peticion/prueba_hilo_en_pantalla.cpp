@@ -2,12 +2,17 @@
 // messages never take the conversation's room, and what does not fit scrolls instead of being lost.
 #include <QtTest>
 #include <QListView>
+#include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardItemModel>
 
 #include "clases_prueba.h"
+#include "pantallas/peticion/peticion_burbujas.h"
 #include "soporte.h"
 #include "tema_prueba.h"
+#include "textos_pintados.h"
 #include "widgets/marco.h"
 
 namespace {
@@ -86,6 +91,84 @@ private Q_SLOTS:
         QTRY_COMPARE(banda->verticalScrollBar()->maximum() > 0, desborda);
         if (!desborda)
             QCOMPARE(banda->height(), banda->widget()->height());
+    }
+
+    // A bubble breaks its lines between words, never inside a figure, at every width of the thread;
+    // every line painted lies inside the row it was measured for.
+    void unaCifraNoSeParte()
+    {
+        const TemaPrueba tema;
+        const QString texto = QStringLiteral("Hola, Ana: el mantenimiento te sale por 180 € al mes y el alta por 1.450 €, "
+                                             "con el dominio www.panaderiaana-obrador-artesano.es incluido.");
+        const Json mensaje = {{"id", 1}, {"autor", "equipo"}, {"nombre", "Marta"}, {"texto", texto.toStdString()},
+                              {"fecha", "2026-12-14T10:00:00+01:00"}};
+        QStandardItemModel modelo(1, 1);
+        DelegadoBurbuja delegado([&mensaje](int) -> const Json& { return mensaje; }, {}, {});
+        const QFont fuente = qApp->font();
+        for (int ancho = 220; ancho <= 900; ancho += 3) {
+            QStyleOptionViewItem op;
+            op.font = fuente;
+            op.palette = qApp->palette();
+            op.rect = QRect(0, 0, ancho, 0);
+            op.rect.setHeight(delegado.sizeHint(op, modelo.index(0, 0)).height());
+            TextosPintados hoja(op.rect.size());
+            QPainter pintor(&hoja);
+            delegado.paint(&pintor, op, modelo.index(0, 0));
+            pintor.end();
+            const QStringList lineas = lineasPintadas(hoja.corridas(), fuente);
+            QVERIFY2(lineas.size() >= 2, qPrintable(QString::number(ancho)));
+            QCOMPARE(lineas.join(QString()).remove(QLatin1Char(' ')), QString(texto).remove(QLatin1Char(' ')));
+            for (int i = 1; i < lineas.size(); ++i) {
+                const QString antes = lineas[i - 1].trimmed();
+                const QString despues = lineas[i].trimmed();
+                QVERIFY2(!(antes.back().isDigit() && (despues.front().isDigit() || despues.front() == QLatin1Char('.'))),
+                         qPrintable(QStringLiteral("%1 px: \"%2\" / \"%3\"").arg(ancho).arg(antes, despues)));
+                QVERIFY2(antes.back() != QLatin1Char('1') || !despues.startsWith(QLatin1String("80")),
+                         qPrintable(QString::number(ancho)));
+            }
+            for (const TextoPintado& c : hoja.corridas())
+                QVERIFY2(c.origen.y() < op.rect.height(), qPrintable(QStringLiteral("%1 px: %2").arg(ancho).arg(c.texto)));
+        }
+    }
+
+    // A proposal waiting for the client keeps "Me gusta, aprobar" in sight on a laptop screen, in the
+    // header band, without scrolling it; the messages keep room below.
+    void laPropuestaSeVeEntera_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<int>("alto");
+        QTest::newRow("claro, 768") << false << 768;
+        QTest::newRow("oscuro, 768") << true << 768;
+        QTest::newRow("claro, 900") << false << 900;
+    }
+    void laPropuestaSeVeEntera()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(int, alto);
+        const TemaPrueba tema(oscuro);
+        Json peticion = peticionEnPantalla();
+        peticion["estado"] = "en_revision";
+        peticion["vista_previa"] = "https://prueba.example/panaderia";
+        peticion["propuesta"] = {{"pendiente", true}, {"fase", 2},
+                                 {"imagenes", Json::array({{{"id", 5}, {"nombre", "portada.png"}}, {{"id", 6}, {"nombre", "carta.png"}}})}};
+        ServidorPrueba& srv = p->servidor();
+        srv.responderApi("GET", "/peticiones/7", Guion::json({{"peticion", peticion}}));
+        srv.responderResto(Guion::json({{"ok", true}}));
+        p->marco()->resize(1366, alto);
+        QVERIFY(p->abrir(QStringLiteral("PeticionPagina"), {{"id", 7}, {"equipo", false}}, PantallaPrueba::cliente()));
+        QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("aprobar-propuesta")));
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* aprobar = p->control<QPushButton>(QStringLiteral("aprobar-propuesta"));
+        auto* banda = p->control<QScrollArea>(QStringLiteral("zona-arriba"));
+        QVERIFY(banda);
+        QCOMPARE(banda->verticalScrollBar()->value(), 0);
+        QTRY_VERIFY2(banda->viewport()->rect().contains(QRect(aprobar->mapTo(banda->viewport(), QPoint(0, 0)), aprobar->size())),
+                     qPrintable(QStringLiteral("band %1 px, button at %2").arg(banda->height()).arg(aprobar->mapTo(banda->viewport(), QPoint(0, 0)).y())));
+        QWidget* ventana = aprobar->window();
+        QVERIFY(ventana->rect().contains(QRect(aprobar->mapTo(ventana, QPoint(0, 0)), aprobar->size())));
+        auto* lista = p->control<QListView>(QStringLiteral("mensajes"));
+        QVERIFY2(lista->height() >= 120, qPrintable(QString::number(lista->height())));
     }
 };
 

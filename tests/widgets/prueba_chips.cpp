@@ -5,11 +5,13 @@
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "tema.h"
+#include "textos_pintados.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/selectores.h"
@@ -32,6 +34,22 @@ QColor fondoDeChip(QWidget* chip)
 int distancia(const QColor& a, const QColor& b)
 {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The text a chip paints and how wide it is in the font it is painted in.
+std::pair<QString, qreal> textoPintado(QWidget* chip)
+{
+    TextosPintados hoja(chip->size());
+    QPainter p(&hoja);
+    chip->render(&p);
+    p.end();
+    QString texto;
+    qreal ancho = 0;
+    for (const TextoPintado& c : hoja.corridas()) {
+        texto += c.texto;
+        ancho += QFontMetricsF(c.fuente).horizontalAdvance(c.texto);
+    }
+    return {texto, ancho};
 }
 
 } // namespace
@@ -171,6 +189,41 @@ private Q_SLOTS:
         const QColor otro = fondoDeChip(fila.chip(QStringLiteral("09:00")));
         QCOMPARE(fondoDeChip(fila.chip(QStringLiteral("10:00"))), otro);
         QVERIFY2(distancia(elegido, otro) > 200, qPrintable(elegido.name() + QLatin1Char(' ') + otro.name()));
+    }
+
+    void elElegidoCabe_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<QString>("texto");
+        for (const char* texto : {"Todos", "Estilo 1", "Sin contestar", "Mañana"}) {
+            QTest::addRow("claro, %s", texto) << false << QString::fromUtf8(texto);
+            QTest::addRow("oscuro, %s", texto) << true << QString::fromUtf8(texto);
+        }
+    }
+    // Chosen, a chip paints its whole text in a font no wider than the one it was measured in, so the
+    // room its size gave the text holds it.
+    void elElegidoCabe()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(QString, texto);
+        aplicarTema(*qApp, temaKorvela(oscuro));
+        FilaChips fila;
+        fila.ponerOpciones({{texto, QStringLiteral("a")}, {texto, QStringLiteral("b")}});
+        fila.ponerElegido(QStringLiteral("a"));
+        fila.resize(600, 60);
+        fila.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fila));
+        QPushButton* elegido = fila.chip(QStringLiteral("a"));
+        QPushButton* otro = fila.chip(QStringLiteral("b"));
+        QVERIFY(elegido->isChecked() && !otro->isChecked());
+        QCOMPARE(elegido->size(), otro->size());
+        const auto [pintado, ancho] = textoPintado(elegido);
+        const auto [pintadoOtro, anchoOtro] = textoPintado(otro);
+        QCOMPARE(pintado, texto);
+        QCOMPARE(pintadoOtro, texto);
+        QVERIFY2(ancho <= anchoOtro + 0.5, qPrintable(QStringLiteral("%1 against %2").arg(ancho).arg(anchoOtro)));
+        // Within the chip, clear of its 12-pixel padding and its border.
+        QVERIFY2(ancho <= elegido->width() - 2 * 12 - 2, qPrintable(QStringLiteral("%1 in %2").arg(ancho).arg(elegido->width())));
     }
 
     void textoJuntoAChips_data()

@@ -30,7 +30,9 @@
 #include "version.h"
 #include "widgets/estilo.h"
 #include "widgets/hoja.h"
+#include "widgets/hueco_flotante.h"
 #include "widgets/pestanas.h"
+#include "widgets/selectores.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -313,6 +315,9 @@ void Armazon::construirMostradas()
         contenido_->removeWidget(antes);
         antes->deleteLater();
         paginas_[i] = p;
+        // "Pedir" floats over the end of this tab's lists.
+        if (esCliente() && i <= 2)
+            ponerHuecoFlotante(p, BotonFlotante::kHueco);
     }
 }
 

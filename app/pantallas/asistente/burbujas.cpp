@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QTimer>
 
 #include "plataforma/portapapeles.h"
 #include "idioma.h"
 #include "tema.h"
+#include "widgets/parrafo.h"
 
 namespace {
 
@@ -22,38 +22,6 @@ constexpr int kRellenoH = 12;
 constexpr int kRellenoV = 9;
 constexpr int kRadioBurbuja = 14;
 constexpr double kAnchoMaximo = 0.82;
-
-// Lays the text out within `ancho`, words that do not fit breaking anywhere; its size.
-QSize disponerTextoBurbuja(QTextLayout& capa, int ancho)
-{
-    QTextOption op;
-    op.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    capa.setTextOption(op);
-    capa.beginLayout();
-    qreal alto = 0;
-    qreal mayor = 0;
-    for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
-        linea.setLineWidth(ancho);
-        linea.setPosition(QPointF(0, alto));
-        alto += linea.height();
-        mayor = std::max(mayor, linea.naturalTextWidth());
-    }
-    capa.endLayout();
-    return {static_cast<int>(std::ceil(mayor)), static_cast<int>(std::ceil(alto))};
-}
-
-QSize medirTextoBurbuja(const QString& texto, const QFont& fuente, int ancho)
-{
-    QTextLayout capa(texto, fuente);
-    return disponerTextoBurbuja(capa, ancho);
-}
-
-void pintarTextoBurbuja(QPainter* p, const QString& texto, const QFont& fuente, const QRect& r)
-{
-    QTextLayout capa(texto, fuente);
-    disponerTextoBurbuja(capa, r.width() + 1);
-    capa.draw(p, r.topLeft());
-}
 
 QFont fuentePequenaBurbuja(QFont f, bool negrita)
 {
@@ -74,7 +42,7 @@ DelegadoBurbujas::Geometria DelegadoBurbujas::disponer(const QString& texto, boo
 {
     Geometria g;
     const int maximo = std::max(80, static_cast<int>(ancho * kAnchoMaximo));
-    const QSize t = medirTextoBurbuja(texto, fuente, maximo - 2 * kRellenoH);
+    const QSize t = medirParrafo(texto, fuente, maximo - 2 * kRellenoH);
     const QFontMetrics pequena(fuentePequenaBurbuja(fuente, true));
     const int altoAutor = conAutor ? pequena.height() + 2 : 0;
     const int altoHora = conHora ? pequena.height() + 2 : 0;
@@ -146,7 +114,7 @@ void DelegadoBurbujas::paint(QPainter* p, const QStyleOptionViewItem& opcion, co
         p->drawText(g.autor.translated(origen), Qt::AlignLeft | Qt::AlignTop, autor);
     }
     p->setPen(tinta_);
-    pintarTextoBurbuja(p, texto, opcion.font, g.texto.translated(origen));
+    pintarParrafo(p, texto, opcion.font, g.texto.translated(origen));
     if (!hora.isEmpty()) {
         p->setFont(fuentePequenaBurbuja(opcion.font, false));
         p->setPen(opcion.palette.color(QPalette::PlaceholderText));

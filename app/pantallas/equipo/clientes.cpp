@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "api.h"
 #include "ayudas.h"
@@ -24,20 +25,33 @@ namespace {
 constexpr int kHuecoClientes = 4;   // half the gap between cards
 constexpr int kRellenoClientes = 14; // inside the card
 
+constexpr int kChevronClientes = 28; // kept clear at the row's right end
+constexpr int kChipClientes = 10;    // a chip's padding on each side
+
 QFont fuenteNombreClientes() { return fuenteTema(15, QFont::Bold); }
 QFont fuentePiezaClientes(bool pequena) { return fuenteTema(pequena ? 12 : 13, QFont::Normal); }
 
-// Where each piece goes in lines of `ancho` that wrap; the height they take.
+// The width the pieces have in a row `anchoFila` wide: inside the card, clear of the chevron.
+int anchoPiezasClientes(int anchoFila) { return std::max(anchoFila - 1 - 2 * kRellenoClientes - kChevronClientes, 120); }
+
+// A piece's text as wide as its font draws it, rounded up: a width rounded down cuts the last letter.
+int anchoTextoClientes(const QString& texto, const QFont& fuente)
+{
+    return static_cast<int>(std::ceil(QFontMetricsF(fuente).horizontalAdvance(texto)));
+}
+
+// Where each piece goes in lines of `ancho` that wrap; the height they take. A piece wider than a whole
+// line takes the line and is cut there.
 int colocarPiezasClientes(const QList<PiezaCliente>& piezas, int ancho, QList<QRect>* cajas)
 {
     int x = 0;
     int y = 0;
     int alto = 0;
     for (const PiezaCliente& p : piezas) {
-        const QFontMetrics m(fuentePiezaClientes(p.pequena));
+        const QFont f = fuentePiezaClientes(p.pequena);
         const bool chip = !p.estado.isEmpty();
-        const int w = std::min(m.horizontalAdvance(p.texto) + (chip ? 20 : 0), ancho);
-        const int h = m.height() + (chip ? 6 : 0);
+        const int w = std::min(anchoTextoClientes(p.texto, f) + (chip ? 2 * kChipClientes : 0), ancho);
+        const int h = QFontMetrics(f).height() + (chip ? 6 : 0);
         if (x > 0 && x + w > ancho) {
             x = 0;
             y += alto + 6;
@@ -49,6 +63,12 @@ int colocarPiezasClientes(const QList<PiezaCliente>& piezas, int ancho, QList<QR
         alto = std::max(alto, h);
     }
     return piezas.isEmpty() ? 0 : y + alto;
+}
+
+// `texto` cut with an ellipsis only when it is wider than `ancho`.
+QString recorteClientes(const QString& texto, const QFont& fuente, int ancho)
+{
+    return anchoTextoClientes(texto, fuente) <= ancho ? texto : QFontMetricsF(fuente).elidedText(texto, Qt::ElideRight, ancho);
 }
 
 } // namespace
@@ -136,8 +156,10 @@ QVariant ModeloClientes::data(const QModelIndex& i, int rol) const
 QSize DelegadoCliente::sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const
 {
     const auto* modelo = qobject_cast<const ModeloClientes*>(i.model());
-    const int ancho = std::max((op.widget ? op.widget->width() : op.rect.width()) - 2 * kRellenoClientes - 40, 120);
-    const int piezas = modelo ? colocarPiezasClientes(modelo->piezas(i.row()), ancho, nullptr) : 0;
+    // The row is as wide as the list's viewport, where it is painted.
+    const auto* vista = qobject_cast<const QAbstractItemView*>(op.widget);
+    const int fila = vista ? vista->viewport()->width() : op.rect.width();
+    const int piezas = modelo ? colocarPiezasClientes(modelo->piezas(i.row()), anchoPiezasClientes(fila), nullptr) : 0;
     const int alto = QFontMetrics(fuenteNombreClientes()).lineSpacing() + (piezas ? 6 + piezas : 0);
     return {op.rect.width(), alto + 2 * kRellenoClientes + 2 * kHuecoClientes};
 }
@@ -149,18 +171,18 @@ void DelegadoCliente::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
     const bool oscuro = op.widget ? esOscuro(op.widget) : tema.oscuro;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRect dentro = pintarTarjetaFila(p, op, kHuecoClientes, kRellenoClientes).adjusted(0, 0, -28, 0);
+    const QRect dentro = pintarTarjetaFila(p, op, kHuecoClientes, kRellenoClientes).adjusted(0, 0, -kChevronClientes, 0);
     const QRectF caja = QRectF(op.rect).adjusted(0.5, kHuecoClientes + 0.5, -0.5, -kHuecoClientes - 0.5);
     const QFont fNombre = fuenteNombreClientes();
     const QFontMetrics mNombre(fNombre);
     p->setFont(fNombre);
     p->setPen(op.palette.color(QPalette::Text));
     p->drawText(QRect(dentro.left(), dentro.top(), dentro.width(), mNombre.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
-                mNombre.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, dentro.width()));
+                recorteClientes(i.data(Qt::DisplayRole).toString(), fNombre, dentro.width()));
 
     const QList<PiezaCliente> piezas = modelo ? modelo->piezas(i.row()) : QList<PiezaCliente>{};
     QList<QRect> cajas;
-    colocarPiezasClientes(piezas, std::max(dentro.width(), 120), &cajas);
+    colocarPiezasClientes(piezas, anchoPiezasClientes(op.rect.width()), &cajas);
     const QPoint origen(dentro.left(), dentro.top() + mNombre.lineSpacing() + 6);
     const QColor secundario = tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText);
     for (int n = 0; n < piezas.size() && n < cajas.size(); ++n) {
@@ -170,7 +192,7 @@ void DelegadoCliente::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
         p->setFont(f);
         if (pieza.estado.isEmpty()) {
             p->setPen(secundario);
-            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(f).elidedText(pieza.texto, Qt::ElideRight, r.width()));
+            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, recorteClientes(pieza.texto, f, r.width()));
             continue;
         }
         const QColor color = colorEstado(pieza.estado);
@@ -178,7 +200,8 @@ void DelegadoCliente::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
         p->setBrush(tintada(oscuro, color, 0.14));
         p->drawRoundedRect(r, r.height() / 2.0, r.height() / 2.0);
         p->setPen(tinta(oscuro, color));
-        p->drawText(r.adjusted(10, 0, -10, 0), Qt::AlignCenter, QFontMetrics(f).elidedText(pieza.texto, Qt::ElideRight, r.width() - 20));
+        p->drawText(r.adjusted(kChipClientes, 0, -kChipClientes, 0), Qt::AlignCenter,
+                    recorteClientes(pieza.texto, f, r.width() - 2 * kChipClientes));
     }
 
     const QIcon chevron = icono(QStringLiteral("chevron_right"), secundario);

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -40,6 +41,8 @@ const QColor kRojoHoy(Colores::rojo);
 const QColor kAmbarHoy(Colores::ambar);
 const QColor kAzulHoy(Colores::azul);
 const QColor kVerdeHoy(Colores::verde);
+constexpr int kLadoAtajoHoy = 92;
+constexpr int kEntreAtajosHoy = 8;
 
 // The relief notes addressed to the signed-in person, with a way to each note's request. Made here,
 // in one place, so the card can be exchanged for another without touching the page.
@@ -87,6 +90,49 @@ protected:
     }
 };
 
+// A shortcut's label: size 12, weight 600, made smaller until no word is wider than the tile and the
+// wrapped lines fit its height, so a long word ("Recordatorio") is never cut.
+class EtiquetaAtajoHoy : public Texto {
+public:
+    EtiquetaAtajoHoy(const QString& texto, QWidget* padre) : Texto(texto, padre)
+    {
+        setObjectName(QStringLiteral("etiqueta"));
+        setAlignment(Qt::AlignCenter);
+        setWordWrap(true);
+        setFont(fuenteTema(12, 600));
+        // After the label took the new language's words.
+        connect(Idioma::avisador(), &Idioma::cambiado, this, &EtiquetaAtajoHoy::ajustar);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        Texto::resizeEvent(e);
+        ajustar();
+    }
+
+private:
+    void ajustar()
+    {
+        const QRect caja = contentsRect();
+        if (caja.isEmpty())
+            return;
+        QFont f = fuenteTema(12, 600);
+        const QStringList palabras = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int px = f.pixelSize(); px > 7; --px) {
+            f.setPixelSize(px);
+            const QFontMetricsF m(f, this);
+            const bool palabrasCaben = std::all_of(palabras.begin(), palabras.end(),
+                                                   [&](const QString& p) { return m.horizontalAdvance(p) <= caja.width(); });
+            const QRectF lineas = m.boundingRect(QRectF(caja), Qt::AlignCenter | Qt::TextWordWrap, text());
+            if (palabrasCaben && lineas.height() <= caja.height())
+                break;
+        }
+        if (f != font())
+            setFont(f);
+    }
+};
+
 // One shortcut tile: the icon in blue over its label.
 Tocable* tileAtajoHoy(const AtajoHoy& a, std::function<void()> alTocar)
 {
@@ -94,17 +140,13 @@ Tocable* tileAtajoHoy(const AtajoHoy& a, std::function<void()> alTocar)
     tile->setObjectName(QStringLiteral("atajo-") + a.clave);
     tile->setAccessibleName(t(a.etiqueta));
     ponerClase(tile, "tarjeta");
-    tile->setFixedSize(92, 92);
+    tile->setFixedSize(kLadoAtajoHoy, kLadoAtajoHoy);
     auto* col = new QVBoxLayout(tile);
     col->setContentsMargins(6, 10, 6, 8);
     col->setSpacing(6);
     auto* dibujo = new IconoVista(a.icono, 26, [](const QWidget* w) { return tinta(w, kAzulHoy); }, tile);
     col->addWidget(dibujo, 0, Qt::AlignHCenter);
-    auto* etiqueta = new Texto(a.etiqueta, tile);
-    etiqueta->setFont(fuenteTema(12, 600));
-    etiqueta->setAlignment(Qt::AlignCenter);
-    etiqueta->setWordWrap(true);
-    col->addWidget(etiqueta, 1);
+    col->addWidget(new EtiquetaAtajoHoy(a.etiqueta, tile), 1);
     return tile;
 }
 
@@ -277,7 +319,10 @@ QCoro::Task<> HoyPagina::recargar()
 
 QWidget* HoyPagina::construir(const Json& r)
 {
-    Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-hoy"), 900);
+    // Wide enough, where the window allows, for the whole strip of shortcuts beside the margins.
+    const auto cuantos = static_cast<int>(atajosHoy(usuario_).size());
+    const int tira = cuantos * kLadoAtajoHoy + std::max(0, cuantos - 1) * kEntreAtajosHoy;
+    Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-hoy"), std::max(900, tira + 32));
     lista->anadir(cabecera());
     lista->anadir(tarjetaRelevosHoy(api_, [this](qint64 id) {
         lanzar(abrir(QStringLiteral("PeticionPagina"), Json{{"id", id}, {"equipo", true}}));
@@ -355,7 +400,7 @@ QWidget* HoyPagina::atajos()
     auto* dentro = new QWidget;
     auto* fila = new QHBoxLayout(dentro);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(8);
+    fila->setSpacing(kEntreAtajosHoy);
     for (const AtajoHoy& a : atajosHoy(usuario_)) {
         std::function<void()> tocar;
         if (a.pagina.isEmpty())

@@ -341,10 +341,17 @@ void Conversacion::pintarTarjetasPeticion()
         delete item;
     }
     // Each card is made from the record; one that changes the request calls `tarjetaCambio`.
+    QWidget* conBotones = nullptr;
     if (const Json& propuesta = json::en(peticion_, "propuesta"); propuesta.is_object()) {
         QPointer<Conversacion> yo(this);
-        tarjetasPeticion_->addWidget(new Propuesta(api_, id_, propuesta, equipo_, [yo] { return cambioDeTarjeta(yo); }));
+        auto* tarjeta = new Propuesta(api_, id_, propuesta, equipo_, [yo] { return cambioDeTarjeta(yo); });
+        tarjetasPeticion_->addWidget(tarjeta);
+        // A proposal waiting for the client's decision keeps its buttons in sight.
+        if (!tarjeta->findChildren<QPushButton*>().isEmpty())
+            conBotones = tarjeta;
     }
+    if (auto* zona = findChild<ZonaAcotada*>(QStringLiteral("zona-arriba"), Qt::FindDirectChildrenOnly))
+        zona->mantenerEntera(conBotones);
     tarjetasPeticion_->parentWidget()->setVisible(tarjetasPeticion_->count() > 0);
 }
 

@@ -14,6 +14,7 @@
 #include "tema.h"
 #include "widgets/avatar.h"
 #include "widgets/imagenes.h"
+#include "widgets/parrafo.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ QString DelegadoBurbuja::cabeceraDe(const Json& mensaje)
     return json::texto(mensaje, "nombre") + QStringLiteral(" · ") + haceCuanto(json::textoSi(mensaje, "fecha"));
 }
 
-DisposicionBurbuja DelegadoBurbuja::disponer(const Json& m, int ancho, const QFont& fuente, const EstadoDe& estado)
+DisposicionBurbuja DelegadoBurbuja::disponer(const Json& m, int ancho, const QFont& fuente, const EstadoDe& estado,
+                                             const QPaintDevice* dispositivo)
 {
     DisposicionBurbuja d;
     const QString texto = json::texto(m, "texto");
@@ -112,12 +114,11 @@ DisposicionBurbuja DelegadoBurbuja::disponer(const Json& m, int ancho, const QFo
     y += std::max(fmCab.height(), d.avatar.isEmpty() ? 0 : kAvatar);
 
     if (!texto.isEmpty()) {
-        const QFontMetrics fm(fuente);
-        const QRect r = fm.boundingRect(QRect(0, 0, interior, 1000000), Qt::TextWordWrap | Qt::TextWrapAnywhere, texto);
+        const QSize t = medirParrafo(texto, fuente, interior, dispositivo);
         y += 4;
-        d.texto = QRect(0, y, std::min(interior, r.width() + 2), r.height());
+        d.texto = QRect(0, y, std::min(interior, t.width()), t.height());
         anchoUsado = std::max(anchoUsado, d.texto.width());
-        y += r.height();
+        y += t.height();
     }
 
     const auto adjuntos = hilo::adjuntosDe(m);
@@ -169,7 +170,8 @@ QSize DelegadoBurbuja::sizeHint(const QStyleOptionViewItem& opcion, const QModel
         const int alto = w->hasHeightForWidth() ? w->heightForWidth(dentro) : w->sizeHint().height();
         return QSize(ancho, alto + kDebajo);
     }
-    const auto d = disponer(mensajeDe_(indice.row()), std::max(ancho, 200), opcion.font, estado_);
+    const auto d = disponer(mensajeDe_(indice.row()), std::max(ancho, 200), opcion.font, estado_,
+                            vista ? vista->viewport() : nullptr);
     return QSize(ancho, d.alto);
 }
 
@@ -178,7 +180,7 @@ void DelegadoBurbuja::paint(QPainter* p, const QStyleOptionViewItem& opcion, con
     if (widgetDeFila(opcion, indice))
         return;
     const Json& m = mensajeDe_(indice.row());
-    const auto d = disponer(m, opcion.rect.width(), opcion.font, estado_);
+    const auto d = disponer(m, opcion.rect.width(), opcion.font, estado_, p->device());
     const QWidget* vista = opcion.widget;
     const bool oscuro = esOscuro(vista);
     const QColor textoSec = opcion.palette.color(QPalette::PlaceholderText);
@@ -235,9 +237,8 @@ void DelegadoBurbuja::paint(QPainter* p, const QStyleOptionViewItem& opcion, con
                 QFontMetrics(p->font()).elidedText(cabeceraDe(m), Qt::ElideRight, d.cabecera.width()));
 
     if (!d.texto.isEmpty()) {
-        p->setFont(opcion.font);
         p->setPen(opcion.palette.color(QPalette::Text));
-        p->drawText(d.texto, Qt::TextWordWrap | Qt::TextWrapAnywhere, json::texto(m, "texto"));
+        pintarParrafo(p, json::texto(m, "texto"), opcion.font, d.texto);
     }
 
     const auto adjuntos = hilo::adjuntosDe(m);
@@ -289,7 +290,9 @@ bool DelegadoBurbuja::editorEvent(QEvent* evento, QAbstractItemModel* modelo, co
     if (evento->type() == QEvent::MouseButtonRelease) {
         auto* raton = static_cast<QMouseEvent*>(evento);
         if (raton->button() == Qt::LeftButton) {
-            const auto d = disponer(mensajeDe_(indice.row()), opcion.rect.width(), opcion.font, estado_);
+            const auto* vista = qobject_cast<const QAbstractItemView*>(opcion.widget);
+            const auto d = disponer(mensajeDe_(indice.row()), opcion.rect.width(), opcion.font, estado_,
+                                    vista ? vista->viewport() : nullptr);
             const QPoint punto = raton->position().toPoint() - opcion.rect.topLeft();
             for (const auto& pieza : d.piezas) {
                 if (pieza.rect.contains(punto)) {

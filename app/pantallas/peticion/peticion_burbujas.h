@@ -43,7 +43,9 @@ public:
     using FotoDe = std::function<QImage(const Json& adjunto)>;
     DelegadoBurbuja(MensajeDe mensajeDe, EstadoDe estadoFoto, FotoDe fotoDe, QObject* padre = nullptr);
 
-    static DisposicionBurbuja disponer(const Json& mensaje, int ancho, const QFont& fuente, const EstadoDe& estado);
+    // Measured in `fuente` on `dispositivo` (the list's viewport), where the text is painted.
+    static DisposicionBurbuja disponer(const Json& mensaje, int ancho, const QFont& fuente, const EstadoDe& estado,
+                                       const QPaintDevice* dispositivo = nullptr);
     // The header line: the author's name, " · " and how long ago.
     static QString cabeceraDe(const Json& mensaje);
 

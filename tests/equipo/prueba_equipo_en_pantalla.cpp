@@ -1,0 +1,165 @@
+// The team's tabs of the demonstration on a laptop screen (1366×768, the app's theme, light and
+// dark): the client rows paint their pieces whole and the shortcut tiles keep their words.
+#include <QtTest>
+
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "api.h"
+#include "demo_prueba.h"
+#include "paginas.h"
+#include "pantallas/armazon/armazon.h"
+#include "pantallas/equipo/clientes.h"
+#include "soporte.h"
+#include "tema_prueba.h"
+#include "textos_pintados.h"
+#include "widgets/marco.h"
+#include "widgets/navegador.h"
+
+namespace {
+
+// Where `w` sits in its window.
+QRect enLaVentana(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+} // namespace
+
+class PruebaEquipoEnPantalla : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DemoPrueba> demostracion;
+    QPointer<Armazon> armazon;
+
+    // The team's shell of the demonstration on its tab `pestana`, at 1366×768.
+    bool abrirPestana(const QString& pestana)
+    {
+        demostracion = std::make_unique<DemoPrueba>();
+        if (!demostracion->empezar(QStringLiteral("jefe")))
+            return false;
+        demostracion->marco()->resize(1366, 768);
+        Api* api = demostracion->api();
+        armazon = qobject_cast<Armazon*>(crearPagina(QStringLiteral("Armazon"), api, api->usuario.value_or(Json::object())));
+        if (!armazon)
+            return false;
+        demostracion->marco()->navegador()->meter(armazon);
+        const int indice = static_cast<int>(armazon->etiquetas().indexOf(pestana));
+        if (indice < 0)
+            return false;
+        armazon->elegir(indice);
+        if (!demostracion->quieta())
+            return false;
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return true;
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        if (demostracion)
+            QVERIFY(demostracion->soltar());
+        demostracion.reset();
+    }
+
+    void filasDeClientes_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+    // Every piece under a client's name is painted whole, inside its row and the window.
+    void filasDeClientes()
+    {
+        QFETCH(bool, oscuro);
+        const TemaPrueba tema(oscuro);
+        QVERIFY(abrirPestana(QStringLiteral("Clientes")));
+        QListView* vista = nullptr;
+        QTRY_VERIFY((vista = armazon->findChild<QListView*>(QStringLiteral("lista-clientes"))) && vista->isVisible());
+        auto* modelo = qobject_cast<ModeloClientes*>(vista->model());
+        QVERIFY(modelo && modelo->rowCount() >= 3);
+        const QRect ventana = vista->window()->rect();
+        QVERIFY(ventana.contains(enLaVentana(vista->viewport())));
+        int trozos = 0;
+        for (int fila = 0; fila < modelo->rowCount(); ++fila) {
+            const QModelIndex i = modelo->index(fila);
+            QStyleOptionViewItem op;
+            op.rect = vista->visualRect(i);
+            op.widget = vista;
+            op.font = vista->font();
+            op.palette = vista->palette();
+            op.state = QStyle::State_Enabled;
+            QVERIFY(op.rect.width() <= vista->viewport()->width());
+            TextosPintados hoja(vista->viewport()->size());
+            QPainter p(&hoja);
+            vista->itemDelegate()->paint(&p, op, i);
+            p.end();
+            const QStringList textos = hoja.textos();
+            const QString informe = QStringLiteral("%1: %2").arg(fila).arg(textos.join(QLatin1Char('|')));
+            for (const PiezaCliente& pieza : modelo->piezas(fila)) {
+                QVERIFY2(textos.contains(pieza.texto), qPrintable(informe));
+                ++trozos;
+            }
+            for (const QString& t : textos)
+                QVERIFY2(!t.contains(QChar(0x2026)), qPrintable(informe));
+            // Painted inside the row.
+            for (const TextoPintado& c : hoja.corridas())
+                QVERIFY2(op.rect.contains(c.origen.toPoint()), qPrintable(informe));
+        }
+        QVERIFY(trozos >= 6);
+    }
+
+    void atajos_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+    // The shortcut strip stays inside the window and, at a laptop's width, shows every tile; every
+    // label shows whole words, inside its tile.
+    void atajos()
+    {
+        QFETCH(bool, oscuro);
+        const TemaPrueba tema(oscuro);
+        QVERIFY(abrirPestana(QStringLiteral("Hoy")));
+        QScrollArea* tira = nullptr;
+        QTRY_VERIFY((tira = armazon->findChild<QScrollArea*>(QStringLiteral("atajos"))) && tira->isVisible());
+        // Scrolled down to it, as a person would.
+        auto* pagina = armazon->findChild<QScrollArea*>(QStringLiteral("lista-hoy"));
+        QVERIFY(pagina && pagina->isAncestorOf(tira));
+        pagina->ensureWidgetVisible(tira, 0, 0);
+        const QRect ventana = tira->window()->rect();
+        const QRect enPantalla = enLaVentana(tira);
+        QVERIFY2(ventana.contains(enPantalla), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                               .arg(enPantalla.x()).arg(enPantalla.y()).arg(enPantalla.width())
+                                                               .arg(enPantalla.height()).arg(ventana.width()).arg(ventana.height())));
+        const QList<QWidget*> tiles = tira->widget()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^atajo-")));
+        QVERIFY(tiles.size() >= 8);
+        QWidget* ultimo = nullptr;
+        for (QWidget* tile : tiles) {
+            if (!ultimo || tile->x() > ultimo->x())
+                ultimo = tile;
+            QCOMPARE(tile->width(), 92);
+            auto* etiqueta = tile->findChild<QLabel*>();
+            QVERIFY(etiqueta);
+            const QFontMetricsF m(etiqueta->font(), etiqueta);
+            const QRect caja = etiqueta->contentsRect();
+            QVERIFY(tile->rect().contains(QRect(etiqueta->mapTo(tile, caja.topLeft()), caja.size())));
+            for (const QString& palabra : etiqueta->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                QVERIFY2(m.horizontalAdvance(palabra) <= caja.width(),
+                         qPrintable(QStringLiteral("%1: %2 > %3").arg(palabra).arg(m.horizontalAdvance(palabra)).arg(caja.width())));
+            QVERIFY2(m.boundingRect(QRectF(caja), Qt::AlignCenter | Qt::TextWordWrap, etiqueta->text()).height() <= caja.height(),
+                     qPrintable(etiqueta->text()));
+        }
+        // A laptop's width holds the whole strip: no tile runs past the strip's visible part.
+        const QRect vista(tira->viewport()->mapTo(tira->window(), QPoint(0, 0)), tira->viewport()->size());
+        for (QWidget* tile : tiles)
+            QVERIFY2(vista.contains(enLaVentana(tile)),
+                     qPrintable(QStringLiteral("%1 at %2 past %3").arg(tile->objectName()).arg(enLaVentana(tile).right()).arg(vista.right())));
+        QVERIFY(ventana.contains(enLaVentana(ultimo)));
+    }
+};
+
+QTEST_MAIN(PruebaEquipoEnPantalla)
+#include "prueba_equipo_en_pantalla.moc"

@@ -1,0 +1,94 @@
+#pragma once
+// What a painter was asked to draw as text, read back: a device whose engine keeps each text run
+// (its words, where it starts and its font) and draws nothing.
+//
+//     TextosPintados hoja(QSize(800, 120));
+//     QPainter p(&hoja);
+//     delegado.paint(&p, opcion, indice);
+//     p.end();
+//     hoja.textos();   // "4 servicio(s)", "2 petición(es)"… as painted, "…" included when cut
+
+#include <QFont>
+#include <QList>
+#include <QMap>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPointF>
+#include <QStringList>
+
+struct TextoPintado {
+    QString texto;
+    QPointF origen; // the run's baseline start, in the device's coordinates
+    QFont fuente;
+};
+
+class MotorQueApunta : public QPaintEngine {
+public:
+    MotorQueApunta() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    QList<TextoPintado> corridas;
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& e) override
+    {
+        if (e.state() & QPaintEngine::DirtyTransform)
+            transformacion_ = e.transform();
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& t) override
+    {
+        corridas.append({t.text(), transformacion_.map(p), t.font()});
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    Type type() const override { return User; }
+
+private:
+    QTransform transformacion_;
+};
+
+class TextosPintados : public QPaintDevice {
+public:
+    explicit TextosPintados(QSize tam) : tam_(tam) {}
+    QPaintEngine* paintEngine() const override { return &motor_; }
+    const QList<TextoPintado>& corridas() const { return motor_.corridas; }
+    QStringList textos() const
+    {
+        QStringList r;
+        for (const TextoPintado& c : motor_.corridas)
+            r << c.texto;
+        return r;
+    }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return tam_.width();
+        case PdmHeight: return tam_.height();
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+
+private:
+    QSize tam_;
+    mutable MotorQueApunta motor_;
+};
+
+// The lines of a paragraph as painted in `fuente`: the runs drawn in that size at one height, top down.
+inline QStringList lineasPintadas(const QList<TextoPintado>& corridas, const QFont& fuente)
+{
+    QMap<int, QString> lineas;
+    for (const TextoPintado& c : corridas)
+        if (c.fuente.pixelSize() == fuente.pixelSize() && c.fuente.pointSizeF() == fuente.pointSizeF())
+            lineas[qRound(c.origen.y())] += c.texto;
+    return lineas.values();
+}
