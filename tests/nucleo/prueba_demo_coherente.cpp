@@ -327,7 +327,7 @@ private Q_SLOTS:
             if (json::texto(w, "estado") == QLatin1String("mal"))
                 QTest::addRow("cliente %s", qPrintable(json::texto(w, "dominio"))) << QStringLiteral("cliente") << *json::entero(w, "servicio_id");
         for (const Json& b : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "bloques"))
-            if (json::texto(b, "titulo") == QLatin1String("Webs caídas"))
+            if (json::texto(b, "titulo") == QStringLiteral("Webs caídas"))
                 for (const Json& i : json::lista(b, "items"))
                     QTest::addRow("jefe %s", qPrintable(json::texto(i, "titulo"))) << QStringLiteral("jefe") << *json::entero(i, "id");
         for (const Json& a : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/avisos")), "avisos"))
@@ -650,6 +650,35 @@ private Q_SLOTS:
             }
         }
         QVERIFY(vistas > 1);
+    }
+
+    // The bakery's sites are in the same state on the client's home, on the team's service pages and on
+    // the team's webs page; one that is down is among the team's day's sites down.
+    void websDeLaPanaderiaEnElEquipo()
+    {
+        const Json webs = pedirCoherente(*jefe, QStringLiteral("/equipo/webs"));
+        QList<qint64> caidas;
+        for (const Json& b : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "bloques"))
+            if (json::texto(b, "titulo") == QStringLiteral("Webs caídas"))
+                for (const Json& i : json::lista(b, "items"))
+                    caidas << json::entero(i, "id").value_or(0);
+        for (const Json& w : listaCoherente(json::mapa(pedirCoherente(*cliente, QStringLiteral("/inicio")), "negocio"), "webs")) {
+            const QString dominio = json::texto(w, "dominio");
+            const qint64 id = json::entero(w, "servicio_id").value_or(0);
+            const Json r = servicio(*jefe, id);
+            QCOMPARE(json::texto(json::mapa(r, "web"), "dominio"), dominio);
+            QCOMPARE(json::texto(json::mapa(r, "web"), "estado"), json::texto(w, "estado"));
+            QCOMPARE(json::texto(r, "estado") == QLatin1String("mal"), json::texto(w, "estado") == QLatin1String("mal"));
+            bool enLista = false;
+            for (const Json& e : json::lista(webs, "clientes"))
+                if (json::entero(e, "servicio_id") == id) {
+                    enLista = true;
+                    QCOMPARE(json::texto(e, "dominio"), dominio);
+                    QCOMPARE(json::texto(e, "estado"), json::texto(w, "estado"));
+                }
+            QVERIFY2(enLista, qPrintable(dominio));
+            QCOMPARE(caidas.contains(id), json::texto(w, "estado") == QLatin1String("mal"));
+        }
     }
 
     // The code card of a service and the team's project rows open a code page the data set answers, and
