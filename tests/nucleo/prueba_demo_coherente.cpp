@@ -533,6 +533,30 @@ private Q_SLOTS:
         QCOMPARE(json::numero(m, "pendiente").value_or(-1), suyas.pendiente);
     }
 
+    // The team's card of the bakery names the people, the holder and the billing data that the bakery's
+    // own account page shows.
+    void personasDeLaPanaderia()
+    {
+        const Json cuenta = pedirCoherente(*cliente, QStringLiteral("/cuenta"));
+        const Json ficha = json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes/12")), "cliente");
+        QStringList suyas;
+        QString titular;
+        for (const Json& p : json::lista(cuenta, "personas")) {
+            suyas << json::texto(p, "nombre") + QLatin1Char(' ') + json::texto(p, "email");
+            if (json::verdad(p, "yo"))
+                titular = json::texto(p, "nombre");
+        }
+        QStringList enFicha;
+        for (const Json& p : json::lista(ficha, "personas"))
+            enFicha << json::texto(p, "nombre") + QLatin1Char(' ') + json::texto(p, "email");
+        suyas.sort();
+        enFicha.sort();
+        QCOMPARE(enFicha, suyas);
+        QCOMPARE(json::texto(json::mapa(ficha, "contacto"), "persona"), titular);
+        for (const char* clave : {"razon_social", "nif", "direccion", "cp", "ciudad"})
+            QCOMPARE(json::texto(json::mapa(ficha, "facturacion"), clave), json::texto(json::mapa(cuenta, "facturacion"), clave));
+    }
+
     // A row of the client's payments that names its service is among that service's payments, with the
     // same amount and state; one of a payment plan is the plan's instalment of that name, amount and day.
     void pagosDeLaListaEnSuServicio()
