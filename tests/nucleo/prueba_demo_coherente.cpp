@@ -505,6 +505,42 @@ private Q_SLOTS:
         QVERIFY(busquedas > 0);
     }
 
+    // A request that a list names (the home page, a service, a client's card) is the request its row opens,
+    // in the same state, and every list that names it gives it the same date.
+    void peticionesEnCadaLista_data() { filasConjuntos(); }
+    void peticionesEnCadaLista()
+    {
+        QFETCH(QString, conjunto);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        QList<QPair<QString, Json>> filas;
+        const Json inicio = pedirCoherente(s, QStringLiteral("/inicio"));
+        for (const char* lista : {"peticiones", "abiertas"})
+            for (const Json& p : json::lista(inicio, lista))
+                filas.append({QStringLiteral("inicio"), p});
+        for (qint64 id : servicios(s)) {
+            const Json r = servicio(s, id);
+            for (const Json& p : json::lista(r, "peticiones"))
+                filas.append({QStringLiteral("servicio %1").arg(id), p});
+        }
+        for (const auto& [clave, valor] : s.datos().items())
+            if (json::q(clave).startsWith(QStringLiteral("/equipo/clientes/")))
+                for (const Json& p : json::lista(json::mapa(valor, "cliente"), "peticiones"))
+                    filas.append({json::q(clave), p});
+        QVERIFY(filas.size() > 3);
+        QHash<qint64, QString> fechas;
+        for (const auto& [donde, p] : std::as_const(filas)) {
+            const qint64 id = json::entero(p, "id").value_or(0);
+            const QString nombre = donde + QStringLiteral(": ") + json::texto(p, "titulo");
+            const Json suya = json::mapa(pedirCoherente(s, QStringLiteral("/peticiones/%1").arg(id)), "peticion");
+            QVERIFY2(!suya.empty(), qPrintable(nombre));
+            QCOMPARE(json::texto(p, "titulo"), json::texto(suya, "titulo"));
+            QCOMPARE(json::texto(p, "estado"), json::texto(suya, "estado"));
+            const QString fecha = json::texto(p, "fecha");
+            QVERIFY2(fechas.value(id, fecha) == fecha, qPrintable(nombre + QStringLiteral(": ") + fecha + QStringLiteral(" / ") + fechas.value(id)));
+            fechas.insert(id, fecha);
+        }
+    }
+
     // The bakery is the client of the client's data set: what the team's pages say it paid and owes is
     // what its own payments page says.
     void cifrasDeLaPanaderia_data()
