@@ -595,14 +595,18 @@ private Q_SLOTS:
 
     // A row of the client's payments that names its service is among that service's payments, with the
     // same amount and state; one of a payment plan is the plan's instalment of that name, amount and day.
+    // A row that names none is a one-off job.
     void pagosDeLaListaEnSuServicio()
     {
         int deUnPlan = 0;
         for (const Json& p : listaCoherente(pedirCoherente(*cliente, QStringLiteral("/pagos")), "pagos")) {
             const std::optional<qint64> id = json::entero(p, "servicio_id");
-            if (!id)
-                continue;
             const QString nombre = json::texto(p, "nombre");
+            if (!id) {
+                // A payment of no service is a one-off job, not one of a service the client does not have.
+                QCOMPARE(json::texto(p, "servicio"), QStringLiteral("Trabajo puntual"));
+                continue;
+            }
             const Json r = servicio(*cliente, *id);
             QVERIFY2(r.is_object(), qPrintable(nombre));
             QCOMPARE(json::texto(r, "nombre"), json::texto(p, "servicio"));
@@ -674,6 +678,13 @@ private Q_SLOTS:
 
         const Json pagos = pedirCoherente(*jefe, QStringLiteral("/pagos"));
         QCOMPARE(json::numero(ficha, "pendiente").value_or(0), cuentasDe(json::lista(pagos, "pagos"), nombre).pendiente);
+        // A payment is for one of the client's services, or a one-off job.
+        QSet<QString> nombres{QStringLiteral("Trabajo puntual")};
+        for (const Json& e : json::lista(ficha, "servicios"))
+            nombres << json::texto(e, "nombre");
+        for (const Json& p : json::lista(pagos, "pagos"))
+            if (json::texto(p, "cliente") == nombre)
+                QVERIFY2(nombres.contains(json::texto(p, "servicio")), qPrintable(json::texto(p, "nombre") + QStringLiteral(": ") + json::texto(p, "servicio")));
         for (const Json& p : json::lista(ficha, "pagos"))
             if (const Json enLista = conId(json::lista(pagos, "pagos"), json::entero(p, "id").value_or(-1)); enLista.is_object()) {
                 QCOMPARE(json::texto(enLista, "cliente"), nombre);
