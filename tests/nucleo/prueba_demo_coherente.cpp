@@ -694,6 +694,26 @@ private Q_SLOTS:
             }
     }
 
+    // What a client still has to provide is the same on the team's list of it and on the client's card, and
+    // its services are named as their pages name them.
+    void loQueFaltaEnLaFicha()
+    {
+        int vistos = 0;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/lo-que-falta")), "clientes")) {
+            ++vistos;
+            const Json ficha = json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes/%1").arg(json::texto(c, "id"))), "cliente");
+            const QString nombre = json::texto(c, "nombre");
+            QCOMPARE(json::texto(ficha, "nombre"), nombre);
+            const Json& falta = json::mapa(ficha, "falta");
+            QCOMPARE(json::entero(falta, "del_cliente"), json::entero(c, "del_cliente"));
+            QCOMPARE(json::verdad(falta, "puede_pedir"), json::verdad(c, "puede_pedir"));
+            QCOMPARE(json::texto(falta, "motivo"), json::texto(c, "motivo"));
+            for (const Json& e : json::lista(c, "servicios"))
+                QCOMPARE(json::texto(e, "nombre"), json::texto(servicio(*jefe, json::entero(e, "id").value_or(0)), "nombre"));
+        }
+        QVERIFY(vistos > 1);
+    }
+
     // Every client the team's home names, by its requests or its services, has its row among the clients.
     void clientesDeInicioEnLaLista()
     {
