@@ -694,6 +694,30 @@ private Q_SLOTS:
             }
     }
 
+    // An alert of the summary that names a client opens that client's request or service; a request it
+    // quotes is the one it opens.
+    void alertasDelResumen()
+    {
+        static const QRegularExpression destino(QStringLiteral("/panel/(peticiones|servicios)/(\\d+)"));
+        static const QRegularExpression citada(QStringLiteral("«([^»]+)»"));
+        int vistas = 0;
+        for (const Json& a : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/resumen")), "alertas")) {
+            const QString texto = json::texto(a, "texto");
+            const auto m = destino.match(json::texto(a, "enlace"));
+            if (!m.hasMatch() || !texto.contains(QStringLiteral(": ")))
+                continue;
+            ++vistas;
+            const bool esPeticion = m.captured(1) == QLatin1String("peticiones");
+            const Json r = json::mapa(pedirCoherente(*jefe, QLatin1Char('/') + m.captured(1) + QLatin1Char('/') + m.captured(2)),
+                                      esPeticion ? "peticion" : "servicio");
+            QVERIFY2(!r.empty(), qPrintable(texto));
+            QCOMPARE(json::texto(r, "cliente"), texto.section(QStringLiteral(": "), 0, 0));
+            if (const auto c = citada.match(texto); c.hasMatch() && esPeticion)
+                QCOMPARE(json::texto(r, "titulo"), c.captured(1));
+        }
+        QVERIFY(vistas > 1);
+    }
+
     // What a client still has to provide is the same on the team's list of it and on the client's card, and
     // its services are named as their pages name them.
     void loQueFaltaEnLaFicha()
