@@ -82,6 +82,38 @@ Json servicio(const ServidorDemo& s, qint64 id)
     return json::mapa(pedirCoherente(s, QStringLiteral("/servicios/%1").arg(id)), "servicio");
 }
 
+// The entry of a list whose `id` is this one; null when none is.
+Json conId(const Json& lista, qint64 id)
+{
+    for (const Json& e : lista)
+        if (json::entero(e, "id") == id)
+            return e;
+    return nullptr;
+}
+
+// What a list of payments says was collected (paid, less what was refunded) and is still owed (asked
+// for and not paid, failed ones too; a planned charge is not asked for yet).
+struct Cuentas {
+    double cobrado = 0;
+    double pendiente = 0;
+};
+
+Cuentas cuentasDe(const Json& pagos, const QString& cliente = {})
+{
+    Cuentas r;
+    for (const Json& p : pagos) {
+        if (!cliente.isEmpty() && json::texto(p, "cliente") != cliente)
+            continue;
+        const QString estado = json::texto(p, "estado");
+        const double importe = json::numero(p, "importe").value_or(0);
+        if (estado == QLatin1String("pagado"))
+            r.cobrado += importe - json::numero(p, "reembolsado").value_or(0);
+        else if ((estado == QLatin1String("pendiente") || estado == QLatin1String("fallido")) && !json::verdad(p, "previsto"))
+            r.pendiente += importe;
+    }
+    return r;
+}
+
 } // namespace
 
 namespace {
@@ -255,8 +287,6 @@ private Q_SLOTS:
                 QCOMPARE(total, suma(pagados(json::lista(proyecto, "pagos"))));
                 QVERIFY2(total >= suma(plazos), qPrintable(nombre));
             }
-            if (conjunto != QLatin1String("cliente"))
-                continue;
             for (const Json& p : json::lista(r, "pagos")) {
                 const auto enLista = deLaLista.constFind(json::entero(p, "id").value_or(-1));
                 if (enLista == deLaLista.constEnd())
@@ -297,7 +327,7 @@ private Q_SLOTS:
             if (json::texto(w, "estado") == QLatin1String("mal"))
                 QTest::addRow("cliente %s", qPrintable(json::texto(w, "dominio"))) << QStringLiteral("cliente") << *json::entero(w, "servicio_id");
         for (const Json& b : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "bloques"))
-            if (json::texto(b, "titulo") == QLatin1String("Webs caídas"))
+            if (json::texto(b, "titulo") == QStringLiteral("Webs caídas"))
                 for (const Json& i : json::lista(b, "items"))
                     QTest::addRow("jefe %s", qPrintable(json::texto(i, "titulo"))) << QStringLiteral("jefe") << *json::entero(i, "id");
         for (const Json& a : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/avisos")), "avisos"))
@@ -473,6 +503,344 @@ private Q_SLOTS:
             QVERIFY2(dados == esperados, qPrintable(json::q(clave)));
         }
         QVERIFY(busquedas > 0);
+    }
+
+    // A request that a list names (the home page, a service, a client's card) is the request its row opens,
+    // in the same state, and every list that names it gives it the same date.
+    void peticionesEnCadaLista_data() { filasConjuntos(); }
+    void peticionesEnCadaLista()
+    {
+        QFETCH(QString, conjunto);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        QList<QPair<QString, Json>> filas;
+        const Json inicio = pedirCoherente(s, QStringLiteral("/inicio"));
+        for (const char* lista : {"peticiones", "abiertas"})
+            for (const Json& p : json::lista(inicio, lista))
+                filas.append({QStringLiteral("inicio"), p});
+        for (qint64 id : servicios(s)) {
+            const Json r = servicio(s, id);
+            for (const Json& p : json::lista(r, "peticiones"))
+                filas.append({QStringLiteral("servicio %1").arg(id), p});
+        }
+        for (const auto& [clave, valor] : s.datos().items())
+            if (json::q(clave).startsWith(QStringLiteral("/equipo/clientes/")))
+                for (const Json& p : json::lista(json::mapa(valor, "cliente"), "peticiones"))
+                    filas.append({json::q(clave), p});
+        QVERIFY(filas.size() > 3);
+        QHash<qint64, QString> fechas;
+        for (const auto& [donde, p] : std::as_const(filas)) {
+            const qint64 id = json::entero(p, "id").value_or(0);
+            const QString nombre = donde + QStringLiteral(": ") + json::texto(p, "titulo");
+            const Json suya = json::mapa(pedirCoherente(s, QStringLiteral("/peticiones/%1").arg(id)), "peticion");
+            QVERIFY2(!suya.empty(), qPrintable(nombre));
+            QCOMPARE(json::texto(p, "titulo"), json::texto(suya, "titulo"));
+            QCOMPARE(json::texto(p, "estado"), json::texto(suya, "estado"));
+            const QString fecha = json::texto(p, "fecha");
+            QVERIFY2(fechas.value(id, fecha) == fecha, qPrintable(nombre + QStringLiteral(": ") + fecha + QStringLiteral(" / ") + fechas.value(id)));
+            fechas.insert(id, fecha);
+        }
+    }
+
+    // The bakery is the client of the client's data set: what the team's pages say it paid and owes is
+    // what its own payments page says.
+    void cifrasDeLaPanaderia_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("proyecto de Inicio") << QStringLiteral("/inicio") << QStringLiteral("proyectos") << qint64(31);
+        QTest::newRow("ficha del cliente") << QStringLiteral("/equipo/clientes/12") << QString() << qint64(0);
+        QTest::newRow("lista de clientes") << QStringLiteral("/equipo/clientes") << QStringLiteral("clientes") << qint64(12);
+    }
+    void cifrasDeLaPanaderia()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(QString, lista);
+        QFETCH(qint64, id);
+        const Json r = pedirCoherente(*jefe, ruta);
+        const Json m = lista.isEmpty() ? json::mapa(r, "cliente") : conId(json::lista(r, json::s(lista)), id);
+        QVERIFY(m.is_object());
+        const Json& suCliente = json::mapa(m, "cliente");
+        QCOMPARE(!suCliente.empty() ? json::texto(suCliente, "nombre") : json::texto(m, "nombre"), QStringLiteral("Panadería La Espiga"));
+        const Cuentas suyas = cuentasDe(json::lista(pedirCoherente(*cliente, QStringLiteral("/pagos")), "pagos"));
+        QVERIFY(suyas.cobrado > 0 && suyas.pendiente > 0);
+        if (m.contains("cobrado"))
+            QCOMPARE(json::numero(m, "cobrado").value_or(-1), suyas.cobrado);
+        QCOMPARE(json::numero(m, "pendiente").value_or(-1), suyas.pendiente);
+    }
+
+    // The team's card of the bakery names the people, the holder and the billing data that the bakery's
+    // own account page shows.
+    void personasDeLaPanaderia()
+    {
+        const Json cuenta = pedirCoherente(*cliente, QStringLiteral("/cuenta"));
+        const Json ficha = json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes/12")), "cliente");
+        QStringList suyas;
+        QString titular;
+        for (const Json& p : json::lista(cuenta, "personas")) {
+            suyas << json::texto(p, "nombre") + QLatin1Char(' ') + json::texto(p, "email");
+            if (json::verdad(p, "yo"))
+                titular = json::texto(p, "nombre");
+        }
+        QStringList enFicha;
+        for (const Json& p : json::lista(ficha, "personas"))
+            enFicha << json::texto(p, "nombre") + QLatin1Char(' ') + json::texto(p, "email");
+        suyas.sort();
+        enFicha.sort();
+        QCOMPARE(enFicha, suyas);
+        QCOMPARE(json::texto(json::mapa(ficha, "contacto"), "persona"), titular);
+        for (const char* clave : {"razon_social", "nif", "direccion", "cp", "ciudad"})
+            QCOMPARE(json::texto(json::mapa(ficha, "facturacion"), clave), json::texto(json::mapa(cuenta, "facturacion"), clave));
+    }
+
+    // A row of the client's payments that names its service is among that service's payments, with the
+    // same amount and state; one of a payment plan is the plan's instalment of that name, amount and day.
+    // A row that names none is a one-off job.
+    void pagosDeLaListaEnSuServicio()
+    {
+        int deUnPlan = 0;
+        for (const Json& p : listaCoherente(pedirCoherente(*cliente, QStringLiteral("/pagos")), "pagos")) {
+            const std::optional<qint64> id = json::entero(p, "servicio_id");
+            const QString nombre = json::texto(p, "nombre");
+            if (!id) {
+                // A payment of no service is a one-off job, not one of a service the client does not have.
+                QCOMPARE(json::texto(p, "servicio"), QStringLiteral("Trabajo puntual"));
+                continue;
+            }
+            const Json r = servicio(*cliente, *id);
+            QVERIFY2(r.is_object(), qPrintable(nombre));
+            QCOMPARE(json::texto(r, "nombre"), json::texto(p, "servicio"));
+            const Json suyo = conId(json::lista(r, "pagos"), json::entero(p, "id").value_or(-1));
+            QVERIFY2(suyo.is_object(), qPrintable(nombre));
+            QCOMPARE(json::numero(suyo, "importe"), json::numero(p, "importe"));
+            QCOMPARE(json::texto(suyo, "estado"), json::texto(p, "estado"));
+            const QString plazo = nombre.section(QStringLiteral("plan de pagos, "), 1);
+            if (plazo.isEmpty())
+                continue;
+            ++deUnPlan;
+            bool esta = false;
+            for (const Json& l : json::lista(json::mapa(r, "plan_pagos"), "lineas"))
+                esta |= json::texto(l, "concepto").compare(plazo, Qt::CaseInsensitive) == 0
+                    && json::numero(l, "importe") == json::numero(p, "importe")
+                    && diaLocal(json::texto(l, "fecha")) == QDate::fromString(json::texto(p, "fecha"), Qt::ISODate);
+            QVERIFY2(esta, qPrintable(nombre));
+        }
+        QVERIFY(deUnPlan > 1);
+    }
+
+    // A client's card tells what the rest of the team's pages tell about that client: the list's row,
+    // its services and their owner, its open requests on Inicio, and its payments on Pagos.
+    void fichaDeCadaCliente_data()
+    {
+        QTest::addColumn<qint64>("id");
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            QTest::addRow("%s", qPrintable(json::texto(c, "nombre"))) << json::entero(c, "id").value_or(0);
+    }
+    void fichaDeCadaCliente()
+    {
+        QFETCH(qint64, id);
+        const Json fila = conId(json::lista(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"), id);
+        const Json ficha = json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes/%1").arg(id)), "cliente");
+        QVERIFY(ficha.is_object());
+        const QString nombre = json::texto(ficha, "nombre");
+        QCOMPARE(json::texto(fila, "nombre"), nombre);
+        QCOMPARE(json::entero(fila, "servicios").value_or(0), qint64(json::lista(ficha, "servicios").size()));
+        QCOMPARE(json::entero(fila, "abiertas").value_or(0), json::entero(ficha, "abiertas").value_or(0));
+        QCOMPARE(json::numero(fila, "pendiente").value_or(0), json::numero(ficha, "pendiente").value_or(0));
+
+        QSet<qint64> suyos;
+        for (const Json& e : json::lista(ficha, "servicios")) {
+            const Json r = servicio(*jefe, json::entero(e, "id").value_or(0));
+            QVERIFY2(r.is_object(), qPrintable(json::texto(e, "nombre")));
+            QCOMPARE(json::texto(e, "nombre"), json::texto(r, "nombre"));
+            QCOMPARE(json::texto(e, "estado"), json::texto(r, "estado"));
+            QCOMPARE(json::texto(r, "cliente"), nombre);
+            QCOMPARE(json::entero(r, "cliente_id"), std::optional<qint64>(id));
+            suyos << json::entero(e, "id").value_or(0);
+        }
+        for (qint64 otro : servicios(*jefe))
+            if (json::entero(servicio(*jefe, otro), "cliente_id") == id)
+                QVERIFY2(suyos.contains(otro), qPrintable(QString::number(otro)));
+
+        QSet<qint64> enInicio;
+        for (const Json& a : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/inicio")), "abiertas"))
+            if (json::texto(a, "cliente") == nombre)
+                enInicio << json::entero(a, "id").value_or(0);
+        QSet<qint64> enFicha;
+        for (const Json& p : json::lista(ficha, "peticiones")) {
+            enFicha << json::entero(p, "id").value_or(0);
+            const Json suya = json::mapa(pedirCoherente(*jefe, QStringLiteral("/peticiones/%1").arg(json::texto(p, "id"))), "peticion");
+            QCOMPARE(json::texto(suya, "titulo"), json::texto(p, "titulo"));
+            QCOMPARE(json::texto(suya, "cliente"), nombre);
+        }
+        QCOMPARE(enFicha, enInicio);
+        QCOMPARE(json::entero(ficha, "abiertas").value_or(0), qint64(enInicio.size()));
+
+        const Json pagos = pedirCoherente(*jefe, QStringLiteral("/pagos"));
+        QCOMPARE(json::numero(ficha, "pendiente").value_or(0), cuentasDe(json::lista(pagos, "pagos"), nombre).pendiente);
+        // A payment is for one of the client's services, or a one-off job.
+        QSet<QString> nombres{QStringLiteral("Trabajo puntual")};
+        for (const Json& e : json::lista(ficha, "servicios"))
+            nombres << json::texto(e, "nombre");
+        for (const Json& p : json::lista(pagos, "pagos"))
+            if (json::texto(p, "cliente") == nombre)
+                QVERIFY2(nombres.contains(json::texto(p, "servicio")), qPrintable(json::texto(p, "nombre") + QStringLiteral(": ") + json::texto(p, "servicio")));
+        for (const Json& p : json::lista(ficha, "pagos"))
+            if (const Json enLista = conId(json::lista(pagos, "pagos"), json::entero(p, "id").value_or(-1)); enLista.is_object()) {
+                QCOMPARE(json::texto(enLista, "cliente"), nombre);
+                QCOMPARE(json::texto(enLista, "nombre"), json::texto(p, "nombre"));
+                QCOMPARE(json::numero(enLista, "importe"), json::numero(p, "importe"));
+                QCOMPARE(json::texto(enLista, "estado"), json::texto(p, "estado"));
+            }
+    }
+
+    // An alert of the summary that names a client opens that client's request or service; a request it
+    // quotes is the one it opens.
+    void alertasDelResumen()
+    {
+        static const QRegularExpression destino(QStringLiteral("/panel/(peticiones|servicios)/(\\d+)"));
+        static const QRegularExpression citada(QStringLiteral("«([^»]+)»"));
+        int vistas = 0;
+        for (const Json& a : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/resumen")), "alertas")) {
+            const QString texto = json::texto(a, "texto");
+            const auto m = destino.match(json::texto(a, "enlace"));
+            if (!m.hasMatch() || !texto.contains(QStringLiteral(": ")))
+                continue;
+            ++vistas;
+            const bool esPeticion = m.captured(1) == QLatin1String("peticiones");
+            const Json r = json::mapa(pedirCoherente(*jefe, QLatin1Char('/') + m.captured(1) + QLatin1Char('/') + m.captured(2)),
+                                      esPeticion ? "peticion" : "servicio");
+            QVERIFY2(!r.empty(), qPrintable(texto));
+            QCOMPARE(json::texto(r, "cliente"), texto.section(QStringLiteral(": "), 0, 0));
+            if (const auto c = citada.match(texto); c.hasMatch() && esPeticion)
+                QCOMPARE(json::texto(r, "titulo"), c.captured(1));
+        }
+        QVERIFY(vistas > 1);
+    }
+
+    // What a client still has to provide is the same on the team's list of it and on the client's card, and
+    // its services are named as their pages name them.
+    void loQueFaltaEnLaFicha()
+    {
+        int vistos = 0;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/lo-que-falta")), "clientes")) {
+            ++vistos;
+            const Json ficha = json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes/%1").arg(json::texto(c, "id"))), "cliente");
+            const QString nombre = json::texto(c, "nombre");
+            QCOMPARE(json::texto(ficha, "nombre"), nombre);
+            const Json& falta = json::mapa(ficha, "falta");
+            QCOMPARE(json::entero(falta, "del_cliente"), json::entero(c, "del_cliente"));
+            QCOMPARE(json::verdad(falta, "puede_pedir"), json::verdad(c, "puede_pedir"));
+            QCOMPARE(json::texto(falta, "motivo"), json::texto(c, "motivo"));
+            for (const Json& e : json::lista(c, "servicios"))
+                QCOMPARE(json::texto(e, "nombre"), json::texto(servicio(*jefe, json::entero(e, "id").value_or(0)), "nombre"));
+        }
+        QVERIFY(vistos > 1);
+    }
+
+    // Every client the team's home names, by its requests or its services, has its row among the clients.
+    void clientesDeInicioEnLaLista()
+    {
+        QSet<QString> enLista;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            enLista << json::texto(c, "nombre");
+        const Json inicio = pedirCoherente(*jefe, QStringLiteral("/inicio"));
+        for (const char* lista : {"abiertas", "servicios"})
+            for (const Json& e : json::lista(inicio, lista))
+                QVERIFY2(enLista.contains(json::texto(e, "cliente")), qPrintable(json::texto(e, "cliente")));
+    }
+
+    // A site of the team's webs page belongs to the client its service names, under the same domain.
+    void websDelEquipo()
+    {
+        int vistas = 0;
+        for (const Json& w : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/webs")), "clientes")) {
+            const Json r = servicio(*jefe, json::entero(w, "servicio_id").value_or(0));
+            const QString dominio = json::texto(w, "dominio");
+            QVERIFY2(r.is_object(), qPrintable(dominio));
+            QCOMPARE(json::texto(w, "cliente"), json::texto(r, "cliente"));
+            if (const Json& web = json::mapa(r, "web"); !web.empty()) {
+                QCOMPARE(json::texto(web, "dominio"), dominio);
+                ++vistas;
+            }
+        }
+        QVERIFY(vistas > 1);
+    }
+
+    // The bakery's sites are in the same state on the client's home, on the team's service pages and on
+    // the team's webs page; one that is down is among the team's day's sites down.
+    void websDeLaPanaderiaEnElEquipo()
+    {
+        const Json webs = pedirCoherente(*jefe, QStringLiteral("/equipo/webs"));
+        QList<qint64> caidas;
+        for (const Json& b : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "bloques"))
+            if (json::texto(b, "titulo") == QStringLiteral("Webs caídas"))
+                for (const Json& i : json::lista(b, "items"))
+                    caidas << json::entero(i, "id").value_or(0);
+        for (const Json& w : listaCoherente(json::mapa(pedirCoherente(*cliente, QStringLiteral("/inicio")), "negocio"), "webs")) {
+            const QString dominio = json::texto(w, "dominio");
+            const qint64 id = json::entero(w, "servicio_id").value_or(0);
+            const Json r = servicio(*jefe, id);
+            QCOMPARE(json::texto(json::mapa(r, "web"), "dominio"), dominio);
+            QCOMPARE(json::texto(json::mapa(r, "web"), "estado"), json::texto(w, "estado"));
+            QCOMPARE(json::texto(r, "estado") == QLatin1String("mal"), json::texto(w, "estado") == QLatin1String("mal"));
+            bool enLista = false;
+            for (const Json& e : json::lista(webs, "clientes"))
+                if (json::entero(e, "servicio_id") == id) {
+                    enLista = true;
+                    QCOMPARE(json::texto(e, "dominio"), dominio);
+                    QCOMPARE(json::texto(e, "estado"), json::texto(w, "estado"));
+                }
+            QVERIFY2(enLista, qPrintable(dominio));
+            QCOMPARE(caidas.contains(id), json::texto(w, "estado") == QLatin1String("mal"));
+        }
+    }
+
+    // The code card of a service and the team's project rows open a code page the data set answers, and
+    // the card counts the pieces that page lists to the one who opens it.
+    void codigoDeCadaProyecto_data() { filasConjuntos(); }
+    void codigoDeCadaProyecto()
+    {
+        QFETCH(QString, conjunto);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        const auto pagina = [&s](qint64 proyecto) { return QStringLiteral("/proyectos/%1/codigo?sugerencias=1").arg(proyecto); };
+        int tarjetas = 0;
+        for (qint64 id : servicios(s)) {
+            const Json r = servicio(s, id);
+            const Json& codigo = json::mapa(r, "codigo");
+            if (codigo.empty())
+                continue;
+            ++tarjetas;
+            const QString ruta = pagina(json::entero(codigo, "proyecto_id").value_or(0));
+            QVERIFY2(tieneClave(s, ruta), qPrintable(ruta));
+            QHash<QString, qint64> piezas;
+            for (const Json& r : listaCoherente(pedirCoherente(s, ruta), "recursos"))
+                ++piezas[json::texto(r, "tipo")];
+            QCOMPARE(json::entero(codigo, "carpetas").value_or(0), piezas.value(QStringLiteral("carpeta")));
+            QCOMPARE(json::entero(codigo, "repos").value_or(0), piezas.value(QStringLiteral("repo")));
+            QCOMPARE(json::entero(codigo, "bases").value_or(0), piezas.value(QStringLiteral("base")));
+        }
+        QVERIFY(tarjetas > 0);
+        if (conjunto != QLatin1String("jefe"))
+            return;
+        for (const Json& p : listaCoherente(pedirCoherente(s, QStringLiteral("/inicio")), "proyectos"))
+            if (p.contains("codigo"))
+                QVERIFY2(tieneClave(s, pagina(json::entero(p, "id").value_or(0))), qPrintable(json::texto(p, "titulo")));
+        // The list of projects with code counts the same pieces, and those the client may see.
+        for (const Json& p : listaCoherente(pedirCoherente(s, QStringLiteral("/proyectos/codigo")), "proyectos")) {
+            const QString ruta = pagina(json::entero(p, "id").value_or(0));
+            QVERIFY2(tieneClave(s, ruta), qPrintable(ruta));
+            QHash<QString, qint64> piezas;
+            for (const Json& r : listaCoherente(pedirCoherente(s, ruta), "recursos")) {
+                ++piezas[json::texto(r, "tipo")];
+                if (json::verdad(r, "cliente"))
+                    ++piezas[QStringLiteral("cliente")];
+            }
+            QCOMPARE(json::entero(p, "carpetas").value_or(0), piezas.value(QStringLiteral("carpeta")));
+            QCOMPARE(json::entero(p, "repos").value_or(0), piezas.value(QStringLiteral("repo")));
+            QCOMPARE(json::entero(p, "bases").value_or(0), piezas.value(QStringLiteral("base")));
+            QCOMPARE(json::entero(p, "autorizadas").value_or(0), piezas.value(QStringLiteral("cliente")));
+        }
     }
 };
 

@@ -124,7 +124,7 @@ private Q_SLOTS:
 
         pagina->cargador()->contenido()->findChild<QPushButton*>(QStringLiteral("filtro-pendiente"))->click();
         QTRY_VERIFY(pagina->cargador()->hayDatos());
-        QCOMPARE(pagina->modelo()->rowCount(), 5);
+        QCOMPARE(pagina->modelo()->rowCount(), 6);
     }
 
     // Charging in the demonstration: the picker lists the clients, a client's record its pending
@@ -145,7 +145,8 @@ private Q_SLOTS:
         QWidget* cuerpo = cobrar->cargador()->contenido();
         QVERIFY(!cobrar->cargador()->error());
         auto* servicios = cuerpo->findChild<QComboBox*>(QStringLiteral("cobrar-servicio"));
-        QCOMPARE(servicios->count(), 2);
+        // "Trabajo puntual" and the gym's two live services: its web and its WhatsApp agent.
+        QCOMPARE(servicios->count(), 3);
         cuerpo->findChild<QPushButton*>(QStringLiteral("cobrar-qr-906"))->click();
         QTRY_VERIFY(qobject_cast<EnlaceCobro*>(demostracion->marco()->navegador()->arriba()));
         auto* enlace = static_cast<EnlaceCobro*>(demostracion->marco()->navegador()->arriba());
