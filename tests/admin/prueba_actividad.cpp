@@ -83,11 +83,11 @@ private Q_SLOTS:
         QTRY_COMPARE(a->filas(), 2);
         QTRY_VERIFY(visible(QStringLiteral("actividad-mas")));
         QVERIFY(h->p->control(QStringLiteral("actividad-todo"))->property("checked").toBool());
-        h->p->control<QPushButton>(QStringLiteral("actividad-pagos"))->click();
+        QVERIFY(h->p->pulsar(QStringLiteral("actividad-pagos")));
         QTRY_COMPARE(titulos(a), (QStringList{"Hizo 8", "Hizo 7"}));
         QVERIFY(h->p->control(QStringLiteral("actividad-pagos"))->property("checked").toBool());
         QTRY_VERIFY(visible(QStringLiteral("actividad-mas")));
-        h->p->control<QPushButton>(QStringLiteral("actividad-mas"))->click();
+        QVERIFY(h->p->pulsar(QStringLiteral("actividad-mas")));
         QTRY_COMPARE(titulos(a), (QStringList{"Hizo 8", "Hizo 7", "Hizo 5"}));
         // No `mas`: no more pages offered.
         QTRY_VERIFY(!a->cargando());
@@ -102,7 +102,7 @@ private Q_SLOTS:
         h->srv().responderApi("GET", "/equipo/actividad?antes=9", Guion::json(paginaActividad({8}, true)).retenida());
         ActividadPagina* a = abrir();
         QTRY_VERIFY(visible(QStringLiteral("actividad-mas")));
-        h->p->control<QPushButton>(QStringLiteral("actividad-mas"))->click();
+        QVERIFY(h->p->pulsar(QStringLiteral("actividad-mas")));
         QTRY_COMPARE(h->srv().retenidas(), 1);
         lanzar(a->cargar(true));
         h->srv().soltar();
@@ -119,13 +119,13 @@ private Q_SLOTS:
         h->srv().responderApi("GET", "/equipo/actividad?que=agentes", Guion::json(paginaActividad({3}, false)).retenida());
         ActividadPagina* a = abrir();
         QTRY_COMPARE(a->filas(), 2);
-        h->p->control<QPushButton>(QStringLiteral("actividad-agentes"))->click();
+        QVERIFY(h->p->pulsar(QStringLiteral("actividad-agentes")));
         QTRY_COMPARE(h->srv().retenidas(), 1);
         // While it loads, the entries shown so far stay with the progress under them.
         QVERIFY(a->cargando());
         QCOMPARE(a->filas(), 2);
         QVERIFY(visible(QStringLiteral("actividad-cargando")));
-        h->p->control<QPushButton>(QStringLiteral("actividad-todo"))->click();
+        QVERIFY(h->p->pulsar(QStringLiteral("actividad-todo")));
         QTRY_COMPARE(h->pedidas("GET", QStringLiteral("/equipo/actividad?")), 2);
         QTRY_VERIFY(!a->cargando());
         h->srv().soltar();
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(std::count_if(botones.begin(), botones.end(),
                                [](QPushButton* b) { return b->objectName().startsWith(QLatin1String("actividad-")) && b->isVisible(); }),
                  1);
-        h->p->control<QPushButton>(QStringLiteral("actividad-todo"))->click();
+        QVERIFY(h->p->pulsar(QStringLiteral("actividad-todo")));
         QTRY_VERIFY(visible(QStringLiteral("actividad-vacio")));
         QVERIFY(!visible(QStringLiteral("actividad-fallo")));
         QVERIFY(h->p->sinNombreAccesible().isEmpty());

@@ -246,7 +246,7 @@ private Q_SLOTS:
         const Json m = mapaDePrueba();
         auto* ficha = abrirFicha(m["agentes"][0]);
         QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("ia-pausa-agente")));
-        p->control<QPushButton>(QStringLiteral("ia-pausa-agente"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-pausa-agente")));
         QTRY_COMPARE(cambios().size(), 1);
         QCOMPARE(cambios()[0].cuerpo, QByteArray(R"({"tipo":"agente","clave":"17","activo":false})"));
         QTRY_COMPARE(p->aviso(), QStringLiteral("Agente en pausa."));
@@ -257,11 +257,11 @@ private Q_SLOTS:
         p->servidor().responderApi("POST", "/ecosistema/mapa-ia",
                                    Guion::json({{"ficha", {{"tipo", "agente"}, {"id", 17}, {"nombre", "Nerea"}, {"activo", false}}}}));
         QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("ia-pausa-agente")));
-        p->control<QPushButton>(QStringLiteral("ia-pausa-agente"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-pausa-agente")));
         QTRY_COMPARE(cambios().size(), 2);
         QCOMPARE(cambios()[1].cuerpo, QByteArray(R"({"tipo":"agente","clave":"17","activo":false})"));
         QTRY_COMPARE(p->textoDe<QPushButton>(QStringLiteral("ia-pausa-agente")), QStringLiteral("Reactivar el agente"));
-        p->control<QPushButton>(QStringLiteral("ia-pausa-agente"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-pausa-agente")));
         QTRY_COMPARE(cambios().size(), 3);
         QCOMPARE(cambios()[2].cuerpo, QByteArray(R"({"tipo":"agente","clave":"17","activo":true})"));
         QVERIFY(p->dialogos().isEmpty());
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QTRY_COMPARE(p->aviso(), QStringLiteral("Apagado."));
 
         QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("ia-quitar-regla")));
-        p->control<QPushButton>(QStringLiteral("ia-quitar-regla"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-quitar-regla")));
         responderDialogo(true);
         QTRY_COMPARE(cambios().size(), 2);
         QCOMPARE(cambios()[1].cuerpo, QByteArray(R"({"tipo":"proceso","clave":"resumen","quitar_regla":true})"));
@@ -298,11 +298,11 @@ private Q_SLOTS:
     {
         abrirFicha(mapaDePrueba()["zonas"][0]);
         QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("ia-pausa-zona")));
-        p->control<QPushButton>(QStringLiteral("ia-pausa-zona"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-pausa-zona")));
         responderDialogo(false);
         QVERIFY(p->entorno().esperarCalma());
         QVERIFY(cambios().isEmpty());
-        p->control<QPushButton>(QStringLiteral("ia-pausa-zona"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-pausa-zona")));
         responderDialogo(true);
         QTRY_COMPARE(cambios().size(), 1);
         QCOMPARE(cambios()[0].cuerpo, QByteArray(R"({"tipo":"zona","clave":"lev","pausada":true})"));
@@ -332,7 +332,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, cuerpo);
         abrirFicha(mapaDePrueba()["procesos"][0]);
         QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("ia-cambiar-modelo")));
-        p->control<QPushButton>(QStringLiteral("ia-cambiar-modelo"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-cambiar-modelo")));
         QTRY_VERIFY(qobject_cast<ElegirModeloPagina*>(p->arriba()));
         QCOMPARE(p->arriba()->titulo(), QStringLiteral("Modelo de Clasificar correo"));
         // The free switch leaves the one model that says so.
@@ -365,7 +365,7 @@ private Q_SLOTS:
     {
         abrirFicha(mapaDePrueba()["agentes"][2]);
         QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("ia-editar-agente")));
-        p->control<QPushButton>(QStringLiteral("ia-editar-agente"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-editar-agente")));
         QTRY_VERIFY(p->dialogo(QStringLiteral("ia-datos-agente")));
         QDialog* d = p->dialogo(QStringLiteral("ia-datos-agente"));
         QCOMPARE(d->findChild<QComboBox*>(QStringLiteral("ia-agente-puente"))->currentText(), QStringLiteral("No lo usa"));
@@ -375,7 +375,7 @@ private Q_SLOTS:
         QTRY_COMPARE(cambios().size(), 1);
         QCOMPARE(cambios()[0].cuerpo, QByteArray(R"({"tipo":"agente","clave":"19","nombre":"Suelto 2","funcion":"","puente":""})"));
 
-        p->control<QPushButton>(QStringLiteral("ia-editar-agente"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-editar-agente")));
         QTRY_VERIFY(p->dialogo(QStringLiteral("ia-datos-agente")));
         d = p->dialogo(QStringLiteral("ia-datos-agente"));
         d->findChild<QLineEdit*>(QStringLiteral("ia-agente-latido"))->setText(QStringLiteral(" 30 "));
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QCOMPARE(cambios()[1].cuerpo,
                  QByteArray(R"({"tipo":"agente","clave":"19","nombre":"Suelto","funcion":"","latido_minutos":30,"puente":"opencode","instrucciones":"Sé breve."})"));
 
-        p->control<QPushButton>(QStringLiteral("ia-editar-agente"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-editar-agente")));
         QTRY_VERIFY(p->dialogo(QStringLiteral("ia-datos-agente")));
         p->dialogo(QStringLiteral("ia-datos-agente"))->findChild<QPushButton*>(QStringLiteral("cancelar"))->click();
         QVERIFY(p->entorno().esperarCalma());
@@ -399,11 +399,11 @@ private Q_SLOTS:
         p->servidor().responderApi("POST", "/ecosistema/mapa-ia", Guion::json({{"ok", false}, {"message", "No se puede."}}, 409));
         auto* ficha = abrirFicha(mapaDePrueba()["agentes"][0]);
         QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("ia-pausa-agente")));
-        p->control<QPushButton>(QStringLiteral("ia-pausa-agente"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-pausa-agente")));
         QTRY_COMPARE(p->aviso(), QStringLiteral("No se puede."));
         QVERIFY(!ficha->cambiado());
         p->servidor().responderApi("POST", "/ecosistema/mapa-ia", Guion::colgado());
-        p->control<QPushButton>(QStringLiteral("ia-pausa-agente"))->click();
+        QVERIFY(p->pulsar(QStringLiteral("ia-pausa-agente")));
         QTRY_COMPARE(cambios().size(), 2);
         QVERIFY(p->cerrar());
     }

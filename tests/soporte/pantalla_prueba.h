@@ -18,6 +18,7 @@
 // that escape a task nobody awaited are kept (`sueltos()`). When it goes, the link opener and the
 // uncaught-error path are left empty.
 
+#include <QAbstractButton>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -29,6 +30,7 @@
 #include <optional>
 
 #include "entorno_api.h"
+#include "esperas_prueba.h"
 #include "json.h"
 #include "plataforma/dictado_falso.h"
 #include "plataforma/grabadora_falsa.h"
@@ -94,6 +96,16 @@ public:
             if (c->isVisible())
                 return c;
         return nullptr;
+    }
+    // Clicks the shown button of that name once there is one (a reload may be rebuilding it); false when
+    // none shows in time.
+    bool pulsar(const QString& nombre, const QWidget* en = nullptr) const
+    {
+        QAbstractButton* b = nullptr;
+        if (!QTest::qWaitFor([&] { return (b = control<QAbstractButton>(nombre, en)) != nullptr; }, pruebas::kEsperaMs))
+            return false;
+        b->click();
+        return true;
     }
     // The text of that shown control, empty while there is none: a reload may be rebuilding it, so
     // waits read it through here.
