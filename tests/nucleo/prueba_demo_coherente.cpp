@@ -593,6 +593,56 @@ private Q_SLOTS:
             QCOMPARE(json::texto(json::mapa(ficha, "facturacion"), clave), json::texto(json::mapa(cuenta, "facturacion"), clave));
     }
 
+    // An instalment of a plan already asked for (pending or refused) is a row of the payments page, with
+    // its amount and state; and a row of the payments page that is an instalment of the plan is one the
+    // plan shows as asked for, or planned for the day the plan gives it.
+    void plazosDelPlanEnPagos_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("cliente, web de la panadería") << QStringLiteral("cliente") << qint64(101);
+        QTest::newRow("jefe, web de la panadería") << QStringLiteral("jefe") << qint64(101);
+    }
+    void plazosDelPlanEnPagos()
+    {
+        QFETCH(QString, conjunto);
+        QFETCH(qint64, id);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        const Json r = servicio(s, id);
+        const Json lineas = json::lista(json::mapa(r, "plan_pagos"), "lineas");
+        QVERIFY(!lineas.empty());
+        // The payments page's rows of this service.
+        Json suyos = Json::array();
+        for (const Json& p : listaCoherente(pedirCoherente(s, QStringLiteral("/pagos")), "pagos"))
+            if (conjunto == QLatin1String("jefe") ? json::texto(p, "cliente") == json::texto(r, "cliente") && json::texto(p, "servicio") == json::texto(r, "nombre")
+                                                  : json::entero(p, "servicio_id") == id)
+                suyos.push_back(p);
+        const auto esPlazo = [](const Json& p, const Json& l) {
+            return json::texto(p, "nombre").endsWith(json::texto(l, "concepto"), Qt::CaseInsensitive)
+                && json::numero(p, "importe") == json::numero(l, "importe");
+        };
+        for (const Json& l : lineas) {
+            const QString estado = json::texto(l, "estado");
+            if (estado != QLatin1String("pendiente") && estado != QLatin1String("fallido"))
+                continue;
+            bool esta = false;
+            for (const Json& p : suyos)
+                esta |= esPlazo(p, l) && json::texto(p, "estado") == estado && !json::verdad(p, "previsto");
+            QVERIFY2(esta, qPrintable(json::texto(l, "concepto") + QStringLiteral(" (") + estado + QStringLiteral(") is not on the payments page")));
+        }
+        for (const Json& p : suyos) {
+            if (!json::texto(p, "nombre").contains(QStringLiteral("plazo")) || json::texto(p, "estado") == QLatin1String("pagado"))
+                continue;
+            bool esta = false;
+            for (const Json& l : lineas)
+                esta |= esPlazo(p, l)
+                    && (json::verdad(p, "previsto") ? json::texto(l, "estado") == QLatin1String("futuro")
+                                                      && diaLocal(json::texto(l, "fecha")) == QDate::fromString(json::texto(p, "fecha"), Qt::ISODate)
+                                                    : json::texto(l, "estado") == json::texto(p, "estado"));
+            QVERIFY2(esta, qPrintable(json::texto(p, "nombre")));
+        }
+    }
+
     // A row of the client's payments that names its service is among that service's payments, with the
     // same amount and state; one of a payment plan is the plan's instalment of that name, amount and day.
     // A row that names none is a one-off job.
@@ -716,6 +766,79 @@ private Q_SLOTS:
                 QCOMPARE(json::texto(r, "titulo"), c.captured(1));
         }
         QVERIFY(vistas > 1);
+    }
+
+    // A count of the summary is the number of rows of the list that shows those things.
+    void cuentasDelResumen_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("clientes activos") << QStringLiteral("clientes_activos") << QStringLiteral("/equipo/clientes") << QStringLiteral("clientes");
+        QTest::newRow("pagos pendientes") << QStringLiteral("pagos_pendientes") << QStringLiteral("/pagos?estado=pendiente") << QStringLiteral("pagos");
+    }
+    void cuentasDelResumen()
+    {
+        QFETCH(QString, clave);
+        QFETCH(QString, ruta);
+        QFETCH(QString, lista);
+        const Json resumen = pedirCoherente(*jefe, QStringLiteral("/resumen"));
+        std::optional<qint64> cifra;
+        for (const char* seccion : {"operacion", "negocio"})
+            if (const auto n = json::entero(json::mapa(resumen, seccion), json::s(clave)))
+                cifra = n;
+        QVERIFY(cifra);
+        QVERIFY(tieneClave(*jefe, ruta));
+        QCOMPARE(*cifra, qint64(json::lista(pedirCoherente(*jefe, ruta), json::s(lista)).size()));
+    }
+
+    // Every row of the forecast opens a service of one of the team's clients, and names that client and
+    // that service as the service's page does.
+    void filasDeLaPrevision_data()
+    {
+        QTest::addColumn<QString>("seccion");
+        QTest::newRow("riesgos") << QStringLiteral("riesgos");
+        QTest::newRow("servicios sin cobro automático") << QStringLiteral("planes");
+        QTest::newRow("cuotas de los meses") << QStringLiteral("cuotas");
+        QTest::newRow("al entregar") << QStringLiteral("proyectos");
+        QTest::newRow("si aceptan") << QStringLiteral("presupuestos");
+    }
+    void filasDeLaPrevision()
+    {
+        QFETCH(QString, seccion);
+        const Json prevision = pedirCoherente(*jefe, QStringLiteral("/equipo/prevision"));
+        Json filas = Json::array();
+        if (seccion == QLatin1String("riesgos") || seccion == QLatin1String("planes")) {
+            for (const Json& r : json::lista(prevision, "riesgos")) {
+                const bool grupo = json::en(r, "planes").is_array();
+                if (seccion == QLatin1String("planes"))
+                    for (const Json& p : json::lista(r, "planes"))
+                        filas.push_back(p);
+                else if (!grupo)
+                    filas.push_back(r);
+            }
+        } else if (seccion == QLatin1String("cuotas")) {
+            for (const Json& m : json::lista(prevision, "meses"))
+                for (const Json& c : json::lista(m, "cuotas"))
+                    filas.push_back(c);
+        } else {
+            filas = json::lista(json::mapa(prevision, seccion == QLatin1String("proyectos") ? "al_entregar" : "posibles"), json::s(seccion));
+        }
+        QVERIFY(!filas.empty());
+        QSet<QString> clientes;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            clientes << json::texto(c, "nombre");
+        for (const Json& f : filas) {
+            const QString titulo = json::texto(f, "cliente") + QStringLiteral(" · ") + json::texto(f, "nombre");
+            QVERIFY2(clientes.contains(json::texto(f, "cliente")), qPrintable(titulo));
+            const Json r = servicio(*jefe, json::entero(f, "servicio_id").value_or(0));
+            QVERIFY2(r.is_object(), qPrintable(titulo));
+            QCOMPARE(json::texto(f, "cliente"), json::texto(r, "cliente"));
+            // An instalment may add which one it is: "Web de la panadería · tercer plazo".
+            QVERIFY2(json::texto(f, "nombre") == json::texto(r, "nombre")
+                         || json::texto(f, "nombre").startsWith(json::texto(r, "nombre") + QStringLiteral(" · ")),
+                     qPrintable(titulo + QStringLiteral(" / ") + json::texto(r, "nombre")));
+        }
     }
 
     // What a client still has to provide is the same on the team's list of it and on the client's card, and
