@@ -841,6 +841,93 @@ private Q_SLOTS:
         }
     }
 
+    // The administration's accounts are the team's clients, under the same ids; each account's page names
+    // it, and the services it lists are administered under that account.
+    void cuentasDeAdministracion_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::newRow("cuentas") << QStringLiteral("/admin/cuentas");
+        QTest::newRow("cuentas abiertas") << QStringLiteral("/admin/cuentas?cerradas=false&q=");
+        QTest::newRow("también las cerradas") << QStringLiteral("/admin/cuentas?cerradas=true&q=");
+    }
+    void cuentasDeAdministracion()
+    {
+        QFETCH(QString, ruta);
+        QVERIFY(tieneClave(*jefe, ruta));
+        QMap<qint64, QString> delEquipo;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            delEquipo.insert(json::entero(c, "id").value_or(0), json::texto(c, "nombre"));
+        QMap<qint64, QString> cuentas;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, ruta), "cuentas")) {
+            const qint64 id = json::entero(c, "id").value_or(0);
+            cuentas.insert(id, json::texto(c, "nombre"));
+            const Json cuenta = json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin/cuentas/%1").arg(id)), "cuenta");
+            QCOMPARE(json::texto(cuenta, "nombre"), json::texto(c, "nombre"));
+            qint64 activos = 0;
+            for (const Json& s : json::lista(cuenta, "servicios")) {
+                const Json suyo = json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin/servicios/%1").arg(json::texto(s, "id"))), "servicio");
+                QCOMPARE(json::texto(suyo, "nombre"), json::texto(s, "nombre"));
+                QCOMPARE(json::entero(json::mapa(suyo, "cuenta"), "id"), std::optional<qint64>(id));
+                activos += json::texto(suyo, "estado") == QLatin1String("activa");
+            }
+            QCOMPARE(json::entero(c, "servicios_activos").value_or(-1), activos);
+            QCOMPARE(json::entero(c, "usuarios").value_or(-1), qint64(json::lista(cuenta, "personas").size()));
+        }
+        QCOMPARE(cuentas, delEquipo);
+    }
+
+    // Every client a page of the administration or of the agency's management names is one of the team's
+    // clients; where the row opens the client or its service, it opens that client's.
+    void clientesDeAdministracion_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("id");
+        const auto fila = [](const char* cual, const char* ruta, const char* lista, const char* nombre, const char* id = "") {
+            QTest::newRow(cual) << QString::fromUtf8(ruta) << QString::fromUtf8(lista) << QString::fromUtf8(nombre) << QString::fromUtf8(id);
+        };
+        fila("usuarios", "/admin/usuarios?grupo=clientes&q=", "usuarios", "cuenta/nombre");
+        fila("pagos", "/admin/pagos", "pagos", "cuenta/nombre");
+        fila("pagos devueltos", "/admin/pagos?estado=devuelto&q=", "pagos", "cuenta/nombre");
+        fila("riesgo", "/equipo/riesgo", "clientes", "nombre", "cuenta_id");
+        fila("margen", "/equipo/margen", "clientes", "cliente", "cuenta_id");
+        fila("oportunidades", "/equipo/oportunidades", "ideas", "nombre", "cuenta_id");
+        fila("impagos", "/equipo/impagos", "propuestas", "cliente", "contratacion_id");
+        fila("pausados", "/equipo/impagos", "pausados", "cliente", "contratacion_id");
+        fila("salud", "/equipo/salud", "servicios", "cliente", "contratacion_id");
+        fila("dominios", "/equipo/dominios", "dominios", "cliente");
+        fila("subida de precios", "/equipo/precios?porcentaje=3.0", "vista", "cliente");
+    }
+    void clientesDeAdministracion()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(QString, lista);
+        QFETCH(QString, nombre);
+        QFETCH(QString, id);
+        QHash<QString, qint64> delEquipo;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            delEquipo.insert(json::texto(c, "nombre"), json::entero(c, "id").value_or(0));
+        QVERIFY(tieneClave(*jefe, ruta));
+        const Json filas = json::lista(pedirCoherente(*jefe, ruta), json::s(lista));
+        QVERIFY(!filas.empty());
+        for (const Json& f : filas) {
+            const QString cliente = nombre.contains(QLatin1Char('/'))
+                ? json::texto(json::mapa(f, json::s(nombre.section(QLatin1Char('/'), 0, 0))), json::s(nombre.section(QLatin1Char('/'), 1)))
+                : json::texto(f, json::s(nombre));
+            QVERIFY2(delEquipo.contains(cliente), qPrintable(cliente));
+            if (id == QLatin1String("cuenta_id")) {
+                QCOMPARE(json::entero(f, "cuenta_id"), std::optional<qint64>(delEquipo.value(cliente)));
+            } else if (!id.isEmpty()) {
+                // The service page it opens is this client's service of that name.
+                const Json r = servicio(*jefe, json::entero(f, json::s(id)).value_or(0));
+                QVERIFY2(r.is_object(), qPrintable(cliente));
+                QCOMPARE(json::texto(r, "cliente"), cliente);
+                QCOMPARE(json::texto(r, "nombre"), json::texto(f, "servicio"));
+            }
+        }
+    }
+
     // What a client still has to provide is the same on the team's list of it and on the client's card, and
     // its services are named as their pages name them.
     void loQueFaltaEnLaFicha()
