@@ -841,8 +841,9 @@ private Q_SLOTS:
         }
     }
 
-    // The administration's accounts are the team's clients, under the same ids; each account's page names
-    // it, and the services it lists are administered under that account.
+    // The administration's open accounts are the team's clients, under the same ids (a closed one is a
+    // former client, not on the team's list); each account's page names it, and the services it lists are
+    // administered under that account.
     void cuentasDeAdministracion_data()
     {
         QTest::addColumn<QString>("ruta");
@@ -860,9 +861,13 @@ private Q_SLOTS:
         QMap<qint64, QString> cuentas;
         for (const Json& c : listaCoherente(pedirCoherente(*jefe, ruta), "cuentas")) {
             const qint64 id = json::entero(c, "id").value_or(0);
-            cuentas.insert(id, json::texto(c, "nombre"));
             const Json cuenta = json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin/cuentas/%1").arg(id)), "cuenta");
             QCOMPARE(json::texto(cuenta, "nombre"), json::texto(c, "nombre"));
+            QCOMPARE(json::verdad(cuenta, "cerrada"), json::verdad(c, "cerrada"));
+            if (json::verdad(c, "cerrada"))
+                QVERIFY2(!delEquipo.contains(id) && !delEquipo.values().contains(json::texto(c, "nombre")), qPrintable(json::texto(c, "nombre")));
+            else
+                cuentas.insert(id, json::texto(c, "nombre"));
             qint64 activos = 0;
             for (const Json& s : json::lista(cuenta, "servicios")) {
                 const Json suyo = json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin/servicios/%1").arg(json::texto(s, "id"))), "servicio");
