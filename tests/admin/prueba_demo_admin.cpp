@@ -50,19 +50,19 @@ private Q_SLOTS:
         auto* cuentas = demostracion->mostrar(new AdminCuentasPagina(api));
         QTRY_VERIFY(cuentas->modelo());
         QVERIFY(cuentas->modelo()->rowCount() >= 3);
-        for (const qint64 id : {21, 22, 23, 24}) {
+        for (const qint64 id : {12, 15, 18, 21, 24, 27, 30, 33}) {
             auto* c = demostracion->mostrar(new AdminCuentaPagina(api, id));
             QVERIFY(!c->cargador()->error());
             c->cerrar();
         }
-        for (const qint64 id : {301, 302, 303, 304, 305}) {
+        for (const qint64 id : {301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312}) {
             auto* s = demostracion->mostrar(new AdminServicioPagina(api, id));
             QVERIFY(!s->cargador()->error());
             s->cerrar();
         }
 
         // A write is refused with the demonstration's own message.
-        auto* cuenta = demostracion->mostrar(new AdminCuentaPagina(api, 24));
+        auto* cuenta = demostracion->mostrar(new AdminCuentaPagina(api, 33));
         cuenta->cargador()->contenido()->findChild<QPushButton*>(QStringLiteral("admin-cuenta-reabrir"))->click();
         QTRY_VERIFY(demostracion->marco()->mensajero()->mostrando());
         QCOMPARE(demostracion->marco()->mensajero()->texto(), Idioma::t(QString::fromUtf8(demo::kNoSeGuarda)));

@@ -593,6 +593,56 @@ private Q_SLOTS:
             QCOMPARE(json::texto(json::mapa(ficha, "facturacion"), clave), json::texto(json::mapa(cuenta, "facturacion"), clave));
     }
 
+    // An instalment of a plan already asked for (pending or refused) is a row of the payments page, with
+    // its amount and state; and a row of the payments page that is an instalment of the plan is one the
+    // plan shows as asked for, or planned for the day the plan gives it.
+    void plazosDelPlanEnPagos_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("cliente, web de la panadería") << QStringLiteral("cliente") << qint64(101);
+        QTest::newRow("jefe, web de la panadería") << QStringLiteral("jefe") << qint64(101);
+    }
+    void plazosDelPlanEnPagos()
+    {
+        QFETCH(QString, conjunto);
+        QFETCH(qint64, id);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        const Json r = servicio(s, id);
+        const Json lineas = json::lista(json::mapa(r, "plan_pagos"), "lineas");
+        QVERIFY(!lineas.empty());
+        // The payments page's rows of this service.
+        Json suyos = Json::array();
+        for (const Json& p : listaCoherente(pedirCoherente(s, QStringLiteral("/pagos")), "pagos"))
+            if (conjunto == QLatin1String("jefe") ? json::texto(p, "cliente") == json::texto(r, "cliente") && json::texto(p, "servicio") == json::texto(r, "nombre")
+                                                  : json::entero(p, "servicio_id") == id)
+                suyos.push_back(p);
+        const auto esPlazo = [](const Json& p, const Json& l) {
+            return json::texto(p, "nombre").endsWith(json::texto(l, "concepto"), Qt::CaseInsensitive)
+                && json::numero(p, "importe") == json::numero(l, "importe");
+        };
+        for (const Json& l : lineas) {
+            const QString estado = json::texto(l, "estado");
+            if (estado != QLatin1String("pendiente") && estado != QLatin1String("fallido"))
+                continue;
+            bool esta = false;
+            for (const Json& p : suyos)
+                esta |= esPlazo(p, l) && json::texto(p, "estado") == estado && !json::verdad(p, "previsto");
+            QVERIFY2(esta, qPrintable(json::texto(l, "concepto") + QStringLiteral(" (") + estado + QStringLiteral(") is not on the payments page")));
+        }
+        for (const Json& p : suyos) {
+            if (!json::texto(p, "nombre").contains(QStringLiteral("plazo")) || json::texto(p, "estado") == QLatin1String("pagado"))
+                continue;
+            bool esta = false;
+            for (const Json& l : lineas)
+                esta |= esPlazo(p, l)
+                    && (json::verdad(p, "previsto") ? json::texto(l, "estado") == QLatin1String("futuro")
+                                                      && diaLocal(json::texto(l, "fecha")) == QDate::fromString(json::texto(p, "fecha"), Qt::ISODate)
+                                                    : json::texto(l, "estado") == json::texto(p, "estado"));
+            QVERIFY2(esta, qPrintable(json::texto(p, "nombre")));
+        }
+    }
+
     // A row of the client's payments that names its service is among that service's payments, with the
     // same amount and state; one of a payment plan is the plan's instalment of that name, amount and day.
     // A row that names none is a one-off job.
@@ -716,6 +766,171 @@ private Q_SLOTS:
                 QCOMPARE(json::texto(r, "titulo"), c.captured(1));
         }
         QVERIFY(vistas > 1);
+    }
+
+    // A count of the summary is the number of rows of the list that shows those things.
+    void cuentasDelResumen_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("clientes activos") << QStringLiteral("clientes_activos") << QStringLiteral("/equipo/clientes") << QStringLiteral("clientes");
+        QTest::newRow("pagos pendientes") << QStringLiteral("pagos_pendientes") << QStringLiteral("/pagos?estado=pendiente") << QStringLiteral("pagos");
+    }
+    void cuentasDelResumen()
+    {
+        QFETCH(QString, clave);
+        QFETCH(QString, ruta);
+        QFETCH(QString, lista);
+        const Json resumen = pedirCoherente(*jefe, QStringLiteral("/resumen"));
+        std::optional<qint64> cifra;
+        for (const char* seccion : {"operacion", "negocio"})
+            if (const auto n = json::entero(json::mapa(resumen, seccion), json::s(clave)))
+                cifra = n;
+        QVERIFY(cifra);
+        QVERIFY(tieneClave(*jefe, ruta));
+        QCOMPARE(*cifra, qint64(json::lista(pedirCoherente(*jefe, ruta), json::s(lista)).size()));
+    }
+
+    // Every row of the forecast opens a service of one of the team's clients, and names that client and
+    // that service as the service's page does.
+    void filasDeLaPrevision_data()
+    {
+        QTest::addColumn<QString>("seccion");
+        QTest::newRow("riesgos") << QStringLiteral("riesgos");
+        QTest::newRow("servicios sin cobro automático") << QStringLiteral("planes");
+        QTest::newRow("cuotas de los meses") << QStringLiteral("cuotas");
+        QTest::newRow("al entregar") << QStringLiteral("proyectos");
+        QTest::newRow("si aceptan") << QStringLiteral("presupuestos");
+    }
+    void filasDeLaPrevision()
+    {
+        QFETCH(QString, seccion);
+        const Json prevision = pedirCoherente(*jefe, QStringLiteral("/equipo/prevision"));
+        Json filas = Json::array();
+        if (seccion == QLatin1String("riesgos") || seccion == QLatin1String("planes")) {
+            for (const Json& r : json::lista(prevision, "riesgos")) {
+                const bool grupo = json::en(r, "planes").is_array();
+                if (seccion == QLatin1String("planes"))
+                    for (const Json& p : json::lista(r, "planes"))
+                        filas.push_back(p);
+                else if (!grupo)
+                    filas.push_back(r);
+            }
+        } else if (seccion == QLatin1String("cuotas")) {
+            for (const Json& m : json::lista(prevision, "meses"))
+                for (const Json& c : json::lista(m, "cuotas"))
+                    filas.push_back(c);
+        } else {
+            filas = json::lista(json::mapa(prevision, seccion == QLatin1String("proyectos") ? "al_entregar" : "posibles"), json::s(seccion));
+        }
+        QVERIFY(!filas.empty());
+        QSet<QString> clientes;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            clientes << json::texto(c, "nombre");
+        for (const Json& f : filas) {
+            const QString titulo = json::texto(f, "cliente") + QStringLiteral(" · ") + json::texto(f, "nombre");
+            QVERIFY2(clientes.contains(json::texto(f, "cliente")), qPrintable(titulo));
+            const Json r = servicio(*jefe, json::entero(f, "servicio_id").value_or(0));
+            QVERIFY2(r.is_object(), qPrintable(titulo));
+            QCOMPARE(json::texto(f, "cliente"), json::texto(r, "cliente"));
+            // An instalment may add which one it is: "Web de la panadería · tercer plazo".
+            QVERIFY2(json::texto(f, "nombre") == json::texto(r, "nombre")
+                         || json::texto(f, "nombre").startsWith(json::texto(r, "nombre") + QStringLiteral(" · ")),
+                     qPrintable(titulo + QStringLiteral(" / ") + json::texto(r, "nombre")));
+        }
+    }
+
+    // The administration's open accounts are the team's clients, under the same ids (a closed one is a
+    // former client, not on the team's list); each account's page names it, and the services it lists are
+    // administered under that account.
+    void cuentasDeAdministracion_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::newRow("cuentas") << QStringLiteral("/admin/cuentas");
+        QTest::newRow("cuentas abiertas") << QStringLiteral("/admin/cuentas?cerradas=false&q=");
+        QTest::newRow("también las cerradas") << QStringLiteral("/admin/cuentas?cerradas=true&q=");
+    }
+    void cuentasDeAdministracion()
+    {
+        QFETCH(QString, ruta);
+        QVERIFY(tieneClave(*jefe, ruta));
+        QMap<qint64, QString> delEquipo;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            delEquipo.insert(json::entero(c, "id").value_or(0), json::texto(c, "nombre"));
+        QMap<qint64, QString> cuentas;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, ruta), "cuentas")) {
+            const qint64 id = json::entero(c, "id").value_or(0);
+            const Json cuenta = json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin/cuentas/%1").arg(id)), "cuenta");
+            QCOMPARE(json::texto(cuenta, "nombre"), json::texto(c, "nombre"));
+            QCOMPARE(json::verdad(cuenta, "cerrada"), json::verdad(c, "cerrada"));
+            if (json::verdad(c, "cerrada"))
+                QVERIFY2(!delEquipo.contains(id) && !delEquipo.values().contains(json::texto(c, "nombre")), qPrintable(json::texto(c, "nombre")));
+            else
+                cuentas.insert(id, json::texto(c, "nombre"));
+            qint64 activos = 0;
+            for (const Json& s : json::lista(cuenta, "servicios")) {
+                const Json suyo = json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin/servicios/%1").arg(json::texto(s, "id"))), "servicio");
+                QCOMPARE(json::texto(suyo, "nombre"), json::texto(s, "nombre"));
+                QCOMPARE(json::entero(json::mapa(suyo, "cuenta"), "id"), std::optional<qint64>(id));
+                activos += json::texto(suyo, "estado") == QLatin1String("activa");
+            }
+            QCOMPARE(json::entero(c, "servicios_activos").value_or(-1), activos);
+            QCOMPARE(json::entero(c, "usuarios").value_or(-1), qint64(json::lista(cuenta, "personas").size()));
+        }
+        QCOMPARE(cuentas, delEquipo);
+    }
+
+    // Every client a page of the administration or of the agency's management names is one of the team's
+    // clients; where the row opens the client or its service, it opens that client's.
+    void clientesDeAdministracion_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("id");
+        const auto fila = [](const char* cual, const char* ruta, const char* lista, const char* nombre, const char* id = "") {
+            QTest::newRow(cual) << QString::fromUtf8(ruta) << QString::fromUtf8(lista) << QString::fromUtf8(nombre) << QString::fromUtf8(id);
+        };
+        fila("usuarios", "/admin/usuarios?grupo=clientes&q=", "usuarios", "cuenta/nombre");
+        fila("pagos", "/admin/pagos", "pagos", "cuenta/nombre");
+        fila("pagos devueltos", "/admin/pagos?estado=devuelto&q=", "pagos", "cuenta/nombre");
+        fila("riesgo", "/equipo/riesgo", "clientes", "nombre", "cuenta_id");
+        fila("margen", "/equipo/margen", "clientes", "cliente", "cuenta_id");
+        fila("oportunidades", "/equipo/oportunidades", "ideas", "nombre", "cuenta_id");
+        fila("impagos", "/equipo/impagos", "propuestas", "cliente", "contratacion_id");
+        fila("pausados", "/equipo/impagos", "pausados", "cliente", "contratacion_id");
+        fila("salud", "/equipo/salud", "servicios", "cliente", "contratacion_id");
+        fila("dominios", "/equipo/dominios", "dominios", "cliente");
+        fila("subida de precios", "/equipo/precios?porcentaje=3.0", "vista", "cliente");
+    }
+    void clientesDeAdministracion()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(QString, lista);
+        QFETCH(QString, nombre);
+        QFETCH(QString, id);
+        QHash<QString, qint64> delEquipo;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            delEquipo.insert(json::texto(c, "nombre"), json::entero(c, "id").value_or(0));
+        QVERIFY(tieneClave(*jefe, ruta));
+        const Json filas = json::lista(pedirCoherente(*jefe, ruta), json::s(lista));
+        QVERIFY(!filas.empty());
+        for (const Json& f : filas) {
+            const QString cliente = nombre.contains(QLatin1Char('/'))
+                ? json::texto(json::mapa(f, json::s(nombre.section(QLatin1Char('/'), 0, 0))), json::s(nombre.section(QLatin1Char('/'), 1)))
+                : json::texto(f, json::s(nombre));
+            QVERIFY2(delEquipo.contains(cliente), qPrintable(cliente));
+            if (id == QLatin1String("cuenta_id")) {
+                QCOMPARE(json::entero(f, "cuenta_id"), std::optional<qint64>(delEquipo.value(cliente)));
+            } else if (!id.isEmpty()) {
+                // The service page it opens is this client's service of that name.
+                const Json r = servicio(*jefe, json::entero(f, json::s(id)).value_or(0));
+                QVERIFY2(r.is_object(), qPrintable(cliente));
+                QCOMPARE(json::texto(r, "cliente"), cliente);
+                QCOMPARE(json::texto(r, "nombre"), json::texto(f, "servicio"));
+            }
+        }
     }
 
     // What a client still has to provide is the same on the team's list of it and on the client's card, and
