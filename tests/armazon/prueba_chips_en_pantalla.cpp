@@ -37,16 +37,7 @@ class PruebaChipsEnPantalla : public QObject {
             chip->setChecked(true);
             QVERIFY2(chip->width() >= chip->sizeHint().width(),
                      qPrintable(cual + QStringLiteral(" %1 < %2").arg(chip->width()).arg(chip->sizeHint().width())));
-            TextosPintados hoja(chip->size());
-            QPainter p(&hoja);
-            chip->render(&p);
-            p.end();
-            QString texto;
-            qreal ancho = 0;
-            for (const TextoPintado& c : hoja.corridas()) {
-                texto += c.texto;
-                ancho += QFontMetricsF(c.fuente).horizontalAdvance(c.texto);
-            }
+            const auto [texto, ancho] = textoPintado(chip);
             QCOMPARE(texto, chip->text());
             const qreal medido = QFontMetricsF(chip->font()).horizontalAdvance(chip->text());
             QVERIFY2(ancho <= medido + 0.5, qPrintable(cual + QStringLiteral(" %1 > %2").arg(ancho).arg(medido)));

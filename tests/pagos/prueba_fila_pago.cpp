@@ -2,59 +2,12 @@
 // device that records them.
 #include <QtTest>
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 
 #include "pantallas/pagos/lista_pagos.h"
 #include "tema.h"
-
-namespace {
-
-// Keeps the text of each drawn run and draws nothing.
-class MotorQueApunta : public QPaintEngine {
-public:
-    QStringList textos;
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF&, const QTextItem& t) override { textos << t.text(); }
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawEllipse(const QRectF&) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawPoints(const QPointF*, int) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    Type type() const override { return User; }
-};
-
-class HojaQueApunta : public QPaintDevice {
-public:
-    explicit HojaQueApunta(QSize tam) : tam_(tam) {}
-    QPaintEngine* paintEngine() const override { return &motor; }
-    mutable MotorQueApunta motor;
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return tam_.width();
-        case PdmHeight: return tam_.height();
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 1;
-        }
-    }
-
-private:
-    QSize tam_;
-};
-
-} // namespace
+#include "textos_pintados.h"
 
 class PruebaFilaPago : public QObject {
     Q_OBJECT
@@ -110,11 +63,11 @@ private Q_SLOTS:
             op.rect = QRect(0, 0, ancho, DelegadoPago::alto(qApp->font()));
             op.font = qApp->font();
             op.palette = qApp->palette();
-            HojaQueApunta hoja(op.rect.size());
+            TextosPintados hoja(op.rect.size());
             QPainter p(&hoja);
             delegado.paint(&p, op, modelo.index(0));
             p.end();
-            const QStringList& textos = hoja.motor.textos;
+            const QStringList textos = hoja.textos();
             QVERIFY2(textos.contains(chip), qPrintable(QString::number(escala) + QLatin1Char(' ') + textos.join(QLatin1Char('|'))));
             if (ancho < 400) {
                 bool subtituloCortado = false;

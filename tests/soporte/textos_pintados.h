@@ -9,6 +9,10 @@
 //     hoja.textos();   // "4 servicio(s)", "2 petición(es)"… as painted, "…" included when cut
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QWidget>
+#include <utility>
 #include <QList>
 #include <QMap>
 #include <QPaintDevice>
@@ -91,4 +95,20 @@ inline QStringList lineasPintadas(const QList<TextoPintado>& corridas, const QFo
         if (c.fuente.pixelSize() == fuente.pixelSize() && c.fuente.pointSizeF() == fuente.pointSizeF())
             lineas[qRound(c.origen.y())] += c.texto;
     return lineas.values();
+}
+
+// The text a widget paints and how wide it is in the fonts it is painted in.
+inline std::pair<QString, qreal> textoPintado(QWidget* w)
+{
+    TextosPintados hoja(w->size());
+    QPainter p(&hoja);
+    w->render(&p);
+    p.end();
+    QString texto;
+    qreal ancho = 0;
+    for (const TextoPintado& c : hoja.corridas()) {
+        texto += c.texto;
+        ancho += QFontMetricsF(c.fuente).horizontalAdvance(c.texto);
+    }
+    return {texto, ancho};
 }

@@ -36,22 +36,6 @@ int distancia(const QColor& a, const QColor& b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
-// The text a chip paints and how wide it is in the font it is painted in.
-std::pair<QString, qreal> textoPintado(QWidget* chip)
-{
-    TextosPintados hoja(chip->size());
-    QPainter p(&hoja);
-    chip->render(&p);
-    p.end();
-    QString texto;
-    qreal ancho = 0;
-    for (const TextoPintado& c : hoja.corridas()) {
-        texto += c.texto;
-        ancho += QFontMetricsF(c.fuente).horizontalAdvance(c.texto);
-    }
-    return {texto, ancho};
-}
-
 } // namespace
 
 class PruebaChips : public QObject {
