@@ -129,6 +129,9 @@ void FilaChips::ponerOpciones(const QList<Opcion>& opciones)
         });
         grupo_->addButton(c);
         layout()->addWidget(c);
+        // Shown now rather than on the loop's next turn (as a layout would), so a row read right after
+        // the answer that rebuilt it has its chips.
+        c->show();
         chips_ << c;
     }
     marcar();
