@@ -275,12 +275,8 @@ private Q_SLOTS:
             pintor.end();
             const QStringList lineas = lineasPintadas(hoja.corridas(), fuente);
             QCOMPARE(lineas.join(QString()).remove(QLatin1Char(' ')), QString(texto).remove(QLatin1Char(' ')));
-            for (int i = 1; i < lineas.size(); ++i) {
-                const QString antes = lineas[i - 1].trimmed();
-                const QString despues = lineas[i].trimmed();
-                QVERIFY2(!(antes.back().isDigit() && (despues.front().isDigit() || despues.front() == QLatin1Char('.'))),
-                         qPrintable(QStringLiteral("%1 px: \"%2\" / \"%3\"").arg(ancho).arg(antes, despues)));
-            }
+            const QString partida = cifraPartida(lineas);
+            QVERIFY2(partida.isEmpty(), qPrintable(QStringLiteral("%1 px: %2").arg(ancho).arg(partida)));
             for (const TextoPintado& c : hoja.corridas())
                 QVERIFY2(g.burbuja.contains(c.origen.toPoint()), qPrintable(QStringLiteral("%1 px: %2").arg(ancho).arg(c.texto)));
         }

@@ -118,11 +118,11 @@ private Q_SLOTS:
             const QStringList lineas = lineasPintadas(hoja.corridas(), fuente);
             QVERIFY2(lineas.size() >= 2, qPrintable(QString::number(ancho)));
             QCOMPARE(lineas.join(QString()).remove(QLatin1Char(' ')), QString(texto).remove(QLatin1Char(' ')));
+            const QString partida = cifraPartida(lineas);
+            QVERIFY2(partida.isEmpty(), qPrintable(QStringLiteral("%1 px: %2").arg(ancho).arg(partida)));
             for (int i = 1; i < lineas.size(); ++i) {
                 const QString antes = lineas[i - 1].trimmed();
                 const QString despues = lineas[i].trimmed();
-                QVERIFY2(!(antes.back().isDigit() && (despues.front().isDigit() || despues.front() == QLatin1Char('.'))),
-                         qPrintable(QStringLiteral("%1 px: \"%2\" / \"%3\"").arg(ancho).arg(antes, despues)));
                 QVERIFY2(antes.back() != QLatin1Char('1') || !despues.startsWith(QLatin1String("80")),
                          qPrintable(QString::number(ancho)));
             }

@@ -112,3 +112,17 @@ inline std::pair<QString, qreal> textoPintado(QWidget* w)
     }
     return {texto, ancho};
 }
+
+// The first two painted lines that split a figure between them (one ends in a digit, the next starts
+// with a digit or a decimal point), as "before" / "after"; empty when none does.
+inline QString cifraPartida(const QStringList& lineas)
+{
+    for (int i = 1; i < lineas.size(); ++i) {
+        const QString antes = lineas[i - 1].trimmed();
+        const QString despues = lineas[i].trimmed();
+        if (!antes.isEmpty() && !despues.isEmpty() && antes.back().isDigit()
+            && (despues.front().isDigit() || despues.front() == QLatin1Char('.')))
+            return QStringLiteral("\"%1\" / \"%2\"").arg(antes, despues);
+    }
+    return {};
+}
