@@ -841,6 +841,27 @@ private Q_SLOTS:
         }
     }
 
+    // A project's delivery day reads as a date in words, in both data sets, and the project that both data
+    // sets show gives the same day on each side.
+    void entregaDeCadaProyecto()
+    {
+        static const QRegularExpression enPalabras(QStringLiteral(R"(^\d{1,2} de \p{Ll}+ de \d{4}$)"));
+        int comunes = 0;
+        for (const QString& conjunto : {QStringLiteral("jefe"), QStringLiteral("cliente")})
+            for (qint64 id : servicios(this->conjunto(conjunto))) {
+                const QString entregado = json::texto(json::mapa(servicio(this->conjunto(conjunto), id), "proyecto"), "entregado");
+                if (entregado.isEmpty())
+                    continue;
+                QVERIFY2(enPalabras.match(entregado).hasMatch(), qPrintable(conjunto + QStringLiteral(" %1: ").arg(id) + entregado));
+                const QString delOtro = json::texto(json::mapa(servicio(conjunto == QLatin1String("jefe") ? *cliente : *jefe, id), "proyecto"), "entregado");
+                if (delOtro.isEmpty())
+                    continue;
+                ++comunes;
+                QCOMPARE(entregado, delOtro);
+            }
+        QVERIFY(comunes > 0);
+    }
+
     // The administration's open accounts are the team's clients, under the same ids (a closed one is a
     // former client, not on the team's list); each account's page names it, and the services it lists are
     // administered under that account.
