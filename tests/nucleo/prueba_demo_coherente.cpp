@@ -92,7 +92,7 @@ Json conId(const Json& lista, qint64 id)
 }
 
 // What a list of payments says was collected (paid, less what was refunded) and is still owed (asked
-// for and not paid, failed ones too; a planned charge is not asked for yet).
+// for and not paid; a refused charge is counted apart, and a planned one is not asked for yet).
 struct Cuentas {
     double cobrado = 0;
     double pendiente = 0;
@@ -108,7 +108,7 @@ Cuentas cuentasDe(const Json& pagos, const QString& cliente = {})
         const double importe = json::numero(p, "importe").value_or(0);
         if (estado == QLatin1String("pagado"))
             r.cobrado += importe - json::numero(p, "reembolsado").value_or(0);
-        else if ((estado == QLatin1String("pendiente") || estado == QLatin1String("fallido")) && !json::verdad(p, "previsto"))
+        else if (estado == QLatin1String("pendiente") && !json::verdad(p, "previsto"))
             r.pendiente += importe;
     }
     return r;
