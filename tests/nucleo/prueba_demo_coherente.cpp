@@ -138,6 +138,62 @@ QDate diaDeCabecera(const QString& nombre)
 
 } // namespace
 
+namespace {
+
+// The whole days from a day of the data set to today, on the local calendar.
+qint64 diasHastaHoy(const QString& fecha) { return diaLocal(fecha).daysTo(reloj().date()); }
+
+// The amount a text names as the server writes it: "Clínica Dental Sonríe · 1.450 €" gives 1450.
+std::optional<double> importeNombrado(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral(R"((\d{1,3}(?:\.\d{3})*(?:,\d+)?) €)"));
+    const auto m = forma.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+// How many days ago a text says something happened ("Vencido hace 9 días", "lleva un día sin respuesta",
+// "desde esta mañana"); none when it gives no time gone by.
+std::optional<qint64> diasNombrados(const QString& texto)
+{
+    static const QRegularExpression varios(QStringLiteral(R"(\b(?:hace|lleva) (\d+) días\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QList<QPair<QRegularExpression, qint64>> fijos{
+        {QRegularExpression(QStringLiteral(R"(\b(?:hace|lleva) un día\b|\bdesde ayer\b)"), QRegularExpression::CaseInsensitiveOption), 1},
+        {QRegularExpression(QStringLiteral(R"(\bdesde esta (?:mañana|tarde)\b)"), QRegularExpression::CaseInsensitiveOption), 0},
+    };
+    if (const auto m = varios.match(texto); m.hasMatch())
+        return m.captured(1).toLongLong();
+    for (const auto& [forma, dias] : fijos)
+        if (forma.match(texto).hasMatch())
+            return dias;
+    return std::nullopt;
+}
+
+// The days a month of the forecast holds, from its label: a month by its name ("Diciembre 2026"), or a span
+// of days from today ("Próximos 30 días", "De 30 a 60 días"). Invalid days when the label is neither.
+QPair<QDate, QDate> diasDelMes(const QString& nombre, const QDate& hoy)
+{
+    static const QRegularExpression proximos(QStringLiteral(R"(^Próximos (\d+) días$)"));
+    static const QRegularExpression tramo(QStringLiteral(R"(^De (\d+) a (\d+) días$)"));
+    static const QRegularExpression mes(QStringLiteral(R"(^(\p{L}+) (\d{4})$)"));
+    if (const auto m = proximos.match(nombre); m.hasMatch())
+        return {hoy, hoy.addDays(m.captured(1).toInt() - 1)};
+    if (const auto m = tramo.match(nombre); m.hasMatch())
+        return {hoy.addDays(m.captured(1).toInt()), hoy.addDays(m.captured(2).toInt() - 1)};
+    if (const auto m = mes.match(nombre); m.hasMatch()) {
+        const QLocale es(QLocale::Spanish, QLocale::Spain);
+        for (int n = 1; n <= 12; ++n)
+            if (es.standaloneMonthName(n).compare(m.captured(1), Qt::CaseInsensitive) == 0) {
+                const QDate primero(m.captured(2).toInt(), n, 1);
+                return {primero, primero.addMonths(1).addDays(-1)};
+            }
+    }
+    return {};
+}
+
+} // namespace
+
 class PruebaDemoCoherente : public QObject {
     Q_OBJECT
     std::optional<ServidorDemo> cliente;
@@ -860,6 +916,314 @@ private Q_SLOTS:
                 QCOMPARE(entregado, delOtro);
             }
         QVERIFY(comunes > 0);
+    }
+
+    // A project row of the team's home tells what its client's card and its row of Clientes tell: what is
+    // charged and pending (pending as on Pagos), how many services and how many with their charge off; the
+    // service the row opens lists those services under its project, and that service's charges still asked
+    // for among the project's payments.
+    void proyectoDeInicioComoSuCliente_data()
+    {
+        QTest::addColumn<qint64>("proyecto");
+        for (const Json& p : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/inicio")), "proyectos"))
+            if (json::entero(json::mapa(p, "cliente"), "id"))
+                QTest::addRow("%s", qPrintable(json::texto(p, "titulo"))) << json::entero(p, "id").value_or(0);
+    }
+    void proyectoDeInicioComoSuCliente()
+    {
+        QFETCH(qint64, proyecto);
+        const Json p = conId(json::lista(pedirCoherente(*jefe, QStringLiteral("/inicio")), "proyectos"), proyecto);
+        const qint64 id = json::entero(json::mapa(p, "cliente"), "id").value_or(0);
+        const Json ficha = json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes/%1").arg(id)), "cliente");
+        const Json fila = conId(json::lista(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"), id);
+        QVERIFY(ficha.is_object() && fila.is_object());
+        const QString nombre = json::texto(ficha, "nombre");
+        const Json pagos = pedirCoherente(*jefe, QStringLiteral("/pagos"));
+
+        const double pendiente = json::numero(p, "pendiente").value_or(0);
+        QCOMPARE(pendiente, json::numero(ficha, "pendiente").value_or(0));
+        QCOMPARE(pendiente, json::numero(fila, "pendiente").value_or(0));
+        QCOMPARE(pendiente, cuentasDe(json::lista(pagos, "pagos"), nombre).pendiente);
+        QCOMPARE(json::numero(p, "cobrado").value_or(0), json::numero(ficha, "cobrado").value_or(0));
+
+        QHash<qint64, Json> suyos;
+        qint64 sinCobro = 0;
+        for (const Json& e : json::lista(ficha, "servicios")) {
+            suyos.insert(json::entero(e, "id").value_or(0), e);
+            sinCobro += json::verdad(e, "cobro_sin_activar");
+        }
+        QCOMPARE(json::entero(p, "servicios").value_or(0), qint64(suyos.size()));
+        QCOMPARE(json::entero(p, "sin_cobro").value_or(0), sinCobro);
+
+        const std::optional<qint64> abre = json::entero(p, "servicio_id");
+        if (!abre)
+            return;
+        const Json r = servicio(*jefe, *abre);
+        const Json& suProyecto = json::mapa(r, "proyecto");
+        QVERIFY2(!suProyecto.empty(), qPrintable(nombre));
+        QSet<qint64> listados;
+        for (const Json& e : json::lista(suProyecto, "servicios")) {
+            const qint64 otro = json::entero(e, "id").value_or(0);
+            listados << otro;
+            const Json enFicha = suyos.value(otro);
+            QCOMPARE(json::texto(e, "nombre"), json::texto(enFicha, "nombre"));
+            QCOMPARE(json::verdad(e, "cobro_sin_activar"), json::verdad(enFicha, "cobro_sin_activar"));
+            if (json::numero(e, "precio") && json::numero(enFicha, "precio"))
+                QCOMPARE(json::numero(e, "precio"), json::numero(enFicha, "precio"));
+        }
+        QCOMPARE(listados, QSet<qint64>(suyos.keyBegin(), suyos.keyEnd()));
+        for (const Json& pago : json::lista(pagos, "pagos")) {
+            if (json::texto(pago, "cliente") != nombre || json::texto(pago, "servicio") != json::texto(r, "nombre")
+                || json::texto(pago, "estado") != QLatin1String("pendiente"))
+                continue;
+            bool esta = false;
+            for (const Json& delProyecto : json::lista(suProyecto, "pagos"))
+                esta |= json::texto(delProyecto, "nombre") == json::texto(pago, "nombre")
+                    && json::numero(delProyecto, "importe") == json::numero(pago, "importe")
+                    && json::texto(delProyecto, "estado") != QLatin1String("pagado");
+            QVERIFY2(esta, qPrintable(nombre + QStringLiteral(": ") + json::texto(pago, "nombre")));
+        }
+    }
+
+    // What is still to be charged is one figure: the payments asked for and not paid. The day page, the
+    // summary, the pending total of Pagos and what the forecast says was asked for give it, and the clients'
+    // pending amounts add up to it. A refused charge is counted apart, as the forecast's risk of that kind.
+    void pendienteDeCobro()
+    {
+        const Json pendientes = pedirCoherente(*jefe, QStringLiteral("/pagos?estado=pendiente"));
+        double suma = 0;
+        for (const Json& p : json::lista(pendientes, "pagos")) {
+            QCOMPARE(json::texto(p, "estado"), QStringLiteral("pendiente"));
+            if (!json::verdad(p, "previsto"))
+                suma += json::numero(p, "importe").value_or(0);
+        }
+        QVERIFY(suma > 0);
+        QCOMPARE(json::numero(pendientes, "total").value_or(-1), suma);
+        QCOMPARE(cuentasDe(json::lista(pedirCoherente(*jefe, QStringLiteral("/pagos")), "pagos")).pendiente, suma);
+        const Json prevision = pedirCoherente(*jefe, QStringLiteral("/equipo/prevision"));
+        const QList<QPair<const char*, std::optional<double>>> cifras{
+            {"hoy", json::numero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "resumen"), "pendiente_cobro")},
+            {"resumen", json::numero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/resumen")), "negocio"), "pendiente_cobro")},
+            {"previsión", json::numero(json::mapa(prevision, "resumen"), "pedido")},
+        };
+        for (const auto& [donde, cifra] : cifras)
+            QVERIFY2(cifra == suma, donde);
+        double deLosClientes = 0;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            deLosClientes += json::numero(c, "pendiente").value_or(0);
+        QCOMPARE(deLosClientes, suma);
+        double rechazados = 0;
+        for (const Json& r : json::lista(prevision, "riesgos"))
+            if (json::texto(r, "tipo") == QLatin1String("fallido"))
+                rechazados += json::numero(r, "importe").value_or(0);
+        QCOMPARE(rechazados, json::numero(pedirCoherente(*jefe, QStringLiteral("/pagos?estado=fallido")), "total").value_or(-1));
+    }
+
+    // The summary's open quotes are the inbox's "Presupuestos": open requests for a quote and services whose
+    // quote waits for its answer. Every service waiting on its quote is there, and so is every quote the
+    // forecast counts on.
+    void presupuestosAbiertos()
+    {
+        QSet<qint64> peticiones;
+        QSet<qint64> conPresupuesto;
+        for (const Json& i : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/bandeja?refrescar=1")), "items")) {
+            const QString origen = json::texto(i, "origen");
+            const qint64 id = json::entero(i, "id").value_or(0);
+            if (origen == QLatin1String("presupuesto")) {
+                QVERIFY2(json::verdad(json::mapa(pedirCoherente(*jefe, QStringLiteral("/peticiones/%1").arg(id)), "peticion"), "abierta"),
+                         qPrintable(json::texto(i, "titulo")));
+                peticiones << id;
+            } else if (origen == QLatin1String("servicio")) {
+                QCOMPARE(json::texto(servicio(*jefe, id), "estado"), QStringLiteral("presupuesto"));
+                conPresupuesto << id;
+            }
+        }
+        const Json resumen = pedirCoherente(*jefe, QStringLiteral("/resumen"));
+        QCOMPARE(json::entero(json::mapa(resumen, "operacion"), "presupuestos_abiertos").value_or(-1), qint64(peticiones.size() + conPresupuesto.size()));
+        for (qint64 id : servicios(*jefe))
+            if (json::texto(servicio(*jefe, id), "estado") == QLatin1String("presupuesto"))
+                QVERIFY2(conPresupuesto.contains(id), qPrintable(QString::number(id)));
+        const Json prevision = pedirCoherente(*jefe, QStringLiteral("/equipo/prevision"));
+        for (const Json& b : json::lista(json::mapa(prevision, "posibles"), "presupuestos"))
+            QVERIFY2(conPresupuesto.contains(json::entero(b, "servicio_id").value_or(0)), qPrintable(json::texto(b, "nombre")));
+    }
+
+    // A charge that the day page lists as overdue ("Vencido hace 9 días") is as many days old on Pagos, on
+    // its service and on the unpaid board, and the summary's alert about it says the same.
+    void cobrosAtrasados()
+    {
+        static const QRegularExpression aServicio(QStringLiteral("/panel/servicios/(\\d+)$"));
+        const Json pagos = pedirCoherente(*jefe, QStringLiteral("/pagos"));
+        const Json impagos = pedirCoherente(*jefe, QStringLiteral("/equipo/impagos"));
+        const Json resumen = pedirCoherente(*jefe, QStringLiteral("/resumen"));
+        int vistos = 0;
+        for (const Json& b : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "bloques"))
+            for (const Json& i : json::lista(b, "items")) {
+                if (json::texto(i, "tipo") != QLatin1String("cobro"))
+                    continue;
+                ++vistos;
+                const QString titulo = json::texto(i, "titulo");
+                const QString cliente = titulo.section(QStringLiteral(" · "), 0, 0);
+                const std::optional<double> importe = importeNombrado(titulo);
+                const std::optional<qint64> dias = diasNombrados(json::texto(i, "texto"));
+                QVERIFY2(importe && dias, qPrintable(titulo + QStringLiteral(": ") + json::texto(i, "texto")));
+
+                bool enPagos = false;
+                for (const Json& p : json::lista(pagos, "pagos"))
+                    if (json::texto(p, "cliente") == cliente && json::texto(p, "estado") == QLatin1String("pendiente")
+                        && json::numero(p, "importe") == importe) {
+                        enPagos = true;
+                        QCOMPARE(diasHastaHoy(json::texto(p, "fecha")), *dias);
+                    }
+                QVERIFY2(enPagos, qPrintable(titulo));
+
+                const qint64 suServicio = json::entero(i, "servicio_id").value_or(0);
+                const Json suyo = conId(json::lista(servicio(*jefe, suServicio), "pagos"), json::entero(i, "id").value_or(-1));
+                QVERIFY2(suyo.is_object(), qPrintable(titulo));
+                QCOMPARE(json::numero(suyo, "importe"), importe);
+                if (const QString vence = json::texto(suyo, "vence"); !vence.isEmpty())
+                    QCOMPARE(diasHastaHoy(vence), *dias);
+
+                for (const Json& u : json::lista(impagos, "propuestas"))
+                    if (json::entero(u, "contratacion_id") == suServicio && json::numero(u, "importe") == importe)
+                        QCOMPARE(json::entero(u, "dias"), dias);
+
+                int alertas = 0;
+                for (const Json& a : json::lista(resumen, "alertas")) {
+                    const auto m = aServicio.match(json::texto(a, "enlace"));
+                    const QString texto = json::texto(a, "texto");
+                    if (!m.hasMatch() || m.captured(1).toLongLong() != suServicio || importeNombrado(texto) != importe)
+                        continue;
+                    ++alertas;
+                    QVERIFY2(diasNombrados(texto) == dias, qPrintable(texto));
+                }
+                QVERIFY2(alertas > 0, qPrintable(titulo));
+            }
+        QVERIFY(vistos > 0);
+    }
+
+    // An alert of the summary about a request left unanswered gives the time since the request came, as its
+    // thread dates it.
+    void peticionesSinRespuesta()
+    {
+        static const QRegularExpression aPeticion(QStringLiteral("/panel/peticiones/(\\d+)$"));
+        int vistas = 0;
+        for (const Json& a : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/resumen")), "alertas")) {
+            const QString texto = json::texto(a, "texto");
+            const auto m = aPeticion.match(json::texto(a, "enlace"));
+            if (!m.hasMatch() || !texto.contains(QStringLiteral("sin respuesta")))
+                continue;
+            ++vistas;
+            const Json p = json::mapa(pedirCoherente(*jefe, QStringLiteral("/peticiones/") + m.captured(1)), "peticion");
+            const Json& mensajes = json::lista(p, "mensajes");
+            QVERIFY2(!mensajes.empty(), qPrintable(texto));
+            const std::optional<qint64> dias = diasNombrados(texto);
+            QVERIFY2(dias, qPrintable(texto));
+            QCOMPARE(diasHastaHoy(json::texto(mensajes.front(), "fecha")), *dias);
+        }
+        QVERIFY(vistas > 0);
+    }
+
+    // A client that the risk board says had a charge returned has it among the returned payments of Pagos
+    // (as many days ago as the board says), of its card and of the administration; and a charge the
+    // administration has as returned is one of Pagos.
+    void cobrosDevueltos()
+    {
+        const Json devueltos = pedirCoherente(*jefe, QStringLiteral("/pagos?estado=reembolsado"));
+        const auto enPagos = [&devueltos](const QString& cliente, std::optional<qint64> dias = std::nullopt) {
+            for (const Json& p : json::lista(devueltos, "pagos"))
+                if (json::texto(p, "cliente") == cliente && json::texto(p, "estado") == QLatin1String("reembolsado")
+                    && (!dias || diasHastaHoy(json::texto(p, "fecha")) == *dias))
+                    return true;
+            return false;
+        };
+        QSet<QString> deAdministracion;
+        for (const Json& p : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/admin/pagos?estado=devuelto&q=")), "pagos"))
+            deAdministracion << json::texto(json::mapa(p, "cuenta"), "nombre");
+        for (const QString& c : std::as_const(deAdministracion))
+            QVERIFY2(enPagos(c), qPrintable(c));
+        int vistos = 0;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/riesgo")), "clientes")) {
+            QString senal;
+            for (const Json& s : json::lista(c, "senales"))
+                if (json::texto(s, "texto").contains(QStringLiteral("devuelto"), Qt::CaseInsensitive))
+                    senal = json::texto(s, "texto");
+            if (senal.isEmpty())
+                continue;
+            ++vistos;
+            const QString nombre = json::texto(c, "nombre");
+            QVERIFY2(enPagos(nombre, diasNombrados(senal)), qPrintable(nombre + QStringLiteral(": ") + senal));
+            QVERIFY2(deAdministracion.contains(nombre), qPrintable(nombre));
+            bool enFicha = false;
+            for (const Json& p : listaCoherente(json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes/%1").arg(json::texto(c, "cuenta_id"))), "cliente"), "pagos"))
+                enFicha |= json::texto(p, "estado") == QLatin1String("reembolsado");
+            QVERIFY2(enFicha, qPrintable(nombre));
+        }
+        QVERIFY(vistos > 0);
+    }
+
+    // "Salud de las webs" has every site of the team's services, in the state its service gives it; a site
+    // that the day page lists as down is there as down.
+    void saludDeLasWebs()
+    {
+        QHash<qint64, Json> filas;
+        for (const Json& w : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/webs")), "clientes"))
+            filas.insert(json::entero(w, "servicio_id").value_or(0), w);
+        int sitios = 0;
+        for (qint64 id : servicios(*jefe)) {
+            const Json web = json::mapa(servicio(*jefe, id), "web");
+            const QString dominio = json::texto(web, "dominio");
+            if (dominio.isEmpty())
+                continue;
+            ++sitios;
+            QVERIFY2(filas.contains(id), qPrintable(dominio));
+            QCOMPARE(json::texto(filas.value(id), "dominio"), dominio);
+            QCOMPARE(json::texto(filas.value(id), "estado"), json::texto(web, "estado"));
+        }
+        QVERIFY(sitios > 1);
+        int caidas = 0;
+        for (const Json& b : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "bloques"))
+            if (json::texto(b, "titulo") == QStringLiteral("Webs caídas"))
+                for (const Json& i : json::lista(b, "items")) {
+                    ++caidas;
+                    const Json fila = filas.value(json::entero(i, "id").value_or(0));
+                    QVERIFY2(fila.is_object(), qPrintable(json::texto(i, "titulo")));
+                    QVERIFY2(json::texto(i, "titulo").startsWith(json::texto(fila, "dominio") + QLatin1Char(' ')), qPrintable(json::texto(i, "titulo")));
+                    QCOMPARE(json::texto(fila, "estado"), QStringLiteral("mal"));
+                }
+        QVERIFY(caidas > 0);
+    }
+
+    // Whatever day the demonstration is opened, each month of the forecast holds the instalments that fall in
+    // the days its label names, and its total is theirs.
+    void mesesDeLaPrevision_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        for (qint64 dias : {0, 7, 21, 38, 106, -114})
+            QTest::addRow("%s", qPrintable(demo::origen().addDays(dias).toString(Qt::ISODate))) << demo::origen().addDays(dias);
+    }
+    void mesesDeLaPrevision()
+    {
+        QFETCH(QDate, hoy);
+        ponerReloj([hoy] { return QDateTime(hoy, QTime(11, 0)); });
+        auto cargado = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
+        ponerReloj({});
+        QVERIFY_BIEN(cargado);
+        int filas = 0;
+        for (const Json& m : listaCoherente(pedirCoherente(*cargado.valor, QStringLiteral("/equipo/prevision")), "meses")) {
+            const QString nombre = json::texto(m, "nombre");
+            const auto [desde, hasta] = diasDelMes(nombre, hoy);
+            QVERIFY2(desde.isValid(), qPrintable(nombre));
+            double total = json::numero(m, "cobrado").value_or(0);
+            for (const Json& c : json::lista(m, "cuotas")) {
+                ++filas;
+                const QDate dia = diaLocal(json::texto(c, "fecha"));
+                QVERIFY2(dia >= desde && dia <= hasta, qPrintable(nombre + QStringLiteral(": ") + dia.toString(Qt::ISODate)));
+                total += json::numero(c, "importe").value_or(0);
+            }
+            QCOMPARE(json::numero(m, "total").value_or(-1), total);
+        }
+        QVERIFY(filas > 0);
     }
 
     // The administration's open accounts are the team's clients, under the same ids (a closed one is a
