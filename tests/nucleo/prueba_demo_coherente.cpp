@@ -9,6 +9,7 @@
 
 #include "demo.h"
 #include "fechas.h"
+#include "formato.h"
 #include "reloj.h"
 #include "soporte.h"
 
@@ -732,6 +733,325 @@ private Q_SLOTS:
             QVERIFY2(esta, qPrintable(nombre));
         }
         QVERIFY(deUnPlan > 1);
+    }
+
+private:
+    // The client's own pages: a booking, a customer, a renewal or an allowance that two of them show.
+
+    // An amount written as a whole text ("49 €"), or none.
+    static std::optional<double> importeEscrito(const QString& texto)
+    {
+        static const QRegularExpression forma(QStringLiteral(R"(^([\d.,]+) €$)"));
+        const auto m = forma.match(texto);
+        return m.hasMatch() ? numeroDe(m.captured(1)) : std::nullopt;
+    }
+
+    // The id of the client's service of that name; none when it has none.
+    std::optional<qint64> servicioLlamado(const QString& nombre) const
+    {
+        for (qint64 id : servicios(*cliente))
+            if (json::texto(servicio(*cliente, id), "nombre") == nombre)
+                return id;
+        return std::nullopt;
+    }
+
+    // The administration's record of the bakery's service of that name.
+    Json servicioAdministrado(const QString& nombre) const
+    {
+        const Json cuenta = json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin/cuentas/12")), "cuenta");
+        for (const Json& s : json::lista(cuenta, "servicios"))
+            if (json::texto(s, "nombre") == nombre)
+                return json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin/servicios/%1").arg(json::texto(s, "id"))), "servicio");
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    // Mi agenda lists, in its days, the bookings that Reservas lists (at the same hour, with the customer's
+    // name and the booking's state) and the meetings of Reuniones, and no booking or meeting that they do
+    // not have; the home's card counts today's bookings of Reservas.
+    void reservasYReunionesEnLaAgenda()
+    {
+        const Json agenda = pedirCoherente(*cliente, QStringLiteral("/negocio/agenda"));
+        const QDate desde = diaLocal(json::texto(agenda, "desde"));
+        const QDate hasta = diaLocal(json::texto(agenda, "hasta"));
+        QVERIFY(desde.isValid() && hasta >= desde);
+        const Json& items = json::lista(agenda, "items");
+        const auto mismoMomento = [](const Json& a, const QString& inicio) {
+            return diaLocal(json::texto(a, "inicio")) == diaLocal(inicio) && horaLocal(json::texto(a, "inicio")) == horaLocal(inicio);
+        };
+        const auto esSuya = [&](const Json& a, const Json& r) {
+            return json::texto(a, "tipo") == QLatin1String("reserva") && mismoMomento(a, json::texto(r, "inicio"))
+                && json::texto(a, "titulo") == json::texto(r, "servicio") + QStringLiteral(" · ") + json::texto(r, "nombre")
+                && json::texto(a, "texto") == json::texto(r, "estado_texto");
+        };
+        const Json reservas = listaCoherente(pedirCoherente(*cliente, QStringLiteral("/reservas")), "reservas");
+        const QDate hoy = reloj().date();
+        qint64 deHoy = 0;
+        qint64 porConfirmar = 0;
+        for (const Json& r : reservas) {
+            const QDate dia = diaLocal(json::texto(r, "inicio"));
+            const QString quien = json::texto(r, "nombre") + QStringLiteral(" ") + json::texto(r, "inicio");
+            if (json::texto(r, "estado") == QLatin1String("cancelada")) {
+                for (const Json& a : items)
+                    QVERIFY2(!esSuya(a, r), qPrintable(quien));
+                continue;
+            }
+            deHoy += dia == hoy;
+            porConfirmar += dia == hoy && json::texto(r, "estado") == QLatin1String("pendiente");
+            if (dia < desde || dia > hasta)
+                continue;
+            int veces = 0;
+            for (const Json& a : items)
+                veces += esSuya(a, r);
+            QVERIFY2(veces == 1, qPrintable(quien));
+        }
+        const Json citas = listaCoherente(pedirCoherente(*cliente, QStringLiteral("/citas")), "citas");
+        for (const Json& c : citas) {
+            const QDate dia = diaLocal(json::texto(c, "inicio"));
+            if (json::texto(c, "estado") == QLatin1String("cancelada") || dia < desde || dia > hasta)
+                continue;
+            bool esta = false;
+            for (const Json& a : items)
+                esta |= json::texto(a, "tipo") == QLatin1String("reunion") && mismoMomento(a, json::texto(c, "inicio"))
+                    && json::texto(a, "titulo") == json::texto(c, "tema");
+            QVERIFY2(esta, qPrintable(json::texto(c, "tema")));
+        }
+        int reservasVistas = 0;
+        for (const Json& a : items) {
+            const QString tipo = json::texto(a, "tipo");
+            bool tiene = true;
+            if (tipo == QLatin1String("reserva")) {
+                ++reservasVistas;
+                tiene = false;
+                for (const Json& r : reservas)
+                    tiene |= json::texto(r, "estado") != QLatin1String("cancelada") && esSuya(a, r);
+            } else if (tipo == QLatin1String("reunion")) {
+                tiene = false;
+                for (const Json& c : citas)
+                    tiene |= mismoMomento(a, json::texto(c, "inicio")) && json::texto(a, "titulo") == json::texto(c, "tema");
+            }
+            QVERIFY2(tiene, qPrintable(json::texto(a, "titulo") + QStringLiteral(" · ") + json::texto(a, "inicio")));
+        }
+        QVERIFY(reservasVistas > 1);
+        const Json inicio = pedirCoherente(*cliente, QStringLiteral("/inicio"));
+        QCOMPARE(json::entero(json::mapa(inicio, "reservas"), "hoy").value_or(0), deHoy);
+        QCOMPARE(json::entero(json::mapa(inicio, "reservas"), "por_confirmar").value_or(0), porConfirmar);
+    }
+
+    // A renewal of Mis pagos is its service's next renewal, on the client's and on the team's page of the
+    // service and in the administration's record, at the service's price; the service's payments plan
+    // that charge, and Mi agenda puts it on that day. An amount that the agenda puts on a service's day is
+    // one of those renewals or payments.
+    void renovacionDeCadaServicio()
+    {
+        const Json pagos = pedirCoherente(*cliente, QStringLiteral("/pagos"));
+        const Json agenda = pedirCoherente(*cliente, QStringLiteral("/negocio/agenda"));
+        const QDate desde = diaLocal(json::texto(agenda, "desde"));
+        const QDate hasta = diaLocal(json::texto(agenda, "hasta"));
+        const auto importeEnAgenda = [](const Json& a) { return importeEscrito(json::texto(a, "texto")); };
+        int vistas = 0;
+        for (const Json& r : json::lista(pagos, "renovaciones")) {
+            ++vistas;
+            const QString nombre = json::texto(r, "nombre");
+            const std::optional<qint64> id = servicioLlamado(nombre.section(QStringLiteral(" · "), 0, 0));
+            QVERIFY2(id, qPrintable(nombre));
+            const QDate dia = QDate::fromString(json::texto(r, "fecha"), Qt::ISODate);
+            const std::optional<double> importe = json::numero(r, "importe");
+            QVERIFY(dia.isValid() && importe);
+            const Json s = servicio(*cliente, *id);
+            QCOMPARE(diaLocal(json::texto(s, "renovacion_at")), dia);
+            QCOMPARE(diaLocal(json::texto(servicio(*jefe, *id), "renovacion_at")), dia);
+            const Json administrado = servicioAdministrado(json::texto(s, "nombre"));
+            QVERIFY2(administrado.is_object(), qPrintable(nombre));
+            QCOMPARE(QDate::fromString(json::texto(administrado, "renovacion"), Qt::ISODate), dia);
+            QCOMPARE(json::numero(administrado, "precio"), importe);
+            bool prevista = false;
+            for (const Json& p : json::lista(s, "pagos"))
+                prevista |= json::verdad(p, "previsto") && json::numero(p, "importe") == importe
+                    && QDate::fromString(json::texto(p, "fecha_prevista"), Qt::ISODate) == dia;
+            QVERIFY2(prevista, qPrintable(nombre));
+            if (dia < desde || dia > hasta)
+                continue;
+            bool enAgenda = false;
+            for (const Json& a : json::lista(agenda, "items"))
+                enAgenda |= json::entero(a, "servicio_id") == id && diaLocal(json::texto(a, "inicio")) == dia && importeEnAgenda(a) == importe;
+            QVERIFY2(enAgenda, qPrintable(nombre));
+        }
+        QVERIFY(vistas > 0);
+        for (const Json& a : json::lista(agenda, "items")) {
+            const std::optional<double> importe = importeEnAgenda(a);
+            const std::optional<qint64> id = json::entero(a, "servicio_id");
+            if (!importe || !id)
+                continue;
+            const QDate dia = diaLocal(json::texto(a, "inicio"));
+            bool tiene = false;
+            for (const Json& p : json::lista(pagos, "pagos"))
+                tiene |= json::entero(p, "servicio_id") == id && json::numero(p, "importe") == importe
+                    && QDate::fromString(json::texto(p, "fecha"), Qt::ISODate) == dia;
+            for (const Json& r : json::lista(pagos, "renovaciones"))
+                tiene |= servicioLlamado(json::texto(r, "nombre").section(QStringLiteral(" · "), 0, 0)) == id
+                    && json::numero(r, "importe") == importe && QDate::fromString(json::texto(r, "fecha"), Qt::ISODate) == dia;
+            QVERIFY2(tiene, qPrintable(json::texto(a, "titulo") + QStringLiteral(": ") + json::texto(a, "texto")));
+        }
+    }
+
+    // A service's AI improvements are the same on the home page, on its page (the client's and the team's)
+    // and in the administration's record (included less used); what is left is the allowance of quick
+    // changes that its web's page counts.
+    void mejorasDeCadaServicio()
+    {
+        int vistas = 0;
+        for (const Json& e : listaCoherente(pedirCoherente(*cliente, QStringLiteral("/inicio")), "servicios")) {
+            const qint64 id = json::entero(e, "id").value_or(0);
+            const Json s = servicio(*cliente, id);
+            const QString nombre = json::texto(s, "nombre");
+            QCOMPARE(json::numero(e, "mejoras_mes").value_or(0), json::numero(s, "mejoras_mes").value_or(0));
+            if (json::numero(s, "mejoras_mes").value_or(0) <= 0)
+                continue;
+            ++vistas;
+            const Json& quedan = json::en(s, "mejoras_disponibles");
+            QVERIFY2(quedan.is_number(), qPrintable(nombre));
+            QVERIFY2(json::en(e, "mejoras_disponibles") == quedan, qPrintable(nombre + QStringLiteral(": ") + json::texto(e, "mejoras_disponibles")));
+            const Json delEquipo = servicio(*jefe, id);
+            QCOMPARE(json::numero(delEquipo, "mejoras_mes"), json::numero(s, "mejoras_mes"));
+            QCOMPARE(json::numero(delEquipo, "mejoras_disponibles"), json::numero(s, "mejoras_disponibles"));
+            const Json administrado = servicioAdministrado(nombre);
+            QVERIFY2(administrado.is_object(), qPrintable(nombre));
+            QCOMPARE(json::numero(administrado, "mejoras_mes"), json::numero(s, "mejoras_mes"));
+            QCOMPARE(json::numero(administrado, "mejoras_mes").value_or(0) - json::numero(administrado, "mejoras_usadas").value_or(0),
+                     json::numero(s, "mejoras_disponibles").value_or(-1));
+            const QString cambios = QStringLiteral("/servicios/%1/cambios").arg(id);
+            if (tieneClave(*cliente, cambios))
+                QCOMPARE(json::numero(pedirCoherente(*cliente, cambios), "incluidos"), json::numero(s, "mejoras_disponibles"));
+        }
+        QVERIFY(vistas > 0);
+    }
+
+    // A row of Mis clientes counts what the customer's page lists: bookings, orders and messages; its last
+    // contact is the latest of the first one and what the history holds up to today; its next booking is
+    // the history's first booking to come, which Reservas lists at that hour, under that name and state.
+    void misClientesEnSuFicha_data()
+    {
+        QTest::addColumn<qint64>("id");
+        for (const Json& p : listaCoherente(pedirCoherente(*cliente, QStringLiteral("/negocio/clientes")), "personas"))
+            QTest::addRow("%s", qPrintable(json::texto(p, "nombre"))) << json::entero(p, "id").value_or(0);
+    }
+    void misClientesEnSuFicha()
+    {
+        QFETCH(qint64, id);
+        const Json fila = conId(json::lista(pedirCoherente(*cliente, QStringLiteral("/negocio/clientes")), "personas"), id);
+        const QString ruta = QStringLiteral("/negocio/clientes/%1").arg(id);
+        QVERIFY(tieneClave(*cliente, ruta));
+        const Json ficha = json::mapa(pedirCoherente(*cliente, ruta), "persona");
+        QCOMPARE(json::texto(ficha, "nombre"), json::texto(fila, "nombre"));
+        QCOMPARE(json::texto(ficha, "nota"), json::texto(fila, "nota"));
+        const auto esReserva = [](const Json& h) {
+            return json::texto(h, "tipo") == QLatin1String("reserva") || json::texto(h, "tipo") == QLatin1String("web_reserva");
+        };
+        qint64 reservas = 0;
+        qint64 pedidos = 0;
+        qint64 mensajes = 0;
+        const QDateTime ahora = reloj();
+        QDate ultima = diaLocal(json::texto(ficha, "primera"));
+        std::optional<QDateTime> proxima;
+        const Json lista = listaCoherente(pedirCoherente(*cliente, QStringLiteral("/reservas")), "reservas");
+        for (const Json& h : json::lista(ficha, "historial")) {
+            const std::optional<QDateTime> cuando = leerFecha(json::texto(h, "fecha"));
+            QVERIFY2(cuando, qPrintable(json::texto(h, "que")));
+            if (esReserva(h))
+                ++reservas;
+            else if (json::texto(h, "tipo") == QLatin1String("web_pedido"))
+                ++pedidos;
+            else
+                ++mensajes;
+            if (cuando->toLocalTime().date() <= ahora.date())
+                ultima = std::max(ultima, cuando->toLocalTime().date());
+            if (!esReserva(h) || *cuando <= ahora)
+                continue;
+            if (!proxima || *cuando < *proxima)
+                proxima = cuando;
+            bool enReservas = false;
+            for (const Json& r : lista)
+                enReservas |= json::texto(r, "nombre") == json::texto(ficha, "nombre") && leerFecha(json::texto(r, "inicio")) == cuando
+                    && json::texto(r, "servicio") == json::texto(h, "que") && json::texto(r, "estado_texto") == json::texto(h, "estado_texto");
+            QVERIFY2(enReservas, qPrintable(json::texto(h, "que") + QStringLiteral(" · ") + json::texto(h, "fecha")));
+        }
+        QCOMPARE(json::entero(fila, "reservas").value_or(0), reservas);
+        QCOMPARE(json::entero(fila, "pedidos").value_or(0), pedidos);
+        QCOMPARE(json::entero(fila, "mensajes").value_or(0), mensajes);
+        QCOMPARE(diaLocal(json::texto(fila, "ultima")), ultima);
+        for (const Json& suya : {json::en(fila, "proxima"), json::en(ficha, "proxima")}) {
+            QCOMPARE(suya.is_object(), proxima.has_value());
+            if (proxima)
+                QCOMPARE(leerFecha(json::texto(suya, "fecha")), proxima);
+        }
+    }
+
+    // The business's Google rating and number of reviews, and when they were read, are the same on Mi
+    // negocio and on the SEO tab of each service that has one.
+    void opinionesDeGoogle()
+    {
+        const Json negocio = pedirCoherente(*cliente, QStringLiteral("/negocio"));
+        const Json& resenas = json::mapa(negocio, "resenas");
+        QVERIFY(json::entero(resenas, "total"));
+        int vistas = 0;
+        for (qint64 id : servicios(*cliente)) {
+            const QString ruta = QStringLiteral("/servicios/%1/seo").arg(id);
+            if (!tieneClave(*cliente, ruta))
+                continue;
+            ++vistas;
+            const Json seo = pedirCoherente(*cliente, ruta);
+            const Json& google = json::mapa(seo, "google");
+            QCOMPARE(json::numero(google, "nota"), json::numero(resenas, "nota"));
+            QCOMPARE(json::entero(google, "total"), json::entero(resenas, "total"));
+            QCOMPARE(json::texto(google, "leido_at"), json::texto(resenas, "leido_at"));
+        }
+        QVERIFY(vistas > 0);
+    }
+
+    // What a service tells as done (a change on its web, an uploaded file, a published post, an access left)
+    // happened by today; a file weighs what its download brings, at least the kilobyte its row shows.
+    void loHechoHastaHoy_data() { filasConjuntos(); }
+    void loHechoHastaHoy()
+    {
+        QFETCH(QString, conjunto);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        const QDate hoy = reloj().date();
+        QStringList fallos;
+        const auto hecho = [&](const QString& donde, const QString& fecha) {
+            if (!(diaLocal(fecha) <= hoy))
+                fallos << donde + QStringLiteral(": ") + fecha;
+        };
+        int archivos = 0;
+        for (qint64 id : servicios(s)) {
+            const Json r = servicio(s, id);
+            const QString nombre = QString::number(id) + QLatin1Char(' ');
+            for (const Json& h : json::lista(r, "historial_web"))
+                hecho(nombre + json::texto(h, "titulo"), json::texto(h, "fecha"));
+            for (const Json& a : json::lista(r, "archivos")) {
+                ++archivos;
+                hecho(nombre + json::texto(a, "nombre"), json::texto(a, "fecha"));
+                const qint64 tamano = json::entero(a, "tamano").value_or(-1);
+                const QUrl descarga(QStringLiteral("http://demo/api/panel/v1/archivos/") + json::texto(a, "id"));
+                const qsizetype bytes = s.responder("GET", descarga).cuerpo.size();
+                if (tamano != bytes || tamano < 512)
+                    fallos << nombre + json::texto(a, "nombre") + QStringLiteral(": %1 bytes listed, %2 downloaded").arg(tamano).arg(bytes);
+            }
+            const QString redes = QStringLiteral("/servicios/%1/redes").arg(id);
+            if (!tieneClave(s, redes))
+                continue;
+            const Json red = pedirCoherente(s, redes);
+            for (const Json& p : json::lista(red, "publicados"))
+                hecho(nombre + json::texto(p, "titulo"), json::texto(p, "cuando"));
+            for (const Json& p : json::lista(json::mapa(red, "calendario"), "items"))
+                if (json::texto(p, "estado") == QLatin1String("publicada"))
+                    hecho(nombre + json::texto(p, "titulo"), json::texto(p, "cuando"));
+            for (const Json& c : json::lista(red, "cuentas"))
+                if (const Json& conexion = json::mapa(c, "conexion"); conexion.contains("at"))
+                    hecho(nombre + json::texto(c, "nombre"), json::texto(conexion, "at"));
+        }
+        QVERIFY(archivos > 0);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QStringLiteral("; "))));
     }
 
     // A client's card tells what the rest of the team's pages tell about that client: the list's row,
