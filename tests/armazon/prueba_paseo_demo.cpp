@@ -398,12 +398,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("conjunto");
         QTest::addColumn<QString>("pestana");
         for (const char* t : {"Inicio", "Mi negocio", "Contactos", "Contratar", "Más"})
-            QTest::addRow("cliente %s", t) << QStringLiteral("cliente") << QString::fromUtf8(t);
+            if (pruebas::enPorcion())
+                QTest::addRow("cliente %s", t) << QStringLiteral("cliente") << QString::fromUtf8(t);
         for (const char* t : {"Hoy", "Bandeja", "Proyectos", "Clientes", "Más"})
-            QTest::addRow("jefe %s", t) << QStringLiteral("jefe") << QString::fromUtf8(t);
+            if (pruebas::enPorcion())
+                QTest::addRow("jefe %s", t) << QStringLiteral("jefe") << QString::fromUtf8(t);
     }
     void cadaFilaTieneRespuesta()
     {
+        SALTAR_SI_PORCION_VACIA();
         QFETCH(QString, conjunto);
         QFETCH(QString, pestana);
         QVERIFY(entrar(conjunto));
@@ -453,11 +456,13 @@ private Q_SLOTS:
     void cadaAvisoTieneRespuesta_data()
     {
         QTest::addColumn<QString>("conjunto");
-        QTest::newRow("cliente") << QStringLiteral("cliente");
-        QTest::newRow("jefe") << QStringLiteral("jefe");
+        for (const char* conjunto : {"cliente", "jefe"})
+            if (pruebas::enPorcion())
+                QTest::newRow(conjunto) << QString::fromLatin1(conjunto);
     }
     void cadaAvisoTieneRespuesta()
     {
+        SALTAR_SI_PORCION_VACIA();
         QFETCH(QString, conjunto);
         QVERIFY(entrar(conjunto));
         auto* campana = armazon->findChild<QToolButton*>(QStringLiteral("avisos"));
@@ -500,5 +505,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(6);
 QTEST_MAIN(PruebaPaseoDemo)
 #include "prueba_paseo_demo.moc"

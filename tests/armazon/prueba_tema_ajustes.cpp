@@ -209,8 +209,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("minimo");
         // The client's home shows the unanswered contact, the web that does not respond, the meeting
         // and today's bookings; the team's, the running timer.
-        QTest::newRow("cliente") << QStringLiteral("cliente") << 4;
-        QTest::newRow("jefe") << QStringLiteral("jefe") << 1;
+        if (pruebas::enPorcion())
+            QTest::newRow("cliente") << QStringLiteral("cliente") << 4;
+        if (pruebas::enPorcion())
+            QTest::newRow("jefe") << QStringLiteral("jefe") << 1;
     }
     void cambioDesdeAjustes()
     {
@@ -248,5 +250,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(2);
 QTEST_MAIN(PruebaTemaAjustes)
 #include "prueba_tema_ajustes.moc"

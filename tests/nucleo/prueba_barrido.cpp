@@ -117,11 +117,15 @@ private Q_SLOTS:
         // An unknown name opens the "coming soon" page.
         const QStringList nombres = paginasDeLaApp() << QStringLiteral("SinRegistrarBarrido");
         for (const QString& n : nombres) {
-            QTest::addRow("%s/cliente", qPrintable(n)) << n << false << false;
-            QTest::addRow("%s/equipo", qPrintable(n)) << n << true << false;
+            if (pruebas::enPorcion())
+                QTest::addRow("%s/cliente", qPrintable(n)) << n << false << false;
+            if (pruebas::enPorcion())
+                QTest::addRow("%s/equipo", qPrintable(n)) << n << true << false;
             // The page closed while the first dialog or sheet it opened is still shown.
-            QTest::addRow("%s/cliente/con diálogo", qPrintable(n)) << n << false << true;
-            QTest::addRow("%s/equipo/con diálogo", qPrintable(n)) << n << true << true;
+            if (pruebas::enPorcion())
+                QTest::addRow("%s/cliente/con diálogo", qPrintable(n)) << n << false << true;
+            if (pruebas::enPorcion())
+                QTest::addRow("%s/equipo/con diálogo", qPrintable(n)) << n << true << true;
         }
     }
     void barrido()
@@ -150,5 +154,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(6);
 QTEST_MAIN(PruebaBarrido)
 #include "prueba_barrido.moc"

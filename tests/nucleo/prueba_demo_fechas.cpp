@@ -310,8 +310,10 @@ private Q_SLOTS:
         // A Wednesday in spring, a Sunday before the data sets' day and a Monday more than a year later.
         for (const QDate& hoy : {QDate(2027, 3, 10), QDate(2026, 8, 2), QDate(2028, 1, 17)}) {
             const QByteArray dia = hoy.toString(Qt::ISODate).toLatin1();
-            QTest::newRow("jefe " + dia) << "jefe" << hoy;
-            QTest::newRow("cliente " + dia) << "cliente" << hoy;
+            if (pruebas::enPorcion())
+                QTest::newRow("jefe " + dia) << "jefe" << hoy;
+            if (pruebas::enPorcion())
+                QTest::newRow("cliente " + dia) << "cliente" << hoy;
         }
     }
     void fechasDeHoy()
@@ -391,5 +393,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(6);
 QTEST_MAIN(PruebaDemoFechas)
 #include "prueba_demo_fechas.moc"

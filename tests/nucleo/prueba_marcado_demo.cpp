@@ -140,5 +140,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(6);
 QTEST_MAIN(PruebaMarcadoDemo)
 #include "prueba_marcado_demo.moc"

@@ -78,9 +78,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("ancho");
         for (const char* conjunto : {"cliente", "jefe"}) {
             for (const QString& pagina : paginasRegistradas())
-                QTest::addRow("%s %s", conjunto, qPrintable(pagina)) << QString::fromLatin1(conjunto) << pagina << 1000;
+                if (pruebas::enPorcion())
+                    QTest::addRow("%s %s", conjunto, qPrintable(pagina)) << QString::fromLatin1(conjunto) << pagina << 1000;
             // The shell's bottom bar.
-            QTest::addRow("%s Armazon estrecho", conjunto) << QString::fromLatin1(conjunto) << QStringLiteral("Armazon") << 600;
+            if (pruebas::enPorcion())
+                QTest::addRow("%s Armazon estrecho", conjunto) << QString::fromLatin1(conjunto) << QStringLiteral("Armazon") << 600;
         }
     }
     void cadaControlTieneNombre()
@@ -108,5 +110,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(8);
 QTEST_MAIN(PruebaNombresAccesibles)
 #include "prueba_nombres_accesibles.moc"

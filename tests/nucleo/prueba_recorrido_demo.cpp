@@ -91,7 +91,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pagina");
         for (const char* conjunto : {"cliente", "jefe"})
             for (const QString& pagina : paginasRegistradas())
-                QTest::addRow("%s %s", conjunto, qPrintable(pagina)) << QString::fromLatin1(conjunto) << pagina;
+                if (pruebas::enPorcion())
+                    QTest::addRow("%s %s", conjunto, qPrintable(pagina)) << QString::fromLatin1(conjunto) << pagina;
     }
     void cadaPagina()
     {
@@ -120,5 +121,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(12);
 QTEST_MAIN(PruebaRecorridoDemo)
 #include "prueba_recorrido_demo.moc"

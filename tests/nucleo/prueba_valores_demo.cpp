@@ -217,5 +217,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(6);
 QTEST_MAIN(PruebaValoresDemo)
 #include "prueba_valores_demo.moc"

@@ -6,6 +6,7 @@
 #include "esperar.h"
 #include "paginas.h"
 #include "pantalla_prueba.h"
+#include "porcion.h"
 #include "widgets/pagina.h"
 
 DemoPrueba::DemoPrueba() : marco_(std::make_unique<Marco>())
@@ -53,7 +54,8 @@ void DemoPrueba::filasDePaginas()
         if (claveIdDe(n))
             continue;
         for (const char* conjunto : {"cliente", "jefe"})
-            QTest::addRow("%s/%s", qPrintable(n), conjunto) << n << QString::fromLatin1(conjunto);
+            if (pruebas::enPorcion())
+                QTest::addRow("%s/%s", qPrintable(n), conjunto) << n << QString::fromLatin1(conjunto);
     }
 }
 

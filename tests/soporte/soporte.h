@@ -6,6 +6,7 @@
 // - EntornoApi: server + folder + store + Api together (entorno_api.h)
 // - terminar, Fin, QVERIFY_BIEN, darVueltas: running a coroutine to its end, turning the loop (esperar.h)
 // - longer QTRY_* limits for a busy machine (esperas_prueba.h)
+// - KORVELA_PORCIONES, pruebas::enPorcion: a long walk split into ctest tests of a share each (porcion.h)
 // Screen tests also include pantalla_prueba.h (PantallaPrueba: a registered page in a window), and
 // clases_prueba.h for test classes that start and end a screen or a demonstration around each test.
 
@@ -14,4 +15,5 @@
 #include "entorno_api.h"
 #include "esperar.h"
 #include "esperas_prueba.h"
+#include "porcion.h"
 #include "servidor_prueba.h"

@@ -1,0 +1,25 @@
+#pragma once
+// A long walk (every page, every tab) split into shares that ctest runs as tests of their own, so that
+// none outlives ctest's limit on a busy machine. A class marked KORVELA_PORCIONES(N) becomes N ctest
+// tests, `<area>.<Class>.1` … `<area>.<Class>.N`; each gets KORVELA_PORCION="i/N" and keeps the rows its
+// _data functions offer through enPorcion. Run by hand without it, the class walks every row.
+
+// Read by tests/CMakeLists.txt from the test's source; in the code it only checks the count.
+#define KORVELA_PORCIONES(n) static_assert((n) > 1, "una porción sola no parte nada")
+
+// First line of a function whose rows are dealt out: a share may hold none of them, and a function
+// without rows would run once with no data.
+#define SALTAR_SI_PORCION_VACIA()                                                                          \
+    do {                                                                                                   \
+        if (!QTest::currentDataTag())                                                                      \
+            QSKIP("Esta porción no tiene filas de esta prueba.");                                          \
+    } while (false)
+
+namespace pruebas {
+
+// Whether the next row a _data function offers belongs to this run's share. Called once per row, in
+// the order the rows are offered: rows are dealt out in turn, so each share gets pages of both data
+// sets and of every kind.
+bool enPorcion();
+
+} // namespace pruebas
