@@ -505,6 +505,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(6);
+KORVELA_PORCIONES(12);
 QTEST_MAIN(PruebaPaseoDemo)
 #include "prueba_paseo_demo.moc"

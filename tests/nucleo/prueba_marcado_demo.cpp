@@ -140,6 +140,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(6);
+KORVELA_PORCIONES(10);
 QTEST_MAIN(PruebaMarcadoDemo)
 #include "prueba_marcado_demo.moc"

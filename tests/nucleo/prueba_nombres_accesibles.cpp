@@ -110,6 +110,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(8);
+KORVELA_PORCIONES(10);
 QTEST_MAIN(PruebaNombresAccesibles)
 #include "prueba_nombres_accesibles.moc"

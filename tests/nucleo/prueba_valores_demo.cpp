@@ -217,6 +217,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(6);
+KORVELA_PORCIONES(8);
 QTEST_MAIN(PruebaValoresDemo)
 #include "prueba_valores_demo.moc"
