@@ -280,6 +280,50 @@ private Q_SLOTS:
             QVERIFY2(!r.rutaApi().startsWith(QLatin1String("/pagos/")), qPrintable(r.rutaApi()));
     }
 
+    // Enter on the amount is the button: while the charge is out, neither Enter nor the button asks
+    // again, so one confirmation makes one charge, in any order of the two.
+    void unaConfirmacionUnCobro_data()
+    {
+        QTest::addColumn<bool>("primeroIntro");
+        QTest::addColumn<bool>("luegoIntro");
+        QTest::newRow("Enter dos veces") << true << true;
+        QTest::newRow("Enter y el botón") << true << false;
+        QTest::newRow("el botón y Enter") << false << true;
+    }
+    void unaConfirmacionUnCobro()
+    {
+        QFETCH(bool, primeroIntro);
+        QFETCH(bool, luegoIntro);
+        const Json respuesta = Json{{"ok", true}, {"pago_id", 950}, {"importe", 40}, {"nombre", "Cartel"}, {"enlace", "https://p/950"}};
+        // The first charge hangs until the test lets it go; a second one would be answered at once.
+        s.servidor().encolarApi("POST", "/equipo/cobros", Guion::json(respuesta).retenida());
+        s.servidor().encolarApi("POST", "/equipo/cobros", Guion::json(respuesta));
+        abrir(Json{{"id", 32}, {"nombre", "Bar Casa Pili"}});
+        QVERIFY(registroCargado());
+        escribir(QStringLiteral("Cartel"), QStringLiteral("40"));
+        auto* boton = control<BotonEspera>(QStringLiteral("cobrar-crear"));
+        const auto pulsar = [this, boton](bool intro) {
+            if (intro)
+                QTest::keyClick(control<QLineEdit>(QStringLiteral("cobrar-importe")), Qt::Key_Return);
+            else
+                boton->click();
+        };
+        pulsar(primeroIntro);
+        QVERIFY(s.contestar(true));
+        QTRY_COMPARE(s.servidor().retenidas(), 1);
+        pulsar(luegoIntro);
+        QVERIFY(darVueltas(2));
+        // A second question would be answered as a hurried person does.
+        if (QDialog* otra = s.marco->findChild<QDialog*>(QStringLiteral("confirmar")); otra && otra->isVisible())
+            otra->findChild<QPushButton*>(QStringLiteral("si"))->click();
+        QVERIFY(darVueltas(2));
+        QVERIFY(boton->esperando());
+        s.servidor().soltar();
+        QTRY_VERIFY(qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
+        QVERIFY(s.calma());
+        QCOMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
+    }
+
     // A refused charge keeps the page and everything typed.
     void cobroRechazado()
     {

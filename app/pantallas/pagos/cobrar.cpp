@@ -168,8 +168,6 @@ QWidget* CobrarPagina::formulario(const Json& registro)
     importe->setFont(fuenteTema(22, QFont::Bold));
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this](const QString& texto) { importe_ = texto; });
-    // Enter on the amount is the same as the button.
-    connect(importe, &QLineEdit::returnPressed, this, [this] { lanzar(crear()); });
     filaImporte->addWidget(importe, 1);
     filaImporte->addWidget(rotulo(QStringLiteral("€"), false, 20, QFont::Bold)); // sin traducir
     columna->addLayout(filaImporte);
@@ -207,6 +205,8 @@ QWidget* CobrarPagina::formulario(const Json& registro)
     auto* crearBoton = new BotonEspera(QStringLiteral("Crear el QR y el enlace"), [this] { return crear(); }, op, bloque);
     crearBoton->setObjectName(QStringLiteral("cobrar-crear"));
     crearBoton->setMinimumHeight(48);
+    // Enter on the amount is the same as the button, and waits with it: one confirmation, one charge.
+    crearBoton->tomarIntro(importe);
     columna->addWidget(crearBoton);
     return bloque;
 }
