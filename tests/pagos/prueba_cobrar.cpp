@@ -251,7 +251,8 @@ private Q_SLOTS:
     }
 
     // A charge answered without a payment id that reads opens no link screen for record 0: nothing
-    // more is asked, the failure shows, and the page goes, since the charge was made.
+    // more is asked, and the page goes saying the charge was made and where it is, so that it is not
+    // asked again as if it had failed.
     void creadoSinIdDePago_data()
     {
         QTest::addColumn<Json>("id");
@@ -271,7 +272,7 @@ private Q_SLOTS:
         control<QPushButton>(QStringLiteral("cobrar-crear"))->click();
         QVERIFY(s.contestar(true));
         QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
-        QTRY_COMPARE(s.aviso(), idsIlegibles::kAviso);
+        QTRY_COMPARE(s.aviso(), QStringLiteral("Cobro creado: lo tienes entre los pagos pendientes del cliente."));
         QVERIFY(!qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
         // The charge was made: its page goes, so it is not made twice.
         QTRY_VERIFY(s.marco->navegador()->arriba() != pagina);

@@ -245,9 +245,11 @@ QCoro::Task<> CobrarPagina::crear()
     if (!nav)
         co_return;
     // The charge exists now: its link screen takes this page's place, so back leads past it. Without a
-    // payment id that reads there is no charge to show or act on: this page goes, so it is not made twice.
-    const std::optional<qint64> pago = idOAviso(this, json::idRegistro(*r, "pago_id"));
+    // payment id that reads there is no link screen to open, but the charge was made: this page goes, so
+    // it is not made twice, and the message says where the charge is.
+    const std::optional<qint64> pago = json::idRegistro(*r, "pago_id");
     if (!pago) {
+        avisar(this, QStringLiteral("Cobro creado: lo tienes entre los pagos pendientes del cliente."));
         cerrar();
         co_return;
     }
