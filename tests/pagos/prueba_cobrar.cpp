@@ -343,6 +343,40 @@ private Q_SLOTS:
         QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-importe"))->text(), QStringLiteral("40"));
     }
 
+    // A pending payment or a service whose id does not read is never asked for: its "QR" is off and
+    // opens nothing, and the service is not offered, so no charge names it.
+    void idsQueNoSeLeen_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casos())
+            QTest::newRow(caso) << id;
+        QTest::newRow("negativo") << Json(-906);
+    }
+    void idsQueNoSeLeen()
+    {
+        QFETCH(Json, id);
+        Json registro = registroCobrar(31, QStringLiteral("Panadería La Espiga"), true);
+        idsIlegibles::poner(registro["cliente"]["pagos"][2], id);
+        idsIlegibles::poner(registro["cliente"]["servicios"][2], id);
+        s.servidor().responderApi("GET", "/equipo/clientes/31", Guion::json(registro));
+        abrir(Json{{"id", 31}, {"nombre", "Panadería La Espiga"}});
+        QVERIFY(registroCargado());
+        QCOMPARE(servicios(), (QStringList{QStringLiteral("Trabajo puntual"), QStringLiteral("Web")}));
+        QList<QPushButton*> qrs;
+        for (QPushButton* b : control(QStringLiteral("cobrar-pendientes"))->findChildren<QPushButton*>())
+            if (b->objectName().startsWith(QLatin1String("cobrar-qr-")))
+                qrs << b;
+        QCOMPARE(qrs.size(), 2);
+        QCOMPARE(qrs.at(0)->objectName(), QStringLiteral("cobrar-qr-903"));
+        QVERIFY(qrs.at(0)->isEnabled());
+        QVERIFY(!qrs.at(1)->isEnabled());
+        qrs.at(1)->click();
+        QVERIFY(s.calma());
+        QCOMPARE(s.marco->navegador()->arriba(), pagina);
+        for (const Recibida& r : s.servidor().recibidas())
+            QVERIFY2(!r.rutaApi().startsWith(QLatin1String("/pagos/")), qPrintable(r.rutaApi()));
+    }
+
     // A pending payment's "QR" opens its link screen over this page, which asks for the link.
     void qrDeUnPendiente()
     {

@@ -120,7 +120,7 @@ QWidget* CobrarPagina::pendientes(const Json& registro)
     for (const Json& p : json::lista(registro, "pagos")) {
         if (json::texto(p, "estado") != QLatin1String("pendiente"))
             continue;
-        const std::optional<qint64> id = json::entero(p, "id");
+        const std::optional<qint64> id = json::idRegistro(p, "id");
         auto* tarjeta = new QFrame;
         tarjeta->setObjectName(QStringLiteral("cobrar-pendiente-") + (id ? QString::number(*id) : QString()));
         ponerClase(tarjeta, "tarjeta");
@@ -181,7 +181,8 @@ QWidget* CobrarPagina::formulario(const Json& registro)
     servicio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     servicio->addItem(t(QStringLiteral("Trabajo puntual")), QVariant());
     for (const Json& s : json::lista(registro, "servicios")) {
-        const std::optional<qint64> id = json::entero(s, "id");
+        // A service whose id does not read cannot be charged for: it is not offered.
+        const std::optional<qint64> id = json::idRegistro(s, "id");
         if (!id || json::texto(s, "estado") == QLatin1String("cancelada"))
             continue;
         servicio->addItem(json::texto(s, "nombre"), QVariant::fromValue(*id));
