@@ -413,7 +413,11 @@ void ponerAbridorEnlaces(AbridorEnlaces a) { abridor() = std::move(a); }
 
 QString whatsappCon(const QString& enlace, const QString& mensaje)
 {
-    const QString base = enlace.isEmpty() ? QStringLiteral("https://wa.me/") : enlace;
+    // The server's link is the base only as a web address: another scheme ("mailto:a,b?bcc=c",
+    // "sms:", "tel:") would open something else than a chat, so it gets the general address.
+    const QUrl url(enlace, QUrl::StrictMode);
+    const bool web = url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+    const QString base = web ? enlace : QStringLiteral("https://wa.me/");
     // As a URI component: everything but letters, digits and -_.!~*'() is encoded.
     return base + QStringLiteral("?text=") + QString::fromLatin1(mensaje.toUtf8().toPercentEncoding("!*'()"));
 }

@@ -92,6 +92,8 @@ QCoro::Task<> abrirPago(QWidget* contexto, QString enlace);
 using AbridorEnlaces = std::function<bool(const QUrl&)>;
 void ponerAbridorEnlaces(AbridorEnlaces abridor);
 
+// A chat link with "?text=" and the text encoded: the server's link when it is an https address,
+// WhatsApp's general click-to-chat address otherwise (none, empty, another scheme).
 QString whatsappCon(const QString& enlace, const QString& mensaje);
 
 QMargins margenHoja(const QWidget* contexto);

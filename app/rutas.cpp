@@ -7,11 +7,31 @@
 
 namespace rutas {
 
+namespace {
+
+// Whether a segment's decoded text climbs: a "." or ".." between its slashes or backslashes, which a
+// server that decodes "%2F" or "%5C" before it resolves dot segments would take as a step.
+bool sube(QStringView leido)
+{
+    qsizetype desde = 0;
+    for (qsizetype i = 0; i <= leido.size(); ++i) {
+        if (i < leido.size() && leido[i] != u'/' && leido[i] != u'\\')
+            continue;
+        const QStringView trozo = leido.sliced(desde, i - desde);
+        if (trozo == u"." || trozo == u"..")
+            return true;
+        desde = i + 1;
+    }
+    return false;
+}
+
+} // namespace
+
 ApiError rechazo() { return ApiError(Api::mensajeDe(Json::object(), 400), 0); }
 
 QString segmento(const QString& valor)
 {
-    if (valor.isEmpty() || valor == QLatin1String(".") || valor == QLatin1String(".."))
+    if (valor.isEmpty() || sube(valor))
         throw rechazo();
     return QString::fromLatin1(QUrl::toPercentEncoding(valor));
 }
@@ -25,8 +45,7 @@ bool sinSaltos(const QString& ruta)
             fin = i;
     }
     for (const QStringView trozo : QStringView(ruta).first(fin).split(QLatin1Char('/'))) {
-        const QString leido = QUrl::fromPercentEncoding(trozo.toUtf8());
-        if (leido == QLatin1String(".") || leido == QLatin1String(".."))
+        if (sube(QUrl::fromPercentEncoding(trozo.toUtf8())))
             return false;
     }
     return true;

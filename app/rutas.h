@@ -14,9 +14,10 @@ class QWidget;
 
 namespace rutas {
 
-// One percent-encoded path segment: no "/", "?" or "#" of the value survives. An empty value, "."
-// and ".." cannot be one segment (the URL layer resolves "%2E" like "."): they fail with the generic
-// ApiError, and the call they were for is never sent.
+// One percent-encoded path segment: no "/", "?" or "#" of the value survives. An empty value, and one
+// with a "." or ".." between its slashes or backslashes (".", "../admin", "a\..\b"), cannot be one
+// segment (the URL layer resolves "%2E" like ".", and many servers decode "%2F" before they resolve
+// dot segments): they fail with the generic ApiError, and the call they were for is never sent.
 QString segmento(const QString& valor);
 inline QString segmento(qint64 id) { return QString::number(id); }
 // A percent-encoded query value.
@@ -25,9 +26,10 @@ inline QString consulta(qint64 n) { return QString::number(n); }
 // A query value as a form sends it: like `consulta`, but a blank is "+".
 QString consultaFormulario(const QString& valor);
 
-// Whether a request path stays where it points: no "." or ".." segment before its query or fragment,
-// also percent-encoded ("%2e", "%2E%2e"), since the server decodes and resolves them. A dot inside a
-// segment ("v1.2", "..%2Fx") and a query value ("?q=a.b") are no such segment.
+// Whether a request path stays where it points: no segment before its query or fragment whose decoded
+// text, split at "/" and "\", holds a "." or ".." piece ("..", "%2e%2E", "..%2Fx", "%2e%2e%5Cx"), since
+// the server decodes and resolves them. A dot inside a piece ("v1.2", "carpeta%2Findice.html") and a
+// query value ("?q=a.b", "?ruta=..%2F..") are no such step.
 bool sinSaltos(const QString& ruta);
 // The failure of a request that cannot be sent as it stands: the generic ApiError, status 0.
 ApiError rechazo();

@@ -32,6 +32,12 @@ void BotonEspera::ponerAccion(Accion alPulsar)
     pintar();
 }
 
+void BotonEspera::tomarIntro(QLineEdit* campo)
+{
+    // A click of a busy (disabled) button is nothing: the field's Enter starts at most what a click would.
+    connect(campo, &QLineEdit::returnPressed, this, &QAbstractButton::click);
+}
+
 QCoro::Task<> BotonEspera::pulsar()
 {
     QPointer<BotonEspera> vivo(this);

@@ -4,6 +4,9 @@
 //   auto* b = new BotonEspera("Enviar", [this] { return enviar(); }, {.textoEspera = "Enviando…"});
 //     While `alPulsar` runs: disabled, a small spinner, `textoEspera`. A failure is not swallowed: it
 //     goes on to the uncaught-error path (actions catch their own, normally with `intentar`).
+//   b->tomarIntro(campo);
+//     Enter in the field presses the button, so that it goes through the same guard: while the action
+//     runs, Enter does nothing, as a click does nothing.
 //
 //   auto* d = new BotonDictar(api->dispositivo(), campo);   // campo: QLineEdit or QPlainTextEdit
 //     Dictation into the field: the recognised words go after its text (trailing blanks dropped, one
@@ -36,6 +39,8 @@ public:
 
     void ponerAccion(Accion alPulsar);
     bool esperando() const { return esperando_; }
+    // Enter in `campo` presses this button.
+    void tomarIntro(QLineEdit* campo);
 
 private:
     QCoro::Task<> pulsar();

@@ -169,6 +169,42 @@ private Q_SLOTS:
         QCOMPARE(arriba()->titulo(), QStringLiteral("Cuenta"));
     }
 
+    // Enter on the code is the button: while the code is out, neither asks again.
+    void unCodigoUnaActivacion_data()
+    {
+        QTest::addColumn<bool>("primeroIntro");
+        QTest::addColumn<bool>("luegoIntro");
+        QTest::newRow("Enter dos veces") << true << true;
+        QTest::newRow("Enter y el botón") << true << false;
+        QTest::newRow("el botón y Enter") << false << true;
+    }
+    void unCodigoUnaActivacion()
+    {
+        QFETCH(bool, primeroIntro);
+        QFETCH(bool, luegoIntro);
+        const Json codigos = {{"ok", true}, {"codigos", {"aaaa-1111"}}};
+        e->servidor.responderApi("POST", "/cuenta/dos-pasos/iniciar", Guion::json(kInicio));
+        e->servidor.encolarApi("POST", "/cuenta/dos-pasos/confirmar", Guion::json(codigos).retenida());
+        e->servidor.encolarApi("POST", "/cuenta/dos-pasos/confirmar", Guion::json(codigos));
+        DosPasosPagina* p = abrir(false);
+        QTRY_VERIFY(p->cargador()->hayDatos());
+        control<QLineEdit>("codigo")->setText(QStringLiteral("123456"));
+        const auto pulsar = [this](bool intro) {
+            if (intro)
+                QTest::keyClick(control<QLineEdit>("codigo"), Qt::Key_Return);
+            else
+                control<QPushButton>("activar")->click();
+        };
+        pulsar(primeroIntro);
+        QTRY_COMPARE(e->servidor.retenidas(), 1);
+        pulsar(luegoIntro);
+        QVERIFY(darVueltas(2));
+        QCOMPARE(e->servidor.soltar(), 1);
+        QTRY_VERIFY(!p->codigos().isEmpty());
+        QVERIFY(e->esperarCalma());
+        QCOMPARE(e->servidor.recibidasDe("POST", QStringLiteral("/cuenta/dos-pasos/confirmar")).size(), 1);
+    }
+
     void codigoRechazadoDejaLaMismaClave()
     {
         e->servidor.responderApi("POST", "/cuenta/dos-pasos/iniciar", Guion::json(kInicio));

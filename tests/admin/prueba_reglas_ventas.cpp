@@ -24,7 +24,7 @@ private Q_SLOTS:
         QTest::newRow("all") << admin::rutaPagos(QString(), QStringLiteral(" Ana & Co ")) << "/admin/pagos?q=Ana+%26+Co";
         QTest::newRow("refund") << admin::rutaPago(12, QStringLiteral("/devolver")) << "/admin/pagos/12/devolver";
         // Keys from the server are one path segment each.
-        QTest::newRow("plan key") << admin::rutaPlan(Json("web pro/../x")) << "/admin/catalogo/planes/web%20pro%2F..%2Fx";
+        QTest::newRow("plan key") << admin::rutaPlan(Json("web pro/x?y")) << "/admin/catalogo/planes/web%20pro%2Fx%3Fy";
         QTest::newRow("pack id") << admin::rutaPack(Json(14)) << "/admin/catalogo/packs/14";
         QTest::newRow("no preview") << admin::rutaPrecios(std::nullopt) << "/equipo/precios";
         // A whole number keeps ".0"; a decimal goes with a point.

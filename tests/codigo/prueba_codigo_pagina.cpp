@@ -142,7 +142,8 @@ private Q_SLOTS:
     }
 
     // Giving access, removing and exporting put the piece's id into the path as one encoded segment,
-    // so no id reaches another route; "." and ".." cannot be one and send nothing, asking nothing.
+    // so no id reaches another route; "." and "..", and an id that climbs between its slashes (a server
+    // may decode "%2F" first), cannot be one and send nothing, asking nothing.
     void idsHostiles_data()
     {
         QTest::addColumn<QString>("accion");
@@ -176,7 +177,7 @@ private Q_SLOTS:
             return r;
         };
         opcion->trigger();
-        if (id == QLatin1String(".") || id == QLatin1String("..")) {
+        if (id == QLatin1String(".") || id == QLatin1String("..") || id.startsWith(QLatin1String("../"))) {
             QTRY_COMPARE(p->aviso(), QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
             QVERIFY(p->entorno().esperarCalma());
             QVERIFY(!p->dialogo());

@@ -118,6 +118,38 @@ private Q_SLOTS:
         QVERIFY(!pagina()->grupo());
     }
 
+    // A reload that leaves one group hides the chips and, with them, the only way to clear a choice:
+    // the filter goes back to "Todo", so the items that wait show; more groups later start from "Todo".
+    void unGrupoVuelveATodo_data()
+    {
+        QTest::addColumn<QString>("origen");
+        QTest::newRow("otro grupo") << "web";
+        QTest::newRow("el grupo elegido") << "servicio";
+    }
+    void unGrupoVuelveATodo()
+    {
+        QFETCH(QString, origen);
+        abrir(respuestaEquipo(todasLasBandejas()));
+        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-1")));
+        p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->click();
+        QTRY_COMPARE(mostrados(), (QStringList{"602", "103"}));
+        const QByteArray o = origen.toUtf8();
+        p->servidor().responderApi("GET", "/equipo/bandeja",
+                                   Guion::json(respuestaEquipo(Json::array({itemEquipo(o.constData(), 1), itemEquipo(o.constData(), 2)}))));
+        QVERIFY_BIEN(terminar(pagina()->cargador()->recargar()));
+        QVERIFY(darVueltas(2));
+        QVERIFY(chips().isEmpty());
+        QVERIFY(!pagina()->grupo());
+        QCOMPARE(mostrados(), (QStringList{"1", "2"}));
+        QVERIFY(!p->control(QStringLiteral("bandeja-vacia")));
+
+        p->servidor().responderApi("GET", "/equipo/bandeja", Guion::json(respuestaEquipo(todasLasBandejas())));
+        QVERIFY_BIEN(terminar(pagina()->cargador()->recargar()));
+        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-todo")));
+        QVERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-todo"))->isChecked());
+        QCOMPARE(mostrados().size(), 7);
+    }
+
     void sinChips_data()
     {
         QTest::addColumn<QString>("respuesta");

@@ -252,6 +252,15 @@ private Q_SLOTS:
         QTest::newRow("punto cifrado") << "/x/%2E";
         QTest::newRow("antes de la consulta") << "/x/..?q=a";
         QTest::newRow("antes del fragmento") << "/x/..#f";
+        // One segment whose decoded text climbs: many servers decode "%2F" and "%5C" first.
+        QTest::newRow("un segmento cifrado que sube") << "/x/..%2Fpagos";
+        QTest::newRow("barra cifrada en minúscula") << "/x/..%2fpagos";
+        QTest::newRow("todo cifrado") << "/x/%2e%2e%2fpagos";
+        QTest::newRow("barra invertida cifrada") << "/x/..%5Cpagos";
+        QTest::newRow("barra invertida") << "/x/..\\pagos";
+        QTest::newRow("un id que sube a otra ruta") << "/proyectos/7/codigo/recursos/..%2F..%2Fadmin%2Fusuarios%2F5/borrar";
+        QTest::newRow("punto entre barras cifradas") << "/x/a%2F.%2Fb";
+        QTest::newRow("dos puntos tras una barra cifrada") << "/x/a%2F..";
     }
     void rutasQueNoSalen()
     {
@@ -285,8 +294,10 @@ private Q_SLOTS:
         QTest::newRow("punto al principio de un nombre") << "/x/.env";
         QTest::newRow("punto al final de un nombre") << "/x/a.";
         QTest::newRow("dos puntos dentro") << "/x/v1..2";
-        QTest::newRow("un segmento cifrado que sube") << "/x/..%2Fpagos";
+        QTest::newRow("una barra cifrada sin puntos") << "/archivos/carpeta%2Findice.html";
+        QTest::newRow("puntos junto a una barra cifrada") << "/x/v1..2%2F...%2Fa.";
         QTest::newRow("por ciento cifrado") << "/x/%252e%252e";
+        QTest::newRow("barra cifrada dos veces") << "/x/..%252Fpagos";
         QTest::newRow("fichero") << "/contactos.csv?cuenta=3";
     }
     void rutasQueSalenTalCual()

@@ -15,8 +15,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("esperado"); // the path the server receives under "/x/"
         QTest::newRow("número") << "12" << "12";
         QTest::newRow("hostil") << "a/b?c#d" << "a%2Fb%3Fc%23d";
-        QTest::newRow("sube") << "../pagos" << "..%2Fpagos";
+        QTest::newRow("carpeta sin puntos") << "carpeta/indice.html" << "carpeta%2Findice.html";
+        QTest::newRow("versión") << "v1.2" << "v1.2";
         QTest::newRow("puntos dentro") << "v1..2" << "v1..2";
+        QTest::newRow("tres puntos y barra") << ".../a" << "...%2Fa";
         QTest::newRow("por ciento") << "50%" << "50%25";
         QTest::newRow("blancos y signos") << "a b&c=d+e" << "a%20b%26c%3Dd%2Be";
         QTest::newRow("acentos") << "peña" << "pe%C3%B1a";
@@ -39,11 +41,18 @@ private Q_SLOTS:
         QTest::newRow("vacío") << "";
         QTest::newRow("punto") << ".";
         QTest::newRow("dos puntos") << "..";
+        // A server that decodes "%2F" or "%5C" before it resolves dot segments would climb with these.
+        QTest::newRow("sube") << "../pagos";
+        QTest::newRow("sube a otra ruta") << "../../admin/usuarios/5";
+        QTest::newRow("barra invertida") << "..\\pagos";
+        QTest::newRow("punto en medio") << "a/./b";
+        QTest::newRow("dos puntos al final") << "a/..";
+        QTest::newRow("barra invertida al final") << "a\\.";
     }
     void segmentoImposible()
     {
-        // Encoded or not, the URL layer resolves dot segments and "//" names no id: the call fails
-        // with a message and sends nothing.
+        // Encoded or not, the URL layer or the server resolves dot segments and "//" names no id: the
+        // call fails with a message and sends nothing.
         QFETCH(QString, valor);
         EntornoApi e(QStringLiteral("tok"));
         auto fin = terminar([](Api& api, QString v) -> QCoro::Task<Json> {

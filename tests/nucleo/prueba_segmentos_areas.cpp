@@ -1,5 +1,6 @@
-// Ids, codes and keys that cannot be one path segment ("", "." and ".."), in the calls of every area:
-// the URL layer would resolve them and send the request to another address (a card id ".." turned
+// Ids, codes and keys that cannot be one path segment ("", "." and "..", and those with such a piece
+// between slashes or backslashes, which a server that decodes "%2F" first resolves), in the calls of
+// every area: the request would go to another address (a card id ".." turned
 // "/negocio/fidelizacion/tarjetas/../sello" into "/negocio/fidelizacion/sello"). Each call fails with
 // the refused request's message and the server receives nothing.
 #include <QtTest>
@@ -47,7 +48,7 @@ private Q_SLOTS:
             {"borrar unas horas", [](Api& a, QString v) { return comoJson(pagos::borrarHoras(a, v)); }},
         };
         for (const auto& [nombre, llamar] : llamadas)
-            for (const char* valor : {"", ".", ".."})
+            for (const char* valor : {"", ".", "..", "../pagos", "..\\pagos"})
                 QTest::addRow("%s «%s»", nombre, valor) << llamar << QString::fromLatin1(valor);
     }
     void llamadas()
@@ -70,6 +71,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<RutaConsola>("construir");
         QTest::newRow("plan «..»") << RutaConsola([] { return admin::rutaPlan(Json("..")); });
+        QTest::newRow("plan «web pro/../x»") << RutaConsola([] { return admin::rutaPlan(Json("web pro/../x")); });
         QTest::newRow("pack «.»") << RutaConsola([] { return admin::rutaPack(Json(".")); });
         QTest::newRow("subida vacía") << RutaConsola([] { return admin::rutaSubida(Json("")); });
         QTest::newRow("código sin id") << RutaConsola([] { return admin::rutaCodigo(Json()); });

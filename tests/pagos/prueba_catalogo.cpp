@@ -9,6 +9,7 @@
 #include "pantallas/pagos/catalogo.h"
 #include "pantallas/pagos/presupuesto.h"
 #include "datos_catalogo.h"
+#include "ids_ilegibles.h"
 #include "pantalla_pagos.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
@@ -214,10 +215,21 @@ private Q_SLOTS:
         }
     }
 
-    // Cancelled, nothing is sent; an answer without a payment empties the slot.
+    // Cancelled, nothing is sent; an answer without a payment id that reads empties the slot, so that
+    // the way back asks for no payment 0.
+    void contratarSinPagoNiConfirmacion_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casos())
+            QTest::newRow(caso) << id;
+        QTest::newRow("negativo") << Json(-90);
+    }
     void contratarSinPagoNiConfirmacion()
     {
-        s.servidor().responderApi("POST", "/catalogo/contratar", Guion::json(Json{{"ok", true}}));
+        QFETCH(Json, id);
+        Json respuesta = Json{{"ok", true}};
+        idsIlegibles::poner(respuesta, id, "pago_id");
+        s.servidor().responderApi("POST", "/catalogo/contratar", Guion::json(respuesta));
         s.api()->pagoEnCurso = 5;
         abrir();
         boton(QStringLiteral("plan-web"), QStringLiteral("contratar-mensual"))->click();

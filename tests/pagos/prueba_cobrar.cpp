@@ -251,7 +251,8 @@ private Q_SLOTS:
     }
 
     // A charge answered without a payment id that reads opens no link screen for record 0: nothing
-    // more is asked, the failure shows, and the page goes, since the charge was made.
+    // more is asked, and the page goes saying the charge was made and where it is, so that it is not
+    // asked again as if it had failed.
     void creadoSinIdDePago_data()
     {
         QTest::addColumn<Json>("id");
@@ -271,13 +272,57 @@ private Q_SLOTS:
         control<QPushButton>(QStringLiteral("cobrar-crear"))->click();
         QVERIFY(s.contestar(true));
         QTRY_COMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
-        QTRY_COMPARE(s.aviso(), idsIlegibles::kAviso);
+        QTRY_COMPARE(s.aviso(), QStringLiteral("Cobro creado: lo tienes entre los pagos pendientes del cliente."));
         QVERIFY(!qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
         // The charge was made: its page goes, so it is not made twice.
         QTRY_VERIFY(s.marco->navegador()->arriba() != pagina);
         QVERIFY(s.calma());
         for (const Recibida& r : s.servidor().recibidas())
             QVERIFY2(!r.rutaApi().startsWith(QLatin1String("/pagos/")), qPrintable(r.rutaApi()));
+    }
+
+    // Enter on the amount is the button: while the charge is out, neither Enter nor the button asks
+    // again, so one confirmation makes one charge, in any order of the two.
+    void unaConfirmacionUnCobro_data()
+    {
+        QTest::addColumn<bool>("primeroIntro");
+        QTest::addColumn<bool>("luegoIntro");
+        QTest::newRow("Enter dos veces") << true << true;
+        QTest::newRow("Enter y el botón") << true << false;
+        QTest::newRow("el botón y Enter") << false << true;
+    }
+    void unaConfirmacionUnCobro()
+    {
+        QFETCH(bool, primeroIntro);
+        QFETCH(bool, luegoIntro);
+        const Json respuesta = Json{{"ok", true}, {"pago_id", 950}, {"importe", 40}, {"nombre", "Cartel"}, {"enlace", "https://p/950"}};
+        // The first charge hangs until the test lets it go; a second one would be answered at once.
+        s.servidor().encolarApi("POST", "/equipo/cobros", Guion::json(respuesta).retenida());
+        s.servidor().encolarApi("POST", "/equipo/cobros", Guion::json(respuesta));
+        abrir(Json{{"id", 32}, {"nombre", "Bar Casa Pili"}});
+        QVERIFY(registroCargado());
+        escribir(QStringLiteral("Cartel"), QStringLiteral("40"));
+        auto* boton = control<BotonEspera>(QStringLiteral("cobrar-crear"));
+        const auto pulsar = [this, boton](bool intro) {
+            if (intro)
+                QTest::keyClick(control<QLineEdit>(QStringLiteral("cobrar-importe")), Qt::Key_Return);
+            else
+                boton->click();
+        };
+        pulsar(primeroIntro);
+        QVERIFY(s.contestar(true));
+        QTRY_COMPARE(s.servidor().retenidas(), 1);
+        pulsar(luegoIntro);
+        QVERIFY(darVueltas(2));
+        // A second question would be answered as a hurried person does.
+        if (QDialog* otra = s.marco->findChild<QDialog*>(QStringLiteral("confirmar")); otra && otra->isVisible())
+            otra->findChild<QPushButton*>(QStringLiteral("si"))->click();
+        QVERIFY(darVueltas(2));
+        QVERIFY(boton->esperando());
+        s.servidor().soltar();
+        QTRY_VERIFY(qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
+        QVERIFY(s.calma());
+        QCOMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
     }
 
     // A refused charge keeps the page and everything typed.
@@ -296,6 +341,40 @@ private Q_SLOTS:
         QCOMPARE(s.marco->navegador()->arriba(), pagina);
         QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-concepto"))->text(), QStringLiteral("Cartel"));
         QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-importe"))->text(), QStringLiteral("40"));
+    }
+
+    // A pending payment or a service whose id does not read is never asked for: its "QR" is off and
+    // opens nothing, and the service is not offered, so no charge names it.
+    void idsQueNoSeLeen_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casos())
+            QTest::newRow(caso) << id;
+        QTest::newRow("negativo") << Json(-906);
+    }
+    void idsQueNoSeLeen()
+    {
+        QFETCH(Json, id);
+        Json registro = registroCobrar(31, QStringLiteral("Panadería La Espiga"), true);
+        idsIlegibles::poner(registro["cliente"]["pagos"][2], id);
+        idsIlegibles::poner(registro["cliente"]["servicios"][2], id);
+        s.servidor().responderApi("GET", "/equipo/clientes/31", Guion::json(registro));
+        abrir(Json{{"id", 31}, {"nombre", "Panadería La Espiga"}});
+        QVERIFY(registroCargado());
+        QCOMPARE(servicios(), (QStringList{QStringLiteral("Trabajo puntual"), QStringLiteral("Web")}));
+        QList<QPushButton*> qrs;
+        for (QPushButton* b : control(QStringLiteral("cobrar-pendientes"))->findChildren<QPushButton*>())
+            if (b->objectName().startsWith(QLatin1String("cobrar-qr-")))
+                qrs << b;
+        QCOMPARE(qrs.size(), 2);
+        QCOMPARE(qrs.at(0)->objectName(), QStringLiteral("cobrar-qr-903"));
+        QVERIFY(qrs.at(0)->isEnabled());
+        QVERIFY(!qrs.at(1)->isEnabled());
+        qrs.at(1)->click();
+        QVERIFY(s.calma());
+        QCOMPARE(s.marco->navegador()->arriba(), pagina);
+        for (const Recibida& r : s.servidor().recibidas())
+            QVERIFY2(!r.rutaApi().startsWith(QLatin1String("/pagos/")), qPrintable(r.rutaApi()));
     }
 
     // A pending payment's "QR" opens its link screen over this page, which asks for the link.

@@ -10,6 +10,7 @@
 #include "pantallas/pagos/plan_pagos.h"
 #include "pantallas/pagos/plazos.h"
 #include "datos_plazos.h"
+#include "ids_ilegibles.h"
 #include "pantalla_pagos.h"
 #include "reloj.h"
 #include "soporte.h"
@@ -70,6 +71,24 @@ private Q_SLOTS:
         QCOMPARE(pagina->desde(), QDate(2026, 12, 16));
         QCOMPARE(control<QPushButton>(QStringLiteral("plazos-desde"))->text(), QStringLiteral("El primero, el día 16/12/2026"));
         QVERIFY(control<QPushButton>(QStringLiteral("plazos-repartir"))->isEnabled());
+    }
+
+    // A future instalment whose id does not read offers no "Pedir ya": it would ask for line 0.
+    void sinIdNoSePide_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casos())
+            QTest::newRow(caso) << id;
+        QTest::newRow("negativo") << Json(-82);
+    }
+    void sinIdNoSePide()
+    {
+        QFETCH(Json, id);
+        Json plan = planPlazos();
+        idsIlegibles::poner(plan["lineas"][2], id);
+        abrir(plan);
+        QVERIFY(control(QStringLiteral("plazos-viene-0")));
+        QVERIFY(pagina->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^plazos-pedir-"))).isEmpty());
     }
 
     // Nothing to request and no future instalment: splitting is off; saving never is.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "datos_prueba.h"
+#include "ids_ilegibles.h"
 #include "paginas_falsas.h"
 #include "pantalla_prueba.h"
 #include "pantalla_servicio.h"
@@ -139,6 +140,31 @@ private Q_SLOTS:
         pendiente->findChild<QPushButton*>(QStringLiteral("pagar"))->click();
         QTRY_COMPARE(p->falsos().enlaces, QList<QUrl>{QUrl(QStringLiteral("https://pagos.ejemplo/2"))});
         QCOMPARE(p->api()->pagoEnCurso, std::optional<qint64>(2));
+    }
+
+    // A pending payment whose id does not read offers no "Pagar" and opens no transfer page: either
+    // would ask for payment 0.
+    void pendienteSinId_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casos())
+            QTest::newRow(caso) << id;
+        QTest::newRow("negativo") << Json(-2);
+    }
+    void pendienteSinId()
+    {
+        QFETCH(Json, id);
+        Json s = servicioConPagos();
+        idsIlegibles::poner(s["pagos"][1], id);
+        QWidget* tab = abrirPagos(s, false, PantallaPrueba::cliente());
+        QVERIFY(tab);
+        Tocable* pendiente = nullptr;
+        for (Tocable* t : tab->findChildren<Tocable*>())
+            if (t->objectName().startsWith(QLatin1String("pendiente-")))
+                pendiente = t;
+        QVERIFY(pendiente);
+        QVERIFY(!pendiente->tocable());
+        QVERIFY(!pendiente->findChild<QPushButton*>(QStringLiteral("pagar")));
     }
 
     void clienteSinRechazosCambiaLaTarjeta()

@@ -301,6 +301,15 @@ private Q_SLOTS:
                                         << "https://wa.me/34600111222?text=%C2%BFVienes%3F";
         QTest::newRow("reservados") << "" << "a&b=c/d+e#f" << "https://wa.me/?text=a%26b%3Dc%2Fd%2Be%23f";
         QTest::newRow("sin tocar") << "" << "A-z_0.9!~*'()" << "https://wa.me/?text=A-z_0.9!~*'()";
+        // Only a web address of the server is a chat link: any other opens the general address.
+        QTest::newRow("correo a varios") << "mailto:a@x,b@y?bcc=c@z" << "Hola" << "https://wa.me/?text=Hola";
+        QTest::newRow("mensaje") << "sms:+34600111222" << "Hola" << "https://wa.me/?text=Hola";
+        QTest::newRow("llamada") << "tel:+34600111222" << "Hola" << "https://wa.me/?text=Hola";
+        QTest::newRow("calendario") << "webcal://ejemplo.es/c.ics" << "Hola" << "https://wa.me/?text=Hola";
+        QTest::newRow("sin cifrar") << "http://wa.me/34600111222" << "Hola" << "https://wa.me/?text=Hola";
+        QTest::newRow("sin esquema") << "wa.me/34600111222" << "Hola" << "https://wa.me/?text=Hola";
+        QTest::newRow("sin servidor") << "https:34600111222" << "Hola" << "https://wa.me/?text=Hola";
+        QTest::newRow("enlace de empresa") << "https://wa.me/message/K4ABC" << "Hola" << "https://wa.me/message/K4ABC?text=Hola";
     }
     void whatsapp()
     {

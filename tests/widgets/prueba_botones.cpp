@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QLineEdit>
 
 #include "esperas_prueba.h"
 #include "tareas.h"
@@ -66,25 +67,51 @@ private Q_SLOTS:
         ponerErrorSuelto({});
     }
 
+    // A second press while the action runs is nothing, whether a click or Enter in a field the button
+    // took: one press, one action. Free again, either starts it.
+    void esperaNoSePulsaDosVeces_data()
+    {
+        QTest::addColumn<bool>("primeroIntro");
+        QTest::addColumn<bool>("luegoIntro");
+        QTest::newRow("clic y clic") << false << false;
+        QTest::newRow("Enter y Enter") << true << true;
+        QTest::newRow("Enter y clic") << true << false;
+        QTest::newRow("clic y Enter") << false << true;
+    }
     void esperaNoSePulsaDosVeces()
     {
+        QFETCH(bool, primeroIntro);
+        QFETCH(bool, luegoIntro);
         int pulsaciones = 0;
         Promesa<bool> fin;
+        auto* campo = new QLineEdit(pagina->contenido());
         auto* b = new BotonEspera(QStringLiteral("Enviar"), [&] {
             ++pulsaciones;
             return esperarA(fin);
         }, {.textoEspera = QStringLiteral("Enviando…")}, pagina->contenido());
+        b->tomarIntro(campo);
+        campo->move(0, 100);
+        campo->show();
         b->show();
-        QTest::mouseClick(b, Qt::LeftButton);
+        const auto pulsar = [&](bool intro) {
+            if (intro)
+                QTest::keyClick(campo, Qt::Key_Return);
+            else
+                QTest::mouseClick(b, Qt::LeftButton);
+        };
+        pulsar(primeroIntro);
+        QCOMPARE(pulsaciones, 1);
         QVERIFY(b->esperando());
         QVERIFY(!b->isEnabled());
         QCOMPARE(b->text(), QStringLiteral("Enviando…"));
-        QTest::mouseClick(b, Qt::LeftButton);
+        pulsar(luegoIntro);
         QCOMPARE(pulsaciones, 1);
         fin.cumplir(true);
         QTRY_VERIFY(!b->esperando());
         QVERIFY(b->isEnabled());
         QCOMPARE(b->text(), QStringLiteral("Enviar"));
+        pulsar(luegoIntro);
+        QCOMPARE(pulsaciones, 2);
     }
 
     void esperaDejaPasarElFallo()

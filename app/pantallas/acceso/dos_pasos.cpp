@@ -211,7 +211,7 @@ QWidget* DosPasosPagina::vistaConfiguracion(const Json& inicio)
     auto* activarBoton = new BotonEspera(QStringLiteral("Activar"), [this] { return activar(); });
     activarBoton->setObjectName(QStringLiteral("activar"));
     lista->anadir(activarBoton);
-    connect(codigo_, &QLineEdit::returnPressed, activarBoton, &QPushButton::click);
+    activarBoton->tomarIntro(codigo_);
     return lista;
 }
 

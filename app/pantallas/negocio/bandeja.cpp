@@ -271,7 +271,10 @@ QWidget* BandejaPagina::construir(const Json& datos)
 void BandejaPagina::pintar()
 {
     const ResumenBandeja r = resumirBandeja(items_);
-    // A group that is gone keeps its choice: it shows nothing until it comes back or is cleared.
+    // A group that is gone keeps its choice while the chips show ("Todo" clears it). Without the chips
+    // nothing could clear it, and the items that wait would hide behind an empty inbox: back to "Todo".
+    if (r.grupos.size() < 2)
+        grupo_.reset();
     while (QLayoutItem* x = filaChips_->takeAt(0)) {
         delete x->widget();
         delete x;

@@ -451,7 +451,7 @@ QCoro::Task<> CatalogoPagina::contratar(QString nombre, QString tipo, QString cl
     }
     if (!vivo || !montada(this) || !api)
         co_return;
-    api->pagoEnCurso = json::entero(r, "pago_id");
+    api->pagoEnCurso = json::idRegistro(r, "pago_id");
     const std::optional<QString> checkout = json::textoSi(r, "checkout_url");
     if (!checkout) {
         avisar(this, QStringLiteral("Servicio creado. El pago no se pudo abrir ahora: lo tienes con el botón «Pagar» en el inicio."));

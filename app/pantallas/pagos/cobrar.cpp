@@ -120,7 +120,7 @@ QWidget* CobrarPagina::pendientes(const Json& registro)
     for (const Json& p : json::lista(registro, "pagos")) {
         if (json::texto(p, "estado") != QLatin1String("pendiente"))
             continue;
-        const std::optional<qint64> id = json::entero(p, "id");
+        const std::optional<qint64> id = json::idRegistro(p, "id");
         auto* tarjeta = new QFrame;
         tarjeta->setObjectName(QStringLiteral("cobrar-pendiente-") + (id ? QString::number(*id) : QString()));
         ponerClase(tarjeta, "tarjeta");
@@ -168,8 +168,6 @@ QWidget* CobrarPagina::formulario(const Json& registro)
     importe->setFont(fuenteTema(22, QFont::Bold));
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this](const QString& texto) { importe_ = texto; });
-    // Enter on the amount is the same as the button.
-    connect(importe, &QLineEdit::returnPressed, this, [this] { lanzar(crear()); });
     filaImporte->addWidget(importe, 1);
     filaImporte->addWidget(rotulo(QStringLiteral("€"), false, 20, QFont::Bold)); // sin traducir
     columna->addLayout(filaImporte);
@@ -183,7 +181,8 @@ QWidget* CobrarPagina::formulario(const Json& registro)
     servicio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     servicio->addItem(t(QStringLiteral("Trabajo puntual")), QVariant());
     for (const Json& s : json::lista(registro, "servicios")) {
-        const std::optional<qint64> id = json::entero(s, "id");
+        // A service whose id does not read cannot be charged for: it is not offered.
+        const std::optional<qint64> id = json::idRegistro(s, "id");
         if (!id || json::texto(s, "estado") == QLatin1String("cancelada"))
             continue;
         servicio->addItem(json::texto(s, "nombre"), QVariant::fromValue(*id));
@@ -207,6 +206,8 @@ QWidget* CobrarPagina::formulario(const Json& registro)
     auto* crearBoton = new BotonEspera(QStringLiteral("Crear el QR y el enlace"), [this] { return crear(); }, op, bloque);
     crearBoton->setObjectName(QStringLiteral("cobrar-crear"));
     crearBoton->setMinimumHeight(48);
+    // Enter on the amount is the same as the button, and waits with it: one confirmation, one charge.
+    crearBoton->tomarIntro(importe);
     columna->addWidget(crearBoton);
     return bloque;
 }
@@ -245,9 +246,11 @@ QCoro::Task<> CobrarPagina::crear()
     if (!nav)
         co_return;
     // The charge exists now: its link screen takes this page's place, so back leads past it. Without a
-    // payment id that reads there is no charge to show or act on: this page goes, so it is not made twice.
-    const std::optional<qint64> pago = idOAviso(this, json::idRegistro(*r, "pago_id"));
+    // payment id that reads there is no link screen to open, but the charge was made: this page goes, so
+    // it is not made twice, and the message says where the charge is.
+    const std::optional<qint64> pago = json::idRegistro(*r, "pago_id");
     if (!pago) {
+        avisar(this, QStringLiteral("Cobro creado: lo tienes entre los pagos pendientes del cliente."));
         cerrar();
         co_return;
     }

@@ -115,7 +115,7 @@ Hoja* hojaConfirmarManual(QWidget* contexto, QPointer<Api> api, const Json& pago
     // The proof opens beside the sheet, which stays: it is what the team member checks.
     QPushButton* ver = botonPagos(QStringLiteral("ver-justificante"), QStringLiteral("Ver el justificante"),
                                   QStringLiteral("receipt"), "contorno");
-    const std::optional<qint64> justificante = json::entero(pago, "justificante_id");
+    const std::optional<qint64> justificante = json::idRegistro(pago, "justificante_id");
     QPointer<QWidget> vista(contexto);
     QObject::connect(ver, &QPushButton::clicked, hoja, [vista, api, justificante] {
         if (vista && api && idOAviso(vista, justificante))
@@ -149,7 +149,7 @@ Hoja* hojaCobroEfectivo(QWidget* contexto, const Json& pago)
 
 QCoro::Task<> PagosPagina::tocar(Json pago)
 {
-    const std::optional<qint64> id = json::entero(pago, "id");
+    const std::optional<qint64> id = json::idRegistro(pago, "id");
     // A second tap while this payment's action runs would send its write again.
     if (id && enCurso_.contains(*id))
         co_return;
@@ -248,8 +248,10 @@ QCoro::Task<> PagosPagina::pagarConTarjeta(Json pago)
 {
     QPointer<PagosPagina> vivo(this);
     QPointer<Api> api = api_;
-    const std::optional<qint64> id = json::entero(pago, "id");
-    if (!api || !id)
+    if (!api)
+        co_return;
+    const std::optional<qint64> id = idOAviso(this, json::idRegistro(pago, "id"));
+    if (!id)
         co_return;
     std::optional<QString> direccion;
     try {
@@ -269,7 +271,8 @@ QCoro::Task<> PagosPagina::pagarConTarjeta(Json pago)
 QCoro::Task<> PagosPagina::comoPagar(Json pago)
 {
     QPointer<PagosPagina> vivo(this);
-    const std::optional<qint64> id = json::entero(pago, "id");
+    // Every way to pay acts on the payment's record: without an id that reads, no sheet.
+    const std::optional<qint64> id = idOAviso(this, json::idRegistro(pago, "id"));
     if (!id)
         co_return;
     Hoja* hoja = hojaComoPagar(this, pago);
@@ -316,8 +319,10 @@ QCoro::Task<> PagosPagina::cuotaRechazada(Json pago)
 QCoro::Task<> PagosPagina::confirmarManual(Json pago)
 {
     QPointer<PagosPagina> vivo(this);
-    const std::optional<qint64> id = json::entero(pago, "id");
-    if (!id || !api_)
+    if (!api_)
+        co_return;
+    const std::optional<qint64> id = idOAviso(this, json::idRegistro(pago, "id"));
+    if (!id)
         co_return;
     Hoja* hoja = hojaConfirmarManual(this, api_, pago);
     QCoro::Task<Json> mostrada = hoja->mostrar();
@@ -332,6 +337,9 @@ QCoro::Task<> PagosPagina::confirmarManual(Json pago)
 QCoro::Task<> PagosPagina::hojaEfectivo(Json pago)
 {
     QPointer<PagosPagina> vivo(this);
+    // Both choices act on the payment's record: without an id that reads, no sheet.
+    if (!idOAviso(this, json::idRegistro(pago, "id")))
+        co_return;
     Hoja* hoja = hojaCobroEfectivo(this, pago);
     QCoro::Task<Json> mostrada = hoja->mostrar();
     const Json elegido = co_await std::move(mostrada);
@@ -350,7 +358,7 @@ QCoro::Task<> PagosPagina::hojaEfectivo(Json pago)
 QCoro::Task<> PagosPagina::cobradoEfectivo(Json pago)
 {
     QPointer<PagosPagina> vivo(this);
-    const std::optional<qint64> id = json::entero(pago, "id");
+    const std::optional<qint64> id = idOAviso(this, json::idRegistro(pago, "id"));
     if (!id)
         co_return;
     OpcionesConfirmar op;
@@ -368,8 +376,10 @@ QCoro::Task<> PagosPagina::cobradoEfectivo(Json pago)
 
 QCoro::Task<> PagosPagina::enlaceCobro(Json pago)
 {
-    const std::optional<qint64> id = json::entero(pago, "id");
-    if (!id || !api_)
+    if (!api_)
+        co_return;
+    const std::optional<qint64> id = idOAviso(this, json::idRegistro(pago, "id"));
+    if (!id)
         co_return;
     Json args = Json::object();
     args["id"] = *id;

@@ -201,7 +201,7 @@ QWidget* PlazosPagina::proximos()
     for (const Json& l : json::lista(plan_, "lineas")) {
         if (!plazos::futuro(l))
             continue;
-        const std::optional<qint64> id = json::entero(l, "id");
+        const std::optional<qint64> id = json::idRegistro(l, "id");
         auto* tarjeta = new QFrame;
         tarjeta->setObjectName(QStringLiteral("plazos-viene-") + QString::number(i++));
         ponerClase(tarjeta, "tarjeta");
@@ -442,7 +442,7 @@ QCoro::Task<> PlazosPagina::guardar()
 QCoro::Task<> PlazosPagina::pedir(Json linea)
 {
     QPointer<PlazosPagina> vivo(this);
-    const std::optional<qint64> id = json::entero(linea, "id");
+    const std::optional<qint64> id = json::idRegistro(linea, "id");
     if (!api_ || !id)
         co_return;
     OpcionesConfirmar op;

@@ -194,7 +194,7 @@ QList<QWidget*> ServicioPagina::pagos(const Json& s, Recargar recargar)
 
 QWidget* ServicioPagina::pendiente(const Json& p)
 {
-    const std::optional<qint64> id = json::entero(p, "id");
+    const std::optional<qint64> id = json::idRegistro(p, "id");
     std::function<void()> alTocar;
     if (!equipo_ && json::verdad(p, "manual") && id) {
         alTocar = [this, pago = *id] {

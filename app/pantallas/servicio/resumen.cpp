@@ -418,7 +418,7 @@ QCoro::Task<> ServicioPagina::comprarMejoras()
         co_return;
     // The payment to check on return, even when the page is gone.
     if (api)
-        api->pagoEnCurso = json::entero(*r, "pago_id");
+        api->pagoEnCurso = json::idRegistro(*r, "pago_id");
     if (!vivo || !montada(this))
         co_return;
     auto pago = abrirPago(this, json::texto(*r, "checkout_url"));
