@@ -97,11 +97,20 @@ class MotorIcono final : public QIconEngine {
 public:
     MotorIcono(QString nombre, QColor color) : nombre_(std::move(nombre)), color_(std::move(color)) {}
     MotorIcono(QString nombre, QPalette::ColorRole rol) : nombre_(std::move(nombre)), rol_(rol) {}
+    // Drawn in `rolElegido` on a chosen (checked) button; `soloElegido`: not at all on an unchosen one.
+    MotorIcono(QString nombre, QColor color, QPalette::ColorRole rol, QPalette::ColorRole rolElegido, bool soloElegido)
+        : nombre_(std::move(nombre)), color_(std::move(color)), soloElegido_(soloElegido)
+    {
+        if (!color_.isValid())
+            rol_ = rol;
+        if (rolElegido != QPalette::NoRole)
+            rolElegido_ = rolElegido;
+    }
 
-    void paint(QPainter* pintor, const QRect& rect, QIcon::Mode modo, QIcon::State) override
+    void paint(QPainter* pintor, const QRect& rect, QIcon::Mode modo, QIcon::State estado) override
     {
         const QString familia = familiaIconos();
-        if (familia.isEmpty())
+        if (familia.isEmpty() || (soloElegido_ && estado != QIcon::On))
             return;
         QFont fuente(familia);
         fuente.setPixelSize(qMax(1, qMin(rect.width(), rect.height())));
@@ -109,7 +118,9 @@ public:
         pintor->save();
         pintor->setRenderHint(QPainter::TextAntialiasing);
         pintor->setFont(fuente);
-        const QColor color = rol_ ? QGuiApplication::palette().color(*rol_) : color_;
+        const QColor color = estado == QIcon::On && rolElegido_ ? QGuiApplication::palette().color(*rolElegido_)
+                             : rol_                              ? QGuiApplication::palette().color(*rol_)
+                                                                 : color_;
         pintor->setPen(modo == QIcon::Disabled ? conAlfa(color, 0.38) : color);
         pintor->drawText(rect, Qt::AlignCenter, nombre_);
         pintor->restore();
@@ -137,6 +148,8 @@ private:
     QString nombre_;
     QColor color_;
     std::optional<QPalette::ColorRole> rol_;
+    std::optional<QPalette::ColorRole> rolElegido_;
+    bool soloElegido_ = false;
 };
 
 // What follows the theme (alAplicarTema), in the order it was set.
@@ -275,9 +288,19 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QPushButton[clase=\"contorno\"]:hover { background: %1; }\n").arg(velo);
     h += QStringLiteral("QPushButton[clase=\"contorno\"]:disabled { background: transparent; color: %1; border-color: %2; }\n")
              .arg(apagadoTexto, apagadoFondo);
+    // A chosen outlined option fills in the primary colour, as a chosen chip does; dimmed, it stays filled.
+    h += QStringLiteral("QPushButton[clase=\"contorno\"]:checked { background: %1; color: %2; border-color: %1; }\n")
+             .arg(prim, sobrePrim);
+    h += QStringLiteral("QPushButton[clase=\"contorno\"]:checked:hover { background: %1; border-color: %1; }\n").arg(primHover);
+    h += QStringLiteral("QPushButton[clase=\"contorno\"]:checked:disabled { background: %1; color: %2; border-color: %1; }\n")
+             .arg(apagadoFondo, apagadoTexto);
     h += QStringLiteral("QPushButton[clase=\"texto\"] { background: transparent; color: %1; padding: 8px 12px; }\n").arg(prim);
     h += QStringLiteral("QPushButton[clase=\"texto\"]:hover { background: %1; }\n").arg(velo);
     h += QStringLiteral("QPushButton[clase=\"texto\"]:disabled { background: transparent; color: %1; }\n").arg(apagadoTexto);
+    // A chosen text row turns tonal.
+    h += QStringLiteral("QPushButton[clase=\"texto\"]:checked { background: %1; color: %2; }\n")
+             .arg(css(contenedorSecundario), css(sobreContenedorSecundario));
+    h += QStringLiteral("QPushButton[clase=\"texto\"]:checked:disabled { background: %1; color: %2; }\n").arg(apagadoFondo, apagadoTexto);
     h += QStringLiteral("QPushButton[clase=\"enlace\"] { background: transparent; color: %1; padding: 4px 8px; border-radius: 8px;"
                         " font-size: %2; font-weight: 500; }\n").arg(prim, px(12));
     h += QStringLiteral("QPushButton[clase=\"enlace\"]:hover { background: %1; }\n").arg(velo);
@@ -297,6 +320,8 @@ QString Tema::hojaEstilo(double escala) const
              .arg(prim, sobrePrim);
     h += QStringLiteral("QPushButton[clase=\"chip\"]:disabled { background: transparent; color: %1; border-color: %2; }\n")
              .arg(apagadoTexto, apagadoFondo);
+    h += QStringLiteral("QPushButton[clase=\"chip\"]:checked:disabled { background: %1; color: %2; border-color: %1; }\n")
+             .arg(apagadoFondo, apagadoTexto);
     h += QStringLiteral("QPushButton[clase=\"fab\"] { background: %1; color: %2; border-radius: 16px; padding: 16px; }\n").arg(prim, sobrePrim);
     h += QStringLiteral("QToolButton { background: transparent; color: %1; border: none; border-radius: 12px; padding: 6px; }\n").arg(texto);
     h += QStringLiteral("QToolButton:hover { background: %1; }\n").arg(velo);
@@ -535,6 +560,16 @@ QString familiaIconos()
 QIcon icono(const QString& nombre, const QColor& color) { return QIcon(new MotorIcono(nombre, color)); }
 
 QIcon icono(const QString& nombre, QPalette::ColorRole rol) { return QIcon(new MotorIcono(nombre, rol)); }
+
+QIcon iconoElegible(const QString& nombre, QPalette::ColorRole rol)
+{
+    return QIcon(new MotorIcono(nombre, QColor(), rol, QPalette::HighlightedText, false));
+}
+
+QIcon iconoAlElegir(const QString& nombre, const QColor& color)
+{
+    return QIcon(new MotorIcono(nombre, color, QPalette::NoRole, QPalette::NoRole, true));
+}
 
 QPixmap imagenDeRecurso(const QString& ruta, const QSize& caja, Qt::AspectRatioMode modo)
 {

@@ -83,6 +83,11 @@ QColor tintada(const QWidget* contexto, const QColor& color, double fuerza = 0.1
 QIcon icono(const QString& nombre, const QColor& color);
 // The same, in a colour of the application's palette read when drawn, so it follows a theme change.
 QIcon icono(const QString& nombre, QPalette::ColorRole rol);
+// For a checkable button: in `rol` while unchosen, in the on-primary colour once chosen, so it shows
+// on the chosen button's primary fill.
+QIcon iconoElegible(const QString& nombre, QPalette::ColorRole rol = QPalette::ButtonText);
+// Drawn only while its button is chosen (the mark on a colour swatch), in the colour.
+QIcon iconoAlElegir(const QString& nombre, const QColor& color);
 // The family of the icon font, loaded once from the resources (empty when missing).
 QString familiaIconos();
 

@@ -6,6 +6,8 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include "aspecto_elegido.h"
+#include "tema_prueba.h"
 #include "api.h"
 #include "pantalla_negocio.h"
 #include "pantallas/negocio/horarios_especiales.h"
@@ -115,6 +117,14 @@ private Q_SLOTS:
     {
         QVERIFY(abrir());
         QVERIFY(formulario());
+        {
+            // Themed as a person sees it: the chosen kind of day looks chosen.
+            TemaPrueba tema;
+            int vistos = 0;
+            const QStringList sin = pruebas::sinAspectoElegido(p->arriba(), &vistos);
+            QVERIFY2(sin.isEmpty(), qPrintable(sin.join(QStringLiteral("; "))));
+            QCOMPARE_GE(vistos, 2);
+        }
         p->control<QPushButton>(QStringLiteral("horario"))->click();
         QTRY_VERIFY(p->control(QStringLiteral("horario-abre")));
         QCOMPARE(p->control<QPushButton>(QStringLiteral("horario-abre"))->text(), QStringLiteral("Abre 10:00"));

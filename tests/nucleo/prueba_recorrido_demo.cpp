@@ -1,7 +1,8 @@
 // Every registered page on the demonstration's data sets, drawn as a person sees it: the drawing
 // must not set a font below zero points (a font set in pixels has no point size to scale), and
 // every checkable button (chips of filters, periods, quick choices, hours) must choose the same way
-// for a screen reader as for the mouse.
+// for a screen reader as for the mouse, and must look chosen once chosen, in the light theme, the
+// dark one and the light one again.
 #include <QtTest>
 
 #include <QAccessible>
@@ -10,10 +11,13 @@
 #include <QRadioButton>
 
 #include "api.h"
+#include "aspecto_elegido.h"
 #include "demo.h"
 #include "entorno.h"
 #include "paginas.h"
 #include "soporte.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/cargador.h"
 #include "widgets/marco.h"
 
@@ -99,6 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, conjunto);
         QFETCH(QString, pagina);
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Point size <= 0")));
+        TemaPrueba tema;
         auto hecha = terminar(apiDemo(conjunto, carpeta->dispositivo()));
         QVERIFY_BIEN(hecha);
         std::unique_ptr<Api, RetirarApiRecorrido> api(*hecha.valor);
@@ -113,6 +118,14 @@ private Q_SLOTS:
             QTRY_VERIFY(api->enCurso() == 0 && !cargandoEnRecorrido(&marco));
             QCoreApplication::processEvents();
             (void)marco.grab();
+            for (bool oscuro : {false, true, false}) {
+                aplicarTema(*qApp, temaKorvela(oscuro));
+                QCoreApplication::processEvents();
+                const QStringList sinAspecto = pruebas::sinAspectoElegido(&marco);
+                QVERIFY2(sinAspecto.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(
+                                                     oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro"),
+                                                     sinAspecto.join(QStringLiteral("; ")))));
+            }
             const QStringList sin = sinClicDelLector(marco);
             QVERIFY2(sin.isEmpty(), qPrintable(sin.join(QStringLiteral("; "))));
             (void)marco.grab();
@@ -121,6 +134,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(12);
+KORVELA_PORCIONES(16);
 QTEST_MAIN(PruebaRecorridoDemo)
 #include "prueba_recorrido_demo.moc"

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "aspecto_elegido.h"
+#include "tema_prueba.h"
 #include "api.h"
 #include "datos_prueba.h"
 #include "cola.h"
@@ -176,6 +178,14 @@ private Q_SLOTS:
         auto* m = qobject_cast<MarcarFoto*>(nav()->arriba());
         auto* lienzo = m->lienzo();
         QTRY_COMPARE(lienzo->size(), QSize(200, 100));
+        {
+            // Themed as a person sees it: the chosen colour looks chosen.
+            TemaPrueba tema;
+            int vistos = 0;
+            const QStringList sin = pruebas::sinAspectoElegido(m, &vistos);
+            QVERIFY2(sin.isEmpty(), qPrintable(sin.join(QStringLiteral("; "))));
+            QCOMPARE_GE(vistos, 4);
+        }
         auto* deshacer = hijo<QToolButton>(m, QStringLiteral("deshacer"));
         QVERIFY(!deshacer->isEnabled());
 

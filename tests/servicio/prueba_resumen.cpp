@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "aspecto_elegido.h"
+#include "tema_prueba.h"
 #include "api.h"
 #include "datos_prueba.h"
 #include "paginas_falsas.h"
@@ -272,6 +274,14 @@ private Q_SLOTS:
         fila->tocar();
         QDialog* hoja = nullptr;
         QTRY_VERIFY((hoja = p->dialogo(QStringLiteral("hoja-fase"))));
+        {
+            // Themed as a person sees it: the chosen phase looks chosen.
+            TemaPrueba tema;
+            int vistos = 0;
+            const QStringList sin = pruebas::sinAspectoElegido(hoja, &vistos);
+            QVERIFY2(sin.isEmpty(), qPrintable(sin.join(QStringLiteral("; "))));
+            QCOMPARE_GE(vistos, 3);
+        }
         hoja->findChild<QPushButton*>(QStringLiteral("fase-") + elegido)->click();
         if (enviado.isEmpty()) {
             QTRY_VERIFY(!hoja->isVisible());

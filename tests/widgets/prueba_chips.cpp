@@ -175,6 +175,57 @@ private Q_SLOTS:
         QVERIFY2(distancia(elegido, otro) > 200, qPrintable(elegido.name() + QLatin1Char(' ') + otro.name()));
     }
 
+    void cadaClaseMarcaLaElegida_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<bool>("activo");
+        QTest::addColumn<bool>("relleno"); // chosen: filled in the primary colour, its icon in on-primary
+        for (bool oscuro : {false, true})
+            for (const char* clase : {"chip", "contorno", "texto"})
+                for (bool activo : {true, false})
+                    QTest::addRow("%s %s%s", oscuro ? "oscuro" : "claro", clase, activo ? "" : " apagado")
+                        << oscuro << QString::fromLatin1(clase) << activo
+                        << (activo && qstrcmp(clase, "texto") != 0);
+    }
+    // Every class a checkable button takes draws its chosen state apart from the rest, enabled or
+    // not; a chosen outlined option fills like a chosen chip and its icon stays visible on the fill.
+    void cadaClaseMarcaLaElegida()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(QString, clase);
+        QFETCH(bool, activo);
+        QFETCH(bool, relleno);
+        aplicarTema(*qApp, temaKorvela(oscuro));
+        QWidget caja;
+        auto* capas = new QVBoxLayout(&caja);
+        QPushButton* botones[2];
+        for (QPushButton*& b : botones) {
+            // No text: whatever is drawn in on-primary is the icon.
+            b = new QPushButton(iconoElegible(QStringLiteral("light_mode")), QString());
+            b->setCheckable(true);
+            b->setEnabled(activo);
+            ponerClase(b, clase.toLatin1().constData());
+            capas->addWidget(b);
+        }
+        botones[1]->setChecked(true);
+        caja.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&caja));
+        const QColor fondoSuelto = fondoDeChip(botones[0]);
+        const QColor fondoElegido = fondoDeChip(botones[1]);
+        QVERIFY2(distancia(fondoElegido, fondoSuelto) > 30, qPrintable(fondoElegido.name() + QLatin1Char(' ') + fondoSuelto.name()));
+        if (!relleno)
+            return;
+        const Tema& tema = temaActual();
+        QVERIFY2(distancia(fondoElegido, tema.primario) < 40, qPrintable(fondoElegido.name()));
+        const QImage imagen = botones[1]->grab().toImage();
+        int sobre = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                sobre += distancia(imagen.pixelColor(x, y), tema.sobrePrimario) < 60;
+        QVERIFY2(sobre > 10, "chosen icon not drawn in on-primary");
+    }
+
     void elElegidoCabe_data()
     {
         QTest::addColumn<bool>("oscuro");

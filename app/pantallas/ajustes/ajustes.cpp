@@ -111,9 +111,10 @@ AjustesPagina::AjustesPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
         {QStringLiteral("oscuro"), QStringLiteral("Oscuro"), QStringLiteral("dark_mode")},
     };
     for (const auto& [clave, nombre, ic] : opciones) {
-        auto* b = new QPushButton(icono(ic, QPalette::ButtonText), t(nombre), temas);
+        auto* b = new QPushButton(iconoElegible(ic), t(nombre), temas);
         b->setObjectName(QStringLiteral("tema-") + clave);
         b->setCheckable(true);
+        ponerClase(b, "contorno");
         b->setProperty("tema", clave);
         connect(b, &QPushButton::clicked, this, [this, clave] {
             if (api_)
@@ -246,7 +247,6 @@ void AjustesPagina::pintar()
     for (QPushButton* b : temas_) {
         const bool elegido = b->property("tema").toString() == p.tema;
         b->setChecked(elegido);
-        ponerClase(b, elegido ? "" : "contorno");
     }
     {
         const QSignalBlocker bloqueo(letra_);

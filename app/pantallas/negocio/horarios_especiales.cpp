@@ -153,8 +153,8 @@ NuevoHorarioPagina::NuevoHorarioPagina(Api* api, Json canales, QWidget* padre)
     segmentos->setSpacing(0);
     auto* grupo = new QButtonGroup(tipo);
     grupo->setExclusive(true);
-    cerrado_ = botonNegocio(QStringLiteral("cerrado"), QStringLiteral("Cerrado"), {}, "pestana");
-    horario_ = botonNegocio(QStringLiteral("horario"), QStringLiteral("Otro horario"), {}, "pestana");
+    cerrado_ = botonNegocio(QStringLiteral("cerrado"), QStringLiteral("Cerrado"), {}, "contorno");
+    horario_ = botonNegocio(QStringLiteral("horario"), QStringLiteral("Otro horario"), {}, "contorno");
     for (QPushButton* b : {cerrado_, horario_}) {
         b->setCheckable(true);
         grupo->addButton(b);

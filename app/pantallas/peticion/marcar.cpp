@@ -281,6 +281,8 @@ MarcarFoto::MarcarFoto(Adjunto foto, QWidget* padre) : Pagina(QStringLiteral("Ma
         c->setCheckable(true);
         c->setFixedSize(40, 40);
         c->setIconSize(QSize(20, 20));
+        // The chosen swatch carries the brush mark.
+        c->setIcon(iconoAlElegir(QStringLiteral("brush"), Qt::white));
         c->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 20px; }")
                              .arg(kColores.at(i).second.name()));
         connect(c, &QToolButton::clicked, this, [this, i] { elegirColor(i); });
@@ -306,7 +308,6 @@ void MarcarFoto::pintarEstado()
     for (int i = 0; i < colores_.size(); ++i) {
         const bool elegido = lienzo_ && lienzo_->color == kColores.at(i).second;
         colores_.at(i)->setChecked(elegido);
-        colores_.at(i)->setIcon(elegido ? icono(QStringLiteral("brush"), Qt::white) : QIcon());
     }
 }
 

@@ -70,7 +70,7 @@ QCoro::Task<Json> hojaFase(QWidget* contexto, QString actual)
         b->setObjectName(QStringLiteral("fase-") + clave);
         b->setCheckable(true);
         b->setChecked(clave == actual);
-        ponerClase(b, "fila");
+        ponerClase(b, "texto");
         QObject::connect(b, &QPushButton::clicked, hoja, [hoja, clave] { hoja->terminar(json::s(clave)); });
         hoja->cuerpo()->addWidget(b);
     }
