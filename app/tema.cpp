@@ -1,5 +1,6 @@
 #include "tema.h"
 
+#include "iconos.h"
 #include "tintes.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QPointer>
+#include <QGlyphRun>
+#include <QHash>
+#include <QTextLayout>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -309,6 +313,12 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QPushButton[clase=\"textoPeligro\"] { background: transparent; color: %1; padding: 8px 12px; }\n")
              .arg(css(tinta(oscuro, QColor(Colores::rojo))));
     h += QStringLiteral("QPushButton[clase=\"textoPeligro\"]:hover { background: %1; }\n").arg(velo);
+    // Tonal buttons: the soft secondary container, for actions beside a filled one.
+    h += QStringLiteral("QPushButton[clase=\"tonal\"] { background: %1; color: %2; }\n")
+             .arg(css(contenedorSecundario), css(sobreContenedorSecundario));
+    h += QStringLiteral("QPushButton[clase=\"tonal\"]:hover { background: %1; }\n")
+             .arg(css(oscuro ? contenedorSecundario.lighter(125) : contenedorSecundario.darker(106)));
+    h += QStringLiteral("QPushButton[clase=\"tonal\"]:disabled { background: %1; color: %2; }\n").arg(apagadoFondo, apagadoTexto);
     // Chips: outlined; the chosen one filled in the primary colour, so it stands out among the rest.
     // Every state keeps one font: a chip is measured in the font of its resting state, so a bolder
     // chosen one would cut its own text.
@@ -557,18 +567,76 @@ QString familiaIconos()
     return familia;
 }
 
-QIcon icono(const QString& nombre, const QColor& color) { return QIcon(new MotorIcono(nombre, color)); }
+QStringList& iconosSinDibujo()
+{
+    static QStringList nombres;
+    return nombres;
+}
 
-QIcon icono(const QString& nombre, QPalette::ColorRole rol) { return QIcon(new MotorIcono(nombre, rol)); }
+bool iconoDibujable(const QString& nombre)
+{
+    if (nombre.isEmpty())
+        return false;
+    // Without a GUI application there is no font to ask: the icon is made and never drawn.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return true;
+    static QHash<QString, bool> sabidos;
+    if (const auto it = sabidos.constFind(nombre); it != sabidos.constEnd()) {
+        if (!*it && !iconosSinDibujo().contains(nombre))
+            iconosSinDibujo().append(nombre);
+        return *it;
+    }
+    const QString familia = familiaIconos();
+    if (familia.isEmpty())
+        return false;
+    // A name the font knows is one ligature glyph; any other spells itself out letter by letter.
+    QFont fuente(familia);
+    fuente.setPixelSize(24);
+    fuente.setStyleStrategy(QFont::NoFontMerging);
+    QTextLayout capa(nombre, fuente);
+    capa.beginLayout();
+    capa.createLine();
+    capa.endLayout();
+    const QList<QGlyphRun> corridas = capa.glyphRuns();
+    const bool dibujable =
+        corridas.size() == 1 && corridas.first().glyphIndexes().size() == 1 && corridas.first().glyphIndexes().first() != 0;
+    if (!dibujable) {
+        qWarning("Icono que la fuente no dibuja: \"%s\"", qPrintable(nombre));
+        iconosSinDibujo().append(nombre);
+    }
+    sabidos.insert(nombre, dibujable);
+    return dibujable;
+}
+
+QIcon icono(const QString& nombre, const QColor& color)
+{
+    return iconoDibujable(nombre) ? QIcon(new MotorIcono(nombre, color)) : QIcon();
+}
+
+QIcon icono(const QString& nombre, QPalette::ColorRole rol)
+{
+    return iconoDibujable(nombre) ? QIcon(new MotorIcono(nombre, rol)) : QIcon();
+}
+
+QPalette::ColorRole rolIconoBoton(const char* clase)
+{
+    const QByteArray c(clase ? clase : "");
+    // Filled in the primary or a meaning colour: the icon takes the colour of text on it.
+    if (c.isEmpty() || c == "peligro" || c == "fab")
+        return QPalette::HighlightedText;
+    if (c == "tonal")
+        return QPalette::ButtonText;
+    return QPalette::Highlight;
+}
 
 QIcon iconoElegible(const QString& nombre, QPalette::ColorRole rol)
 {
-    return QIcon(new MotorIcono(nombre, QColor(), rol, QPalette::HighlightedText, false));
+    return iconoDibujable(nombre) ? QIcon(new MotorIcono(nombre, QColor(), rol, QPalette::HighlightedText, false)) : QIcon();
 }
 
 QIcon iconoAlElegir(const QString& nombre, const QColor& color)
 {
-    return QIcon(new MotorIcono(nombre, color, QPalette::NoRole, QPalette::NoRole, true));
+    return iconoDibujable(nombre) ? QIcon(new MotorIcono(nombre, color, QPalette::NoRole, QPalette::NoRole, true)) : QIcon();
 }
 
 QPixmap imagenDeRecurso(const QString& ruta, const QSize& caja, Qt::AspectRatioMode modo)

@@ -9,7 +9,10 @@
 #include "ayudas.h"
 #include "pantalla_negocio.h"
 #include "pantallas/negocio/mis_clientes.h"
+#include "iconos_prueba.h"
 #include "soporte.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/tarjetas_web.h"
 
 namespace {
@@ -153,6 +156,20 @@ private Q_SLOTS:
         QCOMPARE(enlaces.at(2).scheme(), QStringLiteral("mailto"));
         QVERIFY(!enlaces.at(2).hasQuery());
         QCOMPARE(enlaces.at(2).path(), QStringLiteral("marta+pan@correo.es?body=hola&cc=otro"));
+    }
+
+    // The card's buttons show their icons on their own fill, in the light theme, the dark one and
+    // back in the light one.
+    void iconosDeLaFicha()
+    {
+        const TemaPrueba tema(false);
+        QVERIFY(abrir());
+        QVERIFY(ficha());
+        for (const bool oscuro : {false, true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro));
+            for (const char* b : {"cliente-llamar", "cliente-whatsapp", "cliente-correo"})
+                QTRY_COMPARE(iconoSinVer(p->control<QPushButton>(QString::fromLatin1(b))), QString());
+        }
     }
 
     // The note: trimmed, at most 1000 characters; saved, the card reloads.

@@ -156,6 +156,10 @@ private Q_SLOTS:
         QCOMPARE(boton(QStringLiteral("plan-web"), QStringLiteral("contratar-anual"))->text(), QStringLiteral("Anual"));
         QVERIFY(!boton(QStringLiteral("plan-seo"), QStringLiteral("contratar-mensual")));
         QCOMPARE(boton(QStringLiteral("plan-seo"), QStringLiteral("contratar-anual"))->text(), QStringLiteral("Contratar"));
+        // They carry no icon, so they keep no room for one.
+        for (const auto& [plan, nombre] : {std::pair{"plan-web", "contratar-mensual"}, std::pair{"plan-web", "contratar-anual"},
+                                           std::pair{"plan-seo", "contratar-anual"}})
+            QVERIFY2(boton(QString::fromLatin1(plan), QString::fromLatin1(nombre))->icon().isNull(), nombre);
         QCOMPARE(control(QStringLiteral("pack-redes"))->findChild<QLabel*>(QStringLiteral("precio"))->text(), QStringLiteral("89 € / mes"));
     }
 

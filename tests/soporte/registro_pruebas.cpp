@@ -1,6 +1,8 @@
 #include "registro_pruebas.h"
 
 #include "pantalla_prueba.h"
+#include "iconos.h"
+#include "tema.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -31,7 +33,15 @@ int correrUna(const Registrada& r, std::vector<char*> args)
     else
         app = std::make_unique<QCoreApplication>(argc, args.data());
     app->setAttribute(Qt::AA_Use96Dpi, true);
-    return r.correr(argc, args.data());
+    iconosSinDibujo().clear();
+    int resultado = r.correr(argc, args.data());
+    // A class whose screens asked for an icon the font does not draw fails, whatever its checks said:
+    // the button or row would keep room for an icon and show none.
+    if (!iconosSinDibujo().isEmpty()) {
+        std::fprintf(stderr, "FAIL!  Iconos que la fuente no dibuja: %s\n", qPrintable(iconosSinDibujo().join(QStringLiteral(", "))));
+        resultado = resultado ? resultado : 1;
+    }
+    return resultado;
 }
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "idioma.h"
 #include "plataforma/esquema.h"
 #include "reloj.h"
+#include "iconos.h"
 #include "tema.h"
 
 namespace {
@@ -453,6 +454,16 @@ private Q_SLOTS:
                     ++rojos;
         // The ligature becomes one glyph: a filled calendar, not five letters.
         QVERIFY2(rojos > 150, qPrintable(QString::number(rojos)));
+        // No name, or one the font does not draw, is no icon: a button keeps no room for it. The
+        // unknown name is noted, which fails the class that asked for it, so it is forgotten here.
+        QVERIFY(iconoDibujable(QStringLiteral("event")));
+        QVERIFY(icono(QString(), Qt::red).isNull());
+        QVERIFY(icono(QString(), QPalette::Highlight).isNull());
+        QVERIFY(iconosSinDibujo().isEmpty());
+        QVERIFY(icono(QStringLiteral("no_es_un_icono"), Qt::red).isNull());
+        QVERIFY(icono(QStringLiteral("no_es_un_icono"), QPalette::Highlight).isNull());
+        QCOMPARE(iconosSinDibujo(), QStringList{QStringLiteral("no_es_un_icono")});
+        iconosSinDibujo().clear();
 
         // An icon bound to a palette role repaints in the new theme's colour.
         const QIcon seguidor = icono(QStringLiteral("event"), QPalette::Highlight);

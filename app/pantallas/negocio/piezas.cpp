@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "api.h"
+#include "iconos.h"
 #include "ayudas.h"
 #include "paginas.h"
 #include "tema.h"
@@ -53,8 +54,7 @@ std::optional<QString> textoSiHay(const Json& m, const char* clave)
 QPushButton* botonNegocio(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
     auto* b = new QPushButton(t(texto));
-    if (!nombreIcono.isEmpty())
-        b->setIcon(icono(nombreIcono, clase ? QPalette::Highlight : QPalette::HighlightedText));
+    b->setIcon(icono(nombreIcono, rolIconoBoton(clase)));
     b->setObjectName(nombre);
     b->setProperty("texto", texto);
     if (clase)

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "tema.h"
@@ -35,7 +36,7 @@ Tocable* filaPagos(const QString& nombre, const QString& icono, const QString& t
 
 QPushButton* botonPagos(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
 {
-    auto* b = new QPushButton(::icono(icono, QPalette::ButtonText), t(texto));
+    auto* b = new QPushButton(::icono(icono, rolIconoBoton(clase)), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(44);
     if (clase)
