@@ -12,6 +12,7 @@
 #include "api.h"
 #include "demo_prueba.h"
 #include "paginas.h"
+#include "tema.h"
 #include "pantallas/armazon/armazon.h"
 #include "pantallas/equipo/clientes.h"
 #include "soporte.h"
@@ -24,6 +25,28 @@ namespace {
 
 // Where `w` sits in its window.
 QRect enLaVentana(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+// The first shortcut label, in the font it is drawn in, that does not show whole: a word wider than
+// the label, wrapped lines taller than it, or the label past its tile. Empty when all show whole.
+QString etiquetasCortadas(const QList<QWidget*>& tiles)
+{
+    for (QWidget* tile : tiles) {
+        auto* etiqueta = tile->findChild<QLabel*>();
+        if (!etiqueta)
+            return tile->objectName() + QStringLiteral(": no label");
+        const QFontMetricsF m(etiqueta->font(), etiqueta);
+        const QRect caja = etiqueta->contentsRect();
+        if (!tile->rect().contains(QRect(etiqueta->mapTo(tile, caja.topLeft()), caja.size())))
+            return etiqueta->text() + QStringLiteral(": outside its tile");
+        for (const QString& palabra : etiqueta->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (m.horizontalAdvance(palabra) > caja.width())
+                return QStringLiteral("%1: %2 > %3").arg(palabra).arg(m.horizontalAdvance(palabra)).arg(caja.width());
+        const QRectF lineas = m.boundingRect(QRectF(caja), Qt::AlignCenter | Qt::TextWordWrap, etiqueta->text());
+        if (lineas.height() > caja.height())
+            return QStringLiteral("%1: %2 high > %3").arg(etiqueta->text()).arg(lineas.height()).arg(caja.height());
+    }
+    return {};
+}
 
 } // namespace
 
@@ -112,16 +135,19 @@ private Q_SLOTS:
 
     void atajos_data()
     {
-        QTest::addColumn<bool>("oscuro");
-        QTest::newRow("claro") << false;
-        QTest::newRow("oscuro") << true;
+        QTest::addColumn<QList<bool>>("temas");
+        QTest::newRow("claro") << QList<bool>{false};
+        QTest::newRow("oscuro") << QList<bool>{true};
+        // The theme changed with the page on screen: its style sheet and fonts are set again.
+        QTest::newRow("claro, luego oscuro") << QList<bool>{false, true};
+        QTest::newRow("claro, oscuro y otra vez claro") << QList<bool>{false, true, false};
     }
     // The shortcut strip stays inside the window and, at a laptop's width, shows every tile; every
-    // label shows whole words, inside its tile.
+    // label shows whole words, inside its tile, also after the theme changes under it.
     void atajos()
     {
-        QFETCH(bool, oscuro);
-        const TemaPrueba tema(oscuro);
+        QFETCH(QList<bool>, temas);
+        const TemaPrueba tema(temas.first());
         QVERIFY(abrirPestana(QStringLiteral("Hoy")));
         QScrollArea* tira = nullptr;
         QTRY_VERIFY((tira = armazon->findChild<QScrollArea*>(QStringLiteral("atajos"))) && tira->isVisible());
@@ -129,28 +155,24 @@ private Q_SLOTS:
         auto* pagina = armazon->findChild<QScrollArea*>(QStringLiteral("lista-hoy"));
         QVERIFY(pagina && pagina->isAncestorOf(tira));
         pagina->ensureWidgetVisible(tira, 0, 0);
+        const QList<QWidget*> tiles = tira->widget()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^atajo-")));
+        QVERIFY(tiles.size() >= 8);
+        QTRY_COMPARE(etiquetasCortadas(tiles), QString());
+        for (qsizetype i = 1; i < temas.size(); ++i) {
+            aplicarTema(*qApp, temaKorvela(temas.at(i)));
+            QTRY_COMPARE(esOscuro(tira), temas.at(i));
+            QTRY_COMPARE(etiquetasCortadas(tiles), QString());
+        }
         const QRect ventana = tira->window()->rect();
         const QRect enPantalla = enLaVentana(tira);
         QVERIFY2(ventana.contains(enPantalla), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
                                                                .arg(enPantalla.x()).arg(enPantalla.y()).arg(enPantalla.width())
                                                                .arg(enPantalla.height()).arg(ventana.width()).arg(ventana.height())));
-        const QList<QWidget*> tiles = tira->widget()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^atajo-")));
-        QVERIFY(tiles.size() >= 8);
         QWidget* ultimo = nullptr;
         for (QWidget* tile : tiles) {
             if (!ultimo || tile->x() > ultimo->x())
                 ultimo = tile;
             QCOMPARE(tile->width(), 92);
-            auto* etiqueta = tile->findChild<QLabel*>();
-            QVERIFY(etiqueta);
-            const QFontMetricsF m(etiqueta->font(), etiqueta);
-            const QRect caja = etiqueta->contentsRect();
-            QVERIFY(tile->rect().contains(QRect(etiqueta->mapTo(tile, caja.topLeft()), caja.size())));
-            for (const QString& palabra : etiqueta->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                QVERIFY2(m.horizontalAdvance(palabra) <= caja.width(),
-                         qPrintable(QStringLiteral("%1: %2 > %3").arg(palabra).arg(m.horizontalAdvance(palabra)).arg(caja.width())));
-            QVERIFY2(m.boundingRect(QRectF(caja), Qt::AlignCenter | Qt::TextWordWrap, etiqueta->text()).height() <= caja.height(),
-                     qPrintable(etiqueta->text()));
         }
         // A laptop's width holds the whole strip: no tile runs past the strip's visible part.
         const QRect vista(tira->viewport()->mapTo(tira->window(), QPoint(0, 0)), tira->viewport()->size());

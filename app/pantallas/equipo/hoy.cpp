@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -102,6 +103,9 @@ public:
         setFont(fuenteTema(12, 600));
         // After the label took the new language's words.
         connect(Idioma::avisador(), &Idioma::cambiado, this, &EtiquetaAtajoHoy::ajustar);
+        // A new theme sets the application's font and style sheet again, which puts back the font
+        // the label was made with.
+        alAplicarTema(this, [this] { ajustar(); });
     }
 
 protected:
@@ -110,13 +114,24 @@ protected:
         Texto::resizeEvent(e);
         ajustar();
     }
+    void changeEvent(QEvent* e) override
+    {
+        Texto::changeEvent(e);
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            ajustar();
+    }
 
 private:
+    bool ajustando_ = false;
+
     void ajustar()
     {
         const QRect caja = contentsRect();
-        if (caja.isEmpty())
+        if (caja.isEmpty() || ajustando_)
             return;
+        // Setting the font sends a font change of its own.
+        ajustando_ = true;
+        const auto fin = qScopeGuard([this] { ajustando_ = false; });
         QFont f = fuenteTema(12, 600);
         const QStringList palabras = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (int px = f.pixelSize(); px > 7; --px) {
