@@ -8,6 +8,8 @@
 #include "pantallas/equipo/encuestas.h"
 #include "pantallas/equipo/resumen.h"
 #include "soporte.h"
+#include "tema.h"
+#include "tema_prueba.h"
 
 // The texts and decisions of the team's client screens, worked out without widgets, in Spanish and
 // in English.
@@ -106,6 +108,51 @@ private Q_SLOTS:
         // Each month is its label as sent, whatever its form.
         BarrasIngresos claves(Json::parse(R"([{"mes":"2026-06","importe":10},{"mes":"Jul.","importe":20}])"));
         QCOMPARE(claves.accessibleName(), QStringLiteral("Ingresos: 2026-06 %1, Jul. %2").arg(euros(10.0), euros(20.0)));
+    }
+
+    void barrasPintadas_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+    // Each bar is filled from the baseline up, a month without income too (a short stub): inside a bar
+    // the chart shows the bar's colour, never the background. The last month is solid, the rest half
+    // transparent.
+    void barrasPintadas()
+    {
+        QFETCH(bool, oscuro);
+        const TemaPrueba tema(oscuro);
+        const Json meses = Json::parse(R"([{"mes":"jul","importe":0},{"mes":"ago","importe":500},{"mes":"sep","importe":2000}])");
+        BarrasIngresos b(meses);
+        b.resize(300, 140);
+        QImage imagen(b.size(), QImage::Format_ARGB32);
+        imagen.fill(b.palette().color(QPalette::Window));
+        b.render(&imagen, QPoint(), QRegion(), QWidget::DrawChildren);
+        const double escala = BarrasIngresos::escala(meses);
+        const double columna = b.width() / 3.0;
+        const double espacio = b.height() - 16 - 20;
+        const double base = 16 + espacio;
+        const QColor fondo = imagen.pixelColor(1, 30);
+        const QColor azul = tinta(oscuro, QColor(0x38, 0x71, 0xFA));
+        const auto mezcla = [&](double a) {
+            return QColor(qRound(azul.red() * a + fondo.red() * (1 - a)), qRound(azul.green() * a + fondo.green() * (1 - a)),
+                          qRound(azul.blue() * a + fondo.blue() * (1 - a)));
+        };
+        const auto cerca = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
+        };
+        for (int i = 0; i < 3; ++i) {
+            const double alto = espacio * BarrasIngresos::altura(json::numero(meses.at(static_cast<std::size_t>(i)), "importe").value_or(0), escala);
+            const QColor esperado = mezcla(i == 2 ? 1.0 : 0.5);
+            const int x = qRound((i + 0.5) * columna);
+            // Its middle, and the row just over the baseline.
+            for (const int y : {int(base - alto / 2), int(base) - 1}) {
+                const QColor visto = imagen.pixelColor(x, y);
+                QVERIFY2(cerca(visto, esperado), qPrintable(QStringLiteral("bar %1 at %2,%3: %4, expected %5 over %6")
+                                                                .arg(i).arg(x).arg(y).arg(visto.name(), esperado.name(), fondo.name())));
+            }
+        }
     }
 
     void proyectos_data()

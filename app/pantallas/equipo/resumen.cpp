@@ -167,13 +167,17 @@ void BarrasIngresos::paintEvent(QPaintEvent*)
         const double espacio = height() - 16 - 20;
         const double alto = espacio * altura(importe, e);
         QRectF barra(col.left(), 16 + espacio - alto, col.width(), alto);
-        QPainterPath camino;
-        camino.addRoundedRect(barra, 5, 5);
-        camino.addRect(barra.adjusted(0, std::min(5.0, alto / 2), 0, 0));
+        // Rounded at the top, square at the baseline: the union of the two shapes. Added to one path,
+        // their overlap would be a hole under the fill rule, leaving only the cap.
+        QPainterPath redondeada;
+        redondeada.addRoundedRect(barra, 5, 5);
+        QPainterPath base;
+        base.addRect(barra.adjusted(0, std::min(5.0, alto / 2), 0, 0));
+        const QPainterPath camino = redondeada.united(base);
         QColor azul = tinta(oscuro, kAzulResumen);
         if (i != n - 1)
             azul.setAlphaF(0.5f);
-        p.fillPath(camino.simplified(), azul);
+        p.fillPath(camino, azul);
     }
 }
 
