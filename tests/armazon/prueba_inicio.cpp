@@ -203,6 +203,58 @@ private Q_SLOTS:
         QVERIFY(precios[1]->text().endsWith(QStringLiteral("/mes")));
     }
 
+    void descripcionDeSugerencia_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("recortada");
+        const QString dosLineas = QStringLiteral("Fotos, horario de fiestas y respuestas a reseñas para salir arriba en las búsquedas "
+                                                 "de tu barrio, con una revisión al mes de lo que ha cambiado.");
+        QString larga;
+        for (int i = 0; i < 8; ++i)
+            larga += QStringLiteral("Un correo bonito a tus clientes con los encargos de Navidad, listo en dos días. ");
+        QTest::newRow("cabe en dos líneas") << dosLineas << 1100 << false;
+        QTest::newRow("larga") << larga.trimmed() << 1100 << true;
+        QTest::newRow("larga en una ventana estrecha") << larga.trimmed() << 520 << true;
+    }
+    // A suggestion's description takes the row's width up to the price, in at most two lines: whole
+    // when it fits, otherwise cut with "…" at the end of the second line.
+    void descripcionDeSugerencia()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, ancho);
+        QFETCH(bool, recortada);
+        marco->resize(ancho, 1200);
+        const Json r = respuestaCliente(
+            {{"sugerencias", {{{"nombre", "Ficha de Google"}, {"texto", texto.toStdString()}, {"precio", 120}, {"clave", "seo"}}}}});
+        auto* p = mostrar<InicioCliente>(r, kDuenaInicio);
+        QVERIFY(p);
+        auto* tarjeta = p->findChild<QWidget*>(QStringLiteral("sugerencia"));
+        QVERIFY(tarjeta);
+        auto* descripcion = tarjeta->findChild<QLabel*>(QStringLiteral("subtitulo"));
+        auto* precio = tarjeta->findChild<QLabel*>(QStringLiteral("precio"));
+        QVERIFY(descripcion && precio);
+        // Up to the price: only the gap between them is left.
+        QTRY_VERIFY2(precio->geometry().left() - descripcion->geometry().right() <= 14,
+                     qPrintable(QStringLiteral("%1 .. %2").arg(descripcion->geometry().right()).arg(precio->geometry().left())));
+        const QFontMetrics m(descripcion->font());
+        const int dentro = descripcion->contentsRect().width();
+        const auto lineas = [descripcion] { return descripcion->text().split(QLatin1Char('\n')); };
+        if (!recortada) {
+            QTRY_COMPARE(lineas().join(QLatin1Char(' ')), texto);
+        } else {
+            QTRY_VERIFY2(descripcion->text().endsWith(QChar(0x2026)), qPrintable(descripcion->text()));
+            QCOMPARE(lineas().size(), 2);
+            // Cut where the label ends, not short of it.
+            QVERIFY2(m.horizontalAdvance(lineas().last()) > dentro - m.horizontalAdvance(QStringLiteral("WW")),
+                     qPrintable(QStringLiteral("%1 of %2").arg(m.horizontalAdvance(lineas().last())).arg(dentro)));
+        }
+        QVERIFY(!descripcion->text().left(descripcion->text().size() - 1).contains(QChar(0x2026)));
+        for (const QString& l : lineas())
+            QVERIFY2(m.horizontalAdvance(l) <= dentro, qPrintable(QStringLiteral("%1 > %2: %3").arg(m.horizontalAdvance(l)).arg(dentro).arg(l)));
+        QTRY_VERIFY(descripcion->height() >= m.height() * lineas().size());
+    }
+
     void avisosSegunCifras_data()
     {
         QTest::addColumn<Json>("extra");

@@ -24,6 +24,7 @@
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -62,10 +63,11 @@ QWidget* fluida(QWidget* padre, const QList<QWidget*>& hijos, int hueco = 8)
 }
 
 // A card with a leading icon, a bold title, a text under it and a chevron; tinted when it carries a
-// meaning colour, `fondo` giving the tint for a light or a dark surface.
+// meaning colour, `fondo` giving the tint for a light or a dark surface. With `lineas`, the text
+// takes at most that many lines of its width, the last one cut with "…".
 Tocable* tarjeta(const QString& nombre, QWidget* icono, const QString& titulo, const QString& subtitulo,
                  std::function<void()> alTocar, std::function<QColor(bool oscuro)> fondo = {},
-                 QWidget* alFinal = nullptr)
+                 QWidget* alFinal = nullptr, int lineas = 0)
 {
     auto* c = new Tocable(std::move(alTocar));
     c->setObjectName(nombre);
@@ -86,7 +88,13 @@ Tocable* tarjeta(const QString& nombre, QWidget* icono, const QString& titulo, c
     t1->setObjectName(QStringLiteral("titulo"));
     columna->addWidget(t1);
     if (!subtitulo.isEmpty()) {
-        auto* t2 = literal(subtitulo, c, 13);
+        QLabel* t2 = nullptr;
+        if (lineas > 0) {
+            t2 = new TextoEnLineas(subtitulo, lineas, c);
+            t2->setFont(fuenteTema(13));
+        } else {
+            t2 = literal(subtitulo, c, 13);
+        }
         t2->setObjectName(QStringLiteral("subtitulo"));
         ponerClase(t2, "secundario");
         columna->addWidget(t2);
@@ -434,11 +442,7 @@ QWidget* InicioCliente::construir(const Json& d)
                                                            {"clave", json::en(s, "clave")},
                                                            {"buscar", ""},
                                                            {"presupuesto", false}}),
-                              {}, cifra);
-            if (auto* sub = c->findChild<QLabel*>(QStringLiteral("subtitulo"))) {
-                sub->setWordWrap(false);
-                sub->setText(sub->fontMetrics().elidedText(sub->text(), Qt::ElideRight, 560));
-            }
+                              {}, cifra, 2);
             lista->anadir(c);
         }
     }

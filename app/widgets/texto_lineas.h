@@ -1,0 +1,25 @@
+#pragma once
+
+#include "widgets/texto.h"
+
+// A text that is never translated, shown in up to `lineas` lines of the label's own width: when it
+// needs more, the last line ends in "…". Cut again whenever the width or the font changes.
+class TextoEnLineas : public Literal {
+    Q_OBJECT
+public:
+    TextoEnLineas(const QString& texto, int lineas, QWidget* padre = nullptr);
+    QString completo() const { return completo_; }
+    // The lines the text takes in `ancho` pixels of the label's font, the last one cut if need be.
+    QStringList lineasPara(int ancho) const;
+    int heightForWidth(int ancho) const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void recortar();
+    QString completo_;
+    int lineas_;
+};
