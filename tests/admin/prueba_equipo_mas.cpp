@@ -13,6 +13,9 @@
 #include "pantallas/admin/servidor.h"
 #include "pantallas/admin/tablero_zona.h"
 #include "soporte.h"
+#include "tema.h"
+#include "tema_prueba.h"
+#include "tintes.h"
 #include "widgets/tarjetas_web.h"
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -273,6 +276,48 @@ private Q_SLOTS:
         p->control<Tocable>(QStringLiteral("tablero-7"))->tocar();
         QTRY_COMPARE(falsas->nombres(), QStringList{"PeticionPagina"});
         QCOMPARE(falsas->abiertas().last().args, (Json{{"id", 7}, {"equipo", true}}));
+    }
+
+    // Each figure card: its value large and extra-bold over its label, small and centred, the value
+    // red when something waits; the same after the theme goes dark and back.
+    void tarjetasDeCifras()
+    {
+        const TemaPrueba tema(false);
+        p = std::make_unique<PantallaPrueba>();
+        p->marco()->resize(900, 900);
+        p->servidor().responderApi("GET", "/equipo/tablero", Guion::json(tableroDePrueba()));
+        p->abrir(QStringLiteral("TableroZonaPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("cifra-5")));
+        const QList<admin::CifraTablero> cifras = admin::cifrasTablero(tableroDePrueba());
+        for (const bool oscuro : {false, true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro));
+            for (int i = 0; i < cifras.size(); ++i) {
+                const QString que = QStringLiteral("cifra-%1 %2").arg(i).arg(oscuro ? "oscuro" : "claro");
+                auto* tarjeta = p->control(QStringLiteral("cifra-%1").arg(i));
+                QVERIFY2(tarjeta, qPrintable(que));
+                auto* valor = tarjeta->findChild<QLabel*>(QStringLiteral("valor"));
+                auto* etiqueta = tarjeta->findChild<QLabel*>(QStringLiteral("etiqueta"));
+                QVERIFY2(valor && etiqueta, qPrintable(que));
+                QCOMPARE(valor->text(), cifras.at(i).valor);
+                QCOMPARE(etiqueta->text(), cifras.at(i).etiqueta);
+                QCOMPARE(valor->font().pixelSize(), 20);
+                QCOMPARE(valor->font().weight(), QFont::ExtraBold);
+                QCOMPARE(etiqueta->font().pixelSize(), 11);
+                QVERIFY2(etiqueta->font().weight() < QFont::DemiBold, qPrintable(que));
+                QTRY_VERIFY2(valor->geometry().bottom() < etiqueta->geometry().top(), qPrintable(que));
+                // The label's text is centred under the value, across the card.
+                QVERIFY2(etiqueta->alignment() & Qt::AlignHCenter, qPrintable(que));
+                const int centroTarjeta = tarjeta->rect().center().x();
+                QVERIFY2(std::abs(etiqueta->geometry().center().x() - centroTarjeta) <= 1, qPrintable(que));
+                QVERIFY2(std::abs(valor->geometry().center().x() - centroTarjeta) <= 1, qPrintable(que));
+                QVERIFY2(valor->fontMetrics().horizontalAdvance(valor->text()) <= valor->contentsRect().width(), qPrintable(que));
+                const QColor texto = valor->palette().color(QPalette::WindowText);
+                if (cifras.at(i).mal)
+                    QCOMPARE(texto, tinta(oscuro, QColor(Colores::rojo)));
+                else
+                    QCOMPARE(texto, temaActual().sobreSuperficie);
+            }
+        }
     }
 
     // A person who is away: cancelling sends nothing more and reloads nothing; confirming sends

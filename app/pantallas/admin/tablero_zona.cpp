@@ -13,6 +13,7 @@
 #include "pantallas/admin/equipo_mas.h"
 #include "pantallas/admin/servidor.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
@@ -54,6 +55,32 @@ QCoro::Task<std::optional<int>> elegirEntreTablero(QWidget* contexto, QString ti
     QCoro::Task<int> espera = esperarDialogo(d);
     co_await std::move(espera);
     co_return *elegida;
+}
+
+// A figure of the board: the value large and extra-bold over its label, small and centred.
+QFrame* cifraTablero(const admin::CifraTablero& c)
+{
+    auto* tarjeta = new QFrame;
+    ponerClase(tarjeta, "tarjeta");
+    auto* columna = new QVBoxLayout(tarjeta);
+    columna->setContentsMargins(10, 12, 10, 12);
+    columna->setSpacing(2);
+    auto* valor = new Literal(c.valor, tarjeta);
+    valor->setObjectName(QStringLiteral("valor"));
+    valor->setFont(fuenteTema(20, QFont::ExtraBold));
+    valor->setAlignment(Qt::AlignCenter);
+    if (c.mal)
+        ponerTinta(valor, QColor(Colores::rojo));
+    columna->addWidget(valor);
+    auto* etiqueta = new Texto(c.etiqueta, tarjeta);
+    etiqueta->setObjectName(QStringLiteral("etiqueta"));
+    etiqueta->setFont(fuenteTema(11));
+    etiqueta->setAlignment(Qt::AlignCenter);
+    etiqueta->setWordWrap(true);
+    ponerClase(etiqueta, "secundario");
+    columna->addWidget(etiqueta);
+    columna->addStretch(1);
+    return tarjeta;
 }
 
 } // namespace
@@ -141,7 +168,7 @@ QWidget* TableroZonaPagina::construir(const Json& datos)
         capas->setSpacing(10);
         for (int i = 0; i < 3; ++i) {
             const admin::CifraTablero& c = cifras.at(fila * 3 + i);
-            auto* cifra = new Cifra(c.etiqueta, c.valor, {}, c.mal ? std::optional<QColor>(QColor(Colores::rojo)) : std::nullopt);
+            QFrame* cifra = cifraTablero(c);
             cifra->setObjectName(QStringLiteral("cifra-%1").arg(fila * 3 + i));
             capas->addWidget(cifra, 1);
         }
