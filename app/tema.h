@@ -3,8 +3,9 @@
 //
 // Widgets pick a component style through the dynamic property "clase" (see ponerClase):
 //   "tarjeta"                 flat card, radius 16, 1 px border
-//   "contorno", "texto",
-//   "peligro", "fab"          outlined, text, destructive and floating buttons (a plain QPushButton is filled)
+//   "contorno", "texto", "tonal",
+//   "peligro", "fab"          outlined, text, tonal, destructive and floating buttons (a plain QPushButton is
+//                             filled); a checked "contorno" fills like a chosen "chip", a checked "texto" turns tonal
 //   "icono"                   round icon-only tool button
 //   "barraApp", "tituloBarra" app bar and its title
 //   "barraInferior", "pestana" bottom navigation bar and its buttons; "rail" the side rail

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "idioma.h"
+#include "iconos.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -41,7 +42,7 @@ QWidget* fila(const QString& nombre, const QString& icono, const QString& titulo
 
 QPushButton* boton(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
 {
-    auto* b = new QPushButton(icono.isEmpty() ? QIcon() : ::icono(icono, QPalette::ButtonText), t(texto));
+    auto* b = new QPushButton(::icono(icono, rolIconoBoton(clase)), t(texto));
     b->setObjectName(nombre);
     if (clase)
         ponerClase(b, clase);

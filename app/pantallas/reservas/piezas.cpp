@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "idioma.h"
+#include "iconos.h"
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -47,7 +48,7 @@ Tocable* filaReservas(const QString& nombre, const QString& icono, const QString
 
 QPushButton* botonReservas(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
 {
-    auto* b = icono.isEmpty() ? new QPushButton(t(texto)) : new QPushButton(::icono(icono, QPalette::ButtonText), t(texto));
+    auto* b = icono.isEmpty() ? new QPushButton(t(texto)) : new QPushButton(::icono(icono, rolIconoBoton(clase)), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(40);
     if (clase)
