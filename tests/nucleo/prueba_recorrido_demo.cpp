@@ -134,6 +134,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(16);
+KORVELA_PORCIONES(20);
 QTEST_MAIN(PruebaRecorridoDemo)
 #include "prueba_recorrido_demo.moc"
