@@ -1762,6 +1762,48 @@ private Q_SLOTS:
             QCOMPARE(json::entero(p, "autorizadas").value_or(0), piezas.value(QStringLiteral("cliente")));
         }
     }
+
+    // The bakery's domain falls due on one day: the day its service's page (the client's and the team's)
+    // counts down to is the day of Mi agenda's renewal and of the team's week, whose row opens that service.
+    void renovacionDelDominio()
+    {
+        static const QRegularExpression caduca(QStringLiteral(R"(^Caduca en (\d+) días$)"));
+        const QDate hoy = reloj().date();
+        const Json agenda = pedirCoherente(*cliente, QStringLiteral("/negocio/agenda"));
+        const Json semana = pedirCoherente(*jefe, QStringLiteral("/equipo/agenda"));
+        const Json& dias = json::lista(semana, "dias");
+        QVERIFY(!dias.empty());
+        const QDate lunes = diaDeCabecera(json::texto(dias.front(), "nombre"));
+        const QDate domingo = diaDeCabecera(json::texto(dias.back(), "nombre"));
+        int vistas = 0;
+        for (const Json& a : json::lista(agenda, "items")) {
+            const std::optional<qint64> id = json::entero(a, "servicio_id");
+            const QString dominio = json::texto(a, "texto");
+            if (json::texto(a, "tipo") != QLatin1String("renovacion") || !id
+                || json::texto(json::mapa(servicio(*cliente, *id), "dominio_info"), "dominio") != dominio)
+                continue;
+            ++vistas;
+            const QDate dia = diaLocal(json::texto(a, "inicio"));
+            for (const ServidorDemo* lado : {&*cliente, &*jefe}) {
+                const QString registro = json::texto(json::mapa(json::mapa(servicio(*lado, *id), "dominio_info"), "registro"), "texto");
+                const auto m = caduca.match(registro);
+                QVERIFY2(m.hasMatch(), qPrintable(dominio + QStringLiteral(": ") + registro));
+                QCOMPARE(hoy.addDays(m.captured(1).toInt()), dia);
+            }
+            int enSemana = 0;
+            for (const Json& d : dias)
+                for (const Json& e : json::lista(d, "items")) {
+                    if (!json::texto(e, "titulo").endsWith(QStringLiteral(" dominio ") + dominio))
+                        continue;
+                    ++enSemana;
+                    QCOMPARE(diaDeCabecera(json::texto(d, "nombre")), dia);
+                    QCOMPARE(diaLocal(json::texto(e, "fecha")), dia);
+                    QCOMPARE(json::entero(e, "id"), id);
+                }
+            QCOMPARE(enSemana, dia >= lunes && dia <= domingo ? 1 : 0);
+        }
+        QVERIFY(vistas > 0);
+    }
 };
 
 QTEST_MAIN(PruebaDemoCoherente)
