@@ -1804,6 +1804,60 @@ private Q_SLOTS:
         }
         QVERIFY(vistas > 0);
     }
+
+    // What the code pages list as done (a change of the history, a copy, an export, a deleted file) happened
+    // by today; the client's history tells changes of the team's, on the same days; and the exports page
+    // lists the exports that the code page shows, asked for at the same times.
+    void codigoHechoHastaHoy()
+    {
+        static const QRegularExpression forma(QStringLiteral(R"(^/proyectos/(\d+)/codigo(?:/\d+)?/(historial|copias|exportaciones|papelera)$)"));
+        const QHash<QString, QList<QPair<const char*, const char*>>> listas{
+            {QStringLiteral("historial"), {{"historial", "fecha"}, {"cliente", "fecha"}}},
+            {QStringLiteral("copias"), {{"copias", "pedida"}}},
+            {QStringLiteral("exportaciones"), {{"descargas", "pedida"}}},
+            {QStringLiteral("papelera"), {{"papelera", "fecha"}}},
+        };
+        const QDate hoy = reloj().date();
+        QStringList fallos;
+        int filas = 0;
+        int exportaciones = 0;
+        for (const auto& [clave, valor] : jefe->datos().items()) {
+            const QString ruta = json::q(clave);
+            const auto m = forma.match(ruta);
+            if (!m.hasMatch())
+                continue;
+            const Json r = pedirCoherente(*jefe, ruta);
+            for (const auto& [lista, fecha] : listas.value(m.captured(2)))
+                for (const Json& f : json::lista(r, lista)) {
+                    ++filas;
+                    if (!(diaLocal(json::texto(f, fecha)) <= hoy))
+                        fallos << ruta + QLatin1Char(' ') + json::texto(f, "titulo") + json::texto(f, "ruta") + QStringLiteral(": ") + json::texto(f, fecha);
+                }
+            if (m.captured(2) == QLatin1String("historial"))
+                for (const Json& c : json::lista(r, "cliente")) {
+                    bool esta = false;
+                    for (const Json& h : json::lista(r, "historial"))
+                        esta |= json::verdad(h, "visible") && json::texto(h, "fecha") == json::texto(c, "fecha");
+                    QVERIFY2(esta, qPrintable(json::texto(c, "titulo")));
+                }
+            if (m.captured(2) == QLatin1String("exportaciones")) {
+                ++exportaciones;
+                const QString pagina = QStringLiteral("/proyectos/%1/codigo?sugerencias=1").arg(m.captured(1));
+                QVERIFY2(tieneClave(*jefe, pagina), qPrintable(pagina));
+                const Json& lista = json::lista(r, "descargas");
+                const Json enPagina = listaCoherente(pedirCoherente(*jefe, pagina), "descargas");
+                QCOMPARE(enPagina.size(), lista.size());
+                for (size_t i = 0; i < lista.size(); ++i) {
+                    QCOMPARE(json::texto(enPagina[i], "recurso"), json::texto(lista[i], "recurso"));
+                    QCOMPARE(json::texto(enPagina[i], "estado"), json::texto(lista[i], "estado"));
+                    QCOMPARE(json::texto(enPagina[i], "pedida"), json::texto(lista[i], "pedida"));
+                    QCOMPARE(json::texto(enPagina[i], "expira"), json::texto(lista[i], "expira"));
+                }
+            }
+        }
+        QVERIFY(filas > 0 && exportaciones > 0);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QStringLiteral("; "))));
+    }
 };
 
 QTEST_MAIN(PruebaDemoCoherente)
