@@ -1858,6 +1858,59 @@ private Q_SLOTS:
         QVERIFY(filas > 0 && exportaciones > 0);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QStringLiteral("; "))));
     }
+
+    // A post or a newsletter of Mi agenda is one that a service plans, a post of its content calendar or one
+    // of its e-mail campaigns, under the same title and at the same time; and each post or campaign planned
+    // for the agenda's days is in it.
+    void publicacionesDeLaAgenda()
+    {
+        struct Plan {
+            QString tipo;
+            QString titulo;
+            std::optional<QDateTime> cuando;
+            bool programado = false;
+        };
+        QList<Plan> planes;
+        for (qint64 id : servicios(*cliente)) {
+            const QString redes = QStringLiteral("/servicios/%1/redes").arg(id);
+            if (tieneClave(*cliente, redes))
+                for (const Json& p : listaCoherente(json::mapa(pedirCoherente(*cliente, redes), "calendario"), "items"))
+                    planes << Plan{QStringLiteral("redes"), json::texto(p, "titulo"), leerFecha(json::texto(p, "cuando")),
+                                   json::texto(p, "estado") == QLatin1String("programada")};
+            const QString email = QStringLiteral("/servicios/%1/email").arg(id);
+            if (tieneClave(*cliente, email))
+                for (const Json& c : listaCoherente(pedirCoherente(*cliente, email), "campanas"))
+                    planes << Plan{QStringLiteral("campana"), json::texto(c, "nombre"), leerFecha(json::texto(c, "cuando")),
+                                   json::texto(c, "estado") == QLatin1String("programada")};
+        }
+        const Json agenda = pedirCoherente(*cliente, QStringLiteral("/negocio/agenda"));
+        const QDate desde = diaLocal(json::texto(agenda, "desde"));
+        const QDate hasta = diaLocal(json::texto(agenda, "hasta"));
+        const auto mismo = [](const Json& a, const Plan& p) {
+            return json::texto(a, "tipo") == p.tipo && json::texto(a, "titulo") == p.titulo && p.cuando
+                && leerFecha(json::texto(a, "inicio")) == p.cuando;
+        };
+        int vistas = 0;
+        for (const Json& a : json::lista(agenda, "items")) {
+            const QString tipo = json::texto(a, "tipo");
+            if (tipo != QLatin1String("redes") && tipo != QLatin1String("campana"))
+                continue;
+            ++vistas;
+            bool tiene = false;
+            for (const Plan& p : std::as_const(planes))
+                tiene |= mismo(a, p);
+            QVERIFY2(tiene, qPrintable(json::texto(a, "titulo") + QStringLiteral(" · ") + json::texto(a, "inicio")));
+        }
+        QVERIFY(vistas > 1);
+        for (const Plan& p : std::as_const(planes)) {
+            if (!p.programado || !p.cuando || p.cuando->toLocalTime().date() < desde || p.cuando->toLocalTime().date() > hasta)
+                continue;
+            bool esta = false;
+            for (const Json& a : json::lista(agenda, "items"))
+                esta |= mismo(a, p);
+            QVERIFY2(esta, qPrintable(p.titulo));
+        }
+    }
 };
 
 QTEST_MAIN(PruebaDemoCoherente)
