@@ -1911,6 +1911,58 @@ private Q_SLOTS:
             QVERIFY2(esta, qPrintable(p.titulo));
         }
     }
+
+    // A service charges its set-up once: its page and its project list one set-up charge at most. A charge
+    // still asked for goes by one name on Pagos, on its client's card, in its payment link and on its
+    // service's page (where the service's own name may be left out).
+    void nombreDeCadaCobro_data() { filasConjuntos(); }
+    void nombreDeCadaCobro()
+    {
+        QFETCH(QString, conjunto);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        static const QRegularExpression alta(QStringLiteral(R"((?:^|· )alta\b)"), QRegularExpression::CaseInsensitiveOption);
+        for (qint64 id : servicios(s)) {
+            const Json r = servicio(s, id);
+            for (const Json* lista : {&json::lista(r, "pagos"), &json::lista(json::mapa(r, "proyecto"), "pagos")}) {
+                QStringList altas;
+                for (const Json& p : *lista)
+                    if (alta.match(json::texto(p, "nombre")).hasMatch())
+                        altas << json::texto(p, "nombre");
+                QVERIFY2(altas.size() <= 1, qPrintable(conjunto + QStringLiteral(" %1: ").arg(id) + altas.join(QStringLiteral(", "))));
+            }
+        }
+        if (conjunto != QLatin1String("jefe"))
+            return;
+        const Json pendientes = pedirCoherente(s, QStringLiteral("/pagos?estado=pendiente"));
+        QHash<QString, qint64> clientes;
+        for (const Json& c : listaCoherente(pedirCoherente(s, QStringLiteral("/equipo/clientes")), "clientes"))
+            clientes.insert(json::texto(c, "nombre"), json::entero(c, "id").value_or(0));
+        int vistos = 0;
+        for (const Json& p : listaCoherente(pedirCoherente(s, QStringLiteral("/pagos")), "pagos")) {
+            if (json::texto(p, "estado") != QLatin1String("pendiente") || json::verdad(p, "previsto"))
+                continue;
+            ++vistos;
+            const qint64 id = json::entero(p, "id").value_or(0);
+            const QString nombre = json::texto(p, "nombre");
+            QCOMPARE(json::texto(conId(json::lista(pendientes, "pagos"), id), "nombre"), nombre);
+            const Json ficha = json::mapa(pedirCoherente(s, QStringLiteral("/equipo/clientes/%1").arg(clientes.value(json::texto(p, "cliente")))), "cliente");
+            if (const Json enFicha = conId(json::lista(ficha, "pagos"), id); enFicha.is_object())
+                QCOMPARE(json::texto(enFicha, "nombre"), nombre);
+            const QString enlace = QStringLiteral("/pagos/%1/enlace").arg(id);
+            if (tieneClave(s, enlace))
+                QCOMPARE(json::texto(json::leer(s.responder("POST", QUrl(QStringLiteral("http://demo/api/panel/v1") + enlace)).cuerpo), "nombre"), nombre);
+            for (const Json& e : json::lista(ficha, "servicios")) {
+                if (json::texto(e, "nombre") != json::texto(p, "servicio"))
+                    continue;
+                if (const Json enServicio = conId(json::lista(servicio(s, json::entero(e, "id").value_or(0)), "pagos"), id); enServicio.is_object()) {
+                    const QString suyo = json::texto(enServicio, "nombre");
+                    QVERIFY2(suyo == nombre || (json::texto(p, "servicio") + QStringLiteral(" · ") + suyo).compare(nombre, Qt::CaseInsensitive) == 0,
+                             qPrintable(nombre + QStringLiteral(" / ") + suyo));
+                }
+            }
+        }
+        QVERIFY(vistos > 1);
+    }
 };
 
 QTEST_MAIN(PruebaDemoCoherente)
