@@ -1963,6 +1963,55 @@ private Q_SLOTS:
         }
         QVERIFY(vistos > 1);
     }
+
+    // An overdue charge of the day page is one charge under one id: Pagos, its client's card and its service
+    // list it under the id whose link the day page's row asks for, and that link answers for it. Every
+    // payment link of the data set is for a charge that Pagos lists, with its amount and name.
+    void idDeCadaCobroAtrasado()
+    {
+        const Json pagos = pedirCoherente(*jefe, QStringLiteral("/pagos"));
+        QHash<QString, qint64> clientes;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            clientes.insert(json::texto(c, "nombre"), json::entero(c, "id").value_or(0));
+        const auto enlace = [this](qint64 id) {
+            return json::leer(jefe->responder("POST", QUrl(QStringLiteral("http://demo/api/panel/v1/pagos/%1/enlace").arg(id))).cuerpo);
+        };
+        int vistos = 0;
+        for (const Json& b : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "bloques"))
+            for (const Json& i : json::lista(b, "items")) {
+                if (json::texto(i, "tipo") != QLatin1String("cobro"))
+                    continue;
+                ++vistos;
+                const QString titulo = json::texto(i, "titulo");
+                const QString cliente = titulo.section(QStringLiteral(" · "), 0, 0);
+                const std::optional<double> importe = importeNombrado(titulo);
+                const qint64 id = json::entero(i, "id").value_or(-1);
+                QList<qint64> enPagos;
+                for (const Json& p : json::lista(pagos, "pagos"))
+                    if (json::texto(p, "cliente") == cliente && json::texto(p, "estado") == QLatin1String("pendiente")
+                        && json::numero(p, "importe") == importe)
+                        enPagos << json::entero(p, "id").value_or(0);
+                QCOMPARE(enPagos, QList<qint64>{id});
+                const Json ficha = json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes/%1").arg(clientes.value(cliente))), "cliente");
+                QCOMPARE(json::numero(conId(json::lista(ficha, "pagos"), id), "importe"), importe);
+                QCOMPARE(json::numero(conId(json::lista(servicio(*jefe, json::entero(i, "servicio_id").value_or(0)), "pagos"), id), "importe"), importe);
+                const Json r = enlace(id);
+                QCOMPARE(json::entero(r, "pago_id"), std::optional<qint64>(id));
+                QCOMPARE(json::numero(r, "importe"), importe);
+            }
+        QVERIFY(vistos > 0);
+        static const QRegularExpression forma(QStringLiteral(R"(^/pagos/(\d+)/enlace$)"));
+        for (const auto& [clave, valor] : jefe->datos().items())
+            if (const auto m = forma.match(json::q(clave)); m.hasMatch()) {
+                const qint64 id = m.captured(1).toLongLong();
+                const Json p = conId(json::lista(pagos, "pagos"), id);
+                QVERIFY2(p.is_object(), qPrintable(json::q(clave)));
+                const Json r = enlace(id);
+                QCOMPARE(json::entero(r, "pago_id"), std::optional<qint64>(id));
+                QCOMPARE(json::numero(r, "importe"), json::numero(p, "importe"));
+                QCOMPARE(json::texto(r, "nombre"), json::texto(p, "nombre"));
+            }
+    }
 };
 
 QTEST_MAIN(PruebaDemoCoherente)
