@@ -1762,6 +1762,256 @@ private Q_SLOTS:
             QCOMPARE(json::entero(p, "autorizadas").value_or(0), piezas.value(QStringLiteral("cliente")));
         }
     }
+
+    // The bakery's domain falls due on one day: the day its service's page (the client's and the team's)
+    // counts down to is the day of Mi agenda's renewal and of the team's week, whose row opens that service.
+    void renovacionDelDominio()
+    {
+        static const QRegularExpression caduca(QStringLiteral(R"(^Caduca en (\d+) días$)"));
+        const QDate hoy = reloj().date();
+        const Json agenda = pedirCoherente(*cliente, QStringLiteral("/negocio/agenda"));
+        const Json semana = pedirCoherente(*jefe, QStringLiteral("/equipo/agenda"));
+        const Json& dias = json::lista(semana, "dias");
+        QVERIFY(!dias.empty());
+        const QDate lunes = diaDeCabecera(json::texto(dias.front(), "nombre"));
+        const QDate domingo = diaDeCabecera(json::texto(dias.back(), "nombre"));
+        int vistas = 0;
+        for (const Json& a : json::lista(agenda, "items")) {
+            const std::optional<qint64> id = json::entero(a, "servicio_id");
+            const QString dominio = json::texto(a, "texto");
+            if (json::texto(a, "tipo") != QLatin1String("renovacion") || !id
+                || json::texto(json::mapa(servicio(*cliente, *id), "dominio_info"), "dominio") != dominio)
+                continue;
+            ++vistas;
+            const QDate dia = diaLocal(json::texto(a, "inicio"));
+            for (const ServidorDemo* lado : {&*cliente, &*jefe}) {
+                const QString registro = json::texto(json::mapa(json::mapa(servicio(*lado, *id), "dominio_info"), "registro"), "texto");
+                const auto m = caduca.match(registro);
+                QVERIFY2(m.hasMatch(), qPrintable(dominio + QStringLiteral(": ") + registro));
+                QCOMPARE(hoy.addDays(m.captured(1).toInt()), dia);
+            }
+            int enSemana = 0;
+            for (const Json& d : dias)
+                for (const Json& e : json::lista(d, "items")) {
+                    if (!json::texto(e, "titulo").endsWith(QStringLiteral(" dominio ") + dominio))
+                        continue;
+                    ++enSemana;
+                    QCOMPARE(diaDeCabecera(json::texto(d, "nombre")), dia);
+                    QCOMPARE(diaLocal(json::texto(e, "fecha")), dia);
+                    QCOMPARE(json::entero(e, "id"), id);
+                }
+            QCOMPARE(enSemana, dia >= lunes && dia <= domingo ? 1 : 0);
+        }
+        QVERIFY(vistas > 0);
+    }
+
+    // What the code pages list as done (a change of the history, a copy, an export, a deleted file) happened
+    // by today; the client's history tells changes of the team's, on the same days; and the exports page
+    // lists the exports that the code page shows, asked for at the same times.
+    void codigoHechoHastaHoy()
+    {
+        static const QRegularExpression forma(QStringLiteral(R"(^/proyectos/(\d+)/codigo(?:/\d+)?/(historial|copias|exportaciones|papelera)$)"));
+        const QHash<QString, QList<QPair<const char*, const char*>>> listas{
+            {QStringLiteral("historial"), {{"historial", "fecha"}, {"cliente", "fecha"}}},
+            {QStringLiteral("copias"), {{"copias", "pedida"}}},
+            {QStringLiteral("exportaciones"), {{"descargas", "pedida"}}},
+            {QStringLiteral("papelera"), {{"papelera", "fecha"}}},
+        };
+        const QDate hoy = reloj().date();
+        QStringList fallos;
+        int filas = 0;
+        int exportaciones = 0;
+        for (const auto& [clave, valor] : jefe->datos().items()) {
+            const QString ruta = json::q(clave);
+            const auto m = forma.match(ruta);
+            if (!m.hasMatch())
+                continue;
+            const Json r = pedirCoherente(*jefe, ruta);
+            for (const auto& [lista, fecha] : listas.value(m.captured(2)))
+                for (const Json& f : json::lista(r, lista)) {
+                    ++filas;
+                    if (!(diaLocal(json::texto(f, fecha)) <= hoy))
+                        fallos << ruta + QLatin1Char(' ') + json::texto(f, "titulo") + json::texto(f, "ruta") + QStringLiteral(": ") + json::texto(f, fecha);
+                }
+            if (m.captured(2) == QLatin1String("historial"))
+                for (const Json& c : json::lista(r, "cliente")) {
+                    bool esta = false;
+                    for (const Json& h : json::lista(r, "historial"))
+                        esta |= json::verdad(h, "visible") && json::texto(h, "fecha") == json::texto(c, "fecha");
+                    QVERIFY2(esta, qPrintable(json::texto(c, "titulo")));
+                }
+            if (m.captured(2) == QLatin1String("exportaciones")) {
+                ++exportaciones;
+                const QString pagina = QStringLiteral("/proyectos/%1/codigo?sugerencias=1").arg(m.captured(1));
+                QVERIFY2(tieneClave(*jefe, pagina), qPrintable(pagina));
+                const Json& lista = json::lista(r, "descargas");
+                const Json enPagina = listaCoherente(pedirCoherente(*jefe, pagina), "descargas");
+                QCOMPARE(enPagina.size(), lista.size());
+                for (size_t i = 0; i < lista.size(); ++i) {
+                    QCOMPARE(json::texto(enPagina[i], "recurso"), json::texto(lista[i], "recurso"));
+                    QCOMPARE(json::texto(enPagina[i], "estado"), json::texto(lista[i], "estado"));
+                    QCOMPARE(json::texto(enPagina[i], "pedida"), json::texto(lista[i], "pedida"));
+                    QCOMPARE(json::texto(enPagina[i], "expira"), json::texto(lista[i], "expira"));
+                }
+            }
+        }
+        QVERIFY(filas > 0 && exportaciones > 0);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QStringLiteral("; "))));
+    }
+
+    // A post or a newsletter of Mi agenda is one that a service plans, a post of its content calendar or one
+    // of its e-mail campaigns, under the same title and at the same time; and each post or campaign planned
+    // for the agenda's days is in it.
+    void publicacionesDeLaAgenda()
+    {
+        struct Plan {
+            QString tipo;
+            QString titulo;
+            std::optional<QDateTime> cuando;
+            bool programado = false;
+        };
+        QList<Plan> planes;
+        for (qint64 id : servicios(*cliente)) {
+            const QString redes = QStringLiteral("/servicios/%1/redes").arg(id);
+            if (tieneClave(*cliente, redes))
+                for (const Json& p : listaCoherente(json::mapa(pedirCoherente(*cliente, redes), "calendario"), "items"))
+                    planes << Plan{QStringLiteral("redes"), json::texto(p, "titulo"), leerFecha(json::texto(p, "cuando")),
+                                   json::texto(p, "estado") == QLatin1String("programada")};
+            const QString email = QStringLiteral("/servicios/%1/email").arg(id);
+            if (tieneClave(*cliente, email))
+                for (const Json& c : listaCoherente(pedirCoherente(*cliente, email), "campanas"))
+                    planes << Plan{QStringLiteral("campana"), json::texto(c, "nombre"), leerFecha(json::texto(c, "cuando")),
+                                   json::texto(c, "estado") == QLatin1String("programada")};
+        }
+        const Json agenda = pedirCoherente(*cliente, QStringLiteral("/negocio/agenda"));
+        const QDate desde = diaLocal(json::texto(agenda, "desde"));
+        const QDate hasta = diaLocal(json::texto(agenda, "hasta"));
+        const auto mismo = [](const Json& a, const Plan& p) {
+            return json::texto(a, "tipo") == p.tipo && json::texto(a, "titulo") == p.titulo && p.cuando
+                && leerFecha(json::texto(a, "inicio")) == p.cuando;
+        };
+        int vistas = 0;
+        for (const Json& a : json::lista(agenda, "items")) {
+            const QString tipo = json::texto(a, "tipo");
+            if (tipo != QLatin1String("redes") && tipo != QLatin1String("campana"))
+                continue;
+            ++vistas;
+            bool tiene = false;
+            for (const Plan& p : std::as_const(planes))
+                tiene |= mismo(a, p);
+            QVERIFY2(tiene, qPrintable(json::texto(a, "titulo") + QStringLiteral(" · ") + json::texto(a, "inicio")));
+        }
+        QVERIFY(vistas > 1);
+        for (const Plan& p : std::as_const(planes)) {
+            if (!p.programado || !p.cuando || p.cuando->toLocalTime().date() < desde || p.cuando->toLocalTime().date() > hasta)
+                continue;
+            bool esta = false;
+            for (const Json& a : json::lista(agenda, "items"))
+                esta |= mismo(a, p);
+            QVERIFY2(esta, qPrintable(p.titulo));
+        }
+    }
+
+    // A service charges its set-up once: its page and its project list one set-up charge at most. A charge
+    // still asked for goes by one name on Pagos, on its client's card, in its payment link and on its
+    // service's page (where the service's own name may be left out).
+    void nombreDeCadaCobro_data() { filasConjuntos(); }
+    void nombreDeCadaCobro()
+    {
+        QFETCH(QString, conjunto);
+        const ServidorDemo& s = this->conjunto(conjunto);
+        static const QRegularExpression alta(QStringLiteral(R"((?:^|· )alta\b)"), QRegularExpression::CaseInsensitiveOption);
+        for (qint64 id : servicios(s)) {
+            const Json r = servicio(s, id);
+            for (const Json* lista : {&json::lista(r, "pagos"), &json::lista(json::mapa(r, "proyecto"), "pagos")}) {
+                QStringList altas;
+                for (const Json& p : *lista)
+                    if (alta.match(json::texto(p, "nombre")).hasMatch())
+                        altas << json::texto(p, "nombre");
+                QVERIFY2(altas.size() <= 1, qPrintable(conjunto + QStringLiteral(" %1: ").arg(id) + altas.join(QStringLiteral(", "))));
+            }
+        }
+        if (conjunto != QLatin1String("jefe"))
+            return;
+        const Json pendientes = pedirCoherente(s, QStringLiteral("/pagos?estado=pendiente"));
+        QHash<QString, qint64> clientes;
+        for (const Json& c : listaCoherente(pedirCoherente(s, QStringLiteral("/equipo/clientes")), "clientes"))
+            clientes.insert(json::texto(c, "nombre"), json::entero(c, "id").value_or(0));
+        int vistos = 0;
+        for (const Json& p : listaCoherente(pedirCoherente(s, QStringLiteral("/pagos")), "pagos")) {
+            if (json::texto(p, "estado") != QLatin1String("pendiente") || json::verdad(p, "previsto"))
+                continue;
+            ++vistos;
+            const qint64 id = json::entero(p, "id").value_or(0);
+            const QString nombre = json::texto(p, "nombre");
+            QCOMPARE(json::texto(conId(json::lista(pendientes, "pagos"), id), "nombre"), nombre);
+            const Json ficha = json::mapa(pedirCoherente(s, QStringLiteral("/equipo/clientes/%1").arg(clientes.value(json::texto(p, "cliente")))), "cliente");
+            if (const Json enFicha = conId(json::lista(ficha, "pagos"), id); enFicha.is_object())
+                QCOMPARE(json::texto(enFicha, "nombre"), nombre);
+            const QString enlace = QStringLiteral("/pagos/%1/enlace").arg(id);
+            if (tieneClave(s, enlace))
+                QCOMPARE(json::texto(json::leer(s.responder("POST", QUrl(QStringLiteral("http://demo/api/panel/v1") + enlace)).cuerpo), "nombre"), nombre);
+            for (const Json& e : json::lista(ficha, "servicios")) {
+                if (json::texto(e, "nombre") != json::texto(p, "servicio"))
+                    continue;
+                if (const Json enServicio = conId(json::lista(servicio(s, json::entero(e, "id").value_or(0)), "pagos"), id); enServicio.is_object()) {
+                    const QString suyo = json::texto(enServicio, "nombre");
+                    QVERIFY2(suyo == nombre || (json::texto(p, "servicio") + QStringLiteral(" · ") + suyo).compare(nombre, Qt::CaseInsensitive) == 0,
+                             qPrintable(nombre + QStringLiteral(" / ") + suyo));
+                }
+            }
+        }
+        QVERIFY(vistos > 1);
+    }
+
+    // An overdue charge of the day page is one charge under one id: Pagos, its client's card and its service
+    // list it under the id whose link the day page's row asks for, and that link answers for it. Every
+    // payment link of the data set is for a charge that Pagos lists, with its amount and name.
+    void idDeCadaCobroAtrasado()
+    {
+        const Json pagos = pedirCoherente(*jefe, QStringLiteral("/pagos"));
+        QHash<QString, qint64> clientes;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            clientes.insert(json::texto(c, "nombre"), json::entero(c, "id").value_or(0));
+        const auto enlace = [this](qint64 id) {
+            return json::leer(jefe->responder("POST", QUrl(QStringLiteral("http://demo/api/panel/v1/pagos/%1/enlace").arg(id))).cuerpo);
+        };
+        int vistos = 0;
+        for (const Json& b : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "bloques"))
+            for (const Json& i : json::lista(b, "items")) {
+                if (json::texto(i, "tipo") != QLatin1String("cobro"))
+                    continue;
+                ++vistos;
+                const QString titulo = json::texto(i, "titulo");
+                const QString cliente = titulo.section(QStringLiteral(" · "), 0, 0);
+                const std::optional<double> importe = importeNombrado(titulo);
+                const qint64 id = json::entero(i, "id").value_or(-1);
+                QList<qint64> enPagos;
+                for (const Json& p : json::lista(pagos, "pagos"))
+                    if (json::texto(p, "cliente") == cliente && json::texto(p, "estado") == QLatin1String("pendiente")
+                        && json::numero(p, "importe") == importe)
+                        enPagos << json::entero(p, "id").value_or(0);
+                QCOMPARE(enPagos, QList<qint64>{id});
+                const Json ficha = json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes/%1").arg(clientes.value(cliente))), "cliente");
+                QCOMPARE(json::numero(conId(json::lista(ficha, "pagos"), id), "importe"), importe);
+                QCOMPARE(json::numero(conId(json::lista(servicio(*jefe, json::entero(i, "servicio_id").value_or(0)), "pagos"), id), "importe"), importe);
+                const Json r = enlace(id);
+                QCOMPARE(json::entero(r, "pago_id"), std::optional<qint64>(id));
+                QCOMPARE(json::numero(r, "importe"), importe);
+            }
+        QVERIFY(vistos > 0);
+        static const QRegularExpression forma(QStringLiteral(R"(^/pagos/(\d+)/enlace$)"));
+        for (const auto& [clave, valor] : jefe->datos().items())
+            if (const auto m = forma.match(json::q(clave)); m.hasMatch()) {
+                const qint64 id = m.captured(1).toLongLong();
+                const Json p = conId(json::lista(pagos, "pagos"), id);
+                QVERIFY2(p.is_object(), qPrintable(json::q(clave)));
+                const Json r = enlace(id);
+                QCOMPARE(json::entero(r, "pago_id"), std::optional<qint64>(id));
+                QCOMPARE(json::numero(r, "importe"), json::numero(p, "importe"));
+                QCOMPARE(json::texto(r, "nombre"), json::texto(p, "nombre"));
+            }
+    }
 };
 
 QTEST_MAIN(PruebaDemoCoherente)
