@@ -1514,6 +1514,65 @@ private Q_SLOTS:
         QVERIFY(caidas > 0);
     }
 
+    // A site's certificate and domain read the same on its service page in both data sets and on "Salud de
+    // las webs"; the control room's list of what expires soon holds exactly what those pages say expires
+    // in N days, with the same N.
+    void caducidadesDeCadaWeb()
+    {
+        static const QRegularExpression caduca(QStringLiteral(R"(^Caduca en (\d+) días$)"));
+        QHash<QString, Json> filas;
+        for (const Json& w : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/webs")), "clientes"))
+            filas.insert(json::texto(w, "dominio"), w);
+        QSet<QString> pronto;
+        const Json control = pedirCoherente(*jefe, QStringLiteral("/equipo/control"));
+        for (const Json& p : json::lista(json::mapa(json::mapa(control, "servidor"), "certificados"), "pronto"))
+            pronto.insert(QStringLiteral("%1 %2 %3").arg(json::texto(p, "dominio"), json::texto(p, "que")).arg(json::entero(p, "dias").value_or(-1)));
+        QHash<QString, Json> delCliente;
+        for (qint64 id : servicios(*cliente)) {
+            const Json info = json::mapa(servicio(*cliente, id), "dominio_info");
+            if (!json::texto(info, "dominio").isEmpty())
+                delCliente.insert(json::texto(info, "dominio"), info);
+        }
+        QSet<QString> dichos;
+        int dominios = 0;
+        for (qint64 id : servicios(*jefe)) {
+            const Json info = json::mapa(servicio(*jefe, id), "dominio_info");
+            const QString dominio = json::texto(info, "dominio");
+            if (dominio.isEmpty())
+                continue;
+            ++dominios;
+            struct Dato {
+                const char* clave;
+                const char* etiqueta;
+                const char* que;
+            };
+            for (const Dato& d : {Dato{"certificado", "Certificado", "certificado"}, Dato{"registro", "Dominio", "dominio"}}) {
+                const Json dato = json::mapa(info, d.clave);
+                const QString texto = json::texto(dato, "texto");
+                const QString donde = dominio + QLatin1Char(' ') + QLatin1String(d.clave);
+                if (delCliente.contains(dominio)) {
+                    const Json suyo = json::mapa(delCliente.value(dominio), d.clave);
+                    QCOMPARE(json::texto(suyo, "texto"), texto);
+                    QCOMPARE(json::texto(suyo, "renueva"), json::texto(dato, "renueva"));
+                }
+                const Json fila = filas.value(dominio);
+                for (const Json& detalle : json::lista(fila, "detalles"))
+                    if (json::texto(detalle, "etiqueta") == QLatin1String(d.etiqueta)) {
+                        QVERIFY2(json::texto(detalle, "valor") == texto, qPrintable(donde + QStringLiteral(": ") + json::texto(detalle, "valor")));
+                        QCOMPARE(json::texto(detalle, "estado"), json::texto(dato, "estado"));
+                    }
+                if (const auto m = caduca.match(texto); m.hasMatch()) {
+                    const QString clave = QStringLiteral("%1 %2 %3").arg(dominio, QLatin1String(d.que), m.captured(1));
+                    QVERIFY2(pronto.contains(clave), qPrintable(clave));
+                    dichos.insert(clave);
+                }
+            }
+        }
+        QVERIFY(dominios > 1);
+        QVERIFY(!dichos.isEmpty());
+        QCOMPARE(pronto, dichos);
+    }
+
     // Whatever day the demonstration is opened, each month of the forecast holds the instalments that fall in
     // the days its label names, and its total is theirs.
     void mesesDeLaPrevision_data()
