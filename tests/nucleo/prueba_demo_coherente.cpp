@@ -154,6 +154,17 @@ std::optional<double> importeNombrado(const QString& texto)
     return m.captured(1).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
 }
 
+// The charges the team's day page lists, from all its blocks.
+QList<Json> cobrosDelDia(const ServidorDemo& s)
+{
+    QList<Json> r;
+    for (const Json& b : listaCoherente(pedirCoherente(s, QStringLiteral("/equipo/dia")), "bloques"))
+        for (const Json& i : json::lista(b, "items"))
+            if (json::texto(i, "tipo") == QLatin1String("cobro"))
+                r << i;
+    return r;
+}
+
 // How many days ago a text says something happened ("Vencido hace 9 días", "lleva un día sin respuesta",
 // "desde esta mañana"); none when it gives no time gone by.
 std::optional<qint64> diasNombrados(const QString& texto)
@@ -1377,48 +1388,45 @@ private Q_SLOTS:
         const Json impagos = pedirCoherente(*jefe, QStringLiteral("/equipo/impagos"));
         const Json resumen = pedirCoherente(*jefe, QStringLiteral("/resumen"));
         int vistos = 0;
-        for (const Json& b : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "bloques"))
-            for (const Json& i : json::lista(b, "items")) {
-                if (json::texto(i, "tipo") != QLatin1String("cobro"))
-                    continue;
-                ++vistos;
-                const QString titulo = json::texto(i, "titulo");
-                const QString cliente = titulo.section(QStringLiteral(" · "), 0, 0);
-                const std::optional<double> importe = importeNombrado(titulo);
-                const std::optional<qint64> dias = diasNombrados(json::texto(i, "texto"));
-                QVERIFY2(importe && dias, qPrintable(titulo + QStringLiteral(": ") + json::texto(i, "texto")));
+        for (const Json& i : cobrosDelDia(*jefe)) {
+            ++vistos;
+            const QString titulo = json::texto(i, "titulo");
+            const QString cliente = titulo.section(QStringLiteral(" · "), 0, 0);
+            const std::optional<double> importe = importeNombrado(titulo);
+            const std::optional<qint64> dias = diasNombrados(json::texto(i, "texto"));
+            QVERIFY2(importe && dias, qPrintable(titulo + QStringLiteral(": ") + json::texto(i, "texto")));
 
-                bool enPagos = false;
-                for (const Json& p : json::lista(pagos, "pagos"))
-                    if (json::texto(p, "cliente") == cliente && json::texto(p, "estado") == QLatin1String("pendiente")
-                        && json::numero(p, "importe") == importe) {
-                        enPagos = true;
-                        QCOMPARE(diasHastaHoy(json::texto(p, "fecha")), *dias);
-                    }
-                QVERIFY2(enPagos, qPrintable(titulo));
-
-                const qint64 suServicio = json::entero(i, "servicio_id").value_or(0);
-                const Json suyo = conId(json::lista(servicio(*jefe, suServicio), "pagos"), json::entero(i, "id").value_or(-1));
-                QVERIFY2(suyo.is_object(), qPrintable(titulo));
-                QCOMPARE(json::numero(suyo, "importe"), importe);
-                if (const QString vence = json::texto(suyo, "vence"); !vence.isEmpty())
-                    QCOMPARE(diasHastaHoy(vence), *dias);
-
-                for (const Json& u : json::lista(impagos, "propuestas"))
-                    if (json::entero(u, "contratacion_id") == suServicio && json::numero(u, "importe") == importe)
-                        QCOMPARE(json::entero(u, "dias"), dias);
-
-                int alertas = 0;
-                for (const Json& a : json::lista(resumen, "alertas")) {
-                    const auto m = aServicio.match(json::texto(a, "enlace"));
-                    const QString texto = json::texto(a, "texto");
-                    if (!m.hasMatch() || m.captured(1).toLongLong() != suServicio || importeNombrado(texto) != importe)
-                        continue;
-                    ++alertas;
-                    QVERIFY2(diasNombrados(texto) == dias, qPrintable(texto));
+            bool enPagos = false;
+            for (const Json& p : json::lista(pagos, "pagos"))
+                if (json::texto(p, "cliente") == cliente && json::texto(p, "estado") == QLatin1String("pendiente")
+                    && json::numero(p, "importe") == importe) {
+                    enPagos = true;
+                    QCOMPARE(diasHastaHoy(json::texto(p, "fecha")), *dias);
                 }
-                QVERIFY2(alertas > 0, qPrintable(titulo));
+            QVERIFY2(enPagos, qPrintable(titulo));
+
+            const qint64 suServicio = json::entero(i, "servicio_id").value_or(0);
+            const Json suyo = conId(json::lista(servicio(*jefe, suServicio), "pagos"), json::entero(i, "id").value_or(-1));
+            QVERIFY2(suyo.is_object(), qPrintable(titulo));
+            QCOMPARE(json::numero(suyo, "importe"), importe);
+            if (const QString vence = json::texto(suyo, "vence"); !vence.isEmpty())
+                QCOMPARE(diasHastaHoy(vence), *dias);
+
+            for (const Json& u : json::lista(impagos, "propuestas"))
+                if (json::entero(u, "contratacion_id") == suServicio && json::numero(u, "importe") == importe)
+                    QCOMPARE(json::entero(u, "dias"), dias);
+
+            int alertas = 0;
+            for (const Json& a : json::lista(resumen, "alertas")) {
+                const auto m = aServicio.match(json::texto(a, "enlace"));
+                const QString texto = json::texto(a, "texto");
+                if (!m.hasMatch() || m.captured(1).toLongLong() != suServicio || importeNombrado(texto) != importe)
+                    continue;
+                ++alertas;
+                QVERIFY2(diasNombrados(texto) == dias, qPrintable(texto));
             }
+            QVERIFY2(alertas > 0, qPrintable(titulo));
+        }
         QVERIFY(vistos > 0);
     }
 
@@ -2036,28 +2044,25 @@ private Q_SLOTS:
             return json::leer(jefe->responder("POST", QUrl(QStringLiteral("http://demo/api/panel/v1/pagos/%1/enlace").arg(id))).cuerpo);
         };
         int vistos = 0;
-        for (const Json& b : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "bloques"))
-            for (const Json& i : json::lista(b, "items")) {
-                if (json::texto(i, "tipo") != QLatin1String("cobro"))
-                    continue;
-                ++vistos;
-                const QString titulo = json::texto(i, "titulo");
-                const QString cliente = titulo.section(QStringLiteral(" · "), 0, 0);
-                const std::optional<double> importe = importeNombrado(titulo);
-                const qint64 id = json::entero(i, "id").value_or(-1);
-                QList<qint64> enPagos;
-                for (const Json& p : json::lista(pagos, "pagos"))
-                    if (json::texto(p, "cliente") == cliente && json::texto(p, "estado") == QLatin1String("pendiente")
-                        && json::numero(p, "importe") == importe)
-                        enPagos << json::entero(p, "id").value_or(0);
-                QCOMPARE(enPagos, QList<qint64>{id});
-                const Json ficha = json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes/%1").arg(clientes.value(cliente))), "cliente");
-                QCOMPARE(json::numero(conId(json::lista(ficha, "pagos"), id), "importe"), importe);
-                QCOMPARE(json::numero(conId(json::lista(servicio(*jefe, json::entero(i, "servicio_id").value_or(0)), "pagos"), id), "importe"), importe);
-                const Json r = enlace(id);
-                QCOMPARE(json::entero(r, "pago_id"), std::optional<qint64>(id));
-                QCOMPARE(json::numero(r, "importe"), importe);
-            }
+        for (const Json& i : cobrosDelDia(*jefe)) {
+            ++vistos;
+            const QString titulo = json::texto(i, "titulo");
+            const QString cliente = titulo.section(QStringLiteral(" · "), 0, 0);
+            const std::optional<double> importe = importeNombrado(titulo);
+            const qint64 id = json::entero(i, "id").value_or(-1);
+            QList<qint64> enPagos;
+            for (const Json& p : json::lista(pagos, "pagos"))
+                if (json::texto(p, "cliente") == cliente && json::texto(p, "estado") == QLatin1String("pendiente")
+                    && json::numero(p, "importe") == importe)
+                    enPagos << json::entero(p, "id").value_or(0);
+            QCOMPARE(enPagos, QList<qint64>{id});
+            const Json ficha = json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes/%1").arg(clientes.value(cliente))), "cliente");
+            QCOMPARE(json::numero(conId(json::lista(ficha, "pagos"), id), "importe"), importe);
+            QCOMPARE(json::numero(conId(json::lista(servicio(*jefe, json::entero(i, "servicio_id").value_or(0)), "pagos"), id), "importe"), importe);
+            const Json r = enlace(id);
+            QCOMPARE(json::entero(r, "pago_id"), std::optional<qint64>(id));
+            QCOMPARE(json::numero(r, "importe"), importe);
+        }
         QVERIFY(vistos > 0);
         static const QRegularExpression forma(QStringLiteral(R"(^/pagos/(\d+)/enlace$)"));
         for (const auto& [clave, valor] : jefe->datos().items())
