@@ -1,6 +1,7 @@
 #include "widgets/texto_lineas.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <QTextLayout>
 
@@ -11,31 +12,55 @@ TextoEnLineas::TextoEnLineas(const QString& texto, int lineas, QWidget* padre)
     setWordWrap(true);
 }
 
+QStringList lineasRecortadas(const QString& texto, const QFont& fuente, int ancho, int maxLineas)
+{
+    QStringList salida;
+    if (ancho <= 0 || texto.isEmpty() || maxLineas <= 0)
+        return salida;
+    QString t = texto;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\n', QChar::LineSeparator);
+    QTextLayout capa(t, fuente);
+    QTextOption op;
+    op.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(op);
+    capa.beginLayout();
+    qsizetype inicioUltima = 0;
+    qsizetype fin = 0;
+    while (salida.size() < maxLineas) {
+        QTextLine l = capa.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(ancho);
+        QString linea = t.mid(l.textStart(), l.textLength()).remove(QChar::LineSeparator);
+        // The blanks a wrap leaves at the end of a line.
+        while (!linea.isEmpty() && linea.back().isSpace())
+            linea.chop(1);
+        salida << linea;
+        inicioUltima = l.textStart();
+        fin = l.textStart() + l.textLength();
+    }
+    capa.endLayout();
+    if (fin < t.size() && !salida.isEmpty()) {
+        // Text is left: the last line runs on to its paragraph's end and is cut there.
+        const QString parrafo = t.mid(inicioUltima).section(QChar::LineSeparator, 0, 0);
+        const QFontMetrics fm(fuente);
+        QString ultima = fm.elidedText(parrafo, Qt::ElideRight, ancho);
+        if (!ultima.endsWith(QChar(0x2026))) {
+            QString base = ultima.trimmed();
+            while (!base.isEmpty() && fm.horizontalAdvance(base + QChar(0x2026)) > ancho)
+                base.chop(1);
+            ultima = base + QChar(0x2026);
+        }
+        salida.last() = ultima;
+    }
+    return salida;
+}
+
 QStringList TextoEnLineas::lineasPara(int ancho) const
 {
     if (ancho <= 0 || completo_.isEmpty())
         return {completo_};
-    QString texto = completo_;
-    texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout capa(texto, font());
-    QTextOption opcion;
-    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    capa.setTextOption(opcion);
-    capa.beginLayout();
-    for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine())
-        linea.setLineWidth(ancho);
-    capa.endLayout();
-    QStringList r;
-    const int n = capa.lineCount();
-    for (int i = 0; i < qMin(n, lineas_); ++i) {
-        const QTextLine linea = capa.lineAt(i);
-        const bool ultima = i == lineas_ - 1 && n > lineas_;
-        QString trozo = ultima ? texto.mid(linea.textStart()) : texto.mid(linea.textStart(), linea.textLength());
-        trozo.replace(QChar::LineSeparator, QLatin1Char(' '));
-        trozo = trozo.trimmed();
-        r << (ultima ? fontMetrics().elidedText(trozo, Qt::ElideRight, ancho) : trozo);
-    }
-    return r;
+    return lineasRecortadas(completo_, font(), ancho, lineas_);
 }
 
 int TextoEnLineas::heightForWidth(int ancho) const

@@ -2,6 +2,11 @@
 
 #include "widgets/texto.h"
 
+// The lines `texto` takes in `ancho` pixels of `fuente`, at most `maxLineas`: wrapped at words (anywhere
+// in a word longer than a line), its own line breaks kept, the blanks a wrap leaves at a line's end
+// dropped. When text is left over, the last line runs on to its paragraph's end and ends in "…".
+QStringList lineasRecortadas(const QString& texto, const QFont& fuente, int ancho, int maxLineas);
+
 // A text that is never translated, shown in up to `lineas` lines of the label's own width: when it
 // needs more, the last line ends in "…". Cut again whenever the width or the font changes.
 class TextoEnLineas : public Literal {

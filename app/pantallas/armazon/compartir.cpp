@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -20,6 +19,7 @@
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -41,45 +41,7 @@ public:
     }
     QSize sizeHint() const override { return {240, heightForWidth(width() > 0 ? width() : 240)}; }
     // The lines shown at a width, the last one already cut.
-    QStringList lineas(int ancho) const
-    {
-        QStringList salida;
-        if (ancho <= 0 || texto_.isEmpty())
-            return salida;
-        QString t = texto_;
-        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\n', QChar::LineSeparator);
-        QTextLayout capa(t, font());
-        QTextOption op;
-        op.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        capa.setTextOption(op);
-        capa.beginLayout();
-        int inicioUltima = 0;
-        int fin = 0;
-        while (salida.size() < max_) {
-            QTextLine l = capa.createLine();
-            if (!l.isValid())
-                break;
-            l.setLineWidth(ancho);
-            salida << t.mid(l.textStart(), l.textLength()).remove(QChar::LineSeparator);
-            inicioUltima = l.textStart();
-            fin = l.textStart() + l.textLength();
-        }
-        capa.endLayout();
-        if (fin < t.size() && !salida.isEmpty()) {
-            // Text is left: the last line runs on to its paragraph's end and is cut there.
-            const QString parrafo = t.mid(inicioUltima).section(QChar::LineSeparator, 0, 0);
-            const QFontMetrics fm(font());
-            QString ultima = fm.elidedText(parrafo, Qt::ElideRight, ancho);
-            if (!ultima.endsWith(QChar(0x2026))) {
-                QString base = ultima.trimmed();
-                while (!base.isEmpty() && fm.horizontalAdvance(base + QChar(0x2026)) > ancho)
-                    base.chop(1);
-                ultima = base + QChar(0x2026);
-            }
-            salida.last() = ultima;
-        }
-        return salida;
-    }
+    QStringList lineas(int ancho) const { return lineasRecortadas(texto_, font(), ancho, max_); }
 
 protected:
     void paintEvent(QPaintEvent*) override
