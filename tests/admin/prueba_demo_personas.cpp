@@ -42,12 +42,12 @@ private Q_SLOTS:
         auto* p = demostracion->mostrar(new VigilantePagina(api));
         QVERIFY(!p->cargador()->error());
         QWidget* lista = p->cargador()->contenido();
-        QCOMPARE(lista->findChild<QLabel*>(QStringLiteral("vigilante-cuenta"))->text(), QStringLiteral("3 webs con algo que mirar."));
-        QWidget* bar = lista->findChild<QWidget*>(QStringLiteral("web-barcasapili.es"));
+        QCOMPARE(lista->findChild<QLabel*>(QStringLiteral("vigilante-cuenta"))->text(), QStringLiteral("4 webs con algo que mirar."));
+        QWidget* bar = lista->findChild<QWidget*>(QStringLiteral("web-casapili.es"));
         QVERIFY(bar);
-        QVERIFY(bar->findChild<QWidget*>(QStringLiteral("retirar-/var/www/barcasapili.es/public/.env")));
+        QVERIFY(bar->findChild<QWidget*>(QStringLiteral("retirar-/var/www/casapili.es/public/.env")));
         // The old copy's name carries the month and year it moved to.
-        QCOMPARE(bar->findChildren<EstadoChip*>(QRegularExpression(QStringLiteral(R"(^retirando-/var/www/barcasapili\.es/public/copia-[a-z]+-\d{4}\.sql\.gz$)"))).size(), 1);
+        QCOMPARE(bar->findChildren<EstadoChip*>(QRegularExpression(QStringLiteral(R"(^retirando-/var/www/casapili\.es/public/copia-[a-z]+-\d{4}\.sql\.gz$)"))).size(), 1);
         QVERIFY(lista->findChild<QWidget*>(QStringLiteral("web-talleresurdin.eus"))->findChild<QWidget*>(QStringLiteral("web-no-vigilada")));
     }
 };

@@ -2076,6 +2076,256 @@ private Q_SLOTS:
                 QCOMPARE(json::texto(r, "nombre"), json::texto(p, "nombre"));
             }
     }
+
+    // Goals, the counter, the zone board, the watchdog, the domains, the web notice and a contact's day.
+
+    // A goal of Objetivos on a figure that another page shows has that page's value so far: the Google
+    // rating of Mi negocio, the stamps this month of the loyalty card.
+    void objetivosComoSusPaginas_data()
+    {
+        QTest::addColumn<QString>("metrica");
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("mapa");
+        QTest::addColumn<QString>("clave");
+        QTest::newRow("nota de Google") << QStringLiteral("nota_google") << QStringLiteral("/negocio") << QStringLiteral("resenas") << QStringLiteral("nota");
+        QTest::newRow("sellos del mes") << QStringLiteral("sellos") << QStringLiteral("/negocio/fidelizacion") << QStringLiteral("resumen")
+                                        << QStringLiteral("sellos_mes");
+    }
+    void objetivosComoSusPaginas()
+    {
+        QFETCH(QString, metrica);
+        QFETCH(QString, ruta);
+        QFETCH(QString, mapa);
+        QFETCH(QString, clave);
+        Json meta;
+        for (const Json& o : listaCoherente(pedirCoherente(*cliente, QStringLiteral("/negocio/objetivos")), "objetivos"))
+            if (json::texto(o, "metrica") == metrica)
+                meta = o;
+        QVERIFY2(meta.is_object(), qPrintable(metrica));
+        const std::optional<double> suya = json::numero(json::mapa(pedirCoherente(*cliente, ruta), json::s(mapa)), json::s(clave));
+        QVERIFY(suya);
+        QCOMPARE(json::numero(meta, "actual"), suya);
+        QVERIFY2(json::texto(meta, "estado") != QLatin1String("sin_datos"), qPrintable(metrica));
+    }
+
+    // The counter's "Citas de hoy" are today's bookings of Reservas, in its order: the same ids, hours,
+    // names, services and states.
+    void citasDeHoyEnElMostrador()
+    {
+        const QDate hoy = reloj().date();
+        const auto fila = [](const Json& c, const QString& hora) {
+            return QStringLiteral("%1 %2 %3 · %4 · %5")
+                .arg(json::entero(c, "id").value_or(0))
+                .arg(hora, json::texto(c, "nombre"), json::texto(c, "servicio"), json::texto(c, "estado"));
+        };
+        QStringList deReservas;
+        for (const Json& r : listaCoherente(pedirCoherente(*cliente, QStringLiteral("/reservas")), "reservas"))
+            if (diaLocal(json::texto(r, "inicio")) == hoy)
+                deReservas << fila(r, horaLocal(json::texto(r, "inicio")));
+        QVERIFY(deReservas.size() > 1);
+        QStringList delMostrador;
+        for (const Json& c : listaCoherente(pedirCoherente(*cliente, QStringLiteral("/negocio/mostrador")), "reservas"))
+            delMostrador << fila(c, json::texto(c, "hora"));
+        QCOMPARE(delMostrador, deReservas);
+    }
+
+    // A request of the zone board, stuck or waiting for a person, is the open request its card opens, as
+    // many days old as its thread; one waiting for a person is one the home page says needs one; each row
+    // of "Por agente y persona" counts the board's requests under its name.
+    void peticionesDelTablero_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        for (const char* ruta : {"/equipo/tablero", "/equipo/tablero?zona=norte", "/equipo/tablero?zona=sur"})
+            QTest::newRow(ruta) << QString::fromLatin1(ruta);
+    }
+    void peticionesDelTablero()
+    {
+        QFETCH(QString, ruta);
+        QVERIFY(tieneClave(*jefe, ruta));
+        const Json tablero = json::mapa(pedirCoherente(*jefe, ruta), "tablero");
+        QHash<qint64, bool> necesitaPersona;
+        for (const Json& a : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/inicio")), "abiertas"))
+            necesitaPersona.insert(json::entero(a, "id").value_or(0), json::verdad(a, "requiere_humano"));
+        QHash<QString, qint64> cuentas;
+        for (const char* lista : {"atascadas", "necesitan_persona"})
+            for (const Json& p : json::lista(tablero, lista)) {
+                const qint64 id = json::entero(p, "id").value_or(0);
+                const QString nombre = QLatin1String(lista) + QStringLiteral(": ") + json::texto(p, "titulo");
+                const Json suya = json::mapa(pedirCoherente(*jefe, QStringLiteral("/peticiones/%1").arg(id)), "peticion");
+                QVERIFY2(json::verdad(suya, "abierta"), qPrintable(nombre));
+                QCOMPARE(json::texto(suya, "titulo"), json::texto(p, "titulo"));
+                QCOMPARE(json::texto(suya, "cliente"), json::texto(p, "cliente"));
+                const Json& mensajes = json::lista(suya, "mensajes");
+                QVERIFY2(!mensajes.empty(), qPrintable(nombre));
+                QCOMPARE(json::entero(p, "dias"), std::optional<qint64>(diasHastaHoy(json::texto(mensajes.front(), "fecha"))));
+                if (QLatin1String(lista) == QLatin1String("necesitan_persona"))
+                    QVERIFY2(necesitaPersona.value(id), qPrintable(nombre));
+                ++cuentas[json::texto(p, "responsable") + QLatin1Char(' ') + QLatin1String(lista)];
+            }
+        for (const Json& r : json::lista(tablero, "responsables"))
+            for (const char* lista : {"atascadas", "necesitan_persona"})
+                QVERIFY2(json::entero(r, lista).value_or(0) == cuentas.value(json::texto(r, "nombre") + QLatin1Char(' ') + QLatin1String(lista)),
+                         qPrintable(json::texto(r, "nombre") + QLatin1Char(' ') + QLatin1String(lista)));
+    }
+
+    // The watchdog watches the sites the agency hosts, under the domains their pages give: a client's site
+    // that a code page keeps in a folder of the server ("/var/www/<domain>") is there, and its exposed files
+    // lie in that folder; a site of a service page is there when that page says it runs on our server, and
+    // a certificate that page counts down has the same days left.
+    void websDelVigilante()
+    {
+        static const QRegularExpression caduca(QStringLiteral(R"(^Caduca en (\d+) días$)"));
+        QHash<QString, Json> vigiladas;
+        for (const Json& w : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/vigilante")), "webs")) {
+            const QString dominio = json::texto(w, "dominio");
+            vigiladas.insert(dominio, w);
+            for (const char* lista : {"retirables", "retirando"})
+                for (const Json& r : json::lista(w, lista)) {
+                    const QString archivo = json::comoTexto(r);
+                    QVERIFY2(archivo.startsWith(QStringLiteral("/var/www/") + dominio + QLatin1Char('/')), qPrintable(archivo));
+                }
+        }
+        QSet<QString> webs;
+        QHash<QString, Json> dominios;
+        for (qint64 id : servicios(*jefe)) {
+            const Json r = servicio(*jefe, id);
+            if (const QString web = json::texto(json::mapa(r, "web"), "dominio"); !web.isEmpty())
+                webs << web;
+            const Json& info = json::mapa(r, "dominio_info");
+            if (const QString dominio = json::texto(info, "dominio"); !dominio.isEmpty())
+                dominios.insert(dominio, info);
+        }
+        int alojadas = 0;
+        QStringList sinVigilar;
+        for (const Json& p : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/proyectos/codigo")), "proyectos")) {
+            const QString ruta = QStringLiteral("/proyectos/%1/codigo?sugerencias=1").arg(json::entero(p, "id").value_or(0));
+            for (const Json& r : listaCoherente(pedirCoherente(*jefe, ruta), "recursos")) {
+                const QString carpeta = json::texto(r, "detalle");
+                const QString dominio = carpeta.section(QLatin1Char('/'), 3, 3);
+                if (json::texto(r, "tipo") != QLatin1String("carpeta") || !carpeta.startsWith(QStringLiteral("/var/www/")) || !webs.contains(dominio))
+                    continue;
+                ++alojadas;
+                if (!vigiladas.contains(dominio))
+                    sinVigilar << carpeta;
+            }
+        }
+        QVERIFY(alojadas > 1);
+        QVERIFY2(sinVigilar.isEmpty(), qPrintable(sinVigilar.join(QStringLiteral(", "))));
+        for (auto it = dominios.cbegin(); it != dominios.cend(); ++it) {
+            QCOMPARE(vigiladas.contains(it.key()), json::verdad(it.value(), "alojada_aqui"));
+            const auto m = caduca.match(json::texto(json::mapa(it.value(), "certificado"), "texto"));
+            if (m.hasMatch() && vigiladas.contains(it.key()))
+                QCOMPARE(json::entero(vigiladas.value(it.key()), "dias"), std::optional<qint64>(m.captured(1).toLongLong()));
+        }
+    }
+
+    // Dominios lists every domain whose registration a site's page tells (its service, "Salud de las
+    // webs"), expiring on the day that page gives: "Caduca en 3 días" three days from today and soon, "Hasta
+    // 2027" a day of that year and not soon. Each row's days left lead to its date.
+    void dominiosComoSusWebs()
+    {
+        static const QRegularExpression caduca(QStringLiteral(R"(^Caduca en (\d+) días$)"));
+        static const QRegularExpression hasta(QStringLiteral(R"(^Hasta (\d{4})$)"));
+        const QDate hoy = reloj().date();
+        QHash<QString, Json> filas;
+        for (const Json& d : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/dominios")), "dominios")) {
+            filas.insert(json::texto(d, "dominio"), d);
+            const QDate fecha = QDate::fromString(json::texto(d, "caduca"), Qt::ISODate);
+            if (const auto dias = json::entero(d, "dias"); dias && fecha.isValid())
+                QCOMPARE(hoy.addDays(*dias), fecha);
+        }
+        QList<QPair<QString, QString>> dichos;
+        for (qint64 id : servicios(*jefe)) {
+            const Json info = json::mapa(servicio(*jefe, id), "dominio_info");
+            if (const QString registro = json::texto(json::mapa(info, "registro"), "texto"); !registro.isEmpty())
+                dichos.append({json::texto(info, "dominio"), registro});
+        }
+        for (const Json& w : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/webs")), "clientes"))
+            for (const Json& d : json::lista(w, "detalles"))
+                if (json::texto(d, "etiqueta") == QLatin1String("Dominio"))
+                    dichos.append({json::texto(w, "dominio"), json::texto(d, "valor")});
+        QVERIFY(dichos.size() > 2);
+        QStringList fallos;
+        for (const auto& [dominio, dicho] : std::as_const(dichos)) {
+            const QString donde = dominio + QStringLiteral(": ") + dicho;
+            const Json fila = filas.value(dominio);
+            const QDate fecha = QDate::fromString(json::texto(fila, "caduca"), Qt::ISODate);
+            const QString estado = json::texto(fila, "estado");
+            const auto m = caduca.match(dicho);
+            const auto a = hasta.match(dicho);
+            if (!fila.is_object())
+                fallos << donde + QStringLiteral(" is not on Dominios");
+            else if (m.hasMatch() ? fecha != hoy.addDays(m.captured(1).toInt()) || estado != QLatin1String("pronto")
+                                  : !a.hasMatch() || fecha.year() != a.captured(1).toInt() || estado == QLatin1String("pronto")
+                                        || estado == QLatin1String("caducado"))
+                fallos << donde + QStringLiteral(" / ") + fecha.toString(Qt::ISODate) + QLatin1Char(' ') + estado;
+        }
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QStringLiteral("; "))));
+    }
+
+    // The notice a site shows reads the same on Mi negocio and on the site's quick changes.
+    void avisoDeCadaWeb()
+    {
+        int vistas = 0;
+        for (const Json& w : listaCoherente(pedirCoherente(*cliente, QStringLiteral("/negocio")), "webs")) {
+            const QString ruta = QStringLiteral("/servicios/%1/cambios").arg(json::entero(w, "servicio_id").value_or(0));
+            if (!tieneClave(*cliente, ruta))
+                continue;
+            const QString enNegocio = json::texto(json::mapa(w, "aviso"), "texto");
+            const QString enCambios = json::texto(json::mapa(pedirCoherente(*cliente, ruta), "aviso"), "texto");
+            vistas += !enCambios.isEmpty();
+            QCOMPARE(enNegocio, enCambios);
+        }
+        QVERIFY(vistas > 0);
+    }
+
+    // A weekday that a contact's message names is the day of the event it asks for, whatever day the
+    // demonstration is opened on.
+    void diaDeCadaContacto_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<QDate>("hoy");
+        for (const char* conjunto : {"cliente", "jefe"})
+            for (qint64 dias : {0, 1, 22, 45})
+                QTest::addRow("%s %s", conjunto, qPrintable(demo::origen().addDays(dias).toString(Qt::ISODate)))
+                    << QString::fromLatin1(conjunto) << demo::origen().addDays(dias);
+    }
+    void diaDeCadaContacto()
+    {
+        QFETCH(QString, conjunto);
+        QFETCH(QDate, hoy);
+        ponerReloj([hoy] { return QDateTime(hoy, QTime(11, 0)); });
+        auto cargado = terminar(ServidorDemo::cargar(conjunto));
+        ponerReloj({});
+        QVERIFY_BIEN(cargado);
+        const QLocale es(QLocale::Spanish, QLocale::Spain);
+        QStringList semana;
+        for (int d = 1; d <= 7; ++d)
+            semana << es.dayName(d).toLower();
+        const QRegularExpression dia(QStringLiteral("\\b(%1)\\b").arg(semana.join(QLatin1Char('|'))),
+                                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        int vistos = 0;
+        for (const auto& [clave, valor] : cargado.valor->datos().items()) {
+            if (!json::q(clave).startsWith(QStringLiteral("/contactos")))
+                continue;
+            QList<Json> contactos;
+            for (const Json& c : json::lista(valor, "contactos"))
+                contactos << c;
+            if (const Json& uno = json::mapa(valor, "contacto"); !uno.empty())
+                contactos << uno;
+            for (const Json& c : std::as_const(contactos)) {
+                const QDate evento = diaLocal(json::texto(c, "fecha_evento"));
+                const QString mensaje = json::texto(c, "mensaje");
+                if (!evento.isValid())
+                    continue;
+                ++vistos;
+                for (auto it = dia.globalMatch(mensaje); it.hasNext();)
+                    QVERIFY2(it.next().captured(1).toLower() == semana.at(evento.dayOfWeek() - 1),
+                             qPrintable(json::q(clave) + QStringLiteral(": ") + mensaje + QStringLiteral(" / ") + evento.toString(Qt::ISODate)));
+            }
+        }
+        QVERIFY(vistos > 0);
+    }
 };
 
 QTEST_MAIN(PruebaDemoCoherente)
