@@ -48,17 +48,6 @@ QByteArray entreComillas(const QString& t)
     return '"' + b + '"';
 }
 
-// An answer whose body says something that is no JSON object (a proxy's HTML page, a text, a list) is
-// broken: it fails with the server-problem message whatever its status, and a read with an offline
-// copy shows the copy instead. An empty body (a 204, a write that answers nothing) is an empty object.
-class RespuestaRota : public ApiError {
-public:
-    explicit RespuestaRota(int estado)
-        : ApiError(QStringLiteral("El servidor ha tenido un problema. Prueba en un momento."), estado)
-    {
-    }
-};
-
 // A request refused before it leaves: its path would reach another route than the one it names.
 class RutaRechazada : public ApiError {
 public:
@@ -94,6 +83,10 @@ ApiError::ApiError(QString m, int c, Json d, bool s, bool n)
       necesitaCodigo(n), texto_(mensaje.toStdString())
 {
 }
+
+// A broken body fails with the server-problem message whatever its status, and a read with an offline
+// copy shows the copy instead. An empty body (a 204, a write that answers nothing) is an empty object.
+RespuestaRota::RespuestaRota(int estado) : ApiError(QStringLiteral("El servidor ha tenido un problema. Prueba en un momento."), estado) {}
 
 EnCola::EnCola(QString t) : titulo(std::move(t)), texto_(mensaje().toStdString()) {}
 

@@ -45,6 +45,14 @@ private:
     std::string texto_;
 };
 
+// An answer below 400 whose body says something that is no JSON object (a proxy's HTML page, a text,
+// JSON cut short, a list): it fails with the server-problem message like any broken answer, but the
+// server took the request, so a write that must not be repeated can tell it apart.
+class RespuestaRota : public ApiError {
+public:
+    explicit RespuestaRota(int estado);
+};
+
 // A write parked in the outbox instead of sent; its message is shown as a success notice.
 class EnCola : public std::exception {
 public:

@@ -20,6 +20,11 @@ ZonaAcotada::ZonaAcotada(QWidget* contenido, QWidget* medida, double parte, QWid
         medida_->installEventFilter(this);
 }
 
+ZonaAcotada::ZonaAcotada(QWidget* contenido, int altoMaximo, QWidget* padre) : ZonaAcotada(contenido, nullptr, 1.0, padre)
+{
+    maximo_ = std::max(0, altoMaximo);
+}
+
 int ZonaAcotada::altoContenido() const
 {
     const QWidget* w = widget();
@@ -52,7 +57,7 @@ int ZonaAcotada::altoHastaPieza() const
 int ZonaAcotada::tope() const
 {
     if (!medida_ || medida_->height() <= 0)
-        return QWIDGETSIZE_MAX;
+        return maximo_;
     return std::max(static_cast<int>(medida_->height() * parte_), altoHastaPieza());
 }
 

@@ -2,7 +2,7 @@
 // A scrolling band as tall as what it holds, but never taller than a share of another widget's height
 // (the page it sits on): a header full of cards scrolls inside it instead of squeezing what lies below.
 // A piece that must stay in sight (a card with buttons to press) is never left below the band's edge:
-// the band grows past its share to show it whole.
+// the band grows past its share to show it whole. Or a band with a fixed most in pixels.
 
 #include <QPointer>
 #include <QScrollArea>
@@ -12,6 +12,8 @@ class ZonaAcotada : public QScrollArea {
 public:
     // `contenido` goes inside; `medida` is the widget whose height the share is of.
     ZonaAcotada(QWidget* contenido, QWidget* medida, double parte, QWidget* padre = nullptr);
+    // As tall as what it holds up to `altoMaximo` logical pixels, then it scrolls.
+    ZonaAcotada(QWidget* contenido, int altoMaximo, QWidget* padre = nullptr);
 
     // `pieza`, somewhere inside the contents, shows whole while it is shown (null: none).
     void mantenerEntera(QWidget* pieza);
@@ -31,4 +33,5 @@ private:
     QWidget* medida_;
     QPointer<QWidget> pieza_;
     double parte_;
+    int maximo_ = QWIDGETSIZE_MAX;
 };

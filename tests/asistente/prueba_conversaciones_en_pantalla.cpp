@@ -1,6 +1,7 @@
 // The conversation screens as a person sees them at 1366×768: the assistant's greeting and suggestions
 // laid out in their rows and tappable there, the one-line message fields of the three conversations
-// tall enough for their font, and the agent chat's character limit whichever way text comes in.
+// tall enough for their font, the agent chat's character limit whichever way text comes in, and its
+// band of pending confirmations.
 #include <QtTest>
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <cmath>
@@ -49,6 +51,27 @@ QString lineas(int n)
 }
 
 enum class Entrada { Tecla, Pegar, MetodoEntrada, Programa };
+
+// Reads as the amber: its hue an orange-yellow, and warm enough not to pass for a grey.
+bool esAmbar(const QColor& c)
+{
+    const int tono = c.hsvHue();
+    return tono >= 15 && tono <= 45 && c.red() - c.blue() >= 10;
+}
+
+QString rgb(const QColor& c) { return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
+
+// Pending confirmations as the agent platform lists them, every other one moving money.
+Json confirmacionesPendientes(int n)
+{
+    Json l = Json::array();
+    for (int i = 1; i <= n; ++i)
+        l.push_back({{"id", i},
+                     {"titulo", "Pagar la factura " + std::to_string(i) + " de Hosting Sur"},
+                     {"detalle", "Renovación anual del alojamiento de casapili.es, 120 €, con cargo a la tarjeta de la agencia."},
+                     {"mueve_dinero", i % 2 == 1}});
+    return l;
+}
 
 } // namespace
 
@@ -232,6 +255,76 @@ private Q_SLOTS:
             break;
         }
         QCOMPARE(campo->toPlainText(), final);
+    }
+
+    // The pending confirmations' band is as tall as its cards up to 230 px, then they scroll inside it:
+    // the first card's "Aprobar" and "Rechazar" show whole in it, the last ones once scrolled to, and the
+    // conversation keeps the height left. Its background is the amber in light, in dark and after a switch.
+    void bandaDeConfirmaciones_data()
+    {
+        QTest::addColumn<int>("tarjetas");
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<bool>("cambiar"); // opened in the other mode, then switched to this one
+        QTest::newRow("una, claro") << 1 << false << false;
+        QTest::newRow("una, oscuro") << 1 << true << false;
+        QTest::newRow("muchas, claro") << 6 << false << false;
+        QTest::newRow("muchas, oscuro") << 6 << true << false;
+        QTest::newRow("muchas, de claro a oscuro") << 6 << true << true;
+        QTest::newRow("una, de oscuro a claro") << 1 << false << true;
+    }
+    void bandaDeConfirmaciones()
+    {
+        QFETCH(int, tarjetas);
+        QFETCH(bool, oscuro);
+        QFETCH(bool, cambiar);
+        const TemaPrueba tema(cambiar ? !oscuro : oscuro);
+        p->servidor().responderApi("GET", "/ecosistema/chat", Guion::json({{"mensajes", Json::array()}, {"pensando", false}}));
+        p->servidor().responderApi("GET", "/ecosistema/confirmaciones", Guion::json({{"confirmaciones", confirmacionesPendientes(tarjetas)}}));
+        QVERIFY(abrirEnPortatil(QStringLiteral("ChatEcosistemaPagina"), {{"numero", 3600}}, PantallaPrueba::equipo()));
+        QTRY_VERIFY(p->control(QStringLiteral("confirmacion-%1").arg(tarjetas)));
+        QTRY_VERIFY(p->control(QStringLiteral("chat-saludo")));
+        if (cambiar)
+            aplicarTema(*qApp, temaKorvela(oscuro));
+        auto* banda = p->control<QScrollArea>(QStringLiteral("confirmaciones"));
+        QVERIFY(banda);
+        QWidget* vista = banda->viewport();
+        const QWidget* dentro = banda->widget();
+        const int altoContenido = dentro->hasHeightForWidth() ? dentro->heightForWidth(vista->width()) : dentro->sizeHint().height();
+
+        // As tall as what it holds, up to 230 px; past that it scrolls.
+        const bool cabe = altoContenido <= 230;
+        QVERIFY2(cabe == (tarjetas == 1), qPrintable(QStringLiteral("%1 px of cards").arg(altoContenido)));
+        QTRY_COMPARE(banda->height(), std::min(altoContenido, 230));
+        QCOMPARE(banda->verticalScrollBar()->isVisible(), !cabe);
+
+        // The first card's buttons show whole; the last card's once scrolled to the end.
+        const auto botonesALaVista = [&](int id) {
+            QWidget* tarjeta = p->control(QStringLiteral("confirmacion-%1").arg(id));
+            for (const char* nombre : {"aprobar", "rechazar"}) {
+                auto* boton = p->control<QPushButton>(QString::fromLatin1(nombre), tarjeta);
+                if (!boton || !enteroDentro(boton, vista))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY2(botonesALaVista(1), qPrintable(describir(banda)));
+        banda->verticalScrollBar()->setValue(banda->verticalScrollBar()->maximum());
+        QTRY_VERIFY2(botonesALaVista(tarjetas), qPrintable(describir(banda)));
+        // The conversation under it keeps the rest of the page.
+        QWidget* saludo = p->control(QStringLiteral("chat-saludo"));
+        QVERIFY(saludo->height() >= 200);
+        QVERIFY(saludo->mapTo(banda->window(), QPoint(0, 0)).y() >= banda->mapTo(banda->window(), QPoint(0, banda->height())).y());
+
+        // Its background, in its margin beside the cards, is the amber, and not the page's.
+        const QImage imagen = banda->window()->grab().toImage();
+        const QPoint margen = banda->mapTo(banda->window(), QPoint(4, banda->height() / 2));
+        const QColor fondo = imagen.pixelColor(margen);
+        const QColor pagina = imagen.pixelColor(saludo->mapTo(banda->window(), QPoint(4, saludo->height() - 4)));
+        QVERIFY2(esAmbar(fondo), qPrintable(rgb(fondo)));
+        QVERIFY2(!esAmbar(pagina), qPrintable(rgb(pagina)));
+        QCOMPARE(esOscuro(banda), oscuro);
+        // Light on white, dark on the dark page.
+        QVERIFY2((fondo.lightness() > 200) == !oscuro, qPrintable(rgb(fondo)));
     }
 
     // An assistant's bubble breaks its lines between words, never inside a figure, at every width of

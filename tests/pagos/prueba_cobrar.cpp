@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "api.h"
 #include "ids_ilegibles.h"
@@ -279,6 +280,115 @@ private Q_SLOTS:
         QVERIFY(s.calma());
         for (const Recibida& r : s.servidor().recibidas())
             QVERIFY2(!r.rutaApi().startsWith(QLatin1String("/pagos/")), qPrintable(r.rutaApi()));
+    }
+
+    // A 2xx whose body does not read took the charge all the same: it is reported as made, the page
+    // goes and nothing is asked again, as for an answer without a payment id; the form is not left for
+    // a second charge under the server-problem message.
+    void creadoConCuerpoIlegible_data()
+    {
+        QTest::addColumn<Guion>("guion");
+        QTest::newRow("HTML con 201") << Guion::crudo("<html><body><h1>Created</h1></body></html>", 201);
+        QTest::newRow("JSON cortado") << Guion::crudo(R"({"ok":true,"pago_id":95)", 200, "application/json");
+        QTest::newRow("una lista") << Guion::crudo(R"([{"pago_id":950}])", 200, "application/json");
+        QTest::newRow("un texto") << Guion::crudo("OK", 200, "text/plain");
+        QTest::newRow("vacío con 201") << Guion::crudo("", 201, "application/json");
+        QTest::newRow("vacío con 204") << Guion::crudo("", 204, "application/json");
+    }
+    void creadoConCuerpoIlegible()
+    {
+        QFETCH(Guion, guion);
+        s.servidor().responderApi("POST", "/equipo/cobros", guion);
+        abrir(Json{{"id", 32}, {"nombre", "Bar Casa Pili"}});
+        QVERIFY(registroCargado());
+        escribir(QStringLiteral("Cartel"), QStringLiteral("40"));
+        control<QPushButton>(QStringLiteral("cobrar-crear"))->click();
+        QVERIFY(s.contestar(true));
+        QTRY_COMPARE(s.aviso(), QStringLiteral("Cobro creado: lo tienes entre los pagos pendientes del cliente."));
+        QTRY_VERIFY(s.marco->navegador()->arriba() != pagina);
+        QVERIFY(!qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
+        QVERIFY(s.calma());
+        QCOMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
+        for (const Recibida& r : s.servidor().recibidas())
+            QVERIFY2(!r.rutaApi().startsWith(QLatin1String("/pagos/")), qPrintable(r.rutaApi()));
+    }
+
+    // While a charge is out, F5, "Actualizar" and the app's reload of every screen load the record but
+    // leave the form as it is: the same fields with what was typed, the button still waiting, "Cambiar"
+    // off. A charge that fails then gets the reload it kept back, with what was typed; one that is made
+    // closes the page without it. One charge either way.
+    void recargarMientrasSeCobra_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<bool>("hecho");
+        for (const char* como : {"F5", "Actualizar", "refresco"}) {
+            QTest::addRow("%s, cobro hecho", como) << QString::fromLatin1(como) << true;
+            QTest::addRow("%s, cobro rechazado", como) << QString::fromLatin1(como) << false;
+        }
+    }
+    void recargarMientrasSeCobra()
+    {
+        QFETCH(QString, como);
+        QFETCH(bool, hecho);
+        const Json respuesta = hecho ? Json{{"ok", true}, {"pago_id", 950}, {"importe", 40}, {"nombre", "Cartel"}, {"enlace", "https://p/950"}}
+                                     : Json{{"ok", false}, {"error", "Ese cliente está de baja."}};
+        s.servidor().responderApi("POST", "/equipo/cobros", Guion::json(respuesta, hecho ? 200 : 422).retenida());
+        // Picked here, so the card offers "Cambiar".
+        abrir(std::nullopt);
+        pagina->elegirCliente(Json{{"id", 32}, {"nombre", "Bar Casa Pili"}});
+        QVERIFY(registroCargado());
+        escribir(QStringLiteral("Cartel"), QStringLiteral("40"));
+        // Held weakly: a form built again deletes these.
+        const QPointer<QWidget> formulario = pagina->cargador()->contenido();
+        const QPointer<BotonEspera> boton = control<BotonEspera>(QStringLiteral("cobrar-crear"));
+        const QPointer<QPushButton> cambiar = control<QPushButton>(QStringLiteral("cobrar-cambiar"));
+        QVERIFY(cambiar && cambiar->isEnabled());
+        boton->click();
+        QVERIFY(s.contestar(true));
+        QTRY_COMPARE(s.servidor().retenidas(), 1);
+        QVERIFY(!cambiar->isEnabled());
+
+        const int cargas = s.recibidas("GET", QStringLiteral("/equipo/clientes/32"));
+        if (como == QLatin1String("F5")) {
+            s.marco->activateWindow();
+            control<QLineEdit>(QStringLiteral("cobrar-concepto"))->setFocus();
+            QTRY_VERIFY(QApplication::focusWidget() == control<QLineEdit>(QStringLiteral("cobrar-concepto")));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        } else if (como == QLatin1String("Actualizar")) {
+            auto* actualizar = pagina->findChild<QToolButton*>(QStringLiteral("refresh"));
+            QVERIFY(actualizar && actualizar->isVisible());
+            actualizar->click();
+        } else {
+            s.api()->refrescar();
+        }
+        QTRY_COMPARE(s.recibidas("GET", QStringLiteral("/equipo/clientes/32")), cargas + 1);
+        QTRY_VERIFY(!pagina->cargador()->cargando());
+        QVERIFY(darVueltas(2));
+        QVERIFY(formulario && boton && cambiar);
+        QVERIFY(pagina->cargador()->contenido() == formulario);
+        QVERIFY(control<BotonEspera>(QStringLiteral("cobrar-crear")) == boton);
+        QVERIFY(boton->esperando());
+        QVERIFY(!boton->isEnabled());
+        QVERIFY(!cambiar->isEnabled());
+        QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-concepto"))->text(), QStringLiteral("Cartel"));
+
+        s.servidor().soltar();
+        if (hecho) {
+            QTRY_VERIFY(qobject_cast<EnlaceCobro*>(s.marco->navegador()->arriba()));
+            QVERIFY(s.calma());
+            QCOMPARE(s.recibidas("GET", QStringLiteral("/equipo/clientes/32")), cargas + 1);
+        } else {
+            QTRY_COMPARE(s.aviso(), QStringLiteral("Ese cliente está de baja."));
+            QTRY_COMPARE(s.recibidas("GET", QStringLiteral("/equipo/clientes/32")), cargas + 2);
+            QVERIFY(s.calma());
+            QCOMPARE(s.marco->navegador()->arriba(), pagina);
+            auto* otro = control<BotonEspera>(QStringLiteral("cobrar-crear"));
+            QVERIFY(otro && otro->isEnabled() && !otro->esperando());
+            QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-concepto"))->text(), QStringLiteral("Cartel"));
+            QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-importe"))->text(), QStringLiteral("40"));
+            QVERIFY(control<QPushButton>(QStringLiteral("cobrar-cambiar"))->isEnabled());
+        }
+        QCOMPARE(s.recibidas("POST", QStringLiteral("/equipo/cobros")), 1);
     }
 
     // Enter on the amount is the button: while the charge is out, neither Enter nor the button asks

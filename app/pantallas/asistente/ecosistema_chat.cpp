@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -17,17 +16,26 @@
 #include "pantallas/asistente/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
 #include "widgets/navegador.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
+#include "widgets/zona_acotada.h"
 
 namespace {
 
 constexpr int kMaximoChat = 4000;
 constexpr int kLineasChat = 5;
 constexpr int kAltoPanelConfirmaciones = 230;
+
+// The band of pending confirmations: the amber at 8 % over white; on a dark page the amber itself, deep
+// enough to sit there and still read as amber (a light tint over the navy surface turns grey-violet).
+QColor fondoConfirmaciones(bool oscuro)
+{
+    return oscuro ? QColor::fromRgb(Colores::ambar).darker(400) : tintada(false, QColor::fromRgb(Colores::ambar), 0.08);
+}
 
 } // namespace
 
@@ -118,26 +126,15 @@ ChatEcosistemaPagina::ChatEcosistemaPagina(Api* api, int periodoSegundos, QWidge
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(0);
 
-    panel_ = new QScrollArea(contenido());
-    panel_->setObjectName(QStringLiteral("confirmaciones"));
-    auto* zonaPanel = static_cast<QScrollArea*>(panel_);
-    zonaPanel->setWidgetResizable(true);
-    zonaPanel->setFrameShape(QFrame::NoFrame);
-    zonaPanel->setMaximumHeight(kAltoPanelConfirmaciones);
-    zonaPanel->setAccessibleName(t(QStringLiteral("Confirmaciones pendientes")));
-    QColor ambar = QColor::fromRgb(Colores::ambar);
-    ambar.setAlphaF(0.08);
-    QPalette pal = zonaPanel->palette();
-    pal.setColor(QPalette::Window, ambar);
-    zonaPanel->setPalette(pal);
-    zonaPanel->setAutoFillBackground(true);
     auto* dentro = new QWidget;
-    dentro->setAutoFillBackground(false);
     tarjetas_ = new QVBoxLayout(dentro);
     tarjetas_->setContentsMargins(12, 10, 12, 10);
     tarjetas_->setSpacing(8);
-    zonaPanel->setWidget(dentro);
-    zonaPanel->viewport()->setAutoFillBackground(false);
+    // As tall as its cards up to its most, then they scroll inside it: the first card's buttons show.
+    panel_ = new ZonaAcotada(dentro, kAltoPanelConfirmaciones, contenido());
+    panel_->setObjectName(QStringLiteral("confirmaciones"));
+    panel_->setAccessibleName(t(QStringLiteral("Confirmaciones pendientes")));
+    ponerEstiloTema(panel_, [](bool oscuro) { return QStringLiteral("background-color: %1;").arg(fondoConfirmaciones(oscuro).name()); });
     panel_->hide();
     capas->addWidget(panel_);
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -48,6 +49,9 @@ CobrarPagina::CobrarPagina(Api* api, std::optional<Json> cliente, QWidget* padre
 
 void CobrarPagina::elegirCliente(std::optional<Json> cliente)
 {
+    // The charge being sent is this client's: the form stays until it ends.
+    if (enviando_)
+        return;
     // A client is loaded and charged by id: one that does not read is not picked.
     if (cliente && !idOAviso(this, json::idRegistro(*cliente, "id")))
         return;
@@ -69,7 +73,16 @@ void CobrarPagina::pintar()
         Api* api = api_;
         const qint64 id = json::idRegistro(*cliente_, "id").value_or(0);
         cargador_ = new Cargador([api, id] { return bajoClave("cliente", api->cliente(id)); },
-                                 [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
+                                 [this](Cargador* c, const Json& datos) -> QWidget* {
+                                     // A reload while a charge is out (F5, "Actualizar") keeps the form and
+                                     // its waiting button: a new one would offer the charge again.
+                                     if (enviando_ && c->contenido()) {
+                                         recargaRetenida_ = true;
+                                         return c->contenido();
+                                     }
+                                     return construir(datos);
+                                 },
+                                 contenido());
         cuerpo_ = cargador_;
     }
     contenido()->layout()->addWidget(cuerpo_);
@@ -109,6 +122,8 @@ QWidget* CobrarPagina::tarjetaCliente(const Json& registro)
         cambiar->setObjectName(QStringLiteral("cobrar-cambiar"));
         ponerClase(cambiar, "texto");
         connect(cambiar, &QPushButton::clicked, this, [this] { elegirCliente(std::nullopt); });
+        cambiar->setEnabled(!enviando_);
+        cambiar_ = cambiar;
         capas->addWidget(cambiar);
     }
     return tarjeta;
@@ -226,6 +241,11 @@ QCoro::Task<> CobrarPagina::crear()
     }
     const Json cliente = *cliente_;
     const std::optional<qint64> servicio = servicio_;
+    ponerEnviando(true);
+    const auto alTerminar = qScopeGuard([vivo] {
+        if (vivo)
+            vivo->ponerEnviando(false);
+    });
     OpcionesConfirmar op;
     op.si = QStringLiteral("Crear el cobro");
     QCoro::Task<bool> pregunta = confirmar(this, t(QStringLiteral("Cobrar {}"), {euros(*importe)}),
@@ -242,6 +262,8 @@ QCoro::Task<> CobrarPagina::crear()
     const std::optional<Json> r = co_await std::move(intento);
     if (!r || !r->is_object() || !vivo || !montada(this) || !api_)
         co_return;
+    // The charge is made and this page goes: a reload kept back is not wanted any more.
+    recargaRetenida_ = false;
     Navegador* nav = Navegador::de(this);
     if (!nav)
         co_return;
@@ -255,6 +277,20 @@ QCoro::Task<> CobrarPagina::crear()
         co_return;
     }
     nav->reemplazar(new EnlaceCobro(api_, *pago, *r));
+}
+
+void CobrarPagina::ponerEnviando(bool enviando)
+{
+    enviando_ = enviando;
+    if (cambiar_)
+        cambiar_->setEnabled(!enviando);
+    if (enviando) {
+        recargaRetenida_ = false;
+        return;
+    }
+    // The reload kept back runs now that the form may be built again, unless the page is on its way out.
+    if (std::exchange(recargaRetenida_, false) && cargador_ && montada(this))
+        lanzar(cargador_->recargar());
 }
 
 QCoro::Task<> CobrarPagina::abrirEnlace(qint64 pago)

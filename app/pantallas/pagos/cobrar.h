@@ -35,6 +35,7 @@ private:
     QWidget* pendientes(const Json& registro);
     QWidget* formulario(const Json& registro);
     QCoro::Task<> abrirEnlace(qint64 pago);
+    void ponerEnviando(bool enviando);
 
     QPointer<Api> api_;
     bool conCliente_ = false;
@@ -44,4 +45,9 @@ private:
     QString importe_;
     QWidget* cuerpo_ = nullptr;
     QPointer<Cargador> cargador_;
+    QPointer<QWidget> cambiar_;
+    // A charge is being asked for or sent: the form stays as it is.
+    bool enviando_ = false;
+    // A reload came while the charge was out; it runs once the page is still there after it.
+    bool recargaRetenida_ = false;
 };

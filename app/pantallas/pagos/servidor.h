@@ -75,7 +75,8 @@ QCoro::Task<> guardarGestoria(Api& api, QString email, bool automatico);
 // A whole amount travels as an integer (40), any other as a decimal (12.5).
 Json importeJson(double importe);
 
-// A new charge; the answer as it comes, whose `pago_id` must be a whole number.
+// A new charge; the answer as it comes, whose `pago_id` must be a whole number. A 2xx whose body does
+// not read answers an empty map: the charge was taken, its id is unknown.
 QCoro::Task<Json> crearCobro(Api& api, qint64 cliente, std::optional<qint64> servicio, QString concepto, double importe);
 // The link data of a payment.
 QCoro::Task<Json> enlaceCobro(Api& api, qint64 id);
