@@ -10,6 +10,7 @@
 #include "demo.h"
 #include "fechas.h"
 #include "formato.h"
+#include "pantallas/marketing/redes_mas.h"
 #include "reloj.h"
 #include "soporte.h"
 
@@ -2323,6 +2324,167 @@ private Q_SLOTS:
                     QVERIFY2(it.next().captured(1).toLower() == semana.at(evento.dayOfWeek() - 1),
                              qPrintable(json::q(clave) + QStringLiteral(": ") + mensaje + QStringLiteral(" / ") + evento.toString(Qt::ISODate)));
             }
+        }
+        QVERIFY(vistos > 0);
+    }
+
+    // Money, payments, projects and plans as more than one page shows them.
+
+    // Gastos' "Cobrado" of this month is the summary's "Ingresos este mes": both are the money collected in
+    // the month (each client's "ingresos" on Gastos is money collected too), and "Queda" is it less the
+    // month's expenses.
+    void cobradoDelMesEnElResumen()
+    {
+        const Json rentabilidad = pedirCoherente(*jefe, QStringLiteral("/equipo/rentabilidad?mes=") + reloj().date().toString(QStringLiteral("yyyy-MM")));
+        const Json& mes = json::mapa(rentabilidad, "mes");
+        const Json resumen = pedirCoherente(*jefe, QStringLiteral("/resumen"));
+        const std::optional<double> cobrado = json::numero(mes, "cobrado");
+        QVERIFY(cobrado);
+        QCOMPARE(cobrado, json::numero(json::mapa(resumen, "negocio"), "ingresos_mes"));
+        double gastos = 0;
+        for (const Json& g : json::lista(rentabilidad, "gastos"))
+            gastos += json::numero(g, "importe").value_or(0);
+        QCOMPARE(json::numero(mes, "gastos").value_or(-1), gastos);
+        QVERIFY(qFuzzyCompare(json::numero(mes, "beneficio").value_or(-1), *cobrado - gastos));
+    }
+
+    // Whatever day the demonstration is opened, Gastos names this month and lists expenses of this month,
+    // none after today.
+    void gastosDelMesEnSuMes_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        for (qint64 dias : {0, 7, 22, 38, 106, -114})
+            QTest::addRow("%s", qPrintable(demo::origen().addDays(dias).toString(Qt::ISODate))) << demo::origen().addDays(dias);
+    }
+    void gastosDelMesEnSuMes()
+    {
+        QFETCH(QDate, hoy);
+        ponerReloj([hoy] { return QDateTime(hoy, QTime(11, 0)); });
+        auto cargado = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
+        ponerReloj({});
+        QVERIFY_BIEN(cargado);
+        const Json r = pedirCoherente(*cargado.valor, QStringLiteral("/equipo/rentabilidad?mes=") + hoy.toString(QStringLiteral("yyyy-MM")));
+        QString mes = QLocale(QLocale::Spanish, QLocale::Spain).standaloneMonthName(hoy.month());
+        mes[0] = mes[0].toUpper();
+        QCOMPARE(json::texto(json::mapa(r, "mes"), "nombre"), mes);
+        const Json& gastos = json::lista(r, "gastos");
+        QVERIFY(!gastos.empty());
+        for (const Json& g : gastos) {
+            const QDate dia = QDate::fromString(json::texto(g, "fecha"), Qt::ISODate);
+            QVERIFY2(dia.isValid() && dia.month() == hoy.month() && dia.year() == hoy.year() && dia <= hoy,
+                     qPrintable(json::texto(g, "concepto") + QStringLiteral(": ") + json::texto(g, "fecha")));
+        }
+    }
+
+    // The payments the administration counts and lists as pending are Pagos' pending ones, as many as the
+    // summary counts; every payment it lists is one of Pagos', under its id, amount, client and state.
+    void pagosDeAdministracion()
+    {
+        const Json pagos = pedirCoherente(*jefe, QStringLiteral("/pagos"));
+        const Json pendientes = pedirCoherente(*jefe, QStringLiteral("/pagos?estado=pendiente"));
+        const qint64 cuantos = qint64(json::lista(pendientes, "pagos").size());
+        QVERIFY(cuantos > 0);
+        QCOMPARE(json::entero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin")), "cifras"), "pagos_pendientes"), std::optional(cuantos));
+        QCOMPARE(json::entero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/resumen")), "negocio"), "pagos_pendientes"), std::optional(cuantos));
+        QList<qint64> dePagos;
+        for (const Json& p : json::lista(pendientes, "pagos"))
+            dePagos << json::entero(p, "id").value_or(0);
+        QList<qint64> deAdministracion;
+        for (const Json& p : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/admin/pagos?estado=pendiente&q=")), "pagos"))
+            deAdministracion << json::entero(p, "id").value_or(0);
+        QCOMPARE(deAdministracion, dePagos);
+        // Pagos says "reembolsado" for what the administration calls "devuelto".
+        for (const Json& a : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/admin/pagos?q=")), "pagos")) {
+            const qint64 id = json::entero(a, "id").value_or(0);
+            const Json p = conId(json::lista(pagos, "pagos"), id);
+            QVERIFY2(p.is_object(), qPrintable(QString::number(id) + QLatin1Char(' ') + json::texto(a, "nombre")));
+            QCOMPARE(json::numero(a, "importe"), json::numero(p, "importe"));
+            QCOMPARE(json::texto(json::mapa(a, "cuenta"), "nombre"), json::texto(p, "cliente"));
+            const QString estado = json::texto(p, "estado");
+            QCOMPARE(json::texto(a, "estado"), estado == QLatin1String("reembolsado") ? QStringLiteral("devuelto") : estado);
+            const Json suyo = json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin/pagos/%1").arg(id)), "pago");
+            QCOMPARE(json::entero(suyo, "id"), std::optional(id));
+            QCOMPARE(json::texto(suyo, "estado"), json::texto(a, "estado"));
+        }
+    }
+
+    // A project lists the same services on the client's page of it as on the team's.
+    void serviciosDelProyectoEnAmbosConjuntos()
+    {
+        const auto delProyecto = [](const Json& r) {
+            QStringList l;
+            for (const Json& s : json::lista(json::mapa(r, "proyecto"), "servicios"))
+                l << json::texto(s, "id") + QLatin1Char(' ') + json::texto(s, "nombre") + QLatin1Char(' ') + json::texto(s, "precio")
+                        + QLatin1Char(' ') + json::texto(s, "periodicidad");
+            return l;
+        };
+        int comunes = 0;
+        for (qint64 id : servicios(*cliente)) {
+            const Json suyo = servicio(*cliente, id);
+            const Json delEquipo = servicio(*jefe, id);
+            if (delProyecto(suyo).isEmpty() || !delEquipo.is_object())
+                continue;
+            ++comunes;
+            QCOMPARE(delProyecto(suyo), delProyecto(delEquipo));
+        }
+        QVERIFY(comunes > 0);
+    }
+
+    // The unpaid board proposes what its intro says, services with a payment unpaid for more than 15 days:
+    // each is a payment that Pagos lists as unpaid since that many days.
+    void impagosDeMasDeQuinceDias()
+    {
+        const Json pagos = pedirCoherente(*jefe, QStringLiteral("/pagos"));
+        int vistos = 0;
+        for (const Json& u : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/impagos")), "propuestas")) {
+            ++vistos;
+            const QString nombre = json::texto(u, "cliente") + QStringLiteral(" · ") + json::texto(u, "servicio");
+            const std::optional<qint64> dias = json::entero(u, "dias");
+            QVERIFY2(dias && *dias > 15, qPrintable(nombre + QStringLiteral(": ") + json::texto(u, "dias")));
+            int enPagos = 0;
+            for (const Json& p : json::lista(pagos, "pagos"))
+                if (json::texto(p, "cliente") == json::texto(u, "cliente") && json::numero(p, "importe") == json::numero(u, "importe")
+                    && json::texto(p, "estado") == json::texto(u, "estado")) {
+                    ++enPagos;
+                    QCOMPARE(diasHastaHoy(json::texto(p, "fecha")), *dias);
+                }
+            QVERIFY2(enPagos == 1, qPrintable(nombre));
+        }
+        QVERIFY(vistos > 0);
+    }
+
+    // A zone's AI this month is part of the agency's: no zone's figure on the zone board is above the
+    // summary's, nor are all of them together.
+    void iaDeCadaZona()
+    {
+        const std::optional<double> total = json::numero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/resumen")), "costes"), "ia_mes");
+        QVERIFY(total);
+        const Json tablero = pedirCoherente(*jefe, QStringLiteral("/equipo/tablero"));
+        double zonas = 0;
+        for (const auto& [clave, nombre] : json::mapa(tablero, "zonas").items()) {
+            const QString ruta = QStringLiteral("/equipo/tablero?zona=") + json::q(clave);
+            QVERIFY(tieneClave(*jefe, ruta));
+            const Json suyo = pedirCoherente(*jefe, ruta);
+            const double suya = json::numero(json::mapa(json::mapa(suyo, "tablero"), "ia"), "ia_mes").value_or(0);
+            QVERIFY2(suya <= *total, qPrintable(json::q(clave)));
+            zonas += suya;
+        }
+        QVERIFY(zonas > 0 && zonas <= *total);
+    }
+
+    // The networks list shows a plan, in capitals, by its name: the name the service's own networks page
+    // gives it.
+    void planDeCadaRed()
+    {
+        int vistos = 0;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/redes-clientes")), "clientes")) {
+            const QString ruta = QStringLiteral("/servicios/%1/redes").arg(json::texto(c, "contratacion_id"));
+            for (const ServidorDemo* s : {&*cliente, &*jefe})
+                if (tieneClave(*s, ruta)) {
+                    ++vistos;
+                    QCOMPARE(QStringLiteral("PLAN ") + json::texto(c, "plan").toUpper(),
+                             redes::nombrePlanRedes(json::texto(pedirCoherente(*s, ruta), "plan")).toUpper());
+                }
         }
         QVERIFY(vistos > 0);
     }

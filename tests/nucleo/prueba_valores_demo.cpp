@@ -89,8 +89,8 @@ struct FormaPrescrita {
 const std::vector<FormaPrescrita> kFormasPrescritas = {
     {"CuentasColaboradorPagina", "cuentas-mes", R"(\d{4}-\d{2})", "the shown month is the month key the screen asks for, untranslated"},
     {"InvitacionPagina", "invitado", " · ", "the invited person's name, \" · \" and e-mail as they come; the sweep opens it with no invitation"},
-    {"RedesClientesPagina", "subtitulo", R"([A-Z][A-Z0-9_]* · \d+ \+ \d+ / \d+ este mes(\n.*)*)",
-     "a client's first line starts with the plan key in capitals"},
+    {"RedesClientesPagina", "subtitulo", R"([A-ZÁÉÍÓÚÜÑ][A-ZÁÉÍÓÚÜÑ0-9_]* · \d+ \+ \d+ / \d+ este mes(\n.*)*)",
+     "a client's first line starts with the plan key in capitals, accents kept"},
     {"TableroZonaPagina", "cifra-5", R"(\$\d+,\d{2})", "\"$\" before the month's AI figure, two decimals"},
 };
 
