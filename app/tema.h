@@ -6,7 +6,7 @@
 //   "contorno", "texto", "tonal",
 //   "peligro", "fab"          outlined, text, tonal, destructive and floating buttons (a plain QPushButton is
 //                             filled); a checked "contorno" fills like a chosen "chip", a checked "texto" turns tonal
-//   "icono"                   round icon-only tool button
+//   "icono"                   round icon-only button (tool or push), with no fill of its own
 //   "barraApp", "tituloBarra" app bar and its title
 //   "barraInferior", "pestana" bottom navigation bar and its buttons; "rail" the side rail
 //   "snack", "hoja", "asa"    floating message, bottom sheet and its drag handle
