@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolButton>
 #include <QPointer>
 #include <QGlyphRun>
 #include <QHash>
@@ -349,6 +350,9 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QPushButton[clase=\"icono\"]:hover { background: %1; }\n").arg(velo);
     h += QStringLiteral("QPushButton[clase=\"icono\"]:pressed, QPushButton[clase=\"icono\"]:checked { background: %1; }\n").arg(veloFuerte);
     h += QStringLiteral("QPushButton[clase=\"icono\"]:disabled { background: transparent; color: %1; }\n").arg(apagadoTexto);
+    // A button whose own icon says that it opens a menu (see ponerMenuEnIcono) draws no arrow beside it.
+    h += QStringLiteral("QToolButton[menuEnIcono=\"true\"]::menu-indicator, QPushButton[menuEnIcono=\"true\"]::menu-indicator"
+                        " { image: none; width: 0px; }\n");
     // App bar: page colour, title 20 / 700 in the on-surface colour.
     h += QStringLiteral("QWidget[clase=\"barraApp\"] { background: %1; }\n").arg(css(fondo));
     h += QStringLiteral("QWidget[clase=\"barraApp\"][elevada=\"true\"] { background: %1; border-bottom: 1px solid %2; }\n")
@@ -680,4 +684,13 @@ void ponerClase(QWidget* w, const char* clase)
     w->setProperty("clase", QString::fromLatin1(clase));
     w->style()->unpolish(w);
     w->style()->polish(w);
+}
+
+void ponerMenuEnIcono(QToolButton* b, QMenu* menu)
+{
+    b->setProperty("menuEnIcono", true);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setMenu(menu);
+    b->style()->unpolish(b);
+    b->style()->polish(b);
 }

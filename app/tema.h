@@ -21,6 +21,8 @@
 #include <optional>
 
 class QApplication;
+class QMenu;
+class QToolButton;
 class QWidget;
 
 namespace Colores {
@@ -99,3 +101,5 @@ QPixmap imagenDeRecurso(const QString& ruta, const QSize& caja, Qt::AspectRatioM
 
 // Sets the component style of a widget and re-polishes it.
 void ponerClase(QWidget* w, const char* clase);
+// `menu` opens at a press of `b`, whose own icon (⋮) already says so: Qt's menu arrow is not drawn.
+void ponerMenuEnIcono(QToolButton* b, QMenu* menu);

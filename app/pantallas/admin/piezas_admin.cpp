@@ -217,9 +217,8 @@ QToolButton* botonMasOpciones(const QString& nombre, QWidget* padre)
     boton->setIcon(icono(QStringLiteral("more_vert"), QPalette::ButtonText));
     boton->setAccessibleName(t(QStringLiteral("Más opciones")));
     boton->setToolTip(t(QStringLiteral("Más opciones")));
-    boton->setPopupMode(QToolButton::InstantPopup);
     ponerClase(boton, "icono");
-    boton->setMenu(new QMenu(boton));
+    ponerMenuEnIcono(boton, new QMenu(boton));
     return boton;
 }
 
