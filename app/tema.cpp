@@ -150,6 +150,8 @@ public:
 
     QIconEngine* clone() const override { return new MotorIcono(*this); }
     QString key() const override { return QStringLiteral("korvela-material"); }
+    // The Material name, as QIcon::name() tells it: what the icon shows, whatever its colour.
+    QString iconName() override { return nombre_; }
 
 private:
     QString nombre_;
