@@ -13,6 +13,6 @@ bool iconoDibujable(const QString& nombre);
 QStringList& iconosSinDibujo();
 
 // The palette role of an icon on a QPushButton of a component style (see ponerClase), so it stands out
-// from the button's fill: on-primary on a filled one, the text colour on a tonal one, the primary
-// colour on an outlined or text one.
+// from the button's fill: on-primary on a filled one, the text colour on a tonal or an icon-only one,
+// the primary colour on an outlined or text one.
 QPalette::ColorRole rolIconoBoton(const char* clase);

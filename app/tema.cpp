@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolButton>
 #include <QPointer>
 #include <QGlyphRun>
 #include <QHash>
@@ -125,7 +126,9 @@ public:
         const QColor color = estado == QIcon::On && rolElegido_ ? QGuiApplication::palette().color(*rolElegido_)
                              : rol_                              ? QGuiApplication::palette().color(*rol_)
                                                                  : color_;
-        pintor->setPen(modo == QIcon::Disabled ? conAlfa(color, 0.38) : color);
+        // Disabled, any icon takes the colour of disabled text: faded in its own colour, an icon
+        // meant for a fill would vanish on the grey of a disabled button.
+        pintor->setPen(modo == QIcon::Disabled ? QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText) : color);
         pintor->drawText(rect, Qt::AlignCenter, nombre_);
         pintor->restore();
     }
@@ -147,6 +150,8 @@ public:
 
     QIconEngine* clone() const override { return new MotorIcono(*this); }
     QString key() const override { return QStringLiteral("korvela-material"); }
+    // The Material name, as QIcon::name() tells it: what the icon shows, whatever its colour.
+    QString iconName() override { return nombre_; }
 
 private:
     QString nombre_;
@@ -336,7 +341,20 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QToolButton { background: transparent; color: %1; border: none; border-radius: 12px; padding: 6px; }\n").arg(texto);
     h += QStringLiteral("QToolButton:hover { background: %1; }\n").arg(velo);
     h += QStringLiteral("QToolButton:pressed, QToolButton:checked { background: %1; }\n").arg(veloFuerte);
-    h += QStringLiteral("QToolButton[clase=\"icono\"] { border-radius: 20px; padding: 8px; }\n");
+    // A floating (send) tool button is filled as a floating push button is, so its on-primary icon shows.
+    h += QStringLiteral("QToolButton[clase=\"fab\"] { background: %1; color: %2; border-radius: 16px; }\n").arg(prim, sobrePrim);
+    h += QStringLiteral("QToolButton[clase=\"fab\"]:hover, QToolButton[clase=\"fab\"]:pressed { background: %1; }\n").arg(primHover);
+    h += QStringLiteral("QToolButton[clase=\"fab\"]:disabled { background: %1; color: %2; }\n").arg(apagadoFondo, apagadoTexto);
+    // Icon-only buttons, tool or push, look alike: round, with no fill of their own, so their icon
+    // shows on whatever lies under them (a filled push button would take the icon's own colour).
+    h += QStringLiteral("QToolButton[clase=\"icono\"], QPushButton[clase=\"icono\"] { border-radius: 20px; padding: 8px; }\n");
+    h += QStringLiteral("QPushButton[clase=\"icono\"] { background: transparent; color: %1; border: none; }\n").arg(texto);
+    h += QStringLiteral("QPushButton[clase=\"icono\"]:hover { background: %1; }\n").arg(velo);
+    h += QStringLiteral("QPushButton[clase=\"icono\"]:pressed, QPushButton[clase=\"icono\"]:checked { background: %1; }\n").arg(veloFuerte);
+    h += QStringLiteral("QPushButton[clase=\"icono\"]:disabled { background: transparent; color: %1; }\n").arg(apagadoTexto);
+    // A button whose own icon says that it opens a menu (see ponerMenuEnIcono) draws no arrow beside it.
+    h += QStringLiteral("QToolButton[menuEnIcono=\"true\"]::menu-indicator, QPushButton[menuEnIcono=\"true\"]::menu-indicator"
+                        " { image: none; width: 0px; }\n");
     // App bar: page colour, title 20 / 700 in the on-surface colour.
     h += QStringLiteral("QWidget[clase=\"barraApp\"] { background: %1; }\n").arg(css(fondo));
     h += QStringLiteral("QWidget[clase=\"barraApp\"][elevada=\"true\"] { background: %1; border-bottom: 1px solid %2; }\n")
@@ -624,7 +642,8 @@ QPalette::ColorRole rolIconoBoton(const char* clase)
     // Filled in the primary or a meaning colour: the icon takes the colour of text on it.
     if (c.isEmpty() || c == "peligro" || c == "fab")
         return QPalette::HighlightedText;
-    if (c == "tonal")
+    // An icon-only button has no fill: the icon takes the text colour, as on an icon-only tool button.
+    if (c == "tonal" || c == "icono")
         return QPalette::ButtonText;
     return QPalette::Highlight;
 }
@@ -667,4 +686,13 @@ void ponerClase(QWidget* w, const char* clase)
     w->setProperty("clase", QString::fromLatin1(clase));
     w->style()->unpolish(w);
     w->style()->polish(w);
+}
+
+void ponerMenuEnIcono(QToolButton* b, QMenu* menu)
+{
+    b->setProperty("menuEnIcono", true);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setMenu(menu);
+    b->style()->unpolish(b);
+    b->style()->polish(b);
 }

@@ -6,7 +6,7 @@
 //   "contorno", "texto", "tonal",
 //   "peligro", "fab"          outlined, text, tonal, destructive and floating buttons (a plain QPushButton is
 //                             filled); a checked "contorno" fills like a chosen "chip", a checked "texto" turns tonal
-//   "icono"                   round icon-only tool button
+//   "icono"                   round icon-only button (tool or push), with no fill of its own
 //   "barraApp", "tituloBarra" app bar and its title
 //   "barraInferior", "pestana" bottom navigation bar and its buttons; "rail" the side rail
 //   "snack", "hoja", "asa"    floating message, bottom sheet and its drag handle
@@ -21,6 +21,8 @@
 #include <optional>
 
 class QApplication;
+class QMenu;
+class QToolButton;
 class QWidget;
 
 namespace Colores {
@@ -99,3 +101,5 @@ QPixmap imagenDeRecurso(const QString& ruta, const QSize& caja, Qt::AspectRatioM
 
 // Sets the component style of a widget and re-polishes it.
 void ponerClase(QWidget* w, const char* clase);
+// `menu` opens at a press of `b`, whose own icon (⋮) already says so: Qt's menu arrow is not drawn.
+void ponerMenuEnIcono(QToolButton* b, QMenu* menu);

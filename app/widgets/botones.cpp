@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include "ayudas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
@@ -61,10 +62,12 @@ void BotonEspera::pintar()
 {
     setText(t(esperando_ ? op_.textoEspera : texto_));
     setEnabled(!esperando_ && alPulsar_);
+    // In the colour of the button's text on its fill, filled, tonal or outlined.
+    const QPalette::ColorRole rol = rolIconoBoton(op_.contorno ? "contorno" : op_.tonal ? "tonal" : nullptr);
     if (esperando_)
-        setIcon(icono(QStringLiteral("hourglass_empty"), QPalette::ButtonText));
+        setIcon(icono(QStringLiteral("hourglass_empty"), rol));
     else
-        setIcon(op_.icono.isEmpty() ? QIcon() : icono(op_.icono, QPalette::ButtonText));
+        setIcon(op_.icono.isEmpty() ? QIcon() : icono(op_.icono, rol));
 }
 
 BotonDictar::BotonDictar(Dictado dictado, QWidget* campo, bool conTexto, std::function<void()> alTerminar,

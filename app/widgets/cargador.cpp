@@ -290,8 +290,12 @@ void Cargador::ponerBotonRefrescar()
     if (!pagina)
         return;
     conBoton_ = true;
-    // One button per page, shared by every loader on it.
+    // One button per page, shared by every loader on it. A page with a refresh action of its own (one
+    // that does more than reload, such as making its loaders anew) keeps that one alone: a second
+    // "Actualizar" beside it would be the same button twice.
     auto* boton = pagina->findChild<QToolButton*>(QStringLiteral("refresh"));
+    if (!boton && pagina->accion(QStringLiteral("refresh")))
+        return;
     if (!boton)
         boton = pagina->ponerAccion(QStringLiteral("refresh"), QStringLiteral("Actualizar"), {});
     connect(boton, &QToolButton::clicked, this, [this] { lanzar(recargar()); });

@@ -74,6 +74,7 @@ QToolButton* Pagina::ponerAccion(const QString& nombreIcono, const QString& nomb
 {
     auto* b = new QToolButton(barra_);
     b->setObjectName(nombreIcono);
+    b->setProperty("icono", nombreIcono);
     b->setAutoRaise(true);
     b->setIcon(icono(nombreIcono, QPalette::ButtonText));
     ponerClase(b, "icono");
@@ -86,6 +87,14 @@ QToolButton* Pagina::ponerAccion(const QString& nombreIcono, const QString& nomb
     });
     acciones_->addWidget(b);
     return b;
+}
+
+QToolButton* Pagina::accion(const QString& nombreIcono) const
+{
+    for (QToolButton* b : barra_->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (b != atras_ && b->property("icono").toString() == nombreIcono)
+            return b;
+    return nullptr;
 }
 
 void Pagina::ponerAccion(QWidget* control)

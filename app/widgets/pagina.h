@@ -33,6 +33,8 @@ public:
 
     // An icon-only action in the app bar; `icono` is a Material icon name.
     QToolButton* ponerAccion(const QString& nombreIcono, const QString& nombre, std::function<void()> alPulsar);
+    // The app bar's icon action showing `nombreIcono`, whatever its object name; null when there is none.
+    QToolButton* accion(const QString& nombreIcono) const;
     // Any control in the app bar, before the icon actions already there.
     void ponerAccion(QWidget* control);
     // Hides the whole app bar (start page, lock screen).

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QAbstractItemView>
 
+#include "iconos.h"
 #include "idioma.h"
 #include "tema.h"
 #include "widgets/comunes.h"
@@ -165,7 +166,7 @@ void FilaChips::marcar()
 BotonFlotante::BotonFlotante(const QString& nombreIcono, const QString& texto, QWidget* padre)
     : QPushButton(padre), texto_(texto)
 {
-    setIcon(icono(nombreIcono, QPalette::ButtonText));
+    setIcon(icono(nombreIcono, rolIconoBoton("fab")));
     setText(t(texto_));
     setMinimumHeight(52);
     ponerClase(this, "fab");

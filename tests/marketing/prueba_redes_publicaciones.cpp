@@ -54,6 +54,11 @@ private Q_SLOTS:
         p.abrir(QStringLiteral("RedesPagina"), Json::object(), PantallaPrueba::equipo());
         QTRY_COMPARE(perfilMostrado(p), QStringLiteral("Korvela"));
         auto* pagina = static_cast<RedesPagina*>(p.pagina());
+        // The page's one action: its loader adds no refresh button of its own.
+        int refrescos = 0;
+        for (QToolButton* b : pagina->findChildren<QToolButton*>())
+            refrescos += b->isVisible() && b->toolTip() == QStringLiteral("Actualizar");
+        QCOMPARE(refrescos, 1);
         QStringList rutas;
         for (int i = 0; i < 3; ++i) {
             Cargador* antes = pagina->cargador();

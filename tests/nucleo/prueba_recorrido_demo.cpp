@@ -1,8 +1,9 @@
 // Every registered page on the demonstration's data sets, drawn as a person sees it: the drawing
 // must not set a font below zero points (a font set in pixels has no point size to scale), and
 // every checkable button (chips of filters, periods, quick choices, hours) must choose the same way
-// for a screen reader as for the mouse, and must look chosen once chosen, in the light theme, the
-// dark one and the light one again.
+// for a screen reader as for the mouse. In the light theme, the dark one and the light one again:
+// every chosen option looks chosen, every button's icon stands out from its fill, a button whose
+// icon says "menu" draws no menu arrow beside it, and no app bar shows two actions alike.
 #include <QtTest>
 
 #include <QAccessible>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 
 #include "api.h"
+#include "aspecto_botones.h"
 #include "aspecto_elegido.h"
 #include "demo.h"
 #include "entorno.h"
@@ -121,10 +123,17 @@ private Q_SLOTS:
             for (bool oscuro : {false, true, false}) {
                 aplicarTema(*qApp, temaKorvela(oscuro));
                 QCoreApplication::processEvents();
-                const QStringList sinAspecto = pruebas::sinAspectoElegido(&marco);
-                QVERIFY2(sinAspecto.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(
-                                                     oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro"),
-                                                     sinAspecto.join(QStringLiteral("; ")))));
+                QStringList mal;
+                for (const QString& b : pruebas::sinAspectoElegido(&marco))
+                    mal << QStringLiteral("no parece elegido: ") + b;
+                for (const QString& b : pruebas::iconosSinContraste(&marco))
+                    mal << QStringLiteral("icono que no resalta: ") + b;
+                for (const QString& b : pruebas::menusConFlecha(&marco))
+                    mal << QStringLiteral("flecha de menú junto a su propio icono: ") + b;
+                for (const QString& b : pruebas::barrasConAccionesRepetidas(&marco))
+                    mal << QStringLiteral("barra con acciones repetidas: ") + b;
+                QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro"),
+                                                                               mal.join(QStringLiteral("; ")))));
             }
             const QStringList sin = sinClicDelLector(marco);
             QVERIFY2(sin.isEmpty(), qPrintable(sin.join(QStringLiteral("; "))));

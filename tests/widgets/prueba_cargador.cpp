@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "esperar.h"
@@ -159,6 +160,31 @@ private Q_SLOTS:
         cargador->findChild<QLabel*>(QStringLiteral("contenido"))->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         QCOMPARE(guion.cargas.size(), 3);
+    }
+
+    // A page with a refresh action of its own (one that makes its loader anew) keeps it alone: the
+    // loader puts no second "Actualizar" beside it, and a press is the page's only.
+    void refrescoPropioDeLaPagina()
+    {
+        auto* propia = new Pagina(QStringLiteral("Propia"));
+        int pulsadas = 0;
+        propia->ponerAccion(QStringLiteral("refresh"), QStringLiteral("Actualizar"), [&pulsadas] { ++pulsadas; })
+            ->setObjectName(QStringLiteral("propia-actualizar"));
+        GuionCargas g;
+        propia->ponerContenido(new Cargador(g.carga(), g.construye()));
+        marco->navegador()->meter(propia);
+        QTRY_COMPARE(g.cargas.size(), 1);
+        QTRY_VERIFY(propia->isVisible());
+        g.cargas[0].cumplir({{"texto", "uno"}});
+        QTRY_VERIFY(propia->findChild<QLabel*>(QStringLiteral("contenido")));
+        QStringList pistas;
+        for (QToolButton* b : propia->findChildren<QToolButton*>())
+            if (b->isVisible())
+                pistas << b->toolTip();
+        QCOMPARE(pistas.count(QStringLiteral("Actualizar")), 1);
+        propia->accion(QStringLiteral("refresh"))->click();
+        QCOMPARE(pulsadas, 1);
+        QCOMPARE(g.cargas.size(), 1);
     }
 
     // A change of the shown Api's refresh counter reloads every loader on screen once, under the

@@ -8,6 +8,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/admin/equipo_mas.h"
@@ -105,7 +106,7 @@ QWidget* MuestrasPagina::construir(const Json& datos)
         ponerClase(mal, "texto");
         connect(mal, &QPushButton::clicked, this, [this, idMuestra] { lanzar(puntuar(idMuestra, QStringLiteral("mal"))); });
         botones->addWidget(mal);
-        auto* bien = new QPushButton(icono(QStringLiteral("thumb_up"), QPalette::ButtonText), t(QStringLiteral("Bien")));
+        auto* bien = new QPushButton(icono(QStringLiteral("thumb_up"), rolIconoBoton(nullptr)), t(QStringLiteral("Bien")));
         bien->setObjectName(QStringLiteral("muestra-bien-") + id);
         connect(bien, &QPushButton::clicked, this, [this, idMuestra] { lanzar(puntuar(idMuestra, QStringLiteral("bien"))); });
         botones->addWidget(bien);

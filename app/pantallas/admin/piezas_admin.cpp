@@ -18,6 +18,7 @@
 #include "pantallas/admin/admin.h"
 #include "pantallas/admin/equipo_mas.h"
 #include "fechas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
@@ -216,9 +217,8 @@ QToolButton* botonMasOpciones(const QString& nombre, QWidget* padre)
     boton->setIcon(icono(QStringLiteral("more_vert"), QPalette::ButtonText));
     boton->setAccessibleName(t(QStringLiteral("Más opciones")));
     boton->setToolTip(t(QStringLiteral("Más opciones")));
-    boton->setPopupMode(QToolButton::InstantPopup);
     ponerClase(boton, "icono");
-    boton->setMenu(new QMenu(boton));
+    ponerMenuEnIcono(boton, new QMenu(boton));
     return boton;
 }
 
@@ -233,7 +233,7 @@ Lista* listaAdmin()
 
 QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
-    auto* b = new QPushButton(icono(nombreIcono, QPalette::ButtonText), t(texto));
+    auto* b = new QPushButton(icono(nombreIcono, rolIconoBoton(clase)), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(44);
     if (clase)

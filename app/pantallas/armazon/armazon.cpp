@@ -18,6 +18,7 @@
 #include "ayudas.h"
 #include "entorno.h"
 #include "ganchos.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/armazon/cola.h"
@@ -102,7 +103,7 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
     columna->addWidget(inferior_);
     compuerta_->addWidget(armazon_);
 
-    pedir_ = new QPushButton(icono(QStringLiteral("rate_review"), QPalette::ButtonText), t(QStringLiteral("Pedir")),
+    pedir_ = new QPushButton(icono(QStringLiteral("rate_review"), rolIconoBoton("fab")), t(QStringLiteral("Pedir")),
                              armazon_);
     pedir_->setObjectName(QStringLiteral("pedir"));
     ponerClase(pedir_, "fab");

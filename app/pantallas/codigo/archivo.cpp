@@ -189,8 +189,7 @@ void ArchivoPagina::construirBarraTitulo()
     auto* menu = new QMenu(menuBoton_);
     menu->setObjectName(QStringLiteral("menu-archivo"));
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { llenarMenu(menu); });
-    menuBoton_->setMenu(menu);
-    menuBoton_->setPopupMode(QToolButton::InstantPopup);
+    ponerMenuEnIcono(menuBoton_, menu);
 }
 
 QWidget* ArchivoPagina::construirBusqueda()

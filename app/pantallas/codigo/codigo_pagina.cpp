@@ -524,10 +524,9 @@ QWidget* CodigoPagina::tarjetaPieza(const Json& datos, const Json& r)
 
     auto* menuBoton = new QToolButton;
     menuBoton->setObjectName(QStringLiteral("menu"));
-    menuBoton->setText(QStringLiteral("⋮"));
+    menuBoton->setIcon(icono(QStringLiteral("more_vert"), QPalette::ButtonText));
     menuBoton->setToolTip(t(QStringLiteral("Más opciones")));
     menuBoton->setAccessibleName(t(QStringLiteral("Más opciones")));
-    menuBoton->setPopupMode(QToolButton::InstantPopup);
     ponerClase(menuBoton, "icono");
     auto* menu = new QMenu(menuBoton);
     menu->setObjectName(QStringLiteral("menu-pieza"));
@@ -563,7 +562,7 @@ QWidget* CodigoPagina::tarjetaPieza(const Json& datos, const Json& r)
         acceso->setEnabled(ve || (proyecto.contains("cliente") && !proyecto["cliente"].is_null()));
         opcion("quitar", t(QStringLiteral("Quitar del proyecto")), [this, r] { lanzar(quitar(r)); });
     }
-    menuBoton->setMenu(menu);
+    ponerMenuEnIcono(menuBoton, menu);
     h->addWidget(menuBoton);
     return tarjeta;
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "tema.h"
 #include "tintes.h"
@@ -92,7 +93,7 @@ QWidget* enLinea(const QList<QWidget*>& piezas, int hueco)
 
 QPushButton* boton(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
-    auto* b = new QPushButton(icono(nombreIcono, QPalette::ButtonText), t(texto));
+    auto* b = new QPushButton(icono(nombreIcono, rolIconoBoton(clase)), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(40);
     if (clase)

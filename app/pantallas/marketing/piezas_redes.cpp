@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ayudas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "pantallas/marketing/servidor.h"
 #include "tareas.h"
@@ -35,7 +36,7 @@ QPushButton* boton(const QString& nombre, const QString& texto, const QString& i
     auto* b = new QPushButton(t(texto));
     b->setObjectName(nombre);
     if (!icono.isEmpty())
-        b->setIcon(::icono(icono, QPalette::ButtonText));
+        b->setIcon(::icono(icono, rolIconoBoton(clase)));
     if (clase)
         ponerClase(b, clase);
     return b;

@@ -8,6 +8,7 @@
 #include "idioma.h"
 #include "iconos.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
@@ -53,7 +54,11 @@ QToolButton* botonIcono(const QString& nombre, const QString& icono, const QStri
 {
     auto* b = new QToolButton;
     b->setObjectName(nombre);
-    b->setIcon(color.isValid() ? ::icono(icono, color) : ::icono(icono, QPalette::ButtonText));
+    // A meaning colour is deepened on a light surface and lightened on a dark one, so the icon stands out.
+    if (color.isValid())
+        seguirTema(b, [b, icono, color](bool oscuro) { b->setIcon(::icono(icono, tinta(oscuro, color))); });
+    else
+        b->setIcon(::icono(icono, QPalette::ButtonText));
     b->setToolTip(t(pista));
     b->setAccessibleName(t(pista));
     b->setAutoRaise(true);

@@ -286,7 +286,7 @@ QWidget* ReservasPagina::filaEspera(const Json& entrada, const QDateTime& ahora,
     menuBoton->setIcon(icono(QStringLiteral("more_vert"), QPalette::ButtonText));
     menuBoton->setAccessibleName(t(QStringLiteral("Más opciones")));
     menuBoton->setToolTip(t(QStringLiteral("Más opciones")));
-    menuBoton->setPopupMode(QToolButton::InstantPopup);
+    ponerClase(menuBoton, "icono");
     auto* menu = new QMenu(menuBoton);
     if (telefono && !telefono->isEmpty()) {
         const QString enlace = reservas::enlaceTelefono(*telefono);
@@ -297,7 +297,7 @@ QWidget* ReservasPagina::filaEspera(const Json& entrada, const QDateTime& ahora,
         ->setObjectName(QStringLiteral("avisar"));
     menu->addAction(t(QStringLiteral("Quitar")), this, [this, entrada] { lanzar(espera(entrada, QStringLiteral("quitar"))); })
         ->setObjectName(QStringLiteral("quitar"));
-    menuBoton->setMenu(menu);
+    ponerMenuEnIcono(menuBoton, menu);
     return reservas::filaReservas(QStringLiteral("espera-%1").arg(n), QStringLiteral("hourglass_empty"), json::texto(entrada, "nombre"),
                                   partes.join(QStringLiteral(" · ")), {}, menuBoton);
 }
