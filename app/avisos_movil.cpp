@@ -168,13 +168,8 @@ int AvisosMovil::idNotificacion(qint64 idAviso)
 
 QCoro::Task<bool> AvisosMovil::atenderAccion(Api* api, QString accion, Json datos, QString texto)
 {
-    std::optional<qint64> peticion = json::entero(datos, "peticion");
-    if (!peticion) {
-        bool ok = false;
-        const qint64 n = json::texto(datos, "peticion").trimmed().toLongLong(&ok);
-        if (ok)
-            peticion = n;
-    }
+    // Without a request id that reads (0, -1, "abc"), no reply and no approval go out.
+    const std::optional<qint64> peticion = json::idRegistroOTexto(json::en(datos, "peticion"));
     if (!peticion || !api)
         co_return false;
     QPointer<Api> vivo(api);

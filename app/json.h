@@ -88,6 +88,19 @@ inline std::optional<qint64> idRegistro(const Json& v)
     return n;
 }
 inline std::optional<qint64> idRegistro(const Json& m, std::string_view clave) { return idRegistro(en(m, clave)); }
+// The same id where it may come as its digits in text ("7", as a notification's data carries it).
+inline std::optional<qint64> idRegistroOTexto(const Json& v)
+{
+    if (const std::optional<qint64> n = idRegistro(v))
+        return n;
+    if (!v.is_string())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = q(v.get_ref<const std::string&>()).trimmed().toLongLong(&ok);
+    if (!ok || n <= 0)
+        return std::nullopt;
+    return n;
+}
 
 // Any number cut toward zero to a whole one (3.7 is 3); none for other types and for numbers out of
 // the range of qint64, whose cast would be undefined.

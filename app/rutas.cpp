@@ -1,6 +1,8 @@
 #include "rutas.h"
 
+#include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 
 #include "api.h"
 #include "ayudas.h"
@@ -25,13 +27,30 @@ bool sube(QStringView leido)
     return false;
 }
 
+// A control character (U+0000 to U+001F, U+007F): a lax server cuts a name at a NUL ("..%00" is "..")
+// and takes a line break as the end of a header.
+bool conControl(QStringView texto)
+{
+    return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+// Whether one raw segment, once decoded, is a name a server reads as we do: its bytes are UTF-8 (an
+// overlong "%c0%ae" is a "." to a lax decoder), it holds no control character and it does not climb.
+bool segmentoLimpio(QStringView trozo)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(trozo.toUtf8());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString leido = utf8.decode(bytes);
+    return !utf8.hasError() && !conControl(leido) && !sube(leido);
+}
+
 } // namespace
 
 ApiError rechazo() { return ApiError(Api::mensajeDe(Json::object(), 400), 0); }
 
 QString segmento(const QString& valor)
 {
-    if (valor.isEmpty() || sube(valor))
+    if (valor.isEmpty() || sube(valor) || conControl(valor))
         throw rechazo();
     return QString::fromLatin1(QUrl::toPercentEncoding(valor));
 }
@@ -45,7 +64,7 @@ bool sinSaltos(const QString& ruta)
             fin = i;
     }
     for (const QStringView trozo : QStringView(ruta).first(fin).split(QLatin1Char('/'))) {
-        if (sube(QUrl::fromPercentEncoding(trozo.toUtf8())))
+        if (!segmentoLimpio(trozo))
             return false;
     }
     return true;

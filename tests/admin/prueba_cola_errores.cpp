@@ -4,6 +4,7 @@
 
 #include "api.h"
 #include "idioma.h"
+#include "ids_ilegibles.h"
 #include "paginas_falsas.h"
 #include "pantalla_prueba.h"
 #include "pantallas/admin/cola_errores.h"
@@ -112,6 +113,28 @@ private Q_SLOTS:
         QTRY_COMPARE(pedidas("POST", "/equipo/errores/41/visto"), 1);
         QCOMPARE(p->servidor().recibidasDe("POST", "/equipo/errores/41/visto").first().cuerpo, QByteArray("{}"));
         QTRY_COMPARE(pedidas("GET", "/equipo/errores"), 2);
+    }
+
+    // A report whose id does not read as a number above 0: "Arreglado" marks no report 0 and sends
+    // nothing, and says it could not be done.
+    void arregladoSinId_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casosYNegativo())
+            QTest::addRow("%s", caso) << id;
+    }
+    void arregladoSinId()
+    {
+        QFETCH(Json, id);
+        Json informe{{"n", 7}, {"mensaje", "Null check"}, {"pila", "#0 a"}};
+        idsIlegibles::poner(informe, id);
+        p->servidor().responderApi("GET", "/equipo/errores", Guion::json({{"disponible", true}, {"errores", Json::array({informe})}}));
+        p->servidor().responderResto(Guion::json({{"ok", true}}));
+        p->abrir(QStringLiteral("ErroresPagina"), Json::object(), PantallaPrueba::equipo());
+        const QString sufijo = json::comoTexto(id.is_discarded() ? Json() : id);
+        QTRY_VERIFY(p->control(QStringLiteral("error-cabeza-") + sufijo));
+        p->control<Tocable>(QStringLiteral("error-cabeza-") + sufijo)->tocar();
+        idsIlegibles::pulsarSinEfecto(*p, QStringLiteral("error-arreglado-") + sufijo);
     }
 };
 

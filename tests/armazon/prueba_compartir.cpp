@@ -3,6 +3,7 @@
 #include "api.h"
 #include "cola.h"
 #include "entorno.h"
+#include "ids_ilegibles.h"
 #include "paginas.h"
 #include "pantallas/armazon/compartir.h"
 #include "raiz.h"
@@ -216,6 +217,43 @@ private Q_SLOTS:
         QCOMPARE(e->api->cola().items().size(), 1);
         QCOMPARE(e->api->cola().items().first().titulo, QStringLiteral("Mensaje: Primera"));
         QCOMPARE(aviso(), QStringLiteral("Sin cobertura: «Mensaje: Primera» se mandará sola en cuanto vuelva internet."));
+    }
+
+    // A conversation whose id does not read (0, -1, text, none): the tap says it could not be done,
+    // and no message goes out or waits in the outbox, with or without a connection or files.
+    void conversacionSinIdNoSeEscribe_data()
+    {
+        QTest::addColumn<Json>("id");
+        QTest::addColumn<bool>("conRed");
+        QTest::addColumn<bool>("archivos");
+        for (const auto& [caso, id] : idsIlegibles::casosYNegativo()) {
+            QTest::addRow("%s", caso) << id << true << false;
+            QTest::addRow("%s, sin conexión", caso) << id << false << false;
+            QTest::addRow("%s, con archivos", caso) << id << true << true;
+        }
+    }
+    void conversacionSinIdNoSeEscribe()
+    {
+        QFETCH(Json, id);
+        QFETCH(bool, conRed);
+        QFETCH(bool, archivos);
+        srv().responderResto(conRed ? Guion::json({{"ok", true}}) : Guion::cortado());
+        Json c = conversacion(7);
+        idsIlegibles::poner(c, id);
+        const QList<Adjunto> adjuntos = archivos ? QList<Adjunto>{Adjunto{QStringLiteral("a.jpg"), "A"}} : QList<Adjunto>{};
+        abrir("cliente", {{"peticiones", {c}}}, compartido(QStringLiteral("Mira esto"), adjuntos));
+        QTRY_COMPARE(tarjetas().size(), 1);
+        QTest::mouseClick(tarjetas().first(), Qt::LeftButton);
+        QTRY_COMPARE(aviso(), idsIlegibles::kAviso);
+        QVERIFY(e->esperarCalma());
+        QStringList enviadas;
+        for (const Recibida& r : srv().recibidas())
+            if (r.metodo != "GET")
+                enviadas << r.rutaApi();
+        QCOMPARE(enviadas, QStringList());
+        QVERIFY(e->api->cola().items().isEmpty());
+        QVERIFY(falsas->abiertas().isEmpty());
+        QCOMPARE(nav()->arriba(), pagina());
     }
 
     void archivosConConexion()

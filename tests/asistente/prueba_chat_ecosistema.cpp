@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "api.h"
+#include "ids_ilegibles.h"
 #include "pantalla_prueba.h"
 #include "pantallas/asistente/burbujas.h"
 #include "pantallas/asistente/consumo_ia.h"
@@ -292,6 +293,30 @@ private Q_SLOTS:
         p->control<QPushButton>(QStringLiteral("aprobar"), p->control(QStringLiteral("confirmacion-8")))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Publicado."));
         QTRY_VERIFY(!p->control(QStringLiteral("confirmaciones")));
+    }
+
+    // A confirmation whose id does not read: neither button sends anything, and approving one that
+    // moves money does not even ask; the failure shows.
+    void confirmacionSinIdNoSeDecide_data()
+    {
+        QTest::addColumn<Json>("id");
+        QTest::addColumn<QString>("boton");
+        for (const auto& [caso, id] : idsIlegibles::casosYNegativo())
+            for (const char* boton : {"aprobar", "rechazar"})
+                QTest::addRow("%s, %s", caso, boton) << id << QString::fromLatin1(boton);
+    }
+    void confirmacionSinIdNoSeDecide()
+    {
+        QFETCH(Json, id);
+        QFETCH(QString, boton);
+        p->servidor().responderApi("GET", "/ecosistema/chat", Guion::json(lecturaChat(Json::array())));
+        p->servidor().responderResto(Guion::json({{"ok", true}}));
+        Json c = {{"titulo", "Pagar a Hosting Sur"}, {"mueve_dinero", true}};
+        idsIlegibles::poner(c, id);
+        confirmacionesSon(Json::array({c}));
+        QVERIFY(abrir());
+        idsIlegibles::pulsarSinEfecto(*p, boton);
+        QVERIFY(p->servidor().recibidasDe("POST", QStringLiteral("/ecosistema/confirmaciones/0")).isEmpty());
     }
 
     // The app bar opens the AI usage page; a right click copies a bubble.

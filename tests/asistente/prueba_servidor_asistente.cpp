@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "datos_prueba.h"
 #include "pantallas/asistente/servidor.h"
 #include "tabla_llamadas.h"
 
@@ -43,10 +44,8 @@ class PruebaServidorAsistente : public PruebaTablaLlamadas {
                                     [](Api& a) { return asistente::confirmaciones(a); }}},
             {"aprobar", {"POST", "/ecosistema/confirmaciones/7", R"({"decision":"aprobar"})", kOkAsistente, kOkAsistente,
                          [](Api& a) { return asistente::decidir(a, 7, true); }}},
-            // An id that is not a number stays one segment of the path.
-            {"rechazar, id con signos", {"POST", "/ecosistema/confirmaciones/a%2Fb%3Fc", R"({"decision":"rechazar"})",
-                                         {{"mensaje", "Rechazada."}}, {{"mensaje", "Rechazada."}},
-                                         [](Api& a) { return asistente::decidir(a, "a/b?c", false); }}},
+            {"rechazar", {"POST", "/ecosistema/confirmaciones/12", R"({"decision":"rechazar"})", {{"mensaje", "Rechazada."}},
+                          {{"mensaje", "Rechazada."}}, [](Api& a) { return asistente::decidir(a, 12.0, false); }}},
             {"mapa", {"GET", "/ecosistema/mapa-ia", "", kOkAsistente, kOkAsistente, [](Api& a) { return asistente::mapaIA(a); }}},
             {"cambio del mapa", {"POST", "/ecosistema/mapa-ia", R"({"tipo":"agente","clave":"17","activo":false})", kOkAsistente,
                                  kOkAsistente, [](Api& a) {
@@ -68,6 +67,34 @@ private Q_SLOTS:
         QCOMPARE(asistente::mensajeOHecho({{"ok", true}}), QStringLiteral("Hecho."));
         QCOMPARE(asistente::mensajeOHecho({{"mensaje", 3}}), QStringLiteral("Hecho."));
     }
+    // A confirmation is a numbered record: an id that is not a number above 0 decides nothing, money
+    // or not, and fails as a refused request.
+    void decidirSinId_data()
+    {
+        QTest::addColumn<Json>("id");
+        QTest::newRow("cero") << Json(0);
+        QTest::newRow("negativo") << Json(-7);
+        QTest::newRow("nulo") << Json();
+        QTest::newRow("texto") << Json("7");
+        QTest::newRow("con signos") << Json("a/b?c");
+        QTest::newRow("vacío") << Json("");
+        QTest::newRow("con decimales") << Json(7.5);
+        QTest::newRow("lista") << Json::array({7});
+    }
+    void decidirSinId()
+    {
+        QFETCH(Json, id);
+        e->servidor.responderResto(Guion::json(kOkAsistente));
+        for (const bool aprobar : {true, false}) {
+            auto fin = terminar(asistente::decidir(*e->api, id, aprobar));
+            const auto err = fin.fallo<ApiError>();
+            QVERIFY2(err, qPrintable(fin.descripcion()));
+            QCOMPARE(err->mensaje, QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
+        }
+        QVERIFY(e->esperarCalma());
+        QCOMPARE(e->servidor.recibidas().size(), 0);
+    }
+
     void respuestasRotas_data()
     {
         QTest::addColumn<QString>("caso");

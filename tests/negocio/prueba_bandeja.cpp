@@ -150,6 +150,28 @@ private Q_SLOTS:
         QCOMPARE(mostrados().size(), 7);
     }
 
+    // A reload whose groups no longer hold the chosen one, while two or more remain: the chips stay,
+    // and the filter goes back to "Todo" rather than showing an empty inbox over items that wait.
+    void grupoQueSeVaVuelveATodo()
+    {
+        abrir(respuestaEquipo(todasLasBandejas()));
+        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-1")));
+        p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->click();
+        QTRY_COMPARE(pagina()->grupo(), QStringLiteral("Presupuestos"));
+        p->servidor().responderApi("GET", "/equipo/bandeja",
+                                   Guion::json(respuestaEquipo(Json::array({itemEquipo("web", 1), itemEquipo("email", 2),
+                                                                            itemEquipo("whatsapp", 3)}))));
+        QVERIFY_BIEN(terminar(pagina()->cargador()->recargar()));
+        QVERIFY(darVueltas(2));
+        QVERIFY(!pagina()->grupo());
+        QCOMPARE(mostrados(), (QStringList{"1", "2", "3"}));
+        QVERIFY(!p->control(QStringLiteral("bandeja-vacia")));
+        QCOMPARE(chips(), (QStringList{"Todo (3)", "Web (1)", "Correo (1)", "WhatsApp (1)"}));
+        QVERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-todo"))->isChecked());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!p->control<QToolButton>(QStringLiteral("bandeja-chip-%1").arg(i))->isChecked());
+    }
+
     void sinChips_data()
     {
         QTest::addColumn<QString>("respuesta");

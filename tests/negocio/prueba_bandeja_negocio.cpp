@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "api.h"
+#include "ids_ilegibles.h"
 #include "pantalla_negocio.h"
 #include "paginas_falsas.h"
 #include "pantallas/negocio/bandeja_negocio.h"
@@ -137,6 +138,43 @@ private Q_SLOTS:
             QCOMPARE(cargas(), 1);
             QCOMPARE(caja("12")->toPlainText(), texto);
         }
+    }
+
+    // The contact's id goes as a number, read from a number or its digits; one that does not read as a
+    // number above 0 sends no reply (never {"id":0}) and says it could not be done.
+    void enviarSegunElId_data()
+    {
+        QTest::addColumn<Json>("id");
+        QTest::addColumn<int>("enviado"); // 0: nothing goes out
+        QTest::newRow("número") << Json(12) << 12;
+        QTest::newRow("número con decimal cero") << Json(12.0) << 12;
+        QTest::newRow("cifras en texto") << Json("12") << 12;
+        const QList<std::pair<const char*, Json>> malos = {
+            {"falta", idsIlegibles::falta()}, {"nulo", Json()},          {"vacío", Json("")},
+            {"letras", Json("abc")},          {"cero", Json(0)},         {"cero en texto", Json("0")},
+            {"negativo", Json(-3)},           {"negativo en texto", Json("-3")}, {"con decimales", Json(3.5)},
+            {"lista", Json::array({12})}};
+        for (const auto& [caso, id] : malos)
+            QTest::addRow("%s", caso) << id << 0;
+    }
+    void enviarSegunElId()
+    {
+        QFETCH(Json, id);
+        QFETCH(int, enviado);
+        Json datos = itemsBandeja();
+        idsIlegibles::poner(datos["items"][0], id);
+        p->servidor().responderApi("POST", "/negocio/bandeja/responder", Guion::json({{"ok", true}}));
+        abrir(datos);
+        const QString boton = QStringLiteral("bandeja-enviar-") + json::comoTexto(id.is_discarded() ? Json() : id);
+        if (enviado) {
+            QTRY_VERIFY(this->boton(boton));
+            this->boton(boton)->click();
+            QTRY_COMPARE(p->aviso(), QStringLiteral("Enviado desde tu correo."));
+            QCOMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/negocio/bandeja/responder")).first().json(),
+                     (Json{{"id", enviado}, {"texto", "Propuesta uno"}}));
+            return;
+        }
+        idsIlegibles::pulsarSinEfecto(*p, boton);
     }
 
     // "Ya está atendido" sends the kind and the id as text, then reloads.

@@ -261,6 +261,23 @@ private Q_SLOTS:
         QTest::newRow("un id que sube a otra ruta") << "/proyectos/7/codigo/recursos/..%2F..%2Fadmin%2Fusuarios%2F5/borrar";
         QTest::newRow("punto entre barras cifradas") << "/x/a%2F.%2Fb";
         QTest::newRow("dos puntos tras una barra cifrada") << "/x/a%2F..";
+        // Bytes that are no UTF-8: a lax decoder reads an overlong form as the "." it spells.
+        QTest::newRow("dos puntos largos de dos bytes") << "/x/%c0%ae%c0%ae/y";
+        QTest::newRow("dos puntos largos de tres bytes") << "/x/%e0%80%ae%e0%80%ae/y";
+        QTest::newRow("dos puntos largos en mayúscula") << "/x/%C0%AE%C0%AE";
+        QTest::newRow("un punto largo y otro corto") << "/x/.%c0%ae";
+        QTest::newRow("suplente") << "/x/%ed%a0%80";
+        QTest::newRow("más allá de U+10FFFF") << "/x/%f4%90%80%80";
+        QTest::newRow("secuencia cortada") << "/x/caf%c3";
+        QTest::newRow("byte de continuación suelto") << "/x/%80";
+        // A NUL ends the name on a lax server ("..%00" is ".."); no control character goes out.
+        QTest::newRow("dos puntos y nulo") << "/x/..%00/y";
+        QTest::newRow("todo cifrado y nulo") << "/x/%2e%2e%00";
+        QTest::newRow("nulo en medio") << "/x/a%00b";
+        QTest::newRow("salto de línea cifrado") << "/x/a%0d%0aX-Otra:%201";
+        QTest::newRow("unidad separadora") << "/x/%1F";
+        QTest::newRow("borrado cifrado") << "/x/%7f";
+        QTest::newRow("tabulador sin cifrar") << "/x/a\tb";
     }
     void rutasQueNoSalen()
     {
@@ -298,6 +315,11 @@ private Q_SLOTS:
         QTest::newRow("puntos junto a una barra cifrada") << "/x/v1..2%2F...%2Fa.";
         QTest::newRow("por ciento cifrado") << "/x/%252e%252e";
         QTest::newRow("barra cifrada dos veces") << "/x/..%252Fpagos";
+        QTest::newRow("nulo cifrado dos veces") << "/x/..%2500";
+        QTest::newRow("acentos") << "/clientes/caf%C3%A9/pe%C3%B1a";
+        QTest::newRow("fuera del plano básico") << "/x/%F0%9F%8E%89";
+        QTest::newRow("carácter de sustitución") << "/x/%EF%BF%BD";
+        QTest::newRow("bytes sueltos en la consulta") << "/buscar?q=%C0%AE%00";
         QTest::newRow("fichero") << "/contactos.csv?cuenta=3";
     }
     void rutasQueSalenTalCual()

@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include "avisos_movil.h"
+#include "cola.h"
+#include "datos_prueba.h"
 #include "entorno_api.h"
 #include "esperar.h"
 #include "idioma.h"
@@ -228,6 +230,36 @@ private Q_SLOTS:
         QCOMPARE(notificador_.mostradas.size(), 1);
         QCOMPARE(notificador_.mostradas[0].id, 8);
         QCOMPARE(notificador_.mostradas[0].titulo, QStringLiteral("No se ha enviado"));
+    }
+
+    // A payload whose request id does not read as one above 0 approves and answers nothing: no
+    // "/peticiones/0/aprobar", no message to request -1, nothing marked read and no failure shown.
+    void accionSinPeticionNoSale_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<Json>("peticion");
+        const QList<std::pair<const char*, Json>> casos = {
+            {"cero", Json(0)},           {"negativo", Json(-1)},     {"texto cero", Json("0")},   {"texto negativo", Json("-1")},
+            {"letras", Json("abc")},     {"vacío", Json("")},        {"nulo", Json()},            {"con decimales", Json(3.5)},
+            {"lista", Json::array({7})}, {"verdadero", Json(true)},  {"falta", Json(Json::value_t::discarded)}};
+        for (const char* accion : {"aprobar", "responder", "borrador"})
+            for (const auto& [caso, id] : casos)
+                QTest::addRow("%s, %s", accion, caso) << QString::fromLatin1(accion) << id;
+    }
+    void accionSinPeticionNoSale()
+    {
+        QFETCH(QString, accion);
+        QFETCH(Json, peticion);
+        EntornoApi e(QStringLiteral("tok"));
+        e.servidor.responderResto(Guion::json({{"ok", true}, {"borrador", "Listo"}}));
+        Json datos = {{"tipo", "peticion"}};
+        if (!peticion.is_discarded())
+            datos["peticion"] = peticion;
+        QCOMPARE(*terminar(AvisosMovil::atenderAccion(e.api.get(), accion, datos, QStringLiteral("ok"))).valor, false);
+        QVERIFY(e.esperarCalma());
+        QCOMPARE(e.servidor.recibidas().size(), 0);
+        QVERIFY(e.api->cola().items().isEmpty());
+        QVERIFY(notificador_.mostradas.isEmpty());
     }
 
     // ---- The window channel

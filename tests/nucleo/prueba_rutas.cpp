@@ -22,6 +22,9 @@ private Q_SLOTS:
         QTest::newRow("por ciento") << "50%" << "50%25";
         QTest::newRow("blancos y signos") << "a b&c=d+e" << "a%20b%26c%3Dd%2Be";
         QTest::newRow("acentos") << "peña" << "pe%C3%B1a";
+        QTest::newRow("acento al final") << "café" << "caf%C3%A9";
+        QTest::newRow("fuera del plano básico") << "🎉" << "%F0%9F%8E%89";
+        QTest::newRow("por ciento y bytes") << "%c0%ae%00" << "%25c0%25ae%2500";
         QTest::newRow("sin reservar") << "Az09-_.~" << "Az09-_.~";
     }
     void segmento()
@@ -48,6 +51,12 @@ private Q_SLOTS:
         QTest::newRow("punto en medio") << "a/./b";
         QTest::newRow("dos puntos al final") << "a/..";
         QTest::newRow("barra invertida al final") << "a\\.";
+        // A lax server cuts a name at a NUL or ends a header line at a break.
+        QTest::newRow("dos puntos y nulo") << QStringLiteral("..") + QChar(0);
+        QTest::newRow("nulo en medio") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        QTest::newRow("salto de línea") << "a\r\nX-Otra: 1";
+        QTest::newRow("tabulador") << "a\tb";
+        QTest::newRow("borrado") << "a\x7f";
     }
     void segmentoImposible()
     {

@@ -1,5 +1,5 @@
-// The website's server calls: the domain, the status record, the form test, the flows (a removal path
-// for an id that is not a number stays one segment) and the quick changes, JSON and multipart.
+// The website's server calls: the domain, the status record, the form test, the flows (no removal for
+// an id that is not a number above 0) and the quick changes, JSON and multipart.
 #include <QtTest>
 
 #include "datos_prueba.h"
@@ -31,8 +31,6 @@ TablaLlamadas casosServidorWeb()
                           [](Api& a) { return servicio::borrarFlujo(a, 7, objeto({{"id", 12}})); }}},
         {"borrar flujo, id 12.0", {"POST", "/servicios/7/flujos/12/borrar", "{}", ok, ok,
                                    [](Api& a) { return servicio::borrarFlujo(a, 7, objeto({{"id", 12.0}})); }}},
-        {"borrar flujo, id con signos", {"POST", "/servicios/7/flujos/a%2Fcuenta%3Fx/borrar", "{}", ok, ok,
-                                         [](Api& a) { return servicio::borrarFlujo(a, 7, objeto({{"id", "a/cuenta?x"}})); }}},
         {"cambios", {"GET", "/servicios/7/cambios", "", ok, ok, [](Api& a) { return peticion::cambios(a, 7); }}},
         {"quitar aviso", {"POST", "/servicios/7/aviso/quitar", "{}", ok, ok, [](Api& a) { return peticion::quitarAviso(a, 7); }}},
         {"cambio sin foto", {"POST", "/servicios/7/cambios", R"({"clave":"oferta","campos":{"titulo":"2x1","fin":""}})", ok, ok,
@@ -53,6 +51,33 @@ TablaLlamadas casosServidorWeb()
 class PruebaServidorWeb : public PruebaTablaLlamadas {
     Q_OBJECT
     TablaLlamadas casos() const override { return casosServidorWeb(); }
+
+private Q_SLOTS:
+    // A flow's id that is not a number above 0 would remove flow 0 or reach another path: the call
+    // fails as a refused request and nothing is sent.
+    void borrarFlujoSinId_data()
+    {
+        QTest::addColumn<Json>("flujo");
+        QTest::newRow("sin id") << objeto({{"nombre", "Pedidos"}});
+        QTest::newRow("cero") << objeto({{"id", 0}});
+        QTest::newRow("negativo") << objeto({{"id", -12}});
+        QTest::newRow("nulo") << objeto({{"id", nullptr}});
+        QTest::newRow("texto") << objeto({{"id", "12"}});
+        QTest::newRow("con signos") << objeto({{"id", "a/cuenta?x"}});
+        QTest::newRow("con decimales") << objeto({{"id", 12.5}});
+        QTest::newRow("no es un mapa") << Json("12");
+    }
+    void borrarFlujoSinId()
+    {
+        QFETCH(Json, flujo);
+        e->servidor.responderResto(Guion::json(Json{{"ok", true}}));
+        auto fin = terminar(servicio::borrarFlujo(*e->api, 7, flujo));
+        const auto err = fin.fallo<ApiError>();
+        QVERIFY2(err, qPrintable(fin.descripcion()));
+        QCOMPARE(err->mensaje, QStringLiteral("No se pudo hacer. Inténtalo de nuevo."));
+        QVERIFY(e->esperarCalma());
+        QCOMPARE(e->servidor.recibidas().size(), 0);
+    }
 };
 
 QTEST_MAIN(PruebaServidorWeb)

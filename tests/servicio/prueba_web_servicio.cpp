@@ -2,7 +2,8 @@
 // the domain saved (also empty), which screens make the service reload on return; the status
 // sections for records with sections missing, pending or not maps, a failed reload that keeps the
 // record, the recovery parked offline, the contact-form switch, and the flows: added (then the
-// reload, then its dialog), refused when blank, removed with an id that is not a number.
+// reload, then its dialog), refused when blank, removed by its number, and never for an id that does
+// not read as one.
 #include <QtTest>
 
 #include <QComboBox>
@@ -15,6 +16,7 @@
 
 #include "cola.h"
 #include "datos_prueba.h"
+#include "ids_ilegibles.h"
 #include "paginas_falsas.h"
 #include "pantalla_prueba.h"
 #include "pantalla_servicio.h"
@@ -337,17 +339,36 @@ private Q_SLOTS:
         QVERIFY(!p->dialogo(QStringLiteral("dialogo-latido")));
     }
 
-    void quitarUnFlujoDeIdNoNumerico()
+    void quitarUnFlujo()
     {
         QVERIFY(abrirEstado(registroCompleto()));
-        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("flujo-borrar-a/b")));
-        p->servidor().responderApi("POST", "/servicios/7/flujos/a%2Fb/borrar", Guion::json(objeto({{"ok", true}})));
-        p->control<QToolButton>(QStringLiteral("flujo-borrar-a/b"))->click();
+        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("flujo-borrar-5")));
+        p->servidor().responderApi("POST", "/servicios/7/flujos/5/borrar", Guion::json(objeto({{"ok", true}})));
+        p->control<QToolButton>(QStringLiteral("flujo-borrar-5"))->click();
         QTRY_VERIFY(p->dialogo(QStringLiteral("confirmar")));
         p->dialogo(QStringLiteral("confirmar"))->findChild<QPushButton*>(QStringLiteral("si"))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Quitado."));
-        QCOMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/servicios/7/flujos/a%2Fb/borrar")).size(), 1);
+        QCOMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/servicios/7/flujos/5/borrar")).size(), 1);
         QTRY_COMPARE(cargas("/servicios/7/estado"), 2);
+    }
+
+    // A flow whose id does not read (text like "a/b" too): its remove button asks nothing and sends
+    // nothing, and says it could not be done.
+    void quitarUnFlujoSinId_data()
+    {
+        QTest::addColumn<Json>("id");
+        for (const auto& [caso, id] : idsIlegibles::casosYNegativo())
+            QTest::addRow("%s", caso) << id;
+        QTest::newRow("con barra") << Json("a/b");
+    }
+    void quitarUnFlujoSinId()
+    {
+        QFETCH(Json, id);
+        Json r = registroCompleto();
+        idsIlegibles::poner(r["flujos"]["lista"][1], id);
+        QVERIFY(abrirEstado(r));
+        p->servidor().responderResto(Guion::json(objeto({{"ok", true}})));
+        idsIlegibles::pulsarSinEfecto(*p, QStringLiteral("flujo-borrar-") + json::comoTexto(id.is_discarded() ? Json() : id));
     }
 
     void sinPermisoNoSeGestiona()

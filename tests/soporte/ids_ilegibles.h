@@ -36,6 +36,14 @@ inline QList<std::pair<const char*, Json>> casos(bool conDecimales = true)
     return l;
 }
 
+// The same cases and a negative id, for the places that once took any whole number.
+inline QList<std::pair<const char*, Json>> casosYNegativo(bool conDecimales = true)
+{
+    QList<std::pair<const char*, Json>> l = casos(conDecimales);
+    l.append({"negativo", Json(-1)});
+    return l;
+}
+
 // Puts the row's id under `clave`, or takes the key away.
 inline void poner(Json& registro, const Json& id, const char* clave = "id")
 {

@@ -234,12 +234,12 @@ QCoro::Task<> ErroresPagina::arreglado(Json id)
     QPointer<ErroresPagina> vivo(this);
     if (!api_)
         co_return;
-    const auto ruta = rutas::segura(this, [&] {
-        return QStringLiteral("/equipo/errores/") + rutas::segmento(json::comoTexto(id)) + QStringLiteral("/visto");
-    });
-    if (!ruta)
+    // A report is a numbered record: without a number above 0, no report 0 is marked.
+    const std::optional<qint64> n = idOAviso(this, json::idRegistro(id));
+    if (!n)
         co_return;
-    QCoro::Task<Json> envio = api_->post(*ruta, Json::object());
+    const QString ruta = QStringLiteral("/equipo/errores/") + rutas::segmento(*n) + QStringLiteral("/visto");
+    QCoro::Task<Json> envio = api_->post(ruta, Json::object());
     QCoro::Task<std::optional<Json>> hecho = intentar(this, std::move(envio));
     const std::optional<Json> r = co_await std::move(hecho);
     if (!r || !vivo || !montada(vivo))

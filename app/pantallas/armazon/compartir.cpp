@@ -190,11 +190,15 @@ QWidget* CompartirPagina::tarjetaCompartido()
 
 QWidget* CompartirPagina::tarjetaConversacion(const Json& c)
 {
-    const std::optional<qint64> id = json::entero(c, "id");
+    // A conversation whose id does not read is no request to write to: the tap says so, sends nothing
+    // and parks nothing in the outbox.
+    const std::optional<qint64> id = json::idRegistro(c, "id");
     QPointer<CompartirPagina> vivo(this);
     auto* tarjeta = new Tocable([vivo, id] {
-        if (vivo && id)
-            lanzar(vivo->anadir(*id));
+        if (!vivo)
+            return;
+        if (const std::optional<qint64> i = idOAviso(vivo, id))
+            lanzar(vivo->anadir(*i));
     });
     tarjeta->setObjectName(QStringLiteral("conversacion"));
     tarjeta->setProperty("id", QVariant::fromValue(id.value_or(0)));

@@ -406,6 +406,9 @@ QCoro::Task<> ChatEcosistemaPagina::decidir(Json confirmacion, bool aprobar)
     QPointer<Api> api = api_;
     if (!api)
         co_return;
+    // Without an id that reads, nothing to decide on: not even the money question.
+    if (!idOAviso(this, json::idRegistro(confirmacion, "id")))
+        co_return;
     if (aprobar && json::verdad(confirmacion, "mueve_dinero")) {
         QCoro::Task<bool> pregunta = confirmar(this, QStringLiteral("Esto mueve dinero"),
                                                t(QStringLiteral("«{}» mueve dinero de verdad. ¿Seguro que lo apruebas?"),

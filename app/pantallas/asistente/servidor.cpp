@@ -79,9 +79,11 @@ QCoro::Task<Json> confirmaciones(Api& api)
 
 QCoro::Task<Json> decidir(Api& api, Json id, bool aprobar)
 {
-    const std::optional<qint64> n = json::entero(id);
-    const QString segmento = n ? rutas::segmento(*n) : rutas::segmento(json::comoTexto(id));
-    QCoro::Task<Json> envio = api.post(QStringLiteral("/ecosistema/confirmaciones/") + segmento,
+    // A confirmation is a numbered record: without a number above 0 the decision goes nowhere.
+    const std::optional<qint64> n = json::idRegistro(id);
+    if (!n)
+        throw rutas::rechazo();
+    QCoro::Task<Json> envio = api.post(QStringLiteral("/ecosistema/confirmaciones/") + rutas::segmento(*n),
                                        Json{{"decision", aprobar ? "aprobar" : "rechazar"}});
     co_return co_await std::move(envio);
 }

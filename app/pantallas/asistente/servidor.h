@@ -36,7 +36,8 @@ QCoro::Task<Json> leerChat(Api& api, qint64 desde);
 QCoro::Task<> enviarChat(Api& api, QString texto);
 // The pending confirmations (missing: none); a broken list fails.
 QCoro::Task<Json> confirmaciones(Api& api);
-// Approves or rejects one: the answer.
+// Approves or rejects one: the answer. An id that is no record id (0, -1, text) fails with the
+// refused request's message and sends nothing.
 QCoro::Task<Json> decidir(Api& api, Json id, bool aprobar);
 
 // What a write's answer says to the user: its `mensaje`, or "Hecho." without one.

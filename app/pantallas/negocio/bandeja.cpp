@@ -271,9 +271,9 @@ QWidget* BandejaPagina::construir(const Json& datos)
 void BandejaPagina::pintar()
 {
     const ResumenBandeja r = resumirBandeja(items_);
-    // A group that is gone keeps its choice while the chips show ("Todo" clears it). Without the chips
-    // nothing could clear it, and the items that wait would hide behind an empty inbox: back to "Todo".
-    if (r.grupos.size() < 2)
+    // A chosen group that a reload took away, or a choice the hidden chips could no longer clear, would
+    // hide the items that wait behind an empty inbox: back to "Todo".
+    if (r.grupos.size() < 2 || (grupo_ && !r.cuentas.contains(*grupo_)))
         grupo_.reset();
     while (QLayoutItem* x = filaChips_->takeAt(0)) {
         delete x->widget();

@@ -209,6 +209,10 @@ QCoro::Task<> BandejaNegocioPagina::proponer(Json item)
 QCoro::Task<> BandejaNegocioPagina::enviar(Json item)
 {
     QPointer<BandejaNegocioPagina> vivo(this);
+    // The contact is named by its number: without one that reads, nothing goes out (never id 0).
+    const std::optional<qint64> numero = idOAviso(this, json::idRegistroOTexto(json::en(item, "id")));
+    if (!numero)
+        co_return;
     const QString texto = respuesta(item);
     // An empty reply would leave as an empty e-mail.
     if (texto.size() < 2) {
@@ -217,10 +221,8 @@ QCoro::Task<> BandejaNegocioPagina::enviar(Json item)
     }
     if (!api_)
         co_return;
-    const Json& id = json::en(item, "id");
-    const qint64 numero = json::entero(id).value_or(json::comoTexto(id).toLongLong());
     QCoro::Task<std::optional<Json>> envio =
-        intentar(this, negocio::responderCorreo(*api_, numero, texto), QStringLiteral("Enviado desde tu correo."));
+        intentar(this, negocio::responderCorreo(*api_, *numero, texto), QStringLiteral("Enviado desde tu correo."));
     const std::optional<Json> r = co_await std::move(envio);
     if (!r || !montada(vivo))
         co_return;

@@ -212,6 +212,9 @@ QCoro::Task<> EstadoServicio::nuevoFlujo()
 QCoro::Task<> EstadoServicio::borrarFlujo(Json flujo)
 {
     QPointer<EstadoServicio> vivo(this);
+    // Without an id that reads there is nothing to remove: no question.
+    if (!idOAviso(this, json::idRegistro(flujo, "id")))
+        co_return;
     OpcionesConfirmar op;
     op.si = QStringLiteral("Quitar");
     op.peligro = true;

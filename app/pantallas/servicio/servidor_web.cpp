@@ -54,10 +54,11 @@ QCoro::Task<Json> webs(Api& api)
 
 QString segmentoFlujo(const Json& id)
 {
-    if (const std::optional<qint64> n = json::entero(id))
-        return QString::number(*n);
-    // Anything else stays one segment: "a/b" cannot reach another path.
-    return rutas::segmento(json::comoTexto(id));
+    // A flow is a numbered record: 0, -1 or text would name another one, or none.
+    const std::optional<qint64> n = json::idRegistro(id);
+    if (!n)
+        throw rutas::rechazo();
+    return rutas::segmento(*n);
 }
 
 QCoro::Task<Json> borrarFlujo(Api& api, qint64 servicio, Json flujo)

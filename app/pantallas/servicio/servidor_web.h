@@ -19,13 +19,14 @@ QCoro::Task<Json> estadoWeb(Api& api, qint64 servicio);
 QCoro::Task<Json> pruebaFormulario(Api& api, qint64 servicio, bool encendida);
 // A new flow; its map (`flujo`), or null when the answer holds none.
 QCoro::Task<Json> nuevoFlujo(Api& api, qint64 servicio, QString nombre, QString apps, int cadaMin);
-// Removes a flow. A whole-number id is written as a number; anything else as one encoded segment.
+// Removes a flow. An id that is no record id (0, -1, text, none) fails with the refused request's
+// message and sends nothing.
 QCoro::Task<Json> borrarFlujo(Api& api, qint64 servicio, Json flujo);
 
 // Every website the agency looks after (an offline path).
 QCoro::Task<Json> webs(Api& api);
 
-// The path segment of a flow's id, as above.
+// The path segment of a flow's id, or the refusal, as above.
 QString segmentoFlujo(const Json& id);
 
 } // namespace servicio
