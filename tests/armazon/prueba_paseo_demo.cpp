@@ -21,7 +21,10 @@
 #include "paginas.h"
 #include "pantalla_prueba.h"
 #include "pantallas/armazon/armazon.h"
+#include "revisiones.h"
 #include "soporte.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/marco.h"
@@ -239,6 +242,7 @@ class PruebaPaseoDemo : public QObject {
     // Menus run their own loop; one that a tap left open would stop the walk.
     QTimer cierraMenus;
     std::unique_ptr<PantallaPrueba> p;
+    std::unique_ptr<TemaPrueba> tema;
     QPointer<Api> api;
     QPointer<Armazon> armazon;
     std::unique_ptr<VigiaPaseo> vigia;
@@ -287,6 +291,24 @@ class PruebaPaseoDemo : public QObject {
             if (p->avisos()[i].contains(QString::fromUtf8(demo::kNoEsta)))
                 vistos << QStringLiteral("aviso");
         return vistos;
+    }
+
+    // What the dialogs and sheets a tap opened show wrong, in the light theme, the dark one and the
+    // light one again.
+    QStringList dialogosMal()
+    {
+        QStringList r;
+        if (p->dialogos().isEmpty())
+            return r;
+        for (bool oscuro : {false, true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro));
+            (void)darVueltas(2);
+            for (QDialog* d : p->dialogos())
+                if (d->isVisible())
+                    for (const QString& f : pruebas::revisarDialogo(d))
+                        r << QStringLiteral("%1 (%2): %3").arg(d->objectName(), oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro"), f);
+        }
+        return r;
     }
 
     bool quieto()
@@ -378,6 +400,7 @@ private Q_SLOTS:
         // The window's fakes (links, calls, files) with the demonstration's session in the frame.
         p = std::make_unique<PantallaPrueba>();
         p->marco()->resize(1366, 768);
+        tema = std::make_unique<TemaPrueba>();
     }
     void cleanup()
     {
@@ -391,6 +414,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!api);
         }
         cerrarPantalla(p);
+        tema.reset();
     }
 
     void cadaFilaTieneRespuesta_data()
@@ -416,6 +440,7 @@ private Q_SLOTS:
         QVERIFY(nuevoArmazon(indice));
 
         QStringList callejones;
+        QStringList mal;
         for (const QString& s : callejonesTras(static_cast<int>(p->avisos().size()), {}))
             callejones << pestana + QStringLiteral(": ") + s;
         QStringList base = nombresPaseo(objetivosPaseo(armazon->paginaDe(indice)));
@@ -442,6 +467,8 @@ private Q_SLOTS:
             QVERIFY(quieto());
             for (const QString& s : callejonesTras(avisos, vacios))
                 callejones << o.nombre + QStringLiteral(" -> ") + s;
+            for (const QString& s : dialogosMal())
+                mal << o.nombre + QStringLiteral(" -> ") + s;
             volver(indice);
             if (!armazon)
                 QVERIFY(nuevoArmazon(indice));
@@ -449,7 +476,10 @@ private Q_SLOTS:
         QVERIFY2(k < kTopePaseo, qPrintable(pestana));
         for (const QString& c : callejones)
             qWarning("sin salida: %s", qPrintable(c));
+        for (const QString& c : mal)
+            qWarning("diálogo mal: %s", qPrintable(c));
         QVERIFY2(callejones.isEmpty(), qPrintable(callejones.value(0)));
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.value(0)));
     }
 
     // Each notice of the notices list, opened from there as a visitor would.

@@ -15,6 +15,7 @@
 #include "aspecto_botones.h"
 #include "aspecto_elegido.h"
 #include "demo.h"
+#include "revisiones.h"
 #include "entorno.h"
 #include "paginas.h"
 #include "soporte.h"
@@ -132,6 +133,7 @@ private Q_SLOTS:
                     mal << QStringLiteral("flecha de menú junto a su propio icono: ") + b;
                 for (const QString& b : pruebas::barrasConAccionesRepetidas(&marco))
                     mal << QStringLiteral("barra con acciones repetidas: ") + b;
+                mal << pruebas::revisarPagina(&marco);
                 QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro"),
                                                                                mal.join(QStringLiteral("; ")))));
             }

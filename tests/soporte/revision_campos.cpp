@@ -1,0 +1,10 @@
+#include "revisiones.h"
+
+namespace pruebas {
+
+QStringList camposSinEtiqueta(QWidget*)
+{
+    return {};
+}
+
+} // namespace pruebas

@@ -1,0 +1,10 @@
+#include "revisiones.h"
+
+namespace pruebas {
+
+QStringList dialogoMalDispuesto(QDialog*)
+{
+    return {};
+}
+
+} // namespace pruebas

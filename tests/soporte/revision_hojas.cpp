@@ -1,0 +1,10 @@
+#include "revisiones.h"
+
+namespace pruebas {
+
+QStringList hojaQueTapa(QDialog*)
+{
+    return {};
+}
+
+} // namespace pruebas

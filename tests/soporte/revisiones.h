@@ -1,0 +1,28 @@
+#pragma once
+// The checks the walks run over what they open, each in its own file of this folder:
+//   revisarPagina(raiz)     every page the walk over registered pages shows, in each theme;
+//   revisarDialogo(dialogo) every dialog or sheet a walk's tap opens, in each theme.
+// Each gives its faults as lines a person can follow back to the screen ("campo sin etiqueta: …").
+
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+namespace pruebas {
+
+// Every shown editable field under `raiz` that holds a value and has no shown label naming it
+// (a QLabel whose buddy it is), unless its helper marks it as given a hint only.
+QStringList camposSinEtiqueta(QWidget* raiz);
+
+// A dialog whose actions are out of order ("Cancelar" as a text button, then the one filled action),
+// whose buttons lie outside its panel, or whose text is cut while it has room to grow.
+QStringList dialogoMalDispuesto(QDialog* dialogo);
+
+// A sheet without its handle or taller than its window, or that covers a message given from inside it.
+QStringList hojaQueTapa(QDialog* dialogo);
+
+QStringList revisarPagina(QWidget* raiz);
+QStringList revisarDialogo(QDialog* dialogo);
+
+} // namespace pruebas
