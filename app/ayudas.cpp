@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
@@ -26,6 +25,7 @@
 #include "widgets/pagina.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -244,20 +244,10 @@ QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, Op
     cuerpo->setObjectName(QStringLiteral("texto"));
     cuerpo->setWordWrap(true);
     capas->addWidget(cuerpo);
-    auto* botones = new QDialogButtonBox(d);
-    auto* no = new QPushButton(t(op.no), d);
-    no->setObjectName(QStringLiteral("no"));
-    ponerClase(no, "texto");
-    auto* si = new QPushButton(t(op.si), d);
-    si->setObjectName(QStringLiteral("si"));
-    si->setDefault(true);
-    if (op.peligro)
-        ponerClase(si, "peligro");
-    botones->addButton(no, QDialogButtonBox::RejectRole);
-    botones->addButton(si, QDialogButtonBox::AcceptRole);
-    QObject::connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    capas->addWidget(botones);
+    const BotonesDialogo botones = botonesDialogo(
+        d, {.no = op.no, .si = op.si, .nombreNo = QStringLiteral("no"), .nombreSi = QStringLiteral("si"), .peligro = op.peligro});
+    botones.si->setDefault(true);
+    capas->addWidget(botones.caja);
     const int r = co_await esperarDialogo(d);
     co_return r == QDialog::Accepted;
 }
@@ -323,19 +313,10 @@ QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QString titulo
     zona->setWidget(dentro);
     capas->addWidget(zona, 1);
 
-    auto* botones = new QDialogButtonBox(d);
-    auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")), d);
-    cancelar->setObjectName(QStringLiteral("cancelar"));
-    ponerClase(cancelar, "texto");
-    cancelar->setAutoDefault(false);
-    auto* aceptar = new QPushButton(t(op.boton), d);
-    aceptar->setObjectName(QStringLiteral("aceptar"));
-    aceptar->setAutoDefault(false);
-    botones->addButton(cancelar, QDialogButtonBox::RejectRole);
-    botones->addButton(aceptar, QDialogButtonBox::AcceptRole);
-    QObject::connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    capas->addWidget(botones);
+    const BotonesDialogo botones = botonesDialogo(d, {.si = op.boton});
+    // Enter in a one-line field accepts through the field itself.
+    botones.si->setAutoDefault(false);
+    capas->addWidget(botones.caja);
 
     // The text is read when the dialog finishes, while the field still exists.
     auto texto = std::make_shared<std::optional<QString>>();

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,6 +30,7 @@
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -91,22 +91,17 @@ public:
         cuerpo->setObjectName(QStringLiteral("texto"));
         cuerpo->setWordWrap(true);
         capas->addWidget(cuerpo);
-        auto* botones = new QDialogButtonBox(this);
-        if (!obligatoria_) {
-            auto* ahoraNo = new QPushButton(t(QStringLiteral("Ahora no")), this);
-            ahoraNo->setObjectName(QStringLiteral("ahora-no"));
-            ponerClase(ahoraNo, "texto");
-            ahoraNo->setAutoDefault(false);
-            connect(ahoraNo, &QPushButton::clicked, this, &QDialog::reject);
-            botones->addButton(ahoraNo, QDialogButtonBox::RejectRole);
-        }
-        auto* actualizar = new QPushButton(t(QStringLiteral("Actualizar")), this);
-        actualizar->setObjectName(QStringLiteral("actualizar"));
-        actualizar->setDefault(true);
-        // The dialog stays open: the download happens in the browser.
-        connect(actualizar, &QPushButton::clicked, this, [this, enlace] { lanzar(abrirEnlace(this, enlace)); });
-        botones->addButton(actualizar, QDialogButtonBox::ActionRole);
-        capas->addWidget(botones);
+        // The dialog stays open after "Actualizar": the download happens in the browser.
+        const BotonesDialogo botones = botonesDialogo(this, {.no = obligatoria_ ? QString() : QStringLiteral("Ahora no"),
+                                                             .si = QStringLiteral("Actualizar"),
+                                                             .nombreNo = QStringLiteral("ahora-no"),
+                                                             .nombreSi = QStringLiteral("actualizar"),
+                                                             .cerrar = false});
+        if (botones.no)
+            connect(botones.no, &QPushButton::clicked, this, &QDialog::reject);
+        botones.si->setDefault(true);
+        connect(botones.si, &QPushButton::clicked, this, [this, enlace] { lanzar(abrirEnlace(this, enlace)); });
+        capas->addWidget(botones.caja);
     }
 
     void reject() override
@@ -376,6 +371,7 @@ QCoro::Task<> KorvelaApp::version(Json info)
     const QString enlace = aviso->url.isEmpty() ? api->base() + QStringLiteral("/app") : aviso->url;
     auto* d = new DialogoVersion(*aviso, enlace, navegador());
     d->open();
+    ajustarDialogo(d);
 }
 
 void KorvelaApp::aEntrar(std::optional<QString> mensaje)

@@ -4,11 +4,13 @@
 #include "tintes.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QIconEngine>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolButton>
@@ -21,6 +23,19 @@
 #include <vector>
 
 namespace {
+
+// Fusion with one rule of ours: a dialog's buttons read the same on every system, the way out and then
+// the action, on the right (Windows' own order puts the action first).
+class EstiloKorvela : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint h, const QStyleOption* op, const QWidget* w, QStyleHintReturn* r) const override
+    {
+        if (h == SH_DialogButtonLayout)
+            return QDialogButtonBox::GnomeLayout;
+        return QProxyStyle::styleHint(h, op, w, r);
+    }
+};
 
 QColor conAlfa(QColor c, double alfa)
 {
@@ -315,9 +330,12 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QPushButton[clase=\"enlace\"]:hover { background: %1; }\n").arg(velo);
     h += QStringLiteral("QPushButton[clase=\"peligro\"] { background: %1; color: white; }\n").arg(rojoFondo);
     h += QStringLiteral("QPushButton[clase=\"peligro\"]:hover { background: %1; }\n").arg(css(QColor(Colores::rojo).darker(112)));
+    // Dimmed like any filled button while it cannot be pressed: a red one would read as pressable.
+    h += QStringLiteral("QPushButton[clase=\"peligro\"]:disabled { background: %1; color: %2; }\n").arg(apagadoFondo, apagadoTexto);
     h += QStringLiteral("QPushButton[clase=\"textoPeligro\"] { background: transparent; color: %1; padding: 8px 12px; }\n")
              .arg(css(tinta(oscuro, QColor(Colores::rojo))));
     h += QStringLiteral("QPushButton[clase=\"textoPeligro\"]:hover { background: %1; }\n").arg(velo);
+    h += QStringLiteral("QPushButton[clase=\"textoPeligro\"]:disabled { background: transparent; color: %1; }\n").arg(apagadoTexto);
     // Tonal buttons: the soft secondary container, for actions beside a filled one.
     h += QStringLiteral("QPushButton[clase=\"tonal\"] { background: %1; color: %2; }\n")
              .arg(css(contenedorSecundario), css(sobreContenedorSecundario));
@@ -408,7 +426,7 @@ void aplicarTema(QApplication& app, const Tema& tema, double escala)
     temaGuardado() = tema;
     escalaGuardada() = escala > 0 ? escala : 1.0;
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(fusion);
+        app.setStyle(new EstiloKorvela(fusion));
     app.setPalette(tema.paleta);
     QFont fuente = app.font();
 #ifdef Q_OS_WIN

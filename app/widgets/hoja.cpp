@@ -6,6 +6,7 @@
 
 #include "ayudas.h"
 #include "tema.h"
+#include "widgets/dialogo.h"
 
 QCoro::Task<int> esperarDialogo(QDialog* dialogo)
 {
@@ -13,6 +14,7 @@ QCoro::Task<int> esperarDialogo(QDialog* dialogo)
     QObject::connect(dialogo, &QDialog::finished, dialogo, [fin](int r) { fin.cumplir(r); });
     QObject::connect(dialogo, &QObject::destroyed, [fin] { fin.cumplir(QDialog::Rejected); });
     dialogo->open();
+    ajustarDialogo(dialogo);
     auto espera = fin.esperar();
     co_return co_await espera;
 }

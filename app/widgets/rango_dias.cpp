@@ -1,7 +1,6 @@
 #include "widgets/rango_dias.h"
 
 #include <QCalendarWidget>
-#include <QDialogButtonBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCharFormat>
@@ -11,6 +10,7 @@
 #include "tema.h"
 #include "tintes.h"
 #include "widgets/hoja.h"
+#include "widgets/dialogo.h"
 
 SelectorRango::SelectorRango(QWidget* contexto, QDate primero, QDate ultimo, std::optional<RangoDias> inicial)
     : QDialog(contexto)
@@ -25,13 +25,9 @@ SelectorRango::SelectorRango(QWidget* contexto, QDate primero, QDate ultimo, std
     calendario_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendario_->setDateRange(primero, ultimo);
     columna->addWidget(calendario_);
-    auto* botones = new QDialogButtonBox(this);
-    botones->addButton(t(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancelar"));
-    aceptar_ = botones->addButton(t(QStringLiteral("Aceptar")), QDialogButtonBox::AcceptRole);
-    aceptar_->setObjectName(QStringLiteral("aceptar"));
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    columna->addWidget(botones);
+    const BotonesDialogo botones = botonesDialogo(this, {.si = QStringLiteral("Aceptar")});
+    aceptar_ = botones.si;
+    columna->addWidget(botones.caja);
     connect(calendario_, &QCalendarWidget::clicked, this, &SelectorRango::tocar);
     // A start outside the selectable days is not kept.
     if (inicial && inicial->desde >= primero && inicial->hasta <= ultimo && inicial->desde <= inicial->hasta) {

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
@@ -19,18 +18,14 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
 // The dialog's Cancel and Accept buttons; Accept is "aceptar".
 void botonesDeSelector(QDialog* dialogo, QVBoxLayout* columna)
 {
-    auto* botones = new QDialogButtonBox(dialogo);
-    botones->addButton(t(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole);
-    botones->addButton(t(QStringLiteral("Aceptar")), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("aceptar"));
-    QObject::connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
-    columna->addWidget(botones);
+    columna->addWidget(botonesDialogo(dialogo, {.si = QStringLiteral("Aceptar")}).caja);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "pantallas/admin/codigos.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -125,20 +125,10 @@ DialogoCodigo::DialogoCodigo(QWidget* padre) : QDialog(padre)
     pintarFin();
     col->addStretch(1);
 
-    auto* botones = new QDialogButtonBox(this);
-    auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")), this);
-    cancelar->setObjectName(QStringLiteral("codigo-cancelar"));
-    cancelar->setAutoDefault(false);
-    ponerClase(cancelar, "texto");
-    auto* crear = new QPushButton(t(QStringLiteral("Crear")), this);
-    crear->setObjectName(QStringLiteral("codigo-crear"));
-    crear->setAutoDefault(false);
-    botones->addButton(cancelar, QDialogButtonBox::RejectRole);
-    botones->addButton(crear, QDialogButtonBox::AcceptRole);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    col->addWidget(botones);
-    resize(420, 480);
+    const BotonesDialogo botones = botonesDialogo(
+        this, {.si = QStringLiteral("Crear"), .nombreNo = QStringLiteral("codigo-cancelar"), .nombreSi = QStringLiteral("codigo-crear")});
+    botones.si->setAutoDefault(false);
+    col->addWidget(botones.caja);
 }
 
 Json DialogoCodigo::cuerpo() const

@@ -1,7 +1,6 @@
 #include "pantallas/admin/piezas_admin.h"
 
 #include <QCalendarWidget>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,6 +27,7 @@
 #include "widgets/imagenes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -266,19 +266,11 @@ QVBoxLayout* dialogoEdicion(QDialog* dialogo, const QString& nombre, const QStri
 
 QWidget* botonesGuardar(QDialog* dialogo, const QString& prefijo)
 {
-    auto* botones = new QDialogButtonBox(dialogo);
-    auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")), dialogo);
-    cancelar->setObjectName(prefijo + QStringLiteral("-cancelar"));
-    ponerClase(cancelar, "texto");
-    cancelar->setAutoDefault(false);
-    auto* guardar = new QPushButton(t(QStringLiteral("Guardar")), dialogo);
-    guardar->setObjectName(prefijo + QStringLiteral("-guardar"));
-    guardar->setAutoDefault(false);
-    botones->addButton(cancelar, QDialogButtonBox::RejectRole);
-    botones->addButton(guardar, QDialogButtonBox::AcceptRole);
-    QObject::connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
-    return botones;
+    const BotonesDialogo botones = botonesDialogo(dialogo, {.si = QStringLiteral("Guardar"),
+                                                            .nombreNo = prefijo + QStringLiteral("-cancelar"),
+                                                            .nombreSi = prefijo + QStringLiteral("-guardar")});
+    botones.si->setAutoDefault(false);
+    return botones.caja;
 }
 
 // ---- Long lists

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +34,7 @@
 #include "widgets/pestanas.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -615,11 +615,7 @@ QCoro::Task<> Armazon::novedades()
                 d);
             texto->setWordWrap(true);
             capas->addWidget(texto);
-            auto* botones = new QDialogButtonBox(d);
-            auto* ok = botones->addButton(t(QStringLiteral("¡A verlo!")), QDialogButtonBox::AcceptRole);
-            ok->setObjectName(QStringLiteral("a-verlo"));
-            connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
-            capas->addWidget(botones);
+            capas->addWidget(botonesDialogo(d, {.no = {}, .si = QStringLiteral("¡A verlo!"), .nombreSi = QStringLiteral("a-verlo")}).caja);
             // The dialog deletes itself on close: only esperarDialogo resumes after that.
             QCoro::Task<int> cerrado = esperarDialogo(d);
             co_await cerrado;

@@ -26,6 +26,7 @@
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -473,18 +474,7 @@ QCoro::Task<> FichaIAPagina::editarAgente()
     etiqueta(QStringLiteral("Instrucciones nuevas (vacío: se quedan las de ahora)"), instrucciones);
     zona->setWidget(dentro);
     capas->addWidget(zona, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")), d);
-    cancelar->setObjectName(QStringLiteral("cancelar"));
-    ponerClase(cancelar, "texto");
-    connect(cancelar, &QPushButton::clicked, d, &QDialog::reject);
-    botones->addWidget(cancelar);
-    auto* guardar = new QPushButton(t(QStringLiteral("Guardar")), d);
-    guardar->setObjectName(QStringLiteral("ia-agente-guardar"));
-    connect(guardar, &QPushButton::clicked, d, &QDialog::accept);
-    botones->addWidget(guardar);
-    capas->addLayout(botones);
+    capas->addWidget(botonesDialogo(d, {.si = QStringLiteral("Guardar"), .nombreSi = QStringLiteral("ia-agente-guardar")}).caja);
 
     QPointer<QDialog> dialogo(d);
     QCoro::Task<int> espera = esperarDialogo(d);

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +33,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -691,23 +691,16 @@ QCoro::Task<> CodigoPagina::token(bool guardado)
     campo->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     campo->setAccessibleName(t(QStringLiteral("Token de GitHub")));
     v->addWidget(campo);
-    auto* botones = new QDialogButtonBox;
+    const BotonesDialogo botones = botonesDialogo(dialogo, {.si = QStringLiteral("Guardar"), .nombreSi = QStringLiteral("guardar")});
     bool quitarlo = false;
     if (guardado) {
-        QPushButton* q = botones->addButton(t(QStringLiteral("Quitar")), QDialogButtonBox::DestructiveRole);
-        q->setObjectName(QStringLiteral("quitar"));
+        QPushButton* q = otroBotonDialogo(botones.caja, QStringLiteral("Quitar"), QStringLiteral("quitar"), true);
         connect(q, &QPushButton::clicked, dialogo, [dialogo, &quitarlo] {
             quitarlo = true;
             dialogo->accept();
         });
     }
-    QPushButton* cancelar = botones->addButton(t(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole);
-    cancelar->setObjectName(QStringLiteral("cancelar"));
-    QPushButton* guardar = botones->addButton(t(QStringLiteral("Guardar")), QDialogButtonBox::AcceptRole);
-    guardar->setObjectName(QStringLiteral("guardar"));
-    connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
-    v->addWidget(botones);
+    v->addWidget(botones.caja);
     QString escrito;
     connect(dialogo, &QDialog::accepted, dialogo, [campo, &escrito] { escrito = campo->text(); });
     QCoro::Task<int> espera = esperarDialogo(dialogo);

@@ -20,6 +20,7 @@
 #include "widgets/interruptor.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -200,19 +201,13 @@ QCoro::Task<> HistorialCodigoPagina::editar(Json e)
     fila->setEnabled(!interno);
     connect(fila->interruptor(), &Interruptor::pedido, fila, [fila](bool nuevo) { fila->ponerValor(nuevo); });
     v->addWidget(fila);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    auto* cancelar = new QPushButton(t(QStringLiteral("Cancelar")));
-    cancelar->setObjectName(QStringLiteral("cancelar"));
-    cancelar->setAutoDefault(false);
-    ponerClase(cancelar, "texto");
-    auto* guardarBoton = new QPushButton(t(QStringLiteral("Guardar")));
-    guardarBoton->setObjectName(QStringLiteral("guardar"));
+    // Saving closes the dialog only once the server took the note.
+    const BotonesDialogo botones =
+        botonesDialogo(dialogo, {.si = QStringLiteral("Guardar"), .nombreSi = QStringLiteral("guardar"), .cerrar = false});
+    QPushButton* guardarBoton = botones.si;
     guardarBoton->setDefault(true);
-    botones->addWidget(cancelar);
-    botones->addWidget(guardarBoton);
-    v->addLayout(botones);
-    connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
+    v->addWidget(botones.caja);
+    connect(botones.no, &QPushButton::clicked, dialogo, &QDialog::reject);
     const qint64 entrada = *id;
     connect(guardarBoton, &QPushButton::clicked, dialogo, [this, dialogo, guardarBoton, campo, fila, entrada] {
         lanzar(guardar(dialogo, guardarBoton, entrada, campo->text(), fila->valor()));

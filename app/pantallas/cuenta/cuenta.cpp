@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -30,6 +29,7 @@
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -739,22 +739,13 @@ QCoro::Task<> CuentaPagina::eliminar()
     QLineEdit* palabra = campo(QStringLiteral("del-confirmar"), QStringLiteral("Escribe ELIMINAR"));
     palabra->setParent(d);
     capas->addWidget(palabra);
-    auto* botones = new QDialogButtonBox(d);
-    auto* no = new QPushButton(t(QStringLiteral("Cancelar")), d);
-    no->setObjectName(QStringLiteral("no"));
-    ponerClase(no, "texto");
-    no->setAutoDefault(false);
-    auto* si = new QPushButton(t(QStringLiteral("Eliminar")), d);
-    si->setObjectName(QStringLiteral("si"));
-    ponerClase(si, "peligro");
+    const BotonesDialogo botones = botonesDialogo(
+        d, {.si = QStringLiteral("Eliminar"), .nombreNo = QStringLiteral("no"), .nombreSi = QStringLiteral("si"), .peligro = true});
+    QPushButton* si = botones.si;
     si->setAutoDefault(false);
     si->setEnabled(false);
-    botones->addButton(no, QDialogButtonBox::RejectRole);
-    botones->addButton(si, QDialogButtonBox::AcceptRole);
-    connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
     connect(palabra, &QLineEdit::textChanged, si, [si](const QString& e) { si->setEnabled(confirmacionValida(e)); });
-    capas->addWidget(botones);
+    capas->addWidget(botones.caja);
 
     // The password is taken as the dialog finishes, while its field still exists.
     auto password = std::make_shared<std::optional<QString>>();

@@ -1,7 +1,6 @@
 #include "pantallas/equipo/citas.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +28,7 @@
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -74,18 +74,16 @@ QCoro::Task<std::optional<QString>> elegirModoCita(QWidget* contexto, QString te
     cuerpo->setObjectName(QStringLiteral("texto"));
     cuerpo->setWordWrap(true);
     capas->addWidget(cuerpo);
-    auto* botones = new QDialogButtonBox(d);
-    auto* telefono = new QPushButton(t(QStringLiteral("Por teléfono")), d);
-    telefono->setObjectName(QStringLiteral("telefono"));
-    ponerClase(telefono, "texto");
-    auto* video = new QPushButton(t(QStringLiteral("Videollamada")), d);
-    video->setObjectName(QStringLiteral("videollamada"));
-    video->setDefault(true);
-    botones->addButton(telefono, QDialogButtonBox::ActionRole);
-    botones->addButton(video, QDialogButtonBox::ActionRole);
-    QObject::connect(telefono, &QPushButton::clicked, d, [d] { d->done(2); });
-    QObject::connect(video, &QPushButton::clicked, d, [d] { d->done(1); });
-    capas->addWidget(botones);
+    // Two answers, not a way out: each closes the dialog with its own result.
+    const BotonesDialogo botones = botonesDialogo(d, {.no = QStringLiteral("Por teléfono"),
+                                                     .si = QStringLiteral("Videollamada"),
+                                                     .nombreNo = QStringLiteral("telefono"),
+                                                     .nombreSi = QStringLiteral("videollamada"),
+                                                     .cerrar = false});
+    botones.si->setDefault(true);
+    QObject::connect(botones.no, &QPushButton::clicked, d, [d] { d->done(2); });
+    QObject::connect(botones.si, &QPushButton::clicked, d, [d] { d->done(1); });
+    capas->addWidget(botones.caja);
     const int r = co_await esperarDialogo(d);
     if (r == 1)
         co_return QStringLiteral("videollamada");

@@ -1,7 +1,6 @@
 // The flows started from a client card's buttons. After every wait they go on only while the card is
 // shown; a view-as pass already received is handed over whatever happened to the card.
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +20,7 @@
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -154,14 +154,9 @@ QCoro::Task<> ClientePagina::escribir()
         nota->setWordWrap(true);
         ponerClase(nota, "pequeno");
         forma->addRow(nota);
-        auto* botones = new QDialogButtonBox(d);
-        QPushButton* cancelar = botones->addButton(t(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole);
-        cancelar->setObjectName(QStringLiteral("cancelar"));
-        QPushButton* enviar = botones->addButton(t(QStringLiteral("Enviar")), QDialogButtonBox::AcceptRole);
-        enviar->setObjectName(QStringLiteral("enviar"));
-        enviar->setDefault(true);
-        QObject::connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
-        QObject::connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
+        const BotonesDialogo botones = botonesDialogo(d, {.si = QStringLiteral("Enviar"), .nombreSi = QStringLiteral("enviar")});
+        botones.si->setDefault(true);
+        forma->addRow(botones.caja);
         QPointer<QDialog> dialogo(d);
         auto espera = esperarDialogo(d);
         const int resultado = co_await espera;

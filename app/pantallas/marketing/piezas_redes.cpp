@@ -1,6 +1,5 @@
 #include "pantallas/marketing/piezas_redes.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,6 +18,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace redes {
 
@@ -68,14 +68,7 @@ DialogoRedes::DialogoRedes(QWidget* contexto, const QString& nombre, const QStri
     capas->addWidget(cabeza);
     cuerpo_ = new QVBoxLayout;
     capas->addLayout(cuerpo_);
-    auto* botones = new QDialogButtonBox;
-    auto* no = botones->addButton(t(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole);
-    no->setObjectName(QStringLiteral("cancelar"));
-    auto* si = botones->addButton(t(aceptar), QDialogButtonBox::AcceptRole);
-    si->setObjectName(QStringLiteral("aceptar"));
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    capas->addWidget(botones);
+    capas->addWidget(botonesDialogo(this, {.si = aceptar}).caja);
 }
 
 QCoro::Task<bool> aceptado(QDialog* dialogo)

@@ -1,6 +1,5 @@
 #include "pantallas/modulos/piezas_modulos.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -10,6 +9,7 @@
 #include "tema.h"
 #include "tintes.h"
 #include "widgets/comunes.h"
+#include "widgets/dialogo.h"
 #include "widgets/texto.h"
 
 namespace modulos {
@@ -111,15 +111,9 @@ DialogoModulos::DialogoModulos(QWidget* contexto, const QString& nombre, const Q
     cuerpo_->setSpacing(8);
     zona->setWidget(interior);
     capas->addWidget(zona, 1);
-    auto* botones = new QDialogButtonBox;
-    auto* cancelar = botones->addButton(t(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole);
-    cancelar->setObjectName(QStringLiteral("cancelar"));
-    aceptar_ = botones->addButton(t(aceptar), QDialogButtonBox::AcceptRole);
-    aceptar_->setObjectName(QStringLiteral("aceptar"));
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    capas->addWidget(botones);
-    resize(420, 440);
+    const BotonesDialogo botones = botonesDialogo(this, {.si = aceptar});
+    aceptar_ = botones.si;
+    capas->addWidget(botones.caja);
 }
 
 void DialogoModulos::anadir(const QString& etiqueta, QWidget* campo)

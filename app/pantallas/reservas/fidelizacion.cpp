@@ -1,7 +1,6 @@
 #include "pantallas/reservas/fidelizacion.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -11,6 +10,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/reservas/hoja_tarjeta.h"
@@ -25,6 +25,7 @@
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace reservas {
 
@@ -407,12 +408,7 @@ QCoro::Task<> FidelizacionPagina::nueva(DatosNuevaTarjeta previos)
     email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     for (QLineEdit* c : {nombre, telefono, email})
         columna->addWidget(c);
-    auto* botones = new QDialogButtonBox(dialogo);
-    botones->addButton(t(QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancelar"));
-    botones->addButton(t(QStringLiteral("Crear")), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("crear"));
-    connect(botones, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
-    columna->addWidget(botones);
+    columna->addWidget(botonesDialogo(dialogo, {.si = QStringLiteral("Crear"), .nombreSi = QStringLiteral("crear")}).caja);
     QPointer<FidelizacionPagina> vivo(this);
     QPointer<QDialog> d(dialogo);
     QCoro::Task<int> espera = esperarDialogo(dialogo);
@@ -443,8 +439,11 @@ QCoro::Task<> FidelizacionPagina::nueva(DatosNuevaTarjeta previos)
                                                 : reservas::rotulo(QStringLiteral("Tarjeta creada."), true, 17, QFont::Bold));
     col->addWidget(reservas::rotulo(QStringLiteral("Mándale su enlace: con él la ve en el móvil y la guarda."), true, 14));
     const QString url = json::texto(json::mapa(*r, "tarjeta"), "url");
-    QPushButton* copiar = reservas::botonReservas(QStringLiteral("copiar-enlace"), QStringLiteral("Copiar enlace"), QStringLiteral("content_copy"));
-    col->addWidget(copiar);
+    // Copying is the dialog's action; WhatsApp, when offered, the other way to send it.
+    const BotonesDialogo botones =
+        botonesDialogo(hecho, {.no = {}, .si = QStringLiteral("Copiar enlace"), .nombreSi = QStringLiteral("copiar-enlace"), .cerrar = false});
+    QPushButton* copiar = botones.si;
+    copiar->setIcon(icono(QStringLiteral("content_copy"), rolIconoBoton("")));
     connect(copiar, &QPushButton::clicked, hecho, [hecho, url, vivo] {
         Portapapeles::actual().copiar(url);
         hecho->accept();
@@ -452,15 +451,16 @@ QCoro::Task<> FidelizacionPagina::nueva(DatosNuevaTarjeta previos)
             avisar(vivo, QStringLiteral("Enlace copiado."));
     });
     if (const std::optional<QString> whatsapp = json::textoSi(*r, "whatsapp")) {
-        QPushButton* wa = reservas::botonReservas(QStringLiteral("whatsapp"), QStringLiteral("Por WhatsApp"), QStringLiteral("chat"), "contorno");
+        QPushButton* wa = otroBotonDialogo(botones.caja, QStringLiteral("Por WhatsApp"), QStringLiteral("whatsapp"));
+        wa->setIcon(icono(QStringLiteral("chat"), rolIconoBoton("texto")));
         const QString enlace = *whatsapp;
         connect(wa, &QPushButton::clicked, hecho, [hecho, enlace, vivo] {
             hecho->accept();
             if (vivo)
                 lanzar(abrirEnlace(vivo, enlace));
         });
-        col->addWidget(wa);
     }
+    col->addWidget(botones.caja);
     QPointer<QDialog> h(hecho);
     QCoro::Task<int> fin = esperarDialogo(hecho);
     co_await fin;

@@ -19,6 +19,7 @@
 #include "widgets/hoja.h"
 #include "widgets/navegador.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 namespace {
 
@@ -44,19 +45,9 @@ QDialog* dialogoJefe(QWidget* contexto, const QString& nombre, const QString& ti
     auto* cabeza = new Texto(titulo);
     ponerClase(cabeza, "tituloMedio");
     capas->addWidget(cabeza);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    auto* no = new QPushButton(t(QStringLiteral("Cancelar")));
-    no->setObjectName(QStringLiteral("cancelar"));
-    ponerClase(no, "texto");
-    auto* si = new QPushButton(t(aceptar));
-    si->setObjectName(QStringLiteral("aceptar"));
-    si->setDefault(true);
-    QObject::connect(no, &QPushButton::clicked, d, &QDialog::reject);
-    QObject::connect(si, &QPushButton::clicked, d, &QDialog::accept);
-    botones->addWidget(no);
-    botones->addWidget(si);
-    capas->addLayout(botones);
+    const BotonesDialogo botones = botonesDialogo(d, {.si = aceptar});
+    botones.si->setDefault(true);
+    capas->addWidget(botones.caja);
     return d;
 }
 

@@ -1,7 +1,6 @@
 #include "pantallas/servicio/caja_fuerte.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 QString subtituloArchivo(const Json& a)
 {
@@ -230,11 +230,7 @@ QCoro::Task<> CajaFuerte::ver(std::optional<qint64> id, QString titulo)
     texto->setTextFormat(Qt::PlainText);
     texto->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     c->addWidget(texto);
-    auto* botones = new QDialogButtonBox;
-    auto* cerrar = botones->addButton(t(QStringLiteral("Cerrar")), QDialogButtonBox::RejectRole);
-    cerrar->setObjectName(QStringLiteral("cerrar"));
-    connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    c->addWidget(botones);
+    c->addWidget(botonesDialogo(d, {.no = QStringLiteral("Cerrar"), .nombreNo = QStringLiteral("cerrar")}).caja);
     auto espera = esperarDialogo(d);
     co_await espera;
 }

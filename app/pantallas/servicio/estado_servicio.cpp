@@ -19,6 +19,7 @@
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/dialogo.h"
 
 // The status page as a whole: the load, which view stands for the record, the recovery request and
 // the contact form's switch. The sections are drawn in estado_secciones.cpp, the flows in flujos.cpp.
@@ -245,17 +246,8 @@ QCoro::Task<> EstadoServicio::recuperar()
         }
         cuenta->setText(QStringLiteral("%1/%2").arg(texto.size()).arg(kMaxRecuperar));
     });
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    auto* no = new QPushButton(t(QStringLiteral("Cancelar")), dialogo);
-    ponerClase(no, "texto");
-    auto* si = new QPushButton(t(QStringLiteral("Pedir que lo recuperemos")), dialogo);
-    si->setObjectName(QStringLiteral("recuperar-pedir"));
-    botones->addWidget(no);
-    botones->addWidget(si);
-    columna->addLayout(botones);
-    QObject::connect(no, &QPushButton::clicked, dialogo, &QDialog::reject);
-    QObject::connect(si, &QPushButton::clicked, dialogo, &QDialog::accept);
+    columna->addWidget(
+        botonesDialogo(dialogo, {.si = QStringLiteral("Pedir que lo recuperemos"), .nombreSi = QStringLiteral("recuperar-pedir")}).caja);
 
     QPointer<QDialog> d(dialogo);
     auto espera = esperarDialogo(dialogo);

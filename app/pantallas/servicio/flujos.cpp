@@ -23,6 +23,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/dialogo.h"
 
 // The automation flows of a service: their states, the heartbeat address each one calls, adding one
 // and removing one.
@@ -167,16 +168,11 @@ QCoro::Task<> EstadoServicio::latido(Json flujo)
     mono.setPixelSize(13);
     latido->setFont(mono);
     columna->addWidget(latido);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    auto* copiar = new QPushButton(t(QStringLiteral("Copiar")), dialogo);
-    copiar->setObjectName(QStringLiteral("latido-copiar"));
-    ponerClase(copiar, "texto");
-    auto* hecho = new QPushButton(t(QStringLiteral("Hecho")), dialogo);
-    hecho->setObjectName(QStringLiteral("latido-hecho"));
-    botones->addWidget(copiar);
-    botones->addWidget(hecho);
-    columna->addLayout(botones);
+    // "Hecho" closes it; copying is the other thing to do, before it.
+    const BotonesDialogo botones = botonesDialogo(dialogo, {.no = {}, .si = QStringLiteral("Hecho"), .nombreSi = QStringLiteral("latido-hecho"), .cerrar = false});
+    QPushButton* copiar = otroBotonDialogo(botones.caja, QStringLiteral("Copiar"), QStringLiteral("latido-copiar"));
+    QPushButton* hecho = botones.si;
+    columna->addWidget(botones.caja);
     constexpr int kCopiado = 2;
     connect(copiar, &QPushButton::clicked, dialogo, [dialogo, direccion] {
         Portapapeles::actual().copiar(direccion);

@@ -1,0 +1,233 @@
+#include "widgets/dialogo.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "idioma.h"
+#include "tema.h"
+#include "widgets/hoja.h"
+
+namespace {
+
+// Room left between a dialog and the edges of its window.
+constexpr int kMargenVentana = 24;
+// Narrower than this a dialog's text wraps into a column that reads badly.
+constexpr int kAnchoMinimo = 360;
+
+// The window a dialog belongs to: a dialog opened from another dialog still grows up to the app's window.
+const QWidget* ventanaDe(const QDialog* dialogo)
+{
+    const QWidget* w = dialogo->parentWidget() ? dialogo->parentWidget()->window() : nullptr;
+    while (w && qobject_cast<const QDialog*>(w) && w->parentWidget())
+        w = w->parentWidget()->window();
+    return qobject_cast<const QDialog*>(w) ? nullptr : w;
+}
+
+QRect zonaDe(const QDialog* dialogo)
+{
+    if (const QWidget* v = ventanaDe(dialogo))
+        return v->geometry();
+    if (const QScreen* s = dialogo->screen())
+        return s->availableGeometry();
+    return QRect(0, 0, 1024, 768);
+}
+
+// The width a line field needs to show its value, and its hint when empty, whole. A field's size hint
+// is room for 17 "x" plus its frame and padding: the same frame around the text it holds.
+int anchoNecesario(const QLineEdit* e)
+{
+    const QFontMetrics fm = e->fontMetrics();
+    const int relleno = e->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17;
+    const int texto = std::max(fm.horizontalAdvance(e->displayText()), fm.horizontalAdvance(e->placeholderText()));
+    // The cursor after the last letter.
+    return texto + relleno + 2;
+}
+
+bool dentroDeOtroCampo(const QWidget* w)
+{
+    return qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<const QComboBox*>(w->parentWidget());
+}
+
+// The scroll areas that hold a part of the dialog (not those inside another, which scroll with it).
+QList<QScrollArea*> zonasDe(QDialog* dialogo)
+{
+    QList<QScrollArea*> r;
+    for (QScrollArea* z : dialogo->findChildren<QScrollArea*>()) {
+        if (!z->widget() || !z->isVisibleTo(dialogo))
+            continue;
+        bool anidada = false;
+        for (QWidget* p = z->parentWidget(); p && p != dialogo; p = p->parentWidget())
+            anidada = anidada || qobject_cast<QScrollArea*>(p);
+        if (!anidada)
+            r << z;
+    }
+    return r;
+}
+
+// How much wider the dialog must be for every field's value and every one-line text to show whole,
+// at its present layout (each grows with the dialog).
+int faltaDeAncho(QDialog* dialogo)
+{
+    int falta = 0;
+    for (QLineEdit* e : dialogo->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(dialogo) && !dentroDeOtroCampo(e))
+            falta = std::max(falta, anchoNecesario(e) - e->width());
+    for (QLabel* l : dialogo->findChildren<QLabel*>())
+        if (l->isVisibleTo(dialogo) && !l->wordWrap() && !l->text().isEmpty())
+            falta = std::max(falta, l->sizeHint().width() - l->width());
+    for (QComboBox* c : dialogo->findChildren<QComboBox*>())
+        if (c->isVisibleTo(dialogo))
+            falta = std::max(falta, c->sizeHint().width() - c->width());
+    return falta;
+}
+
+// The height a scroll area's content needs at the given width of the area.
+int altoContenido(const QScrollArea* zona, int ancho)
+{
+    const QWidget* dentro = zona->widget();
+    const int util = std::max(1, ancho - 2 * zona->frameWidth());
+    const int alto = dentro->hasHeightForWidth() ? dentro->heightForWidth(util) : dentro->sizeHint().height();
+    return std::max(alto, dentro->minimumSizeHint().height()) + 2 * zona->frameWidth();
+}
+
+void encajar(QDialog* dialogo, bool primera)
+{
+    QLayout* capas = dialogo->layout();
+    if (!capas || !dialogo->isVisible())
+        return;
+    capas->activate();
+    const QSize tope = topeDialogo(dialogo);
+    const QSize pista = capas->totalSizeHint();
+    const QList<QScrollArea*> zonas = zonasDe(dialogo);
+
+    // Width: what the layout asks, what the scroll areas hold, then what fields and one-line texts lack.
+    int ancho = std::max(pista.width(), kAnchoMinimo);
+    for (const QScrollArea* z : zonas) {
+        const int barra = z->verticalScrollBar() ? z->verticalScrollBar()->sizeHint().width() : 0;
+        const int dentro = std::max(z->widget()->sizeHint().width(), z->widget()->minimumSizeHint().width());
+        ancho = std::max(ancho, pista.width() - z->sizeHint().width() + dentro + 2 * z->frameWidth() + barra);
+    }
+    ancho = std::max(ancho, dialogo->width() + faltaDeAncho(dialogo));
+    if (!primera)
+        ancho = std::max(ancho, dialogo->width());
+    ancho = std::min(ancho, tope.width());
+
+    // Height at that width: the layout's own, with each scroll area as tall as its content.
+    int alto = capas->hasHeightForWidth() ? capas->totalHeightForWidth(ancho) : pista.height();
+    for (const QScrollArea* z : zonas) {
+        const int anchoZona = z->width() + (ancho - dialogo->width());
+        alto += altoContenido(z, anchoZona) - z->sizeHint().height();
+    }
+    alto = std::min(std::max(alto, capas->totalMinimumSize().height()), tope.height());
+
+    const QSize tam = QSize(ancho, alto).expandedTo(dialogo->minimumSize()).boundedTo(dialogo->maximumSize());
+    if (tam != dialogo->size())
+        dialogo->resize(tam);
+    // Centred on its window, and never past its edges.
+    const QRect zona = zonaDe(dialogo);
+    QRect marco(QPoint(), dialogo->frameGeometry().size());
+    marco.moveCenter(zona.center());
+    marco.moveLeft(std::max(marco.left(), zona.left()));
+    marco.moveTop(std::max(marco.top(), zona.top()));
+    dialogo->move(marco.topLeft());
+}
+
+// Fits its dialog again once its content has changed.
+class Encaje : public QObject {
+public:
+    explicit Encaje(QDialog* dialogo) : QObject(dialogo), dialogo_(dialogo) { dialogo->installEventFilter(this); }
+
+    void pedir()
+    {
+        if (pendiente_)
+            return;
+        pendiente_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pendiente_ = false;
+            if (dialogo_)
+                encajar(dialogo_, false);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == dialogo_ && e->type() == QEvent::LayoutRequest)
+            pedir();
+        return false;
+    }
+
+private:
+    QPointer<QDialog> dialogo_;
+    bool pendiente_ = false;
+};
+
+QPushButton* botonDe(QDialogButtonBox* caja, const QString& texto, const QString& nombre, QDialogButtonBox::ButtonRole rol,
+                     const char* clase)
+{
+    auto* b = new QPushButton(t(texto), caja);
+    b->setObjectName(nombre);
+    ponerClase(b, clase);
+    caja->addButton(b, rol);
+    return b;
+}
+
+} // namespace
+
+BotonesDialogo botonesDialogo(QDialog* dialogo, const OpcionesBotones& op)
+{
+    BotonesDialogo r;
+    r.caja = new QDialogButtonBox(dialogo);
+    r.caja->setObjectName(QStringLiteral("botones-dialogo"));
+    if (!op.no.isEmpty()) {
+        r.no = botonDe(r.caja, op.no, op.nombreNo, QDialogButtonBox::RejectRole, "texto");
+        // Enter never means "no".
+        r.no->setAutoDefault(false);
+    }
+    if (!op.si.isEmpty())
+        r.si = botonDe(r.caja, op.si, op.nombreSi, QDialogButtonBox::AcceptRole, op.peligro ? "peligro" : "");
+    if (op.cerrar) {
+        QObject::connect(r.caja, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
+        QObject::connect(r.caja, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    }
+    return r;
+}
+
+QPushButton* otroBotonDialogo(QDialogButtonBox* caja, const QString& texto, const QString& nombre, bool peligro)
+{
+    QPushButton* b = botonDe(caja, texto, nombre, QDialogButtonBox::ActionRole, peligro ? "textoPeligro" : "texto");
+    b->setAutoDefault(false);
+    return b;
+}
+
+QSize topeDialogo(const QDialog* dialogo)
+{
+    const QRect zona = zonaDe(dialogo);
+    // A window smaller than the margins still holds a dialog of its own size.
+    return QSize(std::max(zona.width() - 2 * kMargenVentana, std::min(zona.width(), kAnchoMinimo)),
+                 std::max(zona.height() - 2 * kMargenVentana, std::min(zona.height(), 200)));
+}
+
+void ajustarDialogo(QDialog* dialogo)
+{
+    if (!dialogo || qobject_cast<Hoja*>(dialogo))
+        return;
+    // Once per dialog, however many times it is opened again.
+    if (!dialogo->property("encajado").toBool()) {
+        dialogo->setProperty("encajado", true);
+        new Encaje(dialogo);
+    }
+    encajar(dialogo, true);
+}
