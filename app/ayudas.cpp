@@ -19,6 +19,7 @@
 #include "tema.h"
 #include "tareas.h"
 #include "uso.h"
+#include "widgets/campos.h"
 #include "widgets/hoja.h"
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
@@ -261,7 +262,8 @@ QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QString titulo
     auto* capas = new QVBoxLayout(d);
     capas->setContentsMargins(24, 24, 24, 16);
     capas->setSpacing(12);
-    capas->addWidget(tituloDialogo(titulo, d));
+    QLabel* rotuloTitulo = tituloDialogo(titulo, d);
+    capas->addWidget(rotuloTitulo);
 
     auto* zona = new QScrollArea(d);
     zona->setWidgetResizable(true);
@@ -269,10 +271,13 @@ QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QString titulo
     auto* dentro = new QWidget(zona);
     auto* campos = new QVBoxLayout(dentro);
     campos->setContentsMargins(0, 0, 0, 0);
+    // Without a label of its own, the dialog's title names its one field.
+    QLabel* rotuloCampo = rotuloTitulo;
     if (!op.etiqueta.isEmpty()) {
         auto* etiqueta = new Texto(op.etiqueta, dentro);
         etiqueta->setObjectName(QStringLiteral("etiqueta"));
         campos->addWidget(etiqueta);
+        rotuloCampo = etiqueta;
     }
 
     const int lineas = std::max(op.lineas, 1);
@@ -302,6 +307,7 @@ QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QString titulo
         campo = area;
     }
     campo->setObjectName(QStringLiteral("campo"));
+    ponerEtiqueta(campo, rotuloCampo);
     campos->addWidget(campo);
     if (!op.ayuda.isEmpty()) {
         auto* ayuda = new Texto(op.ayuda, dentro);

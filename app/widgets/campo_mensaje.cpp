@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <cmath>
 
+#include "widgets/campos.h"
+
 namespace {
 
 // Measures its box after the box itself has taken the change in, so the frame and font are the styled ones.
@@ -76,8 +78,8 @@ int altoDeLineas(const QPlainTextEdit* caja, int lineas)
     // The layout gives every line a whole number of pixels.
     const qreal linea = std::ceil(std::max(metricas.lineSpacing(), metricas.height()));
     const qreal margen = caja->document()->documentMargin();
-    // Frame and padding as the style sheet left them (our boxes set no viewport margins).
-    const int marco = caja->height() - caja->contentsRect().height();
+    // Frame and padding as the style sheet left them, and the room a label takes above the text.
+    const int marco = caja->height() - caja->contentsRect().height() + altoEtiqueta(caja);
     // The plain-text view wants one pixel more than its lines and margins before it hides its scroll bar.
     return static_cast<int>(std::ceil(lineas * linea + 2 * margen)) + 1 + marco;
 }

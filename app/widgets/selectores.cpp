@@ -67,14 +67,14 @@ QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial, Q
     dialogo->setWindowTitle(t(QStringLiteral("Elige la hora")));
     dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* columna = new QVBoxLayout(dialogo);
-    if (!ayuda.isEmpty()) {
-        auto* encabezado = new Texto(ayuda, dialogo);
-        encabezado->setObjectName(QStringLiteral("ayuda"));
-        ponerClase(encabezado, "pequeno");
-        columna->addWidget(encabezado);
-    }
+    // The line above the hour names it: the caller's help, or just "Hora".
+    auto* encabezado = new Texto(ayuda.isEmpty() ? QStringLiteral("Hora") : ayuda, dialogo);
+    encabezado->setObjectName(QStringLiteral("ayuda"));
+    ponerClase(encabezado, "pequeno");
+    columna->addWidget(encabezado);
     auto* campo = new QTimeEdit(inicial, dialogo);
     campo->setObjectName(QStringLiteral("hora"));
+    encabezado->setBuddy(campo);
     campo->setAccessibleName(t(QStringLiteral("Hora")));
     campo->setDisplayFormat(QStringLiteral("HH:mm"));
     campo->setWrapping(true);

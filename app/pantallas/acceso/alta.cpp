@@ -138,6 +138,8 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
         filaNota->addWidget(new BotonDictar(api->dispositivo(), nota_, false, {}, notaCampo), 0, Qt::AlignTop);
     etiquetaNota_ = new Texto;
     fila(QStringLiteral("nota"), etiquetaNota_, notaCampo);
+    // The label names the box itself, not the row that also holds the dictation button.
+    etiquetaNota_->setBuddy(nota_);
 
     invitar_ = new QCheckBox(t(QStringLiteral("Mandarle también la invitación por correo")));
     invitar_->setObjectName(QStringLiteral("invitar"));

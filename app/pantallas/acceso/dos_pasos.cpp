@@ -16,6 +16,7 @@
 #include "pantallas/acceso/servidor.h"
 #include "plataforma/portapapeles.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -80,8 +81,7 @@ QLineEdit* campoCodigo(const char* nombre)
 {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(nombre));
-    e->setPlaceholderText(t(QStringLiteral("Código")));
-    e->setAccessibleName(t(QStringLiteral("Código")));
+    conEtiqueta(e, QStringLiteral("Código"));
     e->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     return e;
 }
@@ -225,8 +225,7 @@ QWidget* DosPasosPagina::vistaDesactivar()
     clave_ = new QLineEdit;
     clave_->setObjectName(QStringLiteral("clave"));
     clave_->setEchoMode(QLineEdit::Password);
-    clave_->setPlaceholderText(t(QStringLiteral("Contraseña")));
-    clave_->setAccessibleName(t(QStringLiteral("Contraseña")));
+    conEtiqueta(clave_, QStringLiteral("Contraseña"));
     lista->anadir(clave_);
     codigoQuitar_ = campoCodigo("codigo");
     lista->anadir(codigoQuitar_);

@@ -17,6 +17,7 @@
 #include "sitio.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/navegador.h"
 #include "widgets/texto.h"
@@ -46,12 +47,9 @@ QWidget* campo(const QString& etiqueta, QLineEdit* edicion, const QString& ayuda
     columna->setSpacing(4);
     auto* texto = new Texto(etiqueta, caja);
     ponerClase(texto, "etiquetaMedia");
-    texto->setBuddy(edicion);
     columna->addWidget(texto);
     columna->addWidget(edicion);
-    auto nombrar = [edicion, etiqueta] { edicion->setAccessibleName(t(etiqueta)); };
-    nombrar();
-    QObject::connect(Idioma::avisador(), &Idioma::cambiado, edicion, nombrar);
+    ponerEtiqueta(edicion, texto);
     if (!ayuda.isEmpty()) {
         auto* nota = new Texto(ayuda, caja);
         ponerClase(nota, "nota");

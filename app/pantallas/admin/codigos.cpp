@@ -16,6 +16,7 @@
 #include "reloj.h"
 #include "rutas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
@@ -37,7 +38,7 @@ QWidget* campoCodigosAdmin(const QString& etiqueta, QLineEdit* control, const QS
     if (!sufijo.isEmpty())
         fila->addWidget(new QLabel(sufijo, caja));
     col->addLayout(fila);
-    control->setAccessibleName(t(etiqueta));
+    ponerEtiqueta(control, l);
     return caja;
 }
 

@@ -16,6 +16,7 @@
 #include "pantallas/admin/servidor.h"
 #include "pantallas/admin/usuarios.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
@@ -302,7 +303,7 @@ QCoro::Task<> AdminCuentaPagina::editar(Json cuenta)
         capas->addWidget(l);
         auto* campo = new QLineEdit(json::texto(cuenta, clave), d);
         campo->setObjectName(QStringLiteral("admin-cuenta-") + QLatin1String(clave));
-        campo->setAccessibleName(t(QString::fromUtf8(etiqueta)));
+        ponerEtiqueta(campo, l);
         capas->addWidget(campo);
         campos << campo;
     }

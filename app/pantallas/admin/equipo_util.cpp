@@ -18,6 +18,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
 #include "widgets/hoja.h"
@@ -68,7 +69,8 @@ QCoro::Task<Json> hojaRelevoEquipo(QWidget* contexto, Json personas, QString tex
         notaPequenaEquipo(QStringLiteral("Qué queda pendiente, con quién hablar, qué no tocar. La ve primero quien coja lo tuyo.")));
     hoja->cuerpo()->addSpacing(8);
     QPlainTextEdit* campo = campoLineasEquipo(QStringLiteral("relevo-texto"), texto, 3, 8);
-    campo->setAccessibleName(t(QStringLiteral("Nota de relevo")));
+    // The sheet's title names its one text box.
+    ponerEtiqueta(campo, titulo);
     hoja->cuerpo()->addWidget(campo);
     hoja->cuerpo()->addSpacing(8);
     auto* quien = new QComboBox;

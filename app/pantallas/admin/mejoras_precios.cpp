@@ -16,6 +16,7 @@
 #include "pantallas/admin/servidor_ventas.h"
 #include "rutas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
@@ -138,7 +139,7 @@ QWidget* OportunidadesPagina::construir(const Json& datos)
         col->addWidget(admin::rotulo(t(QStringLiteral("Por qué: {}"), {json::texto(idea, "motivo")}), false, 13));
         auto* caja = new QPlainTextEdit(textos_.value(clave));
         caja->setObjectName(QStringLiteral("idea-texto-") + clave);
-        caja->setAccessibleName(t(QStringLiteral("Propuesta")));
+        conEtiqueta(caja, QStringLiteral("Propuesta"));
         caja->setTabChangesFocus(true);
         medirLineas(caja, 3, 8);
         connect(caja, &QPlainTextEdit::textChanged, this, [this, clave, caja] { textos_.insert(clave, caja->toPlainText()); });
@@ -201,7 +202,7 @@ QWidget* PreciosPagina::construir(const Json& datos)
     capas->addWidget(etiqueta);
     auto* caja = new QLineEdit(porcentaje_, fila);
     caja->setObjectName(QStringLiteral("precios-pct"));
-    caja->setAccessibleName(t(QStringLiteral("Porcentaje")));
+    ponerEtiqueta(caja, etiqueta);
     caja->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     caja->setFixedWidth(120);
     connect(caja, &QLineEdit::textChanged, this, [this](const QString& v) { porcentaje_ = v; });

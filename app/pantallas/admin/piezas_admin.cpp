@@ -21,6 +21,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -114,8 +115,7 @@ BarraBuscar::BarraBuscar(const QString& pista, QWidget* padre) : QFrame(padre)
     capas->setSpacing(6);
     campo_ = new QLineEdit(this);
     campo_->setObjectName(QStringLiteral("admin-buscar"));
-    campo_->setPlaceholderText(t(pista));
-    campo_->setAccessibleName(t(pista));
+    soloAyuda(campo_, pista);
     campo_->setInputMethodHints(Qt::ImhNoPredictiveText);
     campo_->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     capas->addWidget(campo_, 1);
@@ -143,7 +143,7 @@ QWidget* campo(const QString& etiqueta, QWidget* control)
     ponerClase(l, "secundario");
     col->addWidget(l);
     col->addWidget(control);
-    control->setAccessibleName(t(etiqueta));
+    ponerEtiqueta(control, l);
     return caja;
 }
 

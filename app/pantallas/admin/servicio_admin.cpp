@@ -19,6 +19,7 @@
 #include "pantallas/admin/servidor.h"
 #include "reloj.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/hoja.h"
@@ -146,10 +147,11 @@ DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog
                                       QStringLiteral("admin-servicio"));
     QWidget* dentro = col->parentWidget();
 
-    col->addWidget(etiquetaServicioAdmin(QStringLiteral("Nombre")));
+    QLabel* etiquetaNombre = etiquetaServicioAdmin(QStringLiteral("Nombre"));
+    col->addWidget(etiquetaNombre);
     auto* nombre = new QLineEdit(e_.nombre, dentro);
     nombre->setObjectName(QStringLiteral("admin-servicio-nombre"));
-    nombre->setAccessibleName(t(QStringLiteral("Nombre")));
+    ponerEtiqueta(nombre, etiquetaNombre);
     connect(nombre, &QLineEdit::textChanged, this, [this](const QString& v) { e_.nombre = v; });
     col->addWidget(nombre);
 

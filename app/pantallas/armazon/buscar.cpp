@@ -15,6 +15,7 @@
 #include "pantallas/armazon/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/navegador.h"
@@ -87,7 +88,7 @@ BuscarPagina::BuscarPagina(Api* api, QWidget* padre) : Pagina({}, padre), api_(a
     fila->setSpacing(4);
     campo_ = new QLineEdit(barra);
     campo_->setObjectName(QStringLiteral("buscar"));
-    campo_->setPlaceholderText(t(QStringLiteral("Buscar…")));
+    soloAyuda(campo_, QStringLiteral("Buscar…"));
     campo_->setFrame(false);
     campo_->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
     campo_->setAccessibleName(t(QStringLiteral("Buscar")));

@@ -18,6 +18,7 @@
 #include "pantallas/recordatorio/recordatorio.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
@@ -219,8 +220,7 @@ QWidget* AsistentePagina::construirEntrada()
     dentro->setContentsMargins(8, 4, 4, 4);
     campo_ = new CampoMensaje(kLineasCampoAsistente, marco);
     campo_->setObjectName(QStringLiteral("asistente-texto"));
-    campo_->setPlaceholderText(t(QStringLiteral("Escribe o dicta…")));
-    campo_->setAccessibleName(t(QStringLiteral("Escribe o dicta…")));
+    soloAyuda(campo_, QStringLiteral("Escribe o dicta…"));
     campo_->setFrameShape(QFrame::NoFrame);
     campo_->setTabChangesFocus(true);
     campo_->installEventFilter(this);

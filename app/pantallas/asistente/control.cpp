@@ -18,6 +18,7 @@
 #include "pantallas/asistente/control_reglas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/rueda.h"
@@ -117,8 +118,7 @@ ControlPagina::ControlPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
     lista_->anadir(resumen_);
     buscar_ = new QLineEdit;
     buscar_->setObjectName(QStringLiteral("control-buscar"));
-    buscar_->setPlaceholderText(t(QStringLiteral("Buscar: vídeos, leads, copias…")));
-    buscar_->setAccessibleName(t(QStringLiteral("Buscar: vídeos, leads, copias…")));
+    soloAyuda(buscar_, QStringLiteral("Buscar: vídeos, leads, copias…"));
     buscar_->setClearButtonEnabled(true);
     connect(buscar_, &QLineEdit::textChanged, this, [this](const QString& texto) {
         busqueda_ = sinAcentos(texto.trimmed());

@@ -17,6 +17,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
 #include "widgets/navegador.h"
@@ -198,8 +199,7 @@ QWidget* ChatEcosistemaPagina::construirEntrada()
     campo_ = new CampoMensaje(kLineasChat, caja);
     campo_->ponerLimite(kMaximoChat);
     campo_->setObjectName(QStringLiteral("chat-ecosistema-texto"));
-    campo_->setPlaceholderText(t(QStringLiteral("Escribe al ecosistema…")));
-    campo_->setAccessibleName(t(QStringLiteral("Escribe al ecosistema…")));
+    soloAyuda(campo_, QStringLiteral("Escribe al ecosistema…"));
     campo_->setTabChangesFocus(true);
     fila->addWidget(campo_, 1);
     ruedaEnvio_ = new Rueda(18, 2, caja);

@@ -21,6 +21,7 @@
 #include "pantallas/asistente/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
@@ -438,8 +439,7 @@ QCoro::Task<> FichaIAPagina::editarAgente()
     auto etiqueta = [&](const QString& texto, QWidget* campo) {
         auto* l = new Texto(texto, dentro);
         l->setWordWrap(true);
-        l->setBuddy(campo);
-        campo->setAccessibleName(t(texto));
+        ponerEtiqueta(campo, l);
         campos->addWidget(l);
         campos->addWidget(campo);
     };
@@ -503,8 +503,7 @@ ElegirModeloPagina::ElegirModeloPagina(Json modelos, const QString& titulo, QWid
     lista->columna()->setSpacing(8);
     buscar_ = new QLineEdit;
     buscar_->setObjectName(QStringLiteral("modelo-buscar"));
-    buscar_->setPlaceholderText(t(QStringLiteral("Buscar modelo")));
-    buscar_->setAccessibleName(t(QStringLiteral("Buscar modelo")));
+    soloAyuda(buscar_, QStringLiteral("Buscar modelo"));
     buscar_->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     connect(buscar_, &QLineEdit::textChanged, this, [this](const QString& texto) {
         busqueda_ = texto.trimmed();

@@ -20,6 +20,7 @@
 #include "pantallas/asistente/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
@@ -343,8 +344,7 @@ QWidget* ModelosIAPagina::construirCabecera()
     columna->addWidget(resumen_);
     buscar_ = new QLineEdit(caja);
     buscar_->setObjectName(QStringLiteral("ia-buscar"));
-    buscar_->setPlaceholderText(t(QStringLiteral("Buscar por nombre, zona o modelo")));
-    buscar_->setAccessibleName(t(QStringLiteral("Buscar por nombre, zona o modelo")));
+    soloAyuda(buscar_, QStringLiteral("Buscar por nombre, zona o modelo"));
     buscar_->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     buscar_->setClearButtonEnabled(true);
     connect(buscar_, &QLineEdit::textChanged, this, [this](const QString& texto) { ponerBusqueda(texto); });

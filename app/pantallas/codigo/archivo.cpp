@@ -27,6 +27,7 @@
 #include "pantallas/codigo/tipos_archivo.h"
 #include "plataforma/portapapeles.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/codigo.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo_codigo.h"
@@ -201,8 +202,7 @@ QWidget* ArchivoPagina::construirBusqueda()
     fila->setContentsMargins(12, 6, 8, 6);
     campoBuscar_ = new QLineEdit(barra);
     campoBuscar_->setObjectName(QStringLiteral("buscar"));
-    campoBuscar_->setPlaceholderText(t(QStringLiteral("Buscar en el archivo…")));
-    campoBuscar_->setAccessibleName(t(QStringLiteral("Buscar en el archivo")));
+    soloAyuda(campoBuscar_, QStringLiteral("Buscar en el archivo…"));
     connect(campoBuscar_, &QLineEdit::textChanged, this, [this](const QString& q) { buscar(q); });
     fila->addWidget(campoBuscar_, 1);
     contador_ = new Literal(QStringLiteral("0"), barra);

@@ -15,6 +15,7 @@
 #include "pantallas/codigo/servidor.h"
 #include "pantallas/codigo/tipos_archivo.h"
 #include "plataforma/portapapeles.h"
+#include "widgets/campos.h"
 #include "widgets/controlador_codigo.h"
 #include "widgets/teclas_codigo.h"
 
@@ -63,6 +64,8 @@ void ArchivoPagina::editar()
     editor_ = new ControladorCodigo(cargado_, lenguajeDe(nombre_), teclasSitio_);
     editor_->setObjectName(QStringLiteral("editor"));
     editor_->setAccessibleName(nombre_);
+    // The code itself: the file's name above names it, it has no form label.
+    soloAyuda(editor_);
     connect(editor_, &ControladorCodigo::cambiado, this, [this] { pintar(); });
     auto* teclas = new TeclasCodigo(editor_, sangriaDe(cargado_), teclasSitio_);
     teclasSitio_->layout()->addWidget(editor_);

@@ -23,6 +23,7 @@
 #include "pantallas/codigo/filas_codigo.h"
 #include "pantallas/codigo/tipos_archivo.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/estilo_codigo.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
@@ -60,8 +61,7 @@ BuscarArchivoPagina::BuscarArchivoPagina(Api* api, qint64 proyectoId, Json recur
     ponerAtras(true);
     campo_ = new QLineEdit;
     campo_->setObjectName(QStringLiteral("campo"));
-    campo_->setPlaceholderText(t(QStringLiteral("Nombre del archivo…")));
-    campo_->setAccessibleName(t(QStringLiteral("Buscar un archivo")));
+    soloAyuda(campo_, QStringLiteral("Nombre del archivo…"));
     campo_->setFrame(false);
     campo_->setMinimumWidth(220);
     campo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -380,8 +380,7 @@ void BuscarTextoPagina::construir()
     auto* fila = new QHBoxLayout;
     campo_ = new QLineEdit(contenido());
     campo_->setObjectName(QStringLiteral("campo"));
-    campo_->setPlaceholderText(t(QStringLiteral("Texto que buscas")));
-    campo_->setAccessibleName(t(QStringLiteral("Texto que buscas")));
+    conEtiqueta(campo_, QStringLiteral("Texto que buscas"));
     connect(campo_, &QLineEdit::returnPressed, this, [this] { lanzar(buscar()); });
     fila->addWidget(campo_, 1);
     auto* lupa = new QToolButton(contenido());
@@ -419,8 +418,7 @@ void BuscarTextoPagina::construir()
     if (permite_) {
         por_ = new QLineEdit(contenido());
         por_->setObjectName(QStringLiteral("por"));
-        por_->setPlaceholderText(t(QStringLiteral("Sustituir por (opcional)")));
-        por_->setAccessibleName(t(QStringLiteral("Sustituir por (opcional)")));
+        conEtiqueta(por_, QStringLiteral("Sustituir por (opcional)"));
         capas->addWidget(por_);
         pistaRegex_ = new Texto(QStringLiteral("Con expresión regular, «$1» es lo del primer paréntesis."), contenido());
         pistaRegex_->setObjectName(QStringLiteral("pista-regex"));

@@ -684,11 +684,13 @@ QCoro::Task<> CodigoPagina::token(bool guardado)
         "Sirve para los repositorios privados y para subir los cambios. Se guarda cifrado en el servidor y no se vuelve a enseñar."));
     exp->setWordWrap(true);
     v->addWidget(exp);
-    v->addWidget(new Literal(t(QStringLiteral("Token ({})"), {QStringLiteral("github_pat_…")}))); // sin traducir
+    auto* etiquetaToken = new Literal(t(QStringLiteral("Token ({})"), {QStringLiteral("github_pat_…")})); // sin traducir
+    v->addWidget(etiquetaToken);
     auto* campo = new QLineEdit;
     campo->setObjectName(QStringLiteral("campo-token"));
     campo->setEchoMode(QLineEdit::Password);
     campo->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    etiquetaToken->setBuddy(campo);
     campo->setAccessibleName(t(QStringLiteral("Token de GitHub")));
     v->addWidget(campo);
     const BotonesDialogo botones = botonesDialogo(dialogo, {.si = QStringLiteral("Guardar"), .nombreSi = QStringLiteral("guardar")});

@@ -7,6 +7,7 @@
 
 #include "pantallas/codigo/paleta_codigo.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/estilo_codigo.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -58,7 +59,7 @@ QWidget* DiferenciasPagina::construirBarra()
         mensaje_ = new QLineEdit(*revision_.mensajeInicial, barra);
         mensaje_->setObjectName(QStringLiteral("mensaje"));
         mensaje_->setMaxLength(kMaxMensaje);
-        mensaje_->setAccessibleName(t(QStringLiteral("Mensaje del cambio (GitHub)")));
+        ponerEtiqueta(mensaje_, etiqueta);
         capas->addWidget(mensaje_);
     }
     if (revision_.conNota) {
@@ -69,7 +70,7 @@ QWidget* DiferenciasPagina::construirBarra()
         nota_->setObjectName(QStringLiteral("nota"));
         nota_->setMaxLength(kMaxNota);
         nota_->setPlaceholderText(t(QStringLiteral("Ej.: Nuevo teléfono en el pie de página")));
-        nota_->setAccessibleName(t(QStringLiteral("Nota para el historial del cliente (opcional)")));
+        ponerEtiqueta(nota_, etiqueta);
         capas->addWidget(nota_);
     }
     auto* fila = new QHBoxLayout;

@@ -14,6 +14,7 @@
 #include "pantallas/codigo/codigo_mas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -180,12 +181,13 @@ QCoro::Task<> HistorialCodigoPagina::editar(Json e)
     ruta->setWordWrap(true);
     ruta->setFont(fuenteTema(12));
     v->addWidget(ruta);
-    v->addWidget(new Texto(QStringLiteral("Nota (sin tecnicismos)")));
+    auto* etiquetaNota = new Texto(QStringLiteral("Nota (sin tecnicismos)"));
+    v->addWidget(etiquetaNota);
     auto* campo = new QLineEdit(json::texto(e, "nota"));
     campo->setObjectName(QStringLiteral("nota"));
     campo->setMaxLength(codigo::kMaxNotaHistorial);
     campo->setPlaceholderText(t(QStringLiteral("Ej.: Nuevo teléfono en el pie de página")));
-    campo->setAccessibleName(t(QStringLiteral("Nota (sin tecnicismos)")));
+    ponerEtiqueta(campo, etiquetaNota);
     v->addWidget(campo);
     auto* cuenta = new Literal;
     cuenta->setObjectName(QStringLiteral("cuenta"));

@@ -11,6 +11,7 @@
 #include "pantallas/codigo/paleta_codigo.h"
 #include "pantallas/codigo/servidor.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/estilo_codigo.h"
 #include "widgets/rueda.h"
 #include "widgets/comunes.h"
@@ -67,8 +68,8 @@ void OrsenPagina::construir()
 
     pedido_ = new QPlainTextEdit(arriba);
     pedido_->setObjectName(QStringLiteral("pedido"));
-    pedido_->setPlaceholderText(t(QStringLiteral("Ej.: cambia el teléfono del pie por el 600 000 000")));
     pedido_->setAccessibleName(t(QStringLiteral("Qué quieres cambiar")));
+    soloAyuda(pedido_, QStringLiteral("Ej.: cambia el teléfono del pie por el 600 000 000"));
     pedido_->setTabChangesFocus(true);
     medirLineas(pedido_, 2, 5);
     connect(pedido_, &QPlainTextEdit::textChanged, this, &OrsenPagina::limitarPedido);

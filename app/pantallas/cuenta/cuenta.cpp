@@ -21,6 +21,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/avatar.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -93,9 +94,7 @@ QLineEdit* campo(const QString& nombre, const QString& etiqueta, const QString& 
 {
     auto* e = new QLineEdit(inicial);
     e->setObjectName(nombre);
-    e->setPlaceholderText(t(etiqueta));
-    e->setAccessibleName(t(etiqueta));
-    return e;
+    return conEtiqueta(e, etiqueta);
 }
 
 QLineEdit* campoOculto(const QString& nombre, const QString& etiqueta)

@@ -22,6 +22,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -377,8 +378,7 @@ QCoro::Task<> CitasPagina::reservar(Json huecos)
     auto* filaTema = new QHBoxLayout;
     auto* tema = new QLineEdit;
     tema->setObjectName(QStringLiteral("tema"));
-    tema->setPlaceholderText(t(QStringLiteral("¿De qué quieres hablar?")));
-    tema->setAccessibleName(t(QStringLiteral("¿De qué quieres hablar?")));
+    conEtiqueta(tema, QStringLiteral("¿De qué quieres hablar?"));
     filaTema->addWidget(tema, 1);
     if (api_)
         filaTema->addWidget(new BotonDictar(api_->dispositivo(), tema));

@@ -19,6 +19,7 @@
 #include "pantallas/equipo/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/avatar.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -485,11 +486,13 @@ QWidget* ClientePagina::notas(const Json& c)
     caja->setObjectName(QStringLiteral("notas"));
     auto* col = new QVBoxLayout(caja);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new Titulo(QStringLiteral("Notas internas")));
+    auto* titulo = new Titulo(QStringLiteral("Notas internas"));
+    col->addWidget(titulo);
     auto* campo = new QPlainTextEdit(caja);
     campo->setObjectName(QStringLiteral("campo-notas"));
     campo->setPlaceholderText(t(QStringLiteral("Solo las ve el equipo: acuerdos, cómo prefiere que le hablen…")));
-    campo->setAccessibleName(t(QStringLiteral("Notas internas")));
+    // The section's title names the notes.
+    ponerEtiqueta(campo, titulo->findChild<QLabel*>());
     campo->setTabChangesFocus(true);
     if (!textoNotas_)
         textoNotas_ = json::texto(c, "notas");

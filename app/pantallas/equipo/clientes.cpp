@@ -16,6 +16,7 @@
 #include "pantallas/equipo/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -225,8 +226,7 @@ ClientesPagina::ClientesPagina(Api* api, bool dinero, bool verTodas, QWidget* pa
     fila->setSpacing(8);
     campo_ = new QLineEdit(arriba);
     campo_->setObjectName(QStringLiteral("buscar"));
-    campo_->setPlaceholderText(t(QStringLiteral("Buscar por nombre, correo, teléfono o NIF")));
-    campo_->setAccessibleName(t(QStringLiteral("Buscar por nombre, correo, teléfono o NIF")));
+    soloAyuda(campo_, QStringLiteral("Buscar por nombre, correo, teléfono o NIF"));
     campo_->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     limpiar_ = new QToolButton(arriba);
     limpiar_->setObjectName(QStringLiteral("limpiar"));

@@ -26,6 +26,7 @@
 #include "pantallas/equipo/ruta.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -237,8 +238,8 @@ LeadsPagina::LeadsPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Lead
     capas->setSpacing(6);
     buscar_ = new QLineEdit;
     buscar_->setObjectName(QStringLiteral("buscar"));
-    buscar_->setPlaceholderText(t(QStringLiteral("Taller, restaurante, peluquería…")));
     buscar_->setAccessibleName(t(QStringLiteral("Buscar")));
+    soloAyuda(buscar_, QStringLiteral("Taller, restaurante, peluquería…"));
     buscar_->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     connect(buscar_, &QLineEdit::returnPressed, this, [this] {
         filtrosLeads_.buscar = buscar_->text().trimmed();

@@ -15,6 +15,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
@@ -28,9 +29,8 @@ void ponerCampo(Lista* lista, const QString& etiqueta, QWidget* campo, const QSt
 {
     auto* rotulo = new Texto(etiqueta);
     ponerClase(rotulo, "etiquetaMedia");
-    rotulo->setBuddy(campo);
     campo->setObjectName(nombre);
-    campo->setAccessibleName(t(etiqueta));
+    ponerEtiqueta(campo, rotulo);
     lista->anadir(rotulo);
     lista->anadir(campo);
 }

@@ -20,6 +20,7 @@
 #include "pantallas/marketing/servidor_anuncios.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -154,8 +155,7 @@ QWidget* campoConContador(const QString& etiqueta, QWidget* campo, int maximo, c
     capas->setSpacing(2);
     auto* rotulo = new Texto(etiqueta);
     ponerClase(rotulo, "etiquetaMedia");
-    rotulo->setBuddy(campo);
-    campo->setAccessibleName(t(etiqueta));
+    ponerEtiqueta(campo, rotulo);
     capas->addWidget(rotulo);
     capas->addWidget(campo);
     auto* abajo = new QHBoxLayout;

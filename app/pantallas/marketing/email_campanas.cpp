@@ -17,6 +17,7 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/rueda.h"
@@ -167,7 +168,6 @@ EmailCampanaPagina::EmailCampanaPagina(Api* api, qint64 servicio, qint64 campana
             campo = new QLineEdit(this);
         }
         campo->setObjectName(QStringLiteral("campana-") + clave);
-        campo->setAccessibleName(t(QString::fromUtf8(c.etiqueta)));
         campo->setVisible(false);
         campos_.append({clave, campo});
     }
@@ -230,7 +230,9 @@ void EmailCampanaPagina::pintar()
     ponerClase(estado_, "negrita");
     lista->anadir(estado_);
     for (int i = 0; i < campos_.size(); ++i) {
-        lista->anadir(redes::rotulo(QString::fromUtf8(camposCampana()[i].etiqueta), "pequeno"));
+        QLabel* etiqueta = redes::rotulo(QString::fromUtf8(camposCampana()[i].etiqueta), "pequeno");
+        ponerEtiqueta(campos_[i].second, etiqueta);
+        lista->anadir(etiqueta);
         lista->anadir(campos_[i].second);
         campos_[i].second->setEnabled(editable);
         campos_[i].second->setVisible(true);

@@ -15,6 +15,7 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
@@ -125,14 +126,15 @@ EmailAjustesPagina::EmailAjustesPagina(Api* api, qint64 servicio, Json ajustes, 
             campo = new QLineEdit(json::texto(ajustes_, c.clave));
         }
         campo->setObjectName(QStringLiteral("buzon-") + clave);
-        campo->setAccessibleName(t(etiqueta));
         campo->setInputMethodHints(c.teclado);
         campo->setEnabled(puede);
         campos_.append({clave, campo});
         auto* columna = new QWidget;
         auto* v = new QVBoxLayout(columna);
         v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(redes::rotulo(etiqueta, "pequeno"));
+        QLabel* rotuloCampo = redes::rotulo(etiqueta, "pequeno");
+        ponerEtiqueta(campo, rotuloCampo);
+        v->addWidget(rotuloCampo);
         v->addWidget(campo);
         if (clave == QStringLiteral("smtp_puerto")) {
             // The port and the encryption share a row, half each.
@@ -166,10 +168,11 @@ EmailAjustesPagina::EmailAjustesPagina(Api* api, qint64 servicio, Json ajustes, 
         if (clave == QStringLiteral("smtp_usuario")) {
             const QString etiquetaClave = json::verdad(ajustes_, "tiene_clave") ? QStringLiteral("Contraseña (guardada; escribe otra solo para cambiarla)")
                                                                               : QStringLiteral("Contraseña");
-            lista->anadir(redes::rotulo(etiquetaClave, "pequeno"));
+            QLabel* rotuloClave = redes::rotulo(etiquetaClave, "pequeno");
+            lista->anadir(rotuloClave);
             clave_ = new QLineEdit;
             clave_->setObjectName(QStringLiteral("buzon-clave"));
-            clave_->setAccessibleName(t(etiquetaClave));
+            ponerEtiqueta(clave_, rotuloClave);
             clave_->setEchoMode(QLineEdit::Password);
             clave_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
             clave_->setEnabled(puede);
@@ -389,8 +392,9 @@ EditarSecuenciaPagina::EditarSecuenciaPagina(Api* api, qint64 servicio, Json sec
             campo = l;
         }
         campo->setObjectName(QStringLiteral("secuencia-") + nombre);
-        campo->setAccessibleName(t(etiqueta));
-        lista->anadir(redes::rotulo(etiqueta, "pequeno"));
+        QLabel* rotuloCampo = redes::rotulo(etiqueta, "pequeno");
+        ponerEtiqueta(campo, rotuloCampo);
+        lista->anadir(rotuloCampo);
         lista->anadir(campo);
         campos_.append({nombre, campo});
     }

@@ -65,6 +65,7 @@ DialogoRedes::DialogoRedes(QWidget* contexto, const QString& nombre, const QStri
     setAttribute(Qt::WA_DeleteOnClose);
     auto* capas = new QVBoxLayout(this);
     auto* cabeza = rotulo(titulo, "tituloMedio");
+    titulo_ = cabeza;
     capas->addWidget(cabeza);
     cuerpo_ = new QVBoxLayout;
     capas->addLayout(cuerpo_);

@@ -33,9 +33,12 @@ class DialogoRedes : public QDialog {
 public:
     DialogoRedes(QWidget* contexto, const QString& nombre, const QString& titulo, const QString& aceptar);
     QVBoxLayout* cuerpo() const { return cuerpo_; }
+    // Names the dialog's one field when it has no label of its own.
+    QLabel* titulo() const { return titulo_; }
 
 private:
     QVBoxLayout* cuerpo_ = nullptr;
+    QLabel* titulo_ = nullptr;
 };
 
 // Whether the dialog ended with its accept button (false when it went away).

@@ -18,6 +18,7 @@
 #include "pantallas/marketing/servidor_anuncios.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -119,11 +120,13 @@ PublicacionTarjeta::PublicacionTarjeta(Api* api, Json publicacion, Json marca, Q
     ponerClase(rotuloFrase, "pequeno");
     capas->addWidget(rotuloFrase);
     capas->addWidget(frase_);
+    ponerEtiqueta(frase_, rotuloFrase);
     connect(frase_, &QLineEdit::textChanged, this, [this] { redibujar(); });
     auto* rotuloTexto = new Texto(QStringLiteral("Texto"));
     ponerClase(rotuloTexto, "pequeno");
     capas->addWidget(rotuloTexto);
     capas->addWidget(texto_);
+    ponerEtiqueta(texto_, rotuloTexto);
     QStringList marcas;
     for (const Json& e : json::lista(publicacion_, "etiquetas"))
         marcas << json::comoTexto(e);
@@ -228,7 +231,7 @@ QWidget* PublicacionesPagina::crearCuerpo()
     capas->setContentsMargins(0, 0, 0, 0);
     tema_ = new QPlainTextEdit;
     tema_->setObjectName(QStringLiteral("publicaciones-tema"));
-    tema_->setAccessibleName(t(QStringLiteral("Tema (opcional)")));
+    ponerEtiqueta(tema_, rotulo);
     tema_->setPlaceholderText(t(QStringLiteral("Por ejemplo: el menú de los viernes")));
     tema_->setTabChangesFocus(true);
     medirLineas(tema_, 1, 3);

@@ -20,6 +20,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/imagenes.h"
 #include "widgets/rueda.h"
@@ -444,7 +445,7 @@ QCoro::Task<> RedesServicio::decidir(Json item, QString que)
         auto* d = new redes::DialogoRedes(this, QStringLiteral("redes-pedir-cambios"), QStringLiteral("¿Qué quieres que cambiemos?"), QStringLiteral("Mandar"));
         auto* campo = new QPlainTextEdit;
         campo->setObjectName(QStringLiteral("cambios-texto"));
-        campo->setAccessibleName(t(QStringLiteral("¿Qué quieres que cambiemos?")));
+        ponerEtiqueta(campo, d->titulo());
         campo->setPlaceholderText(t(QStringLiteral("Por ejemplo: sin música, otra foto al principio…")));
         medirLineas(campo, 1, 4);
         auto* cuenta = new Literal(QStringLiteral("0/1000"));

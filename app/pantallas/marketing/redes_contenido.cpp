@@ -18,6 +18,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
@@ -48,10 +49,11 @@ RedesPedirPagina::RedesPedirPagina(Api* api, qint64 servicio, bool ideas, QWidge
     setObjectName(QStringLiteral("RedesPedirPagina"));
     auto* lista = new Lista;
     lista->columna()->setSpacing(8);
-    lista->anadir(redes::rotulo(QStringLiteral("¿De qué? (cuanto más concreto, mejor)")));
+    QLabel* rotuloTexto = redes::rotulo(QStringLiteral("¿De qué? (cuanto más concreto, mejor)"));
+    lista->anadir(rotuloTexto);
     texto_ = new QPlainTextEdit;
     texto_->setObjectName(QStringLiteral("pedir-texto"));
-    texto_->setAccessibleName(t(QStringLiteral("¿De qué? (cuanto más concreto, mejor)")));
+    ponerEtiqueta(texto_, rotuloTexto);
     texto_->setPlaceholderText(t(QStringLiteral("Ej.: que el lunes cerramos por festivo")));
     medirLineas(texto_, 1, 4);
     redes::limitarTexto(texto_, 1000);
@@ -74,10 +76,11 @@ RedesPedirPagina::RedesPedirPagina(Api* api, qint64 servicio, bool ideas, QWidge
     lista->anadir(pedir);
     lista->anadir(redes::rotulo(QStringLiteral("La preparamos nosotros y te avisamos para que la apruebes antes de publicarla."), "pequeno"));
     lista->anadir(new Titulo(QStringLiteral("Ideas para este mes")));
-    lista->anadir(redes::rotulo(QStringLiteral("¿Qué quieres destacar este mes? (opcional)")));
+    QLabel* rotuloIdeas = redes::rotulo(QStringLiteral("¿Qué quieres destacar este mes? (opcional)"));
+    lista->anadir(rotuloIdeas);
     ideas_ = new QLineEdit;
     ideas_->setObjectName(QStringLiteral("pedir-ideas"));
-    ideas_->setAccessibleName(t(QStringLiteral("¿Qué quieres destacar este mes? (opcional)")));
+    ponerEtiqueta(ideas_, rotuloIdeas);
     ideas_->setMaxLength(800);
     lista->anadir(ideas_);
     auto* tanda = redes::boton(QStringLiteral("pedir-tanda"), ideas ? QStringLiteral("Preparar una tanda") : QStringLiteral("Ya hay una tanda de esta semana"), {},
@@ -305,7 +308,7 @@ QWidget* RedesComentariosPagina::construir(const Json& datos)
                 respuestas_.insert(id, json::texto(c, "borrador"));
             auto* campo = new QPlainTextEdit(respuestas_.value(id));
             campo->setObjectName(QStringLiteral("comentario-respuesta-") + id);
-            campo->setAccessibleName(t(QStringLiteral("Respuesta")));
+            conEtiqueta(campo, QStringLiteral("Respuesta"));
             medirLineas(campo, 1, 3);
             redes::limitarTexto(campo, 300);
             connect(campo, &QPlainTextEdit::textChanged, this, [this, campo, id] { respuestas_.insert(id, campo->toPlainText()); });

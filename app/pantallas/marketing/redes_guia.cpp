@@ -15,6 +15,7 @@
 #include "pantallas/marketing/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
@@ -203,20 +204,22 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
     usuario_ = new QLineEdit(json::texto(cuenta_, "usuario"));
     usuario_->setObjectName(QStringLiteral("guia-usuario"));
     usuario_->setPlaceholderText(QStringLiteral("@tuusuario"));
-    usuario_->setAccessibleName(etiqueta->text());
+    ponerEtiqueta(usuario_, etiqueta);
     usuario_->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     capas->addWidget(usuario_);
-    capas->addWidget(redes::rotulo(QStringLiteral("Correo, teléfono o usuario con el que entras")));
+    QLabel* rotuloAcceso = redes::rotulo(QStringLiteral("Correo, teléfono o usuario con el que entras"));
+    capas->addWidget(rotuloAcceso);
     acceso_ = new QLineEdit;
     acceso_->setObjectName(QStringLiteral("guia-acceso-login"));
-    acceso_->setAccessibleName(t(QStringLiteral("Correo, teléfono o usuario con el que entras")));
+    ponerEtiqueta(acceso_, rotuloAcceso);
     acceso_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     capas->addWidget(acceso_);
     capas->addWidget(redes::rotulo(QStringLiteral("Si es tu usuario, déjalo en blanco"), "pequeno"));
-    capas->addWidget(redes::rotulo(QStringLiteral("Contraseña")));
+    QLabel* rotuloSecreto = redes::rotulo(QStringLiteral("Contraseña"));
+    capas->addWidget(rotuloSecreto);
     secreto_ = new QLineEdit;
     secreto_->setObjectName(QStringLiteral("guia-secreto"));
-    secreto_->setAccessibleName(t(QStringLiteral("Contraseña")));
+    ponerEtiqueta(secreto_, rotuloSecreto);
     secreto_->setEchoMode(QLineEdit::Password);
     secreto_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
     QAction* ver = secreto_->addAction(icono(QStringLiteral("visibility"), QPalette::Text), QLineEdit::TrailingPosition);
@@ -245,10 +248,11 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
         codigo_ = v.isEmpty() ? QStringLiteral("no_se") : v;
     });
     capas->addWidget(codigos);
-    capas->addWidget(redes::rotulo(QStringLiteral("Notas (opcional)")));
+    QLabel* rotuloNotas = redes::rotulo(QStringLiteral("Notas (opcional)"));
+    capas->addWidget(rotuloNotas);
     notas_ = new QPlainTextEdit;
     notas_->setObjectName(QStringLiteral("guia-notas"));
-    notas_->setAccessibleName(t(QStringLiteral("Notas (opcional)")));
+    ponerEtiqueta(notas_, rotuloNotas);
     notas_->setPlaceholderText(t(QStringLiteral("Un código de recuperación, a qué hora te va mejor…")));
     medirLineas(notas_, 1, 2);
     redes::limitarTexto(notas_, 500);
@@ -300,16 +304,18 @@ QCoro::Task<> GuiaConectarRedPagina::llamada()
     auto* d = new redes::DialogoRedes(this, QStringLiteral("guia-dialogo-llamada"), QStringLiteral("Prefiero que me llaméis"),
                                       QStringLiteral("Que me llamen"));
     d->cuerpo()->addWidget(redes::rotulo(QStringLiteral("Te llamamos y lo hacemos juntos, sin que nos dejes la contraseña.")));
-    d->cuerpo()->addWidget(redes::rotulo(QStringLiteral("Teléfono")));
+    QLabel* rotuloTelefono = redes::rotulo(QStringLiteral("Teléfono"));
+    d->cuerpo()->addWidget(rotuloTelefono);
     auto* telefono = new QLineEdit(telefono_);
     telefono->setObjectName(QStringLiteral("llamada-telefono"));
-    telefono->setAccessibleName(t(QStringLiteral("Teléfono")));
+    ponerEtiqueta(telefono, rotuloTelefono);
     telefono->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     d->cuerpo()->addWidget(telefono);
-    d->cuerpo()->addWidget(redes::rotulo(QStringLiteral("¿Cuándo te va mejor? (opcional)")));
+    QLabel* rotuloCuando = redes::rotulo(QStringLiteral("¿Cuándo te va mejor? (opcional)"));
+    d->cuerpo()->addWidget(rotuloCuando);
     auto* cuando = new QLineEdit(cuando_);
     cuando->setObjectName(QStringLiteral("llamada-cuando"));
-    cuando->setAccessibleName(t(QStringLiteral("¿Cuándo te va mejor? (opcional)")));
+    ponerEtiqueta(cuando, rotuloCuando);
     cuando->setPlaceholderText(t(QStringLiteral("Por ejemplo: entre semana por la tarde")));
     d->cuerpo()->addWidget(cuando);
     // What is typed survives the dialog: reopening it shows the same phone and time.

@@ -21,6 +21,7 @@
 #include "pantallas/marketing/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/selectores.h"
@@ -99,8 +100,10 @@ QWidget* columnaEtiquetada(const QString& etiqueta, QWidget* campo)
     auto* capas = new QVBoxLayout(w);
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(4);
-    capas->addWidget(rotulo(etiqueta));
+    QLabel* r = rotulo(etiqueta);
+    capas->addWidget(r);
     capas->addWidget(campo);
+    ponerEtiqueta(campo, r);
     return w;
 }
 
@@ -163,9 +166,10 @@ RedesCuentasPagina::RedesCuentasPagina(Api* api, qint64 servicio, Json cuentas, 
         auto* usuario = new QLineEdit(json::texto(c, "usuario"));
         usuario->setObjectName(QStringLiteral("cuenta-usuario-") + red);
         usuario->setPlaceholderText(QStringLiteral("@tuusuario"));
-        usuario->setAccessibleName(t(QStringLiteral("Tu usuario")));
         usuario->setReadOnly(!puede);
-        tarjeta->layout()->addWidget(redes::rotulo(QStringLiteral("Tu usuario"), "pequeno"));
+        QLabel* etiquetaUsuario = redes::rotulo(QStringLiteral("Tu usuario"), "pequeno");
+        ponerEtiqueta(usuario, etiquetaUsuario);
+        tarjeta->layout()->addWidget(etiquetaUsuario);
         tarjeta->layout()->addWidget(usuario);
         usuarios_.append({red, usuario});
         if (redes::cuentaPorConectar(c) && json::en(guias_, red.toStdString()).is_object()) {

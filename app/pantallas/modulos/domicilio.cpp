@@ -12,6 +12,7 @@
 #include "pantallas/modulos/piezas_modulos.h"
 #include "pantallas/modulos/servidor.h"
 #include "tareas.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 
@@ -21,10 +22,7 @@ QLineEdit* campoDomicilio(const QString& nombre, const QString& etiqueta, const 
 {
     auto* c = new QLineEdit(texto);
     c->setObjectName(nombre);
-    c->setAccessibleName(t(etiqueta));
-    c->setPlaceholderText(pista.isEmpty() ? t(etiqueta) : pista);
-    c->setToolTip(t(etiqueta));
-    return c;
+    return conEtiqueta(c, etiqueta, pista);
 }
 
 } // namespace

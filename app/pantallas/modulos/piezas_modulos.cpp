@@ -8,6 +8,7 @@
 #include "iconos.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/dialogo.h"
 #include "widgets/texto.h"
@@ -119,8 +120,7 @@ DialogoModulos::DialogoModulos(QWidget* contexto, const QString& nombre, const Q
 void DialogoModulos::anadir(const QString& etiqueta, QWidget* campo)
 {
     auto* l = rotuloClase(etiqueta, true, "etiquetaMedia");
-    l->setBuddy(campo);
-    campo->setAccessibleName(t(etiqueta));
+    ponerEtiqueta(campo, l);
     cuerpo_->addWidget(l);
     cuerpo_->addWidget(campo);
 }

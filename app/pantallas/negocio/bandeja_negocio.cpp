@@ -16,6 +16,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -115,8 +116,7 @@ QWidget* BandejaNegocioPagina::tarjeta(const Json& item)
             cajas_.insert(clave, json::textoSi(item, "borrador").value_or(QString()));
         auto* campo = new QPlainTextEdit(cajas_.value(clave));
         campo->setObjectName(QStringLiteral("bandeja-texto-") + id);
-        campo->setPlaceholderText(t(QStringLiteral("Tu respuesta…")));
-        campo->setAccessibleName(t(QStringLiteral("Tu respuesta…")));
+        soloAyuda(campo, QStringLiteral("Tu respuesta…"));
         medirLineas(campo, 2, 6);
         connect(campo, &QPlainTextEdit::textChanged, this, [this, clave, campo] { cajas_[clave] = campo->toPlainText(); });
         campos_.insert(clave, campo);

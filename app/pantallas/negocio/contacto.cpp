@@ -20,6 +20,7 @@
 #include "pantallas/negocio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -299,8 +300,7 @@ QCoro::Task<> ContactoPagina::responder(Json c, Json plantillas)
 
     auto* campo = new QPlainTextEdit;
     campo->setObjectName(QStringLiteral("contacto-respuesta"));
-    campo->setPlaceholderText(t(QStringLiteral("Tu respuesta")));
-    campo->setAccessibleName(t(QStringLiteral("Tu respuesta")));
+    conEtiqueta(campo, QStringLiteral("Tu respuesta"));
     medirLineas(campo, 3, 8);
     if (plantillas.is_array() && !plantillas.empty())
         campo->setPlainText(json::texto(plantillas.at(0), "texto"));

@@ -17,6 +17,7 @@
 #include "pantallas/negocio/piezas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -174,8 +175,7 @@ QWidget* ContactosPagina::construirBusqueda()
     capas->setSpacing(8);
     campo_ = new QLineEdit;
     campo_->setObjectName(QStringLiteral("contactos-buscar"));
-    campo_->setPlaceholderText(t(QStringLiteral("Nombre, correo, teléfono…")));
-    campo_->setAccessibleName(t(QStringLiteral("Nombre, correo, teléfono…")));
+    soloAyuda(campo_, QStringLiteral("Nombre, correo, teléfono…"));
     campo_->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     connect(campo_, &QLineEdit::returnPressed, this, &ContactosPagina::aplicarBusqueda);
     capas->addWidget(campo_, 1);

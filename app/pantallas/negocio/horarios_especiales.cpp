@@ -17,6 +17,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -181,11 +182,12 @@ NuevoHorarioPagina::NuevoHorarioPagina(Api* api, Json canales, QWidget* padre)
     connect(cierraBoton_, &QPushButton::clicked, this, [this] { lanzar(elegirHoraDe(false)); });
     lista->anadir(horas_);
 
-    lista->anadir(rotulo(QStringLiteral("Motivo (opcional)"), true, 13, QFont::DemiBold));
+    QLabel* rotuloMotivo = rotulo(QStringLiteral("Motivo (opcional)"), true, 13, QFont::DemiBold);
+    lista->anadir(rotuloMotivo);
     motivo_ = new QLineEdit;
     motivo_->setObjectName(QStringLiteral("horario-motivo"));
     motivo_->setPlaceholderText(t(QStringLiteral("Vacaciones de Navidad")));
-    motivo_->setAccessibleName(t(QStringLiteral("Motivo (opcional)")));
+    ponerEtiqueta(motivo_, rotuloMotivo);
     lista->anadir(motivo_);
     cajasCanales(lista, canales_, QStringLiteral("horario-canal-"), &elegidos_, this);
     auto* guardar = new BotonEspera(QStringLiteral("Apuntar"), [this] { return this->guardar(); });

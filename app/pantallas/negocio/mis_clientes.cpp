@@ -20,6 +20,7 @@
 #include "pantallas/negocio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -122,8 +123,7 @@ MisClientesPagina::MisClientesPagina(Api* api, bool empleado, QWidget* padre)
     capas->setSpacing(0);
     campo_ = new QLineEdit;
     campo_->setObjectName(QStringLiteral("buscar-clientes"));
-    campo_->setPlaceholderText(t(QStringLiteral("Nombre, correo o teléfono")));
-    campo_->setAccessibleName(t(QStringLiteral("Nombre, correo o teléfono")));
+    soloAyuda(campo_, QStringLiteral("Nombre, correo o teléfono"));
     campo_->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     connect(campo_, &QLineEdit::returnPressed, this, &MisClientesPagina::buscar);
     auto* fila = new QHBoxLayout;
@@ -376,6 +376,8 @@ QCoro::Task<> MiClientePagina::nota(QString actual)
     hoja->cuerpo()->addWidget(titulo);
     const CampoLargo campo = campoLargo(QStringLiteral("nota-cliente"), 1000, 4, QStringLiteral("Prefiere las tardes · alérgico a…"));
     campo.campo->setPlainText(actual);
+    // The sheet holds this one field, and its title names it.
+    ponerEtiqueta(campo.campo, titulo);
     hoja->cuerpo()->addWidget(campo.vista);
     auto* fila = new QHBoxLayout;
     fila->addStretch(1);

@@ -16,6 +16,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -201,10 +202,11 @@ MetasPagina::MetasPagina(Api* api, QString mes, Json metricas, Json objetivos, Q
     for (const Json& m : metricas) {
         const QString clave = json::texto(m, "clave");
         const QString etiqueta = json::texto(m, "texto");
-        lista->anadir(rotulo(etiqueta, false, 13, QFont::DemiBold));
+        QLabel* rotuloMeta = rotulo(etiqueta, false, 13, QFont::DemiBold);
+        lista->anadir(rotuloMeta);
         auto* campo = new QLineEdit(metaInicial(objetivos, clave));
         campo->setObjectName(QStringLiteral("meta-") + clave);
-        campo->setAccessibleName(etiqueta);
+        ponerEtiqueta(campo, rotuloMeta);
         campo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         lista->anadir(campo);
         campos_.append({clave, {etiqueta, campo}});

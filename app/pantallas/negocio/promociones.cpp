@@ -17,6 +17,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -187,22 +188,25 @@ NuevaPromocionPagina::NuevaPromocionPagina(Api* api, Json canales, QWidget* padr
     lista->columna()->setSpacing(6);
     lista->widget()->setMaximumWidth(640);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lista->anadir(rotulo(QStringLiteral("Título"), true, 13, QFont::DemiBold));
+    QLabel* rotuloTitulo = rotulo(QStringLiteral("Título"), true, 13, QFont::DemiBold);
+    lista->anadir(rotuloTitulo);
     titulo_ = new QLineEdit;
     titulo_->setObjectName(QStringLiteral("promo-titulo"));
     titulo_->setPlaceholderText(t(QStringLiteral("−10 % los martes")));
-    titulo_->setAccessibleName(t(QStringLiteral("Título")));
+    ponerEtiqueta(titulo_, rotuloTitulo);
     lista->anadir(titulo_);
-    lista->anadir(rotulo(QStringLiteral("Qué ofreces"), true, 13, QFont::DemiBold));
+    QLabel* rotuloTexto = rotulo(QStringLiteral("Qué ofreces"), true, 13, QFont::DemiBold);
+    lista->anadir(rotuloTexto);
     texto_ = new QPlainTextEdit;
     texto_->setObjectName(QStringLiteral("promo-texto"));
-    texto_->setAccessibleName(t(QStringLiteral("Qué ofreces")));
+    ponerEtiqueta(texto_, rotuloTexto);
     medirLineas(texto_, 2, 5);
     lista->anadir(texto_);
-    lista->anadir(rotulo(QStringLiteral("Condiciones (opcional)"), true, 13, QFont::DemiBold));
+    QLabel* rotuloCondiciones = rotulo(QStringLiteral("Condiciones (opcional)"), true, 13, QFont::DemiBold);
+    lista->anadir(rotuloCondiciones);
     condiciones_ = new QLineEdit;
     condiciones_->setObjectName(QStringLiteral("promo-condiciones"));
-    condiciones_->setAccessibleName(t(QStringLiteral("Condiciones (opcional)")));
+    ponerEtiqueta(condiciones_, rotuloCondiciones);
     lista->anadir(condiciones_);
     fechas_ = new QPushButton;
     fechas_->setObjectName(QStringLiteral("promo-fechas"));

@@ -15,6 +15,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -94,7 +95,7 @@ void HojaResponder::anadirCompositor()
     cuerpo()->addWidget(rotulo);
     texto_ = new QPlainTextEdit(json::textoSi(item_, "borrador").value_or(QString()));
     texto_->setObjectName(QStringLiteral("bandeja-respuesta"));
-    texto_->setAccessibleName(t(etiqueta));
+    ponerEtiqueta(texto_, rotulo);
     medirLineas(texto_, 3, 10);
     auto* fila = new QHBoxLayout;
     fila->addWidget(texto_, 1);

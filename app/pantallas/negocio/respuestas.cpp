@@ -13,6 +13,7 @@
 #include "pantallas/negocio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
@@ -103,7 +104,8 @@ void RespuestasPagina::construir()
     lista->columna()->setSpacing(10);
     lista->widget()->setMaximumWidth(760);
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lista->anadir(new Titulo(QStringLiteral("Respuesta automática")));
+    auto* tituloAuto = new Titulo(QStringLiteral("Respuesta automática"));
+    lista->anadir(tituloAuto);
 
     interruptor_ = new FilaInterruptor(QStringLiteral("Contestar al momento por correo"),
                                        QStringLiteral("A quien te escribe desde tu web y deja su correo (una vez al día por persona)."));
@@ -118,7 +120,8 @@ void RespuestasPagina::construir()
 
     const CampoLargo texto = campoLargo(QStringLiteral("respuestas-texto"), 2000, 6);
     texto_ = texto.campo;
-    texto_->setAccessibleName(t(QStringLiteral("Respuesta automática")));
+    // The section's title names the reply's text.
+    ponerEtiqueta(texto_, tituloAuto->findChild<QLabel*>());
     texto_->setPlainText(json::texto(json::en(datos_, "auto"), "texto"));
     lista->anadir(texto.vista);
     auto* guardarTexto = botonNegocio(QStringLiteral("respuestas-guardar-texto"), QStringLiteral("Guardar el texto"), {}, "texto");
@@ -211,10 +214,11 @@ QCoro::Task<> RespuestasPagina::editar(int indice)
     auto* hoja = new Hoja(this);
     hoja->setObjectName(QStringLiteral("plantilla-hoja"));
 
-    hoja->cuerpo()->addWidget(rotulo(QStringLiteral("Título"), true, 13, QFont::DemiBold));
+    QLabel* etiquetaTitulo = rotulo(QStringLiteral("Título"), true, 13, QFont::DemiBold);
+    hoja->cuerpo()->addWidget(etiquetaTitulo);
     auto* titulo = new QLineEdit(json::texto(p, "titulo"));
     titulo->setObjectName(QStringLiteral("plantilla-titulo"));
-    titulo->setAccessibleName(t(QStringLiteral("Título")));
+    ponerEtiqueta(titulo, etiquetaTitulo);
     titulo->setMaxLength(40);
     hoja->cuerpo()->addWidget(titulo);
 
@@ -234,8 +238,10 @@ QCoro::Task<> RespuestasPagina::editar(int indice)
     });
     hoja->cuerpo()->addWidget(para);
 
-    hoja->cuerpo()->addWidget(rotulo(QStringLiteral("Texto"), true, 13, QFont::DemiBold));
+    QLabel* etiquetaTexto = rotulo(QStringLiteral("Texto"), true, 13, QFont::DemiBold);
+    hoja->cuerpo()->addWidget(etiquetaTexto);
     const CampoLargo texto = campoLargo(QStringLiteral("plantilla-texto"), 1500, 5, QStringLiteral("Hola {nombre}, …"));
+    ponerEtiqueta(texto.campo, etiquetaTexto);
     texto.campo->setPlainText(json::texto(p, "texto"));
     hoja->cuerpo()->addWidget(texto.vista);
 

@@ -18,6 +18,7 @@
 #include "pantallas/negocio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -288,10 +289,11 @@ TicketPagina::TicketPagina(Api* api, Json ticket, QWidget* padre) : Pagina({}, p
     lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     for (const CampoTicket& c : kCamposTicket) {
         const QString clave = QLatin1String(c.clave);
-        lista->anadir(rotulo(QString::fromUtf8(c.etiqueta), true, 13, QFont::DemiBold));
+        QLabel* rotuloCampo = rotulo(QString::fromUtf8(c.etiqueta), true, 13, QFont::DemiBold);
+        lista->anadir(rotuloCampo);
         auto* campo = new QLineEdit(c.importe ? importeTicket(ticket_, c.clave) : json::texto(ticket_, c.clave));
         campo->setObjectName(QStringLiteral("ticket-") + clave);
-        campo->setAccessibleName(t(QString::fromUtf8(c.etiqueta)));
+        ponerEtiqueta(campo, rotuloCampo);
         if (c.importe)
             campo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         lista->anadir(campo);

@@ -18,6 +18,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -177,8 +178,7 @@ void CalculadoraPagina::pintarResto()
     auto* fila = new QHBoxLayout;
     auto* detalle = new QPlainTextEdit(detalle_);
     detalle->setObjectName(QStringLiteral("calculadora-detalle"));
-    detalle->setPlaceholderText(t(QStringLiteral("Opcional: a qué te dedicas, qué te gustaría…")));
-    detalle->setAccessibleName(t(QStringLiteral("Opcional: a qué te dedicas, qué te gustaría…")));
+    conEtiqueta(detalle, QStringLiteral("Opcional: a qué te dedicas, qué te gustaría…"));
     detalle->setTabChangesFocus(true);
     medirLineas(detalle, 2, 6, true);
     connect(detalle, &QPlainTextEdit::textChanged, this, [this, detalle] { detalle_ = detalle->toPlainText(); });

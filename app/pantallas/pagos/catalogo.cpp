@@ -19,6 +19,7 @@
 #include "pantallas/pagos/presupuesto.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
@@ -175,8 +176,7 @@ QWidget* CatalogoPagina::construir(const Json& d)
         if (json::verdad(d, "hay_codigos")) {
             auto* codigo = new QLineEdit(codigo_);
             codigo->setObjectName(QStringLiteral("catalogo-codigo"));
-            codigo->setPlaceholderText(t(QStringLiteral("¿Tienes un código de descuento?")));
-            codigo->setAccessibleName(t(QStringLiteral("¿Tienes un código de descuento?")));
+            conEtiqueta(codigo, QStringLiteral("¿Tienes un código de descuento?"));
             codigo->addAction(icono(QStringLiteral("confirmation_number"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
             codigo->setInputMethodHints(Qt::ImhUppercaseOnly);
             connect(codigo, &QLineEdit::textChanged, this, [this](const QString& t) { codigo_ = t; });
@@ -188,8 +188,7 @@ QWidget* CatalogoPagina::construir(const Json& d)
 
         auto* campo = new QLineEdit(campoBusqueda_);
         campo->setObjectName(QStringLiteral("catalogo-buscar"));
-        campo->setPlaceholderText(t(QStringLiteral("Buscar: web, app, SEO, tienda…")));
-        campo->setAccessibleName(t(QStringLiteral("Buscar: web, app, SEO, tienda…")));
+        soloAyuda(campo, QStringLiteral("Buscar: web, app, SEO, tienda…"));
         campo->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
         QAction* quitar = campo->addAction(icono(QStringLiteral("close"), QPalette::PlaceholderText), QLineEdit::TrailingPosition);
         quitar->setObjectName(QStringLiteral("catalogo-quitar-busqueda"));

@@ -18,6 +18,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "pantallas/pagos/servidor.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -163,11 +164,12 @@ QWidget* CobrarPagina::formulario(const Json& registro)
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(6);
 
-    columna->addWidget(etiquetaCobro(QStringLiteral("Concepto")));
+    QLabel* etiquetaConcepto = etiquetaCobro(QStringLiteral("Concepto"));
+    columna->addWidget(etiquetaConcepto);
     auto* filaConcepto = new QHBoxLayout;
     auto* concepto = new QLineEdit(concepto_, bloque);
     concepto->setObjectName(QStringLiteral("cobrar-concepto"));
-    concepto->setAccessibleName(t(QStringLiteral("Concepto")));
+    ponerEtiqueta(concepto, etiquetaConcepto);
     concepto->setMaxLength(160);
     connect(concepto, &QLineEdit::textChanged, this, [this](const QString& texto) { concepto_ = texto; });
     filaConcepto->addWidget(concepto, 1);
@@ -175,11 +177,12 @@ QWidget* CobrarPagina::formulario(const Json& registro)
         filaConcepto->addWidget(new BotonDictar(api_->dispositivo(), concepto, false, {}, bloque));
     columna->addLayout(filaConcepto);
 
-    columna->addWidget(etiquetaCobro(QStringLiteral("Importe (IVA incluido)")));
+    QLabel* etiquetaImporte = etiquetaCobro(QStringLiteral("Importe (IVA incluido)"));
+    columna->addWidget(etiquetaImporte);
     auto* filaImporte = new QHBoxLayout;
     auto* importe = new QLineEdit(importe_, bloque);
     importe->setObjectName(QStringLiteral("cobrar-importe"));
-    importe->setAccessibleName(t(QStringLiteral("Importe (IVA incluido)")));
+    ponerEtiqueta(importe, etiquetaImporte);
     importe->setFont(fuenteTema(22, QFont::Bold));
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this](const QString& texto) { importe_ = texto; });

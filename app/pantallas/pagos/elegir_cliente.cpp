@@ -8,6 +8,7 @@
 #include "idioma.h"
 #include "pantallas/pagos/piezas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -21,8 +22,7 @@ ElegirCliente::ElegirCliente(Api* api, AlElegir alElegir, QWidget* padre)
     capas_->setSpacing(0);
     campo_ = new QLineEdit(this);
     campo_->setObjectName(QStringLiteral("elegir-cliente-buscar"));
-    campo_->setPlaceholderText(t(QStringLiteral("¿A qué cliente?")));
-    campo_->setAccessibleName(t(QStringLiteral("¿A qué cliente?")));
+    soloAyuda(campo_, QStringLiteral("¿A qué cliente?"));
     campo_->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     campo_->setClearButtonEnabled(true);
     connect(campo_, &QLineEdit::returnPressed, this, &ElegirCliente::buscar);

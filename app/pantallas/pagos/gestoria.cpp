@@ -12,6 +12,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "pantallas/pagos/servidor.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -119,8 +120,7 @@ VistaGestoria::VistaGestoria(Api* api, const Json& datos, Recarga recargarPagina
     lista->anadir(new Titulo(QStringLiteral("Tu gestoría")));
     correo_ = new QLineEdit(json::textoSi(datos, "email").value_or(QString()));
     correo_->setObjectName(QStringLiteral("gestoria-email"));
-    correo_->setPlaceholderText(t(QStringLiteral("Correo de tu gestoría")));
-    correo_->setAccessibleName(t(QStringLiteral("Correo de tu gestoría")));
+    conEtiqueta(correo_, QStringLiteral("Correo de tu gestoría"));
     correo_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     lista->anadir(correo_);
     auto_ = new FilaInterruptor(QStringLiteral("Mandárselas solas cada trimestre"),

@@ -19,6 +19,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "pantallas/pagos/servidor.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -36,13 +37,16 @@ QLabel* etiquetaGasto(const QString& texto)
     return l;
 }
 
-QLineEdit* campoGasto(const QString& nombre, const QString& etiqueta, int maximo)
+// Labelled by `encima` when the form sets the label above the field, else by its own label.
+QLineEdit* campoGasto(const QString& nombre, const QString& etiqueta, int maximo, QLabel* encima = nullptr)
 {
     auto* c = new QLineEdit;
     c->setObjectName(nombre);
-    c->setAccessibleName(t(etiqueta));
-    c->setPlaceholderText(t(etiqueta));
     c->setMaxLength(maximo);
+    if (encima)
+        ponerEtiqueta(c, encima);
+    else
+        conEtiqueta(c, etiqueta);
     return c;
 }
 
@@ -194,16 +198,17 @@ void NuevoGasto::construir()
     connect(botonTicket_, &QPushButton::clicked, this, [this] { lanzar(elegirTicket()); });
     lista->anadir(botonTicket_);
 
-    lista->anadir(etiquetaGasto(QStringLiteral("Importe")));
-    QLineEdit* importe = campoGasto(QStringLiteral("gasto-importe"), QStringLiteral("Importe"), 32);
-    importe->setPlaceholderText(QString());
+    QLabel* etiquetaImporte = etiquetaGasto(QStringLiteral("Importe"));
+    lista->anadir(etiquetaImporte);
+    QLineEdit* importe = campoGasto(QStringLiteral("gasto-importe"), QStringLiteral("Importe"), 32, etiquetaImporte);
     importe->setFont(fuenteTema(22, QFont::Bold));
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this](const QString& v) { entrada_.importe = v; });
     lista->anadir(filaCampoGasto(importe, rotulo(QStringLiteral("€"), false, 20, QFont::Bold))); // sin traducir
 
-    lista->anadir(etiquetaGasto(QStringLiteral("Concepto")));
-    QLineEdit* concepto = campoGasto(QStringLiteral("gasto-concepto"), QStringLiteral("Concepto"), 160);
+    QLabel* etiquetaConcepto = etiquetaGasto(QStringLiteral("Concepto"));
+    lista->anadir(etiquetaConcepto);
+    QLineEdit* concepto = campoGasto(QStringLiteral("gasto-concepto"), QStringLiteral("Concepto"), 160, etiquetaConcepto);
     connect(concepto, &QLineEdit::textChanged, this, [this](const QString& v) { entrada_.concepto = v; });
     lista->anadir(filaCampoGasto(concepto, api_ ? new BotonDictar(api_->dispositivo(), concepto) : nullptr));
 

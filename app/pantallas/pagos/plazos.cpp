@@ -19,6 +19,7 @@
 #include "pantallas/pagos/servidor.h"
 #include "reloj.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
@@ -239,8 +240,7 @@ QWidget* PlazosPagina::reparto()
     auto* fila = new QHBoxLayout;
     auto* cuantos = new QLineEdit(cuantos_);
     cuantos->setObjectName(QStringLiteral("plazos-cuantos"));
-    cuantos->setPlaceholderText(t(QStringLiteral("Cuántos plazos")));
-    cuantos->setAccessibleName(t(QStringLiteral("Cuántos plazos")));
+    conEtiqueta(cuantos, QStringLiteral("Cuántos plazos"));
     cuantos->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(cuantos, &QLineEdit::textChanged, this, [this](const QString& texto) { cuantos_ = texto; });
     fila->addWidget(cuantos, 1);
@@ -292,8 +292,7 @@ QWidget* PlazosPagina::fila(int i)
     arriba->addWidget(fecha);
     auto* importe = new QLineEdit(f.importe);
     importe->setObjectName(QStringLiteral("importe"));
-    importe->setPlaceholderText(t(QStringLiteral("Importe (€)")));
-    importe->setAccessibleName(t(QStringLiteral("Importe (€)")));
+    conEtiqueta(importe, QStringLiteral("Importe (€)"));
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this, indice](const QString& texto) {
         if (const int k = indice(); k >= 0 && k < filas_.size())
@@ -311,8 +310,7 @@ QWidget* PlazosPagina::fila(int i)
     columna->addLayout(arriba);
     auto* concepto = new QLineEdit(f.concepto);
     concepto->setObjectName(QStringLiteral("concepto"));
-    concepto->setPlaceholderText(t(QStringLiteral("Concepto (opcional)")));
-    concepto->setAccessibleName(t(QStringLiteral("Concepto (opcional)")));
+    conEtiqueta(concepto, QStringLiteral("Concepto (opcional)"));
     concepto->setMaxLength(120);
     connect(concepto, &QLineEdit::textChanged, this, [this, indice](const QString& texto) {
         if (const int k = indice(); k >= 0 && k < filas_.size())

@@ -12,6 +12,7 @@
 #include "paginas.h"
 #include "pantallas/pagos/piezas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/campo_mensaje.h"
 
@@ -51,7 +52,7 @@ TarjetaPresupuesto::TarjetaPresupuesto(Api* api, const Json& servicios, QWidget*
     auto* fila = new QHBoxLayout;
     descripcion_ = new QPlainTextEdit(this);
     descripcion_->setObjectName(QStringLiteral("presupuesto-descripcion"));
-    descripcion_->setAccessibleName(t(QStringLiteral("Cuéntanos tu proyecto")));
+    ponerEtiqueta(descripcion_, cuenta);
     descripcion_->setTabChangesFocus(true);
     // Three lines at first, growing to eight.
     medirLineas(descripcion_, 3, 8, true);

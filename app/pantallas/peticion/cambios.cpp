@@ -21,6 +21,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -382,11 +383,12 @@ QWidget* FormularioCambio::campoTexto(const Json& campo)
     auto* columna = new QVBoxLayout(w);
     columna->setContentsMargins(0, 4, 0, 4);
     columna->setSpacing(4);
-    columna->addWidget(new Texto(json::texto(campo, "etiqueta")));
+    auto* etiqueta = new Texto(json::texto(campo, "etiqueta"));
+    columna->addWidget(etiqueta);
     auto* fila = new QHBoxLayout;
     auto* campoTexto = new QPlainTextEdit;
     campoTexto->setObjectName(QStringLiteral("campo-") + clave);
-    campoTexto->setAccessibleName(t(json::texto(campo, "etiqueta")));
+    ponerEtiqueta(campoTexto, etiqueta);
     campoTexto->setPlaceholderText(json::texto(campo, "ejemplo"));
     campoTexto->setPlainText(json::texto(campo, "valor"));
     campoTexto->setTabChangesFocus(true);

@@ -25,6 +25,7 @@
 #include "pantallas/peticion/marcar.h"
 #include "pantallas/peticion/servidor.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -263,7 +264,7 @@ QWidget* PedirPagina::formulario()
     auto* etiquetaTexto = etiqueta(QStringLiteral("¿Qué necesitas?"));
     lista->anadir(etiquetaTexto);
     campoTexto_ = new QPlainTextEdit;
-    etiquetaTexto->setBuddy(campoTexto_);
+    ponerEtiqueta(campoTexto_, etiquetaTexto);
     campoTexto_->setObjectName(QStringLiteral("pedir-texto"));
     campoTexto_->setPlaceholderText(t(QStringLiteral("Escríbelo, dilo o hazle una foto y marca lo que quieres cambiar.")));
     campoTexto_->setPlainText(texto_);
@@ -308,7 +309,7 @@ QWidget* PedirPagina::formulario()
     auto* etiquetaTitulo = etiqueta(QStringLiteral("En una frase (opcional)"));
     lista->anadir(etiquetaTitulo);
     campoTitulo_ = new QLineEdit;
-    etiquetaTitulo->setBuddy(campoTitulo_);
+    ponerEtiqueta(campoTitulo_, etiquetaTitulo);
     campoTitulo_->setObjectName(QStringLiteral("pedir-titulo"));
     campoTitulo_->setMaxLength(kMaxTitulo);
     campoTitulo_->setText(titulo_);

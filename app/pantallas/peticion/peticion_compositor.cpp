@@ -16,6 +16,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
@@ -50,6 +51,9 @@ void Conversacion::construirBorrador()
         cc->setContentsMargins(0, 0, 0, 0);
         borrador_ = new QPlainTextEdit(json::texto(peticion_, "borrador"));
         borrador_->setObjectName(QStringLiteral("borrador"));
+        // The draft of a message, named by the card's folding title above it.
+        borrador_->setAccessibleName(titulo->text());
+        soloAyuda(borrador_);
         // As tall as the draft, so a short one leaves the conversation its room.
         medirLineas(borrador_, 2, 8, true);
         cc->addWidget(borrador_);
@@ -96,7 +100,7 @@ void Conversacion::construirCompositor()
         }
         texto_ = new CampoMensaje(kLineasMensaje);
         texto_->setObjectName(QStringLiteral("mensaje"));
-        texto_->setPlaceholderText(t(QStringLiteral("Escribe aquí…")));
+        soloAyuda(texto_, QStringLiteral("Escribe aquí…"));
         // The hint goes when typing starts; a screen reader still needs to know what the field is.
         texto_->setAccessibleName(t(QStringLiteral("Mensaje")));
         texto_->setTabChangesFocus(true);

@@ -17,6 +17,7 @@
 #include "pantallas/peticion/servidor.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/hoja.h"
 #include "widgets/rueda.h"
@@ -211,6 +212,8 @@ QCoro::Task<> Propuesta::cambios(Json imagen)
     auto* nota = new QPlainTextEdit;
     nota->setObjectName(QStringLiteral("nota-cambios"));
     nota->setPlaceholderText(t(QStringLiteral("Por ejemplo: el logo más grande y el botón en verde")));
+    // The sheet's title asks for the note.
+    ponerEtiqueta(nota, titulo);
     medirLineas(nota, 4, 4);
     hoja->cuerpo()->addWidget(nota);
     // A failed upload keeps the sheet, the note and the marked photo, and says why here too: the

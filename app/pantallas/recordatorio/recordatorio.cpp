@@ -15,6 +15,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"
@@ -128,8 +129,7 @@ QCoro::Task<bool> nuevoRecordatorio(QWidget* contexto, Api* api)
     filaTexto->setSpacing(6);
     auto* campo = new QLineEdit;
     campo->setObjectName(QStringLiteral("texto-recordatorio"));
-    campo->setPlaceholderText(t(QStringLiteral("¿Qué te recuerdo?")));
-    campo->setAccessibleName(t(QStringLiteral("¿Qué te recuerdo?")));
+    conEtiqueta(campo, QStringLiteral("¿Qué te recuerdo?"));
     campo->setMaxLength(190);
     filaTexto->addWidget(campo, 1);
     if (api)

@@ -13,6 +13,7 @@
 #include "pantallas/reservas/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
@@ -164,10 +165,11 @@ void AgendaPagina::seccionHorario(const Json& datos)
         for (int i = 0; i < 2; ++i) {
             const Json& r = i < static_cast<int>(rangos.size()) ? rangos.at(i) : Json();
             const QString nombre = QStringLiteral("horario-%1-%2").arg(clave).arg(i);
-            dia.desde[i] = reservas::campoReservas(nombre + QStringLiteral("-desde"), QStringLiteral("Desde"),
-                                                   r.is_array() && !r.empty() ? json::comoTexto(r.at(0)) : QString());
-            dia.hasta[i] = reservas::campoReservas(nombre + QStringLiteral("-hasta"), QStringLiteral("Hasta"),
-                                                   r.is_array() && r.size() > 1 ? json::comoTexto(r.at(1)) : QString());
+            // The day's name above names the hours; "Desde" and "Hasta" are their hints.
+            dia.desde[i] = soloAyuda(new QLineEdit(r.is_array() && !r.empty() ? json::comoTexto(r.at(0)) : QString()), QStringLiteral("Desde"));
+            dia.desde[i]->setObjectName(nombre + QStringLiteral("-desde"));
+            dia.hasta[i] = soloAyuda(new QLineEdit(r.is_array() && r.size() > 1 ? json::comoTexto(r.at(1)) : QString()), QStringLiteral("Hasta"));
+            dia.hasta[i]->setObjectName(nombre + QStringLiteral("-hasta"));
             dia.desde[i]->setInputMethodHints(Qt::ImhTime);
             dia.hasta[i]->setInputMethodHints(Qt::ImhTime);
             auto* linea = new QWidget;

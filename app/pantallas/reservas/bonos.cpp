@@ -19,6 +19,7 @@
 #include "pantallas/reservas/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -298,8 +299,7 @@ QWidget* BonosPagina::construir(const Json& datos)
 
     auto* campo = new QLineEdit(busqueda_);
     campo->setObjectName(QStringLiteral("buscar"));
-    campo->setPlaceholderText(t(QStringLiteral("Buscar por nombre, correo o código")));
-    campo->setAccessibleName(t(QStringLiteral("Buscar por nombre, correo o código")));
+    soloAyuda(campo, QStringLiteral("Buscar por nombre, correo o código"));
     campo->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     connect(campo, &QLineEdit::returnPressed, this, [this, campo] { buscar(campo->text()); });
     lista->anadir(campo);

@@ -17,6 +17,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -237,8 +238,7 @@ QCoro::Task<> CartaPagina::editar(std::optional<int> posicion)
     }
     auto* descripcion = new QPlainTextEdit(json::texto(copia, "descripcion"));
     descripcion->setObjectName(QStringLiteral("descripcion"));
-    descripcion->setPlaceholderText(t(QStringLiteral("Descripción (opcional)")));
-    descripcion->setAccessibleName(t(QStringLiteral("Descripción (opcional)")));
+    conEtiqueta(descripcion, QStringLiteral("Descripción (opcional)"));
     medirLineas(descripcion, 2, 2);
     // At most 300 characters, as the field promises.
     connect(descripcion, &QPlainTextEdit::textChanged, descripcion, [descripcion] {

@@ -20,6 +20,7 @@
 #include "tareas.h"
 #include "validar.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -386,8 +387,7 @@ EditarFicha::EditarFicha(Api* api, std::optional<qint64> cuenta, const Json& fic
         } else {
             auto* texto = new QPlainTextEdit(valor);
             texto->setObjectName(clave);
-            texto->setPlaceholderText(t(QString::fromUtf8(c.etiqueta)));
-            texto->setAccessibleName(t(QString::fromUtf8(c.etiqueta)));
+            conEtiqueta(texto, QString::fromUtf8(c.etiqueta));
             medirLineas(texto, c.lineas, (c.lineas + 3));
             auto* fila = new QWidget;
             auto* h = new QHBoxLayout(fila);

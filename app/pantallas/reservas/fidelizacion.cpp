@@ -19,6 +19,7 @@
 #include "plataforma/portapapeles.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
@@ -213,8 +214,7 @@ QWidget* FidelizacionPagina::construir(const Json& datos)
     lista->anadir(new Titulo(t(QStringLiteral("Tarjetas ({})"), {QString::number(json::truncado(resumen, "tarjetas").value_or(0))})));
     auto* buscar = new QLineEdit(busqueda_);
     buscar->setObjectName(QStringLiteral("buscar"));
-    buscar->setPlaceholderText(t(QStringLiteral("Nombre, teléfono o código")));
-    buscar->setAccessibleName(t(QStringLiteral("Nombre, teléfono o código")));
+    soloAyuda(buscar, QStringLiteral("Nombre, teléfono o código"));
     buscar->addAction(icono(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     connect(buscar, &QLineEdit::returnPressed, this, [this, buscar] {
         busqueda_ = buscar->text().trimmed();

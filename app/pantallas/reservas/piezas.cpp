@@ -10,6 +10,7 @@
 #include "idioma.h"
 #include "iconos.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -163,10 +164,7 @@ QLineEdit* campoReservas(const QString& nombre, const QString& etiqueta, const Q
 {
     auto* c = new QLineEdit(texto);
     c->setObjectName(nombre);
-    c->setPlaceholderText(t(etiqueta));
-    c->setAccessibleName(t(etiqueta));
-    c->setToolTip(t(etiqueta));
-    return c;
+    return conEtiqueta(c, etiqueta);
 }
 
 } // namespace reservas

@@ -15,6 +15,7 @@
 #include "paginas.h"
 #include "pantallas/servicio/servidor.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/navegador.h"
@@ -56,10 +57,11 @@ QLineEdit* campoJefe(QDialog* d, const QString& nombre, const QString& etiqueta,
 {
     auto* capas = static_cast<QVBoxLayout*>(d->layout());
     const int donde = capas->count() - 1;
-    capas->insertWidget(donde, new Texto(etiqueta));
+    auto* rotulo = new Texto(etiqueta);
+    capas->insertWidget(donde, rotulo);
     auto* campo = new QLineEdit(inicial);
     campo->setObjectName(nombre);
-    campo->setAccessibleName(t(etiqueta));
+    ponerEtiqueta(campo, rotulo);
     if (decimal)
         campo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     capas->insertWidget(donde + 1, campo);

@@ -13,6 +13,7 @@
 #include "pantallas/servicio/tiendas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -140,8 +141,7 @@ ConectarTiendas::ConectarTiendas(Api* api, qint64 servicio, Despues despues, QWi
     const auto campo = [appStore](const char* etiqueta, const char* nombre) {
         auto* e = new QLineEdit;
         e->setObjectName(QString::fromLatin1(nombre));
-        e->setPlaceholderText(QString::fromLatin1(etiqueta)); // sin traducir
-        e->setAccessibleName(QString::fromLatin1(etiqueta));
+        conEtiqueta(e, QString::fromLatin1(etiqueta), {}, false); // sin traducir
         appStore->cuerpo()->addWidget(e);
         return e;
     };

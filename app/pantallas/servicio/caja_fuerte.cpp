@@ -16,6 +16,7 @@
 #include "preferencias.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
@@ -149,8 +150,7 @@ QCoro::Task<> CajaFuerte::guardar()
     const auto campo = [hoja](const char* etiqueta, const char* nombre) {
         auto* c = new QLineEdit;
         c->setObjectName(QString::fromLatin1(nombre));
-        c->setPlaceholderText(t(QString::fromUtf8(etiqueta)));
-        c->setAccessibleName(t(QString::fromUtf8(etiqueta)));
+        conEtiqueta(c, QString::fromUtf8(etiqueta));
         hoja->cuerpo()->addWidget(c);
         return c;
     };

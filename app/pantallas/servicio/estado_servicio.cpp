@@ -14,6 +14,7 @@
 #include "pantallas/servicio/servidor_web.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/rueda.h"
@@ -225,10 +226,11 @@ QCoro::Task<> EstadoServicio::recuperar()
     dialogo->setObjectName(QStringLiteral("dialogo-recuperar"));
     dialogo->setWindowTitle(t(QStringLiteral("Recuperar una copia")));
     auto* columna = new QVBoxLayout(dialogo);
-    columna->addWidget(new Texto(QStringLiteral("Qué necesitas recuperar y de qué día")));
+    auto* etiqueta = new Texto(QStringLiteral("Qué necesitas recuperar y de qué día"));
+    columna->addWidget(etiqueta);
     auto* campo = new QPlainTextEdit(dialogo);
     campo->setObjectName(QStringLiteral("copias-que"));
-    campo->setAccessibleName(t(QStringLiteral("Qué necesitas recuperar y de qué día")));
+    ponerEtiqueta(campo, etiqueta);
     campo->setPlaceholderText(t(QStringLiteral("Por ejemplo: los productos que borré ayer por la tarde.")));
     campo->setTabChangesFocus(true);
     medirLineas(campo, 3, 3);

@@ -12,6 +12,7 @@
 #include "pantallas/peticion/marcar.h"
 #include "pantallas/servicio/presupuesto.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -41,13 +42,14 @@ FirmarPresupuesto::FirmarPresupuesto(Api* api, qint64 servicio, double total, Js
     inicio->setWordWrap(true);
     lista->anadir(inicio);
 
-    lista->anadir(new Texto(QStringLiteral("Nombre de quien firma")));
+    auto* etiquetaNombre = new Texto(QStringLiteral("Nombre de quien firma"));
+    lista->anadir(etiquetaNombre);
     QString nombre;
     if (api_ && api_->usuario)
         nombre = json::texto(*api_->usuario, "nombre");
     nombre_ = new QLineEdit(nombre);
     nombre_->setObjectName(QStringLiteral("firmante"));
-    nombre_->setAccessibleName(t(QStringLiteral("Nombre de quien firma")));
+    ponerEtiqueta(nombre_, etiquetaNombre);
     lista->anadir(nombre_);
 
     hueco_ = new HuecoFirma([this](bool firmado) { firmado_ = firmado; });

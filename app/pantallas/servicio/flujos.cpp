@@ -17,6 +17,7 @@
 #include "plataforma/portapapeles.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -240,16 +241,18 @@ NuevoFlujoPagina::NuevoFlujoPagina(Api* api, qint64 servicio, QWidget* padre)
         ponerClase(l, "pequeno");
         return l;
     };
-    lista->anadir(etiqueta(QStringLiteral("Qué hace")));
+    QLabel* etiquetaNombre = etiqueta(QStringLiteral("Qué hace"));
+    lista->anadir(etiquetaNombre);
     nombre_ = new QLineEdit;
     nombre_->setObjectName(QStringLiteral("flujo-nombre"));
-    nombre_->setAccessibleName(t(QStringLiteral("Qué hace")));
+    ponerEtiqueta(nombre_, etiquetaNombre);
     nombre_->setPlaceholderText(t(QStringLiteral("Pedidos de la tienda a la factura")));
     lista->anadir(nombre_);
-    lista->anadir(etiqueta(QStringLiteral("Con qué apps (opcional)")));
+    QLabel* etiquetaApps = etiqueta(QStringLiteral("Con qué apps (opcional)"));
+    lista->anadir(etiquetaApps);
     apps_ = new QLineEdit;
     apps_->setObjectName(QStringLiteral("flujo-apps"));
-    apps_->setAccessibleName(t(QStringLiteral("Con qué apps (opcional)")));
+    ponerEtiqueta(apps_, etiquetaApps);
     apps_->setPlaceholderText(t(QStringLiteral("WooCommerce, Holded")));
     lista->anadir(apps_);
     lista->anadir(etiqueta(QStringLiteral("Cada cuánto se ejecuta")));

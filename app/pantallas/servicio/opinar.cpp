@@ -16,6 +16,7 @@
 #include "sitio.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
@@ -32,9 +33,7 @@ QLineEdit* campoOpinar(const QString& etiqueta, const QString& nombre, const QSt
 {
     auto* c = new QLineEdit(valor);
     c->setObjectName(nombre);
-    c->setPlaceholderText(t(etiqueta));
-    c->setAccessibleName(t(etiqueta));
-    return c;
+    return conEtiqueta(c, etiqueta);
 }
 
 // One write through `intentar`, then the page's reload once it succeeded.
@@ -122,8 +121,7 @@ Opinar::Opinar(Api* api, qint64 servicio, RecargarResumen recargar, QWidget* pad
 
     texto_ = new QPlainTextEdit;
     texto_->setObjectName(QStringLiteral("texto-opinion"));
-    texto_->setPlaceholderText(t(QStringLiteral("Cuéntalo con tus palabras")));
-    texto_->setAccessibleName(t(QStringLiteral("Cuéntalo con tus palabras")));
+    conEtiqueta(texto_, QStringLiteral("Cuéntalo con tus palabras"));
     medirLineas(texto_, 3, 8);
     auto* contador = new QLabel(QStringLiteral("0/%1").arg(kMaxOpinion));
     ponerClase(contador, "pequeno");

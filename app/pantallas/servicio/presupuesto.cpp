@@ -16,6 +16,7 @@
 #include "paginas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -194,7 +195,8 @@ EditorPresupuesto::EditorPresupuesto(Api* api, qint64 servicio, Json presupuesto
     dictado_->setFrameShape(QFrame::NoFrame);
     dictado_->setTabChangesFocus(true);
     dictado_->setAccessibleName(t(QStringLiteral("Dictar el presupuesto")));
-    dictado_->setPlaceholderText(t(QStringLiteral("Diseño de la web, 600 euros; tienda online, mil doscientos; fotos del local…")));
+    // Named by its panel's title; inside, only the example.
+    soloAyuda(dictado_, QStringLiteral("Diseño de la web, 600 euros; tienda online, mil doscientos; fotos del local…"));
     medirLineas(dictado_, 2, 8);
     fc->addWidget(dictado_, 1);
     if (api_)
@@ -234,17 +236,19 @@ EditorPresupuesto::EditorPresupuesto(Api* api, qint64 servicio, Json presupuesto
     total_->setFont(f);
     lista->anadir(total_);
 
-    lista->anadir(new Texto(QStringLiteral("Nota para el cliente (opcional)")));
+    auto* etiquetaNota = new Texto(QStringLiteral("Nota para el cliente (opcional)"));
+    lista->anadir(etiquetaNota);
     nota_ = new QPlainTextEdit(json::texto(presupuesto, "nota"));
     nota_->setObjectName(QStringLiteral("nota"));
-    nota_->setAccessibleName(t(QStringLiteral("Nota para el cliente (opcional)")));
+    ponerEtiqueta(nota_, etiquetaNota);
     nota_->setTabChangesFocus(true);
     medirLineas(nota_, 2, 4);
     lista->anadir(nota_);
-    lista->anadir(new Texto(QStringLiteral("Válido durante (días)")));
+    auto* etiquetaDias = new Texto(QStringLiteral("Válido durante (días)"));
+    lista->anadir(etiquetaDias);
     dias_ = new QLineEdit(QStringLiteral("30"));
     dias_->setObjectName(QStringLiteral("dias"));
-    dias_->setAccessibleName(t(QStringLiteral("Válido durante (días)")));
+    ponerEtiqueta(dias_, etiquetaDias);
     dias_->setInputMethodHints(Qt::ImhDigitsOnly);
     lista->anadir(dias_);
 
@@ -274,12 +278,13 @@ void EditorPresupuesto::anadirLinea(const QString& concepto, const QString& impo
     auto* etiqueta = new Literal;
     auto* c = new QLineEdit(concepto);
     c->setObjectName(QStringLiteral("concepto"));
+    // Numbered with its row by renumerar().
+    conEtiqueta(c, QStringLiteral("Concepto"));
     auto* i = new QLineEdit(importe);
     i->setObjectName(QStringLiteral("importe"));
     i->setFixedWidth(110);
     i->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    i->setAccessibleName(t(QStringLiteral("Importe €")));
-    i->setPlaceholderText(t(QStringLiteral("Importe €")));
+    conEtiqueta(i, QStringLiteral("Importe €"));
     auto* quitar = new QToolButton;
     quitar->setObjectName(QStringLiteral("quitar-linea"));
     quitar->setIcon(icono(QStringLiteral("close"), QPalette::ButtonText));
@@ -317,8 +322,9 @@ void EditorPresupuesto::renumerar()
     for (int i = 0; i < filas_.size(); ++i) {
         const QString etiqueta = t(QStringLiteral("Concepto {}"), {QString::number(i + 1)});
         filas_[i].etiqueta->setText(QString::number(i + 1));
+        if (auto* rotulo = qobject_cast<Texto*>(etiquetaDe(filas_[i].concepto)))
+            rotulo->ponerTexto(QStringLiteral("Concepto {}"), {QString::number(i + 1)});
         filas_[i].concepto->setAccessibleName(etiqueta);
-        filas_[i].concepto->setPlaceholderText(etiqueta);
     }
 }
 

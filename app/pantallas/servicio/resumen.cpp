@@ -20,6 +20,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -455,8 +456,7 @@ QCoro::Task<std::optional<qint64>> ServicioPagina::cambioPlan()
     hoja->cuerpo()->addWidget(que);
     auto* detalle = new QPlainTextEdit;
     detalle->setObjectName(QStringLiteral("detalle-plan"));
-    detalle->setPlaceholderText(t(QStringLiteral("Cuéntanos (opcional)")));
-    detalle->setAccessibleName(t(QStringLiteral("Cuéntanos (opcional)")));
+    conEtiqueta(detalle, QStringLiteral("Cuéntanos (opcional)"));
     medirLineas(detalle, 3, 3);
     hoja->cuerpo()->addWidget(detalle);
     hoja->cuerpo()->addWidget(textoResumen(

@@ -16,6 +16,7 @@
 #include "pantallas/servicio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
@@ -303,7 +304,7 @@ QCoro::Task<std::optional<PropuestaPreparada>> ServicioPagina::hojaPropuesta(Pro
     auto* que = new QLineEdit(p.titulo);
     que->setObjectName(QStringLiteral("que-es"));
     que->setPlaceholderText(t(QStringLiteral("Diseño de la portada")));
-    que->setAccessibleName(t(QStringLiteral("Qué es")));
+    ponerEtiqueta(que, etiquetaQue);
     hoja->cuerpo()->addWidget(que);
     hoja->cuerpo()->addSpacing(8);
 
@@ -321,10 +322,11 @@ QCoro::Task<std::optional<PropuestaPreparada>> ServicioPagina::hojaPropuesta(Pro
         hoja->cuerpo()->addSpacing(8);
     }
 
-    hoja->cuerpo()->addWidget(new Texto(QStringLiteral("Nota para el cliente (opcional)")));
+    auto* etiquetaNota = new Texto(QStringLiteral("Nota para el cliente (opcional)"));
+    hoja->cuerpo()->addWidget(etiquetaNota);
     auto* nota = new QPlainTextEdit(p.nota);
     nota->setObjectName(QStringLiteral("nota-propuesta"));
-    nota->setAccessibleName(t(QStringLiteral("Nota para el cliente (opcional)")));
+    ponerEtiqueta(nota, etiquetaNota);
     nota->setTabChangesFocus(true);
     medirLineas(nota, 2, 2);
     hoja->cuerpo()->addWidget(nota);
