@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <QDialog>
+#include <QSet>
 #include <QTimer>
 
 #include "api.h"
@@ -81,8 +82,18 @@ Json argumentosDe(const ServidorDemo& servidor, const QString& conjunto, const Q
             {QStringLiteral("AdminServicioPagina"), R"({"id": 301})"},
             {QStringLiteral("AdminPagoPagina"), R"({"id": 903})"},
             {QStringLiteral("ContactoPagina"), R"({"id": 8101})"},
+            {QStringLiteral("EnlaceCobro"), R"({"id": 903})"},
         };
         if (auto it = delJefe.constFind(pagina); it != delJefe.constEnd())
+            return json::leer(QByteArray(*it));
+    }
+    if (!jefe) {
+        static const QHash<QString, const char*> delCliente{
+            {QStringLiteral("CitasPagina"), R"({"cliente": true})"},
+            {QStringLiteral("TransferenciaPagina"), R"({"id": 901})"},
+            {QStringLiteral("ChatWebPagina"), R"({"id": 101})"},
+        };
+        if (auto it = delCliente.constFind(pagina); it != delCliente.constEnd())
             return json::leer(QByteArray(*it));
     }
     if (pagina.startsWith(QLatin1String("Redes")) || pagina.startsWith(QLatin1String("Email")) || pagina == QLatin1String("GuiaConectarRedPagina"))
@@ -101,6 +112,8 @@ class PruebaPaseoPaginas : public QObject {
     QPointer<Api> api;
     QPointer<Pagina> pagina;
     std::unique_ptr<pruebas::VigiaPaseo> vigia;
+    // The kinds of dialog (object names) this page's taps already opened.
+    QSet<QString> dialogosVistos;
     // The same data set, read apart, to take the records the pages open with.
     std::optional<ServidorDemo> servidor;
 
@@ -147,15 +160,26 @@ class PruebaPaseoPaginas : public QObject {
     }
 
     // What the dialogs and sheets a tap opened show wrong, in the light theme, the dark one and the
-    // light one again.
+    // light one again. A kind of dialog the page already opened (the same sheet from another row) is
+    // read in the light theme only: switching the whole app's theme is most of the walk's time.
     QStringList dialogosMal()
     {
         QStringList r;
-        if (p->dialogos().isEmpty())
+        const QList<QDialog*> abiertos = p->dialogos();
+        if (abiertos.isEmpty())
             return r;
-        for (bool oscuro : {false, true, false}) {
-            aplicarTema(*qApp, temaKorvela(oscuro));
-            (void)darVueltas(2);
+        bool nuevo = false;
+        for (QDialog* d : abiertos)
+            if (!dialogosVistos.contains(d->objectName())) {
+                dialogosVistos.insert(d->objectName());
+                nuevo = true;
+            }
+        const QList<bool> temas = nuevo ? QList<bool>{false, true, false} : QList<bool>{false};
+        for (bool oscuro : temas) {
+            if (nuevo) {
+                aplicarTema(*qApp, temaKorvela(oscuro));
+                (void)darVueltas(2);
+            }
             for (QDialog* d : p->dialogos())
                 if (d->isVisible())
                     for (const QString& f : pruebas::revisarDialogo(d))
@@ -234,6 +258,7 @@ private Q_SLOTS:
         QFETCH(QString, conjunto);
         QFETCH(QString, nombre);
         QVERIFY(entrar(conjunto));
+        dialogosVistos.clear();
         vigia->faltan.clear();
         vigia->respondidas.clear();
         QVERIFY(abrirPagina(conjunto, nombre));
@@ -241,11 +266,12 @@ private Q_SLOTS:
         if (paginaRehusada(pagina))
             QSKIP("Sin un registro que abrir en esta demostración.");
         // A page this role's data set does not answer at all is not of this role.
-        if (!vigia->faltan.isEmpty() && vigia->respondidas.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("No es de esta demostración: %1").arg(vigia->faltan.join(QStringLiteral(", ")))));
+        const QStringList alAbrir = callejones(0);
+        if (!alAbrir.isEmpty() && vigia->respondidas.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No es de esta demostración: %1").arg(alAbrir.join(QStringLiteral(", ")))));
 
         QStringList sinSalida;
-        for (const QString& s : callejones(0))
+        for (const QString& s : alAbrir)
             sinSalida << nombre + QStringLiteral(": ") + s;
         QStringList mal;
         QStringList base = pruebas::nombresPaseo(pruebas::objetivosPaseo(pagina, true));
