@@ -629,11 +629,15 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         }
         return {200, QByteArrayLiteral("image/png"), pixel()};
     }
-    // The business's stored files (ticket photos, the customers' and the contacts' CSV) are in the data
-    // set as bytes.
-    static const QRegularExpression ficheroNegocio(QStringLiteral("^/(negocio/(tickets/\\d+/archivo|clientes\\.csv)|contactos\\.csv)$"));
+    // The business's stored files (ticket photos, the customers' and the contacts' CSV, the month's
+    // working-time record) are in the data set as bytes, keyed with their query when it picks one.
+    static const QRegularExpression ficheroNegocio(
+        QStringLiteral("^/(negocio/(tickets/\\d+/archivo|clientes\\.csv|equipo/informe)|contactos\\.csv)$"));
     if (ficheroNegocio.match(ruta).hasMatch()) {
-        if (auto it = d.find(camino); it != d.end() && it->is_object())
+        auto it = url.hasQuery() ? d.find(camino + '?' + json::s(url.query(QUrl::FullyEncoded))) : d.end();
+        if (it == d.end())
+            it = d.find(camino);
+        if (it != d.end() && it->is_object())
             return {200, json::texto(*it, "tipo").toLatin1(), QByteArray::fromBase64(json::texto(*it, "base64").toLatin1())};
         return {200, QByteArrayLiteral("image/png"), pixel()};
     }

@@ -21,6 +21,7 @@
 #include "paginas.h"
 #include "pantalla_prueba.h"
 #include "pantallas/armazon/armazon.h"
+#include "paseo.h"
 #include "revisiones.h"
 #include "soporte.h"
 #include "tema.h"
@@ -37,132 +38,6 @@ namespace {
 
 // A tab that keeps making new things to tap is not walked for ever.
 constexpr int kTopePaseo = 300;
-// Rows of one list: enough to reach every kind of row a data set shows.
-constexpr int kFilasPaseo = 40;
-
-// One thing to tap: a card, a button, an item of a button's menu, or a row of a list.
-struct ObjetivoPaseo {
-    QPointer<QWidget> widget;
-    int fila = -1;   // a row of the list `widget`
-    int accion = -1; // an item of the menu of the button `widget`
-    QString nombre;
-};
-
-QMenu* menuPaseo(QAbstractButton* b)
-{
-    if (auto* t = qobject_cast<QToolButton*>(b))
-        return t->menu();
-    if (auto* p = qobject_cast<QPushButton*>(b))
-        return p->menu();
-    return nullptr;
-}
-
-// The words a card shows, so a report says which card it was.
-QString textosPaseo(const QWidget* w)
-{
-    QStringList t;
-    for (const QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisible() && !l->text().isEmpty() && t.size() < 2)
-            t << l->text();
-    return t.join(QStringLiteral(" | "));
-}
-
-// A card of its own kind that shows the pointing hand: tapped with the mouse, as a person would.
-bool manoPaseo(const QWidget* w, const QWidget* raiz)
-{
-    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractItemView*>(w)
-        || !w->testAttribute(Qt::WA_SetCursor) || w->cursor().shape() != Qt::PointingHandCursor)
-        return false;
-    // The card, not the words inside it.
-    for (const QWidget* p = w->parentWidget(); p && p != raiz; p = p->parentWidget())
-        if (qobject_cast<const Tocable*>(p) || (p->testAttribute(Qt::WA_SetCursor) && p->cursor().shape() == Qt::PointingHandCursor))
-            return false;
-    return true;
-}
-
-// "Tocable#item-1-1 [Foto nueva | Floristería]": enough to find the row in the code.
-QString nombrePaseo(const QWidget* w)
-{
-    QString n = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName();
-    if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
-        n += QStringLiteral(" \"%1\"").arg(b->text());
-    const QString textos = textosPaseo(w);
-    return textos.isEmpty() ? n : n + QStringLiteral(" [") + QString(textos).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(']');
-}
-
-QList<ObjetivoPaseo> objetivosPaseo(const QWidget* raiz)
-{
-    QList<ObjetivoPaseo> r;
-    for (QWidget* w : raiz->findChildren<QWidget*>()) {
-        if (!w->isVisible() || !w->isEnabled() || w->window() != raiz->window())
-            continue;
-        if (auto* t = qobject_cast<Tocable*>(w); t && t->tocable()) {
-            r.append({w, -1, -1, nombrePaseo(w)});
-        } else if (manoPaseo(w, raiz)) {
-            r.append({w, -1, -1, nombrePaseo(w)});
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (qobject_cast<BotonPestana*>(b) || b->objectName() == QLatin1String("atras"))
-                continue;
-            if (QMenu* m = menuPaseo(b)) {
-                const auto acciones = m->actions();
-                for (int i = 0; i < acciones.size(); ++i) {
-                    const QAction* a = acciones[i];
-                    if (!a->isSeparator() && !a->menu() && a->isEnabled() && a->isVisible())
-                        r.append({w, -1, i, nombrePaseo(w) + QStringLiteral(" > ") + a->text()});
-                }
-            } else {
-                r.append({w, -1, -1, nombrePaseo(w)});
-            }
-        } else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
-            const int filas = std::min(v->model()->rowCount(v->rootIndex()), kFilasPaseo);
-            for (int i = 0; i < filas; ++i) {
-                const QModelIndex ix = v->model()->index(i, 0, v->rootIndex());
-                if (ix.flags() & Qt::ItemIsEnabled)
-                    r.append({w, i, -1, nombrePaseo(w) + QStringLiteral(" fila %1 [%2]").arg(i).arg(ix.data().toString())});
-            }
-        }
-    }
-    return r;
-}
-
-QStringList nombresPaseo(const QList<ObjetivoPaseo>& l)
-{
-    QStringList r;
-    for (const ObjetivoPaseo& o : l)
-        r << o.nombre;
-    return r;
-}
-
-bool algoCargandoPaseo()
-{
-    for (QWidget* v : QApplication::topLevelWidgets())
-        for (const Cargador* c : v->findChildren<Cargador*>())
-            if (c->isVisible() && c->cargando())
-                return true;
-    return false;
-}
-
-// Every label shown in any window that says the demonstration lacks this.
-QStringList sinRespuestaPaseo()
-{
-    const QString falta = QString::fromUtf8(demo::kNoEsta);
-    QStringList r;
-    for (QWidget* v : QApplication::topLevelWidgets()) {
-        if (!v->isVisible())
-            continue;
-        for (const QLabel* l : v->findChildren<QLabel*>()) {
-            // The floating message outlives the tap that showed it: it is read as it shows.
-            if (!l->isVisible() || !l->text().contains(falta) || qobject_cast<const Mensajero*>(l->parentWidget()))
-                continue;
-            const QWidget* pagina = l;
-            while (pagina && !qobject_cast<const Pagina*>(pagina) && !qobject_cast<const QDialog*>(pagina))
-                pagina = pagina->parentWidget();
-            r << (pagina ? QString::fromLatin1(pagina->metaObject()->className()) + QLatin1Char('#') + pagina->objectName()
-                         : QStringLiteral("?"));
-        }
-    }
-    return r;
-}
 
 // Whether an answer holds something to show: a list with at least one entry, at any depth. An answer
 // whose lists are all empty (or that has none) means the page to stand empty; one with entries means
@@ -199,42 +74,6 @@ QString textoVacio(const Vacio* v)
     return v->objectName() + QStringLiteral(" \"") + t.join(QLatin1Char(' ')) + QLatin1Char('"');
 }
 
-// Every GET the demonstration's server could not answer, as "path?query": the screens may dress a
-// missing answer up ("not available yet"), and it is a dead end all the same. The addresses it did
-// answer are kept too, to read their answers back from the data set.
-class VigiaPaseo : public QObject {
-public:
-    explicit VigiaPaseo(QNetworkAccessManager* cliente) { cliente->installEventFilter(this); }
-    QStringList faltan;
-    QList<QUrl> respondidas;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* e) override
-    {
-        if (e->type() != QEvent::ChildAdded)
-            return false;
-        // Still being built: looked at once it is, before its answer is delivered.
-        QPointer<QObject> hijo = static_cast<QChildEvent*>(e)->child();
-        QMetaObject::invokeMethod(
-            this,
-            [this, hijo] {
-                auto* r = qobject_cast<QNetworkReply*>(hijo.data());
-                if (!r || r->operation() != QNetworkAccessManager::GetOperation)
-                    return;
-                connect(r, &QNetworkReply::metaDataChanged, this, [this, r] {
-                    const QString ruta = r->url().path().section(QStringLiteral("/api/panel/v1"), -1);
-                    const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                    if (estado == 404)
-                        faltan << ruta + (r->url().hasQuery() ? QLatin1Char('?') + r->url().query() : QString());
-                    else if (estado == 200)
-                        respondidas << r->url();
-                });
-            },
-            Qt::QueuedConnection);
-        return QObject::eventFilter(objeto, e);
-    }
-};
-
 } // namespace
 
 class PruebaPaseoDemo : public QObject {
@@ -245,7 +84,7 @@ class PruebaPaseoDemo : public QObject {
     std::unique_ptr<TemaPrueba> tema;
     QPointer<Api> api;
     QPointer<Armazon> armazon;
-    std::unique_ptr<VigiaPaseo> vigia;
+    std::unique_ptr<pruebas::VigiaPaseo> vigia;
     // The same data set, read apart, to tell what each answer holds.
     std::optional<ServidorDemo> servidor;
 
@@ -258,7 +97,7 @@ class PruebaPaseoDemo : public QObject {
             return false;
         api = *hecha.valor;
         servidor = *leido.valor;
-        vigia = std::make_unique<VigiaPaseo>(api->cliente());
+        vigia = std::make_unique<pruebas::VigiaPaseo>(api->cliente());
         p->marco()->entorno()->poner(api, nullptr);
         return nuevoArmazon(0);
     }
@@ -286,7 +125,7 @@ class PruebaPaseoDemo : public QObject {
     // What a tap reached that the data set should have answered.
     QStringList callejonesTras(int avisos, const QList<QPointer<Vacio>>& vaciosAntes) const
     {
-        QStringList vistos = sinRespuestaPaseo() + vigia->faltan + vaciosConDatos(vaciosAntes);
+        QStringList vistos = pruebas::sinRespuestaPaseo() + vigia->faltan + vaciosConDatos(vaciosAntes);
         for (int i = avisos; i < p->avisos().size(); ++i)
             if (p->avisos()[i].contains(QString::fromUtf8(demo::kNoEsta)))
                 vistos << QStringLiteral("aviso");
@@ -313,7 +152,7 @@ class PruebaPaseoDemo : public QObject {
 
     bool quieto()
     {
-        return darVueltas(2) && QTest::qWaitFor([this] { return api && api->enCurso() == 0 && !algoCargandoPaseo(); }, pruebas::kEsperaMs)
+        return darVueltas(2) && QTest::qWaitFor([this] { return api && api->enCurso() == 0 && !pruebas::algoCargandoPaseo(); }, pruebas::kEsperaMs)
             && darVueltas(2);
     }
 
@@ -355,33 +194,11 @@ class PruebaPaseoDemo : public QObject {
             || p->falsos().enlaces.size() > enlaces || (armazon && QApplication::activePopupWidget());
     }
 
-    void tocar(const ObjetivoPaseo& o)
+    void tocar(const pruebas::ObjetivoPaseo& o)
     {
-        if (!o.widget)
-            return;
-        if (auto* t = qobject_cast<Tocable*>(o.widget)) {
-            t->tocar();
-        } else if (auto* b = qobject_cast<QAbstractButton*>(o.widget)) {
-            QMenu* m = menuPaseo(b);
-            if (m && o.accion >= 0 && o.accion < m->actions().size())
-                m->actions()[o.accion]->trigger();
-            else if (!m)
-                b->click();
-        } else if (o.fila < 0) {
-            QTest::mouseClick(o.widget, Qt::LeftButton, {}, o.widget->rect().center());
-        } else if (auto* v = qobject_cast<QAbstractItemView*>(o.widget)) {
-            const QModelIndex ix = v->model()->index(o.fila, 0, v->rootIndex());
-            const int avisos = static_cast<int>(p->avisos().size());
-            const qsizetype enlaces = p->falsos().enlaces.size();
-            v->scrollTo(ix);
-            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(ix).center());
-            (void)darVueltas(2);
-            // Lists that open on activation only: the keyboard's Enter.
-            if (v && !algoAbierto(avisos, enlaces)) {
-                v->setCurrentIndex(ix);
-                QTest::keyClick(v, Qt::Key_Return);
-            }
-        }
+        const int avisos = static_cast<int>(p->avisos().size());
+        const qsizetype enlaces = p->falsos().enlaces.size();
+        pruebas::tocarObjetivo(o, [this, avisos, enlaces] { return algoAbierto(avisos, enlaces); });
     }
 
 private Q_SLOTS:
@@ -443,20 +260,20 @@ private Q_SLOTS:
         QStringList mal;
         for (const QString& s : callejonesTras(static_cast<int>(p->avisos().size()), {}))
             callejones << pestana + QStringLiteral(": ") + s;
-        QStringList base = nombresPaseo(objetivosPaseo(armazon->paginaDe(indice)));
+        QStringList base = pruebas::nombresPaseo(pruebas::objetivosPaseo(armazon->paginaDe(indice)));
         QVERIFY2(!base.isEmpty(), qPrintable(pestana));
         int k = 0;
         for (; k < kTopePaseo; ++k) {
-            QList<ObjetivoPaseo> objetivos = objetivosPaseo(armazon->paginaDe(indice));
+            QList<pruebas::ObjetivoPaseo> objetivos = pruebas::objetivosPaseo(armazon->paginaDe(indice));
             // A tap that changed the tab (a filter, a chip) leaves it changed: start it afresh.
-            if (nombresPaseo(objetivos) != base) {
+            if (pruebas::nombresPaseo(objetivos) != base) {
                 QVERIFY(nuevoArmazon(indice));
-                objetivos = objetivosPaseo(armazon->paginaDe(indice));
-                base = nombresPaseo(objetivos);
+                objetivos = pruebas::objetivosPaseo(armazon->paginaDe(indice));
+                base = pruebas::nombresPaseo(objetivos);
             }
             if (k >= objetivos.size())
                 break;
-            const ObjetivoPaseo o = objetivos[k];
+            const pruebas::ObjetivoPaseo o = objetivos[k];
             // Named as it is tapped, so a crash's report says which tap it followed.
             qDebug("toca %s", qPrintable(o.nombre));
             const int avisos = static_cast<int>(p->avisos().size());

@@ -1,0 +1,204 @@
+#include "paseo.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QChildEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "demo.h"
+#include "esperar.h"
+#include "widgets/cargador.h"
+#include "widgets/comunes.h"
+#include "widgets/mensajero.h"
+#include "widgets/pagina.h"
+#include "widgets/pestanas.h"
+#include "widgets/tarjetas_web.h"
+
+namespace {
+
+// Rows of one list: enough to reach every kind of row a data set shows.
+constexpr int kFilasPaseo = 40;
+
+// The words a card shows, so a report says which card it was.
+QString textosPaseo(const QWidget* w)
+{
+    QStringList t;
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty() && t.size() < 2)
+            t << l->text();
+    return t.join(QStringLiteral(" | "));
+}
+
+// A card of its own kind that shows the pointing hand: tapped with the mouse, as a person would.
+bool manoPaseo(const QWidget* w, const QWidget* raiz)
+{
+    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractItemView*>(w)
+        || !w->testAttribute(Qt::WA_SetCursor) || w->cursor().shape() != Qt::PointingHandCursor)
+        return false;
+    // The card, not the words inside it.
+    for (const QWidget* p = w->parentWidget(); p && p != raiz; p = p->parentWidget())
+        if (qobject_cast<const Tocable*>(p) || (p->testAttribute(Qt::WA_SetCursor) && p->cursor().shape() == Qt::PointingHandCursor))
+            return false;
+    return true;
+}
+
+// "Tocable#item-1-1 [Foto nueva | Floristería]": enough to find the row in the code.
+QString nombrePaseo(const QWidget* w)
+{
+    QString n = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
+        n += QStringLiteral(" \"%1\"").arg(b->text());
+    const QString textos = textosPaseo(w);
+    return textos.isEmpty() ? n : n + QStringLiteral(" [") + QString(textos).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(']');
+}
+
+} // namespace
+
+namespace pruebas {
+
+QMenu* menuPaseo(QAbstractButton* b)
+{
+    if (auto* t = qobject_cast<QToolButton*>(b))
+        return t->menu();
+    if (auto* p = qobject_cast<QPushButton*>(b))
+        return p->menu();
+    return nullptr;
+}
+
+QList<ObjetivoPaseo> objetivosPaseo(const QWidget* raiz, bool conPestanas)
+{
+    QList<ObjetivoPaseo> r;
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->window() != raiz->window())
+            continue;
+        if (auto* t = qobject_cast<Tocable*>(w); t && t->tocable()) {
+            r.append({w, -1, -1, nombrePaseo(w)});
+        } else if (manoPaseo(w, raiz)) {
+            r.append({w, -1, -1, nombrePaseo(w)});
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if ((!conPestanas && qobject_cast<BotonPestana*>(b)) || b->objectName() == QLatin1String("atras"))
+                continue;
+            if (QMenu* m = menuPaseo(b)) {
+                const auto acciones = m->actions();
+                for (int i = 0; i < acciones.size(); ++i) {
+                    const QAction* a = acciones[i];
+                    if (!a->isSeparator() && !a->menu() && a->isEnabled() && a->isVisible())
+                        r.append({w, -1, i, nombrePaseo(w) + QStringLiteral(" > ") + a->text()});
+                }
+            } else {
+                r.append({w, -1, -1, nombrePaseo(w)});
+            }
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
+            const int filas = std::min(v->model()->rowCount(v->rootIndex()), kFilasPaseo);
+            for (int i = 0; i < filas; ++i) {
+                const QModelIndex ix = v->model()->index(i, 0, v->rootIndex());
+                if (ix.flags() & Qt::ItemIsEnabled)
+                    r.append({w, i, -1, nombrePaseo(w) + QStringLiteral(" fila %1 [%2]").arg(i).arg(ix.data().toString())});
+            }
+        }
+    }
+    return r;
+}
+
+QStringList nombresPaseo(const QList<ObjetivoPaseo>& l)
+{
+    QStringList r;
+    for (const ObjetivoPaseo& o : l)
+        r << o.nombre;
+    return r;
+}
+
+void tocarObjetivo(const ObjetivoPaseo& o, const std::function<bool()>& abrioAlgo)
+{
+    if (!o.widget)
+        return;
+    if (auto* t = qobject_cast<Tocable*>(o.widget)) {
+        t->tocar();
+    } else if (auto* b = qobject_cast<QAbstractButton*>(o.widget)) {
+        QMenu* m = menuPaseo(b);
+        if (m && o.accion >= 0 && o.accion < m->actions().size())
+            m->actions()[o.accion]->trigger();
+        else if (!m)
+            b->click();
+    } else if (o.fila < 0) {
+        QTest::mouseClick(o.widget, Qt::LeftButton, {}, o.widget->rect().center());
+    } else if (auto* v = qobject_cast<QAbstractItemView*>(o.widget)) {
+        const QModelIndex ix = v->model()->index(o.fila, 0, v->rootIndex());
+        QPointer<QAbstractItemView> vista(v);
+        v->scrollTo(ix);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(ix).center());
+        (void)darVueltas(2);
+        // Lists that open on activation only: the keyboard's Enter.
+        if (vista && !(abrioAlgo && abrioAlgo())) {
+            v->setCurrentIndex(ix);
+            QTest::keyClick(v, Qt::Key_Return);
+        }
+    }
+}
+
+bool algoCargandoPaseo()
+{
+    for (QWidget* v : QApplication::topLevelWidgets())
+        for (const Cargador* c : v->findChildren<Cargador*>())
+            if (c->isVisible() && c->cargando())
+                return true;
+    return false;
+}
+
+QStringList sinRespuestaPaseo()
+{
+    const QString falta = QString::fromUtf8(demo::kNoEsta);
+    QStringList r;
+    for (QWidget* v : QApplication::topLevelWidgets()) {
+        if (!v->isVisible())
+            continue;
+        for (const QLabel* l : v->findChildren<QLabel*>()) {
+            // The floating message outlives the tap that showed it: it is read as it shows.
+            if (!l->isVisible() || !l->text().contains(falta) || qobject_cast<const Mensajero*>(l->parentWidget()))
+                continue;
+            const QWidget* pagina = l;
+            while (pagina && !qobject_cast<const Pagina*>(pagina) && !qobject_cast<const QDialog*>(pagina))
+                pagina = pagina->parentWidget();
+            r << (pagina ? QString::fromLatin1(pagina->metaObject()->className()) + QLatin1Char('#') + pagina->objectName()
+                         : QStringLiteral("?"));
+        }
+    }
+    return r;
+}
+
+VigiaPaseo::VigiaPaseo(QNetworkAccessManager* cliente) { cliente->installEventFilter(this); }
+
+bool VigiaPaseo::eventFilter(QObject* objeto, QEvent* e)
+{
+    if (e->type() != QEvent::ChildAdded)
+        return false;
+    // Still being built: looked at once it is, before its answer is delivered.
+    QPointer<QObject> hijo = static_cast<QChildEvent*>(e)->child();
+    QMetaObject::invokeMethod(
+        this,
+        [this, hijo] {
+            auto* r = qobject_cast<QNetworkReply*>(hijo.data());
+            if (!r || r->operation() != QNetworkAccessManager::GetOperation)
+                return;
+            connect(r, &QNetworkReply::metaDataChanged, this, [this, r] {
+                const QString ruta = r->url().path().section(QStringLiteral("/api/panel/v1"), -1);
+                const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if (estado == 404)
+                    faltan << ruta + (r->url().hasQuery() ? QLatin1Char('?') + r->url().query() : QString());
+                else if (estado == 200)
+                    respondidas << r->url();
+            });
+        },
+        Qt::QueuedConnection);
+    return QObject::eventFilter(objeto, e);
+}
+
+} // namespace pruebas

@@ -1,0 +1,63 @@
+#pragma once
+// What the walks over the demonstration share: the things a person can tap on a screen, the tap
+// itself, and what tells that a tap reached something the data set does not answer.
+//
+//     pruebas::VigiaPaseo vigia(api->cliente());           // every GET of the session, watched
+//     for (const auto& o : pruebas::objetivosPaseo(pagina)) // cards, buttons, menu items, rows
+//         ... pruebas::tocarObjetivo(o) ...
+//     pruebas::sinRespuestaPaseo() + vigia.faltan           // "demonstration lacks this", 404s
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QAbstractButton;
+class QMenu;
+class QNetworkAccessManager;
+class QWidget;
+
+namespace pruebas {
+
+// One thing to tap: a card, a button, an item of a button's menu, or a row of a list.
+struct ObjetivoPaseo {
+    QPointer<QWidget> widget;
+    int fila = -1;   // a row of the list `widget`
+    int accion = -1; // an item of the menu of the button `widget`
+    QString nombre;
+};
+
+QMenu* menuPaseo(QAbstractButton* b);
+
+// Everything shown and enabled under `raiz` that a person can tap, in the window of `raiz`. A tab
+// button (BotonPestana) counts only with `conPestanas`: the shell's tabs are walked apart.
+QList<ObjetivoPaseo> objetivosPaseo(const QWidget* raiz, bool conPestanas = false);
+QStringList nombresPaseo(const QList<ObjetivoPaseo>& l);
+
+// Taps `o` as a person would. A row of a list that opens on activation only gets the keyboard's
+// Enter when the click opened nothing (`abrioAlgo`).
+void tocarObjetivo(const ObjetivoPaseo& o, const std::function<bool()>& abrioAlgo);
+
+// Whether any shown loader is still loading.
+bool algoCargandoPaseo();
+
+// Where a label shown in any window says the demonstration lacks this: the page or dialog holding it.
+QStringList sinRespuestaPaseo();
+
+// Every GET the demonstration's server could not answer, as "path?query": the screens may dress a
+// missing answer up ("not available yet"), and it is a dead end all the same. The addresses it did
+// answer are kept too, to read their answers back from the data set.
+class VigiaPaseo : public QObject {
+public:
+    explicit VigiaPaseo(QNetworkAccessManager* cliente);
+    QStringList faltan;
+    QList<QUrl> respondidas;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+};
+
+} // namespace pruebas
