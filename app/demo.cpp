@@ -157,6 +157,23 @@ std::optional<QByteArray> moverConsulta(const char* p, qsizetype n, const Movimi
     return movida ? std::optional(salida) : std::nullopt;
 }
 
+// "{anual:01-05T18:00:00+01:00}": a feast's day (Reyes) keeps its place on the calendar: the next one from
+// today, whatever the data set's days moved by. A day alone ("{anual:01-05}") is written as a day.
+std::optional<QString> diaAnual(const QString& valor, qint64 dias)
+{
+    static const QRegularExpression forma(QStringLiteral(R"(^(\d{2})-(\d{2})(T\d{2}:\d{2}:\d{2}(?:Z|[+-]\d{2}:\d{2})?)?$)"));
+    const auto m = forma.match(valor);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate hoy = demo::origen().addDays(dias);
+    QDate dia(hoy.year(), m.captured(1).toInt(), m.captured(2).toInt());
+    if (!dia.isValid())
+        return std::nullopt;
+    if (dia < hoy)
+        dia = dia.addYears(1);
+    return dia.toString(QStringLiteral("yyyy-MM-dd")) + m.captured(3);
+}
+
 // A day's Spanish words, as the server writes them.
 QString nombreDia(const QDate& d) { return QLocale(QLocale::Spanish, QLocale::Spain).dayName(d.dayOfWeek()).toLower(); }
 
@@ -190,9 +207,57 @@ QDate diaDeMarca(QStringView texto)
     return texto.size() == 10 ? QDate::fromString(texto.toString(), QStringLiteral("yyyy-MM-dd")) : QDate();
 }
 
+// A mark on a moment (yyyy-MM-ddThh:mm:ss, with or without its zone) is worded as the screens show that
+// moment once moved: on this machine's clock, so "17:00" in a text is the hour its meeting shows.
+std::optional<QDateTime> momentoDeMarca(const QString& valor, qint64 dias)
+{
+    if (valor.size() <= 10)
+        return std::nullopt;
+    const QByteArray texto = valor.toLatin1();
+    const std::optional<QByteArray> movido = moverUna(texto.constData(), texto.size(), dias);
+    if (!movido)
+        return std::nullopt;
+    const std::optional<QDateTime> f = leerFecha(QString::fromLatin1(*movido));
+    if (!f)
+        return std::nullopt;
+    return f->toLocalTime();
+}
+
+// "{antes:7:2026-11-22}": the day moved, then taken back to the nearest day on or before it that falls
+// on that weekday (1 Monday … 7 Sunday), for what the app itself ties to a weekday (a weekly update).
+std::optional<QString> diaAnterior(const QString& valor, qint64 dias)
+{
+    static const QRegularExpression forma(QStringLiteral(R"(^([1-7]):(\d{4}-\d{2}-\d{2})$)"));
+    const auto m = forma.match(valor);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate dia = diaDeMarca(m.captured(2));
+    if (!dia.isValid())
+        return std::nullopt;
+    QDate movido = dia.addDays(dias);
+    const int semana = m.captured(1).toInt();
+    movido = movido.addDays(-((movido.dayOfWeek() - semana + 7) % 7));
+    return movido.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 // The words of one mark, or none when its kind and its value do not go together.
 std::optional<QString> palabraDeMarca(const QString& tipo, const QString& valor, const MovimientoDemo& movimiento)
 {
+    if (tipo == QLatin1String("antes"))
+        return diaAnterior(valor, movimiento.dias);
+    if (tipo == QLatin1String("anual"))
+        return diaAnual(valor, movimiento.dias);
+    if (const std::optional<QDateTime> momento = momentoDeMarca(valor, movimiento.dias)) {
+        if (tipo == QLatin1String("hora"))
+            return momento->toString(QStringLiteral("HH:mm"));
+        if (tipo == QLatin1String("días"))
+            return std::nullopt;
+        // A day's words name the day the moment falls on here.
+        const QString dia = momento->date().toString(QStringLiteral("yyyy-MM-dd"));
+        return palabraDeMarca(tipo, dia, MovimientoDemo{0, 0, 0});
+    }
+    if (tipo == QLatin1String("hora"))
+        return std::nullopt;
     static const QRegularExpression deMes(QStringLiteral(R"(^(\d{4})-(\d{2})$)"));
     static const QRegularExpression deTrimestre(QStringLiteral(R"(^(\d{4})-T([1-4])$)"));
     if (const auto m = deTrimestre.match(valor); m.hasMatch()) {
@@ -254,7 +319,8 @@ std::optional<QByteArray> moverMarcas(const char* p, qsizetype n, const Movimien
     const QByteArrayView texto(p, n);
     if (!texto.contains('{'))
         return std::nullopt;
-    static const QRegularExpression marca(QStringLiteral(R"(\{(mes|Mes|mesCorto|año|trimestre|t|día|días|semana|Semana):([0-9T/-]+)\})"));
+    static const QRegularExpression marca(
+        QStringLiteral(R"(\{(mes|Mes|mesCorto|año|trimestre|t|día|días|semana|Semana|hora|antes|anual):([0-9T/:+.Z-]+)\})"));
     const QString original = QString::fromUtf8(texto);
     QString salida;
     qsizetype copiado = 0;
@@ -287,15 +353,114 @@ std::optional<QByteArray> leerRecurso(const QString& ruta)
     return f.readAll();
 }
 
+// The file of a data set that holds its facts rather than answers.
+constexpr QLatin1StringView kHechos("hechos.json");
+
+// The fact at a dotted name ("personas.pilar.nombre"); null when there is none.
+const Json* hechoEn(const Json& hechos, QStringView nombre)
+{
+    const Json* j = &hechos;
+    for (const QStringView parte : nombre.split(QLatin1Char('.'))) {
+        if (!j->is_object())
+            return nullptr;
+        const auto it = j->find(json::s(parte.toString()));
+        if (it == j->end())
+            return nullptr;
+        j = &*it;
+    }
+    return j;
+}
+
+// A fact as it reads inside a text.
+std::optional<QString> textoDeHecho(const Json& h)
+{
+    if (h.is_string())
+        return json::q(h.get<std::string>());
+    if (h.is_number_integer() || h.is_number_unsigned() || h.is_boolean())
+        return QString::fromStdString(h.dump());
+    if (h.is_number_float()) {
+        const double v = h.get<double>();
+        return v == std::floor(v) ? QString::number(static_cast<qint64>(v)) : QString::number(v);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace demo {
+
+void ponerHechos(Json& j, const Json& hechos)
+{
+    if (j.is_object() || j.is_array()) {
+        for (auto& [clave, valor] : j.items())
+            ponerHechos(valor, hechos);
+        return;
+    }
+    if (!j.is_string())
+        return;
+    const QString texto = json::q(j.get<std::string>());
+    if (!texto.contains(QLatin1String("{h:")))
+        return;
+    static const QRegularExpression marca(QStringLiteral(R"(\{h:([A-Za-z0-9_.-]+)\})"));
+    const auto entera = marca.match(texto);
+    if (entera.hasMatch() && entera.capturedStart() == 0 && entera.capturedLength() == texto.size()) {
+        if (const Json* h = hechoEn(hechos, entera.capturedView(1)); h && !h->is_null()) {
+            j = *h;
+            return;
+        }
+    }
+    QString salida;
+    qsizetype copiado = 0;
+    for (auto it = marca.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        const Json* h = hechoEn(hechos, m.capturedView(1));
+        const std::optional<QString> palabra = h ? textoDeHecho(*h) : std::nullopt;
+        if (!palabra)
+            continue;
+        salida += QStringView(texto).mid(copiado, m.capturedStart() - copiado);
+        salida += *palabra;
+        copiado = m.capturedEnd();
+    }
+    if (copiado == 0)
+        return;
+    salida += QStringView(texto).mid(copiado);
+    j = json::s(salida);
+}
+
+} // namespace demo
+
+namespace {
+
 // A data set is a folder with one file per area; its answers are those of every file together, in
-// the order of the file names. None when the folder is empty or a file is not a JSON object.
+// the order of the file names, with the set's facts (its "hechos.json": people, businesses, counts and
+// the moments of its events, each stated once) put where the answers name them. None when the folder
+// is empty or a file is not a JSON object.
 std::optional<QByteArray> leerConjunto(const QString& carpeta)
 {
     const QStringList nombres = QDir(carpeta).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     if (nombres.isEmpty())
         return std::nullopt;
+    // What both data sets tell (the business they share) comes first; the set's own facts add to it.
+    Json hechos = Json::object();
+    const QStringList rutas{QDir::cleanPath(carpeta + QStringLiteral("/../") + kHechos), carpeta + QLatin1Char('/') + kHechos};
+    for (const QString& ruta : rutas) {
+        const auto texto = leerRecurso(ruta);
+        if (!texto)
+            continue;
+        const Json parte = leerObjeto(*texto);
+        if (!parte.is_object())
+            return std::nullopt;
+        hechos.merge_patch(parte);
+    }
+    // A fact may be worded from others ("+34 {h:espiga.telefono}").
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        const Json antes = hechos;
+        demo::ponerHechos(hechos, antes);
+    }
     Json todo = Json::object();
     for (const QString& n : nombres) {
+        if (n == kHechos)
+            continue;
         const auto texto = leerRecurso(carpeta + QLatin1Char('/') + n);
         const Json parte = texto ? leerObjeto(*texto) : Json();
         if (!parte.is_object())
@@ -303,6 +468,7 @@ std::optional<QByteArray> leerConjunto(const QString& carpeta)
         for (const auto& [clave, valor] : parte.items())
             todo[clave] = valor;
     }
+    demo::ponerHechos(todo, hechos);
     return QByteArray::fromStdString(todo.dump());
 }
 

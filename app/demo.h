@@ -47,9 +47,18 @@ int trimestresDesplazados(QDate hoy);
 // day as it moves: "{día:…}" gives its number, "{semana:…}" and "{Semana:…}" its weekday, "{mes:…}",
 // "{Mes:…}" and "{año:…}" its month and year, and "{días:yyyy-MM-dd/yyyy-MM-dd}" words a span of
 // days ("23 – 29 de noviembre"). So the server's own texts name days, months, quarters and years
-// that move with the data. Anything else, and dates that cannot be read, stay as
+// that move with the data. A mark on a moment (yyyy-MM-ddThh:mm:ss and its zone) names the day it
+// falls on here, and "{hora:…}" its hour ("17:00") on this machine's clock, as the screens show it.
+// "{antes:N:yyyy-MM-dd}" is the moved day taken back to the nearest weekday N (1 Monday … 7 Sunday),
+// and "{anual:MM-dd}" (optionally with a time and zone) the next such day of the calendar from
+// today, for a feast that keeps its day. Anything else, and dates that cannot be read, stay as
 // they are.
 QByteArray moverFechas(const QByteArray& texto, QDate hoy = QDate::currentDate());
+
+// Puts a data set's facts where its answers name them: a text that is exactly "{h:nombre.del.hecho}"
+// becomes the fact itself (a count stays a number), and the mark inside a longer text becomes its words.
+// A mark that names no fact stays as written.
+void ponerHechos(Json& j, const Json& hechos);
 
 // The texts the demonstration server answers with.
 inline constexpr const char* kNoEsta = "En la demostración esto no está.";
@@ -92,7 +101,9 @@ public:
     };
 
     // The server for the data set "assets/demo/<nombre>/" (one file per area, plus its optional
-// "assets/demo/<nombre>_extra.json").
+// "assets/demo/<nombre>_extra.json"). The facts of "assets/demo/hechos.json" and of the set's own
+// "hechos.json" (people, businesses, counts, the moments of events) go where the answers name them
+// with "{h:nombre.del.hecho}".
     // Fails with an ApiError carrying the demonstration's load message when the data set is missing
     // or broken.
     static QCoro::Task<ServidorDemo> cargar(QString nombre, demo::Ajuste ajuste = {});

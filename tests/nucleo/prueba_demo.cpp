@@ -87,6 +87,20 @@ const CasoFecha kCasosFecha[] = {
      R"(["{día:2026-11}","{semana:2026-11}","{día:2026-02-30}","{días:2026-11-23}","{días:2026-11-29/2026-11-23}",)"
      R"("{días:2026-11-23/2026-11-2}","{Día:2026-11-23}","{t:2026-11-23}","{trimestre:2026-11-23}"])",
      nullptr},
+    // A moment's marks tell its day and hour on this machine's clock (the tests run on Madrid's).
+    {"horas y días de un momento", d25,
+     R"(["{hora:2026-11-24T17:00:00+01:00}","{Semana:2026-11-26T23:30:00Z} {día:2026-11-26T23:30:00Z}","{hora:2026-11-24T09:05:00}"])",
+     R"(["17:00","Sábado 28","09:05"])"},
+    // A weekly figure ends on its weekday before the moved day; a feast keeps its day of the calendar.
+    {"el domingo de antes", d25, R"(["{antes:7:2026-11-22}","{antes:7:2026-11-23}","{antes:1:2026-10-27}"])",
+     R"(["2026-11-22","2026-11-22","2026-10-26"])"},
+    {"el domingo de antes, otra semana", QDate(2026, 11, 30), R"("{antes:7:2026-11-23}")", R"("2026-11-29")"},
+    {"fiestas", QDate(2026, 12, 16), R"(["{anual:01-05}","{anual:01-05T18:00:00+01:00}","{anual:12-16}"])",
+     R"(["2027-01-05","2027-01-05T18:00:00+01:00","2026-12-16"])"},
+    {"fiestas pasadas", QDate(2027, 1, 6), R"("{anual:01-05}")", R"("2028-01-05")"},
+    {"textos que parecen momentos", d25,
+     R"(["{hora:2026-11-24}","{hora:2026-11-24T25:00:00}","{antes:8:2026-11-23}","{antes:7:2026-11}","{anual:02-30}","{anual:2027-01-05}"])",
+     nullptr},
     // Quarters move by whole quarters, so the data sets' quarter is today's and a list of them stays in order.
     {"trimestres", QDate(2027, 3, 10), R"(["2026-T4","2026-T3","2027-T1"])", R"(["2027-T1","2026-T4","2027-T2"])"},
     {"trimestres hacia atrás", QDate(2026, 8, 2), R"({"2026-T4":"2026-T1"})", R"({"2026-T3":"2025-T4"})"},
@@ -166,6 +180,30 @@ private Q_SLOTS:
         QFETCH(QByteArray, texto);
         QFETCH(QByteArray, esperado);
         QCOMPARE(demo::moverFechas(texto, hoy), esperado);
+    }
+
+    // A data set's facts go where its answers name them, as values or as words of a text.
+    void ponerHechos_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<QByteArray>("esperado");
+        QTest::newRow("un número sigue siendo número") << QByteArray(R"({"activos":"{h:cuentas.bonos}"})") << QByteArray(R"({"activos":2})");
+        QTest::newRow("un mapa entero") << QByteArray(R"({"pausa":"{h:redes.pausa}"})") << QByteArray(R"({"pausa":{"desde":"2026-12-24"}})");
+        QTest::newRow("palabras de un texto") << QByteArray(R"(["Para {h:personas.31.nombre} · +34 {h:tel}","{h:tel}"])")
+                                              << QByteArray(R"(["Para Pilar Gracia · +34 644 556 677","644 556 677"])");
+        QTest::newRow("marcas de fecha sobre un hecho") << QByteArray(R"(["{hora:{h:cita}}"])") << QByteArray(R"(["{hora:2026-11-24T17:00:00+01:00}"])");
+        QTest::newRow("sin hecho, como está") << QByteArray(R"(["{h:nada}","a {h:cuentas.nada} b","{h:redes} y más"])") << QByteArray();
+        QTest::newRow("las claves no cambian") << QByteArray(R"({"{h:tel}":1})") << QByteArray();
+    }
+    void ponerHechos()
+    {
+        QFETCH(QByteArray, texto);
+        QFETCH(QByteArray, esperado);
+        const Json hechos = json::leer(QByteArray(R"({"cuentas":{"bonos":2},"redes":{"pausa":{"desde":"2026-12-24"}},"tel":"644 556 677",)")
+                                       + R"("personas":{"31":{"nombre":"Pilar Gracia"}},"cita":"2026-11-24T17:00:00+01:00"})");
+        Json j = json::leer(texto);
+        demo::ponerHechos(j, hechos);
+        QCOMPARE(QByteArray::fromStdString(j.dump()), QByteArray::fromStdString(json::leer(esperado.isEmpty() ? texto : esperado).dump()));
     }
 
     void respondeComoUnServidor_data()

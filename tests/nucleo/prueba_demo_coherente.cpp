@@ -4,12 +4,18 @@
 #include <QtTest>
 #include <QLocale>
 
+#include <QFile>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <ctime>
+#include <set>
 
 #include "demo.h"
 #include "fechas.h"
 #include "formato.h"
+#include "pantallas/marketing/redes_cliente.h"
 #include "pantallas/marketing/redes_mas.h"
 #include "reloj.h"
 #include "soporte.h"
@@ -207,6 +213,56 @@ QPair<QDate, QDate> diasDelMes(const QString& nombre, const QDate& hoy)
 
 } // namespace
 
+namespace {
+
+// The facts a data set states once: those both sets share and its own, as written (marks unresolved).
+Json hechosDe(const QString& conjunto)
+{
+    Json hechos = Json::object();
+    for (const QString& ruta : {QStringLiteral(":/assets/demo/hechos.json"), QStringLiteral(":/assets/demo/%1/hechos.json").arg(conjunto)}) {
+        QFile f(ruta);
+        if (f.open(QIODevice::ReadOnly))
+            hechos.merge_patch(json::leer(f.readAll()));
+    }
+    return hechos;
+}
+
+// Every object of an answer, with the key of the list or map that holds it.
+void cadaObjeto(const Json& j, const std::string& clave, const std::function<void(const Json&, const std::string&)>& f)
+{
+    if (j.is_object()) {
+        f(j, clave);
+        for (const auto& [k, v] : j.items())
+            cadaObjeto(v, k, f);
+    } else if (j.is_array()) {
+        for (const Json& v : j)
+            cadaObjeto(v, clave, f);
+    }
+}
+
+// A phone number's digits, without the country's prefix.
+QString cifrasTelefono(QString t)
+{
+    t.remove(QRegularExpression(QStringLiteral("[^0-9+]")));
+    if (t.startsWith(QLatin1String("+34")))
+        t = t.mid(3);
+    return t;
+}
+
+// Whether an object names the bakery by one of its own texts.
+bool nombraPanaderia(const Json& o)
+{
+    for (const auto& [k, v] : o.items())
+        if (v.is_string() && json::q(v.get<std::string>()) == QLatin1String("Panadería La Espiga"))
+            return true;
+    return false;
+}
+
+// The minutes of a day's clock ("09:30").
+int minutosDe(const QString& hora) { return QTime::fromString(hora, QStringLiteral("HH:mm")).msecsSinceStartOfDay() / 60000; }
+
+} // namespace
+
 class PruebaDemoCoherente : public QObject {
     Q_OBJECT
     std::optional<ServidorDemo> cliente;
@@ -245,10 +301,17 @@ private Q_SLOTS:
         QVERIFY2(misma, "the home's meeting is not among the meetings");
         QCOMPARE(json::texto(*misma, "inicio"), json::texto(cita, "inicio"));
         QCOMPARE(json::texto(*misma, "tema"), json::texto(cita, "tema"));
-        // The notice that confirmed it names the same hour.
+        // The notice that confirmed it names the same day and hour, whatever day it is read.
+        const QDate dia = diaLocal(json::texto(cita, "inicio"));
+        const QString cuando = QLocale(QLocale::Spanish, QLocale::Spain).dayName(dia.dayOfWeek()) + QLatin1Char(' ') + QString::number(dia.day());
+        int avisos = 0;
         for (const Json& a : listaCoherente(pedirCoherente(*cliente, QStringLiteral("/avisos")), "avisos"))
-            if (json::entero(json::mapa(a, "datos"), "cita") == json::entero(cita, "id"))
+            if (json::entero(json::mapa(a, "datos"), "cita") == json::entero(cita, "id")) {
+                ++avisos;
                 QVERIFY2(json::texto(a, "texto").contains(horaLocal(json::texto(cita, "inicio"))), qPrintable(json::texto(a, "texto")));
+                QVERIFY2(json::texto(a, "texto").contains(cuando), qPrintable(json::texto(a, "texto") + QStringLiteral(" / ") + cuando));
+            }
+        QVERIFY(avisos > 0);
     }
 
     // Each meeting of the team's day ("17:00 · Gimnasio Forma") is today at that hour in Reuniones and in the week.
@@ -2487,6 +2550,345 @@ private Q_SLOTS:
                 }
         }
         QVERIFY(vistos > 0);
+    }
+
+    // Every fact a set names is stated: no answer keeps a mark that its loading did not resolve.
+    void marcasResueltas_data() { filasConjuntos(); }
+    void marcasResueltas()
+    {
+        QFETCH(QString, conjunto);
+        static const QRegularExpression marca(
+            QStringLiteral(R"(\{(h|hora|antes|anual|mes|Mes|mesCorto|año|trimestre|t|día|días|semana|Semana):)"));
+        QStringList todos;
+        textos(this->conjunto(conjunto).datos(), todos);
+        for (const QString& t : std::as_const(todos))
+            QVERIFY2(!marca.match(t).hasMatch(), qPrintable(t));
+        QVERIFY(hechosDe(conjunto).contains("espiga"));
+    }
+
+    // The team names each person by one name: a user id that the team's or the administration's pages
+    // give has one name, the one Equipo gives it; whoever writes in a thread as the team, or did something
+    // a page tells, is in Equipo; and a first name of someone of the team is not followed by another
+    // surname anywhere.
+    void unaPersonaUnNombre()
+    {
+        const ServidorDemo& s = *jefe;
+        QHash<qint64, QString> equipo;
+        for (const Json& p : listaCoherente(pedirCoherente(s, QStringLiteral("/equipo/personas")), "personas"))
+            equipo.insert(json::entero(p, "id").value_or(0), json::texto(p, "nombre"));
+        QVERIFY(equipo.size() > 3);
+        const QStringList delEquipo = equipo.values();
+        static const std::set<std::string> listasDePersonas{"personas", "usuarios", "usuario", "colaboradores", "ausencias"};
+        QHash<qint64, QSet<QString>> porId;
+        // A name in full: words that each begin with a capital.
+        static const QRegularExpression enteroPropio(QStringLiteral(R"(^\p{Lu}\p{Ll}+( \p{Lu}\p{Ll}+)+$)"));
+        QList<QPair<QString, QString>> hechos;
+        for (const auto& [clave, respuesta] : s.datos().items()) {
+            // The inbox names who wrote in from outside: people the team does not know yet.
+            const bool deEquipo = (clave.starts_with("/equipo/") && !clave.starts_with("/equipo/bandeja")) || clave.starts_with("/admin/");
+            cadaObjeto(respuesta, clave, [&](const Json& o, const std::string& lista) {
+                if (const QString nombre = json::texto(o, "nombre"); !nombre.isEmpty()) {
+                    if (const std::optional<qint64> u = json::entero(o, "user_id"))
+                        porId[*u] << nombre;
+                    else if (deEquipo && listasDePersonas.contains(lista))
+                        if (const std::optional<qint64> id = json::entero(o, "id"))
+                            porId[*id] << nombre;
+                    // Who writes as the team is someone of the team.
+                    if (json::texto(o, "autor") == QLatin1String("equipo"))
+                        QVERIFY2(delEquipo.contains(nombre), qPrintable(json::q(clave) + QStringLiteral(": ") + nombre));
+                }
+                // Who did something on a team's page, named in full, is someone the set knows.
+                for (const char* quien : {"quien", "de", "persona"}) {
+                    QString q = json::texto(o, quien);
+                    q.remove(QRegularExpression(QStringLiteral("^Dra?\\. ")));
+                    if (deEquipo && enteroPropio.match(q).hasMatch())
+                        hechos << QPair<QString, QString>(json::q(clave), q);
+                }
+            });
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QStringList conocidos = delEquipo;
+        for (auto it = porId.cbegin(); it != porId.cend(); ++it) {
+            QVERIFY2(it->size() == 1, qPrintable(QStringLiteral("%1: %2").arg(it.key()).arg(QStringList(it->values()).join(QStringLiteral(", ")))));
+            if (equipo.contains(it.key()))
+                QCOMPARE(*it->cbegin(), equipo.value(it.key()));
+            conocidos << *it->cbegin();
+        }
+        for (const Json& c : listaCoherente(pedirCoherente(s, QStringLiteral("/equipo/clientes")), "clientes"))
+            conocidos << json::texto(c, "nombre");
+        for (const auto& [donde, quien] : std::as_const(hechos)) {
+            bool alguien = false;
+            for (const QString& c : std::as_const(conocidos))
+                alguien |= c == quien || c.startsWith(quien + QLatin1Char(' '));
+            QVERIFY2(alguien, qPrintable(donde + QStringLiteral(": ") + quien));
+        }
+        // A first name of the team or of the set's people, followed by a surname, is one of theirs.
+        const Json personas = json::mapa(hechosDe(QStringLiteral("jefe")), "personas");
+        QStringList nombres = delEquipo;
+        for (const auto& [id, p] : personas.items())
+            nombres << json::texto(p, "nombre");
+        QStringList todos;
+        textos(s.datos(), todos);
+        for (const QString& n : std::as_const(nombres)) {
+            const QString pila = n.section(QLatin1Char(' '), 0, 0);
+            const QRegularExpression conApellido(QStringLiteral(R"(\b%1 (\p{Lu}\p{Ll}+)\b)").arg(QRegularExpression::escape(pila)));
+            for (const QString& t : std::as_const(todos))
+                for (auto m = conApellido.globalMatch(t); m.hasNext();) {
+                    const QString dicho = m.next().captured(0);
+                    bool alguien = false;
+                    for (const QString& c : std::as_const(conocidos))
+                        alguien |= c == dicho || c.startsWith(dicho + QLatin1Char(' '));
+                    QVERIFY2(alguien, qPrintable(dicho + QStringLiteral(" en: ") + t));
+                }
+        }
+    }
+
+    // The bakery has one phone, one city and its own addresses on every page of both sets that tells them,
+    // and nobody else has its phone.
+    void telefonoYDireccionDeLaPanaderia_data() { filasConjuntos(); }
+    void telefonoYDireccionDeLaPanaderia()
+    {
+        QFETCH(QString, conjunto);
+        const Json espiga = json::mapa(hechosDe(conjunto), "espiga");
+        const QString telefono = cifrasTelefono(json::texto(espiga, "telefono"));
+        const QString ciudad = json::texto(espiga, "ciudad");
+        const QStringList direcciones{json::texto(espiga, "direccion"), json::texto(espiga, "tienda")};
+        QVERIFY(!telefono.isEmpty() && !ciudad.isEmpty());
+        // The client's own pages tell its business's data.
+        static const std::set<std::string> propias{"/yo", "/cuenta", "/cuenta/exportar", "/negocio/ficha", "/negocio/locales", "/negocio/zona", "/publicaciones"};
+        int vistos = 0;
+        for (const auto& [clave, respuesta] : this->conjunto(conjunto).datos().items()) {
+            const bool deLaPanaderia = conjunto == QLatin1String("cliente") && propias.contains(clave);
+            cadaObjeto(respuesta, clave, [&](const Json& o, const std::string&) {
+                const QString donde = json::q(clave);
+                const bool suyo = deLaPanaderia || nombraPanaderia(o);
+                if (const QString t = json::texto(o, "telefono"); !t.isEmpty()) {
+                    if (suyo) {
+                        ++vistos;
+                        QVERIFY2(cifrasTelefono(t) == telefono, qPrintable(donde + QStringLiteral(": ") + t));
+                    } else {
+                        QVERIFY2(cifrasTelefono(t) != telefono, qPrintable(donde + QStringLiteral(": ") + json::texto(o, "nombre")));
+                    }
+                }
+                if (!suyo)
+                    return;
+                if (const QString c = json::texto(o, "ciudad"); !c.isEmpty())
+                    QVERIFY2(c == ciudad, qPrintable(donde + QStringLiteral(": ") + c));
+                if (const QString d = json::texto(o, "direccion"); !d.isEmpty())
+                    QVERIFY2(direcciones.contains(d), qPrintable(donde + QStringLiteral(": ") + d));
+            });
+            if (QTest::currentTestFailed())
+                return;
+        }
+        if (conjunto == QLatin1String("cliente"))
+            QVERIFY(vistos > 3);
+        // A place near it is in its city.
+        if (conjunto == QLatin1String("cliente"))
+            QCOMPARE(json::texto(pedirCoherente(*cliente, QStringLiteral("/negocio/zona")), "ciudad"), ciudad);
+    }
+
+    // Whatever day the demonstration is opened, every booking falls within the hours of its weekday, the
+    // Search Console data that "se actualiza cada lunes" ends on the Sunday before, a text that names a
+    // weekday and a day ("domingo 21") names a day that falls on it, and a Reyes order is for Reyes.
+    void semanaYHorario_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        for (qint64 dias = 0; dias < 7; ++dias)
+            QTest::addRow("%s", qPrintable(demo::origen().addDays(dias).toString(Qt::ISODate))) << demo::origen().addDays(dias);
+        QTest::addRow("hoy") << QDate::currentDate();
+    }
+    void semanaYHorario()
+    {
+        QFETCH(QDate, hoy);
+        ponerReloj([hoy] { return QDateTime(hoy, QTime(11, 0)); });
+        auto c = terminar(ServidorDemo::cargar(QStringLiteral("cliente")));
+        auto j = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
+        ponerReloj({});
+        QVERIFY_BIEN(c);
+        QVERIFY_BIEN(j);
+        const ServidorDemo& s = *c.valor;
+
+        const Json reservas = pedirCoherente(s, QStringLiteral("/reservas"));
+        const Json& datos = json::mapa(reservas, "datos");
+        QHash<QString, int> minutos;
+        for (const Json& v : json::lista(datos, "servicios"))
+            minutos.insert(json::texto(v, "nombre"), static_cast<int>(json::entero(v, "minutos").value_or(0)));
+        int vistas = 0;
+        for (const Json& r : json::lista(reservas, "reservas")) {
+            if (json::texto(r, "estado") == QLatin1String("cancelada"))
+                continue;
+            const std::optional<QDateTime> inicio = leerFecha(json::texto(r, "inicio"));
+            QVERIFY(inicio);
+            const QDateTime local = inicio->toLocalTime();
+            const int desde = local.time().msecsSinceStartOfDay() / 60000;
+            const int hasta = desde + minutos.value(json::texto(r, "servicio"));
+            bool dentro = false;
+            for (const Json& tramo : json::lista(json::mapa(datos, "horario"), std::to_string(local.date().dayOfWeek())))
+                if (tramo.is_array() && tramo.size() == 2)
+                    dentro |= minutosDe(json::q(tramo[0].get<std::string>())) <= desde && hasta <= minutosDe(json::q(tramo[1].get<std::string>()));
+            QVERIFY2(dentro, qPrintable(json::texto(r, "nombre") + QLatin1Char(' ') + local.toString(QStringLiteral("dddd d HH:mm"))));
+            ++vistas;
+        }
+        QVERIFY(vistas > 3);
+
+        const Json periodo = json::mapa(pedirCoherente(s, QStringLiteral("/servicios/101/seo")), "periodo");
+        const QDate desde = QDate::fromString(json::texto(periodo, "desde"), Qt::ISODate);
+        const QDate hasta = QDate::fromString(json::texto(periodo, "hasta"), Qt::ISODate);
+        QCOMPARE(hasta.dayOfWeek(), 7);
+        QVERIFY2(hasta < hoy && hasta.daysTo(hoy) <= 7, qPrintable(hasta.toString(Qt::ISODate)));
+        QCOMPARE(desde.daysTo(hasta), 27);
+
+        static const QRegularExpression diaNombrado(QStringLiteral(R"(\b(lunes|martes|miércoles|jueves|viernes|sábado|domingo) (\d{1,2})\b)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        const QLocale es(QLocale::Spanish, QLocale::Spain);
+        for (const ServidorDemo* conjunto : {&*c.valor, &*j.valor}) {
+            QStringList todos;
+            textos(conjunto->datos(), todos);
+            for (const QString& t : std::as_const(todos))
+                for (auto it = diaNombrado.globalMatch(t); it.hasNext();) {
+                    const auto m = it.next();
+                    const int n = m.captured(2).toInt();
+                    // The day numbered so just before or after today.
+                    bool cae = false;
+                    for (int k = -45; k <= 45; ++k) {
+                        const QDate d = hoy.addDays(k);
+                        cae |= d.day() == n && es.dayName(d.dayOfWeek()).compare(m.captured(1), Qt::CaseInsensitive) == 0;
+                    }
+                    QVERIFY2(cae, qPrintable(t));
+                }
+        }
+
+        for (const Json& o : listaCoherente(pedirCoherente(s, QStringLiteral("/contactos?estado=todos")), "contactos"))
+            if (json::texto(o, "mensaje").contains(QStringLiteral("roscón"))) {
+                const QDate dia = diaLocal(json::texto(o, "fecha_evento"));
+                QVERIFY2(dia.month() == 1 && dia.day() == 5 && dia >= hoy, qPrintable(dia.toString(Qt::ISODate)));
+            }
+    }
+
+    // Counts agree with what they count: the vouchers' active ones, the pending payments of the home and
+    // of Mis pagos, the web forms and the contacts they brought, the posts of the month on the bakery's page
+    // and on the team's list, and the networks' pause, one span wherever it is told.
+    void cuentasQueCuadran()
+    {
+        const ServidorDemo& s = *cliente;
+        const Json bonos = pedirCoherente(s, QStringLiteral("/bonos"));
+        qint64 activos = 0;
+        for (const Json& b : json::lista(bonos, "bonos"))
+            activos += json::texto(b, "estado") == QLatin1String("activo");
+        QCOMPARE(json::entero(json::mapa(bonos, "resumen"), "activos").value_or(-1), activos);
+
+        QSet<qint64> enInicio;
+        for (const Json& p : listaCoherente(pedirCoherente(s, QStringLiteral("/inicio")), "pendientes"))
+            enInicio << json::entero(p, "id").value_or(0);
+        QSet<qint64> enPagos;
+        for (const Json& p : listaCoherente(pedirCoherente(s, QStringLiteral("/pagos")), "pagos"))
+            if (json::texto(p, "estado") == QLatin1String("pendiente") && !json::verdad(p, "previsto"))
+                enPagos << json::entero(p, "id").value_or(0);
+        QCOMPARE(enInicio, enPagos);
+
+        const Json negocio = pedirCoherente(s, QStringLiteral("/negocio"));
+        double formularios = 0;
+        for (const Json& w : json::lista(negocio, "webs"))
+            formularios += json::numero(json::mapa(json::mapa(w, "numeros"), "acciones"), "formulario").value_or(0);
+        const double llegados = json::numero(json::mapa(negocio, "contactos"), "mes").value_or(0);
+        QVERIFY2(formularios <= llegados, qPrintable(QStringLiteral("%1 formularios, %2 contactos").arg(formularios).arg(llegados)));
+
+        const Json redes = pedirCoherente(s, QStringLiteral("/servicios/103/redes"));
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/redes-clientes")), "clientes"))
+            if (json::texto(c, "cuenta") == QLatin1String("Panadería La Espiga"))
+                QVERIFY2(json::en(c, "uso") == json::en(redes, "uso"), json::en(c, "uso").dump().c_str());
+        const Json pausa = json::en(redes, "pausa");
+        QVERIFY(pausa.is_object());
+        for (const QString& ruta : {QStringLiteral("/servicios/103/redes"), QStringLiteral("/servicios/103/redes?mes=")})
+            QVERIFY2(json::en(json::mapa(pedirCoherente(s, ruta), "calendario"), "pausa") == pausa, qPrintable(ruta));
+        QVERIFY(!json::texto(pausa, "desde").isEmpty());
+    }
+
+    // A service, a request and a network account are in one state on every page that tells it: the home,
+    // the search, the data export and their own pages; a network whose followers are counted is connected.
+    void estadosComoSuPagina()
+    {
+        const ServidorDemo& s = *cliente;
+        const Json inicio = pedirCoherente(s, QStringLiteral("/inicio"));
+        const Json buscar = pedirCoherente(s, QStringLiteral("/buscar"));
+        const Json exportado = json::lista(json::mapa(pedirCoherente(s, QStringLiteral("/cuenta/exportar")), "datos"), "servicios");
+        int vistos = 0;
+        for (const Json& v : listaCoherente(inicio, "servicios")) {
+            const qint64 id = json::entero(v, "id").value_or(0);
+            const QString estado = json::texto(servicio(s, id), "estado_texto");
+            QCOMPARE(json::texto(v, "estado_texto"), estado);
+            for (const Json& r : json::lista(buscar, "resultados"))
+                if (json::texto(r, "tipo") == QLatin1String("servicio") && json::entero(r, "id") == id) {
+                    ++vistos;
+                    QVERIFY2(json::texto(r, "texto").endsWith(QStringLiteral(" · ") + estado), qPrintable(json::texto(r, "texto")));
+                }
+            for (const Json& e : exportado)
+                if (json::texto(e, "nombre") == json::texto(v, "nombre"))
+                    QCOMPARE(json::texto(e, "estado"), estado);
+        }
+        QVERIFY(vistos > 0);
+        // A request's state, as the client reads it.
+        QHash<qint64, QString> peticiones;
+        for (const Json& p : listaCoherente(inicio, "peticiones")) {
+            const qint64 id = json::entero(p, "id").value_or(0);
+            const QString propio = json::texto(json::mapa(pedirCoherente(s, QStringLiteral("/peticiones/%1").arg(id)), "peticion"), "estado_texto");
+            QCOMPARE(json::texto(p, "estado_texto"), propio);
+            peticiones.insert(id, propio);
+        }
+        for (const qint64 sid : servicios(s))
+            for (const Json& p : listaCoherente(servicio(s, sid), "peticiones"))
+                if (peticiones.contains(json::entero(p, "id").value_or(0)))
+                    QCOMPARE(json::texto(p, "estado_texto"), peticiones.value(json::entero(p, "id").value_or(0)));
+        for (const Json& r : json::lista(buscar, "resultados"))
+            if (json::texto(r, "tipo") == QLatin1String("peticion") && peticiones.contains(json::entero(r, "id").value_or(0)))
+                QVERIFY2(json::texto(r, "texto").startsWith(peticiones.value(json::entero(r, "id").value_or(0)) + QStringLiteral(" · ")),
+                         qPrintable(json::texto(r, "texto")));
+        // The networks with followers counted are connected, so nothing asks to connect them.
+        const Json redes = pedirCoherente(s, QStringLiteral("/servicios/103/redes"));
+        const QList<Json> porConectar = redes::cuentasPorConectar(redes);
+        for (const Json& r : json::lista(redes, "redes"))
+            for (const Json& c : porConectar)
+                QVERIFY2(json::texto(c, "nombre") != json::texto(r, "nombre"), qPrintable(json::texto(r, "nombre")));
+    }
+
+    // A time that a text tells ("17:00 · Gimnasio Forma", "a las 11:00") is its event's time as the screens
+    // show it, also on a machine whose clock is not Madrid's.
+    void horasFueraDeMadrid_data()
+    {
+        QTest::addColumn<QByteArray>("zona");
+        QTest::newRow("Canarias") << QByteArrayLiteral("Atlantic/Canary");
+        QTest::newRow("Nueva York") << QByteArrayLiteral("America/New_York");
+    }
+    void horasFueraDeMadrid()
+    {
+        QFETCH(QByteArray, zona);
+        const QByteArray antes = qgetenv("TZ");
+        qputenv("TZ", zona);
+        tzset();
+        auto c = terminar(ServidorDemo::cargar(QStringLiteral("cliente")));
+        auto j = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
+        const auto madrid = std::exchange(cliente, c.valor ? std::optional<ServidorDemo>(*c.valor) : std::nullopt);
+        const auto madridJefe = std::exchange(jefe, j.valor ? std::optional<ServidorDemo>(*j.valor) : std::nullopt);
+        const auto volver = qScopeGuard([&] {
+            cliente = madrid;
+            jefe = madridJefe;
+            if (antes.isEmpty())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", antes);
+            tzset();
+        });
+        QVERIFY_BIEN(c);
+        QVERIFY_BIEN(j);
+        QVERIFY(QDateTime(QDate(2026, 7, 1), QTime(12, 0)).offsetFromUtc() != 7200);
+        reunionDeInicioEnReuniones();
+        if (QTest::currentTestFailed())
+            return;
+        reunionesDeHoyEnReunionesYSemana();
+        if (QTest::currentTestFailed())
+            return;
+        reunionesEnLaSemana();
     }
 };
 
