@@ -65,6 +65,10 @@ std::optional<Json> leerCuerpo(const QByteArray& cuerpo)
     return respuestas::leer(cuerpo);
 }
 
+// A write's answer: whatever is no JSON object reads as an empty one. Below 400 the server took the
+// write, so it was made; offering it again would make it twice.
+Json cuerpoEscrito(const QByteArray& cuerpo) { return leerCuerpo(cuerpo).value_or(Json::object()); }
+
 bool esAscii(const QString& t)
 {
     for (QChar c : t)
@@ -84,8 +88,8 @@ ApiError::ApiError(QString m, int c, Json d, bool s, bool n)
 {
 }
 
-// A broken body fails with the server-problem message whatever its status, and a read with an offline
-// copy shows the copy instead. An empty body (a 204, a write that answers nothing) is an empty object.
+// A read whose body is broken fails with the server-problem message whatever its status, and a read
+// with an offline copy shows the copy instead. An empty body (a 204) is an empty object.
 RespuestaRota::RespuestaRota(int estado) : ApiError(QStringLiteral("El servidor ha tenido un problema. Prueba en un momento."), estado) {}
 
 EnCola::EnCola(QString t) : titulo(std::move(t)), texto_(mensaje().toStdString()) {}
@@ -364,7 +368,7 @@ QCoro::Task<Json> Api::post(QString ruta, Json datos, int segundos, std::optiona
     if (!l.llego)
         throw sinConexion(kSinConexion);
     conRed();
-    QCoro::Task<Json> tarea = respuesta(l.estado, leerCuerpo(l.cuerpo), ruta);
+    QCoro::Task<Json> tarea = respuesta(l.estado, cuerpoEscrito(l.cuerpo), ruta);
     co_return co_await std::move(tarea);
 }
 
@@ -401,7 +405,7 @@ QCoro::Task<Json> Api::subir(QString ruta, QList<QPair<QString, Adjunto>> archiv
     }
     if (!l.llego)
         throw sinConexion(kNoSubir);
-    QCoro::Task<Json> tarea = respuesta(l.estado, leerCuerpo(l.cuerpo));
+    QCoro::Task<Json> tarea = respuesta(l.estado, cuerpoEscrito(l.cuerpo));
     co_return co_await std::move(tarea);
 }
 

@@ -45,9 +45,9 @@ private:
     std::string texto_;
 };
 
-// An answer below 400 whose body says something that is no JSON object (a proxy's HTML page, a text,
-// JSON cut short, a list): it fails with the server-problem message like any broken answer, but the
-// server took the request, so a write that must not be repeated can tell it apart.
+// A read answered below 400 with a body that is no JSON object (a proxy's HTML page, a text, JSON cut
+// short, a list): it fails with the server-problem message, and an offline path serves its copy
+// instead. A write answered so completes with an empty map: the server took it.
 class RespuestaRota : public ApiError {
 public:
     explicit RespuestaRota(int estado);

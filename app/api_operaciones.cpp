@@ -73,6 +73,9 @@ QCoro::Task<Json> Api::crearPeticion(qint64 servicio, NuevaPeticion p)
 {
     const Json r = co_await postOCola(QStringLiteral("/servicios/%1/peticiones").arg(servicio), cuerpoPeticion(p),
                                       QStringLiteral("Petición: ") + p.titulo);
+    // An empty answer (a body that did not read) still made the request: an empty record, nothing to open.
+    if (r.is_object() && r.empty())
+        co_return Json::object();
     co_return validar::mapa(r, "peticion");
 }
 
@@ -86,6 +89,9 @@ QCoro::Task<qint64> Api::crearPeticionConArchivos(qint64 servicio, QList<Adjunto
                                         {QStringLiteral("descripcion"), p.descripcion},
                                         {QStringLiteral("prioridad"), p.prioridad}};
     const Json r = co_await subir(QStringLiteral("/servicios/%1/peticiones/archivos").arg(servicio), std::move(partes), campos);
+    // Made, though the answer did not read: 0, no request to open.
+    if (r.is_object() && r.empty())
+        co_return 0;
     co_return validar::entero(validar::mapa(r, "peticion"), "id", r);
 }
 

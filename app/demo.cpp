@@ -651,14 +651,6 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajus
     co_return std::move(*servidor);
 }
 
-// Requests created during the demonstration, and their files.
-struct ServidorDemo::Creadas {
-    QHash<qint64, Json> peticiones;
-    QHash<qint64, QByteArray> archivos;
-    qint64 siguiente = 9001;
-    qint64 siguienteArchivo = 990001;
-};
-
 std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principal,
                                                       const std::optional<QByteArray>& extra,
                                                       const QByteArray& info, QDate hoy,
@@ -680,7 +672,6 @@ std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principa
         (*it)["fallidos"] = Json::array();
 
     ServidorDemo s;
-    s.creadas_ = std::make_shared<Creadas>();
     if (auto yo = datos.find("/yo"); yo != datos.end() && yo->is_object()) {
         if (auto u = yo->find("usuario"); u != yo->end() && u->is_object()) {
             (*u)["demo"] = true;
@@ -724,8 +715,7 @@ Json horasAlReloj(Json r)
 
 } // namespace
 
-ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const QUrl& url, const QByteArray& cuerpo,
-                                                const QByteArray& tipo) const
+ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const QUrl& url) const
 {
     QString ruta = url.path(QUrl::FullyEncoded);
     if (const auto k = ruta.indexOf(kPrefijo); k >= 0)
@@ -734,9 +724,6 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     if (metodo != "GET") {
         if (ruta == QLatin1String("/salir"))
             return respuestaJson(200, Json{{"ok", true}});
-        static const QRegularExpression nueva(QStringLiteral("^/servicios/(\\d+)/peticiones(/archivos)?$"));
-        if (const auto m = nueva.match(ruta); metodo == "POST" && m.hasMatch())
-            return crearPeticion(m.captured(1).toLongLong(), cuerpo, tipo);
         // A payment's link changes nothing: the data set holds it.
         static const QRegularExpression enlacePago(QStringLiteral("^/pagos/\\d+/enlace$"));
         if (metodo == "POST" && enlacePago.match(ruta).hasMatch()) {
@@ -745,19 +732,6 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
             return fallo(404, demo::kNoEsta);
         }
         return fallo(403, demo::kNoSeGuarda);
-    }
-
-    if (creadas_) {
-        static const QRegularExpression suya(QStringLiteral("^/(peticiones|archivos)/(\\d+)$"));
-        if (const auto m = suya.match(ruta); m.hasMatch()) {
-            const qint64 id = m.captured(2).toLongLong();
-            if (m.captured(1) == QLatin1String("archivos")) {
-                if (auto it = creadas_->archivos.constFind(id); it != creadas_->archivos.constEnd())
-                    return {200, QByteArrayLiteral("application/octet-stream"), *it};
-            } else if (auto it = creadas_->peticiones.constFind(id); it != creadas_->peticiones.constEnd()) {
-                return respuestaJson(200, Json{{"ok", true}, {"peticion", *it}});
-            }
-        }
     }
 
     if (ruta == QLatin1String("/app")) {
@@ -837,137 +811,12 @@ ClienteDemo::ClienteDemo(ServidorDemo servidor, QObject* padre)
 
 QNetworkReply* ClienteDemo::createRequest(Operation op, const QNetworkRequest& peticion, QIODevice* cuerpo)
 {
+    // The body is never read: nothing is kept.
+    (void)cuerpo;
     const QByteArray metodo = verbo(op, peticion);
-    if (cuerpo && !cuerpo->isOpen())
-        cuerpo->open(QIODevice::ReadOnly);
-    const QByteArray datos = cuerpo && cuerpo->isReadable() ? cuerpo->readAll() : QByteArray();
-    const QByteArray tipo = peticion.header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    return new RespuestaDemo(op, peticion, metodo, servidor_.responder(metodo, peticion.url(), datos, tipo), this);
+    return new RespuestaDemo(op, peticion, metodo, servidor_.responder(metodo, peticion.url()), this);
 }
 
-// ---- Requests created during the demonstration
-
-namespace {
-
-struct ParteDemo {
-    QString nombre;
-    std::optional<QString> archivo;
-    QByteArray bytes;
-};
-
-QString valorCabecera(const QByteArray& cabeceras, const char* clave)
-{
-    const QRegularExpression re(QStringLiteral("\\b%1=\"([^\"]*)\"").arg(QLatin1String(clave)));
-    const auto m = re.match(QString::fromUtf8(cabeceras));
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-// The parts of a multipart/form-data body, as Api::subir writes them.
-QList<ParteDemo> partesDe(const QByteArray& cuerpo, const QByteArray& tipo)
-{
-    QList<ParteDemo> partes;
-    const auto b = tipo.indexOf("boundary=");
-    if (b < 0)
-        return partes;
-    QByteArray limite = tipo.mid(b + 9);
-    if (const auto fin = limite.indexOf(';'); fin >= 0)
-        limite.truncate(fin);
-    if (limite.startsWith('"') && limite.endsWith('"') && limite.size() >= 2)
-        limite = limite.mid(1, limite.size() - 2);
-    const QByteArray separador = "--" + limite;
-    qsizetype i = cuerpo.indexOf(separador);
-    while (i >= 0) {
-        i += separador.size();
-        if (cuerpo.mid(i, 2) == "--")
-            break;
-        const qsizetype siguiente = cuerpo.indexOf(separador, i);
-        if (siguiente < 0)
-            break;
-        QByteArray trozo = cuerpo.mid(i, siguiente - i);
-        if (trozo.startsWith("\r\n"))
-            trozo.remove(0, 2);
-        if (trozo.endsWith("\r\n"))
-            trozo.chop(2);
-        const qsizetype corte = trozo.indexOf("\r\n\r\n");
-        if (corte >= 0) {
-            const QByteArray cabeceras = trozo.left(corte);
-            ParteDemo p;
-            p.nombre = valorCabecera(cabeceras, "name");
-            if (cabeceras.contains("filename="))
-                p.archivo = valorCabecera(cabeceras, "filename");
-            p.bytes = trozo.mid(corte + 4);
-            partes.append(std::move(p));
-        }
-        i = siguiente;
-    }
-    return partes;
-}
-
-} // namespace
-
-ServidorDemo::Respuesta ServidorDemo::crearPeticion(qint64 servicio, const QByteArray& cuerpo, const QByteArray& tipo) const
-{
-    if (!creadas_)
-        return fallo(403, demo::kNoSeGuarda);
-    Json campos = Json::object();
-    QList<QPair<QString, QByteArray>> archivos;
-    if (tipo.startsWith("multipart/")) {
-        for (const ParteDemo& p : partesDe(cuerpo, tipo)) {
-            if (p.archivo)
-                archivos.append({*p.archivo, p.bytes});
-            else
-                campos[json::s(p.nombre)] = json::s(QString::fromUtf8(p.bytes));
-        }
-    } else {
-        const Json d = json::leer(cuerpo);
-        if (d.is_object())
-            campos = d;
-    }
-    const QString titulo = json::texto(campos, "titulo").trimmed();
-    if (titulo.isEmpty())
-        return fallo(422, "Escribe qué necesitas.");
-
-    QString nombreServicio;
-    for (const Json& s : json::lista(json::mapa(datos(), "/inicio"), "servicios"))
-        if (json::entero(s, "id") == servicio)
-            nombreServicio = json::texto(s, "nombre");
-    const qint64 id = creadas_->siguiente++;
-    Json adjuntos = Json::array();
-    for (const auto& [nombre, bytes] : archivos) {
-        const qint64 idArchivo = creadas_->siguienteArchivo++;
-        creadas_->archivos.insert(idArchivo, bytes);
-        Json a = Json::object();
-        a["id"] = idArchivo;
-        a["nombre"] = json::s(nombre);
-        adjuntos.push_back(a);
-    }
-    const QString descripcion = json::texto(campos, "descripcion");
-    Json mensaje = Json::object();
-    mensaje["id"] = id * 100 + 1;
-    mensaje["autor"] = "cliente";
-    mensaje["nombre"] = json::s(json::texto(usuario_, "nombre"));
-    mensaje["mio"] = true;
-    mensaje["texto"] = json::s(descripcion.isEmpty() ? titulo : descripcion);
-    mensaje["fecha"] = json::s(reloj().toString(Qt::ISODate));
-    if (!adjuntos.empty())
-        mensaje["adjuntos"] = adjuntos;
-    Json peticion = Json::object();
-    peticion["id"] = id;
-    peticion["titulo"] = json::s(titulo);
-    peticion["estado"] = "nueva";
-    peticion["estado_texto"] = "Recibida";
-    peticion["prioridad"] = json::s(json::texto(campos, "prioridad"));
-    peticion["tipo"] = json::s(json::texto(campos, "tipo"));
-    peticion["servicio"] = json::s(nombreServicio);
-    peticion["servicio_id"] = servicio;
-    peticion["abierta"] = true;
-    peticion["mensajes"] = Json::array({mensaje});
-    creadas_->peticiones.insert(id, peticion);
-    Json r = Json::object();
-    r["ok"] = true;
-    r["peticion"] = peticion;
-    return respuestaJson(200, r);
-}
 
 RespuestaDemo::RespuestaDemo(QNetworkAccessManager::Operation op, const QNetworkRequest& peticion,
                              const QByteArray& metodo, ServidorDemo::Respuesta respuesta, QObject* padre)

@@ -124,17 +124,11 @@ public:
     // A new HTTP client whose requests never leave the process; owned by `padre` or the caller.
     QNetworkAccessManager* crearCliente(QObject* padre = nullptr) const;
 
-    // The answer to one request, by method ("GET", "POST", ...) and full address. A new request
-    // (`cuerpo` as JSON or multipart of type `tipo`) is kept for the run, with its files, so that its
-    // thread opens like the others.
-    Respuesta responder(const QByteArray& metodo, const QUrl& url, const QByteArray& cuerpo = {},
-                        const QByteArray& tipo = {}) const;
+    // The answer to one request, by method ("GET", "POST", ...) and full address. Nothing is kept:
+    // every write but the log-out is refused, a new request too.
+    Respuesta responder(const QByteArray& metodo, const QUrl& url) const;
 
 private:
-    struct Creadas;
-    Respuesta crearPeticion(qint64 servicio, const QByteArray& cuerpo, const QByteArray& tipo) const;
-    // Shared by every copy of this server: what the run created.
-    std::shared_ptr<Creadas> creadas_;
     std::shared_ptr<const Json> datos_ = std::make_shared<const Json>(Json::object());
     std::shared_ptr<const Json> info_ = std::make_shared<const Json>(Json::object());
     Json usuario_ = Json::object();

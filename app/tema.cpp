@@ -2,6 +2,7 @@
 
 #include "iconos.h"
 #include "tintes.h"
+#include "widgets/controles_qt.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -281,6 +282,19 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QTextEdit:focus, QPlainTextEdit:focus { padding: 5px 7px; }\n");
     h += conEstado(campos, QStringLiteral(":disabled")) + QStringLiteral(" { border-color: %1; color: %2; }\n").arg(css(borde), apagadoTexto);
     const QString sufijo = oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro");
+    // Number, date and time fields: the step buttons inside the right padding, drawn whole in both
+    // themes (left to Fusion under the field's rounded border, they came out clipped or not at all).
+    h += QStringLiteral("QAbstractSpinBox { padding-right: 30px; }\n");
+    h += QStringLiteral("QAbstractSpinBox:focus { padding-right: 29px; }\n");
+    h += QStringLiteral("QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: border; width: 24px;"
+                        " border: none; border-radius: 6px; background: transparent; margin-right: 4px; }\n");
+    h += QStringLiteral("QAbstractSpinBox::up-button { subcontrol-position: top right; margin-top: 4px; }\n");
+    h += QStringLiteral("QAbstractSpinBox::down-button { subcontrol-position: bottom right; margin-bottom: 4px; }\n");
+    h += QStringLiteral("QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: %1; }\n").arg(velo);
+    h += QStringLiteral("QAbstractSpinBox::up-arrow { image: url(:/assets/tema/flecha-arriba-%1.svg); width: 12px; height: 12px; }\n")
+             .arg(sufijo);
+    h += QStringLiteral("QAbstractSpinBox::down-arrow { image: url(:/assets/tema/flecha-%1.svg); width: 12px; height: 12px; }\n")
+             .arg(sufijo);
     h += QStringLiteral("QComboBox { padding-right: 32px; }\n");
     h += QStringLiteral("QComboBox::drop-down { border: none; width: 28px; subcontrol-origin: padding; subcontrol-position: center right; }\n");
     h += QStringLiteral("QComboBox::down-arrow { image: url(:/assets/tema/flecha-%1.svg); width: 12px; height: 12px; }\n").arg(sufijo);
@@ -435,6 +449,7 @@ void aplicarTema(QApplication& app, const Tema& tema, double escala)
     fuente.setPixelSize(qMax(1, qRound(14 * escala)));
     app.setFont(fuente);
     app.setStyleSheet(tema.hojaEstilo(escala));
+    prepararControlesQt(app);
     avisarTemaAplicado();
 }
 

@@ -8,10 +8,11 @@
 //
 // A spinner the first time; the failure with "Reintentar" while there is nothing to show; otherwise
 // always the last good result: a failed reload keeps it and shows the failure once as a message.
-// Only the latest load changes what is shown. An answer from the offline copy ("_guardado") shows
-// under an amber strip that reloads when clicked. It reloads when the shown Api's refresh counter
-// changes, on F5 and with the refresh button it puts in its page's app bar. `construir` may return
-// the widget it already gave to update it in place; any other widget replaces the previous one.
+// Only the latest load changes what is shown, and a new content keeps the scroll place of the one it
+// replaces. An answer from the offline copy ("_guardado") shows under an amber strip that reloads
+// when clicked. It reloads when the shown Api's refresh counter changes, on F5 and with the refresh
+// button it puts in its page's app bar. `construir` may return the widget it already gave to update
+// it in place; any other widget replaces the previous one.
 //
 //   new Cargador(cargar, construir, {.callado = true});
 // The quiet form, for a section inside a page: no spinner, failure, strip, button or message; nothing

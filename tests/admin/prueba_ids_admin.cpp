@@ -40,10 +40,17 @@ const QList<LugarIdAdmin>& lugaresIdAdmin()
                  "atascadas":[{"id":7,"titulo":"Cambiar la carta","responsable":"Lina","dias":3}],"necesitan_persona":[]},
                  "acierto":[]})", {"tablero", "atascadas", "#0"}, id);
          },
-         "tablero-0", false},
+         "tablero-0"},
+        {"TableroZonaPagina", Json::object(), "/equipo/tablero",
+         [](const Json& id) {
+             return conIdAdmin(R"({"ok":true,"zonas":{"sur":"Sur"},"tablero":{"zona":"sur","nombre":"Sur","personas":[],
+                 "atascadas":[{"id":7,"titulo":"Cambiar la carta","responsable":"Lina","dias":3}],"necesitan_persona":[]},
+                 "acierto":[]})", {"tablero", "atascadas", "#0"}, id);
+         },
+         "reasignar-0"},
         {"ColaHoyPagina", Json::object(), "/equipo/cola",
          [](const Json& id) { return conIdAdmin(R"({"items":[{"tipo":"peticion","titulo":"T","texto":"x"}]})", {"items", "#0"}, id); },
-         "cola-peticion-", false},
+         "cola-peticion-"},
         {"SaludServiciosPagina", Json::object(), "/equipo/salud",
          [](const Json& id) {
              return conIdAdmin(R"({"servicios":[{"cliente":"Pili","servicio":"Web","estado":"mal","puntos":[]}]})", {"servicios", "#0"}, id,
@@ -111,7 +118,11 @@ private Q_SLOTS:
         for (int i = 0; i < lugaresIdAdmin().size(); ++i) {
             const LugarIdAdmin& l = lugaresIdAdmin().at(i);
             const QString lugar = QString::fromLatin1(l.pagina) + QLatin1Char(' ') + QString::fromLatin1(l.control);
-            for (const auto& [nombre, id] : idsIlegibles::casos(l.conDecimales))
+            // 12.7 names no request 12, and the boards once cut it to that.
+            QList<std::pair<const char*, Json>> casos = idsIlegibles::casosYNegativo(l.conDecimales);
+            if (l.conDecimales)
+                casos.append({"12.7", Json(12.7)});
+            for (const auto& [nombre, id] : casos)
                 QTest::addRow("%s, %s", qPrintable(lugar), nombre) << i << id;
         }
     }

@@ -97,6 +97,28 @@ private Q_SLOTS:
         QVERIFY(h->p->sinNombreAccesible(tarjeta).isEmpty());
     }
 
+    // A request id that names no record offers no way to it: 12.7 is not request 12.
+    void notaConPeticionIlegible_data()
+    {
+        QTest::addColumn<Json>("id");
+        QTest::newRow("decimales") << Json(12.7);
+        QTest::newRow("cero") << Json(0);
+        QTest::newRow("negativo") << Json(-3);
+        QTest::newRow("texto") << Json("12");
+    }
+    void notaConPeticionIlegible()
+    {
+        QFETCH(Json, id);
+        Json notas = Json::parse(kNotasRelevoPrueba);
+        notas[0]["peticion_id"] = id;
+        h->srv().responderApi("GET", "/equipo/relevos", Guion::json(Json{{"para_mi", notas}}));
+        QList<qint64> abiertas;
+        auto* tarjeta = h->poner(new RelevosTarjeta(h->api(), std::nullopt, [&abiertas](qint64 i) { abiertas << i; }));
+        QTRY_COMPARE(tarjeta->notas(), 2);
+        QVERIFY(tarjeta->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^relevo-abrir-"))).isEmpty());
+        QVERIFY(abiertas.isEmpty());
+    }
+
     // Without an opener, no note offers a way to its request.
     void paraMiSinAbridor()
     {

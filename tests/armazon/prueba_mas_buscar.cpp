@@ -240,6 +240,10 @@ private Q_SLOTS:
         // A result whose id does not read opens nothing: request 0 is nobody's.
         QTest::newRow("petición sin id") << cliente << resultado("P", "peticion", nullptr, "Logo") << "" << Json();
         QTest::newRow("id que no es número") << equipo << resultado("P", "peticion", "12", "Logo") << "" << Json();
+        // 12.7 is no record, never record 12; nor are 0 and -3.
+        QTest::newRow("id con decimales") << equipo << resultado("P", "peticion", 12.7, "Logo") << "" << Json();
+        QTest::newRow("id cero") << cliente << resultado("S", "servicio", 0, "Web") << "" << Json();
+        QTest::newRow("id negativo") << equipo << resultado("C", "contacto", -3, "Eva") << "" << Json();
         QTest::newRow("cliente con dinero") << equipo << resultado("C", "cliente", 3, "Bar") << "ClientePagina"
                                             << Json{{"id", 3}, {"dinero", true}};
         QTest::newRow("contacto") << cliente << resultado("C", "contacto", 9, "Eva") << "ContactoPagina" << Json{{"id", 9}};

@@ -122,6 +122,14 @@ private Q_SLOTS:
             << int(AccionAsistente::Abrir) << "ServicioPagina" << QByteArray(R"({"id":5,"equipo":false})");
         QTest::newRow("servicio sin id") << true << QByteArray(R"({"tipo":"servicio"})") << int(AccionAsistente::Nada)
             << QString() << QByteArray("null");
+        // An id that names no record (12.7 is not service 12) opens nothing, and a new request picks no service.
+        for (const char* id : {"12.7", "0", "-3", "\"12\""}) {
+            QTest::addRow("servicio %s", id) << true << (QByteArray(R"({"tipo":"servicio","servicio_id":)") + id + "}")
+                                             << int(AccionAsistente::Nada) << QString() << QByteArray("null");
+            QTest::addRow("petición con servicio %s", id)
+                << true << (QByteArray(R"({"tipo":"peticion","servicio_id":)") + id + "}") << int(AccionAsistente::Abrir)
+                << "PedirPagina" << QByteArray(R"({"servicio":null,"titulo":"","descripcion":"","prioridad":"normal","adjuntos":[]})");
+        }
         QTest::newRow("pagos") << true << QByteArray(R"({"tipo":"pagos"})") << int(AccionAsistente::Abrir) << "PagosPagina"
             << QByteArray(R"({"cliente":true})");
         QTest::newRow("reunión, equipo") << false << QByteArray(R"({"tipo":"reunion"})") << int(AccionAsistente::Abrir)

@@ -517,9 +517,9 @@ private Q_SLOTS:
         QCOMPARE(json::escribir(*copia.valor), QByteArray("{\"b\":2,\"_guardado\":true}"));
     }
 
-    // A success status whose body is no JSON object is a broken answer, never an empty success: a read
-    // with an offline copy shows the copy, marked, and keeps it; without one it fails with the server
-    // problem; a write fails the same way.
+    // A read answered with a success status and a body that is no JSON object is a broken answer, never
+    // an empty success: with an offline copy it shows the copy, marked, and keeps it; without one it
+    // fails with the server problem.
     void unaRespuestaRotaNoEsUnExito_data()
     {
         QTest::addColumn<QByteArray>("cuerpo");
@@ -574,11 +574,78 @@ private Q_SLOTS:
             QVERIFY(sinRed.fallo<ApiError>() && sinRed.fallo<ApiError>()->sinRed);
             QVERIFY(!e->carpeta.existe(copia));
         }
+    }
 
-        srv().responderApi("POST", "/peticiones", Guion::crudo(cuerpo, 200, tipo));
-        auto escrita = terminar(api().post(QStringLiteral("/peticiones"), objeto({{"titulo", "x"}}))).fallo<ApiError>();
-        QVERIFY(escrita);
-        QCOMPARE(escrita->mensaje, kServidor);
+    // A write answered below 400 was taken by the server whatever its body says: it completes with an
+    // empty map, so nobody is invited to make it twice; from 400 on it fails as usual. The outbox's
+    // first sending and its resend mark the write sent, never "No se pudo mandar".
+    void unaEscrituraQueNoSeLeeSeHizo_data()
+    {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::addColumn<QByteArray>("tipo");
+        const struct {
+            const char* nombre;
+            int estado;
+            QByteArray cuerpo;
+            QByteArray tipo;
+        } cuerpos[] = {
+            {"html 201", 201, "<!DOCTYPE html><html><body>Creado</body></html>", "text/html; charset=utf-8"},
+            {"json cortado", 200, "{\"ok\":true,\"bono\":{\"codigo\":\"AB", "application/json"},
+            {"lista", 200, "[{\"id\":1}]", "application/json"},
+            {"texto", 200, "OK", "text/plain"},
+            {"html 502", 502, "<html><body>Bad Gateway</body></html>", "text/html"},
+        };
+        for (const char* via : {"post", "subir", "cola", "reenvio"})
+            for (const auto& c : cuerpos)
+                QTest::addRow("%s, %s", via, c.nombre) << QString::fromLatin1(via) << c.estado << c.cuerpo << c.tipo;
+    }
+    void unaEscrituraQueNoSeLeeSeHizo()
+    {
+        QFETCH(QString, via);
+        QFETCH(int, estado);
+        QFETCH(QByteArray, cuerpo);
+        QFETCH(QByteArray, tipo);
+        const QString ruta = QStringLiteral("/bonos/vender");
+        const bool hecha = estado < 400;
+        api().usuario = objeto({{"id", 7}});
+        if (via == QLatin1String("reenvio")) {
+            // Parked first: the server could not be reached.
+            srv().responderApi("POST", ruta, Guion::cortado());
+            QVERIFY(terminar(api().postOCola(ruta, objeto({{"importe", 30}}), QStringLiteral("Venta: 30"))).fallo<EnCola>());
+            QCOMPARE(api().cola().porMandar(), 1);
+        }
+        srv().responderApi("POST", ruta, Guion::crudo(cuerpo, estado, tipo));
+        Fin<Json> fin;
+        if (via == QLatin1String("post")) {
+            fin = terminar(api().post(ruta, objeto({{"importe", 30}})));
+        } else if (via == QLatin1String("subir")) {
+            fin = terminar(api().subir(ruta, {{QStringLiteral("archivo"), Adjunto{QStringLiteral("a.png"), "x"}}}));
+        } else if (via == QLatin1String("cola")) {
+            fin = terminar(api().postOCola(ruta, objeto({{"importe", 30}}), QStringLiteral("Venta: 30")));
+            QVERIFY(!fin.fallo<EnCola>());
+            QVERIFY(api().cola().items().isEmpty());
+        } else {
+            auto enviadas = terminar(api().mandarCola());
+            QVERIFY_BIEN(enviadas);
+            QCOMPARE(*enviadas.valor, hecha ? 1 : 0);
+            const QList<Pendiente>& items = api().cola().items();
+            QCOMPARE(items.size(), hecha ? 0 : 1);
+            if (!hecha) // a server failure leaves it waiting, not failed
+                QVERIFY(!items.at(0).fallido());
+            return;
+        }
+        if (hecha) {
+            QVERIFY_BIEN(fin);
+            QCOMPARE(*fin.valor, Json::object());
+        } else {
+            const auto err = fin.fallo<ApiError>();
+            QVERIFY2(err, qPrintable(fin.descripcion()));
+            QCOMPARE(err->mensaje, kServidor);
+            QCOMPARE(err->codigo, estado);
+            QVERIFY(!err->sinRed);
+        }
     }
 
     void un422ConFraseInglesaYErroresEnEspanol()

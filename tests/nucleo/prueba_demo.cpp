@@ -242,6 +242,10 @@ private Q_SLOTS:
             << QByteArray("GET") << "/archivos/7a" << 404 << QByteArray("ok") << QByteArray("false");
         const QByteArray refusal = QByteArray("\"") + demo::kNoSeGuarda + "\"";
         QTest::newRow("escritura") << QByteArray("POST") << "/peticiones/3/mensajes" << 403 << QByteArray("error") << refusal;
+        // A new request is a write like any other, also with files.
+        QTest::newRow("nueva petición") << QByteArray("POST") << "/servicios/101/peticiones" << 403 << QByteArray("error") << refusal;
+        QTest::newRow("nueva petición con archivos")
+            << QByteArray("POST") << "/servicios/101/peticiones/archivos" << 403 << QByteArray("error") << refusal;
         QTest::newRow("escritura sobre algo que existe") << QByteArray("POST") << "/inicio" << 403 << QByteArray("error") << refusal;
         QTest::newRow("PUT") << QByteArray("PUT") << "/cuenta/datos" << 403 << QByteArray("error") << refusal;
         QTest::newRow("DELETE") << QByteArray("DELETE") << "/contactos/3" << 403 << QByteArray("error") << refusal;
@@ -264,7 +268,7 @@ private Q_SLOTS:
         if (metodo == "GET")
             r = red->get(peticion);
         else if (metodo == "POST")
-            r = red->post(peticion, QByteArray(R"({"texto":"hola"})"));
+            r = red->post(peticion, QByteArray(R"({"titulo":"Horario","texto":"hola"})"));
         else if (metodo == "PUT")
             r = red->put(peticion, QByteArray("{}"));
         else if (metodo == "DELETE")

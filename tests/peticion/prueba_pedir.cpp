@@ -343,6 +343,32 @@ private Q_SLOTS:
         QCOMPARE(aviso(), QStringLiteral("Recibido. Te avisamos en cuanto haya novedades."));
     }
 
+    // A request the server took but answered with a body that does not read was made: "Recibido" and
+    // the form closes, never an error inviting a second one; with files or without.
+    void hechaConRespuestaIlegible_data()
+    {
+        QTest::addColumn<bool>("conArchivo");
+        QTest::newRow("sin archivos") << false;
+        QTest::newRow("con archivos") << true;
+    }
+    void hechaConRespuestaIlegible()
+    {
+        QFETCH(bool, conArchivo);
+        const QString ruta = conArchivo ? QStringLiteral("/servicios/3/peticiones/archivos") : QStringLiteral("/servicios/3/peticiones");
+        e->servidor.responderApi("POST", ruta, Guion::crudo("<html><body>Creada</body></html>", 201, "text/html"));
+        ArgsPedir a;
+        a.titulo = QStringLiteral("Horario de Navidad");
+        if (conArchivo)
+            a.adjuntos = {Adjunto{QStringLiteral("f.jpg"), png(10, 10)}};
+        auto* p = abrir(std::move(a));
+        QPointer<PedirPagina> vivo(p);
+        hijo<QPushButton>(p, QStringLiteral("enviar"))->click();
+        QTRY_VERIFY(!vivo || vivo->estaCerrada());
+        QCOMPARE(aviso(), QStringLiteral("Recibido. Te avisamos en cuanto haya novedades."));
+        QCOMPARE(e->servidor.recibidasDe("POST", ruta).size(), 1);
+        QCOMPARE(e->api->cola().porMandar(), 0);
+    }
+
     void tituloVacio()
     {
         auto* p = abrir();
@@ -579,8 +605,17 @@ private Q_SLOTS:
 
     // ---- The demonstration, as a new user meets it
 
+    // The demonstration saves nothing: a new request, with files or without, is refused with its own
+    // text, and the page keeps what was typed and chosen.
+    void demostracion_data()
+    {
+        QTest::addColumn<bool>("conArchivo");
+        QTest::newRow("con una foto marcada") << true;
+        QTest::newRow("sin archivos") << false;
+    }
     void demostracion()
     {
+        QFETCH(bool, conArchivo);
         auto hecha = terminar(apiDemo(QStringLiteral("cliente"), e->carpeta.dispositivo()));
         QVERIFY_BIEN(hecha);
         Api* demo = *hecha.valor;
@@ -596,6 +631,16 @@ private Q_SLOTS:
         nav()->meter(pagina);
         QTRY_VERIFY(hijo(pagina, QStringLiteral("pedir-titulo")));
         QVERIFY(hijo(pagina, QStringLiteral("servicio-101")));
+        if (!conArchivo) {
+            hijo<QLineEdit>(pagina, QStringLiteral("pedir-titulo"))->setText(QStringLiteral("Cambiar el horario"));
+            hijo<QPushButton>(pagina, QStringLiteral("enviar"))->click();
+            QTRY_COMPARE(aviso(), QString::fromUtf8(demo::kNoSeGuarda));
+            QCOMPARE(nav()->arriba(), pagina);
+            QCOMPARE(hijo<QLineEdit>(pagina, QStringLiteral("pedir-titulo"))->text(), QStringLiteral("Cambiar el horario"));
+            marco.reset();
+            demo->retirar();
+            return;
+        }
 
         hijo<QLineEdit>(pagina, QStringLiteral("pedir-titulo"))->setText(QStringLiteral("Cambiar la foto del escaparate"));
         pagina->anadirAdjuntos({Adjunto{QStringLiteral("escaparate.jpg"), png(300, 200, Qt::gray)}});
@@ -609,15 +654,11 @@ private Q_SLOTS:
         QTRY_COMPARE(pagina->adjuntos().first().nombre, QStringLiteral("escaparate-marcada.png"));
 
         hijo<QPushButton>(pagina, QStringLiteral("enviar"))->click();
-        QTRY_VERIFY(qobject_cast<PeticionPagina*>(nav()->arriba()));
-        auto* hilo = qobject_cast<PeticionPagina*>(nav()->arriba());
-        QTRY_VERIFY(hilo->conversacion());
-        const Json& peticion = hilo->conversacion()->peticion();
-        QCOMPARE(json::texto(peticion, "titulo"), QStringLiteral("Cambiar la foto del escaparate"));
-        const Json& adjuntos = json::lista(json::lista(peticion, "mensajes").front(), "adjuntos");
-        QCOMPARE(adjuntos.size(), size_t(1));
-        QCOMPARE(json::texto(adjuntos.front(), "nombre"), QStringLiteral("escaparate-marcada.png"));
-        QCOMPARE(aviso(), QStringLiteral("Recibido. Te avisamos en cuanto haya novedades."));
+        QTRY_COMPARE(aviso(), QString::fromUtf8(demo::kNoSeGuarda));
+        QCOMPARE(nav()->arriba(), pagina);
+        QCOMPARE(hijo<QLineEdit>(pagina, QStringLiteral("pedir-titulo"))->text(), QStringLiteral("Cambiar la foto del escaparate"));
+        QCOMPARE(pagina->adjuntos().size(), 1);
+        QCOMPARE(pagina->adjuntos().first().nombre, QStringLiteral("escaparate-marcada.png"));
 
         marco.reset();
         demo->retirar();

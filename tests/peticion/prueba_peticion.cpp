@@ -380,6 +380,22 @@ private Q_SLOTS:
         QCOMPARE(hilo::nombreDe(a), nombre);
     }
 
+    // A file whose id names no record is never asked for: 12.7 is not file 12, and 0 and -3 are nobody's.
+    void unAdjuntoSinIdNoSePide()
+    {
+        for (const char* n : {"12", "0", "-3"})
+            srv().responderApi("GET", QStringLiteral("/archivos/") + QLatin1String(n), Guion::crudo(png(40, 40, Qt::red), 200, "image/png"));
+        const Json adjuntos = Json::array({objeto({{"id", 12.7}, {"nombre", "a.png"}}), objeto({{"id", 0}, {"nombre", "b.png"}}),
+                                           objeto({{"id", -3}, {"nombre", "c.png"}}), objeto({{"id", "12"}, {"nombre", "d.png"}})});
+        auto* c = hilo(registroPeticion(Json::array({objeto({{"id", 1}, {"autor", "ana"}, {"texto", "mira"}, {"adjuntos", adjuntos}})})));
+        QTRY_VERIFY(c->lista()->visualRect(c->modelo()->index(0)).height() > 0);
+        QVERIFY(e->esperarCalma());
+        for (const Json& a : adjuntos)
+            QVERIFY(!hilo::idDe(a));
+        for (const Recibida& r : srv().recibidas())
+            QVERIFY2(!r.rutaApi().startsWith(QLatin1String("/archivos/")), qPrintable(r.rutaApi()));
+    }
+
     // A picture is fetched through the session once, previewed, and opened full screen from the cache; a
     // broken picture and a failed download fall back to the file chip, which opens the file.
     void fotosPrivadasPorLaSesion()

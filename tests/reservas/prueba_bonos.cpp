@@ -195,6 +195,24 @@ private Q_SLOTS:
         QVERIFY(p->avisos().contains(QStringLiteral("Vendido.")));
     }
 
+    // A sale the server took but answered with a body that does not read was made: the sheet closes
+    // with "Vendido." and the list loads afresh, never ready to sell the same voucher again.
+    void unaVentaConRespuestaIlegibleSeHizo()
+    {
+        abrirBonos(respuestaBonos());
+        p->control<QPushButton>(QStringLiteral("vender-en-tienda"))->click();
+        QTRY_VERIFY(p->dialogo(QStringLiteral("hoja-vender")));
+        QDialog* h = p->dialogo(QStringLiteral("hoja-vender"));
+        p->servidor().responderApi("POST", "/bonos/vender", Guion::crudo("<html><body>Creado</body></html>", 201, "text/html"));
+        const int antes = static_cast<int>(rutas("GET").size());
+        h->findChild<QPushButton*>(QStringLiteral("apuntar-venta"))->click();
+        QTRY_VERIFY(p->avisos().contains(QStringLiteral("Vendido.")));
+        QTRY_VERIFY(!p->dialogo(QStringLiteral("hoja-vender")));
+        QTRY_VERIFY(rutas("GET").mid(antes).contains(QStringLiteral("/bonos")));
+        QCOMPARE(p->arriba()->objectName(), QStringLiteral("BonosPagina"));
+        QCOMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/bonos/vender")).size(), 1);
+    }
+
     // The offers' save: typed values against what is sent; it closes with true and the list reloads.
     void ofertas_data()
     {

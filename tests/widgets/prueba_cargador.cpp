@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -11,6 +12,7 @@
 #include "corrutinas_prueba.h"
 #include "tareas.h"
 #include "widgets/cargador.h"
+#include "widgets/comunes.h"
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
@@ -249,6 +251,83 @@ private Q_SLOTS:
         b.cargas[2].cumplir({{"texto", "b3"}});
         QTRY_COMPARE(texto(ca), QStringLiteral("a3"));
         marco->entorno()->poner(nullptr, nullptr);
+    }
+
+    // A reload keeps the place read: the new list starts where the old one was, also when the reload
+    // follows a page opened over it, or its answer arrives while another page covers it; a shorter
+    // list stops at its end.
+    void unaRecargaConservaElSitio_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<int>("filas"); // of the new answer
+        QTest::newRow("recarga") << "recarga" << 40;
+        QTest::newRow("al cerrar otra página") << "al volver" << 40;
+        QTest::newRow("respuesta mientras la tapa otra") << "tapada" << 40;
+        QTest::newRow("más corta") << "recarga" << 12;
+    }
+    void unaRecargaConservaElSitio()
+    {
+        QFETCH(QString, como);
+        QFETCH(int, filas);
+        auto* listas = new Pagina(QStringLiteral("Listas"));
+        GuionCargas g;
+        auto construye = [](Cargador*, const Json& datos) -> QWidget* {
+            auto* cabecera = new QLabel(QStringLiteral("Cabecera"));
+            auto* lista = new Lista;
+            lista->setObjectName(QStringLiteral("lista"));
+            for (qint64 i = 0; i < json::entero(datos, "filas").value_or(0); ++i) {
+                auto* fila = new QLabel(QStringLiteral("fila %1").arg(i));
+                fila->setFixedHeight(60);
+                lista->anadir(fila);
+            }
+            auto* caja = new QWidget;
+            auto* capas = new QVBoxLayout(caja);
+            capas->addWidget(cabecera);
+            capas->addWidget(lista, 1);
+            return caja;
+        };
+        auto* c = new Cargador(g.carga(), construye);
+        listas->ponerContenido(c);
+        marco->navegador()->meter(listas);
+        QTRY_COMPARE(g.cargas.size(), 1);
+        g.cargas[0].cumplir({{"filas", 40}});
+        auto barra = [listas]() -> QScrollBar* {
+            auto* l = listas->findChild<Lista*>(QStringLiteral("lista"));
+            return l ? l->verticalScrollBar() : nullptr;
+        };
+        QTRY_VERIFY(barra() && barra()->maximum() > 1500);
+        barra()->setValue(1200);
+        const QPointer<Lista> vieja = listas->findChild<Lista*>(QStringLiteral("lista"));
+
+        Pagina* encima = nullptr;
+        if (como != QLatin1String("recarga")) {
+            encima = new Pagina(QStringLiteral("Encima"));
+            marco->navegador()->meter(encima);
+            QTRY_COMPARE(marco->navegador()->arriba(), encima);
+        }
+        if (como == QLatin1String("al volver")) {
+            encima->cerrar();
+            QTRY_COMPARE(marco->navegador()->arriba(), listas);
+        }
+        lanzar(c->recargar());
+        g.cargas[1].cumplir({{"filas", filas}});
+        QTRY_VERIFY(!vieja);
+        if (como == QLatin1String("tapada")) {
+            QVERIFY(darVueltas(2));
+            encima->cerrar();
+            QTRY_COMPARE(marco->navegador()->arriba(), listas);
+        }
+        QTRY_VERIFY(barra() && barra()->maximum() > 0);
+        if (filas == 40) {
+            QTRY_COMPARE(barra()->value(), 1200);
+        } else {
+            QVERIFY(barra()->maximum() < 1200);
+            QTRY_COMPARE(barra()->value(), barra()->maximum());
+        }
+        // The place is the person's again: scrolling moves it, and a later layout keeps it.
+        barra()->triggerAction(QAbstractSlider::SliderToMinimum);
+        QVERIFY(darVueltas(2));
+        QCOMPARE(barra()->value(), 0);
     }
 
     // The page goes while its load hangs; the late answer must touch nothing.

@@ -92,7 +92,7 @@ QWidget* ColaHoyPagina::construir(const Json& datos)
     }
     for (const Json& e : items) {
         const QString tipo = json::texto(e, "tipo");
-        const std::optional<qint64> id = json::truncado(e, "id");
+        const std::optional<qint64> id = json::idRegistro(e, "id");
         const QString pagina = admin::paginaCola(tipo);
         std::function<void()> alTocar;
         if (!pagina.isEmpty())

@@ -274,7 +274,7 @@ QWidget* RelevosTarjeta::nota(const Json& n)
     c->addWidget(texto);
     auto* botones = new QHBoxLayout;
     botones->setSpacing(8);
-    const std::optional<qint64> pid = json::truncado(n, "peticion_id");
+    const std::optional<qint64> pid = json::idRegistro(n, "peticion_id");
     if (!peticion_ && pid && abrirPeticion_) {
         auto* abrir = new QPushButton(t(QStringLiteral("Abrir la petición")), tarjeta);
         abrir->setObjectName(QStringLiteral("relevo-abrir-") + id);

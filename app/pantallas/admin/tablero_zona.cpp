@@ -241,7 +241,7 @@ QWidget* TableroZonaPagina::seccionPeticiones(const QString& nombre, const QStri
     col->setSpacing(8);
     col->addWidget(new Titulo(titulo));
     for (const Json& p : peticiones) {
-        const std::optional<qint64> id = json::truncado(p, "id");
+        const std::optional<qint64> id = json::idRegistro(p, "id");
         auto* tarjeta = new Tocable([this, id] {
             if (const std::optional<qint64> i = idOAviso(this, id))
                 lanzar(abrirPeticion(*i));
@@ -283,7 +283,7 @@ QCoro::Task<> TableroZonaPagina::reasignar(Json peticion, Json tb)
 {
     QPointer<TableroZonaPagina> vivo(this);
     // A request without a readable id cannot be reassigned: request 0 is nobody's.
-    const std::optional<qint64> id = idOAviso(this, json::truncado(peticion, "id"));
+    const std::optional<qint64> id = idOAviso(this, json::idRegistro(peticion, "id"));
     if (!id)
         co_return;
     const QList<admin::DestinoReasignar> destinos = admin::destinosReasignar(tb);

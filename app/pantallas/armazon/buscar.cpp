@@ -173,7 +173,7 @@ QCoro::Task<> BuscarPagina::buscar(QString texto)
 void BuscarPagina::abrir(const Json& r)
 {
     const QString tipo = json::texto(r, "tipo");
-    const std::optional<qint64> id = json::truncado(r, "id");
+    const std::optional<qint64> id = json::idRegistro(r, "id");
     Navegador* nav = Navegador::de(this);
     if (!nav || !api_)
         return;

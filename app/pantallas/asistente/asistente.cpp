@@ -77,7 +77,7 @@ AccionAsistente accionAsistente(const Json& accion, bool esCliente)
         a.texto = textoDeAccion(accion, "recordatorio");
         a.cuando = fechaHoraServidor(fecha->toLocalTime());
     } else if (tipo == QLatin1String("peticion")) {
-        const std::optional<qint64> servicio = json::truncado(accion, "servicio_id");
+        const std::optional<qint64> servicio = json::idRegistro(accion, "servicio_id");
         const Json& prioridad = json::en(accion, "prioridad");
         abrir("PedirPagina", argsCon({{"servicio", servicio ? Json(*servicio) : Json(nullptr)},
                                       {"titulo", json::s(textoDeAccion(accion, "titulo"))},
@@ -86,7 +86,7 @@ AccionAsistente accionAsistente(const Json& accion, bool esCliente)
                                       {"adjuntos", Json::array()}}));
     } else if (tipo == QLatin1String("servicio")) {
         // Without a service to open there is nothing to show.
-        const std::optional<qint64> servicio = json::truncado(accion, "servicio_id");
+        const std::optional<qint64> servicio = json::idRegistro(accion, "servicio_id");
         if (!servicio)
             return a;
         abrir("ServicioPagina", argsCon({{"id", *servicio}, {"equipo", !esCliente}}));

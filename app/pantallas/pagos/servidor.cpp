@@ -147,16 +147,10 @@ QCoro::Task<Json> crearCobro(Api& api, qint64 cliente, std::optional<qint64> ser
     cuerpo["concepto"] = json::s(concepto.trimmed());
     cuerpo["importe"] = importeJson(importe);
     QCoro::Task<Json> envio = api.post(QStringLiteral("/equipo/cobros"), std::move(cuerpo));
-    // An answer without a payment id that reads still means the charge was made: the page says so and
-    // goes, rather than keep what was typed for a second charge. A 2xx whose body does not read at all
-    // (a proxy's page, JSON cut short, a list) took the charge too, and is read as one such answer.
-    try {
-        co_return co_await std::move(envio);
-    } catch (const RespuestaRota& e) {
-        if (e.codigo < 200 || e.codigo >= 300)
-            throw;
-    }
-    co_return Json::object();
+    // An answer without a payment id (an empty one too, as a body that does not read comes) still
+    // means the charge was made: the page says so and goes, rather than keep what was typed for a
+    // second charge.
+    co_return co_await std::move(envio);
 }
 
 QCoro::Task<Json> enlaceCobro(Api& api, qint64 id)

@@ -70,7 +70,7 @@ QString nombreDe(const Json& adjunto)
     return n;
 }
 
-std::optional<qint64> idDe(const Json& adjunto) { return json::truncado(adjunto, "id"); }
+std::optional<qint64> idDe(const Json& adjunto) { return json::idRegistro(adjunto, "id"); }
 
 } // namespace hilo
 

@@ -29,7 +29,7 @@ std::vector<Json> adjuntosDe(const Json& mensaje);
 bool esImagen(const Json& adjunto);
 // The file name without any folder part; "archivo" when the attachment has none.
 QString nombreDe(const Json& adjunto);
-// The file id, truncated; none when the id is not a number.
+// The file id: a record id (a whole number above 0), none for anything else.
 std::optional<qint64> idDe(const Json& adjunto);
 
 } // namespace hilo

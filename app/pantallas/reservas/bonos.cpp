@@ -247,8 +247,9 @@ QCoro::Task<> VistaVender::apuntar()
     const std::optional<Json> r = co_await intento;
     if (!vivo || !r || !montada(vivo) || !vivo->hoja_)
         co_return;
+    // Sold even when the answer names no voucher (it may not read): the sheet closes all the same.
     const Json& bono = json::en(*r, "bono");
-    vivo->hoja_->terminar(bono.is_object() ? bono : Json());
+    vivo->hoja_->terminar(bono.is_object() ? bono : Json::object());
 }
 
 // ---- The page
@@ -404,7 +405,10 @@ QCoro::Task<> BonosPagina::vender()
         co_return;
     ++vivo->generacion_;
     vivo->ponerCargador();
-    QCoro::Task<> abrir = vivo->abrirBono(json::texto(bono, "codigo"), false);
+    const QString codigo = json::texto(bono, "codigo");
+    if (codigo.isEmpty())
+        co_return;
+    QCoro::Task<> abrir = vivo->abrirBono(codigo, false);
     co_await abrir;
 }
 
