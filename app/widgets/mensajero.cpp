@@ -142,10 +142,17 @@ bool Mensajero::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == parentWidget()) {
         if (evento->type() == QEvent::Resize && mostrando())
             colocar();
-        // The sheet or dialog it showed in closes (or goes with its page): the rest of its time is spent
-        // where the user looks next. It never goes down with that window.
-        else if (evento->type() == QEvent::Hide && objeto != casa_)
-            mudarA(anfitrion());
+        // The sheet or dialog it showed in closes (or goes with its page): it never goes down with that
+        // window. It goes home at once, since the windows around may be half destroyed, and spends the
+        // rest of its time where the user looks next.
+        else if (evento->type() == QEvent::Hide && objeto != casa_) {
+            mudarA(casa_);
+            if (mostrando())
+                QTimer::singleShot(0, this, [this] {
+                    if (mostrando())
+                        mudarA(anfitrion());
+                });
+        }
     }
     return QFrame::eventFilter(objeto, evento);
 }
