@@ -404,7 +404,8 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QFrame[clase=\"snack\"] QLabel { color: %1; background: transparent; }\n").arg(css(sobreSuperficieInversa));
     h += QStringLiteral("QFrame[clase=\"snack\"] QPushButton { background: transparent; color: %1; padding: 8px 12px; }\n")
              .arg(css(oscuro ? QColor(0xFF2E66F0) : QColor(0xFF8CB0FF)));
-    h += QStringLiteral("QFrame[clase=\"hoja\"] { background: %1; border-top-left-radius: 28px; border-top-right-radius: 28px; }\n")
+    // The sheet is a window of its own: it names its colour rather than take the palette's page colour.
+    h += QStringLiteral("QDialog[clase=\"hoja\"] { background: %1; border-top-left-radius: 28px; border-top-right-radius: 28px; }\n")
              .arg(css(superficie));
     h += QStringLiteral("QFrame[clase=\"asa\"] { background: %1; border-radius: 2px; min-width: 32px; max-width: 32px;"
                         " min-height: 4px; max-height: 4px; }\n")

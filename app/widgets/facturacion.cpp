@@ -211,8 +211,7 @@ HojaFacturacion::HojaFacturacion(QWidget* contexto, Api* api, const Json& datos,
     boton_->setObjectName(QStringLiteral("guardar-facturacion"));
     boton_->setMinimumHeight(44);
     connect(boton_, &QPushButton::clicked, this, [this] { lanzar(guardar()); });
-    cuerpo()->addSpacing(16);
-    cuerpo()->addWidget(boton_);
+    pie()->addWidget(boton_);
     pintar();
 }
 

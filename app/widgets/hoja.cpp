@@ -1,22 +1,70 @@
 #include "widgets/hoja.h"
 
-#include <QScreen>
+#include <QApplication>
 #include <QFrame>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ayudas.h"
 #include "tema.h"
 #include "widgets/dialogo.h"
+#include "tintes.h"
+
+namespace {
+
+// Whether a view above `w` carries style rules of its own: they would reach a window opened under it.
+bool bajoEstiloPropio(const QWidget* w)
+{
+    for (const QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (!p->styleSheet().isEmpty())
+            return true;
+    return false;
+}
+
+// The height a layout asks for at a width.
+int altoPara(const QWidget* w, int ancho)
+{
+    if (!w || w->isHidden())
+        return 0;
+    const QLayout* l = w->layout();
+    if (l && l->hasHeightForWidth())
+        return l->totalHeightForWidth(ancho);
+    return w->sizeHint().height();
+}
+
+} // namespace
 
 QCoro::Task<int> esperarDialogo(QDialog* dialogo)
 {
     Promesa<int> fin;
     QObject::connect(dialogo, &QDialog::finished, dialogo, [fin](int r) { fin.cumplir(r); });
     QObject::connect(dialogo, &QObject::destroyed, [fin] { fin.cumplir(QDialog::Rejected); });
+    temaDeApp(dialogo);
     dialogo->open();
     ajustarDialogo(dialogo);
     auto espera = fin.esperar();
     co_return co_await espera;
+}
+
+void temaDeApp(QDialog* dialogo)
+{
+    if (!dialogo || dialogo->property("temaDeApp").toBool() || !bajoEstiloPropio(dialogo))
+        return;
+    // The rules nearest a widget win whatever the selectors, so the application's own rules set on the
+    // dialog outweigh those of the page under it.
+    // Rules the dialog set for itself stay after them, so they still win.
+    dialogo->setProperty("temaDeApp", true);
+    const QString propias = dialogo->styleSheet();
+    dialogo->setStyleSheet(qApp->styleSheet() + propias);
+    QPointer<QDialog> d(dialogo);
+    alAplicarTema(dialogo, [d, propias] {
+        if (d)
+            d->setStyleSheet(qApp->styleSheet() + propias);
+    });
 }
 
 Hoja::Hoja(QWidget* contexto) : QDialog(contexto, Qt::Dialog | Qt::FramelessWindowHint)
@@ -24,15 +72,60 @@ Hoja::Hoja(QWidget* contexto) : QDialog(contexto, Qt::Dialog | Qt::FramelessWind
     setObjectName(QStringLiteral("hoja"));
     ponerClase(this, "hoja");
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
     setWindowModality(Qt::WindowModal);
-    cuerpo_ = new QVBoxLayout(this);
     const QMargins m = margenHoja(contexto);
-    cuerpo_->setContentsMargins(m.left(), m.top() + 12, m.right(), m.bottom());
+
+    auto* exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->setSpacing(0);
+
+    cabeza_ = new QWidget(this);
+    cabeza_->setObjectName(QStringLiteral("hoja-cabeza"));
+    auto* filaAsa = new QVBoxLayout(cabeza_);
+    filaAsa->setContentsMargins(0, 12, 0, 12);
+    asa_ = asaHoja();
+    filaAsa->addWidget(asa_, 0, Qt::AlignHCenter);
+    exterior->addWidget(cabeza_);
+
+    desplazable_ = new QScrollArea(this);
+    desplazable_->setObjectName(QStringLiteral("hoja-desplazable"));
+    desplazable_->setFrameShape(QFrame::NoFrame);
+    desplazable_->setWidgetResizable(true);
+    desplazable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    contenido_ = new QWidget;
+    contenido_->setObjectName(QStringLiteral("hoja-contenido"));
+    cuerpo_ = new QVBoxLayout(contenido_);
+    cuerpo_->setContentsMargins(m.left(), m.top(), m.right(), m.bottom());
     cuerpo_->setSpacing(0);
+    desplazable_->setWidget(contenido_);
+    exterior->addWidget(desplazable_, 1);
+
+    pieCaja_ = new QWidget(this);
+    pieCaja_->setObjectName(QStringLiteral("hoja-pie"));
+    pie_ = new QVBoxLayout(pieCaja_);
+    pie_->setContentsMargins(m.left(), 0, m.right(), m.bottom());
+    pie_->setSpacing(8);
+    pieCaja_->hide();
+    exterior->addWidget(pieCaja_);
+
+    // A body that grows (an error shown, a row added) places the sheet again, so it keeps to the window.
+    contenido_->installEventFilter(this);
+    pieCaja_->installEventFilter(this);
+    asa_->installEventFilter(this);
     connect(this, &QDialog::finished, this, [this] { valor_.cumplir(nullptr); });
 }
 
 Hoja::~Hoja() { valor_.cumplir(nullptr); }
+
+void Hoja::arrastrable(double desde, double hasta)
+{
+    desde_ = desde;
+    hasta_ = hasta;
+    asa_->setCursor(Qt::SizeVerCursor);
+    cabeza_->setCursor(Qt::SizeVerCursor);
+    cabeza_->installEventFilter(this);
+}
 
 void Hoja::terminar(Json valor)
 {
@@ -43,6 +136,7 @@ void Hoja::terminar(Json valor)
 QCoro::Task<Json> Hoja::mostrar()
 {
     const Promesa<Json> valor = valor_;
+    temaDeApp(this);
     open();
     auto espera = valor.esperar();
     co_return co_await espera;
@@ -51,23 +145,91 @@ QCoro::Task<Json> Hoja::mostrar()
 void Hoja::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    QWidget* ventana = parentWidget() ? parentWidget()->window() : nullptr;
+    if (ventana != ventana_) {
+        if (ventana_)
+            ventana_->removeEventFilter(this);
+        ventana_ = ventana;
+        if (ventana)
+            ventana->installEventFilter(this);
+    }
     colocar();
+}
+
+bool Hoja::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (objeto == pieCaja_ && tipo == QEvent::ChildAdded)
+        pieCaja_->show();
+    if ((objeto == contenido_ || objeto == pieCaja_) && tipo == QEvent::LayoutRequest)
+        recolocarLuego();
+    else if (objeto == ventana_ && (tipo == QEvent::Resize || tipo == QEvent::Move))
+        recolocarLuego();
+    else if (desde_ > 0 && (objeto == cabeza_ || objeto == asa_)) {
+        auto* raton = static_cast<QMouseEvent*>(evento);
+        if (tipo == QEvent::MouseButtonPress) {
+            arrastreY_ = raton->globalPosition().y();
+            return true;
+        }
+        if (tipo == QEvent::MouseMove && (raton->buttons() & Qt::LeftButton)) {
+            const QRect z = zona();
+            const int alto = height() - static_cast<int>(raton->globalPosition().y() - arrastreY_);
+            arrastreY_ = raton->globalPosition().y();
+            altoElegido_ = std::clamp(alto, static_cast<int>(z.height() * desde_), static_cast<int>(z.height() * hasta_));
+            colocar();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+QRect Hoja::zona() const
+{
+    const QWidget* ventana = parentWidget() ? parentWidget()->window() : nullptr;
+    if (ventana)
+        return ventana->geometry();
+    return screen() ? screen()->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+void Hoja::recolocarLuego()
+{
+    if (pendiente_ || !isVisible())
+        return;
+    pendiente_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pendiente_ = false;
+        if (isVisible())
+            colocar();
+    });
 }
 
 void Hoja::colocar()
 {
-    const QWidget* ventana = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect zona = ventana ? ventana->geometry()
-                               : (screen() ? screen()->availableGeometry() : QRect(0, 0, 800, 600));
-    const int ancho = std::min(zona.width(), 640);
-    adjustSize();
-    const int alto = std::min(sizeHint().height(), zona.height());
-    setGeometry(zona.x() + (zona.width() - ancho) / 2, zona.bottom() + 1 - alto, ancho, alto);
+    const QRect z = zona();
+    // Up to 640 wide, or what the content needs at least, within the window.
+    const int necesita = std::max(contenido_->minimumSizeHint().width(), pieCaja_->minimumSizeHint().width());
+    const int ancho = std::min(z.width(), std::max(std::min(z.width(), 640), necesita));
+    if (pieCaja_->isHidden() && pie_->count() > 0)
+        pieCaja_->show();
+    // What the sheet would take with its whole body in sight; past the window the body scrolls.
+    int alto = altoElegido_;
+    if (alto <= 0) {
+        alto = altoPara(cabeza_, ancho) + altoPara(contenido_, ancho) + altoPara(pieCaja_, ancho);
+        alto = std::clamp(alto, minimumHeight(), std::max(minimumHeight(), maximumHeight()));
+    }
+    alto = std::min(alto, z.height());
+    // An asked-for least height never takes it past the window.
+    if (minimumHeight() > alto)
+        setMinimumHeight(alto);
+    const QRect g(z.x() + (z.width() - ancho) / 2, z.bottom() + 1 - alto, ancho, alto);
+    if (geometry() != g)
+        setGeometry(g);
 }
 
 QFrame* asaHoja()
 {
     auto* asa = new QFrame;
+    asa->setObjectName(QStringLiteral("asa"));
     ponerClase(asa, "asa");
     asa->setFixedSize(36, 4);
     return asa;
@@ -77,7 +239,5 @@ Hoja* hojaConAsa(QWidget* contexto, const QString& nombre)
 {
     auto* hoja = new Hoja(contexto);
     hoja->setObjectName(nombre);
-    hoja->cuerpo()->addWidget(asaHoja(), 0, Qt::AlignHCenter);
-    hoja->cuerpo()->addSpacing(12);
     return hoja;
 }

@@ -1,21 +1,47 @@
 #include "widgets/mensajero.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QTimer>
 
 #include "tema.h"
-#include "widgets/arriba.h"
 #include "widgets/texto.h"
 
-Mensajero::Mensajero(QWidget* padre) : QFrame(padre)
+namespace {
+
+constexpr int kMargen = 16;
+constexpr int kRellenoAncho = 16;
+constexpr int kRellenoAlto = 12;
+
+// Every message and its home, so one that shows inside a sheet is still found from the pages.
+QList<Mensajero*>& mensajeros()
+{
+    static QList<Mensajero*> lista;
+    return lista;
+}
+
+// How many dialogs lie under `d`: one opened from another is above it.
+int nivelDialogo(const QWidget* d)
+{
+    int n = 0;
+    for (const QWidget* p = d->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QDialog*>(p) && p->isWindow())
+            ++n;
+    return n;
+}
+
+} // namespace
+
+Mensajero::Mensajero(QWidget* casa) : QFrame(casa), casa_(casa)
 {
     setObjectName(QStringLiteral("mensajero"));
     setAttribute(Qt::WA_StyledBackground);
     setFrameShape(QFrame::NoFrame);
     ponerClase(this, "snack");
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(16, 12, 16, 12);
+    fila->setContentsMargins(kRellenoAncho, kRellenoAlto, kRellenoAncho, kRellenoAlto);
     texto_ = new Texto(QString(), this);
     texto_->setObjectName(QStringLiteral("mensaje"));
     texto_->setWordWrap(true);
@@ -26,20 +52,35 @@ Mensajero::Mensajero(QWidget* padre) : QFrame(padre)
     reloj_->setInterval(duracionMs);
     connect(reloj_, &QTimer::timeout, this, &Mensajero::quitar);
 
-    padre->installEventFilter(this);
+    mensajeros().append(this);
+    casa->installEventFilter(this);
     hide();
 }
 
-Mensajero* Mensajero::de(const QWidget* w) { return buscarArriba<Mensajero>(w); }
+Mensajero::~Mensajero() { mensajeros().removeAll(this); }
+
+Mensajero* Mensajero::de(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* propio = qobject_cast<const Mensajero*>(p))
+            return const_cast<Mensajero*>(propio);
+        for (Mensajero* m : mensajeros())
+            if (m->casa_ == p)
+                return m;
+    }
+    return nullptr;
+}
 
 void Mensajero::mostrar(const QString& texto, const QStringList& datos)
 {
     quitar();
     texto_->ponerTexto(texto, datos);
+    mudarA(anfitrion());
     colocar();
     show();
     raise();
     reloj_->start();
+    Q_EMIT mostrado(texto_->text());
 }
 
 void Mensajero::quitar()
@@ -47,23 +88,87 @@ void Mensajero::quitar()
     reloj_->stop();
     hide();
     texto_->ponerTexto(QString());
+    mudarA(casa_);
 }
 
 QString Mensajero::texto() const { return mostrando() ? texto_->text() : QString(); }
 
+QWidget* Mensajero::anfitrion() const
+{
+    QList<QWidget*> abiertos;
+    for (QDialog* d : casa_->findChildren<QDialog*>())
+        if (d->isWindow() && d->isVisible())
+            abiertos << d;
+    if (abiertos.isEmpty())
+        return casa_;
+    // The home's own place, in screen coordinates: free when no open window lies over it.
+    const QRect lugar = lugarEn(casa_);
+    const QRect enPantalla(casa_->mapToGlobal(lugar.topLeft()), lugar.size());
+    bool tapado = false;
+    for (const QWidget* d : abiertos)
+        tapado = tapado || d->frameGeometry().intersects(enPantalla);
+    if (!tapado)
+        return casa_;
+    QWidget* arriba = QApplication::activeModalWidget();
+    if (abiertos.contains(arriba))
+        return arriba;
+    arriba = abiertos.first();
+    for (QWidget* d : abiertos)
+        if (nivelDialogo(d) >= nivelDialogo(arriba))
+            arriba = d;
+    return arriba;
+}
+
+void Mensajero::mudarA(QWidget* donde)
+{
+    QWidget* antes = parentWidget();
+    if (!donde || antes == donde)
+        return;
+    if (antes && antes != casa_)
+        antes->removeEventFilter(this);
+    const bool seguia = mostrando();
+    setParent(donde);
+    if (donde != casa_)
+        donde->installEventFilter(this);
+    if (seguia) {
+        colocar();
+        show();
+        raise();
+    }
+}
+
 bool Mensajero::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == parent() && evento->type() == QEvent::Resize && mostrando())
-        colocar();
+    if (objeto == parentWidget()) {
+        if (evento->type() == QEvent::Resize && mostrando())
+            colocar();
+        // The sheet or dialog it showed in closes (or goes with its page): it never goes down with that
+        // window. It goes home at once, since the windows around may be half destroyed, and spends the
+        // rest of its time where the user looks next.
+        else if (evento->type() == QEvent::Hide && objeto != casa_) {
+            mudarA(casa_);
+            if (mostrando())
+                QTimer::singleShot(0, this, [this] {
+                    if (mostrando())
+                        mudarA(anfitrion());
+                });
+        }
+    }
     return QFrame::eventFilter(objeto, evento);
+}
+
+QRect Mensajero::lugarEn(const QWidget* donde) const
+{
+    const int ancho = std::min(donde->width() - 2 * kMargen, 600);
+    const int alTexto = std::max(ancho - 2 * kRellenoAncho, 50);
+    const int altoTexto = texto_->hasHeightForWidth() ? texto_->heightForWidth(alTexto) : texto_->sizeHint().height();
+    const int alto = altoTexto + 2 * kRellenoAlto;
+    return QRect((donde->width() - ancho) / 2, donde->height() - alto - kMargen, ancho, alto);
 }
 
 void Mensajero::colocar()
 {
-    auto* padre = parentWidget();
-    const int ancho = std::min(padre->width() - 32, 600);
-    texto_->setFixedWidth(std::max(ancho - 32, 50));
-    adjustSize();
-    const int alto = heightForWidth(ancho) > 0 ? heightForWidth(ancho) : sizeHint().height();
-    setGeometry((padre->width() - ancho) / 2, padre->height() - alto - 16, ancho, alto);
+    const QRect lugar = lugarEn(parentWidget());
+    texto_->setFixedWidth(std::max(lugar.width() - 2 * kRellenoAncho, 50));
+    setGeometry(lugar);
 }

@@ -7,6 +7,7 @@
 #include "datos_prueba.h"
 #include "entorno.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/facturacion.h"
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
@@ -201,6 +202,27 @@ private Q_SLOTS:
                                 {"cp", "50001"}, {"ciudad", "Zaragoza"}, {"provincia", ""}, {"pais", "PT"}}));
         // Keys in the order the server expects them.
         QVERIFY(e->servidor.ultima().cuerpo.startsWith("{\"razon_social\":"));
+    }
+
+    // In a short window the sheet keeps to it, and a refusal's text under the fields leaves "Guardar" in
+    // sight: the fields scroll instead.
+    void guardarALaVistaTrasUnRechazo()
+    {
+        TemaPrueba tema;
+        marco->resize(600, 480);
+        e->servidor.responderApi("POST", "/cuenta/facturacion",
+                                 Guion::json({{"ok", false}, {"error", QStringLiteral("El NIF no es válido. ").repeated(12).toStdString()}}, 422));
+        tarjeta(kCompletos)->tocar();
+        HojaFacturacion* h = hoja();
+        QVERIFY(h);
+        auto* guardar = h->findChild<QPushButton*>(QStringLiteral("guardar-facturacion"));
+        guardar->click();
+        QTRY_VERIFY(!textoDe(h, "facturacion-error").isEmpty());
+        const QRect ventana = marco->geometry();
+        QTRY_VERIFY(ventana.contains(h->geometry()));
+        QCOMPARE(h->geometry().bottom(), ventana.bottom());
+        QVERIFY(ventana.contains(QRect(guardar->mapToGlobal(QPoint(0, 0)), guardar->size())));
+        QVERIFY(guardar->isVisible());
     }
 
     // The server's own message wins; a sheet closed without saving calls nobody back.

@@ -13,7 +13,9 @@
 #include "pantalla_reservas.h"
 #include "pantallas/reservas/fidelizacion.h"
 #include "pantallas/reservas/hoja_tarjeta.h"
+#include "revisiones.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
@@ -134,6 +136,37 @@ private Q_SLOTS:
             QCOMPARE(r.rutaApi(), ruta);
         QCOMPARE(hoja()->findChild<QLabel*>(QStringLiteral("cuenta"))->text(), QStringLiteral("4 de 8 sellos"));
         QVERIFY(enHoja("sellar")->isEnabled());
+    }
+
+    // Each action's message shows on the sheet, which stays open for the next one.
+    void avisoDeCadaAccionSeVe_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<bool>("pregunta");
+        QTest::newRow("+1 sello") << "sellar" << "sello" << false;
+        QTest::newRow("canjear") << "canjear" << "canjear" << true;
+        QTest::newRow("quitar un sello") << "quitar" << "quitar" << true;
+    }
+    void avisoDeCadaAccionSeVe()
+    {
+        QFETCH(QString, boton);
+        QFETCH(QString, accion);
+        QFETCH(bool, pregunta);
+        TemaPrueba tema;
+        const Json llena = tarjetaFidelizacion({{"completa", true}, {"sellos", 8}});
+        p->servidor().responderApi("GET", "/negocio/fidelizacion/tarjeta/KX3P9Q", Guion::json({{"tarjeta", llena}}));
+        abrir(respuestaFidelizacion(), {{"codigo", "KX3P9Q"}});
+        QTRY_VERIFY(hoja());
+        p->servidor().responderApi("POST", QStringLiteral("/negocio/fidelizacion/tarjetas/4/") + accion,
+                                   Guion::json({{"message", "Hecho en la tarjeta."}, {"tarjeta", llena}}));
+        enHoja(qPrintable(boton))->click();
+        if (pregunta)
+            responderConfirmar(true);
+        QTRY_COMPARE(p->aviso(), QStringLiteral("Hecho en la tarjeta."));
+        QVERIFY(hoja() && hoja()->isVisible());
+        const QStringList sinVer = pruebas::avisoSinVer(enHoja("ver"));
+        QVERIFY2(sinVer.isEmpty(), qPrintable(sinVer.join(QStringLiteral("; "))));
     }
 
     // Declining the repeat sends nothing more and leaves the buttons enabled.

@@ -22,20 +22,11 @@
 // after a while, so a test would otherwise have to catch each in time.
 class PantallaPrueba::Filtro : public QObject {
 public:
-    Filtro(Mensajero* mensajero, QStringList* avisos) : mensajero_(mensajero), avisos_(avisos)
+    Filtro(Mensajero* mensajero, QStringList* avisos)
     {
-        mensajero->installEventFilter(this);
+        // Each message once, as given: one that moves from a sheet to the window is not shown anew.
+        connect(mensajero, &Mensajero::mostrado, this, [avisos](const QString& texto) { avisos->append(texto); });
     }
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (objeto == mensajero_ && evento->type() == QEvent::Show)
-            avisos_->append(mensajero_->texto());
-        return false;
-    }
-
-private:
-    QPointer<Mensajero> mensajero_;
-    QStringList* avisos_;
 };
 
 PantallaPrueba::PantallaPrueba(std::optional<QString> token)

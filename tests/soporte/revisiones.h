@@ -21,6 +21,9 @@ QStringList dialogoMalDispuesto(QDialog* dialogo);
 
 // A sheet without its handle or taller than its window, or that covers a message given from inside it.
 QStringList hojaQueTapa(QDialog* dialogo);
+// The floating message shown now for `desde` not seen on the screen as its windows are stacked:
+// covered by a window opened over the one it shows in, or by something inside that one.
+QStringList avisoSinVer(const QWidget* desde);
 
 QStringList revisarPagina(QWidget* raiz);
 QStringList revisarDialogo(QDialog* dialogo);

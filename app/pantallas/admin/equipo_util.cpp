@@ -85,10 +85,9 @@ QCoro::Task<Json> hojaRelevoEquipo(QWidget* contexto, Json personas, QString tex
             quien->setCurrentIndex(quien->count() - 1);
     }
     hoja->cuerpo()->addWidget(admin::campo(QStringLiteral("Para"), quien));
-    hoja->cuerpo()->addSpacing(12);
     auto* guardar = new QPushButton(t(QStringLiteral("Guardar la nota")));
     guardar->setObjectName(QStringLiteral("relevo-guardar"));
-    hoja->cuerpo()->addWidget(guardar);
+    hoja->pie()->addWidget(guardar);
     QObject::connect(guardar, &QPushButton::clicked, hoja, [hoja, campo, quien] {
         Json v = Json::object();
         v["texto"] = json::s(campo->toPlainText());
@@ -173,10 +172,9 @@ QCoro::Task<Json> hojaRespuestaEquipo(QWidget* contexto, bool nueva, bool gestio
         QObject::connect(todos->interruptor(), &Interruptor::pedido, todos, [todos](bool v) { todos->ponerValor(v); });
         hoja->cuerpo()->addWidget(todos);
     }
-    hoja->cuerpo()->addSpacing(12);
     auto* guardar = new QPushButton(t(QStringLiteral("Guardar")));
     guardar->setObjectName(QStringLiteral("respuesta-guardar"));
-    hoja->cuerpo()->addWidget(guardar);
+    hoja->pie()->addWidget(guardar);
     QObject::connect(guardar, &QPushButton::clicked, hoja, [hoja, nombre, texto, todos] {
         Json v = Json::object();
         v["titulo"] = json::s(nombre->text());

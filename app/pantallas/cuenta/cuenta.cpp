@@ -135,8 +135,7 @@ public:
         boton_->setObjectName(QStringLiteral("aceptar"));
         boton_->setMinimumHeight(44);
         connect(boton_, &QPushButton::clicked, this, [this] { lanzar(pulsar()); });
-        cuerpo()->addSpacing(16);
-        cuerpo()->addWidget(boton_);
+        pie()->addWidget(boton_);
     }
 
     QCoro::Task<> pulsar()

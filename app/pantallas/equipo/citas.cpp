@@ -395,10 +395,9 @@ QCoro::Task<> CitasPagina::reservar(Json huecos)
     modo->addItem(t(QStringLiteral("Que me llaméis")), QStringLiteral("telefono"));
     hoja->cuerpo()->addWidget(modo);
     connect(modo, &QComboBox::currentIndexChanged, hoja, [e, modo](int) { e->modo = modo->currentData().toString(); });
-    hoja->cuerpo()->addSpacing(12);
     auto* reservarBoton = new QPushButton(t(QStringLiteral("Reservar")));
     reservarBoton->setObjectName(QStringLiteral("reservar-hueco"));
-    hoja->cuerpo()->addWidget(reservarBoton);
+    hoja->pie()->addWidget(reservarBoton);
     connect(reservarBoton, &QPushButton::clicked, hoja, [hoja] { hoja->terminar(true); });
 
     auto espera = hoja->mostrar();

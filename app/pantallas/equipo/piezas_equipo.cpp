@@ -106,10 +106,6 @@ QCoro::Task<std::optional<int>> elegirEnHoja(QWidget* contexto, QString nombre, 
 {
     auto* h = new Hoja(contexto);
     h->setObjectName(nombre);
-    auto* asa = new QFrame(h);
-    ponerClase(asa, "asa");
-    h->cuerpo()->addWidget(asa, 0, Qt::AlignHCenter);
-    h->cuerpo()->addSpacing(12);
     if (!cabecera.isEmpty())
         h->cuerpo()->addWidget(rotulo(cabecera, false, 16, QFont::Bold));
     if (!texto.isEmpty()) {

@@ -346,7 +346,7 @@ QCoro::Task<> ContactoPagina::responder(Json c, Json plantillas)
         });
         botones->addWidget(correo);
     }
-    hoja->cuerpo()->addLayout(botones);
+    hoja->pie()->addLayout(botones);
 
     QCoro::Task<Json> mostrada = hoja->mostrar();
     const Json canal = co_await std::move(mostrada);

@@ -388,7 +388,7 @@ QCoro::Task<> MiClientePagina::nota(QString actual)
     QPlainTextEdit* editor = campo.campo;
     connect(guardar, &QPushButton::clicked, hoja, [hoja, editor] { hoja->terminar(json::s(editor->toPlainText())); });
     fila->addWidget(guardar);
-    hoja->cuerpo()->addLayout(fila);
+    hoja->pie()->addLayout(fila);
     QCoro::Task<Json> mostrada = hoja->mostrar();
     const Json texto = co_await std::move(mostrada);
     if (!texto.is_string() || !montada(vivo) || !vivo->api_)

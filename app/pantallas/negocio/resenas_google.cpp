@@ -359,10 +359,10 @@ void TuZona::construirPregunta(const Json& datos)
 QCoro::Task<> TuZona::elegir(Json sectores)
 {
     QPointer<TuZona> vivo(this);
-    auto* hoja = new Hoja(this);
-    hoja->setObjectName(QStringLiteral("zona-sectores"));
+    Hoja* hoja = hojaConAsa(this, QStringLiteral("zona-sectores"));
+    // As tall as 70 % of the window, whatever the number of sectors: the list scrolls inside.
     if (const QWidget* ventana = window())
-        hoja->setMinimumHeight(ventana->height() * 7 / 10);
+        hoja->setFixedHeight(ventana->height() * 7 / 10);
     hoja->cuerpo()->addWidget(rotulo(QStringLiteral("¿A qué se dedica tu negocio?"), true, 16, QFont::Bold));
     auto* lista = new Lista(QMargins(0, 8, 0, 8));
     for (const Json& s : sectores) {

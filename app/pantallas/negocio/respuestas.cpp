@@ -273,7 +273,7 @@ QCoro::Task<> RespuestasPagina::editar(int indice)
     auto* listo = botonNegocio(QStringLiteral("plantilla-listo"), QStringLiteral("Listo"));
     connect(listo, &QPushButton::clicked, hoja, [acabar] { acabar("ok"); });
     fila->addWidget(listo);
-    hoja->cuerpo()->addLayout(fila);
+    hoja->pie()->addLayout(fila);
 
     QCoro::Task<Json> mostrada = hoja->mostrar();
     const Json v = co_await std::move(mostrada);

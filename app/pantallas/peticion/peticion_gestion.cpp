@@ -46,44 +46,6 @@ QPushButton* opcionGestion(Hoja* hoja, const QString& nombreIcono, const QString
     return b;
 }
 
-// The handle that resizes the assignment sheet between 30 % and 90 % of the window.
-class AsaArrastre : public QFrame {
-public:
-    explicit AsaArrastre(QDialog* hoja) : hoja_(hoja)
-    {
-        setFixedHeight(20);
-        setCursor(Qt::SizeVerCursor);
-        auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(0, 6, 0, 10);
-        fila->addWidget(asaHoja(), 0, Qt::AlignHCenter);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        // It opened at 70 %; from here on the handle may also make it smaller.
-        hoja_->setMinimumHeight(0);
-        desde_ = e->globalPosition().y();
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        const QWidget* ventana = hoja_->parentWidget() ? hoja_->parentWidget()->window() : nullptr;
-        if (!ventana)
-            return;
-        const qreal y = e->globalPosition().y();
-        const QRect zona = ventana->geometry();
-        QRect g = hoja_->geometry();
-        const int alto = std::clamp(g.height() - static_cast<int>(y - desde_), zona.height() * 3 / 10, zona.height() * 9 / 10);
-        desde_ = y;
-        g.setTop(g.bottom() + 1 - alto);
-        hoja_->setGeometry(g);
-    }
-
-private:
-    QDialog* hoja_;
-    qreal desde_ = 0;
-};
-
 QWidget* filaAsignable(Hoja* hoja, QWidget* figura, const QString& nombre, const QString& detalle, bool marcada,
                        const QString& tipo, const QString& ref)
 {
@@ -141,8 +103,6 @@ QCoro::Task<> Conversacion::gestionar()
     const Json p = peticion_;
     auto* hoja = new Hoja(this);
     hoja->setObjectName(QStringLiteral("hoja-gestionar"));
-    hoja->cuerpo()->addWidget(asaHoja(), 0, Qt::AlignHCenter);
-    hoja->cuerpo()->addSpacing(8);
     auto* zona = new QScrollArea;
     zona->setFrameShape(QFrame::NoFrame);
     zona->setWidgetResizable(true);
@@ -348,7 +308,8 @@ QCoro::Task<> Conversacion::asignar()
 
     auto* hoja = new Hoja(this);
     hoja->setObjectName(QStringLiteral("hoja-asignar"));
-    hoja->cuerpo()->addWidget(new AsaArrastre(hoja));
+    // Its handle moves it between 30 % and 90 % of the window, never to the full screen.
+    hoja->arrastrable(0.3, 0.9);
     auto* zona = new QScrollArea;
     zona->setFrameShape(QFrame::NoFrame);
     zona->setWidgetResizable(true);
@@ -378,7 +339,7 @@ QCoro::Task<> Conversacion::asignar()
     columna->addStretch(1);
     zona->setWidget(dentro);
     hoja->cuerpo()->addWidget(zona, 1);
-    // From 70 % of the window's height; the handle moves it, never to the full screen.
+    // It opens at 70 % of the window's height.
     if (QWidget* ventana = window())
         hoja->setMinimumHeight(ventana->height() * 7 / 10);
 

@@ -224,13 +224,12 @@ QCoro::Task<> Propuesta::cambios(Json imagen)
     fallo->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(Colores::rojo).name()));
     fallo->hide();
     hoja->cuerpo()->addWidget(fallo);
-    hoja->cuerpo()->addSpacing(12);
     QPointer<Hoja> enHoja(hoja);
     auto* enviarBoton = new BotonEspera(QStringLiteral("Enviar los cambios"), [this, enHoja, nota, fallo, marcada]() -> QCoro::Task<> {
         return enviarHoja(enHoja, nota->toPlainText(), marcada, fallo);
     });
     enviarBoton->setObjectName(QStringLiteral("enviar-cambios"));
-    hoja->cuerpo()->addWidget(enviarBoton);
+    hoja->pie()->addWidget(enviarBoton);
     nota->setFocus();
     Q_EMIT hojaAbierta(hoja);
     auto mostrada = hoja->mostrar();

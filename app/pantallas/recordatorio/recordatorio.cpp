@@ -159,11 +159,9 @@ QCoro::Task<bool> nuevoRecordatorio(QWidget* contexto, Api* api)
     QObject::connect(elegir, &QPushButton::clicked, hoja, [hoja, chips, elegir, e, ahora] {
         lanzar(elegirMomentoRecordatorio(hoja, chips, elegir, e, ahora));
     });
-    hoja->cuerpo()->addSpacing(12);
-
     auto* apuntar = new QPushButton(t(QStringLiteral("Apuntar")));
     apuntar->setObjectName(QStringLiteral("apuntar-recordatorio"));
-    hoja->cuerpo()->addWidget(apuntar);
+    hoja->pie()->addWidget(apuntar);
     QObject::connect(apuntar, &QPushButton::clicked, hoja, [hoja] { hoja->terminar(true); });
     campo->setFocus();
 
