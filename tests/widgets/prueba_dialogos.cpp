@@ -1,0 +1,267 @@
+// Every dialog reads alike: the way out as a text button, then its one action filled, on the right;
+// its panel holds all it shows and grows to it, up to the window; and the walks' check that holds
+// every dialog to this catches each way of getting it wrong.
+#include <QtTest>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "ayudas.h"
+#include "corrutinas_prueba.h"
+#include "esperar.h"
+#include "idioma.h"
+#include "revisiones.h"
+#include "tema.h"
+#include "tema_prueba.h"
+#include "widgets/dialogo.h"
+#include "widgets/hoja.h"
+#include "widgets/marco.h"
+#include "widgets/pagina.h"
+
+namespace {
+
+bool hay(const QStringList& fallos, const QString& parte)
+{
+    for (const QString& f : fallos)
+        if (f.contains(parte))
+            return true;
+    return false;
+}
+
+// How far apart two colours are, channel by channel.
+int distancia(QColor a, QColor b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// The colour a button is filled with, read from the dialog as drawn: just inside its left edge,
+// half-way down, clear of the rounded corners and of the text.
+QColor fondoDe(const QImage& imagen, const QWidget* b, const QWidget* dialogo)
+{
+    const QPoint p = b->mapTo(dialogo, QPoint(6, b->height() / 2));
+    return imagen.pixelColor(p * imagen.devicePixelRatio());
+}
+
+// A dialog of a title, a body of fields and the kit's buttons, shown at its own size.
+struct Fixture {
+    std::unique_ptr<QDialog> d = std::make_unique<QDialog>();
+    QVBoxLayout* capas = new QVBoxLayout(d.get());
+    BotonesDialogo botones;
+
+    explicit Fixture(OpcionesBotones op = {.si = QStringLiteral("Guardar")})
+    {
+        auto* titulo = new QLabel(QStringLiteral("Nuevo local"));
+        capas->addWidget(titulo);
+        auto* campo = new QLineEdit(QStringLiteral("Casa Paco"));
+        campo->setObjectName(QStringLiteral("local-nombre"));
+        capas->addWidget(campo);
+        botones = botonesDialogo(d.get(), op);
+        capas->addWidget(botones.caja);
+    }
+    QStringList mostrarYRevisar()
+    {
+        d->show();
+        return pruebas::dialogoMalDispuesto(d.get());
+    }
+};
+
+} // namespace
+
+class PruebaDialogos : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TemaPrueba> tema;
+
+private Q_SLOTS:
+    void init() { tema = std::make_unique<TemaPrueba>(); }
+    void cleanup()
+    {
+        tema.reset();
+        Idioma::poner(QStringLiteral("es"));
+    }
+
+    // The check passes a dialog made with the kit, and names each fault of one made otherwise.
+    void revisionVeCadaFallo_data()
+    {
+        QTest::addColumn<QString>("fallo");
+        QTest::addColumn<QString>("dice");
+        QTest::newRow("bien hecho") << "" << "";
+        QTest::newRow("la acción primero") << "orden" << "va después de la acción";
+        QTest::newRow("los dos rellenos") << "cancelar relleno" << "no es un botón de texto";
+        QTest::newRow("acción de texto") << "accion texto" << "no es el botón relleno";
+        QTest::newRow("otro relleno en el cuerpo") << "otro relleno" << "relleno además de la acción";
+        QTest::newRow("botones sin disposición") << "suelta" << "fuera de la disposición";
+        QTest::newRow("botón bajo el panel") << "fuera" << "fuera del panel";
+        QTest::newRow("campo que no se lee") << "campo cortado" << "no se lee entero";
+        QTest::newRow("texto de una línea cortado") << "rotulo" << "cortado";
+    }
+    void revisionVeCadaFallo()
+    {
+        QFETCH(QString, fallo);
+        QFETCH(QString, dice);
+        Fixture f;
+        if (fallo == QLatin1String("orden")) {
+            // Laid out the other way round: the action first.
+            f.botones.caja->setLayoutDirection(Qt::RightToLeft);
+        } else if (fallo == QLatin1String("cancelar relleno")) {
+            ponerClase(f.botones.no, "");
+        } else if (fallo == QLatin1String("accion texto")) {
+            ponerClase(f.botones.si, "texto");
+        } else if (fallo == QLatin1String("otro relleno")) {
+            f.capas->insertWidget(1, new QPushButton(QStringLiteral("Añadir")));
+        } else if (fallo == QLatin1String("suelta")) {
+            f.capas->removeWidget(f.botones.caja);
+        } else if (fallo == QLatin1String("fuera")) {
+            auto* suelto = new QPushButton(QStringLiteral("Quitar"), f.d.get());
+            f.d->show();
+            suelto->move(0, f.d->height() - suelto->sizeHint().height() / 2);
+            suelto->show();
+        } else if (fallo == QLatin1String("campo cortado")) {
+            f.d->findChild<QLineEdit*>()->setText(QStringLiteral("resources/views/parciales/cabecera-de-la-tienda.blade.php"));
+        } else if (fallo == QLatin1String("rotulo")) {
+            auto* l = new QLabel(QStringLiteral("Avísame cuando queden (mínimo) unidades en el almacén de la tienda"));
+            l->setMinimumWidth(1);
+            l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            f.capas->insertWidget(1, l);
+        }
+        const QStringList fallos = f.mostrarYRevisar();
+        if (dice.isEmpty())
+            QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(hay(fallos, dice), qPrintable(fallos.join(QLatin1Char('\n'))));
+    }
+
+    // Opened through the app's one way, a dialog grows to show a field's whole value, and its
+    // scrolling body grows until the window is reached; only then does it scroll.
+    void creceHastaLaVentana_data()
+    {
+        QTest::addColumn<int>("campos");
+        QTest::addColumn<bool>("desplaza");
+        QTest::newRow("cabe") << 6 << false;
+        QTest::newRow("más alto que la ventana") << 40 << true;
+    }
+    void creceHastaLaVentana()
+    {
+        QFETCH(int, campos);
+        QFETCH(bool, desplaza);
+        Marco marco;
+        marco.resize(1000, 700);
+        marco.empezar(new Pagina(QStringLiteral("Prueba")));
+        marco.show();
+        auto* d = new QDialog(&marco);
+        auto* capas = new QVBoxLayout(d);
+        capas->addWidget(new QLabel(QStringLiteral("Cambiar el producto")));
+        auto* zona = new QScrollArea;
+        zona->setWidgetResizable(true);
+        auto* dentro = new QWidget;
+        auto* col = new QVBoxLayout(dentro);
+        auto* largo = new QLineEdit(QStringLiteral("resources/views/parciales/cabecera-de-la-tienda-con-el-menu.blade.php"));
+        col->addWidget(largo);
+        for (int i = 1; i < campos; ++i) {
+            col->addWidget(new QLabel(QStringLiteral("Campo %1").arg(i)));
+            col->addWidget(new QLineEdit);
+        }
+        zona->setWidget(dentro);
+        capas->addWidget(zona, 1);
+        capas->addWidget(botonesDialogo(d, {.si = QStringLiteral("Guardar")}).caja);
+        auto r = empezar(esperarDialogo(d));
+        QTRY_VERIFY(d->isVisible());
+
+        const QSize tope = topeDialogo(d);
+        QCOMPARE(tope, QSize(1000 - 48, 700 - 48));
+        QVERIFY(d->height() <= tope.height() && d->width() <= tope.width());
+        QCOMPARE(zona->verticalScrollBar()->maximum() > 0, desplaza);
+        if (desplaza)
+            QCOMPARE(d->height(), tope.height());
+        QVERIFY(largo->width() > largo->fontMetrics().horizontalAdvance(largo->text()));
+        const QStringList fallos = pruebas::dialogoMalDispuesto(d);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
+        d->reject();
+        QTRY_VERIFY(r->hecho);
+    }
+
+    // `confirmar` and `pedirTexto`, as drawn in each theme: the way out first, as a text button on the
+    // dialog's own background, then the action filled (red when it destroys).
+    void confirmarYPedirTextoEnSuOrden_data()
+    {
+        QTest::addColumn<QString>("cual");
+        QTest::addColumn<bool>("oscuro");
+        for (bool oscuro : {false, true}) {
+            const char* modo = oscuro ? "oscuro" : "claro";
+            QTest::addRow("confirmar, %s", modo) << "confirmar" << oscuro;
+            QTest::addRow("confirmar peligro, %s", modo) << "peligro" << oscuro;
+            QTest::addRow("pedir texto, %s", modo) << "pedir-texto" << oscuro;
+        }
+    }
+    void confirmarYPedirTextoEnSuOrden()
+    {
+        QFETCH(QString, cual);
+        QFETCH(bool, oscuro);
+        aplicarTema(*qApp, temaKorvela(oscuro));
+        Marco marco;
+        marco.resize(900, 700);
+        auto* pagina = new Pagina(QStringLiteral("Prueba"));
+        marco.empezar(pagina);
+        marco.show();
+        if (cual == QLatin1String("pedir-texto"))
+            empezar(pedirTexto(pagina, QStringLiteral("Renombrar o mover"),
+                               {.etiqueta = QStringLiteral("Nuevo nombre o ruta"), .inicial = QStringLiteral("resources/views/nuevo.blade.php"),
+                                .boton = QStringLiteral("Hecho")}));
+        else
+            empezar(confirmar(pagina, QStringLiteral("¿Quitar este ticket?"), QStringLiteral("Se borra la foto y sus datos."),
+                              {.si = QStringLiteral("Quitar"), .peligro = cual == QLatin1String("peligro")}));
+        QDialog* d = nullptr;
+        const QString nombre = cual == QLatin1String("pedir-texto") ? cual : QStringLiteral("confirmar");
+        QTRY_VERIFY((d = marco.findChild<QDialog*>(nombre)) && d->isVisible());
+        const bool texto = cual == QLatin1String("pedir-texto");
+        auto* no = d->findChild<QPushButton*>(texto ? QStringLiteral("cancelar") : QStringLiteral("no"));
+        auto* si = d->findChild<QPushButton*>(texto ? QStringLiteral("aceptar") : QStringLiteral("si"));
+        QVERIFY(no && si);
+        QCOMPARE(no->text(), QStringLiteral("Cancelar"));
+        QVERIFY2(no->mapTo(d, QPoint()).x() + no->width() <= si->mapTo(d, QPoint()).x(), "«Cancelar» antes de la acción");
+        QVERIFY(si->mapTo(d, QPoint()).x() + si->width() > d->width() / 2);
+
+        const QImage imagen = d->grab().toImage();
+        const QColor panel = imagen.pixelColor(QPoint(4, 4) * imagen.devicePixelRatio());
+        const QColor esperado = cual == QLatin1String("peligro") ? QColor(Colores::rojo) : temaActual().primario;
+        QVERIFY2(distancia(fondoDe(imagen, no, d), panel) <= 8, qPrintable(fondoDe(imagen, no, d).name()));
+        QVERIFY2(distancia(fondoDe(imagen, si, d), esperado) <= 8,
+                 qPrintable(fondoDe(imagen, si, d).name() + QStringLiteral(" en vez de ") + esperado.name()));
+        const QStringList fallos = pruebas::dialogoMalDispuesto(d);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
+        d->reject();
+    }
+
+    // A destructive action that cannot be pressed yet is dimmed like any other, not bright red.
+    void peligroApagadoNoSeVeRojo_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+    void peligroApagadoNoSeVeRojo()
+    {
+        QFETCH(bool, oscuro);
+        aplicarTema(*qApp, temaKorvela(oscuro));
+        Fixture f({.si = QStringLiteral("Eliminar"), .peligro = true});
+        f.d->show();
+        const QColor rojo(Colores::rojo);
+        QImage imagen = f.d->grab().toImage();
+        QVERIFY(distancia(fondoDe(imagen, f.botones.si, f.d.get()), rojo) <= 8);
+        f.botones.si->setEnabled(false);
+        imagen = f.d->grab().toImage();
+        const QColor apagado = fondoDe(imagen, f.botones.si, f.d.get());
+        QVERIFY2(distancia(apagado, rojo) > 60, qPrintable(apagado.name()));
+        // Dimmed, not gone: still a shape on the panel.
+        const QColor panel = imagen.pixelColor(QPoint(4, 4) * imagen.devicePixelRatio());
+        QVERIFY2(distancia(apagado, panel) > 4, qPrintable(apagado.name() + QLatin1Char(' ') + panel.name()));
+    }
+};
+
+QTEST_MAIN(PruebaDialogos)
+#include "prueba_dialogos.moc"
