@@ -17,6 +17,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/botones.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
@@ -185,20 +186,13 @@ EditorPresupuesto::EditorPresupuesto(Api* api, qint64 servicio, Json presupuesto
     auto* cuerpoDictado = new QWidget;
     auto* cd = new QVBoxLayout(cuerpoDictado);
     cd->setContentsMargins(0, 0, 0, 0);
-    auto* campo = new QFrame;
-    ponerClase(campo, "campo");
-    auto* fc = new QHBoxLayout(campo);
-    fc->setContentsMargins(0, 0, 4, 0);
     dictado_ = new QPlainTextEdit(notas);
     dictado_->setObjectName(QStringLiteral("dictado"));
-    dictado_->setFrameShape(QFrame::NoFrame);
     dictado_->setTabChangesFocus(true);
     dictado_->setAccessibleName(t(QStringLiteral("Dictar el presupuesto")));
     dictado_->setPlaceholderText(t(QStringLiteral("Diseño de la web, 600 euros; tienda online, mil doscientos; fotos del local…")));
     medirLineas(dictado_, 2, 8);
-    fc->addWidget(dictado_, 1);
-    if (api_)
-        fc->addWidget(new BotonDictar(api_->dispositivo(), dictado_), 0, Qt::AlignBottom);
+    QFrame* campo = campoConBoton(dictado_, api_ ? new BotonDictar(api_->dispositivo(), dictado_) : nullptr);
     cd->addWidget(campo);
     OpcionesBotonEspera op;
     op.textoEspera = QStringLiteral("Escribiendo…");
