@@ -281,6 +281,14 @@ QString Tema::hojaEstilo(double escala) const
     h += conEstado(campos, QStringLiteral(":focus")) + QStringLiteral(" { border: 2px solid %1; padding: 8px 11px; }\n").arg(prim);
     h += QStringLiteral("QTextEdit:focus, QPlainTextEdit:focus { padding: 5px 7px; }\n");
     h += conEstado(campos, QStringLiteral(":disabled")) + QStringLiteral(" { border-color: %1; color: %2; }\n").arg(css(borde), apagadoTexto);
+    // A field with a button inside (campoConBoton): the frame draws the field's border and focus ring.
+    h += QStringLiteral("QFrame[clase=\"campo\"] { background: %1; border: 1px solid %2; border-radius: 12px; padding: 1px; }\n")
+             .arg(css(tarjeta), css(bordeCampo));
+    h += QStringLiteral("QFrame[clase=\"campo\"][foco=\"true\"] { border: 2px solid %1; padding: 0px; }\n").arg(prim);
+    h += QStringLiteral("QFrame[clase=\"campo\"] QPlainTextEdit, QFrame[clase=\"campo\"] QPlainTextEdit:focus"
+                        " { border: none; background: transparent; padding: 6px 8px; }\n");
+    h += QStringLiteral("QFrame[clase=\"campo\"] QLineEdit, QFrame[clase=\"campo\"] QLineEdit:focus"
+                        " { border: none; background: transparent; padding: 8px 11px; }\n");
     const QString sufijo = oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro");
     // Number, date and time fields: the step buttons inside the right padding, drawn whole in both
     // themes (left to Fusion under the field's rounded border, they came out clipped or not at all).

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QResizeEvent>
+#include <utility>
 
 ZonaAcotada::ZonaAcotada(QWidget* contenido, QWidget* medida, double parte, QWidget* padre)
     : QScrollArea(padre), medida_(medida), parte_(parte)
@@ -54,11 +55,33 @@ int ZonaAcotada::altoHastaPieza() const
     return fin + (w->layout() ? w->layout()->contentsMargins().bottom() : 0);
 }
 
+void ZonaAcotada::dejarSitio(const QList<QWidget*>& debajo, int libre)
+{
+    for (const QPointer<QWidget>& w : std::as_const(debajo_))
+        if (w)
+            w->removeEventFilter(this);
+    debajo_.clear();
+    for (QWidget* w : debajo) {
+        debajo_.append(w);
+        w->installEventFilter(this);
+    }
+    libre_ = libre;
+    updateGeometry();
+}
+
 int ZonaAcotada::tope() const
 {
     if (!medida_ || medida_->height() <= 0)
         return maximo_;
-    return std::max(static_cast<int>(medida_->height() * parte_), altoHastaPieza());
+    int tope = static_cast<int>(medida_->height() * parte_);
+    if (libre_ >= 0) {
+        int ocupado = libre_;
+        for (const QPointer<QWidget>& w : debajo_)
+            if (w && w->isVisibleTo(medida_))
+                ocupado += w->hasHeightForWidth() ? w->heightForWidth(medida_->width()) : w->sizeHint().height();
+        tope = std::max(tope, medida_->height() - ocupado);
+    }
+    return std::max(tope, altoHastaPieza());
 }
 
 QSize ZonaAcotada::sizeHint() const
@@ -80,7 +103,12 @@ bool ZonaAcotada::eventFilter(QObject* objeto, QEvent* evento)
     const QEvent::Type tipo = evento->type();
     const bool pieza = objeto == pieza_.data()
         && (tipo == QEvent::Move || tipo == QEvent::Resize || tipo == QEvent::Show || tipo == QEvent::Hide);
-    if (contenido || medida || pieza)
+    // What lies below grows (a longer message) or comes and goes (the attachments' strip).
+    bool vecino = false;
+    if (tipo == QEvent::LayoutRequest || tipo == QEvent::Show || tipo == QEvent::Hide)
+        for (const QPointer<QWidget>& w : std::as_const(debajo_))
+            vecino = vecino || objeto == w.data();
+    if (contenido || medida || pieza || vecino)
         updateGeometry();
     return QScrollArea::eventFilter(objeto, evento);
 }

@@ -4,6 +4,7 @@
 // A piece that must stay in sight (a card with buttons to press) is never left below the band's edge:
 // the band grows past its share to show it whole. Or a band with a fixed most in pixels.
 
+#include <QList>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -17,6 +18,9 @@ public:
 
     // `pieza`, somewhere inside the contents, shows whole while it is shown (null: none).
     void mantenerEntera(QWidget* pieza);
+    // As tall as what it holds, as long as `debajo` (the widgets that share the height with it) keep
+    // their own height and `libre` pixels are left over; never below the share. Then it scrolls.
+    void dejarSitio(const QList<QWidget*>& debajo, int libre);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -32,6 +36,8 @@ private:
 
     QWidget* medida_;
     QPointer<QWidget> pieza_;
+    QList<QPointer<QWidget>> debajo_;
+    int libre_ = -1; // -1: only the share
     double parte_;
     int maximo_ = QWIDGETSIZE_MAX;
 };

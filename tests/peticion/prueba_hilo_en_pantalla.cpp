@@ -43,8 +43,9 @@ class PruebaHiloEnPantalla : public PruebaConPantalla {
     Q_OBJECT
 
 private Q_SLOTS:
-    // With the team's relief notes and task guide the messages keep at least half the page and the
-    // cards scroll in their band; a short header shows whole, without a scroll bar.
+    // With the team's relief notes and task guide the header takes the room it needs, but the messages
+    // keep theirs and what does not fit scrolls in the band; a short header shows whole, without a
+    // scroll bar.
     void laConversacionConservaSuSitio_data()
     {
         QTest::addColumn<bool>("equipo");
@@ -79,7 +80,7 @@ private Q_SLOTS:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         auto* lista = p->control<QListView>(QStringLiteral("mensajes"));
         const int pagina = p->pagina()->height();
-        QVERIFY2(lista->height() >= pagina / 2, qPrintable(QStringLiteral("%1 of %2 px").arg(lista->height()).arg(pagina)));
+        QVERIFY2(lista->height() >= 200, qPrintable(QStringLiteral("%1 of %2 px").arg(lista->height()).arg(pagina)));
 
         // Everything above the messages is still there to scroll to, or shows whole.
         auto* cabecera = p->control(QStringLiteral("cabecera"));

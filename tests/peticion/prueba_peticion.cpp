@@ -232,7 +232,7 @@ private Q_SLOTS:
     {
         srv().responderApi("GET", "/peticiones/7/nuevos", Guion::json(Json::parse(R"({"mensajes":[]})")));
         auto* c = hilo(registroPeticion());
-        QVERIFY(c->findChild<Vacio*>()->isVisible());
+        QVERIFY(c->findChild<Vacio*>(QStringLiteral("vacio-mensajes"))->isVisible());
         QVERIFY(!c->lista()->isVisible());
         QVERIFY_BIEN(terminar(c->traerNuevos()));
         QCOMPARE(nuevosPedidos().last().rutaApi(), QStringLiteral("/peticiones/7/nuevos?desde=0"));
@@ -466,7 +466,8 @@ private Q_SLOTS:
         };
         // The three previews are drawn at once (each 180 high), though the cache holds one.
         QTRY_VERIFY(c->lista()->visualRect(c->modelo()->index(0)).height() > 3 * 180);
-        QVERIFY(c->lista()->viewport()->rect().contains(c->lista()->visualRect(c->modelo()->index(0))));
+        // The list grows to its taller row once the thread's layout has run.
+        QTRY_VERIFY(c->lista()->viewport()->rect().contains(c->lista()->visualRect(c->modelo()->index(0))));
         QVERIFY(VistasPrivadas::compartidas().cuantas() < 3);
         for (int i = 0; i < 5; ++i) {
             c->lista()->doItemsLayout();

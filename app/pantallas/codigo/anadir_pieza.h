@@ -10,6 +10,7 @@
 #include "widgets/pagina.h"
 
 class Api;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -52,17 +53,19 @@ public:
 
 private:
     void mostrar();
+    QString tipoElegido() const;
 
     QPointer<Api> api_;
     qint64 proyectoId_;
     Json carpetas_;
     codigo::FormaPieza forma_;
     QMap<QString, QLineEdit*> campos_;
-    QComboBox* tipo_ = nullptr;
+    QButtonGroup* tipo_ = nullptr;
     QComboBox* origen_ = nullptr;
     QComboBox* motor_ = nullptr;
     QComboBox* carpeta_ = nullptr;
     QCheckBox* cliente_ = nullptr;
     QFormLayout* formulario_ = nullptr;
     QWidget* elegir_ = nullptr;
+    QWidget* filaRuta_ = nullptr; // the folder's field and its help
 };

@@ -68,6 +68,26 @@ QToolButton* accionBarraArchivo(Pagina* pagina, const QString& icono, const QStr
     return b;
 }
 
+// An icon action put in front of the others (see Pagina::ponerAccion for controls), looking as they do.
+QToolButton* accionDelante(Pagina* pagina, const QString& icono, const QString& nombre, std::function<void()> f)
+{
+    auto* b = new QToolButton;
+    b->setObjectName(icono);
+    b->setProperty("icono", icono);
+    b->setAutoRaise(true);
+    b->setIcon(::icono(icono, EstiloCodigo::texto()));
+    ponerClase(b, "icono");
+    b->setIconSize(QSize(24, 24));
+    b->setToolTip(t(nombre));
+    b->setAccessibleName(t(nombre));
+    QObject::connect(b, &QToolButton::clicked, pagina, [f = std::move(f)] {
+        if (f)
+            f();
+    });
+    pagina->ponerAccion(b);
+    return b;
+}
+
 Pagina* abrirArchivoRegistrado(Api* api, const Json&, const Json& args, qint64 proyectoId)
 {
     OpcionesArchivo o;
@@ -168,23 +188,25 @@ void ArchivoPagina::construir()
 
 void ArchivoPagina::construirBarraTitulo()
 {
-    recuperar_ = new QPushButton(t(QStringLiteral("Recuperar")));
-    recuperar_->setObjectName(QStringLiteral("recuperar"));
-    ponerClase(recuperar_, "texto");
-    connect(recuperar_, &QPushButton::clicked, this, [this] { lanzar(recuperar()); });
-    ponerAccion(recuperar_);
-    orsen_ = accionBarraArchivo(this, QStringLiteral("auto_awesome"), QStringLiteral("Pedir a Orsen"), [this] { lanzar(orsen()); });
-    buscarAccion_ = accionBarraArchivo(this, QStringLiteral("search"), QStringLiteral("Buscar en el archivo"),
-                                  [this] { ponerBuscando(!buscando_); });
-    editarAccion_ = accionBarraArchivo(this, QStringLiteral("edit"), QStringLiteral("Editar"), [this] { editar(); });
+    // Controls go in front of the icon actions, the last one put first: added from the right, so that
+    // the bar reads "Recuperar", "Pedir a Orsen", then the save button or its progress while editing.
+    guardandoRueda_ = new Rueda(20, 3);
+    guardandoRueda_->setObjectName(QStringLiteral("guardando"));
+    ponerAccion(guardandoRueda_);
     guardarBoton_ = new QPushButton(t(repo_ ? QStringLiteral("Subir") : QStringLiteral("Guardar")));
     guardarBoton_->setObjectName(QStringLiteral("guardar"));
     ponerClase(guardarBoton_, "texto");
     connect(guardarBoton_, &QPushButton::clicked, this, [this] { lanzar(guardar()); });
     ponerAccion(guardarBoton_);
-    guardandoRueda_ = new Rueda(20, 3);
-    guardandoRueda_->setObjectName(QStringLiteral("guardando"));
-    ponerAccion(guardandoRueda_);
+    orsen_ = accionDelante(this, QStringLiteral("auto_awesome"), QStringLiteral("Pedir a Orsen"), [this] { lanzar(orsen()); });
+    recuperar_ = new QPushButton(t(QStringLiteral("Recuperar")));
+    recuperar_->setObjectName(QStringLiteral("recuperar"));
+    ponerClase(recuperar_, "texto");
+    connect(recuperar_, &QPushButton::clicked, this, [this] { lanzar(recuperar()); });
+    ponerAccion(recuperar_);
+    buscarAccion_ = accionBarraArchivo(this, QStringLiteral("search"), QStringLiteral("Buscar en el archivo"),
+                                  [this] { ponerBuscando(!buscando_); });
+    editarAccion_ = accionBarraArchivo(this, QStringLiteral("edit"), QStringLiteral("Editar"), [this] { editar(); });
     dejarAccion_ = accionBarraArchivo(this, QStringLiteral("close"), QStringLiteral("Dejar de editar"), [this] { lanzar(dejarDeEditar()); });
     menuBoton_ = accionBarraArchivo(this, QStringLiteral("more_vert"), QStringLiteral("Más opciones"), {});
     auto* menu = new QMenu(menuBoton_);

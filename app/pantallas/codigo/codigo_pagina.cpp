@@ -1,5 +1,6 @@
 #include "pantallas/codigo/codigo_pagina.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -773,12 +774,27 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     formulario_ = formulario;
     v->addLayout(formulario);
 
-    tipo_ = new QComboBox;
-    tipo_->setObjectName(QStringLiteral("tipo"));
-    tipo_->addItem(t(QStringLiteral("Carpeta")), QStringLiteral("carpeta"));
-    tipo_->addItem(t(QStringLiteral("GitHub")), QStringLiteral("repo"));
-    tipo_->addItem(t(QStringLiteral("Base de datos")), QStringLiteral("base"));
-    formulario->addRow(tipo_);
+    // The kind as one segmented choice: three joined buttons, each with its icon.
+    auto* segmentos = new QWidget;
+    segmentos->setObjectName(QStringLiteral("tipo"));
+    segmentos->setAccessibleName(t(QStringLiteral("Qué añades")));
+    auto* filaTipos = new QHBoxLayout(segmentos);
+    filaTipos->setContentsMargins(0, 0, 0, 0);
+    filaTipos->setSpacing(0);
+    tipo_ = new QButtonGroup(segmentos);
+    tipo_->setExclusive(true);
+    for (const auto& [valor, texto, marca] : {std::tuple{"carpeta", "Carpeta", "folder"}, std::tuple{"repo", "GitHub", "hub"},
+                                              std::tuple{"base", "Base de datos", "storage"}}) {
+        auto* b = new QPushButton(iconoElegible(QString::fromLatin1(marca)), t(QString::fromUtf8(texto)));
+        b->setObjectName(QStringLiteral("tipo-") + QString::fromLatin1(valor));
+        b->setProperty("tipo", QString::fromLatin1(valor));
+        b->setCheckable(true);
+        ponerClase(b, "contorno");
+        tipo_->addButton(b);
+        filaTipos->addWidget(b, 1);
+    }
+    tipo_->buttons().constFirst()->setChecked(true);
+    formulario->addRow(segmentos);
 
     auto campo = [this, formulario](const char* clave, const QString& etiqueta, const QString& inicial = {}) {
         auto* e = new QLineEdit(inicial);
@@ -789,8 +805,24 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
         return e;
     };
     campo("nombre", QStringLiteral("Nombre (opcional: «Web», «App»…)"));
-    campo("ruta", QStringLiteral("Carpeta del servidor"));
-    auto* elegir = new QPushButton(t(QStringLiteral("Elegir carpeta")));
+    // The folder's field with its help under it, in one cell: the help goes with the field.
+    auto* ruta = new QLineEdit;
+    ruta->setObjectName(QStringLiteral("ruta"));
+    ruta->setAccessibleName(t(QStringLiteral("Carpeta del servidor")));
+    campos_.insert(QStringLiteral("ruta"), ruta);
+    auto* ayudaRuta = new Texto(QStringLiteral("Tiene que estar dentro de las carpetas de las webs o de la de apps del servidor. "
+                                               "Nunca la del propio panel ni la de Velmaro."));
+    ayudaRuta->setObjectName(QStringLiteral("ayuda-ruta"));
+    ayudaRuta->setWordWrap(true);
+    ponerClase(ayudaRuta, "pequeno");
+    filaRuta_ = new QWidget;
+    auto* conAyuda = new QVBoxLayout(filaRuta_);
+    conAyuda->setContentsMargins(0, 0, 0, 0);
+    conAyuda->setSpacing(4);
+    conAyuda->addWidget(ruta);
+    conAyuda->addWidget(ayudaRuta);
+    formulario->addRow(new Texto(QStringLiteral("Carpeta del servidor")), filaRuta_);
+    auto* elegir = new QPushButton(icono(QStringLiteral("folder_open"), QPalette::Highlight), t(QStringLiteral("Elegir carpeta")));
     elegir->setObjectName(QStringLiteral("elegir-carpeta"));
     ponerClase(elegir, "contorno");
     connect(elegir, &QPushButton::clicked, this, [this] { lanzar(elegirCarpeta()); });
@@ -837,29 +869,39 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     subtitulo->setWordWrap(true);
     v->addWidget(subtitulo);
 
-    auto* boton = new QPushButton(t(QStringLiteral("Añadir")));
+    auto* boton = new QPushButton(icono(QStringLiteral("check"), QPalette::HighlightedText), t(QStringLiteral("Añadir")));
     boton->setObjectName(QStringLiteral("anadir"));
     connect(boton, &QPushButton::clicked, this, [this] { lanzar(anadir()); });
     v->addWidget(boton);
     v->addStretch();
 
-    for (QComboBox* c : {tipo_, origen_, motor_})
+    connect(tipo_, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool elegido) {
+        if (elegido)
+            mostrar();
+    });
+    for (QComboBox* c : {origen_, motor_})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { mostrar(); });
     ponerContenido(cuerpo);
     mostrar();
 }
 
 // Only the fields of the current choices are shown; the hidden ones keep what was typed.
+QString AnadirPiezaPagina::tipoElegido() const
+{
+    const QAbstractButton* b = tipo_->checkedButton();
+    return b ? b->property("tipo").toString() : QStringLiteral("carpeta");
+}
+
 void AnadirPiezaPagina::mostrar()
 {
-    const QString tipo = tipo_->currentData().toString();
+    const QString tipo = tipoElegido();
     const QString origen = origen_->currentData().toString();
     const QString motor = motor_->currentData().toString();
     const bool base = tipo == QLatin1String("base");
     const bool manual = base && origen == QLatin1String("manual");
     const bool mysql = manual && motor == QLatin1String("mysql");
     auto ver = [this](QWidget* w, bool si) { formulario_->setRowVisible(w, si); };
-    ver(campos_.value(QStringLiteral("ruta")), tipo == QLatin1String("carpeta"));
+    ver(filaRuta_, tipo == QLatin1String("carpeta"));
     ver(elegir_, tipo == QLatin1String("carpeta"));
     ver(campos_.value(QStringLiteral("repo")), tipo == QLatin1String("repo"));
     ver(campos_.value(QStringLiteral("rama")), tipo == QLatin1String("repo"));
@@ -876,7 +918,7 @@ QCoro::Task<> AnadirPiezaPagina::anadir()
 {
     QPointer<AnadirPiezaPagina> vivo(this);
     codigo::FormaPieza f;
-    f.tipo = tipo_->currentData().toString();
+    f.tipo = tipoElegido();
     f.origen = origen_->currentData().toString();
     f.motor = motor_->currentData().toString();
     f.cliente = cliente_->isChecked();

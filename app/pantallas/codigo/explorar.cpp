@@ -220,7 +220,8 @@ QWidget* ExplorarPagina::construirListado(const Json& datos)
         vacia->setContentsMargins(16, 32, 16, 16);
         col->addWidget(vacia);
     }
-    vista_ = vistaFilasCodigo(modelo_, QStringLiteral("entradas"), w);
+    // As tall as its rows, so the notes below follow the last one.
+    vista_ = vistaFilasCodigo(modelo_, QStringLiteral("entradas"), w, true);
     vista_->setAccessibleName(t(QStringLiteral("Archivos y carpetas")));
     vista_->setContextMenuPolicy(Qt::DefaultContextMenu);
     ventanilla_ = vista_->viewport();
@@ -228,7 +229,7 @@ QWidget* ExplorarPagina::construirListado(const Json& datos)
     vista_->setVisible(!entradas_.empty());
     connect(vista_, &QListView::clicked, this, [this](const QModelIndex& i) { lanzar(tocar(i.row())); });
     vista_->installEventFilter(this);
-    col->addWidget(vista_, entradas_.empty() ? 0 : 1);
+    col->addWidget(vista_);
     if (json::verdad(datos, "recortado")) {
         auto* mas = new Texto(QStringLiteral("Hay más archivos: búscalos con la lupa."), w);
         mas->setObjectName(QStringLiteral("recortado"));
@@ -245,8 +246,7 @@ QWidget* ExplorarPagina::construirListado(const Json& datos)
         pista->setContentsMargins(16, 8, 16, BotonFlotante::kHueco);
         col->addWidget(pista);
     }
-    if (entradas_.empty())
-        col->addStretch();
+    col->addStretch(1);
     return w;
 }
 

@@ -11,6 +11,7 @@
 #include "idioma.h"
 #include "json.h"
 #include "tema.h"
+#include "widgets/lista_ajustada.h"
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
 
@@ -113,9 +114,9 @@ QProgressBar* barraFinaCodigo(const QString& nombre, QWidget* padre)
     return b;
 }
 
-QListView* vistaFilasCodigo(QAbstractItemModel* modelo, const QString& nombre, QWidget* padre)
+QListView* vistaFilasCodigo(QAbstractItemModel* modelo, const QString& nombre, QWidget* padre, bool ajustar)
 {
-    auto* v = new QListView(padre);
+    QListView* v = ajustar ? new ListaAjustada(padre) : new QListView(padre);
     v->setObjectName(nombre);
     v->setModel(modelo);
     v->setItemDelegate(new DelegadoFilasCodigo(v));

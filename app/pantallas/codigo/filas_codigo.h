@@ -56,8 +56,8 @@ private:
 class QProgressBar;
 QProgressBar* barraFinaCodigo(const QString& nombre, QWidget* padre = nullptr);
 
-// A list view of the rows, as tall as its rows when `ajustar` (inside a scrolling page).
-QListView* vistaFilasCodigo(QAbstractItemModel* modelo, const QString& nombre, QWidget* padre = nullptr);
+// A list view of the rows; with `ajustar`, as tall as its rows while they fit (ListaAjustada).
+QListView* vistaFilasCodigo(QAbstractItemModel* modelo, const QString& nombre, QWidget* padre = nullptr, bool ajustar = false);
 
 struct OpcionHoja {
     QString valor;

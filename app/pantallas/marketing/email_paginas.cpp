@@ -333,7 +333,13 @@ QWidget* EmailSecuenciasPagina::construir(const Json& datos)
         QString abajo = t(QStringLiteral("{} · {} enviados"), {estado, QString::number(json::entero(s, "enviados").value_or(0))});
         if (const QString texto = json::texto(s, "texto"); !texto.isEmpty())
             abajo += QLatin1Char('\n') + texto;
-        capas->addWidget(redes::fila(QStringLiteral("autorenew"), json::texto(s, "nombre"), abajo));
+        // Only what opens the editor says so with the edit mark.
+        QWidget* editarMarca = nullptr;
+        if (puede_) {
+            editarMarca = new IconoVista(QStringLiteral("edit"), 22, [](const QWidget* v) { return v->palette().color(QPalette::Text); });
+            editarMarca->setObjectName(QStringLiteral("secuencia-editar"));
+        }
+        capas->addWidget(redes::fila(QStringLiteral("autorenew"), json::texto(s, "nombre"), abajo, false, editarMarca));
         lista->anadir(fila);
     }
     lista->columna()->addStretch(1);

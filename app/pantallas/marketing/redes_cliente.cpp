@@ -21,6 +21,7 @@
 #include "tema.h"
 #include "tintes.h"
 #include "widgets/campos.h"
+#include "widgets/boton_relleno.h"
 #include "widgets/comunes.h"
 #include "widgets/imagenes.h"
 #include "widgets/rueda.h"
@@ -376,13 +377,9 @@ QWidget* RedesServicio::banda(const Json& item)
         capas->addWidget(zona, 0, 0);
     }
     if (!video.isEmpty()) {
-        auto* play = new QToolButton;
+        auto* play = new BotonRelleno(QStringLiteral("play_arrow"), QStringLiteral("Ver el vídeo"));
         play->setObjectName(QStringLiteral("redes-ver-video"));
-        play->setIcon(icono(QStringLiteral("play_arrow"), QPalette::ButtonText));
         play->setIconSize(QSize(40, 40));
-        play->setToolTip(t(QStringLiteral("Ver el vídeo")));
-        play->setAccessibleName(t(QStringLiteral("Ver el vídeo")));
-        ponerClase(play, "icono");
         QPointer<RedesServicio> vivo(this);
         connect(play, &QToolButton::clicked, this, [vivo, video] {
             if (vivo)

@@ -270,10 +270,14 @@ RedesAjustesPagina::RedesAjustesPagina(Api* api, qint64 servicio, QString aproba
     auto* fila = new QPushButton;
     fila->setObjectName(QStringLiteral("ajuste-pausa"));
     ponerClase(fila, "texto");
-    fila->setIcon(icono(QStringLiteral("pause_circle"), QPalette::ButtonText));
     fila->setEnabled(puede_);
+    // The row's own parts, the pause mark first: a button's icon would sit centred under the text.
     auto* capas = new QHBoxLayout(fila);
-    capas->setContentsMargins(36, 0, 8, 0);
+    capas->setContentsMargins(12, 0, 8, 0);
+    capas->setSpacing(12);
+    auto* marca = new IconoVista(QStringLiteral("pause_circle"), 24, [](const QWidget* v) { return v->palette().color(QPalette::Text); });
+    marca->setObjectName(QStringLiteral("ajuste-pausa-icono"));
+    capas->addWidget(marca);
     textoPausa_ = new Texto;
     textoPausa_->setObjectName(QStringLiteral("ajuste-pausa-texto"));
     capas->addWidget(textoPausa_, 1);

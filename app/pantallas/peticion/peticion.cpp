@@ -31,6 +31,7 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/lista_ajustada.h"
 #include "widgets/texto.h"
 #include "widgets/zona_acotada.h"
 
@@ -86,7 +87,9 @@ QFrame* tarjeta(const QString& nombre)
 
 namespace {
 
-// The most of the thread's height that the header and its cards take before they scroll.
+// The header and its cards take the room they need; past the point where the messages would keep less
+// than this, they scroll in their band, which never falls below a share of the thread's height.
+constexpr int kSitioMensajes = 200;
 constexpr double kParteArriba = 0.3;
 
 // The request's rating block.
@@ -200,6 +203,7 @@ void Conversacion::construir()
         tarjeta->installEventFilter(this);
     }
     construirCompositor();
+    zonaArriba->dejarSitio({divisor, tiraAdjuntos_, compositor_, cerrada_}, kSitioMensajes);
 
     pintarTarjetas();
     pintarAdjuntos();
@@ -211,7 +215,8 @@ void Conversacion::construir()
 void Conversacion::construirLista()
 {
     pilaLista_ = new QStackedWidget;
-    lista_ = new QListView;
+    // Newest at the bottom, right above the composer: a short thread sits low, as a reversed list does.
+    lista_ = new ListaAjustada;
     lista_->setObjectName(QStringLiteral("mensajes"));
     lista_->setModel(modelo_);
     lista_->setFrameShape(QFrame::NoFrame);
@@ -249,10 +254,18 @@ void Conversacion::construirLista()
     vacioSobreLista_ = new Vacio(QStringLiteral("Sin mensajes todavía."), QStringLiteral("chat_bubble_outline"));
     vacioSobreLista_->setObjectName(QStringLiteral("vacio-sobre-mensajes"));
     vacioSobreLista_->hide();
+    columnaVacio->addStretch(1);
     columnaVacio->addWidget(vacioSobreLista_);
-    columnaVacio->addWidget(lista_, 1);
+    columnaVacio->addWidget(lista_);
     pilaLista_->addWidget(conVacio);
-    pilaLista_->addWidget(new Vacio(QStringLiteral("Sin mensajes todavía."), QStringLiteral("chat_bubble_outline")));
+    auto* soloVacio = new QWidget;
+    auto* columnaSolo = new QVBoxLayout(soloVacio);
+    columnaSolo->setContentsMargins(0, 0, 0, 0);
+    columnaSolo->addStretch(1);
+    auto* vacio = new Vacio(QStringLiteral("Sin mensajes todavía."), QStringLiteral("chat_bubble_outline"));
+    vacio->setObjectName(QStringLiteral("vacio-mensajes"));
+    columnaSolo->addWidget(vacio);
+    pilaLista_->addWidget(soloVacio);
     columna_->addWidget(pilaLista_, 1);
 }
 

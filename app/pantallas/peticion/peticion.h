@@ -22,6 +22,7 @@
 #include "widgets/pagina.h"
 
 class Api;
+class BotonRelleno;
 class Cargador;
 class DelegadoBurbuja;
 enum class EstadoFoto;
@@ -192,8 +193,8 @@ private:
     QWidget* filaEscribir_ = nullptr;
     QWidget* filaGrabando_ = nullptr;
     QPlainTextEdit* texto_ = nullptr;
-    QToolButton* botonVoz_ = nullptr;
-    QToolButton* botonEnviar_ = nullptr;
+    BotonRelleno* botonVoz_ = nullptr;
+    BotonRelleno* botonEnviar_ = nullptr;
     QLabel* etiquetaGrabando_ = nullptr;
     Texto* cerrada_ = nullptr;
     QVBoxLayout* tarjetasEquipo_ = nullptr;

@@ -17,7 +17,9 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/campos.h"
+#include "widgets/boton_relleno.h"
 #include "widgets/botones.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -106,22 +108,17 @@ void Conversacion::construirCompositor()
         texto_->setTabChangesFocus(true);
         connect(texto_, &QPlainTextEdit::textChanged, this, &Conversacion::pintarCompositor);
         // The dictation button sits inside the field, at its bottom right.
-        auto* campo = new QFrame;
-        campo->setObjectName(QStringLiteral("campo-mensaje"));
-        ponerClase(campo, "campo");
-        auto* fc = new QHBoxLayout(campo);
-        fc->setContentsMargins(0, 0, 4, 0);
-        fc->setSpacing(0);
-        texto_->setFrameShape(QFrame::NoFrame);
-        fc->addWidget(texto_, 1);
         auto* dictar = new BotonDictar(api_->dispositivo(), texto_);
         dictar->setObjectName(QStringLiteral("dictar"));
-        fc->addWidget(dictar, 0, Qt::AlignBottom);
+        QFrame* campo = campoConBoton(texto_, dictar);
+        campo->setObjectName(QStringLiteral("campo-mensaje"));
         f->addWidget(campo, 1);
-        botonVoz_ = piezas_peticion::botonIcono(QStringLiteral("mic"), QStringLiteral("Nota de voz"), QStringLiteral("nota-voz"));
+        botonVoz_ = new BotonRelleno(QStringLiteral("mic"), QStringLiteral("Nota de voz"));
+        botonVoz_->setObjectName(QStringLiteral("nota-voz"));
         connect(botonVoz_, &QToolButton::clicked, this, [this] { lanzar(grabar()); });
         f->addWidget(botonVoz_, 0, Qt::AlignBottom);
-        botonEnviar_ = piezas_peticion::botonIcono(QStringLiteral("send"), QStringLiteral("Enviar"), QStringLiteral("enviar"));
+        botonEnviar_ = new BotonRelleno(QStringLiteral("send"), QStringLiteral("Enviar"));
+        botonEnviar_->setObjectName(QStringLiteral("enviar"));
         connect(botonEnviar_, &QToolButton::clicked, this, [this] { lanzar(enviar(texto_->toPlainText())); });
         f->addWidget(botonEnviar_, 0, Qt::AlignBottom);
     }
@@ -194,7 +191,7 @@ void Conversacion::pintarCompositor()
     botonVoz_->setVisible(voz);
     botonEnviar_->setVisible(!voz);
     botonEnviar_->setEnabled(!enviando_);
-    botonEnviar_->setIcon(icono(enviando_ ? QStringLiteral("hourglass_top") : QStringLiteral("send"), QPalette::ButtonText));
+    botonEnviar_->ponerIcono(enviando_ ? QStringLiteral("hourglass_top") : QStringLiteral("send"));
     enviarBorrador_->setEnabled(!enviando_);
     etiquetaGrabando_->setText(textoGrabacion());
 }

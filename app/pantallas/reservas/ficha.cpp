@@ -1,6 +1,7 @@
 #include "pantallas/reservas/ficha.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -157,6 +158,99 @@ private:
 
 // ---- The preview
 
+namespace {
+
+constexpr int kAltoBandaFicha = 62;
+constexpr int kLadoLogoFicha = 76;
+constexpr int kRadioLogoFicha = 20;
+constexpr int kSubeLogoFicha = 34;
+constexpr int kSombraFicha = 8;
+
+// The logo's white box: rounded, whatever the theme, so a logo drawn for white paper reads on it.
+class CajaLogo : public QLabel {
+public:
+    CajaLogo()
+    {
+        setObjectName(QStringLiteral("logo"));
+        setFixedSize(kLadoLogoFicha, kLadoLogoFicha);
+        setAlignment(Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(QRectF(rect()), kRadioLogoFicha, kRadioLogoFicha);
+        }
+        QLabel::paintEvent(e);
+    }
+};
+
+// The band in the card's colour with the logo box raised over its lower edge, on a soft shadow.
+class CabeceraFicha : public QWidget {
+public:
+    CabeceraFicha(const QColor& color, CajaLogo* caja) : color_(color), caja_(caja)
+    {
+        setObjectName(QStringLiteral("banda"));
+        // Room under the box for its shadow.
+        setFixedHeight(kAltoBandaFicha + kLadoLogoFicha - kSubeLogoFicha + kSombraFicha);
+        caja_->setParent(this);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { caja_->move((width() - kLadoLogoFicha) / 2, kAltoBandaFicha - kSubeLogoFicha); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        // The card is clipped to its rounded shape: the band's top corners follow it.
+        QPainterPath tarjeta;
+        tarjeta.addRoundedRect(QRectF(0, 0, width(), height() + 32), 16, 16);
+        QPainterPath banda;
+        banda.addRect(QRectF(0, 0, width(), kAltoBandaFicha));
+        p.fillPath(tarjeta.intersected(banda), color_);
+        // The shadow: rings growing outwards and fading, a little lower than the box.
+        const QRectF caja = QRectF(caja_->geometry()).translated(0, 3);
+        constexpr int kAnillos = 8;
+        for (int i = kAnillos; i >= 1; --i) {
+            const qreal r = i * 1.25;
+            p.setBrush(QColor(0, 0, 0, 4 + (kAnillos - i) * 2));
+            p.drawRoundedRect(caja.adjusted(-r, -r, r, r), kRadioLogoFicha + r, kRadioLogoFicha + r);
+        }
+    }
+
+private:
+    QColor color_;
+    CajaLogo* caja_;
+};
+
+// A picture fitted whole into the box and clipped to its rounded corners.
+QPixmap logoEnCaja(const QImage& imagen, qreal dpr)
+{
+    const int lado = qRound(kLadoLogoFicha * dpr);
+    QPixmap pm(lado, lado);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath forma;
+    forma.addRoundedRect(QRectF(0, 0, lado, lado), kRadioLogoFicha * dpr, kRadioLogoFicha * dpr);
+    p.setClipPath(forma);
+    const QSize medida = imagen.size().scaled(lado, lado, Qt::KeepAspectRatio);
+    p.drawImage(QRect(QPoint((lado - medida.width()) / 2, (lado - medida.height()) / 2), medida), imagen);
+    p.end();
+    pm.setDevicePixelRatio(dpr);
+    return pm;
+}
+
+} // namespace
+
 VistaFicha::VistaFicha(Api* api, const Json& datos, QWidget* padre) : QFrame(padre)
 {
     setObjectName(QStringLiteral("vista-ficha"));
@@ -165,27 +259,12 @@ VistaFicha::VistaFicha(Api* api, const Json& datos, QWidget* padre) : QFrame(pad
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 16);
     columna->setSpacing(4);
-    auto* banda = new QWidget;
-    banda->setObjectName(QStringLiteral("banda"));
-    banda->setFixedHeight(62);
-    banda->setAutoFillBackground(true);
-    QPalette pb = banda->palette();
-    pb.setColor(QPalette::Window, color);
-    banda->setPalette(pb);
-    columna->addWidget(banda);
-    logo_ = new QLabel;
-    logo_->setObjectName(QStringLiteral("logo"));
-    logo_->setFixedSize(76, 76);
-    logo_->setAlignment(Qt::AlignCenter);
-    logo_->setAutoFillBackground(true);
-    QPalette blanco = logo_->palette();
-    blanco.setColor(QPalette::Window, Qt::white);
-    logo_->setPalette(blanco);
-    columna->addSpacing(-34);
-    columna->addWidget(logo_, 0, Qt::AlignHCenter);
+    auto* caja = new CajaLogo;
+    logo_ = caja;
+    columna->addWidget(new CabeceraFicha(color, caja));
     const QString nombre = json::texto(datos, "nombre");
     if (const std::optional<QString> logo = json::textoSi(datos, "logo"); logo && !logo->isEmpty() && api) {
-        logo_->setPixmap(icono(QStringLiteral("store"), QColor(0x64748B)).pixmap(40, 40));
+        logo_->setPixmap(icono(QStringLiteral("store"), QColor(Colores::gris)).pixmap(40, 40));
         lanzar(cargarLogo(reservas::direccionLogo(*logo, api->base())));
     } else {
         logo_->setTextFormat(Qt::PlainText);
@@ -195,7 +274,6 @@ VistaFicha::VistaFicha(Api* api, const Json& datos, QWidget* padre) : QFrame(pad
         pl.setColor(QPalette::WindowText, color);
         logo_->setPalette(pl);
     }
-    columna->addSpacing(8);
     auto linea = [columna](const QString& nombreObjeto, const QString& texto, double tam, int peso) {
         QLabel* l = reservas::rotulo(texto, false, tam, peso);
         l->setObjectName(nombreObjeto);
@@ -212,14 +290,11 @@ VistaFicha::VistaFicha(Api* api, const Json& datos, QWidget* padre) : QFrame(pad
 QCoro::Task<> VistaFicha::cargarLogo(QString direccion)
 {
     QPointer<VistaFicha> vivo(this);
-    QCoro::Task<QImage> carga = imagenes::cargar(direccion, 76 * 2);
+    QCoro::Task<QImage> carga = imagenes::cargar(direccion, kLadoLogoFicha * 2);
     const QImage imagen = co_await carga;
     if (!vivo || imagen.isNull())
         co_return;
-    QPixmap pm = QPixmap::fromImage(imagen.scaled(64 * vivo->devicePixelRatio(), 64 * vivo->devicePixelRatio(), Qt::KeepAspectRatio,
-                                                  Qt::SmoothTransformation));
-    pm.setDevicePixelRatio(vivo->devicePixelRatio());
-    vivo->logo_->setPixmap(pm);
+    vivo->logo_->setPixmap(logoEnCaja(imagen, vivo->devicePixelRatioF()));
 }
 
 // ---- The page

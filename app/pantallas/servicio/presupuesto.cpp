@@ -18,6 +18,7 @@
 #include "tema.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
@@ -186,21 +187,14 @@ EditorPresupuesto::EditorPresupuesto(Api* api, qint64 servicio, Json presupuesto
     auto* cuerpoDictado = new QWidget;
     auto* cd = new QVBoxLayout(cuerpoDictado);
     cd->setContentsMargins(0, 0, 0, 0);
-    auto* campo = new QFrame;
-    ponerClase(campo, "campo");
-    auto* fc = new QHBoxLayout(campo);
-    fc->setContentsMargins(0, 0, 4, 0);
     dictado_ = new QPlainTextEdit(notas);
     dictado_->setObjectName(QStringLiteral("dictado"));
-    dictado_->setFrameShape(QFrame::NoFrame);
     dictado_->setTabChangesFocus(true);
     dictado_->setAccessibleName(t(QStringLiteral("Dictar el presupuesto")));
     // Named by its panel's title; inside, only the example.
     soloAyuda(dictado_, QStringLiteral("Diseño de la web, 600 euros; tienda online, mil doscientos; fotos del local…"));
     medirLineas(dictado_, 2, 8);
-    fc->addWidget(dictado_, 1);
-    if (api_)
-        fc->addWidget(new BotonDictar(api_->dispositivo(), dictado_), 0, Qt::AlignBottom);
+    QFrame* campo = campoConBoton(dictado_, api_ ? new BotonDictar(api_->dispositivo(), dictado_) : nullptr);
     cd->addWidget(campo);
     OpcionesBotonEspera op;
     op.textoEspera = QStringLiteral("Escribiendo…");
