@@ -22,6 +22,7 @@
 #include "widgets/qr_sesion.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/interruptor.h"
 
 namespace {
 
@@ -139,9 +140,11 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
     etiquetaNota_ = new Texto;
     fila(QStringLiteral("nota"), etiquetaNota_, notaCampo);
 
-    invitar_ = new QCheckBox(t(QStringLiteral("Mandarle también la invitación por correo")));
+    auto* filaInvitar = new FilaInterruptor(QStringLiteral("Mandarle también la invitación por correo"));
+    invitar_ = filaInvitar->interruptor();
     invitar_->setObjectName(QStringLiteral("invitar"));
-    lista->anadir(invitar_);
+    connect(invitar_, &Interruptor::pedido, invitar_, [i = invitar_](bool si) { i->setChecked(si); });
+    lista->anadir(filaInvitar);
 
     auto* aviso = new Texto(QStringLiteral("Como ya hay trato en persona, no le llegarán correos ni WhatsApp automáticos. "
                                            "Se guarda dónde estás si das permiso de ubicación."));
@@ -175,7 +178,8 @@ void AltaPagina::pintarTipo()
     etiquetaNota_->ponerTexto(cliente_ ? QStringLiteral("Qué necesita (para el presupuesto, opcional)") : QStringLiteral("Nota"));
     // The label sits outside the field's row with the dictation button: it names the field itself.
     nota_->setAccessibleName(etiquetaNota_->text());
-    invitar_->setVisible(cliente_);
+    // The whole row: its title says what the switch does.
+    invitar_->parentWidget()->setVisible(cliente_);
     avisoLead_->setVisible(!cliente_);
 }
 

@@ -10,6 +10,8 @@
 #include "widgets/pagina.h"
 
 class Api;
+class FilaInterruptor;
+class Interruptor;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -62,7 +64,8 @@ private:
     QComboBox* origen_ = nullptr;
     QComboBox* motor_ = nullptr;
     QComboBox* carpeta_ = nullptr;
-    QCheckBox* cliente_ = nullptr;
+    Interruptor* cliente_ = nullptr;
+    FilaInterruptor* filaCliente_ = nullptr;
     QFormLayout* formulario_ = nullptr;
     QWidget* elegir_ = nullptr;
 };
