@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QTextLayout>
 #include <QWidget>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -216,6 +217,9 @@ Tema temaKorvela(bool oscuro)
         t.contorno = QColor(0xFF757D90);
         t.contenedorSecundario = QColor(0xFFDFE8FF);
         t.sobreContenedorSecundario = QColor(0xFF123377);
+        t.contenedorTerciario = QColor(0xFFF9D8FD);
+        t.sobreContenedorTerciario = QColor(0xFF2E1136);
+        t.sombreado = QColor(0xFFECEFF6);
         t.fondo = QColor(0xFFF4F6FB);
         t.tarjeta = Qt::white;
         t.borde = QColor(0xFFDDE4F0);
@@ -235,6 +239,9 @@ Tema temaKorvela(bool oscuro)
         t.contorno = QColor(0xFF8690A8);
         t.contenedorSecundario = QColor(0xFF1E3064);
         t.sobreContenedorSecundario = QColor(0xFFD9E4FF);
+        t.contenedorTerciario = QColor(0xFF573D60);
+        t.sobreContenedorTerciario = QColor(0xFFFBD7FF);
+        t.sombreado = QColor(0xFF1A2747);
         t.fondo = QColor(0xFF050D1E);
         t.tarjeta = QColor(0xFF101C38);
         t.borde = QColor(0xFF26355A);
@@ -426,6 +433,23 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QLabel[clase=\"pequeno\"] { color: %1; font-size: %2; }\n").arg(sec, px(12));
     h += QStringLiteral("QLabel[clase=\"subtituloQr\"] { color: %1; font-size: %2; }\n").arg(sec, px(13));
     h += QStringLiteral("QLabel[clase=\"nota\"] { color: %1; font-size: %2; }\n").arg(sec, px(11));
+    h += QStringLiteral("QLabel[clase=\"tituloNegrita\"] { font-size: %1; font-weight: 700; }\n").arg(px(15));
+    h += QStringLiteral("QLabel[clase=\"tituloFila\"] { font-size: %1; }\n").arg(px(15));
+    h += QStringLiteral("QLabel[clase=\"negritaExtra\"] { font-size: %1; font-weight: 800; }\n").arg(px(15));
+    h += QStringLiteral("QLabel[clase=\"textoPequeno\"] { font-size: %1; }\n").arg(px(12));
+    h += QStringLiteral("QLabel[clase=\"secundarioMedio\"] { color: %1; font-size: %2; }\n").arg(sec, px(13));
+    // Boxes inside a card: shaded (a message as it came) and lightly tinted (a proposed text).
+    // Named also inside a card, whose rule for labels (see-through) would otherwise outrank them.
+    const QString cajas = QStringLiteral("QLabel[clase=\"%1\"], QFrame[clase=\"%1\"], QFrame[clase=\"tarjeta\"] QLabel[clase=\"%1\"]");
+    h += cajas.arg(QStringLiteral("cajaSombreada"))
+         + QStringLiteral(" { background: %1; color: %2; border: none; border-radius: 12px; padding: 10px 12px; }\n").arg(css(sombreado), texto);
+    h += cajas.arg(QStringLiteral("cajaTintada"))
+         + QStringLiteral(" { background: %1; color: %2; border: none; border-radius: 10px; padding: 10px 12px; }\n")
+               .arg(css(tintada(oscuro, QColor(Colores::azul), 0.08)), texto);
+    h += QStringLiteral("QFrame[clase=\"tarjetaTerciaria\"] { background: %1; border: 1px solid %1; border-radius: 16px; }\n")
+             .arg(css(contenedorTerciario));
+    h += QStringLiteral("QFrame[clase=\"tarjetaTerciaria\"] QLabel { background: transparent; border: none; color: %1; }\n")
+             .arg(css(sobreContenedorTerciario));
     // Lists, menus, scroll bars, check boxes.
     h += QStringLiteral("QScrollArea { background: transparent; border: none; }\n");
     h += QStringLiteral("QScrollArea > QWidget > QWidget { background: transparent; }\n");
@@ -596,6 +620,42 @@ QColor tinta(bool oscuro, const QColor& color)
 }
 
 QColor tinta(const QWidget* contexto, const QColor& color) { return tinta(esOscuro(contexto), color); }
+
+namespace {
+double luminancia(const QColor& c)
+{
+    const auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+} // namespace
+
+double contrasteEntre(const QColor& a, const QColor& b)
+{
+    const double la = luminancia(a);
+    const double lb = luminancia(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor colorNombrado(bool oscuro, const QColor& color, double contraste)
+{
+    const QColor fondo = oscuro ? QColor(0xFF101C38) : QColor(Qt::white);
+    if (contrasteEntre(color, fondo) >= contraste)
+        return color;
+    // Toward the legible form in small steps of lightness, so the colour changes no more than it must.
+    const QColor hsl = color.toHsl();
+    const float h = hsl.hslHueF();
+    const float s = hsl.hslSaturationF();
+    const float destino = tinta(oscuro, color).toHsl().lightnessF();
+    float l = hsl.lightnessF();
+    const float paso = destino > l ? 0.005f : -0.005f;
+    while ((paso > 0 ? l < destino : l > destino)) {
+        l += paso;
+        const QColor prueba = QColor::fromHslF(h, s, qBound(0.0f, l, 1.0f)).toRgb();
+        if (contrasteEntre(prueba, fondo) >= contraste)
+            return prueba;
+    }
+    return tinta(oscuro, color);
+}
 
 QColor tintada(bool oscuro, const QColor& color, double fuerza)
 {

@@ -11,6 +11,16 @@
 //   "barraInferior", "pestana" bottom navigation bar and its buttons; "rail" the side rail
 //   "snack", "hoja", "asa"    floating message, bottom sheet and its drag handle
 //   "tituloGrande", "tituloMedio", "etiquetaMedia", "secundario", "pequeno", "nota"  text styles
+//   "tituloNegrita"           a bold title (15 / 700): never smaller than the line under it
+//   "tituloFila"              a list row's title (15 / regular), over a "secundarioMedio" line
+//   "negritaExtra"            a figure or total in extra-bold type (15 / 800)
+//   "textoPequeno"            small text (12) in the text colour; "pequeno" is the muted 12 (a header)
+//   "secundarioMedio"         muted 13 (a row's second line, a system line)
+//   "cajaSombreada"           a shaded box (a message shown as it came)
+//   "cajaTintada"             a lightly tinted box (a proposed text)
+//   "tarjetaTerciaria"        a card in the tertiary container colour
+// A card tinted with a colour given (ponerTarjetaTintada) and a colour kept as named (colorNombrado,
+// ponerColorTexto) are set per widget: a class cannot carry the colour.
 
 #include <QColor>
 #include <QFont>
@@ -38,6 +48,8 @@ struct Tema {
     QColor primario, sobrePrimario;
     QColor superficie, sobreSuperficie, textoSecundario, contorno;
     QColor contenedorSecundario, sobreContenedorSecundario;
+    QColor contenedorTerciario, sobreContenedorTerciario;
+    QColor sombreado;    // a shaded box inside a card
     QColor fondo;        // page, app bar and side rail
     QColor tarjeta;      // cards, text fields, chips
     QColor borde;        // cards, chips, text fields
@@ -77,6 +89,12 @@ QColor colorEstado(const std::optional<QString>& estado);
 // A meaning colour made readable as text or icon in the current mode.
 QColor tinta(bool oscuro, const QColor& color);
 QColor tinta(const QWidget* contexto, const QColor& color);
+
+// A colour kept as named where it stands out from the card colour by `contraste` (4.5 text, 3 icons
+// and bars); otherwise moved toward `tinta` only as far as that takes.
+QColor colorNombrado(bool oscuro, const QColor& color, double contraste);
+// The contrast ratio of two opaque colours (1 to 21).
+double contrasteEntre(const QColor& a, const QColor& b);
 
 // A soft, opaque background tinted with the colour, over the card colour.
 QColor tintada(bool oscuro, const QColor& color, double fuerza = 0.1);

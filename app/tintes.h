@@ -31,5 +31,13 @@ void ponerTinta(QWidget* w, const QColor& color, QPalette::ColorRole rol = QPale
 // A palette role of `w` (its background by default) tinted with the colour (`tintada`).
 void ponerTintada(QWidget* w, const QColor& color, double fuerza = 0.1, QPalette::ColorRole rol = QPalette::Window);
 
+// The text of `w` in a meaning colour, `tinta` when `comoNombrado` is false, else `colorNombrado` at the
+// text contrast. Set as a rule of its own, so no text style's colour covers it.
+void ponerColorTexto(QWidget* w, const QColor& color, bool comoNombrado = false);
+
+// A card (radius 16, 1 px border) whose background is tinted with the colour (`tintada`).
+class QFrame;
+void ponerTarjetaTintada(QFrame* tarjeta, const QColor& color, double fuerza = 0.1);
+
 // Style rules of `w` alone (ponerEstilo) that hold colours of the theme, made for the mode `w` lies in.
 void ponerEstiloTema(QWidget* w, std::function<QString(bool oscuro)> reglas);

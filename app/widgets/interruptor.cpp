@@ -110,6 +110,14 @@ QString FilaInterruptor::texto() const { return texto_->text(); }
 
 QString FilaInterruptor::titulo() const { return titulo_->text(); }
 
+void FilaInterruptor::ponerTitulo(const QString& titulo)
+{
+    auto* texto = static_cast<Texto*>(titulo_);
+    texto->ponerTraducir(true);
+    texto->ponerTexto(titulo);
+    interruptor_->setAccessibleName(t(titulo));
+}
+
 void FilaInterruptor::mouseReleaseEvent(QMouseEvent* e)
 {
     // The whole row answers, as the switch would.

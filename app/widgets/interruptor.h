@@ -45,6 +45,8 @@ public:
     void ponerTexto(const QString& plantilla, const QStringList& datos);
     QString texto() const;
     QString titulo() const;
+    // A Spanish title (translated), for a switch whose meaning follows another choice.
+    void ponerTitulo(const QString& titulo);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;

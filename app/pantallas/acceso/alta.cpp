@@ -22,6 +22,7 @@
 #include "widgets/qr_sesion.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/interruptor.h"
 
 namespace {
 
@@ -141,9 +142,11 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
     // The label names the box itself, not the row that also holds the dictation button.
     etiquetaNota_->setBuddy(nota_);
 
-    invitar_ = new QCheckBox(t(QStringLiteral("Mandarle también la invitación por correo")));
+    auto* filaInvitar = new FilaInterruptor(QStringLiteral("Mandarle también la invitación por correo"));
+    invitar_ = filaInvitar->interruptor();
     invitar_->setObjectName(QStringLiteral("invitar"));
-    lista->anadir(invitar_);
+    connect(invitar_, &Interruptor::pedido, invitar_, [i = invitar_](bool si) { i->setChecked(si); });
+    lista->anadir(filaInvitar);
 
     auto* aviso = new Texto(QStringLiteral("Como ya hay trato en persona, no le llegarán correos ni WhatsApp automáticos. "
                                            "Se guarda dónde estás si das permiso de ubicación."));
@@ -177,7 +180,8 @@ void AltaPagina::pintarTipo()
     etiquetaNota_->ponerTexto(cliente_ ? QStringLiteral("Qué necesita (para el presupuesto, opcional)") : QStringLiteral("Nota"));
     // The label sits outside the field's row with the dictation button: it names the field itself.
     nota_->setAccessibleName(etiquetaNota_->text());
-    invitar_->setVisible(cliente_);
+    // The whole row: its title says what the switch does.
+    invitar_->parentWidget()->setVisible(cliente_);
     avisoLead_->setVisible(!cliente_);
 }
 

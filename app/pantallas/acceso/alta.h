@@ -15,6 +15,7 @@
 
 class Api;
 class QAbstractButton;
+class Interruptor;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,7 +50,7 @@ private:
     QHash<QString, QWidget*> filas_;
     QPlainTextEdit* nota_ = nullptr;
     Texto* etiquetaNota_ = nullptr;
-    QCheckBox* invitar_ = nullptr;
+    Interruptor* invitar_ = nullptr;
     QWidget* avisoLead_ = nullptr;
     QAbstractButton* botonLead_ = nullptr;
     QAbstractButton* botonCliente_ = nullptr;

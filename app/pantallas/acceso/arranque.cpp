@@ -55,9 +55,7 @@ Arranque::Arranque(Api* api, QWidget* padre) : Pagina(QString(), padre), api_(ap
     f->addWidget(reintentar, 0, Qt::AlignHCenter);
     auto* sigue = new Texto(QStringLiteral("Tu sesión sigue abierta."), fallo_);
     sigue->setObjectName(QStringLiteral("sigue-abierta"));
-    QFont pequena = sigue->font();
-    pequena.setPixelSize(12);
-    sigue->setFont(pequena);
+    ponerClase(sigue, "textoPequeno");
     sigue->setAlignment(Qt::AlignCenter);
     f->addWidget(sigue);
     f->addStretch(1);

@@ -318,10 +318,8 @@ RegistroCuentaPagina::RegistroCuentaPagina(Api* api, QWidget* padre) : Pagina(QS
                                           "contrates. Puedes descargarlos o eliminar tu cuenta cuando quieras desde «Mi "
                                           "cuenta»."));
     nota->setWordWrap(true);
-    QFont f = nota->font();
-    f.setPointSize(12);
-    nota->setFont(f);
-    ponerClase(nota, "secundario");
+    nota->setObjectName(QStringLiteral("nota-datos"));
+    ponerClase(nota, "textoPequeno");
     columna->addWidget(nota);
 
     // Not tied to the check box: the server judges the acceptance.

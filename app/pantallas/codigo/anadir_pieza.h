@@ -11,6 +11,8 @@
 
 class Api;
 class QButtonGroup;
+class FilaInterruptor;
+class Interruptor;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -64,7 +66,8 @@ private:
     QComboBox* origen_ = nullptr;
     QComboBox* motor_ = nullptr;
     QComboBox* carpeta_ = nullptr;
-    QCheckBox* cliente_ = nullptr;
+    Interruptor* cliente_ = nullptr;
+    FilaInterruptor* filaCliente_ = nullptr;
     QFormLayout* formulario_ = nullptr;
     QWidget* elegir_ = nullptr;
     QWidget* filaRuta_ = nullptr; // the folder's field and its help

@@ -27,6 +27,7 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/interruptor.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -862,12 +863,12 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     campo("clave", QStringLiteral("Contraseña"))->setEchoMode(QLineEdit::Password);
     campo("sqlite", QStringLiteral("Archivo .sqlite del servidor"));
 
-    cliente_ = new QCheckBox;
+    filaCliente_ = new FilaInterruptor(QStringLiteral("El cliente lo puede ver y descargar"),
+                                       QStringLiteral("Nunca cambiar nada. Se puede quitar cuando quieras."));
+    cliente_ = filaCliente_->interruptor();
     cliente_->setObjectName(QStringLiteral("cliente"));
-    v->addWidget(cliente_);
-    auto* subtitulo = new Texto(QStringLiteral("Nunca cambiar nada. Se puede quitar cuando quieras."));
-    subtitulo->setWordWrap(true);
-    v->addWidget(subtitulo);
+    connect(cliente_, &Interruptor::pedido, cliente_, [c = cliente_](bool si) { c->setChecked(si); });
+    v->addWidget(filaCliente_);
 
     auto* boton = new QPushButton(icono(QStringLiteral("check"), QPalette::HighlightedText), t(QStringLiteral("Añadir")));
     boton->setObjectName(QStringLiteral("anadir"));
@@ -911,7 +912,7 @@ void AnadirPiezaPagina::mostrar()
     for (const char* c : {"host", "puerto", "base", "usuario", "clave"})
         ver(campos_.value(QString::fromLatin1(c)), mysql);
     ver(campos_.value(QStringLiteral("sqlite")), manual && motor == QLatin1String("sqlite"));
-    cliente_->setText(t(base ? QStringLiteral("El cliente puede descargar copias") : QStringLiteral("El cliente lo puede ver y descargar")));
+    filaCliente_->ponerTitulo(base ? QStringLiteral("El cliente puede descargar copias") : QStringLiteral("El cliente lo puede ver y descargar"));
 }
 
 QCoro::Task<> AnadirPiezaPagina::anadir()

@@ -172,6 +172,7 @@ QWidget* CopiasPagina::construirPagina(const Json& datos)
             const QString tam = json::texto(c, "tamano_texto");
             auto* bajar = new QPushButton(t(QStringLiteral("Descargar {}"), {tam}).trimmed());
             bajar->setObjectName(QStringLiteral("descargar"));
+            ponerClase(bajar, "tonal");
             connect(bajar, &QPushButton::clicked, this, [this, url] { lanzar(abrirEnlace(this, url)); });
             h->addWidget(bajar);
         } else {

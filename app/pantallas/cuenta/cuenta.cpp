@@ -31,6 +31,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
+#include "widgets/interruptor.h"
 
 namespace {
 
@@ -269,9 +270,16 @@ QWidget* CuentaPagina::construir(const Json& r)
         const bool activo = json::verdad(dosPasos, "activo");
         const QString sub = activo ? t(QStringLiteral("Activada · {} códigos de recuperación"), {json::texto(dosPasos, "codigos")})
                                    : t(QStringLiteral("Un código de tu móvil además de la contraseña"));
-        filas << fila(QStringLiteral("dos-pasos"),
-                      activo ? iconoFila(QStringLiteral("verified_user"), colorCuenta(Colores::verde))
-                             : iconoFila(QStringLiteral("security")),
+        IconoVista* escudo = nullptr;
+        if (activo) {
+            // The green as named, darkened only where it would not stand out from the card.
+            escudo = new IconoVista(QStringLiteral("verified_user"), 24,
+                                    [](const QWidget* w) { return colorNombrado(esOscuro(w), colorCuenta(Colores::verde), 3.0); });
+            escudo->setObjectName(QStringLiteral("escudo-dos-pasos"));
+        } else {
+            escudo = iconoFila(QStringLiteral("security"));
+        }
+        filas << fila(QStringLiteral("dos-pasos"), escudo,
                       tituloFila(QStringLiteral("Verificación en dos pasos")), {sub},
                       [this, activo] { lanzar(this->dosPasos(activo)); });
     }
@@ -553,7 +561,8 @@ QCoro::Task<> CuentaPagina::invitar()
     QLineEdit* nombre = campo(QStringLiteral("invitar-nombre"), QStringLiteral("Nombre"));
     QLineEdit* correo = campo(QStringLiteral("invitar-correo"), QStringLiteral("Correo"));
     correo->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    auto* empleado = new QCheckBox(t(QStringLiteral("Es un empleado")));
+    auto* filaEmpleado = new FilaInterruptor(QStringLiteral("Es un empleado"));
+    Interruptor* empleado = filaEmpleado->interruptor();
     empleado->setObjectName(QStringLiteral("invitar-empleado"));
     empleado->setChecked(true);
     auto* explicacion = new Texto;
@@ -566,13 +575,14 @@ QCoro::Task<> CuentaPagina::invitar()
                                    : QStringLiteral("Verá y podrá hacer lo mismo que tú."));
     };
     explicar(true);
-    connect(empleado, &QCheckBox::toggled, explicacion, explicar);
+    connect(empleado, &Interruptor::pedido, empleado, [empleado](bool si) { empleado->setChecked(si); });
+    connect(empleado, &Interruptor::toggled, explicacion, explicar);
     auto* nota = new Texto(QStringLiteral("Le llega un enlace para crear su contraseña."));
     nota->setFont(fuenteTema(12));
     nota->setWordWrap(true);
     ponerClase(nota, "secundario");
     QCoro::Task<bool> abierta = hoja(
-        QStringLiteral("Invitar a alguien de tu empresa"), {nombre, correo, empleado, explicacion, nota},
+        QStringLiteral("Invitar a alguien de tu empresa"), {nombre, correo, filaEmpleado, explicacion, nota},
         [api, nombre, correo, empleado] {
             // Empty fields go as they are: the server answers with what is missing.
             return cuenta::invitar(*api, nombre->text().trimmed(), correo->text().trimmed(), empleado->isChecked());

@@ -12,6 +12,7 @@
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
+#include "widgets/interruptor.h"
 
 PermisosEmpleadoPagina::PermisosEmpleadoPagina(Api* api, Json persona, Json modulos, QWidget* padre)
     : Pagina({}, padre), api_(api), persona_(std::move(persona))
@@ -41,17 +42,16 @@ PermisosEmpleadoPagina::PermisosEmpleadoPagina(Api* api, Json persona, Json modu
     ponerClase(nota, "secundario");
     lista->anadir(nota);
 
-    auto* todo = new QCheckBox;
+    auto* filaTodo = new FilaInterruptor(QStringLiteral("Todo lo de un empleado"));
+    Interruptor* todo = filaTodo->interruptor();
     todo->setObjectName(QStringLiteral("permisos-todo"));
     todo->setChecked(todo_);
-    auto pintarTodo = [todo] { todo->setText(t(QStringLiteral("Todo lo de un empleado"))); };
-    pintarTodo();
-    connect(Idioma::avisador(), &Idioma::cambiado, todo, pintarTodo);
-    connect(todo, &QCheckBox::toggled, this, [this](bool si) {
+    connect(todo, &Interruptor::pedido, this, [this, todo](bool si) {
+        todo->setChecked(si);
         todo_ = si;
         pintar();
     });
-    lista->anadir(todo);
+    lista->anadir(filaTodo);
     explicacion_ = new Texto;
     explicacion_->setObjectName(QStringLiteral("permisos-explicacion"));
     explicacion_->setWordWrap(true);

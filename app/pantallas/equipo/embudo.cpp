@@ -44,7 +44,11 @@ QString tituloSeguimiento(const Json& item)
 // A bar 10 pixels high, filled to a share.
 class BarraEtapa : public QWidget {
 public:
-    BarraEtapa(double llenado, QColor color) : llenado_(llenado), color_(color) { setFixedHeight(10); }
+    BarraEtapa(double llenado, QColor color) : llenado_(llenado), color_(color)
+    {
+        setObjectName(QStringLiteral("barra-etapa"));
+        setFixedHeight(10);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -56,7 +60,8 @@ protected:
         p.drawRoundedRect(rect(), 6, 6);
         if (llenado_ <= 0)
             return;
-        p.setBrush(tinta(esOscuro(this), color_));
+        // The colour as named, unless it would not stand out from the card.
+        p.setBrush(colorNombrado(esOscuro(this), color_, 3.0));
         p.drawRoundedRect(QRectF(0, 0, width() * llenado_, height()), 6, 6);
     }
 
@@ -148,9 +153,11 @@ QCoro::Task<bool> accionesSeguimiento(QWidget* contexto, Api* api, Json item)
         segunda = json::texto(item, "nota");
     QList<equipo::OpcionHoja> ops;
     if (const std::optional<QString> tel = json::textoSi(item, "telefono"))
-        ops.append({QStringLiteral("seguimiento-llamar"), QStringLiteral("call"), t(QStringLiteral("Llamar {}"), {*tel}), {}});
-    ops.append({QStringLiteral("seguimiento-hecho"), QStringLiteral("check"), t(QStringLiteral("Hecho")), {}});
-    ops.append({QStringLiteral("seguimiento-otro-dia"), QStringLiteral("update"), t(QStringLiteral("Otro día")), {}});
+        ops.append({QStringLiteral("seguimiento-llamar"), QStringLiteral("call"), t(QStringLiteral("Llamar {}"), {*tel}), {},
+                    equipo::OpcionHoja::Forma::Contorno});
+    ops.append({QStringLiteral("seguimiento-hecho"), QStringLiteral("check"), t(QStringLiteral("Hecho")), {}, equipo::OpcionHoja::Forma::Lleno});
+    ops.append({QStringLiteral("seguimiento-otro-dia"), QStringLiteral("update"), t(QStringLiteral("Otro día")), {},
+                equipo::OpcionHoja::Forma::Contorno});
     std::optional<int> eleccion;
     // Calling leaves the sheet open: it comes back until a choice is made.
     for (;;) {

@@ -117,10 +117,24 @@ QCoro::Task<std::optional<int>> elegirEnHoja(QWidget* contexto, QString nombre, 
     QPointer<Hoja> viva(h);
     for (int i = 0; i < opciones.size(); ++i) {
         const OpcionHoja& o = opciones.at(i);
-        h->cuerpo()->addWidget(fila(o.nombre, o.icono, o.titulo, o.subtitulo, [viva, i] {
+        const auto elegir = [viva, i] {
             if (viva)
                 viva->terminar(i);
-        }));
+        };
+        if (o.forma == OpcionHoja::Forma::Fila) {
+            h->cuerpo()->addWidget(fila(o.nombre, o.icono, o.titulo, o.subtitulo, elegir));
+            continue;
+        }
+        // The title is already in the shown language: not through boton, which translates.
+        const char* clase = o.forma == OpcionHoja::Forma::Contorno ? "contorno" : nullptr;
+        auto* b = new QPushButton(icono(o.icono, rolIconoBoton(clase)), o.titulo);
+        b->setObjectName(o.nombre);
+        b->setMinimumHeight(40);
+        if (clase)
+            ponerClase(b, clase);
+        QObject::connect(b, &QPushButton::clicked, h, elegir);
+        h->cuerpo()->addSpacing(4);
+        h->cuerpo()->addWidget(b);
     }
     auto espera = h->mostrar();
     const Json v = co_await espera;

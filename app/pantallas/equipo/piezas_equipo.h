@@ -50,6 +50,8 @@ struct OpcionHoja {
     QString icono;
     QString titulo;    // already in the shown language
     QString subtitulo; // already in the shown language
+    // A row, or a button: filled or outlined.
+    enum class Forma { Fila, Lleno, Contorno } forma = Forma::Fila;
 };
 // A bottom sheet with a heading and one row per option: the index chosen, nothing when dismissed.
 QCoro::Task<std::optional<int>> elegirEnHoja(QWidget* contexto, QString nombre, QString cabecera, QString texto,

@@ -174,7 +174,8 @@ void BarrasIngresos::paintEvent(QPaintEvent*)
         QPainterPath base;
         base.addRect(barra.adjusted(0, std::min(5.0, alto / 2), 0, 0));
         const QPainterPath camino = redondeada.united(base);
-        QColor azul = tinta(oscuro, kAzulResumen);
+        // The blue as named: it stands out from the card in both modes.
+        QColor azul = colorNombrado(oscuro, kAzulResumen, 3.0);
         if (i != n - 1)
             azul.setAlphaF(0.5f);
         p.fillPath(camino, azul);

@@ -249,7 +249,7 @@ QWidget* AnunciosServicio::tarjetaAnuncio(const Json& anuncio, const Json& plata
     const QString id = json::texto(anuncio, "id");
     auto* tarjeta = redes::tarjeta(QStringLiteral("anuncio-") + id);
     auto* capas = static_cast<QVBoxLayout*>(tarjeta->layout());
-    auto* titulo = redes::rotulo(json::texto(anuncio, "titulo"), "etiquetaMedia", false);
+    auto* titulo = redes::rotulo(json::texto(anuncio, "titulo"), "tituloNegrita", false);
     capas->addWidget(titulo);
     const QString estado = json::texto(anuncio, "estado");
     auto* linea = redes::rotulo(anuncios::etiquetaPlataforma(plataformas, json::texto(anuncio, "plataforma")) + QStringLiteral(" · ")

@@ -83,7 +83,7 @@ DarAccesoSearchConsole::DarAccesoSearchConsole(const QString& correo, QWidget* p
     capas->setContentsMargins(16, 14, 16, 14);
     capas->setSpacing(6);
     auto* titulo = new Texto(QStringLiteral("Danos acceso a tu Google Search Console"));
-    ponerClase(titulo, "etiquetaMedia");
+    ponerClase(titulo, "tituloNegrita");
     titulo->setWordWrap(true);
     capas->addWidget(titulo);
     auto* explica = new Texto(QStringLiteral("Y aquí verás tus cifras oficiales de Google: cuántas veces sales, cuántos entran y en qué posición sale "
@@ -109,7 +109,7 @@ DarAccesoSearchConsole::DarAccesoSearchConsole(const QString& correo, QWidget* p
     auto* fila = new QHBoxLayout;
     auto* direccion = new Literal(correo);
     direccion->setObjectName(QStringLiteral("seo-correo"));
-    ponerClase(direccion, "etiquetaMedia");
+    ponerClase(direccion, "tituloNegrita");
     direccion->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     fila->addWidget(direccion, 1);
     auto* copiar = new QToolButton;
@@ -174,7 +174,7 @@ QWidget* SeoServicio::vista(const Json& d)
         lista->anadir(pista);
     }
     if (const Json& busquedas = json::lista(d, "busquedas"); oficial && !busquedas.empty()) {
-        auto* cabecera = redes::rotulo(QStringLiteral("Lo que busca la gente para encontrarte"), "etiquetaMedia");
+        auto* cabecera = redes::rotulo(QStringLiteral("Lo que busca la gente para encontrarte"), "tituloNegrita");
         cabecera->setObjectName(QStringLiteral("seo-busquedas"));
         lista->anadir(cabecera);
         for (const Json& b : busquedas)
@@ -202,7 +202,7 @@ QWidget* SeoServicio::tarjetaGoogle(const Json& google)
     fila->setSpacing(12);
     fila->addWidget(estrella, 0, Qt::AlignTop);
     auto* textos = new QVBoxLayout;
-    auto* titulo = redes::rotulo(t(QStringLiteral("Tu ficha de Google: {} ★"), {conComa(json::texto(google, "nota"))}), "etiquetaMedia", false);
+    auto* titulo = redes::rotulo(t(QStringLiteral("Tu ficha de Google: {} ★"), {conComa(json::texto(google, "nota"))}), "tituloNegrita", false);
     titulo->setObjectName(QStringLiteral("titulo"));
     textos->addWidget(titulo);
     auto* sub = redes::rotulo(abajo, "secundario", false);
@@ -255,8 +255,8 @@ QWidget* SeoServicio::filaPalabra(const Json& d, const Json& palabra)
         const QString valor = cambio.is_number_integer() ? QString::number(std::llabs(cambio.get<qint64>())) : json::comoTexto(Json(std::fabs(c)));
         auto* marca = new Literal((sube ? QStringLiteral("▲ ") : QStringLiteral("▼ ")) + valor);
         marca->setObjectName(QStringLiteral("seo-cambio"));
-        ponerClase(marca, "etiquetaMedia");
-        ponerTinta(marca, QColor::fromRgb(sube ? Colores::verde : Colores::rojo));
+        ponerClase(marca, "tituloNegrita");
+        ponerColorTexto(marca, QColor::fromRgb(sube ? Colores::verde : Colores::rojo));
         capas->addWidget(marca);
     }
     auto* posicion = new Literal(anuncios::posicionSeo(d, palabra));
@@ -273,7 +273,7 @@ QWidget* SeoServicio::filaBusqueda(const Json& busqueda)
     const QString abajo = t(QStringLiteral("{} veces · {} clics"),
                             {anuncios::miles(json::en(busqueda, "impresiones")), anuncios::miles(json::en(busqueda, "clics"))});
     auto* posicion = new Literal(conComa(json::texto(busqueda, "posicion")));
-    ponerClase(posicion, "etiquetaMedia");
+    ponerClase(posicion, "tituloNegrita");
     auto* fila = redes::fila({}, json::texto(busqueda, "texto"), abajo, false, posicion);
     fila->setObjectName(QStringLiteral("seo-busqueda"));
     return fila;

@@ -213,10 +213,7 @@ QWidget* CampanasPagina::tarjeta(const Json& c, double tope)
 
     // 1. Name and state.
     auto* cabeza = new QHBoxLayout;
-    auto* nombre = redes::rotulo(json::texto(c, "nombre"), "etiquetaMedia");
-    QFont negrita = nombre->font();
-    negrita.setBold(true);
-    nombre->setFont(negrita);
+    auto* nombre = redes::rotulo(json::texto(c, "nombre"), "tituloNegrita");
     cabeza->addWidget(nombre, 1);
     const QString estadoTexto = json::textoSi(c, "estado_texto").value_or(estado);
     // The chip's palette knows a few fixed words; each campaign state maps to the one of its tint.

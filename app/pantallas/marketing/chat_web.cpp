@@ -242,7 +242,7 @@ QWidget* ChatWebPagina::crearCuerpo()
     auto* filaAviso = new QHBoxLayout;
     filaAviso->addWidget(info, 0, Qt::AlignTop);
     auto* textosAviso = new QVBoxLayout;
-    textosAviso->addWidget(redes::rotulo(QStringLiteral("Falta el conector en tu web"), "etiquetaMedia"));
+    textosAviso->addWidget(redes::rotulo(QStringLiteral("Falta el conector en tu web"), "tituloNegrita"));
     textosAviso->addWidget(redes::rotulo(QStringLiteral("El chat sale en tu web a través del conector (el mismo que recoge tus formularios). "
                                                         "Pídenos ponerlo si aún no lo tienes."),
                                          "secundario"));

@@ -54,11 +54,8 @@ QCoro::Task<Json> pedirClientes(QPointer<Api> api, QString ruta)
 QFrame* tarjetaCliente(const QString& nombre, const QString& cuenta, const QStringList& lineas)
 {
     auto* caja = redes::tarjeta(nombre);
-    auto* titulo = redes::rotulo(cuenta, "etiquetaMedia", false);
+    auto* titulo = redes::rotulo(cuenta, "tituloNegrita", false);
     titulo->setObjectName(QStringLiteral("titulo"));
-    QFont negrita = titulo->font();
-    negrita.setBold(true);
-    titulo->setFont(negrita);
     caja->layout()->addWidget(titulo);
     auto* abajo = redes::rotulo(lineas.join(QLatin1Char('\n')), "secundario", false);
     abajo->setObjectName(QStringLiteral("subtitulo"));

@@ -155,10 +155,7 @@ QWidget* ConectorPagina::estado(const Json& datos)
     fila->addWidget(new IconoVista(conectada ? QStringLiteral("check_circle") : QStringLiteral("cable"), 28, [color](const QWidget*) { return QColor(color); }),
                     0, Qt::AlignTop);
     auto* textos = new QVBoxLayout;
-    auto* dominio = redes::rotulo(json::texto(datos, "dominio"), "etiquetaMedia", false);
-    QFont negrita = dominio->font();
-    negrita.setBold(true);
-    dominio->setFont(negrita);
+    auto* dominio = redes::rotulo(json::texto(datos, "dominio"), "tituloNegrita", false);
     textos->addWidget(dominio);
     auto* senal = conectada ? redes::rotulo(t(QStringLiteral("Conectada. Última señal: {}."), {haceCuanto(json::textoSi(datos, "visto_at"))}), "secundario", false)
                             : redes::rotulo(QStringLiteral("Todavía no está conectada."), "secundario");

@@ -227,7 +227,7 @@ void EmailCampanaPagina::pintar()
                             {estadoTexto, json::texto(campana, "enviados"), json::texto(campana, "total"), json::texto(campana, "clics"), json::texto(campana, "bajas")});
     else
         estado_->ponerTexto(QStringLiteral("{}"), {estadoTexto});
-    ponerClase(estado_, "negrita");
+    ponerClase(estado_, "tituloNegrita");
     lista->anadir(estado_);
     for (int i = 0; i < campos_.size(); ++i) {
         QLabel* etiqueta = redes::rotulo(QString::fromUtf8(camposCampana()[i].etiqueta), "pequeno");

@@ -209,11 +209,8 @@ void EmailAjustesPagina::pintarDns()
     if (!dns_.is_object())
         return;
     auto* tarjeta = redes::tarjeta(QStringLiteral("buzon-dns-resultado"));
-    auto* linea = redes::rotulo(email::lineaDns(dns_), "etiquetaMedia", false);
+    auto* linea = redes::rotulo(email::lineaDns(dns_), "tituloNegrita", false);
     linea->setObjectName(QStringLiteral("buzon-dns-linea"));
-    QFont f = linea->font();
-    f.setBold(true);
-    linea->setFont(f);
     tarjeta->layout()->addWidget(linea);
     for (const Json& c : json::lista(dns_, "consejos"))
         tarjeta->layout()->addWidget(redes::rotulo(QStringLiteral("• ") + json::comoTexto(c), "pequeno", false));

@@ -42,16 +42,21 @@ QPushButton* boton(const QString& nombre, const QString& texto, const QString& i
     return b;
 }
 
-QWidget* fila(const QString& icono, const QString& titulo, const QString& subtitulo, bool traducir, QWidget* alFinal)
+QWidget* fila(const QString& icono, const QString& titulo, const QString& subtitulo, bool traducir, QWidget* alFinal,
+              std::optional<QColor> colorIcono)
 {
     auto* w = new QWidget;
     auto* capas = new QHBoxLayout(w);
     capas->setContentsMargins(0, 4, 0, 4);
     capas->setSpacing(12);
     if (!icono.isEmpty())
-        capas->addWidget(new IconoVista(icono, 24, [](const QWidget* v) { return v->palette().color(QPalette::Text); }), 0, Qt::AlignTop);
-    QLabel* abajo = subtitulo.isEmpty() ? nullptr : rotulo(subtitulo, "secundario", traducir);
-    capas->addLayout(columnaTitulo(rotulo(titulo, "etiquetaMedia", traducir), abajo), 1);
+        capas->addWidget(new IconoVista(icono, 24,
+                                        [colorIcono](const QWidget* v) {
+                                            return colorIcono ? colorNombrado(esOscuro(v), *colorIcono, 3.0) : v->palette().color(QPalette::Text);
+                                        }),
+                         0, Qt::AlignTop);
+    QLabel* abajo = subtitulo.isEmpty() ? nullptr : rotulo(subtitulo, "secundarioMedio", traducir);
+    capas->addLayout(columnaTitulo(rotulo(titulo, "tituloFila", traducir), abajo), 1);
     if (alFinal)
         capas->addWidget(alFinal, 0, Qt::AlignVCenter);
     return w;

@@ -2,6 +2,7 @@
 // Small views the social-network pages are built from.
 
 #include <QCoroTask>
+#include <QColor>
 #include <QDialog>
 #include <QFrame>
 #include <QList>
@@ -24,8 +25,9 @@ Texto* rotulo(const QString& texto, const char* clase = nullptr, bool traducir =
 // A button with its object name; `clase` "contorno" or "texto", none for a filled one.
 QPushButton* boton(const QString& nombre, const QString& texto, const QString& icono = {}, const char* clase = nullptr);
 // A card row: an icon, a title and an optional second line (both server text when `traducir` is false).
+// The icon takes the text colour, or `colorIcono` as named (made legible only where it would not show).
 QWidget* fila(const QString& icono, const QString& titulo, const QString& subtitulo, bool traducir = false,
-              QWidget* alFinal = nullptr);
+              QWidget* alFinal = nullptr, std::optional<QColor> colorIcono = {});
 
 // A dialog with a title, fields one under the other and two buttons (reject, accept).
 class DialogoRedes : public QDialog {

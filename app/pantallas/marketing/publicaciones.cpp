@@ -68,7 +68,7 @@ PublicacionTarjeta::PublicacionTarjeta(Api* api, Json publicacion, Json marca, Q
     capas->setContentsMargins(14, 14, 14, 14);
     capas->setSpacing(8);
     if (const QString titulo = json::texto(publicacion_, "titulo"); !titulo.isEmpty())
-        capas->addWidget(redes::rotulo(titulo, "etiquetaMedia", false));
+        capas->addWidget(redes::rotulo(titulo, "tituloNegrita", false));
 
     frase_ = new QLineEdit(publicaciones::fraseInicial(publicacion_).left(90));
     frase_->setMaxLength(90);

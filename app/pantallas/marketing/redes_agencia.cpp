@@ -45,14 +45,14 @@ namespace {
 QString cifraDe(const Json& v) { return v.is_number() ? numero(v.get<double>()) : json::comoTexto(v); }
 
 QWidget* filaEnlace(QWidget* contexto, const QString& icono, const QString& titulo, const QString& subtitulo, const std::optional<QString>& url,
-                    const QString& nombre, QWidget* alFinal = nullptr)
+                    const QString& nombre, QWidget* alFinal = nullptr, std::optional<QColor> colorIcono = {})
 {
     auto* fila = new Tocable;
     fila->setObjectName(nombre);
     fila->setAccessibleName(titulo);
     auto* capas = new QVBoxLayout(fila);
     capas->setContentsMargins(0, 0, 0, 0);
-    capas->addWidget(redes::fila(icono, titulo, subtitulo, false, alFinal));
+    capas->addWidget(redes::fila(icono, titulo, subtitulo, false, alFinal, colorIcono));
     if (url) {
         const QString u = *url;
         fila->ponerAccion([contexto, u] { lanzar(abrirEnlace(contexto, u)); });
@@ -180,7 +180,8 @@ QWidget* RedesPagina::seccionPerfil(const Json& perfil)
     for (const Json& r : redes_) {
         if (!redesagencia::conGrafica(r))
             continue;
-        auto* rotulo = redes::rotulo(t(QStringLiteral("Seguidores en {}"), {json::texto(r, "nombre")}), "etiquetaMedia", false);
+        auto* rotulo = redes::rotulo(t(QStringLiteral("Seguidores en {}"), {json::texto(r, "nombre")}), "tituloNegrita", false);
+        rotulo->setObjectName(QStringLiteral("redes-seguidores"));
         capas->addWidget(rotulo);
         auto* barras = new BarrasDias(json::lista(r, "serie"));
         barras->setObjectName(QStringLiteral("redes-grafica"));
@@ -222,7 +223,7 @@ QWidget* RedesPagina::seccionPerfil(const Json& perfil)
             const QString titulo = json::en(m, "titulo").is_null() ? json::texto(m, "publicado") : json::texto(m, "titulo");
             const QString abajo = t(QStringLiteral("{} vistas · {} me gusta"), {redesagencia::cifraDe(json::en(m, "vistas")), json::texto(m, "me_gusta")});
             auto* fila = redesagencia::filaEnlace(this, QStringLiteral("local_fire_department"), titulo, abajo, json::textoSi(m, "url"),
-                                                  QStringLiteral("redes-mejor"));
+                                                  QStringLiteral("redes-mejor"), nullptr, QColor(Colores::ambar));
             capas->addWidget(fila);
         }
     }

@@ -226,8 +226,7 @@ QWidget* RedesServicio::vinculado(const Json& d)
 QWidget* RedesServicio::tarjetaConectar(const Json& d, const QList<Json>& cuentas)
 {
     auto* tarjeta = redes::tarjeta(QStringLiteral("redes-conectar"));
-    tarjeta->setAutoFillBackground(true);
-    ponerTintada(tarjeta, QColor(Colores::ambar), 0.15);
+    ponerClase(tarjeta, "tarjetaTerciaria");
     QStringList nombres;
     for (const Json& c : cuentas)
         nombres << json::texto(c, "nombre");
@@ -397,10 +396,7 @@ QWidget* RedesServicio::porAprobar(const Json&, const Json& item, bool decide)
     auto* capas = static_cast<QVBoxLayout*>(tarjeta->layout());
     if (QWidget* b = banda(item))
         capas->addWidget(b);
-    auto* titulo = redes::rotulo(json::texto(item, "titulo"), "etiquetaMedia", false);
-    QFont f = titulo->font();
-    f.setBold(true);
-    titulo->setFont(f);
+    auto* titulo = redes::rotulo(json::texto(item, "titulo"), "tituloNegrita", false);
     capas->addWidget(titulo);
     QString abajo = redes::redesUnidas(item);
     const QString texto = json::texto(item, "texto");

@@ -293,10 +293,7 @@ QWidget* RedesComentariosPagina::construir(const Json& datos)
         QString cabeza = QStringLiteral("@") + json::texto(c, "usuario") + QStringLiteral(" · ") + json::texto(c, "red");
         if (queja)
             cabeza += QStringLiteral(" · ") + t(QStringLiteral("queja"));
-        auto* arriba = redes::rotulo(cabeza, "etiquetaMedia", false);
-        QFont f = arriba->font();
-        f.setBold(true);
-        arriba->setFont(f);
+        auto* arriba = redes::rotulo(cabeza, "tituloNegrita", false);
         tarjeta->layout()->addWidget(arriba);
         tarjeta->layout()->addWidget(redes::rotulo(QStringLiteral("«") + json::texto(c, "texto") + QStringLiteral("»"), nullptr, false));
         if (json::verdad(c, "respondiendo")) {

@@ -84,10 +84,7 @@ QWidget* cabezaNumerada(int numero, const QString& titulo, bool traducir)
     n->setFont(fuenteTema(13, QFont::Bold));
     n->setStyleSheet(QStringLiteral("border-radius: 13px; background: palette(highlight); color: palette(highlighted-text);"));
     capas->addWidget(n, 0, Qt::AlignTop);
-    auto* texto = rotulo(titulo, "etiquetaMedia", traducir);
-    QFont f = texto->font();
-    f.setBold(true);
-    texto->setFont(f);
+    auto* texto = rotulo(titulo, "tituloNegrita", traducir);
     capas->addWidget(texto, 1);
     return w;
 }
@@ -189,7 +186,7 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
     auto* tarjeta = redes::tarjeta(QStringLiteral("guia-acceso"));
     auto* capas = static_cast<QVBoxLayout*>(tarjeta->layout());
     capas->addWidget(redes::cabezaNumerada(numero, t(QStringLiteral("Déjanos el acceso en la caja fuerte")), false));
-    capas->addWidget(redes::rotulo(QStringLiteral("Va cifrado. Solo lo abre el equipo que lleva tu servicio, cada vez que alguien lo abre queda apuntado (lo ves en la caja fuerte) y nunca se manda a la IA."), "pequeno"));
+    capas->addWidget(redes::rotulo(QStringLiteral("Va cifrado. Solo lo abre el equipo que lleva tu servicio, cada vez que alguien lo abre queda apuntado (lo ves en la caja fuerte) y nunca se manda a la IA."), "secundarioMedio"));
     if (!puedeDecidir_) {
         auto* solo = redes::rotulo(QStringLiteral("Esto lo hace la persona titular de la cuenta."));
         QFont f = solo->font();

@@ -181,7 +181,7 @@ QWidget* ContactoPagina::tarjetaPrincipal(const Json& c)
     }
     if (textoSiHay(c, "whatsapp") || textoSiHay(c, "email")) {
         auto* responder = botonNegocio(QStringLiteral("contacto-responder"), QStringLiteral("Responder"), QStringLiteral("reply"),
-                                        "contorno");
+                                        "tonal");
         connect(responder, &QPushButton::clicked, this, [this, c] {
             const Json& plantillas = json::lista(cargador_->datos(), "plantillas");
             lanzar(this->responder(c, plantillas));

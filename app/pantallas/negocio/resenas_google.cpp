@@ -165,13 +165,7 @@ QWidget* ResenasGoogle::tarjeta(const Json& r)
         QLabel* caja = rotulo(propuesta, false, 13);
         caja->setObjectName(QStringLiteral("propuesta"));
         caja->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        caja->setContentsMargins(10, 8, 10, 8);
-        caja->setAutoFillBackground(true);
-        seguirTema(caja, [caja](bool oscuro) {
-            QPalette fondo = caja->palette();
-            fondo.setColor(QPalette::Window, tintada(oscuro, fondo.color(QPalette::Highlight)));
-            caja->setPalette(fondo);
-        });
+        ponerClase(caja, "cajaTintada");
         columna->addWidget(caja);
         auto* botones = new QHBoxLayout;
         auto* copiar = botonNegocio(QStringLiteral("copiar"), QStringLiteral("Copiar"), QStringLiteral("content_copy"), "texto");

@@ -43,9 +43,7 @@ void HojaResponder::construir()
     QLabel* mensaje = rotulo(json::texto(item_, "texto"), false, 14);
     mensaje->setObjectName(QStringLiteral("mensaje"));
     mensaje->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    mensaje->setAutoFillBackground(true);
-    mensaje->setMargin(10);
-    mensaje->setBackgroundRole(QPalette::AlternateBase);
+    ponerClase(mensaje, "cajaSombreada");
     cuerpo()->addWidget(mensaje);
     if (const std::optional<QString> nota = json::textoSi(item_, "nota"); nota && !nota->isEmpty()) {
         QLabel* l = rotulo(*nota, false, 12);

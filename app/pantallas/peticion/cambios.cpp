@@ -129,9 +129,7 @@ QWidget* CambiosPagina::construir(const Json& d)
     if (const Json& aviso = json::en(d, "aviso"); aviso.is_object()) {
         auto* c = new QFrame;
         c->setObjectName(QStringLiteral("cambios-aviso"));
-        ponerClase(c, "tarjeta");
-        c->setAutoFillBackground(true);
-        ponerTintada(c, QColor(Colores::azul));
+        ponerTarjetaTintada(c, QColor(Colores::azul));
         auto* fila = new QHBoxLayout(c);
         fila->setContentsMargins(14, 10, 8, 10);
         fila->setSpacing(12);
@@ -141,7 +139,8 @@ QWidget* CambiosPagina::construir(const Json& d)
         auto* columna = new QVBoxLayout;
         auto* titulo = new Literal(QStringLiteral("«") + json::texto(aviso, "texto") + QStringLiteral("»"));
         titulo->setWordWrap(true);
-        ponerClase(titulo, "etiquetaMedia");
+        titulo->setObjectName(QStringLiteral("aviso-texto"));
+        ponerClase(titulo, "tituloFila");
         columna->addWidget(titulo);
         auto* sub = new Texto;
         sub->setObjectName(QStringLiteral("aviso-hasta"));

@@ -274,7 +274,7 @@ QWidget* FaltaPagina::accionesCliente(const Json& c, bool facturacion)
     } else if (const std::optional<QString> motivo = json::textoSi(c, "motivo")) {
         auto* aviso = piezas_peticion::parrafo(new Literal(*motivo), "pequeno");
         aviso->setObjectName(QStringLiteral("cliente-motivo"));
-        ponerTinta(aviso, QColor(Colores::ambar));
+        ponerColorTexto(aviso, QColor(Colores::ambar));
         fila->addWidget(aviso);
         const QString enlace = enlaceLlamar(json::texto(c, "telefono"));
         if (!enlace.isEmpty()) {

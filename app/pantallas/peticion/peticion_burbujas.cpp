@@ -30,10 +30,11 @@ constexpr int kCargaAlto = 120;
 constexpr int kChipAlto = 32;
 constexpr int kMargenLado = 12;   // between the list's edge and the bubbles
 
-QFont fuenteDe(const QFont& base, double puntos)
+// In the unit of the app's own sizes (logical pixels), so 12 sits below the 14 of the body text.
+QFont fuenteDe(const QFont& base, double tam)
 {
     QFont f = base;
-    f.setPointSizeF(puntos);
+    f.setPixelSize(qMax(1, qRound(tam)));
     return f;
 }
 

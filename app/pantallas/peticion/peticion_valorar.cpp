@@ -23,7 +23,8 @@ void Conversacion::construirValorar()
     {
         auto* c = new QVBoxLayout(tarjetaValorar_);
         auto* titulo = new Texto(QStringLiteral("¿Te ha quedado bien?"));
-        ponerClase(titulo, "etiquetaMedia");
+        titulo->setObjectName(QStringLiteral("valorar-titulo"));
+        ponerClase(titulo, "tituloNegrita");
         c->addWidget(titulo);
         auto* texto = new Texto(QStringLiteral("Dínoslo con un toque. Si falta algo, cuéntanos qué y la volvemos a abrir."));
         texto->setWordWrap(true);

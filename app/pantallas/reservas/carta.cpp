@@ -251,8 +251,7 @@ QCoro::Task<> CartaPagina::editar(std::optional<int> posicion)
     cuerpo->addWidget(descripcion);
     auto* fila = new QHBoxLayout;
     if (posicion) {
-        QPushButton* quitar = reservas::botonReservas(QStringLiteral("quitar"), QStringLiteral("Quitar"), {}, "texto");
-        ponerTinta(quitar, QColor(0xBE123C), QPalette::ButtonText);
+        QPushButton* quitar = reservas::botonReservas(QStringLiteral("quitar"), QStringLiteral("Quitar"), {}, "textoPeligro");
         connect(quitar, &QPushButton::clicked, hoja, [hoja] { hoja->terminar("quitar"); });
         fila->addWidget(quitar);
     }

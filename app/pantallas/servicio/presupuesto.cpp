@@ -76,8 +76,10 @@ Presupuesto::Presupuesto(Api* api, qint64 servicio, Json presupuesto, Recargar r
     columna->addWidget(divisor);
     {
         auto* fila = new QHBoxLayout;
-        fila->addWidget(rotuloPresupuesto(t(QStringLiteral("Total (IVA incluido)")), "etiquetaMedia"), 1);
-        auto* total = rotuloPresupuesto(euros(json::numero(presupuesto_, "total").value_or(0.0)), "etiquetaMedia");
+        auto* rotuloTotal = rotuloPresupuesto(t(QStringLiteral("Total (IVA incluido)")), "negritaExtra");
+        rotuloTotal->setObjectName(QStringLiteral("rotulo-total-presupuesto"));
+        fila->addWidget(rotuloTotal, 1);
+        auto* total = rotuloPresupuesto(euros(json::numero(presupuesto_, "total").value_or(0.0)), "negritaExtra");
         total->setObjectName(QStringLiteral("total-presupuesto"));
         fila->addWidget(total, 0, Qt::AlignRight);
         columna->addLayout(fila);
