@@ -19,6 +19,8 @@ struct LugarIdAdmin {
     std::function<Json(const Json& id)> respuesta;
     const char* control;
     bool conDecimales = true;
+    // Also -3 and 12.7: the places that once cut any number to a whole one.
+    bool conNegativos = false;
 };
 
 Json conIdAdmin(const char* texto, std::initializer_list<const char*> camino, const Json& id, const char* clave = "id")
@@ -40,17 +42,17 @@ const QList<LugarIdAdmin>& lugaresIdAdmin()
                  "atascadas":[{"id":7,"titulo":"Cambiar la carta","responsable":"Lina","dias":3}],"necesitan_persona":[]},
                  "acierto":[]})", {"tablero", "atascadas", "#0"}, id);
          },
-         "tablero-0"},
+         "tablero-0", true, true},
         {"TableroZonaPagina", Json::object(), "/equipo/tablero",
          [](const Json& id) {
              return conIdAdmin(R"({"ok":true,"zonas":{"sur":"Sur"},"tablero":{"zona":"sur","nombre":"Sur","personas":[],
                  "atascadas":[{"id":7,"titulo":"Cambiar la carta","responsable":"Lina","dias":3}],"necesitan_persona":[]},
                  "acierto":[]})", {"tablero", "atascadas", "#0"}, id);
          },
-         "reasignar-0"},
+         "reasignar-0", true, true},
         {"ColaHoyPagina", Json::object(), "/equipo/cola",
          [](const Json& id) { return conIdAdmin(R"({"items":[{"tipo":"peticion","titulo":"T","texto":"x"}]})", {"items", "#0"}, id); },
-         "cola-peticion-"},
+         "cola-peticion-", true, true},
         {"SaludServiciosPagina", Json::object(), "/equipo/salud",
          [](const Json& id) {
              return conIdAdmin(R"({"servicios":[{"cliente":"Pili","servicio":"Web","estado":"mal","puntos":[]}]})", {"servicios", "#0"}, id,
@@ -119,9 +121,9 @@ private Q_SLOTS:
             const LugarIdAdmin& l = lugaresIdAdmin().at(i);
             const QString lugar = QString::fromLatin1(l.pagina) + QLatin1Char(' ') + QString::fromLatin1(l.control);
             // 12.7 names no request 12, and the boards once cut it to that.
-            QList<std::pair<const char*, Json>> casos = idsIlegibles::casosYNegativo(l.conDecimales);
-            if (l.conDecimales)
-                casos.append({"12.7", Json(12.7)});
+            QList<std::pair<const char*, Json>> casos = idsIlegibles::casos(l.conDecimales);
+            if (l.conNegativos)
+                casos.append({{"negativo", Json(-3)}, {"12.7", Json(12.7)}});
             for (const auto& [nombre, id] : casos)
                 QTest::addRow("%s, %s", qPrintable(lugar), nombre) << i << id;
         }
