@@ -54,6 +54,8 @@ Mensajero::Mensajero(QWidget* casa) : QFrame(casa), casa_(casa)
 
     mensajeros().append(this);
     casa->installEventFilter(this);
+    // A home being destroyed says so before its children go: a sheet going with it keeps the message.
+    connect(casa, &QObject::destroyed, this, [this] { casa_ = nullptr; });
     hide();
 }
 
@@ -95,6 +97,8 @@ QString Mensajero::texto() const { return mostrando() ? texto_->text() : QString
 
 QWidget* Mensajero::anfitrion() const
 {
+    if (!casa_)
+        return nullptr;
     QList<QWidget*> abiertos;
     for (QDialog* d : casa_->findChildren<QDialog*>())
         if (d->isWindow() && d->isVisible())
@@ -122,7 +126,7 @@ QWidget* Mensajero::anfitrion() const
 void Mensajero::mudarA(QWidget* donde)
 {
     QWidget* antes = parentWidget();
-    if (!donde || antes == donde)
+    if (!donde || !casa_ || antes == donde)
         return;
     if (antes && antes != casa_)
         antes->removeEventFilter(this);
