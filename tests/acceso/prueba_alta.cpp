@@ -12,6 +12,7 @@
 #include "paginas_falsas.h"
 #include "plataforma/posicion_falsa.h"
 #include "soporte.h"
+#include "widgets/interruptor.h"
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
@@ -170,7 +171,10 @@ private Q_SLOTS:
         QVERIFY(p->esCliente());
         QVERIFY(!p->findChild<QWidget*>(QStringLiteral("fila-web"))->isVisible());
         QVERIFY(p->findChild<QWidget*>(QStringLiteral("invitar"))->isVisible());
+        // A switch, as the form says, and the whole row goes with a lead.
+        QVERIFY(p->findChild<Interruptor*>(QStringLiteral("invitar")));
         pulsar(p, "tipo-lead");
+        QVERIFY(!p->findChild<Interruptor*>(QStringLiteral("invitar"))->parentWidget()->isVisible());
         QVERIFY(p->findChild<QWidget*>(QStringLiteral("fila-web"))->isVisible());
         QCOMPARE(p->campos().web, QStringLiteral("bar.es"));
         QCOMPARE(p->campos().sector, QStringLiteral("Bar"));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "widgets/interruptor.h"
 #include "api.h"
 #include "ayudas.h"
 #include "entorno.h"
@@ -289,7 +290,8 @@ private Q_SLOTS:
         auto* h = dialogo<Hoja>("hoja-cuenta");
         QVERIFY(h);
         QVERIFY(control<QLabel>(QStringLiteral("invitar-explicacion"), h)->text().startsWith(QStringLiteral("Verá los servicios")));
-        control<QCheckBox>(QStringLiteral("invitar-empleado"), h)->setChecked(false);
+        // A switch, pressed as a person would.
+        control<Interruptor>(QStringLiteral("invitar-empleado"), h)->click();
         QCOMPARE(control<QLabel>(QStringLiteral("invitar-explicacion"), h)->text(),
                  QStringLiteral("Verá y podrá hacer lo mismo que tú."));
         control<QLineEdit>(QStringLiteral("invitar-correo"), h)->setText(QStringLiteral(" ana@espiga.es "));
@@ -514,7 +516,7 @@ private Q_SLOTS:
                                              {{{"clave", "clientes"}, {"texto", "Mis clientes"}},
                                               {{"clave", "reservas"}, {"texto", "Reservas"}}});
         QCoro::Task<Json> abierta = marco->navegador()->empujar(p);
-        auto* todo = control<QCheckBox>(QStringLiteral("permisos-todo"));
+        auto* todo = control<Interruptor>(QStringLiteral("permisos-todo"));
         QVERIFY(!todo->isChecked());
         QVERIFY(control<QCheckBox>(QStringLiteral("permiso-clientes"))->isChecked());
         QVERIFY(!control<QCheckBox>(QStringLiteral("permiso-reservas"))->isChecked());
@@ -531,7 +533,8 @@ private Q_SLOTS:
         QCOMPARE(e->servidor.ultima().json(), (Json{{"todo", false}, {"modulos", {"fichaje", "clientes", "reservas"}}}));
 
         // Everything again: the ticks stay, shown but disabled, and still travel.
-        todo->setChecked(true);
+        todo->click();
+        QVERIFY(todo->isChecked());
         QVERIFY(!control<QCheckBox>(QStringLiteral("permiso-reservas"))->isEnabled());
         QVERIFY(control<QCheckBox>(QStringLiteral("permiso-reservas"))->isChecked());
         e->servidor.responderApi("POST", "/cuenta/personas/215/permisos", Guion::json({{"ok", true}}));
@@ -547,7 +550,7 @@ private Q_SLOTS:
         marco->empezar(new Pagina);
         marco->navegador()->meter(new PermisosEmpleadoPagina(e->api.get(), {{"id", 216}, {"nombre", "Carmen"}},
                                                              {{{"clave", "clientes"}, {"texto", "Mis clientes"}}}));
-        QVERIFY(control<QCheckBox>(QStringLiteral("permisos-todo"))->isChecked());
+        QVERIFY(control<Interruptor>(QStringLiteral("permisos-todo"))->isChecked());
         QCOMPARE(control<QLabel>(QStringLiteral("permisos-explicacion"))->text(),
                  QStringLiteral("Quítalo para elegir solo algunas cosas."));
         auto* c = control<QCheckBox>(QStringLiteral("permiso-clientes"));

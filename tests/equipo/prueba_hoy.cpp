@@ -253,9 +253,12 @@ private Q_SLOTS:
         p->control<Tocable>(QStringLiteral("item-0-4"))->tocar();
         QDialog* hoja = dialogoDia(*p, QStringLiteral("hoja-seguimiento"));
         QVERIFY(hoja);
-        Tocable* hecho = nullptr;
-        QTRY_VERIFY((hecho = p->control<Tocable>(QStringLiteral("seguimiento-hecho"), hoja)));
-        hecho->tocar();
+        // The choices are buttons: "Hecho" filled, the others outlined.
+        QPushButton* hecho = nullptr;
+        QTRY_VERIFY((hecho = p->control<QPushButton>(QStringLiteral("seguimiento-hecho"), hoja)));
+        QCOMPARE(hecho->property("clase").toString(), QString());
+        QCOMPARE(p->control<QPushButton>(QStringLiteral("seguimiento-otro-dia"), hoja)->property("clase").toString(), QStringLiteral("contorno"));
+        hecho->click();
         QTRY_COMPARE(pedidasDia(*p, "POST", "/equipo/seguimientos/41"), 1);
         QTRY_COMPARE(pedidasDia(*p, "GET", "/equipo/dia"), 2);
     }

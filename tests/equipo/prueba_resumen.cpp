@@ -117,8 +117,8 @@ private Q_SLOTS:
         QTest::newRow("oscuro") << true;
     }
     // Each bar is filled from the baseline up, a month without income too (a short stub): inside a bar
-    // the chart shows the bar's colour, never the background. The last month is solid, the rest half
-    // transparent.
+    // the chart shows the bar's colour (#3871FA as named), never the background. The last month is
+    // solid, the rest half transparent.
     void barrasPintadas()
     {
         QFETCH(bool, oscuro);
@@ -134,7 +134,9 @@ private Q_SLOTS:
         const double espacio = b.height() - 16 - 20;
         const double base = 16 + espacio;
         const QColor fondo = imagen.pixelColor(1, 30);
-        const QColor azul = tinta(oscuro, QColor(0x38, 0x71, 0xFA));
+        // The blue as named: it stands out from the card in both modes.
+        const QColor azul(0x38, 0x71, 0xFA);
+        QCOMPARE(colorNombrado(oscuro, azul, 3.0), azul);
         const auto mezcla = [&](double a) {
             return QColor(qRound(azul.red() * a + fondo.red() * (1 - a)), qRound(azul.green() * a + fondo.green() * (1 - a)),
                           qRound(azul.blue() * a + fondo.blue() * (1 - a)));

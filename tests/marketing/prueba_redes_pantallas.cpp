@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -18,6 +19,8 @@
 #include "pantallas/marketing/redes_paginas.h"
 #include "reloj.h"
 #include "soporte.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/cargador.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
@@ -98,6 +101,36 @@ private Q_SLOTS:
         QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("redes-conectar-boton")));
         p.control<QPushButton>(QStringLiteral("redes-conectar-boton"))->click();
         QTRY_VERIFY(p.arriba() && p.arriba()->objectName() == QStringLiteral("RedesCuentasPagina"));
+        QVERIFY(p.cerrar());
+        QVERIFY(p.soltar());
+    }
+
+    // The connect card in the tertiary container colour, and each entry's title bold and no smaller
+    // than the networks under it, in light, dark and light again.
+    void conectarYAprobarComoSeVen()
+    {
+        TemaPrueba tema(false);
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaRedes, Guion::json(estadoRedesPrueba()));
+        p.abrir(QStringLiteral("PruebaRedesServicio"));
+        QTRY_VERIFY(p.control(QStringLiteral("redes-conectar")) && p.control(QStringLiteral("redes-aprobar-7")));
+        QWidget* conectar = p.control(QStringLiteral("redes-conectar"));
+        QLabel* titulo = nullptr;
+        QLabel* redes = nullptr;
+        for (QLabel* l : p.control(QStringLiteral("redes-aprobar-7"))->findChildren<QLabel*>()) {
+            if (l->text() == QStringLiteral("Menú de otoño"))
+                titulo = l;
+            else if (l->text().startsWith(QStringLiteral("Instagram")))
+                redes = l;
+        }
+        QVERIFY(titulo && redes);
+        for (const bool oscuro : {false, true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro));
+            QTRY_COMPARE(conectar->grab().toImage().pixelColor(6, conectar->height() / 2).rgb(), temaActual().contenedorTerciario.rgb());
+            QCOMPARE(titulo->font().weight(), 700);
+            QCOMPARE(titulo->font().pixelSize(), 15);
+            QVERIFY(titulo->font().pixelSize() >= redes->font().pixelSize());
+        }
         QVERIFY(p.cerrar());
         QVERIFY(p.soltar());
     }

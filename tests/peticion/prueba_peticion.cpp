@@ -355,6 +355,27 @@ private Q_SLOTS:
         }
     }
 
+    // The header is 12 and a system line 13, in the app's unit: both below the 14 of the message.
+    void tamanosDeLaBurbuja()
+    {
+        QFont cuerpo;
+        cuerpo.setPixelSize(14);
+        const auto alto = [](int tam) {
+            QFont f;
+            f.setPixelSize(tam);
+            return QFontMetrics(f).height();
+        };
+        const auto normal = DelegadoBurbuja::disponer(Json::parse(R"({"autor":"equipo","nombre":"Lina","texto":"Hola"})"), 600, cuerpo, {});
+        QCOMPARE(normal.cabecera.height(), alto(12));
+        QVERIFY(normal.cabecera.height() < QFontMetrics(cuerpo).height());
+        const auto sistema = DelegadoBurbuja::disponer(Json::parse(R"({"autor":"sistema","texto":"Petición cerrada"})"), 600, cuerpo, {});
+        QFont trece;
+        trece.setPixelSize(13);
+        QCOMPARE(sistema.texto.height(),
+                 QFontMetrics(trece).boundingRect(QRect(0, 0, 576, 100000), Qt::AlignHCenter | Qt::TextWordWrap, QStringLiteral("Petición cerrada")).height());
+        QVERIFY(sistema.texto.height() < QFontMetrics(cuerpo).height() + 2);
+    }
+
     void queAdjuntoEsUnaFoto_data()
     {
         QTest::addColumn<QString>("adjunto");

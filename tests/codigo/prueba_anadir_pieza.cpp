@@ -1,0 +1,50 @@
+// The client's access to a new piece is a switch: its title follows the kind, and its position is
+// what travels.
+#include <QtTest>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "pantalla_prueba.h"
+#include "paginas.h"
+#include "pantallas/codigo/anadir_pieza.h"
+#include "soporte.h"
+#include "widgets/interruptor.h"
+
+class PruebaAnadirPieza : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        registrarPagina(QStringLiteral("PruebaAnadirPieza"),
+                        [](Api* api, const Json&, const Json&) -> Pagina* { return new AnadirPiezaPagina(api, 31, Json::array()); });
+    }
+
+    void accesoDelClienteConInterruptor()
+    {
+        PantallaPrueba p;
+        p.servidor().responderApi("POST", "/proyectos/31/codigo/recursos", Guion::json(Json{{"ok", true}}));
+        p.abrir(QStringLiteral("PruebaAnadirPieza"), Json::object(), PantallaPrueba::equipo());
+        Interruptor* cliente = nullptr;
+        QTRY_VERIFY((cliente = p.control<Interruptor>(QStringLiteral("cliente"))));
+        auto* fila = qobject_cast<FilaInterruptor*>(cliente->parentWidget());
+        QVERIFY(fila);
+        QCOMPARE(fila->titulo(), QStringLiteral("El cliente lo puede ver y descargar"));
+        QCOMPARE(fila->texto(), QStringLiteral("Nunca cambiar nada. Se puede quitar cuando quieras."));
+        auto* tipo = p.control<QComboBox>(QStringLiteral("tipo"));
+        tipo->setCurrentIndex(tipo->findData(QStringLiteral("base")));
+        QCOMPARE(fila->titulo(), QStringLiteral("El cliente puede descargar copias"));
+        QCOMPARE(cliente->accessibleName(), QStringLiteral("El cliente puede descargar copias"));
+        tipo->setCurrentIndex(tipo->findData(QStringLiteral("carpeta")));
+        QVERIFY(!cliente->isChecked());
+        cliente->click();
+        QVERIFY(cliente->isChecked());
+        p.control<QPushButton>(QStringLiteral("anadir"))->click();
+        QTRY_COMPARE(p.servidor().recibidasDe("POST", "/proyectos/31/codigo/recursos").size(), 1);
+        QCOMPARE(json::verdad(p.servidor().recibidasDe("POST", "/proyectos/31/codigo/recursos").first().json(), "cliente"), true);
+        QVERIFY(p.soltar());
+    }
+};
+
+QTEST_MAIN(PruebaAnadirPieza)
+#include "prueba_anadir_pieza.moc"
