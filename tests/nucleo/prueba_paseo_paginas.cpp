@@ -188,6 +188,21 @@ class PruebaPaseoPaginas : public QObject {
         return r;
     }
 
+    // The addresses answered meanwhile that the data set holds neither as asked nor by their path.
+    QStringList porPrefijo() const
+    {
+        QStringList r;
+        for (const QUrl& u : vigia->respondidas) {
+            const QString ruta = u.path(QUrl::FullyEncoded).section(QStringLiteral("/api/panel/v1"), -1);
+            const std::string camino = json::s(ruta);
+            const std::string completa = camino + '?' + json::s(u.query(QUrl::FullyEncoded));
+            const QString pedida = u.hasQuery() ? ruta + QLatin1Char('?') + u.query() : ruta;
+            if (!(u.hasQuery() && servidor->datos().contains(completa)) && !servidor->datos().contains(camino) && !r.contains(pedida))
+                r << pedida;
+        }
+        return r;
+    }
+
     bool algoAbierto(int avisos, qsizetype enlaces) const
     {
         return !p->dialogos().isEmpty() || (p->navegador() && p->navegador()->arriba() != pagina) || p->avisos().size() > avisos
@@ -303,6 +318,10 @@ private Q_SLOTS:
                 QVERIFY(abrirPagina(conjunto, nombre));
         }
         QVERIFY2(k < kTopePaginas, qPrintable(nombre));
+        // Answered by a neighbour's key (the first one with the same path and some query): printed, so
+        // that whoever completes the data set sees what still stands in for its own answer.
+        for (const QString& r : porPrefijo())
+            qInfo("respondida por prefijo: %s", qPrintable(r));
         for (const QString& c : sinSalida)
             qWarning("sin salida: %s", qPrintable(c));
         for (const QString& c : mal)
