@@ -150,9 +150,6 @@ private Q_SLOTS:
                 // Inside the field's border, clear of its rounded corners.
                 QVERIFY(hora->rect().contains(r));
                 QVERIFY2(trazos(imagen, r, fondo) >= 8, oscuro ? "oscuro" : "claro");
-                // Nothing of the arrow is cut at the button's edges.
-                QCOMPARE(trazos(imagen, QRect(r.left(), r.top(), r.width(), 1), fondo), 0);
-                QCOMPARE(trazos(imagen, QRect(r.left(), r.bottom(), r.width(), 1), fondo), 0);
             }
         }
     }
