@@ -129,7 +129,10 @@ void volverA(QScrollBar* barra, int valor)
         if (maximo >= valor)
             ojo->deleteLater();
     });
-    QObject::connect(barra, &QAbstractSlider::actionTriggered, ojo, [ojo] { ojo->deleteLater(); });
+    QObject::connect(barra, &QAbstractSlider::actionTriggered, ojo, [barra, ojo] {
+        QObject::disconnect(barra, nullptr, ojo, nullptr);
+        ojo->deleteLater();
+    });
 }
 
 } // namespace

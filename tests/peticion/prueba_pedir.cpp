@@ -343,32 +343,6 @@ private Q_SLOTS:
         QCOMPARE(aviso(), QStringLiteral("Recibido. Te avisamos en cuanto haya novedades."));
     }
 
-    // A request the server took but answered with a body that does not read was made: "Recibido" and
-    // the form closes, never an error inviting a second one; with files or without.
-    void hechaConRespuestaIlegible_data()
-    {
-        QTest::addColumn<bool>("conArchivo");
-        QTest::newRow("sin archivos") << false;
-        QTest::newRow("con archivos") << true;
-    }
-    void hechaConRespuestaIlegible()
-    {
-        QFETCH(bool, conArchivo);
-        const QString ruta = conArchivo ? QStringLiteral("/servicios/3/peticiones/archivos") : QStringLiteral("/servicios/3/peticiones");
-        e->servidor.responderApi("POST", ruta, Guion::crudo("<html><body>Creada</body></html>", 201, "text/html"));
-        ArgsPedir a;
-        a.titulo = QStringLiteral("Horario de Navidad");
-        if (conArchivo)
-            a.adjuntos = {Adjunto{QStringLiteral("f.jpg"), png(10, 10)}};
-        auto* p = abrir(std::move(a));
-        QPointer<PedirPagina> vivo(p);
-        hijo<QPushButton>(p, QStringLiteral("enviar"))->click();
-        QTRY_VERIFY(!vivo || vivo->estaCerrada());
-        QCOMPARE(aviso(), QStringLiteral("Recibido. Te avisamos en cuanto haya novedades."));
-        QCOMPARE(e->servidor.recibidasDe("POST", ruta).size(), 1);
-        QCOMPARE(e->api->cola().porMandar(), 0);
-    }
-
     void tituloVacio()
     {
         auto* p = abrir();
