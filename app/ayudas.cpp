@@ -25,6 +25,7 @@
 #include "widgets/navegador.h"
 #include "widgets/pagina.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/dialogo.h"
 
@@ -310,10 +311,9 @@ QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QString titulo
     ponerEtiqueta(campo, rotuloCampo);
     campos->addWidget(campo);
     if (!op.ayuda.isEmpty()) {
-        auto* ayuda = new Texto(op.ayuda, dentro);
+        // Up to three lines at the label's own width and font, the last one ending in "…" if need be.
+        auto* ayuda = new TextoEnLineas(t(op.ayuda), 3, dentro);
         ayuda->setObjectName(QStringLiteral("ayuda"));
-        ayuda->setWordWrap(true);
-        ayuda->setMaximumHeight(ayuda->fontMetrics().lineSpacing() * 3);
         campos->addWidget(ayuda);
     }
     zona->setWidget(dentro);

@@ -250,7 +250,7 @@ std::optional<QString> palabraDeMarca(const QString& tipo, const QString& valor,
     if (const std::optional<QDateTime> momento = momentoDeMarca(valor, movimiento.dias)) {
         if (tipo == QLatin1String("hora"))
             return momento->toString(QStringLiteral("HH:mm"));
-        if (tipo == QLatin1String("días"))
+        if (tipo == QStringLiteral("días"))
             return std::nullopt;
         // A day's words name the day the moment falls on here.
         const QString dia = momento->date().toString(QStringLiteral("yyyy-MM-dd"));

@@ -31,11 +31,13 @@ private Q_SLOTS:
         QVERIFY(fila);
         QCOMPARE(fila->titulo(), QStringLiteral("El cliente lo puede ver y descargar"));
         QCOMPARE(fila->texto(), QStringLiteral("Nunca cambiar nada. Se puede quitar cuando quieras."));
-        auto* tipo = p.control<QComboBox>(QStringLiteral("tipo"));
-        tipo->setCurrentIndex(tipo->findData(QStringLiteral("base")));
+        auto* base = p.control<QPushButton>(QStringLiteral("tipo-base"));
+        auto* carpeta = p.control<QPushButton>(QStringLiteral("tipo-carpeta"));
+        QVERIFY(base && carpeta);
+        base->click();
         QCOMPARE(fila->titulo(), QStringLiteral("El cliente puede descargar copias"));
         QCOMPARE(cliente->accessibleName(), QStringLiteral("El cliente puede descargar copias"));
-        tipo->setCurrentIndex(tipo->findData(QStringLiteral("carpeta")));
+        carpeta->click();
         QVERIFY(!cliente->isChecked());
         cliente->click();
         QVERIFY(cliente->isChecked());

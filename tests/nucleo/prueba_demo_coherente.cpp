@@ -253,7 +253,7 @@ QString cifrasTelefono(QString t)
 bool nombraPanaderia(const Json& o)
 {
     for (const auto& [k, v] : o.items())
-        if (v.is_string() && json::q(v.get<std::string>()) == QLatin1String("Panadería La Espiga"))
+        if (v.is_string() && json::q(v.get<std::string>()) == QStringLiteral("Panadería La Espiga"))
             return true;
     return false;
 }
@@ -2583,6 +2583,7 @@ private Q_SLOTS:
         // A name in full: words that each begin with a capital.
         static const QRegularExpression enteroPropio(QStringLiteral(R"(^\p{Lu}\p{Ll}+( \p{Lu}\p{Ll}+)+$)"));
         QList<QPair<QString, QString>> hechos;
+        QStringList resenadores;
         for (const auto& [clave, respuesta] : s.datos().items()) {
             // The inbox names who wrote in from outside: people the team does not know yet.
             const bool deEquipo = (clave.starts_with("/equipo/") && !clave.starts_with("/equipo/bandeja")) || clave.starts_with("/admin/");
@@ -2597,6 +2598,10 @@ private Q_SLOTS:
                     if (json::texto(o, "autor") == QLatin1String("equipo"))
                         QVERIFY2(delEquipo.contains(nombre), qPrintable(json::q(clave) + QStringLiteral(": ") + nombre));
                 }
+                // Who reviewed a client's business is one of its customers, known by that review.
+                if (lista == "resenas")
+                    if (const QString autor = json::texto(o, "autor"); !autor.isEmpty() && autor != QLatin1String("equipo"))
+                        resenadores << autor;
                 // Who did something on a team's page, named in full, is someone the set knows.
                 for (const char* quien : {"quien", "de", "persona"}) {
                     QString q = json::texto(o, quien);
@@ -2617,6 +2622,7 @@ private Q_SLOTS:
         }
         for (const Json& c : listaCoherente(pedirCoherente(s, QStringLiteral("/equipo/clientes")), "clientes"))
             conocidos << json::texto(c, "nombre");
+        conocidos << resenadores;
         for (const auto& [donde, quien] : std::as_const(hechos)) {
             bool alguien = false;
             for (const QString& c : std::as_const(conocidos))
@@ -2659,7 +2665,9 @@ private Q_SLOTS:
         static const std::set<std::string> propias{"/yo", "/cuenta", "/cuenta/exportar", "/negocio/ficha", "/negocio/locales", "/negocio/zona", "/publicaciones"};
         int vistos = 0;
         for (const auto& [clave, respuesta] : this->conjunto(conjunto).datos().items()) {
-            const bool deLaPanaderia = conjunto == QLatin1String("cliente") && propias.contains(clave);
+            // Account 12 is the bakery: the team's card of that client tells its data.
+            const bool deLaPanaderia = (conjunto == QLatin1String("cliente") && propias.contains(clave))
+                                       || (conjunto == QLatin1String("jefe") && clave == "/equipo/clientes/12");
             cadaObjeto(respuesta, clave, [&](const Json& o, const std::string&) {
                 const QString donde = json::q(clave);
                 const bool suyo = deLaPanaderia || nombraPanaderia(o);
@@ -2796,7 +2804,7 @@ private Q_SLOTS:
 
         const Json redes = pedirCoherente(s, QStringLiteral("/servicios/103/redes"));
         for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/redes-clientes")), "clientes"))
-            if (json::texto(c, "cuenta") == QLatin1String("Panadería La Espiga"))
+            if (json::texto(c, "cuenta") == QStringLiteral("Panadería La Espiga"))
                 QVERIFY2(json::en(c, "uso") == json::en(redes, "uso"), json::en(c, "uso").dump().c_str());
         const Json pausa = json::en(redes, "pausa");
         QVERIFY(pausa.is_object());

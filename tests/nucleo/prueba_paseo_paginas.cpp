@@ -27,9 +27,9 @@
 
 namespace {
 
-// Turn on once the checks of dialogs and sheets are filled in: until then what they find is only
-// printed (qWarning "diálogo mal: …") and the walk does not fail on it.
-constexpr bool kDialogosMalFallan = false;
+// What the checks of dialogs and sheets find fails the walk; off, it is only printed
+// (qWarning "diálogo mal: …").
+constexpr bool kDialogosMalFallan = true;
 
 // A page that keeps making new things to tap is not walked for ever.
 constexpr int kTopePaginas = 200;
@@ -332,6 +332,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(40);
+KORVELA_PORCIONES(64);
 QTEST_MAIN(PruebaPaseoPaginas)
 #include "prueba_paseo_paginas.moc"

@@ -343,6 +343,40 @@ private Q_SLOTS:
         QCOMPARE(aviso(), QStringLiteral("Recibido. Te avisamos en cuanto haya novedades."));
     }
 
+    // A 2xx whose body does not read still made the request: the form closes and nothing is offered
+    // again (no second POST, nothing parked), with or without files.
+    void cuerpoIlegibleSeHizo_data()
+    {
+        QTest::addColumn<bool>("conArchivos");
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::addColumn<int>("estado");
+        for (bool archivos : {false, true}) {
+            const char* con = archivos ? "con archivos" : "sin archivos";
+            QTest::addRow("%s, html 201", con) << archivos << QByteArray("<html>Creado</html>") << 201;
+            QTest::addRow("%s, json cortado", con) << archivos << QByteArray(R"({"ok":true,"peticion":{"id":7)") << 200;
+            QTest::addRow("%s, lista", con) << archivos << QByteArray("[1,2]") << 200;
+        }
+    }
+    void cuerpoIlegibleSeHizo()
+    {
+        QFETCH(bool, conArchivos);
+        QFETCH(QByteArray, cuerpo);
+        QFETCH(int, estado);
+        const QString ruta = conArchivos ? QStringLiteral("/servicios/3/peticiones/archivos") : QStringLiteral("/servicios/3/peticiones");
+        e->servidor.responderApi("POST", ruta, Guion::crudo(cuerpo, estado));
+        ArgsPedir a;
+        a.titulo = QStringLiteral("Horario de Navidad");
+        if (conArchivos)
+            a.adjuntos = {Adjunto{QStringLiteral("f.jpg"), png(10, 10)}};
+        auto* p = abrir(std::move(a));
+        QPointer<PedirPagina> vivo(p);
+        hijo<QPushButton>(p, QStringLiteral("enviar"))->click();
+        QTRY_VERIFY(!vivo || vivo->estaCerrada());
+        QCOMPARE(aviso(), QStringLiteral("Recibido. Te avisamos en cuanto haya novedades."));
+        QCOMPARE((conArchivos ? subidas() : creadas()).size(), 1);
+        QCOMPARE(e->api->cola().porMandar(), 0);
+    }
+
     void tituloVacio()
     {
         auto* p = abrir();

@@ -56,7 +56,7 @@ private Q_SLOTS:
         auto* apuntar = h->findChild<QPushButton*>(QStringLiteral("apuntar-boton"));
         QVERIFY(!apuntar->isEnabled());
 
-        if (como == QLatin1String("ratón")) {
+        if (como == QStringLiteral("ratón")) {
             QTest::mouseClick(chip, Qt::LeftButton);
         } else if (como == QLatin1String("teclado")) {
             chip->setFocus();

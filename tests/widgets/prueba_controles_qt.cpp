@@ -176,7 +176,7 @@ private Q_SLOTS:
             c->setCurrentIndex(1);
             valor = [c] { return c->currentText(); };
             w = c;
-        } else if (control == QLatin1String("número")) {
+        } else if (control == QStringLiteral("número")) {
             auto* s = new QSpinBox;
             s->setValue(5);
             valor = [s] { return QString::number(s->value()); };
