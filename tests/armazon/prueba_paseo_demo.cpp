@@ -76,17 +76,9 @@ QString textoVacio(const Vacio* v)
 
 } // namespace
 
-class PruebaPaseoDemo : public QObject {
+class PruebaPaseoDemo : public pruebas::MesaPaseo {
     Q_OBJECT
-    // Menus run their own loop; one that a tap left open would stop the walk.
-    QTimer cierraMenus;
-    std::unique_ptr<PantallaPrueba> p;
-    std::unique_ptr<TemaPrueba> tema;
-    QPointer<Api> api;
     QPointer<Armazon> armazon;
-    std::unique_ptr<pruebas::VigiaPaseo> vigia;
-    // The same data set, read apart, to tell what each answer holds.
-    std::optional<ServidorDemo> servidor;
 
     // The demonstration of `conjunto` on screen, watched.
     bool entrar(const QString& conjunto)
@@ -202,37 +194,8 @@ class PruebaPaseoDemo : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        cierraMenus.setInterval(100);
-        connect(&cierraMenus, &QTimer::timeout, this, [] {
-            if (QWidget* w = QApplication::activePopupWidget())
-                w->close();
-        });
-        cierraMenus.start();
-    }
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        // The window's fakes (links, calls, files) with the demonstration's session in the frame.
-        p = std::make_unique<PantallaPrueba>();
-        p->marco()->resize(1366, 768);
-        tema = std::make_unique<TemaPrueba>();
-    }
-    void cleanup()
-    {
-        if (p->marco())
-            p->marco()->empezar(new Pagina(QStringLiteral("Inicio")));
-        p->cerrarDialogos();
-        vigia.reset();
-        servidor.reset();
-        if (api) {
-            api->retirar();
-            QTRY_VERIFY(!api);
-        }
-        cerrarPantalla(p);
-        tema.reset();
-    }
+    void init() { abrirMesa(); }
+    void cleanup() { QVERIFY(cerrarMesa()); }
 
     void cadaFilaTieneRespuesta_data()
     {

@@ -103,19 +103,11 @@ Json argumentosDe(const ServidorDemo& servidor, const QString& conjunto, const Q
 
 } // namespace
 
-class PruebaPaseoPaginas : public QObject {
+class PruebaPaseoPaginas : public pruebas::MesaPaseo {
     Q_OBJECT
-    // Menus run their own loop; one that a tap left open would stop the walk.
-    QTimer cierraMenus;
-    std::unique_ptr<PantallaPrueba> p;
-    std::unique_ptr<TemaPrueba> tema;
-    QPointer<Api> api;
     QPointer<Pagina> pagina;
-    std::unique_ptr<pruebas::VigiaPaseo> vigia;
     // The kinds of dialog (object names) this page's taps already opened.
     QSet<QString> dialogosVistos;
-    // The same data set, read apart, to take the records the pages open with.
-    std::optional<ServidorDemo> servidor;
 
     bool entrar(const QString& conjunto)
     {
@@ -227,36 +219,8 @@ class PruebaPaseoPaginas : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        cierraMenus.setInterval(100);
-        connect(&cierraMenus, &QTimer::timeout, this, [] {
-            if (QWidget* w = QApplication::activePopupWidget())
-                w->close();
-        });
-        cierraMenus.start();
-    }
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        p = std::make_unique<PantallaPrueba>();
-        p->marco()->resize(1366, 768);
-        tema = std::make_unique<TemaPrueba>();
-    }
-    void cleanup()
-    {
-        if (p->marco())
-            p->marco()->empezar(new Pagina(QStringLiteral("Inicio")));
-        p->cerrarDialogos();
-        vigia.reset();
-        servidor.reset();
-        if (api) {
-            api->retirar();
-            QTRY_VERIFY(!api);
-        }
-        cerrarPantalla(p);
-        tema.reset();
-    }
+    void init() { abrirMesa(); }
+    void cleanup() { QVERIFY(cerrarMesa()); }
 
     void cadaToqueTieneRespuesta_data()
     {

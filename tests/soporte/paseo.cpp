@@ -13,10 +13,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "api.h"
 #include "demo.h"
 #include "esperar.h"
+#include "esperas_prueba.h"
+#include "idioma.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/marco.h"
 #include "widgets/mensajero.h"
 #include "widgets/pagina.h"
 #include "widgets/pestanas.h"
@@ -199,6 +203,42 @@ bool VigiaPaseo::eventFilter(QObject* objeto, QEvent* e)
         },
         Qt::QueuedConnection);
     return QObject::eventFilter(objeto, e);
+}
+
+MesaPaseo::MesaPaseo()
+{
+    cierraMenus_.setInterval(100);
+    connect(&cierraMenus_, &QTimer::timeout, this, [] {
+        if (QWidget* w = QApplication::activePopupWidget())
+            w->close();
+    });
+    cierraMenus_.start();
+}
+
+void MesaPaseo::abrirMesa()
+{
+    Idioma::poner(QStringLiteral("es"));
+    // The window's fakes (links, calls, files) with the demonstration's session in the frame.
+    p = std::make_unique<PantallaPrueba>();
+    p->marco()->resize(1366, 768);
+    tema = std::make_unique<TemaPrueba>();
+}
+
+bool MesaPaseo::cerrarMesa()
+{
+    if (p->marco())
+        p->marco()->empezar(new Pagina(QStringLiteral("Inicio")));
+    p->cerrarDialogos();
+    vigia.reset();
+    servidor.reset();
+    bool retirada = true;
+    if (api) {
+        api->retirar();
+        retirada = QTest::qWaitFor([this] { return !api; }, kEsperaMs);
+    }
+    cerrarPantalla(p);
+    tema.reset();
+    return retirada;
 }
 
 } // namespace pruebas

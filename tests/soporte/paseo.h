@@ -12,8 +12,15 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <memory>
+#include <optional>
+
+#include "demo.h"
+#include "pantalla_prueba.h"
+#include "tema_prueba.h"
 
 class QAbstractButton;
 class QMenu;
@@ -58,6 +65,29 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
+};
+
+// What a walk's test class holds: the test window (1366 by 768, in Spanish and the app's theme), the
+// session it walks, its watcher and the same data set read apart. Menus run their own loop, and one
+// that a tap left open would stop the walk: they are closed every 100 ms while the class lives.
+class MesaPaseo : public QObject {
+public:
+    MesaPaseo();
+
+protected:
+    // Before each test function: a fresh window.
+    void abrirMesa();
+    // After it: whatever was open goes and the session retires; whether it did.
+    bool cerrarMesa();
+
+    std::unique_ptr<PantallaPrueba> p;
+    std::unique_ptr<TemaPrueba> tema;
+    QPointer<Api> api;
+    std::unique_ptr<VigiaPaseo> vigia;
+    std::optional<ServidorDemo> servidor;
+
+private:
+    QTimer cierraMenus_;
 };
 
 } // namespace pruebas
