@@ -147,7 +147,7 @@ void encajar(QDialog* dialogo, bool primera)
 // Fits its dialog again once its content has changed.
 class Encaje : public QObject {
 public:
-    explicit Encaje(QDialog* dialogo) : QObject(dialogo), dialogo_(dialogo) { dialogo->installEventFilter(this); }
+    explicit Encaje(QDialog* dialogo) : QObject(dialogo), vigilado_(dialogo), dialogo_(dialogo) { dialogo->installEventFilter(this); }
 
     void pedir()
     {
@@ -164,12 +164,14 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == dialogo_ && e->type() == QEvent::LayoutRequest)
+        // Compared as a plain object: while the dialog is being destroyed it is no longer a QDialog.
+        if (e->type() == QEvent::LayoutRequest && o == vigilado_)
             pedir();
         return false;
     }
 
 private:
+    const QObject* vigilado_;
     QPointer<QDialog> dialogo_;
     bool pendiente_ = false;
 };
