@@ -165,7 +165,9 @@ bool Hoja::eventFilter(QObject* objeto, QEvent* evento)
         recolocarLuego();
     else if (objeto == ventana_ && (tipo == QEvent::Resize || tipo == QEvent::Move))
         recolocarLuego();
-    else if (desde_ > 0 && (objeto == cabeza_ || objeto == asa_)) {
+    else if (desde_ > 0 && (objeto == cabeza_ || objeto == asa_)
+             && (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseMove || tipo == QEvent::MouseButtonRelease)) {
+        // Read as a mouse event only once it is one.
         auto* raton = static_cast<QMouseEvent*>(evento);
         if (tipo == QEvent::MouseButtonPress) {
             arrastreY_ = raton->globalPosition().y();
