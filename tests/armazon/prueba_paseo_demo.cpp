@@ -83,14 +83,8 @@ class PruebaPaseoDemo : public pruebas::MesaPaseo {
     // The demonstration of `conjunto` on screen, watched.
     bool entrar(const QString& conjunto)
     {
-        auto hecha = terminar(apiDemo(conjunto, p->api()->dispositivo()));
-        auto leido = terminar(ServidorDemo::cargar(conjunto));
-        if (!hecha.valor || !leido.valor)
+        if (!entrarEnDemo(conjunto))
             return false;
-        api = *hecha.valor;
-        servidor = *leido.valor;
-        vigia = std::make_unique<pruebas::VigiaPaseo>(api->cliente());
-        p->marco()->entorno()->poner(api, nullptr);
         return nuevoArmazon(0);
     }
 

@@ -111,14 +111,8 @@ class PruebaPaseoPaginas : public pruebas::MesaPaseo {
 
     bool entrar(const QString& conjunto)
     {
-        auto hecha = terminar(apiDemo(conjunto, p->api()->dispositivo()));
-        auto leido = terminar(ServidorDemo::cargar(conjunto));
-        if (!hecha.valor || !leido.valor)
+        if (!entrarEnDemo(conjunto))
             return false;
-        api = *hecha.valor;
-        servidor = *leido.valor;
-        vigia = std::make_unique<pruebas::VigiaPaseo>(api->cliente());
-        p->marco()->entorno()->poner(api, nullptr);
         return true;
     }
 

@@ -14,6 +14,8 @@
 #include <QToolButton>
 
 #include "api.h"
+#include "entorno.h"
+#include "soporte.h"
 #include "demo.h"
 #include "esperar.h"
 #include "esperas_prueba.h"
@@ -222,6 +224,19 @@ void MesaPaseo::abrirMesa()
     p = std::make_unique<PantallaPrueba>();
     p->marco()->resize(1366, 768);
     tema = std::make_unique<TemaPrueba>();
+}
+
+bool MesaPaseo::entrarEnDemo(const QString& conjunto)
+{
+    auto hecha = terminar(apiDemo(conjunto, p->api()->dispositivo()));
+    auto leido = terminar(ServidorDemo::cargar(conjunto));
+    if (!hecha.valor || !leido.valor)
+        return false;
+    api = *hecha.valor;
+    servidor = *leido.valor;
+    vigia = std::make_unique<VigiaPaseo>(api->cliente());
+    p->marco()->entorno()->poner(api, nullptr);
+    return true;
 }
 
 bool MesaPaseo::cerrarMesa()

@@ -79,6 +79,8 @@ protected:
     void abrirMesa();
     // After it: whatever was open goes and the session retires; whether it did.
     bool cerrarMesa();
+    // The demonstration of `conjunto` in the window, its GETs watched and its data set read apart.
+    bool entrarEnDemo(const QString& conjunto);
 
     std::unique_ptr<PantallaPrueba> p;
     std::unique_ptr<TemaPrueba> tema;
