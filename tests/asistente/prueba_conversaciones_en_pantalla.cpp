@@ -295,7 +295,7 @@ private Q_SLOTS:
         const bool cabe = altoContenido <= 230;
         QVERIFY2(cabe == (tarjetas == 1), qPrintable(QStringLiteral("%1 px of cards").arg(altoContenido)));
         QTRY_COMPARE(banda->height(), std::min(altoContenido, 230));
-        QCOMPARE(banda->verticalScrollBar()->isVisible(), !cabe);
+        QTRY_COMPARE(banda->verticalScrollBar()->isVisible(), !cabe);
 
         // The first card's buttons show whole; the last card's once scrolled to the end.
         const auto botonesALaVista = [&](int id) {
