@@ -1,0 +1,292 @@
+// Draws screens of the demonstration to PNG files, each with a listing of what it shows (texts,
+// fonts, colours, places) and of what can be tapped, to read a screen against what it should show.
+// Not a test.
+//
+//   capturas <carpeta> <cliente|jefe> [opciones] [pasos…]
+//     --oscuro             the dark theme
+//     --tam 1366x768       the window's size (a tall one shows a long page whole)
+//     --pagina Nombre      opens this registered page (default: the shell, as after signing in)
+//     --args '{"id":12}'   what that page opens with
+//   Steps, in order; after the page opens and after each step it waits until nothing loads and
+//   writes N.png (the window with its dialogs and sheets drawn over it), N-dK.png (each dialog or
+//   sheet alone) and N.txt:
+//     toca:TEXTO           taps the first target whose listed name contains TEXTO (tabs included)
+//     escribe:NOMBRE=TEXTO puts TEXTO in the shown field whose object name is NOMBRE
+//     baja:N               scrolls the top page's first scroll area down by N pixels
+//     cierra               closes the dialogs and sheets shown
+//     atras                closes the top page
+//     oscuro / claro       switches the app's theme
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTextStream>
+#include <cstdio>
+
+#include "api.h"
+#include "demo.h"
+#include "entorno.h"
+#include "esperar.h"
+#include "esperas_prueba.h"
+#include "idioma.h"
+#include "paginas.h"
+#include "pantalla_prueba.h"
+#include "paseo.h"
+#include "tema.h"
+#include "widgets/marco.h"
+#include "widgets/navegador.h"
+#include "widgets/pagina.h"
+
+namespace {
+
+QString color(const QColor& c) { return c.name(c.alpha() < 255 ? QColor::HexArgb : QColor::HexRgb); }
+
+QString una(QString s)
+{
+    s.replace(QLatin1Char('\n'), QStringLiteral("⏎"));
+    return s.size() > 160 ? s.left(157) + QStringLiteral("…") : s;
+}
+
+// One line per shown widget that says something or can be used; containers only by their name.
+void listar(QTextStream& o, const QWidget* w, const QWidget* ventana, int nivel)
+{
+    if (!w->isVisible())
+        return;
+    QString texto;
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        texto = l->text();
+    else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        texto = b->text();
+    else if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        texto = e->text() + (e->placeholderText().isEmpty() ? QString() : QStringLiteral(" ‹%1›").arg(e->placeholderText()));
+    else if (const auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        texto = e->toPlainText() + (e->placeholderText().isEmpty() ? QString() : QStringLiteral(" ‹%1›").arg(e->placeholderText()));
+    else if (const auto* e = qobject_cast<const QTextEdit*>(w))
+        texto = e->toPlainText();
+    const bool util = !texto.isEmpty() || qobject_cast<const QAbstractButton*>(w) || w->focusPolicy() != Qt::NoFocus;
+    if (util || !w->objectName().isEmpty()) {
+        const QRect r(w->mapTo(ventana, QPoint(0, 0)), w->size());
+        const QFont f = w->font();
+        QString linea = QString(nivel * 2, QLatin1Char(' ')) + QString::fromLatin1(w->metaObject()->className());
+        if (!w->objectName().isEmpty())
+            linea += QLatin1Char('#') + w->objectName();
+        linea += QStringLiteral(" [%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        if (util) {
+            linea += QStringLiteral(" %1pt w%2").arg(f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize()).arg(f.weight());
+            linea += QStringLiteral(" fg %1").arg(color(w->palette().color(w->foregroundRole())));
+            if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+                linea += b->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]");
+            if (!w->isEnabled())
+                linea += QStringLiteral(" (desactivado)");
+            if (!w->property("clase").toString().isEmpty())
+                linea += QStringLiteral(" .%1").arg(w->property("clase").toString());
+            if (!texto.isEmpty())
+                linea += QStringLiteral(" «%1»").arg(una(texto));
+            if (!w->toolTip().isEmpty())
+                linea += QStringLiteral(" tip «%1»").arg(una(w->toolTip()));
+        }
+        o << linea << '\n';
+        ++nivel;
+    }
+    for (const QObject* h : w->children())
+        if (const auto* hw = qobject_cast<const QWidget*>(h); hw && !hw->isWindow())
+            listar(o, hw, ventana, nivel);
+}
+
+QList<QWidget*> ventanas(Marco* marco)
+{
+    QList<QWidget*> r{marco};
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (v != marco && v->isVisible() && qobject_cast<QDialog*>(v))
+            r << v;
+    return r;
+}
+
+QList<pruebas::ObjetivoPaseo> objetivos(PantallaPrueba& p)
+{
+    QList<pruebas::ObjetivoPaseo> r;
+    const QList<QWidget*> vs = ventanas(p.marco());
+    // What a dialog offers first: it sits over the page.
+    for (int i = int(vs.size()) - 1; i >= 0; --i)
+        r += pruebas::objetivosPaseo(i == 0 ? static_cast<QWidget*>(p.marco()) : vs[i], true);
+    return r;
+}
+
+bool quieto(Api* api)
+{
+    return darVueltas(3) && QTest::qWaitFor([api] { return (!api || api->enCurso() == 0) && !pruebas::algoCargandoPaseo(); }, pruebas::kEsperaMs)
+        && darVueltas(3);
+}
+
+void capturar(PantallaPrueba& p, const QString& base, const QStringList& avisos)
+{
+    const QList<QWidget*> vs = ventanas(p.marco());
+    QPixmap todo = p.marco()->grab();
+    {
+        QPainter pintor(&todo);
+        for (int i = 1; i < vs.size(); ++i) {
+            const QPixmap d = vs[i]->grab();
+            d.save(QStringLiteral("%1-d%2.png").arg(base).arg(i));
+            pintor.drawPixmap(vs[i]->geometry().topLeft() - p.marco()->geometry().topLeft(), d);
+        }
+    }
+    todo.save(base + QStringLiteral(".png"));
+    QFile f(base + QStringLiteral(".txt"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream o(&f);
+    for (int i = 0; i < vs.size(); ++i) {
+        const QRect g = vs[i]->geometry();
+        o << (i == 0 ? QStringLiteral("== ventana") : QStringLiteral("== diálogo %1").arg(i))
+          << QStringLiteral(" %1 [%2,%3 %4x%5]\n").arg(QString::fromLatin1(vs[i]->metaObject()->className()) + QLatin1Char('#') + vs[i]->objectName())
+                 .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+        listar(o, vs[i], vs[i], 0);
+    }
+    if (!avisos.isEmpty())
+        o << "== avisos mostrados\n" << avisos.join(u'\n') << '\n';
+    o << "== se puede tocar\n";
+    for (const QString& n : pruebas::nombresPaseo(objetivos(p)))
+        o << "  " << una(n) << '\n';
+}
+
+int uso()
+{
+    std::fputs("capturas <carpeta> <cliente|jefe> [--oscuro] [--tam AxB] [--pagina Nombre [--args JSON]] [pasos…]\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() < 2)
+        return uso();
+    const QString carpeta = args.takeFirst();
+    const QString conjunto = args.takeFirst();
+    bool oscuro = false;
+    QSize tam(1366, 768);
+    QString pagina = QStringLiteral("Armazon");
+    Json paginaArgs = Json::object();
+    QStringList pasos;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == QLatin1String("--oscuro"))
+            oscuro = true;
+        else if (a == QLatin1String("--tam") && !args.isEmpty()) {
+            const QStringList t = args.takeFirst().split(QLatin1Char('x'));
+            if (t.size() == 2)
+                tam = QSize(t[0].toInt(), t[1].toInt());
+        } else if (a == QLatin1String("--pagina") && !args.isEmpty())
+            pagina = args.takeFirst();
+        else if (a == QLatin1String("--args") && !args.isEmpty())
+            paginaArgs = json::leer(args.takeFirst().toUtf8());
+        else if (a.startsWith(QLatin1String("--")))
+            return uso();
+        else
+            pasos << a;
+    }
+    QDir().mkpath(carpeta);
+    (void)paginasDeLaApp();
+    Idioma::poner(QStringLiteral("es"));
+    aplicarTema(app, temaKorvela(oscuro));
+
+    int resultado = 0;
+    {
+        PantallaPrueba p;
+        p.marco()->resize(tam);
+        auto hecha = terminar(apiDemo(conjunto, p.api()->dispositivo()));
+        if (!hecha.valor) {
+            std::fprintf(stderr, "No entra en la demostración «%s».\n", qPrintable(conjunto));
+            return 1;
+        }
+        QPointer<Api> api = *hecha.valor;
+        p.marco()->entorno()->poner(api, nullptr);
+        p.marco()->show();
+        const Json usuario = api->usuario.value_or(Json::object());
+        Pagina* primera = crearPagina(pagina, api, usuario, paginaArgs);
+        if (!primera) {
+            std::fprintf(stderr, "No hay página «%s».\n", qPrintable(pagina));
+            return 1;
+        }
+        if (pagina == QLatin1String("Armazon"))
+            p.marco()->empezar(primera);
+        else {
+            p.marco()->empezar(new Pagina(QStringLiteral("Inicio")));
+            p.navegador()->meter(primera);
+        }
+        (void)quieto(api);
+        int n = 0;
+        capturar(p, QStringLiteral("%1/%2").arg(carpeta).arg(n++, 2, 10, QLatin1Char('0')), p.avisos());
+        for (const QString& paso : std::as_const(pasos)) {
+            const int antes = int(p.avisos().size());
+            const QString que = paso.section(QLatin1Char(':'), 0, 0);
+            const QString dato = paso.section(QLatin1Char(':'), 1);
+            if (que == QLatin1String("toca")) {
+                bool hecho = false;
+                for (const pruebas::ObjetivoPaseo& o : objetivos(p))
+                    if (o.nombre.contains(dato, Qt::CaseInsensitive)) {
+                        pruebas::tocarObjetivo(o, [&] { return !p.dialogos().isEmpty(); });
+                        hecho = true;
+                        break;
+                    }
+                if (!hecho) {
+                    std::fprintf(stderr, "Nada que tocar con «%s».\n", qPrintable(dato));
+                    resultado = 1;
+                }
+            } else if (que == QLatin1String("escribe")) {
+                const QString nombre = dato.section(QLatin1Char('='), 0, 0);
+                const QString texto = dato.section(QLatin1Char('='), 1);
+                bool hecho = false;
+                for (QWidget* v : ventanas(p.marco())) {
+                    for (QLineEdit* e : v->findChildren<QLineEdit*>(nombre))
+                        if (!hecho && e->isVisible()) {
+                            e->setText(texto);
+                            hecho = true;
+                        }
+                    for (QPlainTextEdit* e : v->findChildren<QPlainTextEdit*>(nombre))
+                        if (!hecho && e->isVisible()) {
+                            e->setPlainText(texto);
+                            hecho = true;
+                        }
+                }
+                if (!hecho) {
+                    std::fprintf(stderr, "No hay campo «%s».\n", qPrintable(nombre));
+                    resultado = 1;
+                }
+            } else if (que == QLatin1String("baja")) {
+                if (Pagina* arriba = p.arriba())
+                    for (QAbstractScrollArea* z : arriba->findChildren<QAbstractScrollArea*>())
+                        if (z->isVisible() && z->verticalScrollBar()->maximum() > 0) {
+                            z->verticalScrollBar()->setValue(z->verticalScrollBar()->value() + dato.toInt());
+                            break;
+                        }
+            } else if (que == QLatin1String("cierra")) {
+                p.cerrarDialogos();
+            } else if (que == QLatin1String("atras")) {
+                if (Pagina* arriba = p.arriba())
+                    arriba->cerrar();
+            } else if (que == QLatin1String("oscuro") || que == QLatin1String("claro")) {
+                aplicarTema(app, temaKorvela(que == QLatin1String("oscuro")));
+            } else {
+                std::fprintf(stderr, "Paso desconocido «%s».\n", qPrintable(paso));
+                return uso();
+            }
+            (void)quieto(api);
+            capturar(p, QStringLiteral("%1/%2").arg(carpeta).arg(n++, 2, 10, QLatin1Char('0')), p.avisos().mid(antes));
+        }
+        p.cerrarDialogos();
+        (void)p.soltar();
+    }
+    return resultado;
+}
