@@ -34,8 +34,10 @@ CabeceraCalendario cabecera(QCalendarWidget* c)
     CabeceraCalendario r;
     if (auto* mes = c->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")))
         r.mes = mes->text();
+    // The header row's first named column: a week-number column, when shown, has no name.
     if (auto* tabla = c->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
-        r.lunes = tabla->model()->data(tabla->model()->index(0, 0)).toString();
+        for (int col = 0; col < tabla->model()->columnCount() && r.lunes.isEmpty(); ++col)
+            r.lunes = tabla->model()->data(tabla->model()->index(0, col)).toString();
     return r;
 }
 
@@ -43,8 +45,7 @@ CabeceraCalendario cabecera(QCalendarWidget* c)
 bool enIdioma(const CabeceraCalendario& c, const QLocale& l)
 {
     const bool mes = c.mes == l.standaloneMonthName(12) || c.mes == l.monthName(12);
-    // The weekday row may not be read through the view's model: an empty one says nothing.
-    const bool lunes = c.lunes.isEmpty() || c.lunes == l.standaloneDayName(1, QLocale::ShortFormat)
+    const bool lunes = c.lunes == l.standaloneDayName(1, QLocale::ShortFormat)
         || c.lunes == l.dayName(1, QLocale::ShortFormat);
     return mes && lunes;
 }
