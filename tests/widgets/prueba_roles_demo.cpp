@@ -1,9 +1,10 @@
 // The demonstration's pages draw the type, tints and colours their elements are given, in light, dark
 // and light again: a bold title bold and no smaller than the line under it, an extra-bold total, a
 // tinted card and a lightly tinted box in their fill, a tonal button in the tonal fill, a meaning
-// colour that no text style covers, and the named colours of bars and icons as named unless they would
-// not stand out from the card.
+// colour that no text style covers, the named colours of bars and icons as named unless they would
+// not stand out from the card, and a labelled button's icon in the colour of its label.
 #include <QtTest>
+#include <QAbstractButton>
 #include <QLabel>
 
 #include "api.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum class Medida { Fuente, ColorTexto, Fondo, Pintado };
+enum class Medida { Fuente, ColorTexto, Fondo, Pintado, ColorIcono };
 
 // What a row expects in one mode, by its key.
 QColor esperado(const QString& clave, bool oscuro)
@@ -32,6 +33,12 @@ QColor esperado(const QString& clave, bool oscuro)
         return tinta(oscuro, QColor(Colores::ambar));
     if (clave == QStringLiteral("tintada de azul"))
         return tintada(oscuro, QColor(Colores::azul));
+    if (clave == QStringLiteral("tintada de ámbar"))
+        return tintada(oscuro, QColor(Colores::ambar));
+    if (clave == QStringLiteral("primario"))
+        return t.primario;
+    if (clave == QStringLiteral("sobre primario"))
+        return t.sobrePrimario;
     if (clave == QStringLiteral("caja tintada"))
         return tintada(oscuro, QColor(Colores::azul), 0.08);
     if (clave == QStringLiteral("tonal"))
@@ -57,6 +64,24 @@ int pixelesDe(const QImage& imagen, const QColor& color)
     for (int y = 0; y < imagen.height(); ++y)
         for (int x = 0; x < imagen.width(); ++x)
             n += imagen.pixelColor(x, y).rgb() == color.rgb();
+    return n;
+}
+
+// The pixels a button's icon paints in that colour: the button drawn with its icon and with a clear
+// one of the same size, counted where the two differ.
+int pixelesDeIcono(QAbstractButton* b, const QColor& color)
+{
+    const QIcon icono = b->icon();
+    const QImage con = b->grab().toImage();
+    QPixmap vacio(b->iconSize());
+    vacio.fill(Qt::transparent);
+    b->setIcon(QIcon(vacio));
+    const QImage sin = b->grab().toImage();
+    b->setIcon(icono);
+    int n = 0;
+    for (int y = 0; y < con.height() && con.size() == sin.size(); ++y)
+        for (int x = 0; x < con.width(); ++x)
+            n += con.pixelColor(x, y) != sin.pixelColor(x, y) && con.pixelColor(x, y).rgb() == color.rgb();
     return n;
 }
 
@@ -96,6 +121,13 @@ private Q_SLOTS:
         fila("barra de etapa azul", "jefe", "EmbudoPagina", "{}", "barra-etapa", 0, Medida::Pintado, "azul como nombrado");
         fila("última etapa verde", "jefe", "EmbudoPagina", "{}", "barra-etapa", -1, Medida::Pintado, "verde como nombrado");
         fila("barras de ingresos azules", "jefe", "ResumenPagina", "{}", "barras-ingresos", 0, Medida::Pintado, "azul como nombrado");
+        fila("puesta a punto tintada de ámbar", "jefe", "PuestaPagina", "{}", "puesta-resumen", 0, Medida::Fondo, "tintada de ámbar");
+        fila("punto pendiente en negrita", "jefe", "PuestaPagina", "{}", "titulo-fila", 0, Medida::Fuente, "15/700");
+        fila("icono de copiar como su texto", "cliente", "ProteccionPagina", "{}", "privacidad-copiar", 0, Medida::ColorIcono, "primario");
+        fila("icono de llamar como su texto", "jefe", "FaltaPagina", "{}", "cliente-llamar", 0, Medida::ColorIcono, "primario");
+        fila("icono de foto como su texto", "cliente", "PedirPagina", "{}", "foto-o-archivo", 0, Medida::ColorIcono, "primario");
+        fila("icono de sí, perfecto sobre el relleno", "cliente", "PeticionPagina", R"({"id":503})", "valorar-bien", 0, Medida::ColorIcono,
+             "sobre primario");
     }
     void rolesEnPaginas()
     {
@@ -139,6 +171,13 @@ private Q_SLOTS:
             case Medida::Pintado: {
                 const QColor e = esperado(clave, oscuro);
                 QTRY_VERIFY2(pixelesDe(w->grab().toImage(), e) >= 12, qPrintable(modo + QLatin1Char(' ') + e.name()));
+                break;
+            }
+            case Medida::ColorIcono: {
+                auto* b = qobject_cast<QAbstractButton*>(w);
+                QVERIFY(b);
+                const QColor e = esperado(clave, oscuro);
+                QTRY_VERIFY2(pixelesDeIcono(b, e) >= 12, qPrintable(modo + QLatin1Char(' ') + e.name()));
                 break;
             }
             }

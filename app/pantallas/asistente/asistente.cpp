@@ -21,6 +21,8 @@
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/boton_relleno.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/comunes.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
@@ -214,29 +216,16 @@ QWidget* AsistentePagina::construirEntrada()
     fila->setContentsMargins(12, 8, 12, 12);
     fila->setSpacing(8);
 
-    auto* marco = new QFrame(caja);
-    ponerClase(marco, "tarjeta");
-    auto* dentro = new QHBoxLayout(marco);
-    dentro->setContentsMargins(8, 4, 4, 4);
-    campo_ = new CampoMensaje(kLineasCampoAsistente, marco);
+    campo_ = new CampoMensaje(kLineasCampoAsistente);
     campo_->setObjectName(QStringLiteral("asistente-texto"));
     soloAyuda(campo_, QStringLiteral("Escribe o dicta…"));
-    campo_->setFrameShape(QFrame::NoFrame);
     campo_->setTabChangesFocus(true);
     campo_->installEventFilter(this);
-    dentro->addWidget(campo_, 1);
-    if (api_)
-        dentro->addWidget(new BotonDictar(api_->dispositivo(), campo_, false, {}, marco), 0, Qt::AlignBottom);
-    fila->addWidget(marco, 1);
+    QWidget* dictar = api_ ? new BotonDictar(api_->dispositivo(), campo_) : nullptr;
+    fila->addWidget(campoConBoton(campo_, dictar, caja), 1);
 
-    enviar_ = new QToolButton(caja);
+    enviar_ = new BotonRelleno(QStringLiteral("send"), QStringLiteral("Enviar"), caja);
     enviar_->setObjectName(QStringLiteral("asistente-enviar"));
-    enviar_->setIcon(icono(QStringLiteral("send"), QPalette::HighlightedText));
-    enviar_->setToolTip(t(QStringLiteral("Enviar")));
-    enviar_->setAccessibleName(t(QStringLiteral("Enviar")));
-    enviar_->setIconSize(QSize(22, 22));
-    enviar_->setMinimumSize(44, 44);
-    ponerClase(enviar_, "fab");
     connect(enviar_, &QToolButton::clicked, this, [this] { lanzar(preguntar(campo_->toPlainText())); });
     fila->addWidget(enviar_, 0, Qt::AlignBottom);
     return caja;

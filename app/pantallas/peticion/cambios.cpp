@@ -14,6 +14,7 @@
 #include "adjuntos.h"
 #include "api.h"
 #include "ayudas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/peticion/servidor_cambios.h"
@@ -319,7 +320,7 @@ QWidget* FormularioCambio::campoFoto(const Json& campo)
     vista->setTextFormat(Qt::PlainText);
     vistasFoto_ << vista;
     columna->addWidget(vista);
-    auto* b = new QPushButton(icono(QStringLiteral("photo_camera"), QPalette::ButtonText), QString());
+    auto* b = new QPushButton(icono(QStringLiteral("photo_camera"), rolIconoBoton("contorno")), QString());
     b->setObjectName(QStringLiteral("foto-elegir"));
     ponerClase(b, "contorno");
     connect(b, &QPushButton::clicked, this, [this] { lanzar(elegirFoto()); });

@@ -8,6 +8,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "fechas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/peticion/peticion_piezas.h"
@@ -126,10 +127,9 @@ QWidget* FaltaPagina::cabecera(const Json& d)
         QStringLiteral("Lo que tiene que hacer cada cliente (se lo puedes pedir con un toque, como mucho cada {} días), lo nuestro y lo que se hace solo."),
         {dias});
     columna->addWidget(piezas_peticion::parrafo(intro));
-    OpcionesBotonEspera op;
-    op.contorno = true;
-    auto* rellenar = new BotonEspera(QStringLiteral("Rellenar lo que se pueda"), [this] { return _autocompletar(); }, op);
+    auto* rellenar = new BotonEspera(QStringLiteral("Rellenar lo que se pueda"), [this] { return _autocompletar(); });
     rellenar->setObjectName(QStringLiteral("falta-rellenar"));
+    ponerClase(rellenar, "texto");
     columna->addWidget(rellenar, 0, Qt::AlignLeft);
     return caja;
 }
@@ -145,11 +145,10 @@ QWidget* FaltaPagina::_propuestas(const Json& d)
         new Texto(QStringLiteral("Sacados del aviso legal de su web. Revísalos: al ponerlos solo se rellena lo que está vacío."))));
     const Json& propuestas = json::lista(d, "propuestas");
     if (propuestas.size() > 1) {
-        OpcionesBotonEspera op;
-        op.contorno = true;
         auto* todas = new BotonEspera(t(QStringLiteral("Ponerlos todos ({})"), {QString::number(propuestas.size())}),
-                                      [this] { return _propuesta(std::nullopt, true); }, op);
+                                      [this] { return _propuesta(std::nullopt, true); });
         todas->setObjectName(QStringLiteral("falta-poner-todos"));
+        ponerClase(todas, "texto");
         columna->addWidget(todas, 0, Qt::AlignLeft);
     }
     for (const Json& p : propuestas)
@@ -278,7 +277,7 @@ QWidget* FaltaPagina::accionesCliente(const Json& c, bool facturacion)
         fila->addWidget(aviso);
         const QString enlace = enlaceLlamar(json::texto(c, "telefono"));
         if (!enlace.isEmpty()) {
-            auto* llamar = new QPushButton(icono(QStringLiteral("call"), QPalette::ButtonText), t(QStringLiteral("Llamar")));
+            auto* llamar = new QPushButton(icono(QStringLiteral("call"), rolIconoBoton("contorno")), t(QStringLiteral("Llamar")));
             llamar->setObjectName(QStringLiteral("cliente-llamar"));
             ponerClase(llamar, "contorno");
             connect(llamar, &QPushButton::clicked, this, [this, enlace] { lanzar(abrirEnlace(this, enlace)); });

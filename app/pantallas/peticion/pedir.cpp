@@ -20,6 +20,7 @@
 #include "traspaso.h"
 #include "api.h"
 #include "ayudas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/peticion/marcar.h"
@@ -278,7 +279,7 @@ QWidget* PedirPagina::formulario()
     auto* dictar = new BotonDictar(api_->dispositivo(), campoTexto_, true);
     dictar->setObjectName(QStringLiteral("dictar"));
     fluida->addWidget(dictar);
-    auto* foto = new QPushButton(icono(QStringLiteral("add_a_photo"), QPalette::ButtonText), t(QStringLiteral("Foto o archivo")));
+    auto* foto = new QPushButton(icono(QStringLiteral("add_a_photo"), rolIconoBoton("contorno")), t(QStringLiteral("Foto o archivo")));
     foto->setObjectName(QStringLiteral("foto-o-archivo"));
     ponerClase(foto, "contorno");
     connect(foto, &QPushButton::clicked, this, [this] { lanzar(anadir()); });

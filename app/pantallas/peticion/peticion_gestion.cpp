@@ -10,6 +10,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "formato.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/admin/equipo_util.h"
@@ -34,7 +35,7 @@ constexpr int kMaxConcepto = 150;
 // One option row of the sheet; absent when its condition does not hold.
 QPushButton* opcionGestion(Hoja* hoja, const QString& nombreIcono, const QString& etiqueta, const char* clave)
 {
-    auto* b = new QPushButton(icono(nombreIcono, QPalette::ButtonText), t(etiqueta));
+    auto* b = new QPushButton(icono(nombreIcono, rolIconoBoton("texto")), t(etiqueta));
     b->setObjectName(QString::fromLatin1(clave));
     ponerClase(b, "texto");
     b->setStyleSheet(QStringLiteral("text-align: left;"));

@@ -6,6 +6,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "iconos.h"
 #include "pantallas/peticion/peticion_piezas.h"
 #include "pantallas/peticion/servidor.h"
 #include "tareas.h"
@@ -31,9 +32,9 @@ void Conversacion::construirValorar()
         c->addWidget(texto);
         auto* fila = new QHBoxLayout;
         auto* bien = piezas_peticion::boton(QStringLiteral("Sí, perfecto"), nullptr, QStringLiteral("valorar-bien"));
-        bien->setIcon(icono(QStringLiteral("thumb_up"), QPalette::ButtonText));
+        bien->setIcon(icono(QStringLiteral("thumb_up"), rolIconoBoton(nullptr)));
         auto* falta = piezas_peticion::boton(QStringLiteral("Falta algo"), "contorno", QStringLiteral("valorar-falta"));
-        falta->setIcon(icono(QStringLiteral("undo"), QPalette::ButtonText));
+        falta->setIcon(icono(QStringLiteral("undo"), rolIconoBoton("contorno")));
         fila->addWidget(bien);
         fila->addWidget(falta);
         fila->addStretch();

@@ -9,6 +9,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "fechas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/peticion/peticion_piezas.h"
@@ -139,7 +140,7 @@ QWidget* ProteccionPagina::construir(const Json& d)
 
     auto* botones = new QWidget;
     auto* fila = new DisposicionFluida(botones, 8);
-    auto* copiar = new QPushButton(icono(QStringLiteral("content_copy"), QPalette::ButtonText), t(QStringLiteral("Copiar")));
+    auto* copiar = new QPushButton(icono(QStringLiteral("content_copy"), rolIconoBoton("contorno")), t(QStringLiteral("Copiar")));
     copiar->setObjectName(QStringLiteral("privacidad-copiar"));
     ponerClase(copiar, "contorno");
     connect(copiar, &QPushButton::clicked, this, [this, texto] {
@@ -147,7 +148,7 @@ QWidget* ProteccionPagina::construir(const Json& d)
         if (montada(this))
             avisar(this, QStringLiteral("Copiado."));
     });
-    auto* compartirB = new QPushButton(icono(QStringLiteral("share"), QPalette::ButtonText), t(QStringLiteral("Compartir")));
+    auto* compartirB = new QPushButton(icono(QStringLiteral("share"), rolIconoBoton("contorno")), t(QStringLiteral("Compartir")));
     compartirB->setObjectName(QStringLiteral("privacidad-compartir"));
     ponerClase(compartirB, "contorno");
     connect(compartirB, &QPushButton::clicked, this, [this, texto] { lanzar(compartir(texto)); });

@@ -6,6 +6,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "pantallas/servicio/piezas_resumen.h"
 #include "pantallas/servicio/servicio.h"
@@ -118,7 +119,7 @@ ConectarTiendas::ConectarTiendas(Api* api, qint64 servicio, Despues despues, QWi
         p->cuerpo()->addWidget(l);
     };
     const auto botonArchivo = [this](Plegable* p, bool google) {
-        auto* b = new QPushButton(icono(QStringLiteral("attach_file"), QPalette::ButtonText), QString());
+        auto* b = new QPushButton(icono(QStringLiteral("attach_file"), rolIconoBoton("contorno")), QString());
         b->setObjectName(google ? QStringLiteral("archivo-google") : QStringLiteral("archivo-apple"));
         ponerClase(b, "contorno");
         connect(b, &QPushButton::clicked, this, [this, google] { lanzar(elegir(google)); });

@@ -5,6 +5,7 @@
 #include "adjuntos.h"
 #include "api.h"
 #include "ayudas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "pantallas/servicio/caja_fuerte.h"
 #include "pantallas/servicio/servicio.h"
@@ -69,7 +70,7 @@ private:
 QList<QWidget*> ServicioPagina::archivos(const Json& s, Recargar recargar)
 {
     QList<QWidget*> vistas;
-    auto* subir = new QPushButton(icono(QStringLiteral("upload"), QPalette::ButtonText), t(QStringLiteral("Subir un archivo")));
+    auto* subir = new QPushButton(icono(QStringLiteral("upload"), rolIconoBoton("contorno")), t(QStringLiteral("Subir un archivo")));
     subir->setObjectName(QStringLiteral("subir-archivo"));
     ponerClase(subir, "contorno");
     connect(subir, &QPushButton::clicked, this, [this, recargar] { lanzar(subirArchivos(recargar)); });

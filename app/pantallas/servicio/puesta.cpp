@@ -73,10 +73,8 @@ QWidget* PuestaPagina::construir(const Json& d)
 
     auto* resumen = new QFrame;
     resumen->setObjectName(QStringLiteral("puesta-resumen"));
-    ponerClase(resumen, "tarjeta");
     const QColor color(pendientes.isEmpty() ? Colores::verde : Colores::ambar);
-    resumen->setAutoFillBackground(true);
-    ponerTintada(resumen, color);
+    ponerTarjetaTintada(resumen, color);
     auto* fila = new QHBoxLayout(resumen);
     fila->setContentsMargins(14, 14, 14, 14);
     fila->setSpacing(12);
@@ -86,9 +84,7 @@ QWidget* PuestaPagina::construir(const Json& d)
     auto* columna = new QVBoxLayout;
     auto* titulo = new Literal(tituloPuesta(static_cast<int>(pendientes.size())));
     titulo->setObjectName(QStringLiteral("puesta-titulo"));
-    QFont f = titulo->font();
-    f.setWeight(QFont::Black);
-    titulo->setFont(f);
+    ponerClase(titulo, "negritaExtra");
     columna->addWidget(titulo);
     auto* sub = new Texto(QStringLiteral("Lo que hace falta para cobrar, facturar y que la app y los correos lleguen bien."));
     sub->setWordWrap(true);
@@ -134,9 +130,8 @@ QWidget* PuestaPagina::punto(const Json& p)
     // Server texts, shown as the server words them.
     auto* titulo = c->findChild<Texto*>(QStringLiteral("titulo-fila"));
     titulo->ponerTexto(json::texto(p, "titulo"));
-    QFont f = titulo->font();
-    f.setWeight(hecho ? QFont::Medium : QFont::Bold);
-    titulo->setFont(f);
+    // What is still to do stands out in bold over what is done.
+    ponerClase(titulo, hecho ? "tituloFila" : "tituloNegrita");
     auto* detalle = new Texto(json::texto(p, "detalle"));
     detalle->setObjectName(QStringLiteral("subtitulo-fila"));
     detalle->setWordWrap(true);

@@ -9,6 +9,7 @@
 #include "ayudas.h"
 #include "fechas.h"
 #include "formato.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/admin/plantillas.h"
@@ -191,7 +192,7 @@ QList<QWidget*> ServicioPagina::resumen(const Json& s, Recargar recargar)
             vistas << previsto(s, json::en(s, "previsto"), recargar);
         } else if (item == QLatin1String("ficha-cliente")) {
             const QString quien = json::en(s, "cliente").is_null() ? t(QStringLiteral("el cliente")) : json::texto(s, "cliente");
-            auto* b = new QPushButton(icono(QStringLiteral("person"), QPalette::ButtonText),
+            auto* b = new QPushButton(icono(QStringLiteral("person"), rolIconoBoton("texto")),
                                       t(QStringLiteral("Ficha de {}: contactar y escribirle"), {quien}));
             b->setObjectName(QStringLiteral("ficha-cliente"));
             ponerClase(b, "texto");
