@@ -111,9 +111,17 @@ private Q_SLOTS:
     {
         TemaPrueba tema(false);
         PantallaPrueba p;
-        p.servidor().responderApi("GET", kRutaRedes, Guion::json(estadoRedesPrueba()));
+        Json estado = estadoRedesPrueba();
+        estado["redes"] = Json::array({Json{{"nombre", "Instagram"}, {"seguidores", 120}}});
+        estado["publicados"] = Json::array({Json{{"titulo", "Pan"}, {"red", "Instagram"}, {"url", "https://instagram.com/p/1"}}});
+        p.servidor().responderApi("GET", kRutaRedes, Guion::json(estado));
         p.abrir(QStringLiteral("PruebaRedesServicio"));
         QTRY_VERIFY(p.control(QStringLiteral("redes-conectar")) && p.control(QStringLiteral("redes-aprobar-7")));
+        // The entries and the figures are chips; a published post is a row of the list, not a card.
+        for (const QString& nombre : {QStringLiteral("redes-calendario"), QStringLiteral("redes-ajustes"), QStringLiteral("redes-cifra")})
+            QCOMPARE(p.control(nombre)->property("clase").toString(), QStringLiteral("chip"));
+        QVERIFY(p.control(QStringLiteral("redes-publicado")));
+        QVERIFY(p.control(QStringLiteral("redes-publicado"))->property("clase").toString().isEmpty());
         QWidget* conectar = p.control(QStringLiteral("redes-conectar"));
         QLabel* titulo = nullptr;
         QLabel* redes = nullptr;

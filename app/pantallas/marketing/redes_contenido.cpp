@@ -55,7 +55,7 @@ RedesPedirPagina::RedesPedirPagina(Api* api, qint64 servicio, bool ideas, QWidge
     texto_->setObjectName(QStringLiteral("pedir-texto"));
     ponerEtiqueta(texto_, rotuloTexto);
     texto_->setPlaceholderText(t(QStringLiteral("Ej.: que el lunes cerramos por festivo")));
-    medirLineas(texto_, 1, 4);
+    medirLineas(texto_, 1, 4, true);
     redes::limitarTexto(texto_, 1000);
     lista->anadir(texto_);
     auto* urgente = new FilaInterruptor(QStringLiteral("Es urgente"), QStringLiteral("Que salga cuanto antes"));
@@ -306,7 +306,7 @@ QWidget* RedesComentariosPagina::construir(const Json& datos)
             auto* campo = new QPlainTextEdit(respuestas_.value(id));
             campo->setObjectName(QStringLiteral("comentario-respuesta-") + id);
             conEtiqueta(campo, QStringLiteral("Respuesta"));
-            medirLineas(campo, 1, 3);
+            medirLineas(campo, 1, 3, true);
             redes::limitarTexto(campo, 300);
             connect(campo, &QPlainTextEdit::textChanged, this, [this, campo, id] { respuestas_.insert(id, campo->toPlainText()); });
             tarjeta->layout()->addWidget(campo);
