@@ -12,6 +12,7 @@
 #include "pantallas/marketing/cifras.h"
 #include "soporte.h"
 #include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/graficos.h"
 #include "widgets/tarjetas_web.h"
 
@@ -201,6 +202,16 @@ private Q_SLOTS:
         QVERIFY(p.control(QStringLiteral("sin-autorizar-3")));
         QVERIFY(!p.control(QStringLiteral("pausar-3")) && !p.control(QStringLiteral("reanudar-3")));
         QVERIFY(p.control(QStringLiteral("campana-parada-2")));
+        // Why it stopped reads in amber, in light, dark and light again.
+        QLabel* parada = p.control(QStringLiteral("campana-parada-2"))->findChild<QLabel*>();
+        QVERIFY(parada);
+        {
+            TemaPrueba tema(false);
+            for (const bool oscuro : {false, true, false}) {
+                aplicarTema(*qApp, temaKorvela(oscuro));
+                QTRY_COMPARE(parada->palette().color(QPalette::WindowText).rgb(), tinta(oscuro, QColor(Colores::ambar)).rgb());
+            }
+        }
         QVERIFY(p.control<BarrasDias>(QStringLiteral("campana-dias-1")));
         QCOMPARE(p.control<BarrasDias>(QStringLiteral("campana-dias-1"))->dias(), 2);
         QVERIFY(!p.control(QStringLiteral("campana-dias-2")));

@@ -13,6 +13,7 @@
 #include "pantallas/marketing/email_campanas.h"
 #include "pantallas/marketing/redes_mas.h"
 #include "soporte.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -272,6 +273,23 @@ private Q_SLOTS:
         p.control<QPushButton>(QStringLiteral("campana-guardar"))->click();
         QTRY_COMPARE(p.aviso(), QStringLiteral("Guardada."));
         QVERIFY(p.servidor().recibidasDe("POST", kRutaCampana).first().cuerpo.endsWith(R"("segmento":"vip"})"));
+        QVERIFY(p.soltar());
+    }
+
+    // The body starts one line high and grows with its text up to ten lines.
+    void cuerpoCreceConElTexto()
+    {
+        Json datos = campanaPrueba("borrador", true);
+        datos["campana"]["cuerpo"] = "Hola";
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaCampana, Guion::json(datos));
+        abrirCampana(p);
+        QTRY_VERIFY(p.control<QPlainTextEdit>(QStringLiteral("campana-cuerpo")));
+        auto* cuerpo = p.control<QPlainTextEdit>(QStringLiteral("campana-cuerpo"));
+        QTRY_VERIFY(cuerpo->isVisible());
+        QTRY_COMPARE(cuerpo->height(), altoDeLineas(cuerpo, 1));
+        cuerpo->setPlainText(QStringList(14, QStringLiteral("línea")).join(QLatin1Char('\n')));
+        QTRY_COMPARE(cuerpo->height(), altoDeLineas(cuerpo, 10));
         QVERIFY(p.soltar());
     }
 

@@ -75,6 +75,9 @@ private Q_SLOTS:
         p.servidor().responderApi("GET", kRutaEmail, Guion::json(Json{{"message", "Caído"}}, 500));
         QPushButton* buzon = p.control<QPushButton>(QStringLiteral("email-buzon"));
         QVERIFY(buzon);
+        // The five entries are chips.
+        for (const char* nombre : {"email-campanas", "email-automaticos", "email-contactos", "email-formulario", "email-buzon"})
+            QCOMPARE(p.control(QString::fromLatin1(nombre))->property("clase").toString(), QStringLiteral("chip"));
         buzon->click();
         QTRY_VERIFY(p.arriba() && p.arriba() != p.pagina());
         p.arriba()->cerrar(true);

@@ -22,6 +22,7 @@
 #include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/cargador.h"
+#include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
 
@@ -111,9 +112,17 @@ private Q_SLOTS:
     {
         TemaPrueba tema(false);
         PantallaPrueba p;
-        p.servidor().responderApi("GET", kRutaRedes, Guion::json(estadoRedesPrueba()));
+        Json estado = estadoRedesPrueba();
+        estado["redes"] = Json::array({Json{{"nombre", "Instagram"}, {"seguidores", 120}}});
+        estado["publicados"] = Json::array({Json{{"titulo", "Pan"}, {"red", "Instagram"}, {"url", "https://instagram.com/p/1"}}});
+        p.servidor().responderApi("GET", kRutaRedes, Guion::json(estado));
         p.abrir(QStringLiteral("PruebaRedesServicio"));
         QTRY_VERIFY(p.control(QStringLiteral("redes-conectar")) && p.control(QStringLiteral("redes-aprobar-7")));
+        // The entries and the figures are chips; a published post is a row of the list, not a card.
+        for (const QString& nombre : {QStringLiteral("redes-calendario"), QStringLiteral("redes-ajustes"), QStringLiteral("redes-cifra")})
+            QCOMPARE(p.control(nombre)->property("clase").toString(), QStringLiteral("chip"));
+        QVERIFY(p.control(QStringLiteral("redes-publicado")));
+        QVERIFY(p.control(QStringLiteral("redes-publicado"))->property("clase").toString().isEmpty());
         QWidget* conectar = p.control(QStringLiteral("redes-conectar"));
         QLabel* titulo = nullptr;
         QLabel* redes = nullptr;
@@ -297,8 +306,16 @@ private Q_SLOTS:
     {
         PantallaPrueba p;
         p.servidor().responderApi("POST", kRutaRedes + QStringLiteral("/pedir"), Guion::json(Json::object()));
+        ponerReloj([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 0)); });
         p.abrir(QStringLiteral("RedesPedirPagina"), Json{{"servicio", 103}});
         QTRY_VERIFY(p.control<QPlainTextEdit>(QStringLiteral("pedir-texto")));
+        // The day row opens on tomorrow and then reads the chosen day, the event mark before it.
+        QCOMPARE(p.textoDe<QLabel>(QStringLiteral("pedir-dia-texto")), QStringLiteral("¿Para qué día? (opcional)"));
+        QVERIFY(p.control(QStringLiteral("pedir-dia"))->findChild<IconoVista*>());
+        p.control<QPushButton>(QStringLiteral("pedir-dia"))->click();
+        QTRY_VERIFY(p.dialogo(QStringLiteral("selector-dia")));
+        p.dialogo(QStringLiteral("selector-dia"))->accept();
+        QTRY_COMPARE(p.textoDe<QLabel>(QStringLiteral("pedir-dia-texto")), QStringLiteral("martes 5 de mayo"));
         p.control<QPlainTextEdit>(QStringLiteral("pedir-texto"))->setPlainText(QStringLiteral("  festivo  "));
         p.control<QPushButton>(QStringLiteral("pedir-enviar"))->click();
         QTRY_COMPARE(p.aviso(), QStringLiteral("Cuéntanos un poco más de qué quieres la publicación."));
@@ -308,9 +325,10 @@ private Q_SLOTS:
         p.control<QPushButton>(QStringLiteral("pedir-enviar"))->click();
         QTRY_COMPARE(p.servidor().recibidasDe("POST", kRutaRedes + QStringLiteral("/pedir")).size(), 1);
         const Recibida r = p.servidor().recibidasDe("POST", kRutaRedes + QStringLiteral("/pedir")).first();
-        QCOMPARE(r.partes.size(), 2);
-        QCOMPARE(r.partes[0].bytes, QByteArray("festivos"));
-        QCOMPARE(r.partes[1].bytes, QByteArray("0"));
+        QCOMPARE(r.partes.size(), 3);
+        QCOMPARE(r.partes[0].bytes, QByteArray("2026-05-05"));
+        QCOMPARE(r.partes[1].bytes, QByteArray("festivos"));
+        QCOMPARE(r.partes[2].bytes, QByteArray("0"));
         QTRY_VERIFY(!pagina || pagina->estaCerrada());
         QTRY_COMPARE(p.aviso(), QStringLiteral("Recibido."));
         QVERIFY(p.soltar());

@@ -90,6 +90,10 @@ private Q_SLOTS:
             if (w->objectName() == QLatin1String("redes-mejor"))
                 titulos << w->accessibleName();
         QCOMPARE(titulos, (QStringList{"Antes y después", "2026-11-10", "la semana pasada"}));
+        // Rows of the list, not cards.
+        for (QWidget* w : p.controles<QWidget>())
+            if (w->objectName() == QLatin1String("redes-mejor"))
+                QVERIFY(w->property("clase").toString().isEmpty());
         bool visto = false;
         for (QLabel* l : p.controles<QLabel>())
             visto = visto || l->text() == QStringLiteral("2026-11-10");
@@ -148,6 +152,8 @@ private Q_SLOTS:
         QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("publicacion-compartir")));
         auto* tarjeta = p.pagina()->findChild<PublicacionTarjeta*>();
         QVERIFY(tarjeta);
+        // The photo is an action chip beside the style chips.
+        QCOMPARE(p.control(QStringLiteral("publicacion-foto"))->property("clase").toString(), QStringLiteral("chip"));
         QCOMPARE(tarjeta->todo(), QStringLiteral("Encárgalo\n\n#pan"));
         for (const int ancho : {340, 220}) {
             tarjeta->vista()->setFixedSize(ancho, ancho);

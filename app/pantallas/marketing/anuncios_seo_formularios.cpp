@@ -132,7 +132,7 @@ NuevoAnuncio::NuevoAnuncio(Api* api, qint64 servicio, Json plataformas, QWidget*
     anuncios::ponerCampo(lista, QStringLiteral("Plataforma"), plataforma, QStringLiteral("anuncio-plataforma"));
     connect(plataforma, &QComboBox::currentIndexChanged, this, [this, plataforma] { plataforma_ = plataforma->currentData().toString(); });
     texto_ = new QPlainTextEdit;
-    medirLineas(texto_, 2, 6);
+    medirLineas(texto_, 2, 6, true);
     anuncios::ponerCampo(lista, QStringLiteral("Texto del anuncio"), texto_, QStringLiteral("anuncio-texto"));
     imagen_ = new QPushButton(icono(QStringLiteral("image"), QPalette::ButtonText), t(QStringLiteral("Imagen (opcional)")));
     imagen_->setObjectName(QStringLiteral("anuncio-imagen"));

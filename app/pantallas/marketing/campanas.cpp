@@ -22,6 +22,7 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/graficos.h"
@@ -242,11 +243,9 @@ QWidget* CampanasPagina::tarjeta(const Json& c, double tope)
         parada->setObjectName(QStringLiteral("campana-parada-") + ident);
         auto* fila = new QHBoxLayout(parada);
         fila->setContentsMargins(0, 0, 0, 0);
-        fila->addWidget(new IconoVista(QStringLiteral("pause_circle"), 18, [](const QWidget*) { return QColor(Colores::ambar); }), 0, Qt::AlignTop);
+        fila->addWidget(new IconoVista(QStringLiteral("pause_circle"), 18, [](const QWidget* v) { return tinta(v, QColor(Colores::ambar)); }), 0, Qt::AlignTop);
         auto* texto = redes::rotulo(t(QStringLiteral("Parada: {}"), {t(motivo)}), "pequeno", false);
-        QPalette pal = texto->palette();
-        pal.setColor(QPalette::WindowText, QColor(Colores::ambar));
-        texto->setPalette(pal);
+        ponerColorTexto(texto, QColor(Colores::ambar));
         fila->addWidget(texto, 1);
         capas->addWidget(parada);
     }

@@ -189,7 +189,7 @@ QPlainTextEdit* areaDeLineas(int minimo, int maximo)
 {
     auto* p = new QPlainTextEdit;
     p->setTabChangesFocus(true);
-    medirLineas(p, minimo, maximo);
+    medirLineas(p, minimo, maximo, true);
     return p;
 }
 
@@ -267,7 +267,7 @@ QWidget* ChatWebPagina::crearCuerpo()
     bienvenida_ = new QLineEdit;
     bienvenida_->setObjectName(QStringLiteral("chat-bienvenida"));
     lista->anadir(chatweb::campoConContador(QStringLiteral("Mensaje de bienvenida"), bienvenida_, 200));
-    info_ = chatweb::areaDeLineas(2, 5);
+    info_ = chatweb::areaDeLineas(1, 5);
     info_->setObjectName(QStringLiteral("chat-info"));
     info_->setPlaceholderText(t(QStringLiteral("Aparcamiento gratis · Aceptamos Bizum · Menú del día los martes…")));
     lista->anadir(chatweb::campoConContador(QStringLiteral("Lo que debe saber"), info_, 3000, QStringLiteral("Tu ficha, tu carta y tus reservas ya las sabe.")));

@@ -140,7 +140,7 @@ QWidget* EmailServicio::vista(const Json& d)
         {"email-buzon", "Mi buzón", "settings", "EmailAjustesPagina", argsAjustes},
     };
     for (const auto& e : entradas) {
-        auto* b = redes::boton(QString::fromLatin1(e.nombre), QString::fromUtf8(e.texto), QString::fromLatin1(e.icono), "contorno");
+        auto* b = redes::boton(QString::fromLatin1(e.nombre), QString::fromUtf8(e.texto), QString::fromLatin1(e.icono), "chip");
         const QString pagina = QString::fromLatin1(e.pagina);
         const Json args = e.args;
         connect(b, &QPushButton::clicked, this, [this, pagina, args] { abrir(pagina, args); });

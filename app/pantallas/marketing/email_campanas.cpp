@@ -161,7 +161,7 @@ EmailCampanaPagina::EmailCampanaPagina(Api* api, qint64 servicio, qint64 campana
         QWidget* campo = nullptr;
         if (c.lineas != 1) {
             auto* p = new QPlainTextEdit(this);
-            medirLineas(p, 1, c.lineas);
+            medirLineas(p, 1, c.lineas, true);
             p->setTabChangesFocus(true);
             campo = p;
         } else {

@@ -112,14 +112,14 @@ EmailAjustesPagina::EmailAjustesPagina(Api* api, qint64 servicio, Json ajustes, 
         dns_ = json::en(ajustes_, "dns");
     auto* lista = new Lista;
     lista->columna()->setSpacing(8);
-    lista->anadir(redes::rotulo(QStringLiteral("Los correos salen desde tu correo (los datos del servidor te los da tu proveedor). La contraseña se guarda cifrada y nunca se vuelve a enseñar."), "pequeno"));
+    lista->anadir(redes::rotulo(QStringLiteral("Los correos salen desde tu correo (los datos del servidor te los da tu proveedor). La contraseña se guarda cifrada y nunca se vuelve a enseñar."), "secundarioMedio"));
     for (const auto& c : email::camposBuzon()) {
         const QString clave = QString::fromLatin1(c.clave);
         const QString etiqueta = QString::fromUtf8(c.etiqueta);
         QWidget* campo = nullptr;
         if (c.lineas > 1) {
             auto* p = new QPlainTextEdit(json::texto(ajustes_, c.clave));
-            medirLineas(p, 1, c.lineas);
+            medirLineas(p, 1, c.lineas, true);
             p->setTabChangesFocus(true);
             campo = p;
         } else {
@@ -213,7 +213,7 @@ void EmailAjustesPagina::pintarDns()
     linea->setObjectName(QStringLiteral("buzon-dns-linea"));
     tarjeta->layout()->addWidget(linea);
     for (const Json& c : json::lista(dns_, "consejos"))
-        tarjeta->layout()->addWidget(redes::rotulo(QStringLiteral("• ") + json::comoTexto(c), "pequeno", false));
+        tarjeta->layout()->addWidget(redes::rotulo(QStringLiteral("• ") + json::comoTexto(c), "secundarioMedio", false));
     zonaDns_->layout()->addWidget(tarjeta);
 }
 
@@ -385,7 +385,7 @@ EditarSecuenciaPagina::EditarSecuenciaPagina(Api* api, qint64 servicio, Json sec
         QWidget* campo = nullptr;
         if (nombre == QStringLiteral("cuerpo")) {
             auto* p = new QPlainTextEdit(json::texto(secuencia_, k));
-            medirLineas(p, 4, 10);
+            medirLineas(p, 4, 10, true);
             p->setTabChangesFocus(true);
             campo = p;
         } else {

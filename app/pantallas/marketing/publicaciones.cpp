@@ -78,7 +78,7 @@ PublicacionTarjeta::PublicacionTarjeta(Api* api, Json publicacion, Json marca, Q
     texto_->setObjectName(QStringLiteral("publicacion-texto"));
     texto_->setAccessibleName(t(QStringLiteral("Texto")));
     texto_->setTabChangesFocus(true);
-    medirLineas(texto_, 3, 10);
+    medirLineas(texto_, 3, 10, true);
 
     vista_ = new VistaPublicacion(PlantillaPublicacion(frase_->text(), marca_, base_, estilo_));
     vista_->setObjectName(QStringLiteral("publicacion-imagen"));
@@ -102,7 +102,7 @@ PublicacionTarjeta::PublicacionTarjeta(Api* api, Json publicacion, Json marca, Q
     fila->addWidget(estilos_);
     foto_boton_ = new QPushButton(icono(QStringLiteral("add_a_photo"), QPalette::ButtonText), t(QStringLiteral("Poner una foto")));
     foto_boton_->setObjectName(QStringLiteral("publicacion-foto"));
-    ponerClase(foto_boton_, "contorno");
+    ponerClase(foto_boton_, "chip");
     connect(foto_boton_, &QPushButton::clicked, this, [this] {
         if (foto_.isNull()) {
             lanzar(ponerFoto());
@@ -234,7 +234,7 @@ QWidget* PublicacionesPagina::crearCuerpo()
     ponerEtiqueta(tema_, rotulo);
     tema_->setPlaceholderText(t(QStringLiteral("Por ejemplo: el menú de los viernes")));
     tema_->setTabChangesFocus(true);
-    medirLineas(tema_, 1, 3);
+    medirLineas(tema_, 1, 3, true);
     redes::limitarTexto(tema_, 300);
     capas->addWidget(tema_, 1);
     if (api_)

@@ -49,6 +49,8 @@ QWidget* filaEnlace(QWidget* contexto, const QString& icono, const QString& titu
 {
     auto* fila = new Tocable;
     fila->setObjectName(nombre);
+    // A row of the list, not a card: it keeps the list's edge.
+    ponerClase(fila, "");
     fila->setAccessibleName(titulo);
     auto* capas = new QVBoxLayout(fila);
     capas->setContentsMargins(0, 0, 0, 0);

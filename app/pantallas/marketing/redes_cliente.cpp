@@ -206,6 +206,7 @@ QWidget* RedesServicio::vinculado(const Json& d)
                     lanzar(abrirEnlace(vivo, url));
             }));
             tocable->setObjectName(QStringLiteral("redes-publicado"));
+            ponerClase(tocable, "");
             tocable->setAccessibleName(json::texto(p, "titulo"));
             auto* capas = new QVBoxLayout(tocable);
             capas->setContentsMargins(0, 0, 0, 0);
@@ -269,7 +270,7 @@ QWidget* RedesServicio::entradas(const Json& d)
     auto* fluida = new DisposicionFluida(w, 8);
     const Json datos = d;
     auto chip = [this, fluida](const QString& nombre, const QString& texto, const QString& icono, std::function<Pagina*()> crear) {
-        auto* b = redes::boton(nombre, texto, icono, "contorno");
+        auto* b = redes::boton(nombre, texto, icono, "chip");
         connect(b, &QPushButton::clicked, this, [this, crear] { abrir(crear()); });
         fluida->addWidget(b);
     };
@@ -312,7 +313,7 @@ QWidget* RedesServicio::cifras(const Json& d)
         auto* chip = new QPushButton(icono(QStringLiteral("group"), QPalette::ButtonText), texto);
         chip->setObjectName(QStringLiteral("redes-cifra"));
         chip->setFocusPolicy(Qt::NoFocus);
-        ponerClase(chip, "contorno");
+        ponerClase(chip, "chip");
         fluida->addWidget(chip);
     }
     return w;
@@ -440,7 +441,7 @@ QCoro::Task<> RedesServicio::decidir(Json item, QString que)
         campo->setObjectName(QStringLiteral("cambios-texto"));
         ponerEtiqueta(campo, d->titulo());
         campo->setPlaceholderText(t(QStringLiteral("Por ejemplo: sin música, otra foto al principio…")));
-        medirLineas(campo, 1, 4);
+        medirLineas(campo, 1, 4, true);
         auto* cuenta = new Literal(QStringLiteral("0/1000"));
         redes::limitarTexto(campo, 1000);
         connect(campo, &QPlainTextEdit::textChanged, campo, [campo, cuenta] {

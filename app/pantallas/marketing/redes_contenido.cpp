@@ -55,7 +55,7 @@ RedesPedirPagina::RedesPedirPagina(Api* api, qint64 servicio, bool ideas, QWidge
     texto_->setObjectName(QStringLiteral("pedir-texto"));
     ponerEtiqueta(texto_, rotuloTexto);
     texto_->setPlaceholderText(t(QStringLiteral("Ej.: que el lunes cerramos por festivo")));
-    medirLineas(texto_, 1, 4);
+    medirLineas(texto_, 1, 4, true);
     redes::limitarTexto(texto_, 1000);
     lista->anadir(texto_);
     auto* urgente = new FilaInterruptor(QStringLiteral("Es urgente"), QStringLiteral("Que salga cuanto antes"));
@@ -65,7 +65,20 @@ RedesPedirPagina::RedesPedirPagina(Api* api, qint64 servicio, bool ideas, QWidge
         urgente->ponerValor(nuevo);
     });
     lista->anadir(urgente);
-    botonDia_ = redes::boton(QStringLiteral("pedir-dia"), QStringLiteral("¿Para qué día? (opcional)"), QStringLiteral("event"), "contorno");
+    // The day is a row of the form, its event mark first: a button's icon would sit centred under the text.
+    botonDia_ = new QPushButton;
+    botonDia_->setObjectName(QStringLiteral("pedir-dia"));
+    ponerClase(botonDia_, "texto");
+    auto* filaDia = new QHBoxLayout(botonDia_);
+    filaDia->setContentsMargins(12, 0, 8, 0);
+    filaDia->setSpacing(12);
+    filaDia->addWidget(new IconoVista(QStringLiteral("event"), 24, [](const QWidget* v) { return v->palette().color(QPalette::Text); }));
+    textoDia_ = new Texto;
+    textoDia_->setObjectName(QStringLiteral("pedir-dia-texto"));
+    textoDia_->ponerTexto(QStringLiteral("¿Para qué día? (opcional)"));
+    filaDia->addWidget(textoDia_, 1);
+    botonDia_->setMinimumHeight(44);
+    botonDia_->setAccessibleName(textoDia_->text());
     connect(botonDia_, &QPushButton::clicked, this, [this] { lanzar(elegirDia()); });
     lista->anadir(botonDia_);
     botonFotos_ = redes::boton(QStringLiteral("pedir-fotos"), QStringLiteral("Añadir fotos (opcional)"), QStringLiteral("add_photo_alternate"), "contorno");
@@ -101,7 +114,8 @@ QCoro::Task<> RedesPedirPagina::elegirDia()
     if (!d || !montada(vivo))
         co_return;
     dia_ = d;
-    botonDia_->setText(redes::diaLargo(redes::fechaApi(*d) + QStringLiteral("T12:00:00")));
+    textoDia_->ponerTexto(QStringLiteral("{}"), {redes::diaLargo(redes::fechaApi(*d) + QStringLiteral("T12:00:00"))});
+    botonDia_->setAccessibleName(textoDia_->text());
 }
 
 QCoro::Task<> RedesPedirPagina::elegirFotos()
@@ -306,7 +320,7 @@ QWidget* RedesComentariosPagina::construir(const Json& datos)
             auto* campo = new QPlainTextEdit(respuestas_.value(id));
             campo->setObjectName(QStringLiteral("comentario-respuesta-") + id);
             conEtiqueta(campo, QStringLiteral("Respuesta"));
-            medirLineas(campo, 1, 3);
+            medirLineas(campo, 1, 3, true);
             redes::limitarTexto(campo, 300);
             connect(campo, &QPlainTextEdit::textChanged, this, [this, campo, id] { respuestas_.insert(id, campo->toPlainText()); });
             tarjeta->layout()->addWidget(campo);

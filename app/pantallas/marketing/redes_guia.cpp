@@ -251,7 +251,7 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
     notas_->setObjectName(QStringLiteral("guia-notas"));
     ponerEtiqueta(notas_, rotuloNotas);
     notas_->setPlaceholderText(t(QStringLiteral("Un código de recuperación, a qué hora te va mejor…")));
-    medirLineas(notas_, 1, 2);
+    medirLineas(notas_, 1, 2, true);
     redes::limitarTexto(notas_, 500);
     capas->addWidget(notas_);
     guardar_ = redes::boton(QStringLiteral("guia-guardar"), QStringLiteral("Guardar en la caja fuerte y avisar"), QStringLiteral("lock"));

@@ -81,7 +81,7 @@ QPlainTextEdit* campoLimitado(const QString& nombre, const QString& etiqueta, in
     c->setObjectName(nombre);
     c->setAccessibleName(t(etiqueta));
     c->setTabChangesFocus(true);
-    medirLineas(c, 1, std::max(1, lineas));
+    medirLineas(c, 1, std::max(1, lineas), true);
     QObject::connect(c, &QPlainTextEdit::textChanged, c, [c, lineas, maximo] {
         QString texto = c->toPlainText();
         QString bueno = lineas <= 1 ? QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')) : texto;

@@ -132,6 +132,7 @@ private:
     std::optional<QDate> dia_;
     QList<Adjunto> fotos_;
     QPushButton* botonDia_ = nullptr;
+    Texto* textoDia_ = nullptr;
     QPushButton* botonFotos_ = nullptr;
 };
 
