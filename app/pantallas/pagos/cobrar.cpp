@@ -183,7 +183,7 @@ QWidget* CobrarPagina::formulario(const Json& registro)
     auto* importe = new QLineEdit(importe_, bloque);
     importe->setObjectName(QStringLiteral("cobrar-importe"));
     ponerEtiqueta(importe, etiquetaImporte);
-    importe->setFont(fuenteTema(22, QFont::Bold));
+    ponerClase(importe, "campoCifra");
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this](const QString& texto) { importe_ = texto; });
     filaImporte->addWidget(importe, 1);
