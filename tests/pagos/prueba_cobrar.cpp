@@ -178,6 +178,13 @@ private Q_SLOTS:
         QCOMPARE(control<QComboBox>(QStringLiteral("cobrar-servicio"))->currentIndex(), 0);
         QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-concepto"))->text(), QStringLiteral("Cartel"));
         QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-importe"))->text(), QStringLiteral("45"));
+        // The dictation button is inside the concept's field, in one frame with it.
+        {
+            auto* concepto = control<QLineEdit>(QStringLiteral("cobrar-concepto"));
+            auto* dictar = concepto->parentWidget()->findChild<QToolButton*>(QStringLiteral("boton-dictar"));
+            QVERIFY(dictar);
+            QCOMPARE(concepto->parentWidget()->property("clase").toString(), QStringLiteral("campo"));
+        }
         // The amount is typed in large bold digits, in either theme.
         for (const bool oscuro : {false, true}) {
             TemaPrueba tema(oscuro);
