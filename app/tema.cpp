@@ -285,6 +285,8 @@ QString Tema::hojaEstilo(double escala) const
                                                 " selection-background-color: %4; selection-color: %5; font-size: %6; }\n")
                                      .arg(css(tarjeta), texto, css(bordeCampo), prim, sobrePrim, px(14));
     h += QStringLiteral("QTextEdit, QPlainTextEdit { padding: 6px 8px; }\n");
+    // An amount typed in large bold digits.
+    h += QStringLiteral("QLineEdit[clase=\"campoCifra\"] { font-size: %1; font-weight: 700; }\n").arg(px(22));
     h += conEstado(campos, QStringLiteral(":focus")) + QStringLiteral(" { border: 2px solid %1; padding: 8px 11px; }\n").arg(prim);
     h += QStringLiteral("QTextEdit:focus, QPlainTextEdit:focus { padding: 5px 7px; }\n");
     h += conEstado(campos, QStringLiteral(":disabled")) + QStringLiteral(" { border-color: %1; color: %2; }\n").arg(css(borde), apagadoTexto);
@@ -436,6 +438,7 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QLabel[clase=\"tituloNegrita\"] { font-size: %1; font-weight: 700; }\n").arg(px(15));
     h += QStringLiteral("QLabel[clase=\"tituloFila\"] { font-size: %1; }\n").arg(px(15));
     h += QStringLiteral("QLabel[clase=\"negritaExtra\"] { font-size: %1; font-weight: 800; }\n").arg(px(15));
+    h += QStringLiteral("QLabel[clase=\"tituloMedioExtra\"] { font-size: %1; font-weight: 800; }\n").arg(px(16));
     h += QStringLiteral("QLabel[clase=\"textoPequeno\"] { font-size: %1; }\n").arg(px(12));
     h += QStringLiteral("QLabel[clase=\"secundarioMedio\"] { color: %1; font-size: %2; }\n").arg(sec, px(13));
     // Boxes inside a card: shaded (a message as it came) and lightly tinted (a proposed text).

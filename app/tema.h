@@ -14,6 +14,8 @@
 //   "tituloNegrita"           a bold title (15 / 700): never smaller than the line under it
 //   "tituloFila"              a list row's title (15 / regular), over a "secundarioMedio" line
 //   "negritaExtra"            a figure or total in extra-bold type (15 / 800)
+//   "tituloMedioExtra"        a card's own title in extra-bold type (16 / 800)
+//   "campoCifra"              a text field for an amount, in large bold digits (22 / 700)
 //   "textoPequeno"            small text (12) in the text colour; "pequeno" is the muted 12 (a header)
 //   "secundarioMedio"         muted 13 (a row's second line, a system line)
 //   "cajaSombreada"           a shaded box (a message shown as it came)

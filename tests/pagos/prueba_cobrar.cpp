@@ -12,6 +12,7 @@
 #include "pantallas/pagos/enlace_cobro.h"
 #include "pantalla_pagos.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/navegador.h"
@@ -177,6 +178,20 @@ private Q_SLOTS:
         QCOMPARE(control<QComboBox>(QStringLiteral("cobrar-servicio"))->currentIndex(), 0);
         QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-concepto"))->text(), QStringLiteral("Cartel"));
         QCOMPARE(control<QLineEdit>(QStringLiteral("cobrar-importe"))->text(), QStringLiteral("45"));
+        // The dictation button is inside the concept's field, in one frame with it.
+        {
+            auto* concepto = control<QLineEdit>(QStringLiteral("cobrar-concepto"));
+            auto* dictar = concepto->parentWidget()->findChild<QToolButton*>(QStringLiteral("boton-dictar"));
+            QVERIFY(dictar);
+            QCOMPARE(concepto->parentWidget()->property("clase").toString(), QStringLiteral("campo"));
+        }
+        // The amount is typed in large bold digits, in either theme.
+        for (const bool oscuro : {false, true}) {
+            TemaPrueba tema(oscuro);
+            const QFont letra = control<QLineEdit>(QStringLiteral("cobrar-importe"))->font();
+            QCOMPARE_GE(letra.pixelSize(), 20);
+            QCOMPARE_GE(letra.weight(), QFont::Bold);
+        }
 
         s.servidor().responderApi("POST", "/equipo/cobros", Guion::json(Json{{"ok", true}, {"pago_id", 951}, {"enlace", "https://p/951"}}));
         control<QPushButton>(QStringLiteral("cobrar-crear"))->click();

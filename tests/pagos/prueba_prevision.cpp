@@ -83,6 +83,14 @@ private Q_SLOTS:
         QCOMPARE(control(QStringLiteral("riesgo-0"))->property("icono").toString(), QStringLiteral("credit_card_off"));
         QCOMPARE(control<QLabel>(QStringLiteral("mes-0"))->text(), QStringLiteral("Diciembre: 1.500 €"));
         QCOMPARE(control<QLabel>(QStringLiteral("linea-mes-0"))->text(), QStringLiteral("Seguro 1.200 € · pedido 300 €"));
+        // A month is a section title: spaced from the risk above it as the other sections are.
+        {
+            QLabel* mes = control<QLabel>(QStringLiteral("mes-0"));
+            QWidget* riesgo = control(QStringLiteral("riesgo-2"));
+            QTRY_VERIFY(mes->isVisible() && riesgo->isVisible());
+            const int hueco = mes->mapTo(pagina, QPoint(0, 0)).y() - riesgo->mapTo(pagina, QPoint(0, riesgo->height())).y();
+            QVERIFY2(hueco >= 16, qPrintable(QString::number(hueco)));
+        }
         QCOMPARE(texto(control(QStringLiteral("cuota-0-0")), "subtitulo"), QStringLiteral("01/12 09:00 · se cobra solo"));
         QCOMPARE(texto(control(QStringLiteral("presupuesto-0")), "subtitulo"), QStringLiteral("Inicio 300 € de 1.500 €"));
         // A list of plans, even an empty one, folds and unfolds; its header opens nothing.

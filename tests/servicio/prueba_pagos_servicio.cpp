@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "datos_prueba.h"
+#include "formato.h"
 #include "ids_ilegibles.h"
 #include "paginas_falsas.h"
 #include "pantalla_prueba.h"
@@ -323,6 +324,17 @@ private Q_SLOTS:
         for (QLabel* l : tarjeta.findChildren<QLabel*>(QStringLiteral("cambio-precio")))
             lineas << l->text();
         QCOMPARE(lineas.first(), QStringLiteral("Precio cambiado el 10/05: 5 € → 6 € (m)"));
+        // The total under the extras stands out in extra-bold type, label and amount.
+        PrecioExtras conExtra(servicioConPagos({{"total", 90}, {"extras", Json::array({objeto({{"id", 1}, {"concepto", "Logo"}, {"importe", 40}})})}}));
+        auto* total = conExtra.findChild<QLabel*>(QStringLiteral("total"));
+        QVERIFY(total);
+        QCOMPARE(total->property("clase").toString(), QStringLiteral("negritaExtra"));
+        QLabel* cifra = nullptr;
+        for (QLabel* l : conExtra.findChildren<QLabel*>())
+            if (l->text() == euros(Json(90)))
+                cifra = l;
+        QVERIFY(cifra);
+        QCOMPARE(cifra->property("clase").toString(), QStringLiteral("negritaExtra"));
     }
 
     // The card itself is tested with the payments area; here, that the tab hosts it and reloads

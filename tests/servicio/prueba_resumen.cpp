@@ -302,6 +302,29 @@ private Q_SLOTS:
         QVERIFY(!tab->findChild<Tocable*>(QStringLiteral("fase-0"))->tocable());
     }
 
+    // The cards' headings keep their weight in both themes, and the rows inside a card are rows,
+    // not cards of their own.
+    void pesosYFilasDeLasTarjetas()
+    {
+        const Json items = Json::array({objeto({{"clave", "logo"}, {"texto", "Logo"}})});
+        const Json fases = Json::array({objeto({{"orden", 1}, {"nombre", "A"}, {"estado", "in_progress"}})});
+        const Json proyecto = objeto({{"titulo", "Web de Ana"},
+                                      {"servicios", Json::array({objeto({{"id", 7}, {"nombre", "Web"}}), objeto({{"id", 8}, {"nombre", "Redes"}})})}});
+        QWidget* tab = abrirResumen(baseResumen({{"necesitamos", items}, {"fases", fases}, {"proyecto", proyecto}}), true);
+        QVERIFY(tab);
+        QTRY_VERIFY(tab->findChild<QLabel*>(QStringLiteral("cabecera-listo")) && tab->findChild<QLabel*>(QStringLiteral("cabecera-listo"))->isVisible());
+        for (const bool oscuro : {false, true, false}) {
+            TemaPrueba tema(oscuro);
+            QCOMPARE_GE(tab->findChild<QLabel*>(QStringLiteral("cabecera-listo"))->font().weight(), QFont::Bold);
+            QCOMPARE_GE(tab->findChild<QLabel*>(QStringLiteral("titulo-proyecto"))->font().weight(), QFont::ExtraBold);
+            for (const char* fila : {"fase-0", "servicio-proyecto-8"}) {
+                auto* w = tab->findChild<Tocable*>(QString::fromLatin1(fila));
+                QVERIFY2(w, fila);
+                QVERIFY2(w->property("clase").toString() != QLatin1String("tarjeta"), fila);
+            }
+        }
+    }
+
     // A failed tick puts its box to the opposite of what that tick sent, whatever answers come later.
     void ticksQueFallan()
     {

@@ -23,6 +23,7 @@
 #include "pantallas/servicio/estado_servicio.h"
 #include "pantallas/servicio/servicio.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/tarjetas_web.h"
@@ -213,6 +214,13 @@ private Q_SLOTS:
         QVERIFY(textos.contains("2 tarde"));
         QVERIFY(textos.contains("La comprobamos cada 5 minutos, día y noche."));
         QVERIFY(textos.contains("2 de 2 incluidas en tu plan"));
+        // The notes keep the size they are given, whatever the theme.
+        for (const bool oscuro : {false, true}) {
+            TemaPrueba tema(oscuro);
+            auto* tiempos = p->control<QLabel>(QStringLiteral("sla-tiempos"));
+            QVERIFY(tiempos);
+            QCOMPARE(tiempos->font().pixelSize(), 13);
+        }
         // The sections' titles in their order.
         const QStringList titulos = {"¿Funciona tu web?", "Seguridad", "Tu acuerdo de servicio (SLA)", "Formulario de contacto",
                                      "Tus automatizaciones"};

@@ -18,6 +18,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "pantallas/pagos/servidor.h"
 #include "tema.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -166,16 +167,13 @@ QWidget* CobrarPagina::formulario(const Json& registro)
 
     QLabel* etiquetaConcepto = etiquetaCobro(QStringLiteral("Concepto"));
     columna->addWidget(etiquetaConcepto);
-    auto* filaConcepto = new QHBoxLayout;
     auto* concepto = new QLineEdit(concepto_, bloque);
     concepto->setObjectName(QStringLiteral("cobrar-concepto"));
     ponerEtiqueta(concepto, etiquetaConcepto);
     concepto->setMaxLength(160);
     connect(concepto, &QLineEdit::textChanged, this, [this](const QString& texto) { concepto_ = texto; });
-    filaConcepto->addWidget(concepto, 1);
-    if (api_)
-        filaConcepto->addWidget(new BotonDictar(api_->dispositivo(), concepto, false, {}, bloque));
-    columna->addLayout(filaConcepto);
+    // The dictation button sits inside the field it writes into.
+    columna->addWidget(campoConBoton(concepto, api_ ? new BotonDictar(api_->dispositivo(), concepto, false, {}, bloque) : nullptr, bloque));
 
     QLabel* etiquetaImporte = etiquetaCobro(QStringLiteral("Importe (IVA incluido)"));
     columna->addWidget(etiquetaImporte);
@@ -183,7 +181,7 @@ QWidget* CobrarPagina::formulario(const Json& registro)
     auto* importe = new QLineEdit(importe_, bloque);
     importe->setObjectName(QStringLiteral("cobrar-importe"));
     ponerEtiqueta(importe, etiquetaImporte);
-    importe->setFont(fuenteTema(22, QFont::Bold));
+    ponerClase(importe, "campoCifra");
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this](const QString& texto) { importe_ = texto; });
     filaImporte->addWidget(importe, 1);

@@ -186,9 +186,10 @@ QWidget* PrevisionPagina::construir(const Json& datos)
     for (const Json& mes : json::lista(datos, "meses")) {
         if (!mes.is_object())
             continue;
-        auto* titulo = rotulo(json::texto(mes, "nombre") + QStringLiteral(": ") + eurosPrevision(json::en(mes, "total")), false, 16,
-                                   QFont::Bold);
-        titulo->setObjectName(QStringLiteral("mes-%1").arg(m));
+        // A section title like the others, spaced from the section above it.
+        auto* titulo = new Titulo(json::texto(mes, "nombre") + QStringLiteral(": ") + eurosPrevision(json::en(mes, "total")));
+        if (auto* texto = titulo->findChild<QLabel*>())
+            texto->setObjectName(QStringLiteral("mes-%1").arg(m));
         lista->anadir(titulo);
         QLabel* linea = rotulo(lineaMesPrevision(mes), false, 13);
         linea->setObjectName(QStringLiteral("linea-mes-%1").arg(m));

@@ -75,8 +75,8 @@ QLabel* filaPrecio(QVBoxLayout* columna, const QString& izquierda, const QString
     a->setWordWrap(true);
     auto* b = new Literal(derecha);
     if (negrita) {
-        ponerClase(a, "etiquetaMedia");
-        ponerClase(b, "etiquetaMedia");
+        ponerClase(a, "negritaExtra");
+        ponerClase(b, "negritaExtra");
     }
     fila->addWidget(a, 1);
     fila->addWidget(b, 0, Qt::AlignRight);

@@ -80,12 +80,10 @@ QWidget* filaCompactaEstadoWeb(const QString& icono, QRgb color, QLabel* primera
     return w;
 }
 
+// A muted note of 13 or 12 px: the class carries the size, which a font set here would lose to it.
 QLabel* notaEstadoWeb(const QString& texto, int px, const QString& nombre = {})
 {
-    auto* l = lineaEstadoWeb(new Texto(texto), "nota");
-    QFont f = l->font();
-    f.setPixelSize(px);
-    l->setFont(f);
+    auto* l = lineaEstadoWeb(new Texto(texto), px >= 13 ? "secundarioMedio" : "pequeno");
     if (!nombre.isEmpty())
         l->setObjectName(nombre);
     return l;

@@ -144,6 +144,8 @@ Fases::Fases(Json fases, bool equipo, Cambiar cambiar, QWidget* padre) : QFrame(
             tocar = [this, f] { lanzar(elegir(f)); };
         auto* fila = new Tocable(std::move(tocar));
         fila->setObjectName(QStringLiteral("fase-%1").arg(i++));
+        // A row of the card, not a card of its own.
+        ponerClase(fila, "");
         const QString titulo = json::texto(f, "orden") + QStringLiteral(". ") + json::texto(f, "nombre");
         fila->setAccessibleName(titulo);
         auto* h = new QHBoxLayout(fila);
@@ -212,10 +214,8 @@ QWidget* Proyecto::ficha(const Json& p)
         c->addWidget(imagen_);
         lanzar(cargarImagen(*url));
     }
-    auto* titulo = lineaFases(json::texto(p, "titulo"), "tituloMedio");
-    QFont letra = titulo->font();
-    letra.setWeight(QFont::ExtraBold);
-    titulo->setFont(letra);
+    auto* titulo = lineaFases(json::texto(p, "titulo"), "tituloMedioExtra");
+    titulo->setObjectName(QStringLiteral("titulo-proyecto"));
     c->addWidget(titulo);
     QStringList linea;
     if (const std::optional<QString> sector = json::textoSi(p, "sector"))
@@ -305,6 +305,7 @@ QWidget* Proyecto::servicios(const Json& lista)
         }
         auto* fila = new Tocable(std::move(tocar));
         fila->setObjectName(QStringLiteral("servicio-proyecto-") + json::texto(s, "id"));
+        ponerClase(fila, "");
         fila->setAccessibleName(json::texto(s, "nombre"));
         auto* h = new QHBoxLayout(fila);
         h->setContentsMargins(12, 6, 12, 6);

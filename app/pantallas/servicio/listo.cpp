@@ -50,7 +50,7 @@ Listo::Listo(Api* api, qint64 servicio, Json necesitamos, Json equipamiento, boo
     cabecera_->setTextFormat(Qt::PlainText);
     cabecera_->setObjectName(QStringLiteral("cabecera-listo"));
     cabecera_->setWordWrap(true);
-    ponerClase(cabecera_, "etiquetaMedia");
+    ponerClase(cabecera_, "tituloNegrita");
     c->addWidget(cabecera_);
     if (!necesitamos.is_array())
         necesitamos = Json::array();
