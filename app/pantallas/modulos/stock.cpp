@@ -348,7 +348,6 @@ QWidget* HistorialStock::construir(const Json& datos)
     auto* lista = new QListWidget;
     lista->setObjectName(QStringLiteral("movimientos"));
     lista->setAccessibleName(titulo());
-    lista->setContentsMargins(16, 16, 16, 16);
     lista->setFrameShape(QFrame::NoFrame);
     lista->setUniformItemSizes(true);
     const QString unidad = json::texto(producto_, "unidad");
@@ -361,7 +360,12 @@ QWidget* HistorialStock::construir(const Json& datos)
         item->setData(Qt::UserRole, sube);
         lista->addItem(item);
     }
-    return lista;
+    // A scroll view takes no margins of its own: a frame holds it 16 in from every side.
+    auto* marco = new QWidget;
+    auto* capa = new QVBoxLayout(marco);
+    capa->setContentsMargins(16, 16, 16, 16);
+    capa->addWidget(lista);
+    return marco;
 }
 
 } // namespace modulos
