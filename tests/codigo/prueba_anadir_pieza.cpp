@@ -2,12 +2,15 @@
 // what travels.
 #include <QtTest>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "pantalla_prueba.h"
 #include "paginas.h"
 #include "pantallas/codigo/anadir_pieza.h"
 #include "soporte.h"
+#include "widgets/campos.h"
 #include "widgets/interruptor.h"
 
 class PruebaAnadirPieza : public QObject {
@@ -44,6 +47,36 @@ private Q_SLOTS:
         p.control<QPushButton>(QStringLiteral("anadir"))->click();
         QTRY_COMPARE(p.servidor().recibidasDe("POST", "/proyectos/31/codigo/recursos").size(), 1);
         QCOMPARE(json::verdad(p.servidor().recibidasDe("POST", "/proyectos/31/codigo/recursos").first().json(), "cliente"), true);
+        QVERIFY(p.soltar());
+    }
+
+    // Each field carries its own label, as the app's other forms do; a drop-down shows its label with
+    // it, and both come and go with the kind chosen.
+    void camposConSuEtiqueta()
+    {
+        PantallaPrueba p;
+        p.abrir(QStringLiteral("PruebaAnadirPieza"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p.control<QLineEdit>(QStringLiteral("nombre")));
+        for (const auto& [nombre, etiqueta] : {std::pair{"nombre", "Nombre (opcional: «Web», «App»…)"},
+                                              std::pair{"ruta", "Carpeta del servidor"},
+                                              std::pair{"repo", "Repositorio («dueño/nombre» o su dirección)"},
+                                              std::pair{"clave", "Contraseña"}}) {
+            const QLabel* l = etiquetaDe(p.arriba()->findChild<QLineEdit*>(QString::fromLatin1(nombre)));
+            QVERIFY2(l, nombre);
+            QCOMPARE(l->text(), QString::fromUtf8(etiqueta));
+        }
+        auto* origen = p.arriba()->findChild<QComboBox*>(QStringLiteral("origen"));
+        QVERIFY(origen);
+        const QLabel* rotulo = nullptr;
+        for (const QLabel* l : origen->parentWidget()->findChildren<QLabel*>())
+            if (l->buddy() == origen)
+                rotulo = l;
+        QVERIFY(rotulo);
+        QCOMPARE(rotulo->text(), QStringLiteral("Datos de conexión"));
+        QVERIFY(!rotulo->isVisibleTo(p.arriba()));
+        p.control<QPushButton>(QStringLiteral("tipo-base"))->click();
+        QVERIFY(rotulo->isVisibleTo(p.arriba()));
+        QVERIFY(!p.arriba()->findChild<QLineEdit*>(QStringLiteral("ruta"))->isVisibleTo(p.arriba()));
         QVERIFY(p.soltar());
     }
 };

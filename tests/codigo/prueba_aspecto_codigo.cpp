@@ -172,6 +172,8 @@ private Q_SLOTS:
         // The rows still show whole, and the hint reads.
         QVERIFY(vista->verticalScrollBar()->maximum() == 0);
         QVERIFY(e->rect().contains(enPagina(p->control(QStringLiteral("pista")), e)));
+        // In line with the page's other texts, 16 in from the edge.
+        QCOMPARE(enPagina(p->control(QStringLiteral("pista")), e).left(), 16);
     }
 
     // While editing the bar reads "Pedir a Orsen", then the save button, then "Dejar de editar"; while

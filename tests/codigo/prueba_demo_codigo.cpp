@@ -98,6 +98,33 @@ private Q_SLOTS:
         QVERIFY(a->editando());
     }
 
+    // Each file lists its own earlier versions: one changed from the panel shows its change, one never
+    // changed says so; and a version whose text comes from its change opens that text.
+    void versionesDeCadaArchivo()
+    {
+        ArchivoPagina* css = abrir(QStringLiteral("public/css/estilo.css"));
+        lanzar(css->operar(QStringLiteral("versiones")));
+        Hoja* h = nullptr;
+        QTRY_VERIFY((h = qobject_cast<Hoja*>(p->dialogo(QStringLiteral("hoja-versiones")))));
+        QVERIFY(!p->control(QStringLiteral("version-1"), h));
+        QVERIFY(p->control<QPushButton>(QStringLiteral("version-0"), h)->text().startsWith(QStringLiteral("Pie con teléfono")));
+        p->control<QPushButton>(QStringLiteral("version-0"), h)->click();
+        QTRY_VERIFY(qobject_cast<ArchivoPagina*>(p->arriba()) != css);
+        auto* antigua = qobject_cast<ArchivoPagina*>(p->arriba());
+        QTRY_VERIFY(antigua->datosArchivo());
+        QVERIFY(!antigua->contenidoCargado().contains(QStringLiteral(".pie")));
+        QVERIFY(css->contenidoCargado().contains(QStringLiteral(".pie")));
+        antigua->cerrar();
+        QTRY_COMPARE(p->arriba(), css);
+
+        ArchivoPagina* leeme = abrir(QStringLiteral("README.md"));
+        lanzar(leeme->operar(QStringLiteral("versiones")));
+        QTRY_VERIFY((h = qobject_cast<Hoja*>(p->dialogo(QStringLiteral("hoja-versiones")))));
+        QTRY_VERIFY(p->control(QStringLiteral("sin-versiones"), h));
+        QVERIFY(!p->control(QStringLiteral("version-0"), h));
+        h->terminar(Json());
+    }
+
     // The explorer walks the folder piece: the file page's file is in its cut listing, and a write
     // ends with the demonstration's message.
     void explorador()

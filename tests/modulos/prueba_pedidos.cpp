@@ -1,5 +1,6 @@
 #include <QPointer>
 #include <QtTest>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "equipo_prueba.h"
@@ -252,6 +253,12 @@ private Q_SLOTS:
         };
         QTRY_COMPARE(texto("domicilio-precio-0"), QStringLiteral("2,5"));
         QCOMPARE(p.control<QLineEdit>(QStringLiteral("domicilio-minimo"))->text(), QString());
+        // Each condition is named once, by the label inside its field.
+        int nombres = 0;
+        for (const QLabel* l : pagina->findChildren<QLabel*>())
+            nombres += l->text() == QStringLiteral("Pedido mínimo (€, opcional)");
+        QCOMPARE(nombres, 1);
+        QCOMPARE(p.control<QLabel>(QStringLiteral("domicilio-tiempo-cuenta"))->text(), QStringLiteral("0/60"));
         p.control<QToolButton>(QStringLiteral("domicilio-quitar-0"))->click();
         QTRY_COMPARE(texto("domicilio-cp-0"), QStringLiteral("43710"));
         QVERIFY(!p.control(QStringLiteral("domicilio-cp-1")));
@@ -262,6 +269,7 @@ private Q_SLOTS:
         p.control<QPushButton>(QStringLiteral("domicilio-otra"))->click();
         QCOMPARE(pagina->zonas(), 2);
         p.control<QLineEdit>(QStringLiteral("domicilio-tiempo"))->setText(QStringLiteral(" 30-45 min "));
+        QCOMPARE(p.control<QLabel>(QStringLiteral("domicilio-tiempo-cuenta"))->text(), QStringLiteral("11/60"));
         p.control<QPushButton>(QStringLiteral("domicilio-guardar"))->click();
         QTRY_VERIFY(p.avisos().contains(QStringLiteral("Falta el precio.")));
         QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("domicilio-guardar"))->isEnabled());

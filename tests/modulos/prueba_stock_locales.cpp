@@ -266,6 +266,10 @@ private Q_SLOTS:
         const QString texto = p.control<QListWidget>(QStringLiteral("movimientos"))->item(0)->text();
         QVERIFY2(texto.startsWith(QStringLiteral("-3 ud\n")), qPrintable(texto));
         QVERIFY2(texto.endsWith(QStringLiteral(" · ")), qPrintable(texto));
+        // The movements stand 16 in from the page's edges.
+        auto* lista = p.control<QListWidget>(QStringLiteral("movimientos"));
+        QTRY_COMPARE(lista->mapTo(p.arriba(), QPoint(0, 0)).x(), 16);
+        QCOMPARE(p.arriba()->width() - (lista->mapTo(p.arriba(), QPoint(0, 0)).x() + lista->width()), 16);
         QVERIFY(p.soltar());
     }
 

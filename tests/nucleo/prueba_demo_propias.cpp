@@ -138,6 +138,74 @@ private Q_SLOTS:
         QVERIFY(abiertos > 5);
     }
 
+    // The earlier versions of a file the team opens are that file's own, not another file's: each text
+    // file a managed piece lists at its first levels has its own answer, and a version fetched through
+    // its change opens a text of its own.
+    void cadaArchivoSusVersiones()
+    {
+        const auto s = cargar(QStringLiteral("jefe"));
+        QVERIFY(s);
+        int vistos = 0;
+        for (const auto& [proyecto, pieza] : piezasPropias(*s)) {
+            const Json pagina = leerPropia(*s, QStringLiteral("/proyectos/%1/codigo?sugerencias=1").arg(proyecto));
+            if (!json::verdad(pagina, "puede_gestionar") || !json::verdad(pieza, "se_abre"))
+                continue;
+            const QString base = QStringLiteral("/proyectos/%1/codigo/%2").arg(proyecto).arg(*json::entero(pieza, "id"));
+            QList<QPair<QString, int>> pendientes{{QString(), 0}};
+            while (!pendientes.isEmpty()) {
+                const auto [carpeta, nivel] = pendientes.takeFirst();
+                const Json arbol = leerPropia(*s, base + QStringLiteral("/arbol") + (carpeta.isEmpty() ? QString() : QStringLiteral("?ruta=") + enConsulta(carpeta)));
+                for (const Json& e : json::lista(arbol, "entradas")) {
+                    const QString ruta = json::texto(e, "ruta");
+                    if (json::texto(e, "tipo") == QLatin1String("dir")) {
+                        if (nivel < 2)
+                            pendientes.append({ruta, nivel + 1});
+                        continue;
+                    }
+                    if (json::texto(e, "tipo") != QLatin1String("archivo"))
+                        continue;
+                    const Json a = leerPropia(*s, base + QStringLiteral("/archivo?ruta=") + enConsulta(ruta));
+                    if (json::texto(a, "tipo") != QLatin1String("texto"))
+                        continue;
+                    const QString clave = base + QStringLiteral("/versiones?ruta=") + enConsulta(ruta);
+                    QVERIFY2(s->datos().contains(clave.toStdString()), qPrintable(clave));
+                    for (const Json& v : json::lista(s->datos()[clave.toStdString()], "versiones")) {
+                        if (!json::en(v, "ref").is_null())
+                            continue;
+                        const QString antes = QStringLiteral("/proyectos/%1/codigo/cambios/%2/antes").arg(proyecto).arg(*json::entero(v, "id"));
+                        int estado = 0;
+                        const Json c = leerPropia(*s, antes, &estado);
+                        QVERIFY2(estado == 200, qPrintable(antes));
+                        QVERIFY2(json::texto(c, "contenido") != json::texto(a, "contenido"), qPrintable(antes));
+                    }
+                    ++vistos;
+                }
+            }
+        }
+        QVERIFY(vistos > 5);
+    }
+
+    // The server's folder picker walks real folders: each folder it lists answers as itself.
+    void cadaCarpetaDelServidorLaSuya()
+    {
+        const auto s = cargar(QStringLiteral("jefe"));
+        QVERIFY(s);
+        QStringList pendientes{QString()};
+        int vistas = 0;
+        while (!pendientes.isEmpty()) {
+            const QString ruta = pendientes.takeFirst();
+            const QString pedido = QStringLiteral("/proyectos/carpetas") + (ruta.isEmpty() ? QString() : QStringLiteral("?ruta=") + enConsulta(ruta));
+            int estado = 0;
+            const Json r = leerPropia(*s, pedido, &estado);
+            QVERIFY2(estado == 200, qPrintable(pedido));
+            QCOMPARE(json::texto(r, "ruta"), ruta);
+            for (const Json& c : json::lista(r, "carpetas"))
+                pendientes.append(json::texto(c, "ruta"));
+            ++vistas;
+        }
+        QVERIFY(vistas > 3);
+    }
+
     // The summary card's colour follows `al_dia`: a state without it reads as not level.
     void cadaEstadoDeGitDiceSiEstaAlDia()
     {

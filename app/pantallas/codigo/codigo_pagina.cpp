@@ -28,6 +28,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/interruptor.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -83,7 +84,7 @@ Literal* lineaPequenaCodigo(const QString& texto, const QString& nombre)
     auto* l = new Literal(texto);
     l->setObjectName(nombre);
     l->setWordWrap(true);
-    ponerClase(l, "secundario");
+    ponerClase(l, "secundarioMedio");
     return l;
 }
 
@@ -797,19 +798,30 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     tipo_->buttons().constFirst()->setChecked(true);
     formulario->addRow(segmentos);
 
+    // Every field carries its label inside, as the app's other forms do; a drop-down has its label above.
     auto campo = [this, formulario](const char* clave, const QString& etiqueta, const QString& inicial = {}) {
-        auto* e = new QLineEdit(inicial);
+        auto* e = conEtiqueta(new QLineEdit(inicial), etiqueta);
         e->setObjectName(QString::fromLatin1(clave));
-        e->setAccessibleName(t(etiqueta));
         campos_.insert(QString::fromLatin1(clave), e);
-        formulario->addRow(new Texto(etiqueta), e);
+        formulario->addRow(e);
         return e;
+    };
+    auto desplegable = [formulario](QComboBox* c, const QString& etiqueta) {
+        auto* fila = new QWidget;
+        auto* capa = new QVBoxLayout(fila);
+        capa->setContentsMargins(0, 0, 0, 0);
+        capa->setSpacing(4);
+        auto* rotulo = new Texto(etiqueta);
+        ponerClase(rotulo, "etiquetaMedia");
+        capa->addWidget(rotulo);
+        capa->addWidget(c);
+        ponerEtiqueta(c, rotulo);
+        formulario->addRow(fila);
     };
     campo("nombre", QStringLiteral("Nombre (opcional: «Web», «App»…)"));
     // The folder's field with its help under it, in one cell: the help goes with the field.
-    auto* ruta = new QLineEdit;
+    auto* ruta = conEtiqueta(new QLineEdit, QStringLiteral("Carpeta del servidor"));
     ruta->setObjectName(QStringLiteral("ruta"));
-    ruta->setAccessibleName(t(QStringLiteral("Carpeta del servidor")));
     campos_.insert(QStringLiteral("ruta"), ruta);
     auto* ayudaRuta = new Texto(QStringLiteral("Tiene que estar dentro de las carpetas de las webs o de la de apps del servidor. "
                                                "Nunca la del propio panel ni la de Velmaro."));
@@ -822,7 +834,7 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     conAyuda->setSpacing(4);
     conAyuda->addWidget(ruta);
     conAyuda->addWidget(ayudaRuta);
-    formulario->addRow(new Texto(QStringLiteral("Carpeta del servidor")), filaRuta_);
+    formulario->addRow(filaRuta_);
     auto* elegir = new QPushButton(icono(QStringLiteral("folder_open"), QPalette::Highlight), t(QStringLiteral("Elegir carpeta")));
     elegir->setObjectName(QStringLiteral("elegir-carpeta"));
     ponerClase(elegir, "contorno");
@@ -839,7 +851,7 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
                                        : t(QStringLiteral("De la carpeta de la web (sin escribir contraseñas)")),
                      QStringLiteral("carpeta"));
     origen_->addItem(t(QStringLiteral("Los escribo a mano (se guardan cifrados)")), QStringLiteral("manual"));
-    formulario->addRow(new Texto(QStringLiteral("Datos de conexión")), origen_);
+    desplegable(origen_, QStringLiteral("Datos de conexión"));
 
     carpeta_ = new QComboBox;
     carpeta_->setObjectName(QStringLiteral("carpeta"));
@@ -847,14 +859,14 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     for (const Json& c : carpetas_)
         carpeta_->addItem(json::texto(c, "nombre") + QStringLiteral(" · ") + json::texto(c, "detalle"),
                           *json::idRegistro(c, "id"));
-    formulario->addRow(new Texto(QStringLiteral("Carpeta de la web")), carpeta_);
+    desplegable(carpeta_, QStringLiteral("Carpeta de la web"));
 
     motor_ = new QComboBox;
     motor_->setObjectName(QStringLiteral("motor"));
     motor_->setAccessibleName(t(QStringLiteral("Tipo")));
     motor_->addItem(t(QStringLiteral("MySQL / MariaDB")), QStringLiteral("mysql"));
     motor_->addItem(t(QStringLiteral("SQLite (un archivo)")), QStringLiteral("sqlite"));
-    formulario->addRow(new Texto(QStringLiteral("Tipo")), motor_);
+    desplegable(motor_, QStringLiteral("Tipo"));
 
     campo("host", QStringLiteral("Servidor"), QStringLiteral("127.0.0.1"));
     campo("puerto", QStringLiteral("Puerto"), QStringLiteral("3306"));
@@ -906,9 +918,9 @@ void AnadirPiezaPagina::mostrar()
     ver(elegir_, tipo == QLatin1String("carpeta"));
     ver(campos_.value(QStringLiteral("repo")), tipo == QLatin1String("repo"));
     ver(campos_.value(QStringLiteral("rama")), tipo == QLatin1String("repo"));
-    ver(origen_, base);
-    ver(carpeta_, base && origen == QLatin1String("carpeta") && !carpetas_.empty());
-    ver(motor_, manual);
+    ver(origen_->parentWidget(), base);
+    ver(carpeta_->parentWidget(), base && origen == QLatin1String("carpeta") && !carpetas_.empty());
+    ver(motor_->parentWidget(), manual);
     for (const char* c : {"host", "puerto", "base", "usuario", "clave"})
         ver(campos_.value(QString::fromLatin1(c)), mysql);
     ver(campos_.value(QStringLiteral("sqlite")), manual && motor == QLatin1String("sqlite"));

@@ -243,8 +243,13 @@ QWidget* ExplorarPagina::construirListado(const Json& datos)
         pista->setWordWrap(true);
         pista->setFont(fuenteTema(12));
         ponerClase(pista, "secundario");
-        pista->setContentsMargins(16, 8, 16, BotonFlotante::kHueco);
-        col->addWidget(pista);
+        // A styled label takes its margins from the style sheet: the hint's own frame holds it in line
+        // with the rows.
+        auto* marco = new QWidget(w);
+        auto* capa = new QVBoxLayout(marco);
+        capa->setContentsMargins(16, 8, 16, BotonFlotante::kHueco);
+        capa->addWidget(pista);
+        col->addWidget(marco);
     }
     col->addStretch(1);
     return w;

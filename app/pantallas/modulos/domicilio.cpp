@@ -12,9 +12,11 @@
 #include "pantallas/modulos/piezas_modulos.h"
 #include "pantallas/modulos/servidor.h"
 #include "tareas.h"
+#include "tema.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
+#include "widgets/texto.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ DomicilioPagina::DomicilioPagina(Api* api, Json domicilio, QWidget* padre)
     lista->anadir(new Titulo(QStringLiteral("Zonas")));
     lista->anadir(modulos::rotuloClase(QStringLiteral("Un código postal por zona, con lo que cuesta el envío. Si su código postal no está, "
                                                  "solo puede pedir para recoger."),
-                                  true, "secundario"));
+                                  true, "secundarioMedio"));
     auto* zonas = new QWidget;
     zonasCapa_ = new QVBoxLayout(zonas);
     zonasCapa_->setContentsMargins(0, 0, 0, 0);
@@ -74,10 +76,17 @@ DomicilioPagina::DomicilioPagina(Api* api, Json domicilio, QWidget* padre)
     tiempo_ = campoDomicilio(QStringLiteral("domicilio-tiempo"), QStringLiteral("Tiempo de entrega (opcional)"),
                              json::texto(domicilio, "tiempo"), QStringLiteral("30-45 min"));
     tiempo_->setMaxLength(60);
-    for (QLineEdit* c : {minimo_, gratis_, tiempo_}) {
-        lista->anadir(modulos::rotuloClase(c->accessibleName(), false, "etiquetaMedia"));
+    // The label sits inside each field; the delivery time also counts what it holds against its limit.
+    for (QLineEdit* c : {minimo_, gratis_, tiempo_})
         lista->anadir(c);
-    }
+    auto* cuenta = new Literal;
+    cuenta->setObjectName(QStringLiteral("domicilio-tiempo-cuenta"));
+    cuenta->setAlignment(Qt::AlignRight);
+    ponerClase(cuenta, "pequeno");
+    auto contar = [cuenta, this] { cuenta->setText(QStringLiteral("%1/%2").arg(tiempo_->text().size()).arg(tiempo_->maxLength())); };
+    contar();
+    connect(tiempo_, &QLineEdit::textChanged, cuenta, contar);
+    lista->anadir(cuenta);
     guardar_ = modulos::boton(QStringLiteral("domicilio-guardar"), QStringLiteral("Guardar"), {});
     connect(guardar_, &QPushButton::clicked, this, [this] { lanzar(_guardar()); });
     lista->anadir(guardar_);

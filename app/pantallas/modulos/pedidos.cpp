@@ -1,6 +1,7 @@
 #include "pantallas/modulos/pedidos.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -277,7 +278,7 @@ TarjetaPedido::TarjetaPedido(Api* api, Json pedido, std::function<void()> recarg
     }
     if (const QString direccion = json::texto(pedido_, "direccion"); domicilio && !direccion.isEmpty())
         columna->addWidget(fila(QStringLiteral("pedido-direccion-") + id, QStringLiteral("home"), direccion, {}));
-    QLabel* resumen = rotuloClase(resumenPedido(pedido_), false, "secundario");
+    QLabel* resumen = rotuloClase(resumenPedido(pedido_), false, "secundarioMedio");
     resumen->setObjectName(QStringLiteral("resumen"));
     columna->addWidget(resumen);
     if (domicilio && !json::en(pedido_, "llegada").is_null() && cancelable(estado)) {
@@ -286,6 +287,8 @@ TarjetaPedido::TarjetaPedido(Api* api, Json pedido, std::function<void()> recarg
         connect(cambiar, &QPushButton::clicked, this, [this, yo] { lanzar(cambiarLlegada(yo, api_, pedido_, recargar_)); });
         QWidget* llegada = fila(QStringLiteral("pedido-llegada-") + id, QStringLiteral("schedule"),
                                 t(QStringLiteral("Llega sobre las {}"), {_hm(json::en(pedido_, "llegada"))}), {}, cambiar);
+        if (auto* hora = llegada->findChild<QLabel*>(QStringLiteral("titulo")))
+            hora->setFont(fuenteTema(14, QFont::DemiBold));
         columna->addWidget(llegada);
     }
     anadirAcciones(columna);
@@ -432,7 +435,7 @@ QWidget* PedidosPagina::construir(const Json& datos)
                                                             "pedir, conecta tus cobros en Reservas → Cobros.")
                                            : QStringLiteral("Tus clientes pagan al recoger. Para que paguen con tarjeta al pedir, conecta tus "
                                                             "cobros en Reservas → Cobros."),
-                                       true, "secundario");
+                                       true, "secundarioMedio");
         nota->setObjectName(QStringLiteral("pedidos-nota-cobros"));
         lista->anadir(nota);
     }

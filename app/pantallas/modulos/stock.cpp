@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -316,6 +317,37 @@ QCoro::Task<> _mas(QPointer<QWidget> pagina, QPointer<Api> api, Json producto, s
     }
 }
 
+// A movement's row: its sign's icon, the amount as the title and, muted under it, when and who.
+class DelegadoMovimiento : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override
+    {
+        return {op.rect.width(), 2 * QFontMetrics(op.font).height() + 12};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
+    {
+        p->save();
+        const QRect r = op.rect.adjusted(0, 6, 0, -6);
+        const int lado = 22;
+        const QIcon signo = i.data(Qt::DecorationRole).value<QIcon>();
+        signo.paint(p, QRect(r.left(), r.center().y() - lado / 2, lado, lado));
+        const QStringList lineas = i.data(Qt::DisplayRole).toString().split(QLatin1Char('\n'));
+        const QFontMetrics m(op.font);
+        const QRect texto(r.left() + lado + 12, r.top(), r.width() - lado - 12, r.height());
+        p->setFont(op.font);
+        p->setPen(op.palette.color(QPalette::Text));
+        p->drawText(QRect(texto.left(), texto.top(), texto.width(), m.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                    m.elidedText(lineas.value(0), Qt::ElideRight, texto.width()));
+        p->setPen(op.palette.color(QPalette::PlaceholderText));
+        p->drawText(QRect(texto.left(), texto.top() + m.height(), texto.width(), m.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                    m.elidedText(lineas.value(1), Qt::ElideRight, texto.width()));
+        p->restore();
+    }
+};
+
 const RegistroPagina registroStock(QStringLiteral("StockPagina"),
                                    [](Api* api, const Json&, const Json&) -> Pagina* { return new StockPagina(api); });
 
@@ -348,9 +380,9 @@ QWidget* HistorialStock::construir(const Json& datos)
     auto* lista = new QListWidget;
     lista->setObjectName(QStringLiteral("movimientos"));
     lista->setAccessibleName(titulo());
-    lista->setContentsMargins(16, 16, 16, 16);
     lista->setFrameShape(QFrame::NoFrame);
     lista->setUniformItemSizes(true);
+    lista->setItemDelegate(new DelegadoMovimiento(lista));
     const QString unidad = json::texto(producto_, "unidad");
     for (const Json& m : movimientos) {
         const Json& cambio = json::en(m, "cambio");
@@ -361,7 +393,12 @@ QWidget* HistorialStock::construir(const Json& datos)
         item->setData(Qt::UserRole, sube);
         lista->addItem(item);
     }
-    return lista;
+    // A scroll view takes no margins of its own: a frame holds it 16 in from every side.
+    auto* marco = new QWidget;
+    auto* capa = new QVBoxLayout(marco);
+    capa->setContentsMargins(16, 16, 16, 16);
+    capa->addWidget(lista);
+    return marco;
 }
 
 } // namespace modulos
