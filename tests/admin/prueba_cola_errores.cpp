@@ -76,6 +76,21 @@ private Q_SLOTS:
         }
     }
 
+    // The queue's cards stand apart, one under the other, as the console's other lists do.
+    void colaTarjetasSeparadas()
+    {
+        Json a{{"tipo", "sla"}, {"id", 1}, {"titulo", "A"}, {"texto", "x"}, {"vence", "2026-11-24T09:00:00"}};
+        Json b{{"tipo", "sla"}, {"id", 2}, {"titulo", "B"}, {"texto", "x"}, {"vence", "2026-11-24T10:00:00"}};
+        p->servidor().responderApi("GET", "/equipo/cola", Guion::json({{"items", Json::array({a, b})}}));
+        p->abrir(QStringLiteral("ColaHoyPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("cola-sla-2")));
+        QWidget* nota = p->control(QStringLiteral("cola-nota"));
+        QWidget* primera = p->control(QStringLiteral("cola-sla-1"));
+        QWidget* segunda = p->control(QStringLiteral("cola-sla-2"));
+        QTRY_VERIFY(segunda->geometry().top() - primera->geometry().bottom() >= 8);
+        QVERIFY(primera->geometry().top() - nota->geometry().bottom() >= 8);
+    }
+
     void erroresNoDisponible()
     {
         p->servidor().responderApi("GET", "/equipo/errores", Guion::json({{"ok", false}}, 404));
