@@ -101,7 +101,7 @@ QWidget* MuestrasPagina::construir(const Json& datos)
         auto* botones = new QHBoxLayout;
         botones->addStretch(1);
         const Json idMuestra = json::en(m, "id");
-        auto* mal = new QPushButton(icono(QStringLiteral("thumb_down"), QPalette::ButtonText), t(QStringLiteral("Mal")));
+        auto* mal = new QPushButton(icono(QStringLiteral("thumb_down"), rolIconoBoton("texto")), t(QStringLiteral("Mal")));
         mal->setObjectName(QStringLiteral("muestra-mal-") + id);
         ponerClase(mal, "texto");
         connect(mal, &QPushButton::clicked, this, [this, idMuestra] { lanzar(puntuar(idMuestra, QStringLiteral("mal"))); });
