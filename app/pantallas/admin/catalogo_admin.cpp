@@ -175,7 +175,7 @@ DialogoCatalogo::DialogoCatalogo(const Json& entrada, bool esPlan, QWidget* padr
     }
     incluye_ = new QPlainTextEdit(e.incluye);
     incluye_->setObjectName(QStringLiteral("admin-catalogo-incluye"));
-    medirLineas(incluye_, 3, 8);
+    medirLineas(incluye_, 3, 8, true);
     incluye_->setTabChangesFocus(true);
     col->addWidget(admin::campo(QStringLiteral("Qué incluye (una cosa por línea)"), incluye_));
     activo_ = new FilaInterruptor(QStringLiteral("Se vende"), QStringLiteral("Si lo apagas, quien ya lo tiene lo sigue teniendo."));
