@@ -92,9 +92,9 @@ QWidget* MuestrasPagina::construir(const Json& datos)
             // The agent's answer set apart in a box of its own.
             auto* caja = new QFrame;
             caja->setObjectName(QStringLiteral("muestra-respuesta-") + id);
-            ponerClase(caja, "tarjeta");
+            ponerClase(caja, "cajaTintada");
             auto* dentro = new QVBoxLayout(caja);
-            dentro->setContentsMargins(12, 10, 12, 10);
+            dentro->setContentsMargins(0, 0, 0, 0);
             dentro->addWidget(admin::rotulo(respuesta, false, 13));
             col->addWidget(caja);
         }
