@@ -2256,6 +2256,23 @@ private Q_SLOTS:
         }
     }
 
+    // An improvement idea offers a plan of the catalogue, at the catalogue's monthly price when it names one.
+    void mejorasAlPrecioDelCatalogo()
+    {
+        QHash<QString, Json> planes;
+        for (const Json& pl : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/admin/catalogo")), "planes"))
+            planes.insert(json::texto(pl, "clave"), pl);
+        const Json ideas = listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/oportunidades")), "ideas");
+        QVERIFY(!ideas.empty());
+        for (const Json& i : ideas) {
+            const QString plan = json::texto(i, "plan");
+            QVERIFY2(planes.contains(plan), qPrintable(plan));
+            QCOMPARE(json::texto(planes.value(plan), "nombre"), json::texto(i, "plan_nombre"));
+            if (json::numero(i, "precio_mes"))
+                QCOMPARE(json::numero(planes.value(plan), "precio_mes"), json::numero(i, "precio_mes"));
+        }
+    }
+
     // The posts and messages waiting for approval are for clients the agency has.
     void aprobacionesDeSusClientes()
     {
