@@ -2273,6 +2273,22 @@ private Q_SLOTS:
         }
     }
 
+    // A team member has the same role and zone on the team's list and on the console's user page.
+    void personasComoSusUsuarios()
+    {
+        int vistas = 0;
+        for (const Json& persona : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/personas")), "personas")) {
+            const QString ruta = QStringLiteral("/admin/usuarios/%1").arg(json::entero(persona, "id").value_or(0));
+            if (!tieneClave(*jefe, ruta))
+                continue;
+            ++vistas;
+            const Json usuario = json::mapa(pedirCoherente(*jefe, ruta), "usuario");
+            QCOMPARE(json::texto(usuario, "rol"), json::texto(persona, "rol"));
+            QCOMPARE(json::texto(usuario, "zona"), json::texto(persona, "zona"));
+        }
+        QVERIFY(vistas >= 3);
+    }
+
     // The posts and messages waiting for approval are for clients the agency has.
     void aprobacionesDeSusClientes()
     {
