@@ -9,6 +9,8 @@
 #include "pantalla_prueba.h"
 #include "pantallas/admin/cola_errores.h"
 #include "soporte.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/tarjetas_web.h"
 
 // Today's queue and its openers; the error reports with an older server's 404, expansion and "Arreglado".
@@ -109,6 +111,27 @@ private Q_SLOTS:
     }
 
     // The expanded part is built on first opening; "Arreglado" reloads after a success.
+    // An open report is one card: its header is a row of it, with no frame of its own between the
+    // header and the stack; light, dark and back.
+    void informeUnaTarjeta()
+    {
+        const TemaPrueba tema(false);
+        const Json informe{{"id", 41}, {"n", 7}, {"mensaje", "Null check"}, {"pila", "#0 a"}};
+        p->servidor().responderApi("GET", "/equipo/errores", Guion::json({{"disponible", true}, {"errores", Json::array({informe})}}));
+        p->abrir(QStringLiteral("ErroresPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("error-cabeza-41")));
+        p->control<Tocable>(QStringLiteral("error-cabeza-41"))->tocar();
+        QTRY_VERIFY(p->control(QStringLiteral("error-pila")));
+        QWidget* tarjeta = p->control(QStringLiteral("error-41"));
+        QWidget* cabeza = p->control(QStringLiteral("error-cabeza-41"));
+        for (const bool oscuro : {false, true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro));
+            const QImage imagen = tarjeta->grab().toImage();
+            const int y = cabeza->mapTo(tarjeta, QPoint(0, cabeza->height() - 1)).y();
+            QVERIFY2(imagen.pixelColor(tarjeta->width() / 2, y) != temaActual().borde, oscuro ? "oscuro" : "claro");
+        }
+    }
+
     void arreglado()
     {
         const Json informe{{"id", 41}, {"n", 7}, {"mensaje", "Null check"}, {"plataforma", "android"}, {"version", "3.4.1"}, {"pila", "#0 a\n#1 b"}};

@@ -162,6 +162,8 @@ QWidget* ErroresPagina::tarjetaError(const Json& e)
 
     auto* cabeza = new Tocable;
     cabeza->setObjectName(QStringLiteral("error-cabeza-") + id);
+    // A row of the report's card that opens and folds it: the card draws the frame.
+    ponerClase(cabeza, "fila");
     const QString mensaje = json::texto(e, "mensaje");
     cabeza->setAccessibleName(mensaje);
     auto* fila = new QHBoxLayout(cabeza);
