@@ -8,6 +8,8 @@
 #include "fechas.h"
 #include "pantallas/admin/actividad.h"
 #include "tareas.h"
+#include "tema.h"
+#include "tema_prueba.h"
 
 namespace {
 
@@ -93,6 +95,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!a->cargando());
         QVERIFY(!visible(QStringLiteral("actividad-mas")));
         QCOMPARE(h->pedidas("GET", QStringLiteral("/equipo/actividad?que=pagos&antes=7")), 1);
+    }
+
+    // The log is one plain column: its rows carry no card (the page shows through beside the text),
+    // and "Más antiguo" follows the last row rather than the foot of the window; light, dark and back.
+    void columnaLlana()
+    {
+        const TemaPrueba tema(false);
+        h->srv().responderApi("GET", "/equipo/actividad?", Guion::json(paginaActividad({10, 9}, true)));
+        ActividadPagina* a = abrir();
+        a->window()->resize(700, 900);
+        QTRY_VERIFY(visible(QStringLiteral("actividad-mas")));
+        auto* vista = a->findChild<QListView*>(QStringLiteral("actividad-lista"));
+        QWidget* mas = h->p->control(QStringLiteral("actividad-mas"));
+        QTRY_VERIFY(mas->mapTo(a, QPoint(0, 0)).y() - vista->mapTo(a, QPoint(0, vista->height())).y() < 40);
+        for (const bool oscuro : {false, true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro));
+            const QImage imagen = vista->viewport()->grab().toImage();
+            const QRect fila = vista->visualRect(vista->model()->index(0, 0));
+            const QColor junto = imagen.pixelColor(fila.right() - 4, fila.center().y());
+            QVERIFY2(junto != temaActual().tarjeta || temaActual().tarjeta == temaActual().fondo,
+                     oscuro ? "oscuro" : "claro");
+        }
     }
 
     // Two taps on "Más antiguo" ask for one page once.

@@ -54,6 +54,31 @@ private Q_SLOTS:
         QVERIFY(!p->control(QStringLiteral("grupo-video")));
     }
 
+    // Beside a thumbnail the title, the detail and the text stay together at the top; the buttons wrap
+    // to the card's width.
+    void junto_a_la_miniatura()
+    {
+        Json item{{"id", 8}, {"titulo", "Reel"}, {"detalle", "Instagram"}, {"texto", "El menú"}, {"imagen", "https://x/a.jpg"},
+                  {"acciones", Json::array({"aprobar", "pausar", "quitar", "descartar", "mandar", "ejemplo", "reanudar"})}};
+        abrirCola(Json{{"grupos", Json::array({Json{{"clave", "video"}, {"titulo", "Vídeos"}, {"items", Json::array({item})}}})}});
+        QTRY_VERIFY(p->control(QStringLiteral("aprobacion-video-8")));
+        QWidget* tarjeta = p->control(QStringLiteral("aprobacion-video-8"));
+        tarjeta->window()->resize(480, 900);
+        QTRY_VERIFY(tarjeta->width() < 480);
+        auto sitio = [&](const char* n) {
+            QWidget* w = p->control(QString::fromLatin1(n), tarjeta);
+            return w ? w->mapTo(tarjeta, w->rect().topLeft()).y() : -1000;
+        };
+        auto pie = [&](const char* n) {
+            QWidget* w = p->control(QString::fromLatin1(n), tarjeta);
+            return w ? w->mapTo(tarjeta, w->rect().bottomLeft()).y() : 1000;
+        };
+        QTRY_VERIFY2(sitio("detalle") - pie("titulo") <= 6, "detail apart from the title");
+        QVERIFY2(sitio("texto") - pie("detalle") <= 10, "text apart from the detail");
+        for (QPushButton* b : tarjeta->findChildren<QPushButton*>())
+            QVERIFY2(tarjeta->rect().contains(b->mapTo(tarjeta, b->rect().bottomRight())), qPrintable(b->objectName()));
+    }
+
     // Each decision's button, its question and the body it sends.
     void decide_data()
     {

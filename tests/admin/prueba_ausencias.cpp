@@ -140,6 +140,12 @@ private Q_SLOTS:
         QCOMPARE(h->p->control(QStringLiteral("ausencia-32"))->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(),
                  QStringLiteral("Formación: 03/12 → 03/12"));
         QVERIFY(h->p->sinNombreAccesible().isEmpty());
+        // The button and the cards stand apart, one under the other.
+        QWidget* boton = h->p->control(QStringLiteral("ausencia-nueva"));
+        QWidget* primera = h->p->control(QStringLiteral("ausencia-31"));
+        QWidget* segunda = h->p->control(QStringLiteral("ausencia-32"));
+        QTRY_VERIFY(primera->geometry().top() - boton->geometry().bottom() >= 8);
+        QVERIFY(segunda->geometry().top() - primera->geometry().bottom() >= 8);
     }
 
     void sinDisponible()

@@ -9,6 +9,8 @@
 #include "pantalla_prueba.h"
 #include "pantallas/admin/cola_errores.h"
 #include "soporte.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/tarjetas_web.h"
 
 // Today's queue and its openers; the error reports with an older server's 404, expansion and "Arreglado".
@@ -76,6 +78,21 @@ private Q_SLOTS:
         }
     }
 
+    // The queue's cards stand apart, one under the other, as the console's other lists do.
+    void colaTarjetasSeparadas()
+    {
+        Json a{{"tipo", "sla"}, {"id", 1}, {"titulo", "A"}, {"texto", "x"}, {"vence", "2026-11-24T09:00:00"}};
+        Json b{{"tipo", "sla"}, {"id", 2}, {"titulo", "B"}, {"texto", "x"}, {"vence", "2026-11-24T10:00:00"}};
+        p->servidor().responderApi("GET", "/equipo/cola", Guion::json({{"items", Json::array({a, b})}}));
+        p->abrir(QStringLiteral("ColaHoyPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("cola-sla-2")));
+        QWidget* nota = p->control(QStringLiteral("cola-nota"));
+        QWidget* primera = p->control(QStringLiteral("cola-sla-1"));
+        QWidget* segunda = p->control(QStringLiteral("cola-sla-2"));
+        QTRY_VERIFY(segunda->geometry().top() - primera->geometry().bottom() >= 8);
+        QVERIFY(primera->geometry().top() - nota->geometry().bottom() >= 8);
+    }
+
     void erroresNoDisponible()
     {
         p->servidor().responderApi("GET", "/equipo/errores", Guion::json({{"ok", false}}, 404));
@@ -94,6 +111,27 @@ private Q_SLOTS:
     }
 
     // The expanded part is built on first opening; "Arreglado" reloads after a success.
+    // An open report is one card: its header is a row of it, with no frame of its own between the
+    // header and the stack; light, dark and back.
+    void informeUnaTarjeta()
+    {
+        const TemaPrueba tema(false);
+        const Json informe{{"id", 41}, {"n", 7}, {"mensaje", "Null check"}, {"pila", "#0 a"}};
+        p->servidor().responderApi("GET", "/equipo/errores", Guion::json({{"disponible", true}, {"errores", Json::array({informe})}}));
+        p->abrir(QStringLiteral("ErroresPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("error-cabeza-41")));
+        p->control<Tocable>(QStringLiteral("error-cabeza-41"))->tocar();
+        QTRY_VERIFY(p->control(QStringLiteral("error-pila")));
+        QWidget* tarjeta = p->control(QStringLiteral("error-41"));
+        QWidget* cabeza = p->control(QStringLiteral("error-cabeza-41"));
+        for (const bool oscuro : {false, true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro));
+            const QImage imagen = tarjeta->grab().toImage();
+            const int y = cabeza->mapTo(tarjeta, QPoint(0, cabeza->height() - 1)).y();
+            QVERIFY2(imagen.pixelColor(tarjeta->width() / 2, y) != temaActual().borde, oscuro ? "oscuro" : "claro");
+        }
+    }
+
     void arreglado()
     {
         const Json informe{{"id", 41}, {"n", 7}, {"mensaje", "Null check"}, {"plataforma", "android"}, {"version", "3.4.1"}, {"pila", "#0 a\n#1 b"}};

@@ -10,6 +10,8 @@
 
 #include "anfitrion_relevos.h"
 #include "pantallas/admin/equipo_mas.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/tarjetas_web.h"
 
 namespace {
@@ -46,6 +48,30 @@ class PruebaGuiaTarea : public QObject {
 private Q_SLOTS:
     void init() { h = std::make_unique<AnfitrionRelevos>(); }
     void cleanup() { QVERIFY(AnfitrionRelevos::acabar(h)); }
+
+    // The guide is one card: its header is a row of it, with no frame of its own between the header
+    // and the steps; light, dark and back.
+    void unaSolaTarjeta()
+    {
+        const TemaPrueba tema(false);
+        auto* tarjeta = abierta(guiaDePrueba());
+        QVERIFY(tarjeta);
+        // The card redraws when it opens: the header shown is the new one.
+        auto mostrada = [tarjeta]() -> Tocable* {
+            for (Tocable* t : tarjeta->findChildren<Tocable*>(QStringLiteral("guia-cabecera")))
+                if (t->isVisible() && t->height() > 20)
+                    return t;
+            return nullptr;
+        };
+        QTRY_VERIFY(mostrada() && hay(tarjeta, QStringLiteral("guia-editar")));
+        Tocable* cabeza = mostrada();
+        for (const bool oscuro : {false, true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro));
+            const QImage imagen = tarjeta->grab().toImage();
+            const int y = cabeza->mapTo(tarjeta, QPoint(0, cabeza->height() - 1)).y();
+            QVERIFY2(imagen.pixelColor(tarjeta->width() / 2, y) != temaActual().borde, oscuro ? "oscuro" : "claro");
+        }
+    }
 
     void sinGuiaNoHayTarjeta_data()
     {

@@ -11,6 +11,7 @@
 #include "pantallas/admin/muestras_riesgo.h"
 #include "soporte.h"
 #include "tema.h"
+#include "tema_prueba.h"
 
 // The samples board's verdicts and the risk board's levels, against the test server.
 class PruebaMuestrasRiesgo : public PruebaConPantalla {
@@ -47,6 +48,21 @@ private Q_SLOTS:
         QCOMPARE(admin::nivelRiesgo(QStringLiteral("ambar")).color, QColor(Colores::ambar));
         QCOMPARE(admin::nivelRiesgo(QStringLiteral("morado")).etiqueta, QStringLiteral("Leve"));
         QCOMPARE(admin::nivelRiesgo(QString()).color, QColor(Colores::verde));
+    }
+
+    // The agent's answer stands in a lightly tinted box, not a card of its own; light, dark and back.
+    void respuestaTintada()
+    {
+        const TemaPrueba tema(false);
+        abrirMuestras();
+        QWidget* caja = p->control(QStringLiteral("muestra-respuesta-91"));
+        QVERIFY(caja);
+        for (const bool oscuro : {false, true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro));
+            const QImage imagen = caja->grab().toImage();
+            const QColor fondo = imagen.pixelColor(imagen.width() - 3, imagen.height() / 2);
+            QVERIFY2(fondo == tintada(oscuro, QColor(Colores::azul), 0.08), oscuro ? "oscuro" : "claro");
+        }
     }
 
     // "Bien" at once; "Mal" asks, a cancel stops it and a blank note still sends `nota`.

@@ -20,6 +20,7 @@
 #include "pantallas/admin/usuarios.h"
 #include "reloj.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 #include "widgets/qr.h"
@@ -373,6 +374,26 @@ private Q_SLOTS:
         QTRY_COMPARE(pedidas("GET", "/admin/cuentas/24"), 2);
         QCOMPARE(p->servidor().recibidasDe("POST", "/admin/cuentas/24/reabrir").first().cuerpo, QByteArray("{}"));
         QCOMPARE(p->aviso(), QStringLiteral("Reabierta."));
+    }
+
+    // A red text button (close the account, void a payment, delete) draws its icon red as well, in
+    // light and dark.
+    void botonRojoConIconoRojo()
+    {
+        for (const bool oscuro : {false, true, false}) {
+            const TemaPrueba tema(oscuro);
+            std::unique_ptr<QPushButton> b(admin::botonAdmin(QStringLiteral("x"), QStringLiteral("Borrar"), QStringLiteral("delete"), "textoPeligro"));
+            const QImage imagen = b->icon().pixmap(QSize(24, 24)).toImage();
+            int rojos = 0;
+            int otros = 0;
+            for (int y = 0; y < imagen.height(); ++y)
+                for (int x = 0; x < imagen.width(); ++x) {
+                    const QColor c = imagen.pixelColor(x, y);
+                    if (c.alpha() > 200)
+                        ++(c.red() > c.blue() + 40 ? rojos : otros);
+                }
+            QVERIFY2(rojos > 20 && otros == 0, oscuro ? "oscuro" : "claro");
+        }
     }
 
     void cerrarCuenta()

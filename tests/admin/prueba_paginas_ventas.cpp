@@ -360,7 +360,7 @@ private Q_SLOTS:
         QVERIFY(d);
         QVERIFY(!p->control(QStringLiteral("admin-catalogo-original"), d));
         d->reject();
-        p->control<QPushButton>(QStringLiteral("admin-catalogo-packs"))->click();
+        p->control<QAbstractButton>(QStringLiteral("admin-catalogo-packs"))->click();
         QTRY_VERIFY(p->control(QStringLiteral("pack-12")));
         p->control<Tocable>(QStringLiteral("pack-12"))->tocar();
         d = esperarDialogo(QStringLiteral("admin-catalogo-dialogo"));

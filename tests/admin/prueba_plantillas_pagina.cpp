@@ -45,7 +45,7 @@ private Q_SLOTS:
         p->servidor().responderApi("GET", "/equipo/plantillas", Guion::json(listaPlantillas(false)));
         p->abrir(QStringLiteral("PlantillasPagina"), Json::object(), PantallaPrueba::equipo());
         QTRY_VERIFY(p->control(QStringLiteral("plantilla-tienda/b")));
-        QVERIFY(!p->control(QStringLiteral("plantillas-nueva")));
+        QVERIFY(!p->control(QStringLiteral("plantilla-nueva")));
         QVERIFY(!p->control(QStringLiteral("plantillas-serie")));
         QVERIFY(!p->control<Tocable>(QStringLiteral("plantilla-tienda/b"))->tocable());
     }

@@ -159,6 +159,7 @@ private Q_SLOTS:
         QTest::newRow("everything") << QStringList{" NAVIDAD10 ", "7,5", "12.5", " 50 "} << QDate(2027, 1, 6)
                                     << QByteArray(R"({"codigo":"NAVIDAD10","porcentaje":7.5,"importe":12.5,"usos_max":50,"hasta":"2027-01-06"})");
         QTest::newRow("invalid numbers left out") << QStringList{"X", "diez", "inf", "2,5"} << QDate() << QByteArray(R"({"codigo":"X"})");
+        QTest::newRow("amount with thousands") << QStringList{"X", "", "1.234,50", ""} << QDate() << QByteArray(R"({"codigo":"X","importe":1234.5})");
         QTest::newRow("uses as text") << QStringList{"X", "", "", "muchos"} << QDate() << QByteArray(R"({"codigo":"X"})");
     }
     void cuerpoCodigo()

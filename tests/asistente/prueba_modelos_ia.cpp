@@ -14,6 +14,8 @@
 #include "pantallas/asistente/ficha_ia.h"
 #include "pantallas/asistente/modelos_ia.h"
 #include "soporte.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/cargador.h"
 #include "widgets/interruptor.h"
 
@@ -216,6 +218,34 @@ private Q_SLOTS:
         auto fin = terminar(std::move(recarga));
         QVERIFY(fin.bien());
         QCOMPARE(filasDe(pagina->modelo()), (QStringList{"# g2 · 1", "ia-proceso-resumen"}));
+    }
+
+    // Each group's rows share one card: the slice each row draws (where the card opens and closes),
+    // and the card's colour beside a row but not beside a group's title; light, dark and back.
+    void gruposEnTarjetas()
+    {
+        const TemaPrueba tema(false);
+        auto* pagina = abrirMapa();
+        QVERIFY(pagina);
+        QTRY_COMPARE(pagina->modelo()->rowCount(), 5);
+        QList<int> tramos;
+        for (int i = 0; i < 5; ++i)
+            tramos << pagina->modelo()->index(i).data(ModeloMapaIA::Tramo).toInt();
+        QCOMPARE(tramos, (QList<int>{0, 1, 2, 0, 3}));
+        auto* vista = p->control<QListView>(QStringLiteral("ia-lista"));
+        QVERIFY(vista);
+        for (const bool oscuro : {false, true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro));
+            const QImage imagen = vista->viewport()->grab().toImage();
+            auto junto = [&](int fila) {
+                const QRect r = vista->visualRect(pagina->modelo()->index(fila));
+                return imagen.pixelColor(r.left() + 16, r.center().y());
+            };
+            const char* que = oscuro ? "oscuro" : "claro";
+            QVERIFY2(junto(1) == temaActual().tarjeta, que);
+            QVERIFY2(junto(2) == temaActual().tarjeta, que);
+            QVERIFY2(junto(0) != temaActual().tarjeta, que);
+        }
     }
 
     // With an agent id, its sheet opens once after the first build, and never on a reload.

@@ -2232,6 +2232,80 @@ private Q_SLOTS:
                          qPrintable(json::texto(r, "nombre") + QLatin1Char(' ') + QLatin1String(lista)));
     }
 
+    // Today's queue opens what it names: a request's row opens that request, a delivery's row that
+    // service, each under the row's title.
+    void colaAbreLoQueNombra()
+    {
+        const Json items = listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/cola")), "items");
+        QVERIFY(!items.empty());
+        for (const Json& e : items) {
+            const QString tipo = json::texto(e, "tipo");
+            const qint64 id = json::entero(e, "id").value_or(0);
+            const QString nombre = tipo + QLatin1Char(' ') + QString::number(id);
+            if (tipo == QLatin1String("reunion"))
+                continue;
+            if (tipo == QLatin1String("entrega")) {
+                const Json r = servicio(*jefe, id);
+                QVERIFY2(r.is_object(), qPrintable(nombre));
+                QCOMPARE(json::texto(r, "nombre"), json::texto(e, "titulo"));
+                continue;
+            }
+            const Json suya = json::mapa(pedirCoherente(*jefe, QStringLiteral("/peticiones/%1").arg(id)), "peticion");
+            QVERIFY2(suya.is_object() && !suya.empty(), qPrintable(nombre));
+            QCOMPARE(json::texto(suya, "titulo"), json::texto(e, "titulo"));
+        }
+    }
+
+    // An improvement idea offers a plan of the catalogue, at the catalogue's monthly price when it names one.
+    void mejorasAlPrecioDelCatalogo()
+    {
+        QHash<QString, Json> planes;
+        for (const Json& pl : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/admin/catalogo")), "planes"))
+            planes.insert(json::texto(pl, "clave"), pl);
+        const Json ideas = listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/oportunidades")), "ideas");
+        QVERIFY(!ideas.empty());
+        for (const Json& i : ideas) {
+            const QString plan = json::texto(i, "plan");
+            QVERIFY2(planes.contains(plan), qPrintable(plan));
+            QCOMPARE(json::texto(planes.value(plan), "nombre"), json::texto(i, "plan_nombre"));
+            if (json::numero(i, "precio_mes"))
+                QCOMPARE(json::numero(planes.value(plan), "precio_mes"), json::numero(i, "precio_mes"));
+        }
+    }
+
+    // A team member has the same role and zone on the team's list and on the console's user page.
+    void personasComoSusUsuarios()
+    {
+        int vistas = 0;
+        for (const Json& persona : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/personas")), "personas")) {
+            const QString ruta = QStringLiteral("/admin/usuarios/%1").arg(json::entero(persona, "id").value_or(0));
+            if (!tieneClave(*jefe, ruta))
+                continue;
+            ++vistas;
+            const Json usuario = json::mapa(pedirCoherente(*jefe, ruta), "usuario");
+            QCOMPARE(json::texto(usuario, "rol"), json::texto(persona, "rol"));
+            QCOMPARE(json::texto(usuario, "zona"), json::texto(persona, "zona"));
+        }
+        QVERIFY(vistas >= 3);
+    }
+
+    // The posts and messages waiting for approval are for clients the agency has.
+    void aprobacionesDeSusClientes()
+    {
+        QSet<QString> clientes;
+        for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
+            clientes.insert(json::texto(c, "nombre"));
+        for (const Json& g : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/aprobaciones")), "grupos")) {
+            const QString clave = json::texto(g, "clave");
+            if (clave != QLatin1String("cliente") && clave != QLatin1String("whatsapp"))
+                continue;
+            for (const Json& i : json::lista(g, "items")) {
+                const QString cliente = json::texto(i, "titulo").section(QStringLiteral(" · "), 0, 0);
+                QVERIFY2(clientes.contains(cliente), qPrintable(cliente));
+            }
+        }
+    }
+
     // The watchdog watches the sites the agency hosts, under the domains their pages give: a client's site
     // that a code page keeps in a folder of the server ("/var/www/<domain>") is there, and its exposed files
     // lie in that folder; a site of a service page is there when that page says it runs on our server, and

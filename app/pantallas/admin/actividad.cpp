@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,6 +42,51 @@ FilaLista filaActividad(const Json& e)
 
 } // namespace admin
 
+namespace {
+
+// The log reads as one plain column: a compact row per entry, with no card around it.
+class DelegadoActividad : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static QFont fuenteTitulo() { return fuenteTema(15); }
+    static QFont fuenteLinea() { return fuenteTema(13); }
+    static int alto()
+    {
+        return std::max(QFontMetrics(fuenteTitulo()).lineSpacing() + 2 + QFontMetrics(fuenteLinea()).lineSpacing(), 24) + 12;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override { return {op.rect.width(), alto()}; }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
+    {
+        const Tema& tema = temaActual();
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRect r = op.rect;
+        const QRect caja(r.left(), r.center().y() - 12, 24, 24);
+        icono(i.data(admin::ModeloLista::IconoRol).toString(), op.palette.color(QPalette::Text)).paint(p, caja);
+        const int x = caja.right() + 16;
+        const int ancho = std::max(r.right() - x, 40);
+        const QFontMetrics mTitulo(fuenteTitulo());
+        const QFontMetrics mLinea(fuenteLinea());
+        int y = r.center().y() - (mTitulo.lineSpacing() + 2 + mLinea.lineSpacing()) / 2;
+        p->setFont(fuenteTitulo());
+        p->setPen(op.palette.color(QPalette::Text));
+        p->drawText(QRect(x, y, ancho, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, ancho));
+        y += mTitulo.lineSpacing() + 2;
+        p->setFont(fuenteLinea());
+        p->setPen(tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText));
+        const QStringList lineas = i.data(admin::ModeloLista::LineasRol).toStringList();
+        p->drawText(QRect(x, y, ancho, mLinea.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    mLinea.elidedText(lineas.value(0), Qt::ElideRight, ancho));
+        p->restore();
+    }
+};
+
+} // namespace
+
 ActividadPagina::ActividadPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Registro de actividad"), padre), api_(api)
 {
     setObjectName(QStringLiteral("ActividadPagina"));
@@ -71,13 +118,14 @@ ActividadPagina::ActividadPagina(Api* api, QWidget* padre) : Pagina(QStringLiter
     vista_->setObjectName(QStringLiteral("actividad-lista"));
     vista_->setAccessibleName(t(QStringLiteral("Registro de actividad")));
     vista_->setModel(modelo_);
-    vista_->setItemDelegate(new admin::DelegadoLista(vista_));
+    vista_->setItemDelegate(new DelegadoActividad(vista_));
     vista_->setUniformItemSizes(true);
     vista_->setFrameShape(QFrame::NoFrame);
     vista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vista_->setSelectionMode(QAbstractItemView::NoSelection);
     vista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    col->addWidget(vista_, 1);
+    // As tall as its rows, so the older-entries button follows the last one.
+    col->addWidget(vista_, 100);
     rueda_ = new Rueda(28, 3);
     rueda_->setObjectName(QStringLiteral("actividad-cargando"));
     col->addWidget(rueda_, 0, Qt::AlignHCenter);
@@ -86,6 +134,7 @@ ActividadPagina::ActividadPagina(Api* api, QWidget* padre) : Pagina(QStringLiter
     ponerClase(masAntiguo_, "contorno");
     connect(masAntiguo_, &QPushButton::clicked, this, [this] { lanzar(cargar(true)); });
     col->addWidget(masAntiguo_, 0, Qt::AlignHCenter);
+    col->addStretch(1);
     pintarChips();
     pintar();
     lanzar(cargar(false));
@@ -191,6 +240,7 @@ void ActividadPagina::pintar()
     falloVista_->setVisible(fallo_.has_value());
     vacio_->setVisible(!fallo_ && !cargando_ && filas_.isEmpty());
     vista_->setVisible(!filas_.isEmpty());
+    vista_->setMaximumHeight(std::max(1, int(modelo_->rowCount()) * DelegadoActividad::alto() + 2));
     rueda_->setVisible(cargando_);
     masAntiguo_->setVisible(mas_ && !cargando_);
 }

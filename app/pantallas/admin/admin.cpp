@@ -4,6 +4,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "iconos.h"
 #include "plataforma/portapapeles.h"
 #include "tema.h"
 #include "widgets/comunes.h"
@@ -107,13 +108,13 @@ EnlaceAdminPagina::EnlaceAdminPagina(Api* api, const QString& titulo, const QStr
     lista->anadir(qr);
 
     if (whatsapp_ && !whatsapp_->isEmpty()) {
-        auto* wa = new QPushButton(icono(QStringLiteral("chat"), QPalette::ButtonText), t(QStringLiteral("Mandarlo por WhatsApp")));
+        auto* wa = new QPushButton(icono(QStringLiteral("chat"), rolIconoBoton(nullptr)), t(QStringLiteral("Mandarlo por WhatsApp")));
         wa->setObjectName(QStringLiteral("admin-enlace-whatsapp"));
         wa->setMinimumHeight(44);
         connect(wa, &QPushButton::clicked, this, [this] { lanzar(mandarWhatsapp()); });
         lista->anadir(wa);
     }
-    auto* copiar = new QPushButton(icono(QStringLiteral("content_copy"), QPalette::ButtonText), t(QStringLiteral("Copiar el mensaje")));
+    auto* copiar = new QPushButton(icono(QStringLiteral("content_copy"), rolIconoBoton(nullptr)), t(QStringLiteral("Copiar el mensaje")));
     copiar->setObjectName(QStringLiteral("admin-enlace-copiar"));
     copiar->setMinimumHeight(44);
     ponerClase(copiar, "contorno");

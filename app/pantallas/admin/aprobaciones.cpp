@@ -7,6 +7,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/admin/equipo_mas.h"
@@ -133,6 +134,8 @@ QWidget* AprobacionesPagina::construir(const Json& datos)
             texto->setText(textoCortadoAprobacion(completo, texto, 8));
             texto->setToolTip(consejoLiteral(completo));
             textos->addWidget(texto);
+            // Beside a thumbnail the lines stay together at the top.
+            textos->addStretch(1);
             fila->addLayout(textos, 1);
             col->addLayout(fila);
             if (const auto aviso = json::textoSi(item, "aviso")) {
@@ -141,10 +144,11 @@ QWidget* AprobacionesPagina::construir(const Json& datos)
                 ponerTinta(l, QColor(0xB4, 0x53, 0x09));
                 col->addWidget(l);
             }
-            auto* botones = new QHBoxLayout;
-            botones->setSpacing(8);
+            auto* filaBotones = new QWidget;
+            filaBotones->setObjectName(QStringLiteral("aprobacion-botones"));
+            auto* botones = new DisposicionFluida(filaBotones, 8);
             if (const auto video = json::textoSi(item, "video")) {
-                auto* ver = new QPushButton(icono(QStringLiteral("play_arrow"), QPalette::ButtonText), t(QStringLiteral("Verlo")));
+                auto* ver = new QPushButton(icono(QStringLiteral("play_arrow"), rolIconoBoton("contorno")), t(QStringLiteral("Verlo")));
                 ver->setObjectName(QStringLiteral("verlo"));
                 ponerClase(ver, "contorno");
                 const QString url = *video;
@@ -168,8 +172,7 @@ QWidget* AprobacionesPagina::construir(const Json& datos)
                     botones->addWidget(b);
                 }
             }
-            botones->addStretch(1);
-            col->addLayout(botones);
+            col->addWidget(filaBotones);
             lista->anadir(tarjeta);
         }
     }

@@ -86,7 +86,7 @@ AusenciasPagina::AusenciasPagina(Api* api, QWidget* padre) : PaginaAdmin(QString
 
 QWidget* AusenciasPagina::construir(const Json& datos)
 {
-    auto* lista = new Lista(QMargins(16, 16, 16, 16));
+    auto* lista = admin::listaAdmin();
     auto* nota = new Texto(QStringLiteral(
         "Esos días no se te asigna trabajo nuevo sin confirmarlo, tus avisos esperan (lo urgente suena igual) y al volver te llega un resumen. Antes de irte, deja notas de relevo."));
     nota->setWordWrap(true);
@@ -150,7 +150,7 @@ NuevaAusencia::NuevaAusencia(Api* api, Json personas, Json motivos, Json yo, QWi
     setObjectName(QStringLiteral("NuevaAusencia"));
     desde_ = reloj().date();
     hasta_ = desde_;
-    auto* lista = new Lista(QMargins(16, 16, 16, 16));
+    auto* lista = admin::listaAdmin();
     if (!personas_.empty()) {
         auto* quien = new Desplegable;
         quien->setObjectName(QStringLiteral("ausencia-quien"));

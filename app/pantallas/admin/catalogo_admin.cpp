@@ -21,6 +21,7 @@
 #include "rutas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/pestanas.h"
 #include "widgets/interruptor.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -175,7 +176,7 @@ DialogoCatalogo::DialogoCatalogo(const Json& entrada, bool esPlan, QWidget* padr
     }
     incluye_ = new QPlainTextEdit(e.incluye);
     incluye_->setObjectName(QStringLiteral("admin-catalogo-incluye"));
-    medirLineas(incluye_, 3, 8);
+    medirLineas(incluye_, 3, 8, true);
     incluye_->setTabChangesFocus(true);
     col->addWidget(admin::campo(QStringLiteral("Qué incluye (una cosa por línea)"), incluye_));
     activo_ = new FilaInterruptor(QStringLiteral("Se vende"), QStringLiteral("Si lo apagas, quien ya lo tiene lo sigue teniendo."));
@@ -241,22 +242,27 @@ void DialogoCatalogo::accept()
 AdminCatalogoPagina::AdminCatalogoPagina(Api* api, QWidget* padre) : PaginaAdmin(QStringLiteral("Catálogo"), api, padre)
 {
     setObjectName(QStringLiteral("AdminCatalogoPagina"));
+    // The two tabs under the title, as the app's other tabbed pages show theirs.
     auto* arriba = new QWidget;
-    auto* fila = new QHBoxLayout(arriba);
-    fila->setContentsMargins(16, 8, 16, 4);
-    fila->setSpacing(0);
+    auto* capas = new QHBoxLayout(arriba);
+    capas->setContentsMargins(16, 8, 16, 4);
+    auto* barra = new BarraPestanas(arriba);
+    auto* fila = new QHBoxLayout(barra);
+    fila->setContentsMargins(0, 0, 0, 0);
+    capas->addWidget(barra, 1);
     pestanas_ = new QButtonGroup(arriba);
     pestanas_->setExclusive(true);
     int i = 0;
     for (const char* texto : kPestanasCatalogoAdmin) {
-        auto* b = new QPushButton(t(QString::fromUtf8(texto)), arriba);
+        auto* b = new BotonPestana(barra);
+        b->setText(t(QString::fromUtf8(texto)));
         b->setObjectName(i == 0 ? QStringLiteral("admin-catalogo-planes") : QStringLiteral("admin-catalogo-packs"));
         b->setCheckable(true);
         b->setChecked(i == pestana_);
-        ponerClase(b, "contorno");
         pestanas_->addButton(b, i++);
-        fila->addWidget(b, 1);
+        fila->addWidget(b);
     }
+    fila->addStretch(1);
     connect(pestanas_, &QButtonGroup::idClicked, this, [this](int id) {
         pestana_ = id;
         mostrarPestana();

@@ -69,7 +69,8 @@ Json cuerpoCodigo(const NuevoCodigo& n)
     c["codigo"] = json::s(n.codigo.trimmed());
     if (const std::optional<double> pct = equipo_mas::_num(n.porcentaje))
         c["porcentaje"] = *pct;
-    if (const std::optional<double> importe = equipo_mas::_num(n.importe))
+    // An amount in euros is read as the app reads every typed amount ("1.234,50" is 1234.5).
+    if (const std::optional<double> importe = numeroDe(n.importe))
         c["importe"] = *importe;
     bool entero = false;
     const qint64 usos = n.usos.trimmed().toLongLong(&entero);

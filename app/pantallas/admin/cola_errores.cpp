@@ -79,6 +79,10 @@ ColaHoyPagina::ColaHoyPagina(Api* api, QWidget* padre) : PaginaAdmin(QStringLite
 QWidget* ColaHoyPagina::construir(const Json& datos)
 {
     auto* lista = new Lista(QMargins(16, 8, 16, 40));
+    // Cards apart and the column as wide as the console's other lists.
+    lista->columna()->setSpacing(10);
+    lista->widget()->setMaximumWidth(760);
+    lista->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* nota = new Texto(QStringLiteral("Todo lo pendiente, por lo que vence antes."));
     nota->setObjectName(QStringLiteral("cola-nota"));
     nota->setWordWrap(true);
@@ -158,6 +162,8 @@ QWidget* ErroresPagina::tarjetaError(const Json& e)
 
     auto* cabeza = new Tocable;
     cabeza->setObjectName(QStringLiteral("error-cabeza-") + id);
+    // A row of the report's card that opens and folds it: the card draws the frame.
+    ponerClase(cabeza, "fila");
     const QString mensaje = json::texto(e, "mensaje");
     cabeza->setAccessibleName(mensaje);
     auto* fila = new QHBoxLayout(cabeza);

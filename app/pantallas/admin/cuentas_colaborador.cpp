@@ -9,6 +9,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "formato.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/admin/equipo_mas.h"
@@ -143,7 +144,7 @@ QWidget* CuentasColaboradorPagina::tarjeta(const Json& c, bool gestionar)
     }
     auto* botones = new QHBoxLayout;
     const Json idCuenta = json::en(c, "user_id");
-    auto* informe = new QPushButton(icono(QStringLiteral("download"), QPalette::ButtonText), t(QStringLiteral("Informe")));
+    auto* informe = new QPushButton(icono(QStringLiteral("download"), rolIconoBoton("texto")), t(QStringLiteral("Informe")));
     informe->setObjectName(QStringLiteral("informe-") + id);
     ponerClase(informe, "texto");
     connect(informe, &QPushButton::clicked, this, [this, idCuenta] { lanzar(this->informe(idCuenta)); });

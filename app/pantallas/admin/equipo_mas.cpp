@@ -162,7 +162,7 @@ QPlainTextEdit* cajaGuiaTarea(const QString& nombre, const QString& texto)
     auto* caja = new QPlainTextEdit(texto);
     caja->setObjectName(nombre);
     caja->setTabChangesFocus(true);
-    medirLineas(caja, 3, 8);
+    medirLineas(caja, 3, 8, true);
     return caja;
 }
 
@@ -222,6 +222,8 @@ void GuiaTareaTarjeta::pintar()
     }
     auto* cabeza = new Tocable([this] { alternar(); });
     cabeza->setObjectName(QStringLiteral("guia-cabecera"));
+    // Its row opens and folds the card; the card around it draws the frame.
+    ponerClase(cabeza, "fila");
     const QString resumen = equipo_mas::resumenGuia(guia_);
     cabeza->setAccessibleName(t(QStringLiteral("Guía de la tarea")) + QStringLiteral(". ") + resumen);
     auto* fila = new QHBoxLayout(cabeza);

@@ -62,7 +62,7 @@ QCoro::Task<Json> hojaRelevoEquipo(QWidget* contexto, Json personas, QString tex
 {
     auto* hoja = hojaConAsa(contexto, QStringLiteral("hoja-relevo"));
     auto* titulo = new Texto(QStringLiteral("Nota de relevo"));
-    ponerClase(titulo, "etiquetaMedia");
+    ponerClase(titulo, "tituloMedio");
     hoja->cuerpo()->addWidget(titulo);
     hoja->cuerpo()->addSpacing(4);
     hoja->cuerpo()->addWidget(
@@ -105,7 +105,7 @@ QCoro::Task<Json> hojaRespuestasEquipo(QWidget* contexto, Json respuestas)
 {
     auto* hoja = hojaConAsa(contexto, QStringLiteral("hoja-respuestas"));
     auto* titulo = new Texto(QStringLiteral("Respuestas guardadas"));
-    ponerClase(titulo, "etiquetaMedia");
+    ponerClase(titulo, "tituloMedio");
     auto* lista = new Lista(QMargins(12, 12, 12, 12));
     lista->setObjectName(QStringLiteral("respuestas-lista"));
     lista->setAccessibleName(t(QStringLiteral("Respuestas guardadas")));
@@ -150,7 +150,7 @@ QCoro::Task<Json> hojaRespuestaEquipo(QWidget* contexto, bool nueva, bool gestio
 {
     auto* hoja = hojaConAsa(contexto, QStringLiteral("hoja-respuesta"));
     auto* titulo = new Texto(nueva ? QStringLiteral("Nueva respuesta") : QStringLiteral("Cambiar la respuesta"));
-    ponerClase(titulo, "etiquetaMedia");
+    ponerClase(titulo, "tituloMedio");
     hoja->cuerpo()->addWidget(titulo);
     hoja->cuerpo()->addSpacing(8);
     auto* nombre = new QLineEdit(json::texto(valores, "titulo"));
@@ -468,7 +468,7 @@ RespuestasEquipoPagina::RespuestasEquipoPagina(Api* api, bool gestiona, QWidget*
 
 QWidget* RespuestasEquipoPagina::construir(const Json& datos)
 {
-    auto* lista = new Lista(QMargins(16, 16, 16, 16));
+    Lista* lista = admin::listaAdmin();
     lista->anadir(notaPequenaEquipo(QStringLiteral(
         "Textos para los casos de siempre. Al usarlos en una petición se ponen solos el nombre, el negocio, el servicio y la web del cliente.")));
     QPushButton* nueva = admin::botonAdmin(QStringLiteral("respuesta-nueva"), QStringLiteral("Nueva respuesta"), QStringLiteral("add"));

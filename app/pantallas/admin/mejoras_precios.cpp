@@ -141,7 +141,7 @@ QWidget* OportunidadesPagina::construir(const Json& datos)
         caja->setObjectName(QStringLiteral("idea-texto-") + clave);
         conEtiqueta(caja, QStringLiteral("Propuesta"));
         caja->setTabChangesFocus(true);
-        medirLineas(caja, 3, 8);
+        medirLineas(caja, 3, 8, true);
         connect(caja, &QPlainTextEdit::textChanged, this, [this, clave, caja] { textos_.insert(clave, caja->toPlainText()); });
         col->addWidget(caja);
         auto* botones = new QHBoxLayout;

@@ -92,16 +92,16 @@ QWidget* MuestrasPagina::construir(const Json& datos)
             // The agent's answer set apart in a box of its own.
             auto* caja = new QFrame;
             caja->setObjectName(QStringLiteral("muestra-respuesta-") + id);
-            ponerClase(caja, "tarjeta");
+            ponerClase(caja, "cajaTintada");
             auto* dentro = new QVBoxLayout(caja);
-            dentro->setContentsMargins(12, 10, 12, 10);
+            dentro->setContentsMargins(0, 0, 0, 0);
             dentro->addWidget(admin::rotulo(respuesta, false, 13));
             col->addWidget(caja);
         }
         auto* botones = new QHBoxLayout;
         botones->addStretch(1);
         const Json idMuestra = json::en(m, "id");
-        auto* mal = new QPushButton(icono(QStringLiteral("thumb_down"), QPalette::ButtonText), t(QStringLiteral("Mal")));
+        auto* mal = new QPushButton(icono(QStringLiteral("thumb_down"), rolIconoBoton("texto")), t(QStringLiteral("Mal")));
         mal->setObjectName(QStringLiteral("muestra-mal-") + id);
         ponerClase(mal, "texto");
         connect(mal, &QPushButton::clicked, this, [this, idMuestra] { lanzar(puntuar(idMuestra, QStringLiteral("mal"))); });

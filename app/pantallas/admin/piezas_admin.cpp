@@ -233,7 +233,9 @@ Lista* listaAdmin()
 
 QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
-    auto* b = new QPushButton(icono(nombreIcono, rolIconoBoton(clase)), t(texto));
+    // A red text button's icon is red with it (the palette's error colour), not the primary blue.
+    const bool rojo = clase && QByteArray(clase) == "textoPeligro";
+    auto* b = new QPushButton(icono(nombreIcono, rojo ? QPalette::BrightText : rolIconoBoton(clase)), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(44);
     if (clase)

@@ -58,7 +58,7 @@ QPlainTextEdit* areaPlantilla(const QString& nombre, const QString& texto, int l
 {
     auto* a = new QPlainTextEdit(texto);
     a->setObjectName(nombre);
-    medirLineas(a, lineas, 6);
+    medirLineas(a, lineas, 6, true);
     return a;
 }
 
@@ -221,10 +221,11 @@ QWidget* PlantillasPagina::construir(const Json& datos)
         Tocable* f = admin::fila(QStringLiteral("plantilla-") + json::texto(pl, "clave"), QStringLiteral("view_timeline"),
                                  json::texto(pl, "nombre"),
                                  admin::resumenPlantilla(pl) + QLatin1Char('\n') + fases.join(QStringLiteral(" → ")), abrir);
+        ponerClase(f, "tarjeta");
         lista->anadir(f);
     }
     if (puede) {
-        QPushButton* nueva = admin::botonAdmin(QStringLiteral("plantillas-nueva"), QStringLiteral("Nueva plantilla"), QStringLiteral("add"), "contorno");
+        QPushButton* nueva = admin::botonAdmin(QStringLiteral("plantilla-nueva"), QStringLiteral("Nueva plantilla"), QStringLiteral("add"), "contorno");
         connect(nueva, &QPushButton::clicked, this, [this, categorias, esquemas] {
             lanzar(abrirYRecargar([this, categorias, esquemas] { return new admin::EditarPlantilla(api_, nullptr, categorias, esquemas); }, true));
         });

@@ -10,6 +10,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "fechas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "rutas.h"
@@ -213,7 +214,7 @@ QWidget* VigilantePagina::tarjeta(const Json& web)
                 flujo->addWidget(chip);
                 continue;
             }
-            auto* b = new QPushButton(icono(QStringLiteral("inventory_2"), QPalette::ButtonText), t(QStringLiteral("Retirar {}"), {tramo}), caja);
+            auto* b = new QPushButton(icono(QStringLiteral("inventory_2"), rolIconoBoton("contorno")), t(QStringLiteral("Retirar {}"), {tramo}), caja);
             b->setObjectName(QStringLiteral("retirar-") + ruta);
             ponerClase(b, "contorno");
             connect(b, &QPushButton::clicked, this, [this, web, ruta] { lanzar(_retirar(web, ruta)); });

@@ -15,6 +15,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "fechas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "pantallas/asistente/modelos_ia.h"
 #include "pantallas/asistente/retirar.h"
@@ -72,7 +73,7 @@ QPushButton* botonFichaIA(const QString& nombre, const QString& texto, const QSt
     auto* b = new QPushButton(t(texto), padre);
     b->setObjectName(nombre);
     if (!nombreIcono.isEmpty())
-        b->setIcon(icono(nombreIcono, relleno ? QPalette::HighlightedText : QPalette::ButtonText));
+        b->setIcon(icono(nombreIcono, rolIconoBoton(relleno ? nullptr : "contorno")));
     if (!relleno)
         ponerClase(b, "contorno");
     return b;
@@ -256,6 +257,7 @@ QWidget* FichaIAPagina::tarjetaModelo()
         linea += t(QStringLiteral(" · última {}"), {haceCuanto(ultimo)});
     auto* l = lineaFichaIA(linea, tarjeta);
     l->setObjectName(QStringLiteral("ia-consumo"));
+    l->setFont(fuenteTema(13));
     columna->addWidget(l);
     return tarjeta;
 }
@@ -449,7 +451,7 @@ QCoro::Task<> FichaIAPagina::editarAgente()
     auto* funcion = new QPlainTextEdit(json::texto(x_, "que"), dentro);
     funcion->setObjectName(QStringLiteral("ia-agente-funcion"));
     funcion->setTabChangesFocus(true);
-    medirLineas(funcion, 4, 4);
+    medirLineas(funcion, 2, 5, true);
     etiqueta(QStringLiteral("Qué hace (su función)"), funcion);
     auto* latido = new QLineEdit(json::texto(x_, "latido_minutos"), dentro);
     latido->setObjectName(QStringLiteral("ia-agente-latido"));
@@ -470,7 +472,7 @@ QCoro::Task<> FichaIAPagina::editarAgente()
     auto* instrucciones = new QPlainTextEdit(dentro);
     instrucciones->setObjectName(QStringLiteral("ia-agente-instrucciones"));
     instrucciones->setTabChangesFocus(true);
-    medirLineas(instrucciones, 5, 5);
+    medirLineas(instrucciones, 2, 8, true);
     etiqueta(QStringLiteral("Instrucciones nuevas (vacío: se quedan las de ahora)"), instrucciones);
     zona->setWidget(dentro);
     capas->addWidget(zona, 1);
@@ -556,16 +558,13 @@ void ElegirModeloPagina::pintar()
             auto* capas = new QHBoxLayout(fila);
             capas->setContentsMargins(12, 8, 12, 8);
             auto* columna = new QVBoxLayout;
-            auto* titulo = lineaFichaIA(json::texto(m, "modelo"), fila);
-            QFont negrita = titulo->font();
-            negrita.setBold(true);
-            titulo->setFont(negrita);
+            auto* titulo = lineaFichaIA(json::texto(m, "modelo"), fila, "tituloFila");
             columna->addWidget(titulo);
             if (const Json& entrada = json::en(m, "entrada_m"); !entrada.is_null() && !gratis) {
                 auto* precio = new Texto(QString(), fila);
                 precio->setObjectName(QStringLiteral("precio"));
                 precio->ponerTexto(QStringLiteral("{} $ por millón de tokens de entrada"), {json::comoTexto(entrada)});
-                ponerClase(precio, "secundario");
+                ponerClase(precio, "secundarioMedio");
                 columna->addWidget(precio);
             }
             capas->addLayout(columna, 1);

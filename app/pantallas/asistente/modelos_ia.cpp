@@ -50,7 +50,8 @@ QFont fuenteChipGratis(QFont f)
 
 void pintarChipGratis(QPainter* p, const QRect& r, bool gratis, const QFont& fuente)
 {
-    const QColor color = colorGratis(gratis);
+    // Green and amber as the theme reads them, so "De pago" stays legible on a dark card.
+    const QColor color = tinta(esOscuro(nullptr), colorGratis(gratis));
     QColor fondo = color;
     fondo.setAlphaF(0.14);
     QPainterPath forma;
@@ -135,18 +136,30 @@ public:
             p->restore();
             return;
         }
+        // The rows of a group share one card: this row's slice of it, rounded where the card opens
+        // or closes.
+        const int tramo = i.data(ModeloMapaIA::Tramo).toInt();
+        const Tema& tema = temaActual();
+        QPainterPath tarjeta;
+        tarjeta.addRoundedRect(QRectF(r).adjusted(0.5, (tramo & 1) ? 0.5 : -32, -0.5, (tramo & 2) ? -0.5 : 32), 16, 16);
+        p->save();
+        p->setClipRect(r);
+        p->fillPath(tarjeta, tema.tarjeta.isValid() ? tema.tarjeta : o.palette.color(QPalette::Base));
         if (o.state & (QStyle::State_Selected | QStyle::State_MouseOver)) {
             QColor fondo = o.palette.color(QPalette::Highlight);
             fondo.setAlphaF(o.state & QStyle::State_Selected ? 0.14 : 0.06);
-            p->fillRect(r, fondo);
+            p->fillPath(tarjeta, fondo);
         }
+        p->setPen(QPen(tema.borde.isValid() ? tema.borde : o.palette.color(QPalette::Mid), 1));
+        p->drawPath(tarjeta);
+        p->restore();
         const QColor color = i.data(ModeloMapaIA::Apagado).toBool() ? QColor::fromRgb(Colores::rojo) : QColor::fromRgb(Colores::azul);
-        const QRect caja(r.left() + 6, r.top() + (r.height() - 22) / 2, 22, 22);
+        const QRect caja(r.left() + 14, r.top() + (r.height() - 22) / 2, 22, 22);
         icono(i.data(ModeloMapaIA::Icono).toString(), tinta(esOscuro(nullptr), color)).paint(p, caja);
         const bool gratis = i.data(ModeloMapaIA::Gratis).toBool();
         const QFont fuenteChip = fuenteChipGratis(o.font);
         const QSize chip = medidaChipGratis(fuenteChip, gratis);
-        const QRect rectChip(r.right() - 6 - chip.width(), r.top() + (r.height() - chip.height()) / 2, chip.width(), chip.height());
+        const QRect rectChip(r.right() - 14 - chip.width(), r.top() + (r.height() - chip.height()) / 2, chip.width(), chip.height());
         pintarChipGratis(p, rectChip, gratis, fuenteChip);
         const QRect texto(caja.right() + 12, r.top() + 9, rectChip.left() - caja.right() - 24, r.height() - 18);
         const QFontMetrics fm(o.font);
@@ -263,6 +276,12 @@ QVariant ModeloMapaIA::data(const QModelIndex& indice, int rol) const
         return iconoElementoIA(e);
     case Apagado:
         return json::esFalso(e, "activo") || json::verdad(e, "pausada");
+    case Tramo: {
+        const size_t fila = static_cast<size_t>(indice.row());
+        const bool abre = fila == 0 || !filas_[fila - 1].elemento;
+        const bool cierra = fila + 1 >= filas_.size() || !filas_[fila + 1].elemento;
+        return (abre ? 1 : 0) | (cierra ? 2 : 0);
+    }
     default:
         return {};
     }
@@ -340,6 +359,7 @@ QWidget* ModelosIAPagina::construirCabecera()
     resumen_ = new Literal(QString(), caja);
     resumen_->setObjectName(QStringLiteral("ia-resumen"));
     resumen_->setWordWrap(true);
+    resumen_->setFont(fuenteTema(13));
     resumen_->hide();
     columna->addWidget(resumen_);
     buscar_ = new QLineEdit(caja);

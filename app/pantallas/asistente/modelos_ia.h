@@ -49,7 +49,8 @@ std::vector<GrupoIA> agruparIA(const std::vector<int>& indices, const std::vecto
 class ModeloMapaIA : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Rol { Clave = Qt::UserRole + 1, EsTitulo, Subtitulo, Gratis, Icono, Apagado };
+    // `Tramo`: where a row stands in its card (1: it opens it, 2: it closes it, 3: both).
+    enum Rol { Clave = Qt::UserRole + 1, EsTitulo, Subtitulo, Gratis, Icono, Apagado, Tramo };
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& padre = {}) const override;
