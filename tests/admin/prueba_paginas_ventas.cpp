@@ -492,6 +492,13 @@ private Q_SLOTS:
         QCOMPARE(cal->selectedDate(), QDate(2026, 12, 24));
         dia->findChild<QPushButton*>(QStringLiteral("aceptar"))->click();
         QTRY_COMPARE(fin->text(), QStringLiteral("Hasta el 24/12/2026"));
+        // Uses that do not read as a whole number refuse the save and stay as typed.
+        p->control<QPushButton>(QStringLiteral("codigo-crear"), d)->click();
+        QTRY_COMPARE(p->aviso(), QStringLiteral("«2,5» no es un número. Déjalo en blanco o escribe una cifra."));
+        QVERIFY(d->isVisible());
+        QCOMPARE(p->control<QLineEdit>(QStringLiteral("codigo-usos"), d)->text(), QStringLiteral("2,5"));
+        QCOMPARE(pedidas("POST", "/equipo/codigos"), 0);
+        p->control<QLineEdit>(QStringLiteral("codigo-usos"), d)->clear();
         p->control<QPushButton>(QStringLiteral("codigo-crear"), d)->click();
         QTRY_COMPARE(pedidas("POST", "/equipo/codigos"), 1);
         QCOMPARE(p->servidor().recibidasDe("POST", "/equipo/codigos").first().cuerpo,

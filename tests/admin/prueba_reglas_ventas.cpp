@@ -172,6 +172,25 @@ private Q_SLOTS:
         QCOMPARE(json::escribir(admin::cuerpoCodigo(n)), cuerpo);
     }
 
+    // A figure typed that does not read is named by the message that refuses the save; blanks read as none.
+    void cifraIlegible_data()
+    {
+        QTest::addColumn<QStringList>("campos"); // percentage, amount, uses
+        QTest::addColumn<QString>("texto");      // what is refused; empty: nothing
+        QTest::newRow("all blank") << QStringList{" ", "", ""} << QString();
+        QTest::newRow("all read") << QStringList{"7,5", "1.234,50", " 50 "} << QString();
+        QTest::newRow("percentage as a word") << QStringList{"diez", "", ""} << QStringLiteral("diez");
+        QTest::newRow("amount that does not read") << QStringList{"", "12 euros", ""} << QStringLiteral("12 euros");
+        QTest::newRow("uses with a fraction") << QStringList{"", "", "2,5"} << QStringLiteral("2,5");
+    }
+    void cifraIlegible()
+    {
+        QFETCH(QStringList, campos);
+        QFETCH(QString, texto);
+        const std::optional<admin::CifraIlegible> mal = admin::cifraIlegible({QStringLiteral("X"), campos.at(0), campos.at(1), campos.at(2), std::nullopt});
+        QCOMPARE(mal ? mal->texto : QString(), texto);
+    }
+
     void textosCodigo()
     {
         const Json decimal = Json::parse(R"({"codigo":"V","porcentaje":7.5,"usos":9,"usos_max":30,"descontado":52.4,"hasta":"2026-09-30"})");

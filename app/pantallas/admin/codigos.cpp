@@ -81,6 +81,22 @@ Json cuerpoCodigo(const NuevoCodigo& n)
     return c;
 }
 
+std::optional<CifraIlegible> cifraIlegible(const NuevoCodigo& n)
+{
+    const QString pct = n.porcentaje.trimmed();
+    if (!pct.isEmpty() && !equipo_mas::_num(pct))
+        return CifraIlegible{QStringLiteral("«{}» no es un número. Déjalo en blanco o escribe una cifra."), pct};
+    const QString importe = n.importe.trimmed();
+    if (!importe.isEmpty() && !numeroDe(importe))
+        return CifraIlegible{QStringLiteral("«{}» no es un importe válido."), importe};
+    const QString usos = n.usos.trimmed();
+    bool entero = false;
+    (void)usos.toLongLong(&entero);
+    if (!usos.isEmpty() && !entero)
+        return CifraIlegible{QStringLiteral("«{}» no es un número. Déjalo en blanco o escribe una cifra."), usos};
+    return std::nullopt;
+}
+
 // ---- New code dialog
 
 DialogoCodigo::DialogoCodigo(QWidget* padre) : QDialog(padre)
@@ -133,9 +149,17 @@ DialogoCodigo::DialogoCodigo(QWidget* padre) : QDialog(padre)
     col->addWidget(botones.caja);
 }
 
-Json DialogoCodigo::cuerpo() const
+NuevoCodigo DialogoCodigo::escrito() const { return {codigo_->text(), porcentaje_->text(), importe_->text(), usos_->text(), hasta_}; }
+
+Json DialogoCodigo::cuerpo() const { return cuerpoCodigo(escrito()); }
+
+void DialogoCodigo::accept()
 {
-    return cuerpoCodigo({codigo_->text(), porcentaje_->text(), importe_->text(), usos_->text(), hasta_});
+    if (const std::optional<CifraIlegible> mal = cifraIlegible(escrito())) {
+        avisar(this, mal->mensaje, {mal->texto});
+        return;
+    }
+    QDialog::accept();
 }
 
 void DialogoCodigo::pintarFin()

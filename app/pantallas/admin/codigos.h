@@ -27,11 +27,21 @@ struct NuevoCodigo {
 // `codigo` always; each other key only when it has a value.
 Json cuerpoCodigo(const NuevoCodigo& n);
 
+// A figure typed that does not read: the message that refuses the save, and what was typed.
+struct CifraIlegible {
+    QString mensaje, texto;
+};
+// The first such figure of `n` (a blank one reads as none); nothing when every one reads.
+std::optional<CifraIlegible> cifraIlegible(const NuevoCodigo& n);
+
 class DialogoCodigo : public QDialog {
     Q_OBJECT
 public:
     explicit DialogoCodigo(QWidget* padre = nullptr);
     Json cuerpo() const;
+    NuevoCodigo escrito() const;
+    // Refused, with what was typed left in place, while a figure does not read.
+    void accept() override;
 
 private:
     QCoro::Task<> elegirFin();
