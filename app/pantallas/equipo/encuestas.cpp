@@ -70,7 +70,12 @@ QFrame* tarjetaDeCifras(const QString& nombre, const QList<QWidget*>& cifras)
 {
     QVBoxLayout* dentro = nullptr;
     QFrame* t = equipo::tarjeta(nombre, dentro);
-    dentro->addWidget(equipo::enLinea(cifras, 12));
+    // Spread over the card's width, line by line, rather than packed at its start.
+    auto* caja = new QWidget;
+    auto* flujo = new DisposicionFluida(caja, 12, true);
+    for (QWidget* c : cifras)
+        flujo->addWidget(c);
+    dentro->addWidget(caja);
     return t;
 }
 
@@ -126,6 +131,9 @@ QWidget* EncuestasPagina::construir(const Json& r)
     if (!disponible && !peticiones.is_object())
         return new Vacio(QStringLiteral("Aún no está disponible. Muy pronto."), QStringLiteral("reviews"));
     Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-encuestas"));
+    // The blocks are appended to the column itself: its closing stretch goes after them (below), so a
+    // short page stays at the top.
+    delete lista->columna()->takeAt(0);
     if (peticiones.is_object())
         valoraciones(lista->columna(), peticiones);
     if (disponible)
