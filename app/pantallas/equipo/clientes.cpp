@@ -52,7 +52,8 @@ int colocarPiezasClientes(const QList<PiezaCliente>& piezas, int ancho, QList<QR
         const QFont f = fuentePiezaClientes(p.pequena);
         const bool chip = !p.estado.isEmpty();
         const int w = std::min(anchoTextoClientes(p.texto, f) + (chip ? 2 * kChipClientes : 0), ancho);
-        const int h = QFontMetrics(f).height() + (chip ? 6 : 0);
+        // A plain text takes a chip's height, so it sits on the same middle line as the chips beside it.
+        const int h = QFontMetrics(f).height() + 6;
         if (x > 0 && x + w > ancho) {
             x = 0;
             y += alto + 6;
