@@ -207,6 +207,9 @@ private Q_SLOTS:
     void accionesDelLead()
     {
         abrirLeads(1, Json{{"web", "barsol.es"}, {"maps", "https://maps.example/bar-sol"}});
+        // In the list the business's name is bold.
+        QCOMPARE(p->control<Tocable>(QStringLiteral("lead-0"))->findChild<QLabel*>(QStringLiteral("titulo"))->property("clase").toString(),
+                 QStringLiteral("tituloNegrita"));
         p->control<Tocable>(QStringLiteral("lead-0"))->tocar();
         QDialog* hoja = nullptr;
         QTRY_VERIFY((hoja = p->dialogo(QStringLiteral("hoja-lead"))));

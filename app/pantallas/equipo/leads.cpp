@@ -442,6 +442,9 @@ QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
                                   },
                                   fin);
         ponerClase(f, "tarjeta");
+        // A business's name reads bold in the list, heavier than a plain row's title.
+        if (auto* titulo = f->findChild<QLabel*>(QStringLiteral("titulo")))
+            ponerClase(titulo, "tituloNegrita");
         lista->anadir(f);
     }
     const qint64 total = json::truncado(r, "total").value_or(0);
