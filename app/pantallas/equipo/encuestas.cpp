@@ -66,6 +66,15 @@ QWidget* cifraEnCaja(const QString& valor, const QString& etiqueta, std::optiona
     return caja;
 }
 
+// A title and its line kept together, in the middle of a card as tall as its badge or emoji: the room
+// a wrapping label is measured with goes around the pair, not between them.
+void centrarTextos(QVBoxLayout* textos)
+{
+    textos->setSpacing(2);
+    textos->insertStretch(0, 1);
+    textos->addStretch(1);
+}
+
 QFrame* tarjetaDeCifras(const QString& nombre, const QList<QWidget*>& cifras)
 {
     QVBoxLayout* dentro = nullptr;
@@ -192,6 +201,7 @@ void EncuestasPagina::valoraciones(QVBoxLayout* col, const Json& p)
                 linea->setObjectName(QStringLiteral("linea"));
                 ponerClase(linea, "secundario");
                 textos->addWidget(linea);
+                centrarTextos(textos);
                 fila->addLayout(textos, 1);
                 col->addWidget(tarjeta);
             }
@@ -284,6 +294,7 @@ void EncuestasPagina::encuesta(QVBoxLayout* col, const Json& r)
         linea->setObjectName(QStringLiteral("linea"));
         ponerClase(linea, "secundario");
         textos->addWidget(linea);
+        centrarTextos(textos);
         fila->addLayout(textos, 1);
         col->addWidget(tarjeta);
     }
