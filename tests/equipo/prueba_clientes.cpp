@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include "pantallas/equipo/clientes.h"
 #include "hojas_equipo.h"
 #include "soporte.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/tarjetas_web.h"
 
@@ -255,6 +257,14 @@ private Q_SLOTS:
             QTRY_VERIFY((d = p->dialogo(QStringLiteral("dialogo-escribir"))));
             auto* servicio = d->findChild<QComboBox*>(QStringLiteral("servicio"));
             QCOMPARE(servicio->currentIndex(), 0);
+            // The dialog says in sight whom it writes to, and each field keeps its label.
+            auto* titulo = d->findChild<QLabel*>(QStringLiteral("titulo"));
+            QVERIFY(titulo && titulo->isVisible());
+            QVERIFY(titulo->text().startsWith(QStringLiteral("Escribir a ")));
+            for (const auto& [campo, texto] : {std::pair{"asunto", "Asunto"}, std::pair{"mensaje", "Mensaje"}}) {
+                QLabel* etiqueta = etiquetaDe(d->findChild<QWidget*>(QLatin1String(campo)));
+                QVERIFY2(etiqueta && etiqueta->text() == QLatin1String(texto), campo);
+            }
             servicio->setCurrentIndex(1);
             d->findChild<QLineEdit*>(QStringLiteral("asunto"))->setText(QStringLiteral(" Fotos "));
             d->findChild<QPlainTextEdit*>(QStringLiteral("mensaje"))->setPlainText(QStringLiteral("¿Nos las mandas?\n"));

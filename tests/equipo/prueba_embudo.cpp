@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QPushButton>
 
 #include "api.h"
 #include "cola.h"
@@ -108,8 +109,15 @@ private Q_SLOTS:
         abrirEmbudo();
         p->control<Tocable>(QStringLiteral("hoy-0"))->tocar();
         tocarEnHoja(QStringLiteral("hoja-seguimiento"), filas.at(0));
-        if (filas.size() > 1)
+        if (filas.size() > 1) {
+            // "Sin fecha" is the sheet's text button, under its rows.
+            QDialog* vuelta = nullptr;
+            QTRY_VERIFY((vuelta = p->dialogo(QStringLiteral("hoja-vuelta"))));
+            auto* sinFecha = qobject_cast<QPushButton*>(p->control(QStringLiteral("vuelta-sin-fecha"), vuelta));
+            QVERIFY(sinFecha);
+            QCOMPARE(sinFecha->property("clase").toString(), QStringLiteral("texto"));
             tocarEnHoja(QStringLiteral("hoja-vuelta"), filas.at(1));
+        }
         if (cuerpo.isEmpty()) {
             QTRY_VERIFY(p->dialogos().isEmpty());
             QVERIFY(p->servidor().recibidasDe("POST", "/equipo/seguimientos/41").isEmpty());

@@ -104,6 +104,11 @@ private Q_SLOTS:
         QVERIFY(modelo && modelo->rowCount() >= 3);
         const QRect ventana = vista->window()->rect();
         QVERIFY(ventana.contains(enLaVentana(vista->viewport())));
+        // The cards keep the page's side margins, as the search row above them does.
+        const QPoint esquina = vista->viewport()->mapTo(vista, QPoint(0, 0));
+        QVERIFY2(esquina.x() >= 16, qPrintable(QString::number(esquina.x())));
+        QVERIFY2(vista->width() - (esquina.x() + vista->viewport()->width()) >= 16,
+                 qPrintable(QString::number(vista->width() - (esquina.x() + vista->viewport()->width()))));
         int trozos = 0;
         for (int fila = 0; fila < modelo->rowCount(); ++fila) {
             const QModelIndex i = modelo->index(fila);

@@ -203,6 +203,24 @@ private Q_SLOTS:
         QCOMPARE(equipo::telefonoLimpio(telefono), limpio);
     }
 
+    // The lead's sheet has one filled action, the way there; the others are outlined.
+    void accionesDelLead()
+    {
+        abrirLeads(1, Json{{"web", "barsol.es"}, {"maps", "https://maps.example/bar-sol"}});
+        // In the list the business's name is bold.
+        QCOMPARE(p->control<Tocable>(QStringLiteral("lead-0"))->findChild<QLabel*>(QStringLiteral("titulo"))->property("clase").toString(),
+                 QStringLiteral("tituloNegrita"));
+        p->control<Tocable>(QStringLiteral("lead-0"))->tocar();
+        QDialog* hoja = nullptr;
+        QTRY_VERIFY((hoja = p->dialogo(QStringLiteral("hoja-lead"))));
+        QCOMPARE(hoja->findChild<QPushButton*>(QStringLiteral("como-llegar"))->property("clase").toString(), QStringLiteral("primario"));
+        for (const char* nombre : {"llamar", "su-web", "en-google"}) {
+            auto* b = hoja->findChild<QPushButton*>(QLatin1String(nombre));
+            QVERIFY2(b, nombre);
+            QCOMPARE(b->property("clase").toString(), QStringLiteral("contorno"));
+        }
+    }
+
     // Closing the page while the load hangs leaves nothing behind.
     void cerrarConLaCargaColgada()
     {

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QScrollArea>
+
 #include <QLabel>
 
 #include "pantalla_prueba.h"
@@ -68,6 +70,15 @@ private Q_SLOTS:
         } else {
             for (const QString& n : se_ven)
                 QTRY_VERIFY2(p->control(n), qPrintable(n));
+            // A page shorter than the window starts at its top, under the bar, not halfway down.
+            auto* lista = p->control<QScrollArea>(QStringLiteral("lista-encuestas"));
+            QVERIFY(lista);
+            QTRY_VERIFY(lista->viewport()->height() > lista->widget()->sizeHint().height());
+            int arriba = lista->widget()->height();
+            for (QWidget* w : lista->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible())
+                    arriba = std::min(arriba, w->y());
+            QVERIFY2(arriba <= 40, qPrintable(QString::number(arriba)));
         }
         for (const QString& n : no_se_ven)
             QVERIFY2(!p->control(n), qPrintable(n));

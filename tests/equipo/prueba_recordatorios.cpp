@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -11,6 +12,7 @@
 #include "fechas.h"
 #include "pantallas/recordatorio/recordatorio.h"
 #include "tareas.h"
+#include "tema_prueba.h"
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 
@@ -122,8 +124,8 @@ private Q_SLOTS:
         p->servidor().responderApi("POST", "/equipo/recordatorios", Guion::json(respuesta));
         QDialog* hoja = abrirHoja();
         QVERIFY(hoja);
-        // Opened at 10:20 on a Tuesday: four choices, none chosen.
-        QCOMPARE(hoja->findChild<FilaChips*>(QStringLiteral("cuando-recordatorio"))->findChildren<QPushButton*>().size(), 4);
+        // Opened at 10:20 on a Tuesday: four choices, none chosen, then the action chip.
+        QCOMPARE(hoja->findChild<FilaChips*>(QStringLiteral("cuando-recordatorio"))->findChildren<QPushButton*>().size(), 5);
         QCOMPARE(marcados(hoja), 0);
         escribir(hoja, QStringLiteral("  Llamar a Pili  "));
         chipDe(hoja, QStringLiteral("Mañana a las 9:00"))->click();
@@ -139,9 +141,29 @@ private Q_SLOTS:
     // "Elegir" takes a day and an hour; the chip then shows it, and a quick choice takes it back.
     void elegir()
     {
+        const TemaPrueba tema;
         QDialog* hoja = abrirHoja();
         QVERIFY(hoja);
         QCOMPARE(elegirDe(hoja)->text(), QStringLiteral("Elegir"));
+        // The action chip closes the row of quick choices, inside it and after the last one, and the
+        // sheet's heading is a title, larger than the field's label.
+        auto* fila = hoja->findChild<FilaChips*>(QStringLiteral("cuando-recordatorio"));
+        QCOMPARE(elegirDe(hoja)->parentWidget(), fila);
+        const auto despues = [&] {
+            const QRect ultima = chipDe(hoja, QStringLiteral("El lunes a las 9:00"))->geometry();
+            const QRect accion = elegirDe(hoja)->geometry();
+            return fila->rect().contains(accion)
+                && (accion.top() > ultima.bottom() || (accion.top() <= ultima.bottom() && accion.left() > ultima.right()));
+        };
+        const auto caja = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+        QTRY_VERIFY2(despues(), qPrintable(caja(fila->rect()) + QStringLiteral(" | ") + caja(elegirDe(hoja)->geometry()) + QStringLiteral(" | ")
+                                           + caja(chipDe(hoja, QStringLiteral("El lunes a las 9:00"))->geometry())));
+        auto* titulo = hoja->findChild<QLabel*>(QStringLiteral("titulo-recordatorio"));
+        QVERIFY(titulo);
+        auto* etiqueta = hoja->findChild<QLineEdit*>(QStringLiteral("texto-recordatorio"))->findChild<QLabel*>(QStringLiteral("etiqueta-campo"));
+        QVERIFY(etiqueta);
+        QVERIFY(QFontInfo(titulo->font()).pixelSize() > QFontInfo(etiqueta->font()).pixelSize());
+        QVERIFY(titulo->font().weight() >= QFont::Bold);
         elegirDe(hoja)->click();
         QDialog* dia = dialogoDia(*p, QStringLiteral("selector-dia"));
         QVERIFY(dia);

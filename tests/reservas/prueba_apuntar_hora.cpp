@@ -2,7 +2,9 @@
 #include <QtTest>
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -50,6 +52,10 @@ private Q_SLOTS:
         una->click();
         QTRY_VERIFY(p->dialogo(QStringLiteral("hoja-apuntar")));
         QDialog* h = p->dialogo(QStringLiteral("hoja-apuntar"));
+        // The service's drop-down is labelled in sight.
+        auto* rotulo = h->findChild<QLabel*>(QStringLiteral("etiqueta-servicio"));
+        QVERIFY(rotulo && rotulo->isVisibleTo(h) && rotulo->buddy() == h->findChild<QComboBox*>(QStringLiteral("servicio")));
+        QCOMPARE(rotulo->text(), QStringLiteral("Servicio"));
         auto* chips = h->findChild<FilaChips*>(QStringLiteral("horas"));
         QTRY_VERIFY(chips->chip(QStringLiteral("12:30")));
         QPushButton* chip = chips->chip(QStringLiteral("12:30"));

@@ -16,6 +16,8 @@
 #include "pantallas/reservas/bonos.h"
 #include "pantallas/reservas/ofertas.h"
 #include "soporte.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
@@ -160,6 +162,11 @@ private Q_SLOTS:
         QTRY_VERIFY(p->dialogo(QStringLiteral("hoja-vender")));
         QDialog* h = p->dialogo(QStringLiteral("hoja-vender"));
         auto* que = h->findChild<QComboBox*>(QStringLiteral("que"));
+        // The drop-down's label is in sight above it and names it.
+        auto* rotulo = h->findChild<QLabel*>(QStringLiteral("etiqueta-que"));
+        QVERIFY(rotulo && rotulo->isVisibleTo(h) && rotulo->buddy() == que);
+        QCOMPARE(rotulo->text(), QStringLiteral("Qué"));
+        QTRY_VERIFY(rotulo->mapTo(h, QPoint(0, rotulo->height())).y() <= que->mapTo(h, QPoint(0, 0)).y());
         QCOMPARE(que->count(), 3);
         QCOMPARE(que->currentData().toString(), QStringLiteral("b1"));
         QCOMPARE(que->itemText(1), QStringLiteral("Bono 10 · ") + euros(200.5));
@@ -293,6 +300,35 @@ private Q_SLOTS:
         QCOMPARE(enviado(0), Json());
         servicio(1)->setCurrentIndex(servicio(1)->findData(QStringLiteral("s1")));
         QCOMPARE(enviado(1), Json("s1"));
+    }
+
+    // What is left sits on a card tinted green while the voucher is active and grey otherwise, in
+    // either theme.
+    void tarjetaQueda_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<bool>("activo");
+        QTest::newRow("claro, activo") << false << true;
+        QTest::newRow("oscuro, activo") << true << true;
+        QTest::newRow("claro, gastado") << false << false;
+        QTest::newRow("oscuro, gastado") << true << false;
+    }
+    void tarjetaQueda()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(bool, activo);
+        const TemaPrueba tema(oscuro);
+        abrirBono(activo ? bonoUno() : bonoUno({{"estado", "agotado"}, {"estado_texto", "Gastado"}}));
+        QWidget* tarjeta = p->control(QStringLiteral("queda"));
+        QVERIFY(tarjeta);
+        QTRY_VERIFY(tarjeta->isVisible() && tarjeta->height() > 20);
+        const QImage img = tarjeta->grab().toImage();
+        const QColor fondo = img.pixelColor(img.width() / 2, img.height() - 5);
+        const QColor esperado = tintada(oscuro, activo ? QColor(0x22C55E) : QColor(0x64748B));
+        const auto cerca = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
+        };
+        QVERIFY2(cerca(fondo, esperado), qPrintable(fondo.name() + QStringLiteral(" ≠ ") + esperado.name()));
     }
 
     // A session spent after the question loads the voucher afresh.

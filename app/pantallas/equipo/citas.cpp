@@ -68,8 +68,11 @@ QCoro::Task<std::optional<QString>> elegirModoCita(QWidget* contexto, QString te
     auto* capas = new QVBoxLayout(d);
     capas->setContentsMargins(24, 24, 24, 16);
     capas->setSpacing(16);
+    // Worded and sized as every other question the app asks in a dialog.
     auto* titulo = new Texto(QStringLiteral("¿Cómo va a ser?"), d);
-    ponerClase(titulo, "etiquetaMedia");
+    titulo->setObjectName(QStringLiteral("titulo"));
+    titulo->setFont(fuenteEscalada(titulo->font(), 1.3));
+    titulo->setWordWrap(true);
     capas->addWidget(titulo);
     auto* cuerpo = new Literal(texto, d);
     cuerpo->setObjectName(QStringLiteral("texto"));
@@ -351,7 +354,8 @@ QCoro::Task<> CitasPagina::reservar(Json huecos)
 
     Hoja* hoja = hojaConAsa(this, QStringLiteral("hoja-reservar"));
     auto* titulo = new Texto(QStringLiteral("Reservar una reunión"));
-    ponerClase(titulo, "etiquetaMedia");
+    titulo->setObjectName(QStringLiteral("titulo-reservar"));
+    ponerClase(titulo, "tituloMedio");
     hoja->cuerpo()->addWidget(titulo);
     hoja->cuerpo()->addSpacing(8);
     auto* etiquetaDia = new Texto(QStringLiteral("Día"));

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "api.h"
 #include "ayudas.h"
@@ -16,6 +17,7 @@
 #include "pantallas/equipo/piezas_equipo.h"
 #include "pantallas/equipo/servidor.h"
 #include "tema.h"
+#include "widgets/campos.h"
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
@@ -131,32 +133,45 @@ QCoro::Task<> ClientePagina::escribir()
     for (;;) {
         auto* d = new QDialog(this);
         d->setObjectName(QStringLiteral("dialogo-escribir"));
-        d->setWindowTitle(t(QStringLiteral("Escribir a {}"), {nombre}));
-        auto* forma = new QFormLayout(d);
+        const QString titulo = t(QStringLiteral("Escribir a {}"), {nombre});
+        d->setWindowTitle(titulo);
+        // Laid out as the app's other dialogs: the title in sight, then the labelled fields.
+        auto* forma = new QVBoxLayout(d);
+        forma->setContentsMargins(24, 24, 24, 16);
+        forma->setSpacing(12);
+        auto* rotulo = new Literal(titulo, d);
+        rotulo->setObjectName(QStringLiteral("titulo"));
+        rotulo->setFont(fuenteEscalada(rotulo->font(), 1.3));
+        rotulo->setWordWrap(true);
+        forma->addWidget(rotulo);
+        auto* etiquetaServicio = new Texto(QStringLiteral("Servicio"), d);
+        ponerClase(etiquetaServicio, "secundario");
         auto* servicio = new Desplegable(d);
         servicio->setObjectName(QStringLiteral("servicio"));
-        servicio->setAccessibleName(t(QStringLiteral("Servicio")));
         for (const Json& s : servicios)
             servicio->addItem(json::texto(s, "nombre"), QVariant::fromValue(*json::idRegistro(s, "id")));
         servicio->setCurrentIndex(borrador.servicio);
-        forma->addRow(t(QStringLiteral("Servicio")), servicio);
-        auto* asunto = new QLineEdit(borrador.asunto, d);
+        ponerEtiqueta(servicio, etiquetaServicio);
+        auto* cajaServicio = new QVBoxLayout;
+        cajaServicio->setSpacing(4);
+        cajaServicio->addWidget(etiquetaServicio);
+        cajaServicio->addWidget(servicio);
+        forma->addLayout(cajaServicio);
+        auto* asunto = conEtiqueta(new QLineEdit(borrador.asunto, d), QStringLiteral("Asunto"));
         asunto->setObjectName(QStringLiteral("asunto"));
-        asunto->setAccessibleName(t(QStringLiteral("Asunto")));
-        forma->addRow(t(QStringLiteral("Asunto")), asunto);
-        auto* mensaje = new QPlainTextEdit(borrador.mensaje, d);
+        forma->addWidget(asunto);
+        auto* mensaje = conEtiqueta(new QPlainTextEdit(borrador.mensaje, d), QStringLiteral("Mensaje"));
         mensaje->setObjectName(QStringLiteral("mensaje"));
-        mensaje->setAccessibleName(t(QStringLiteral("Mensaje")));
         mensaje->setTabChangesFocus(true);
         medirLineas(mensaje, 3, 6);
-        forma->addRow(t(QStringLiteral("Mensaje")), mensaje);
+        forma->addWidget(mensaje);
         auto* nota = new Texto(QStringLiteral("Le llega al móvil y por correo. Cuando conteste, te avisamos."), d);
         nota->setWordWrap(true);
         ponerClase(nota, "pequeno");
-        forma->addRow(nota);
+        forma->addWidget(nota);
         const BotonesDialogo botones = botonesDialogo(d, {.si = QStringLiteral("Enviar"), .nombreSi = QStringLiteral("enviar")});
         botones.si->setDefault(true);
-        forma->addRow(botones.caja);
+        forma->addWidget(botones.caja);
         QPointer<QDialog> dialogo(d);
         auto espera = esperarDialogo(d);
         const int resultado = co_await espera;

@@ -52,7 +52,8 @@ int colocarPiezasClientes(const QList<PiezaCliente>& piezas, int ancho, QList<QR
         const QFont f = fuentePiezaClientes(p.pequena);
         const bool chip = !p.estado.isEmpty();
         const int w = std::min(anchoTextoClientes(p.texto, f) + (chip ? 2 * kChipClientes : 0), ancho);
-        const int h = QFontMetrics(f).height() + (chip ? 6 : 0);
+        // A plain text takes a chip's height, so it sits on the same middle line as the chips beside it.
+        const int h = QFontMetrics(f).height() + 6;
         if (x > 0 && x + w > ancho) {
             x = 0;
             y += alto + 6;
@@ -65,6 +66,13 @@ int colocarPiezasClientes(const QList<PiezaCliente>& piezas, int ancho, QList<QR
     }
     return piezas.isEmpty() ? 0 : y + alto;
 }
+
+// The list of cards, inset from the page's sides as the search row is. The margins are the viewport's:
+// a style sheet's padding would replace plain contents margins, and the scroll bar stays at the edge.
+class VistaClientes : public QListView {
+public:
+    VistaClientes() { setViewportMargins(16, 4, 16, 16); }
+};
 
 // `texto` cut with an ellipsis only when it is wider than `ancho`.
 QString recorteClientes(const QString& texto, const QFont& fuente, int ancho)
@@ -297,7 +305,7 @@ QWidget* ClientesPagina::construir(const Json& datos)
     }
     auto* modelo = new ModeloClientes(dinero_);
     modelo->poner(clientes);
-    auto* vista = new QListView;
+    auto* vista = new VistaClientes;
     modelo->setParent(vista);
     modelo_ = modelo;
     vista->setObjectName(QStringLiteral("lista-clientes"));
@@ -311,7 +319,6 @@ QWidget* ClientesPagina::construir(const Json& datos)
     vista->setResizeMode(QListView::Adjust);
     vista->setMouseTracking(true);
     vista->setAttribute(Qt::WA_Hover);
-    vista->setContentsMargins(16, 4, 16, 16);
     vista->setCursor(Qt::PointingHandCursor);
     const auto tocar = [this, modelo](const QModelIndex& i) {
         if (const std::optional<qint64> id = json::entero(modelo->cliente(i.row()), "id"))

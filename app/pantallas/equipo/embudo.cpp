@@ -120,7 +120,8 @@ QCoro::Task<std::optional<QString>> elegirVuelta(QWidget* contexto)
                                       {QStringLiteral("vuelta-jueves"), QStringLiteral("event"), t(QStringLiteral("El {}"), {jueves}), {}},
                                       {QStringLiteral("vuelta-semana"), QStringLiteral("date_range"), t(QStringLiteral("La semana que viene")), {}},
                                       {QStringLiteral("vuelta-elegir"), QStringLiteral("edit_calendar"), t(QStringLiteral("Elegir el día")), {}},
-                                      {QStringLiteral("vuelta-sin-fecha"), QStringLiteral("event_busy"), t(QStringLiteral("Sin fecha")), {}}});
+                                      {QStringLiteral("vuelta-sin-fecha"), {}, t(QStringLiteral("Sin fecha")), {},
+                                       equipo::OpcionHoja::Forma::Texto}});
     const std::optional<int> i = co_await hoja;
     if (!i || !vivo)
         co_return std::nullopt;

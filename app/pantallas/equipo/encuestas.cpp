@@ -66,11 +66,25 @@ QWidget* cifraEnCaja(const QString& valor, const QString& etiqueta, std::optiona
     return caja;
 }
 
+// A title and its line kept together, in the middle of a card as tall as its badge or emoji: the room
+// a wrapping label is measured with goes around the pair, not between them.
+void centrarTextos(QVBoxLayout* textos)
+{
+    textos->setSpacing(2);
+    textos->insertStretch(0, 1);
+    textos->addStretch(1);
+}
+
 QFrame* tarjetaDeCifras(const QString& nombre, const QList<QWidget*>& cifras)
 {
     QVBoxLayout* dentro = nullptr;
     QFrame* t = equipo::tarjeta(nombre, dentro);
-    dentro->addWidget(equipo::enLinea(cifras, 12));
+    // Spread over the card's width, line by line, rather than packed at its start.
+    auto* caja = new QWidget;
+    auto* flujo = new DisposicionFluida(caja, 12, true);
+    for (QWidget* c : cifras)
+        flujo->addWidget(c);
+    dentro->addWidget(caja);
     return t;
 }
 
@@ -126,6 +140,9 @@ QWidget* EncuestasPagina::construir(const Json& r)
     if (!disponible && !peticiones.is_object())
         return new Vacio(QStringLiteral("Aún no está disponible. Muy pronto."), QStringLiteral("reviews"));
     Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-encuestas"));
+    // The blocks are appended to the column itself: its closing stretch goes after them (below), so a
+    // short page stays at the top.
+    delete lista->columna()->takeAt(0);
     if (peticiones.is_object())
         valoraciones(lista->columna(), peticiones);
     if (disponible)
@@ -184,6 +201,7 @@ void EncuestasPagina::valoraciones(QVBoxLayout* col, const Json& p)
                 linea->setObjectName(QStringLiteral("linea"));
                 ponerClase(linea, "secundario");
                 textos->addWidget(linea);
+                centrarTextos(textos);
                 fila->addLayout(textos, 1);
                 col->addWidget(tarjeta);
             }
@@ -276,6 +294,7 @@ void EncuestasPagina::encuesta(QVBoxLayout* col, const Json& r)
         linea->setObjectName(QStringLiteral("linea"));
         ponerClase(linea, "secundario");
         textos->addWidget(linea);
+        centrarTextos(textos);
         fila->addLayout(textos, 1);
         col->addWidget(tarjeta);
     }

@@ -183,12 +183,12 @@ QCoro::Task<bool> hojaLead(QWidget* contexto, Api* api, Json lead)
                               QString::fromLatin1(QUrl::toPercentEncoding(hasta, ",")),
                           "primario");
     if (const QString tel = telefonoLimpio(json::texto(lead, "telefono")); !tel.isEmpty())
-        acciones << conEnlace(QStringLiteral("llamar"), QStringLiteral("Llamar"), QStringLiteral("call"), enlaceTelefono(tel));
+        acciones << conEnlace(QStringLiteral("llamar"), QStringLiteral("Llamar"), QStringLiteral("call"), enlaceTelefono(tel), "contorno");
     if (const std::optional<QString> web = json::textoSi(lead, "web"))
         acciones << conEnlace(QStringLiteral("su-web"), QStringLiteral("Su web"), QStringLiteral("language"),
-                              web->startsWith(QLatin1String("http")) ? *web : QStringLiteral("https://") + *web);
+                              web->startsWith(QLatin1String("http")) ? *web : QStringLiteral("https://") + *web, "contorno");
     if (const QString maps = json::texto(lead, "maps"); !maps.isEmpty())
-        acciones << conEnlace(QStringLiteral("en-google"), QStringLiteral("En Google"), QStringLiteral("place"), maps);
+        acciones << conEnlace(QStringLiteral("en-google"), QStringLiteral("En Google"), QStringLiteral("place"), maps, "contorno");
     c->addWidget(enLinea(acciones));
     if (const QString notas = json::texto(lead, "notas"); !notas.isEmpty())
         c->addWidget(rotulo(notas, false, 12));
@@ -442,6 +442,9 @@ QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
                                   },
                                   fin);
         ponerClase(f, "tarjeta");
+        // A business's name reads bold in the list, heavier than a plain row's title.
+        if (auto* titulo = f->findChild<QLabel*>(QStringLiteral("titulo")))
+            ponerClase(titulo, "tituloNegrita");
         lista->anadir(f);
     }
     const qint64 total = json::truncado(r, "total").value_or(0);

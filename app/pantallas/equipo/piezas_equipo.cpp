@@ -126,15 +126,15 @@ QCoro::Task<std::optional<int>> elegirEnHoja(QWidget* contexto, QString nombre, 
             continue;
         }
         // The title is already in the shown language: not through boton, which translates.
-        const char* clase = o.forma == OpcionHoja::Forma::Contorno ? "contorno" : nullptr;
-        auto* b = new QPushButton(icono(o.icono, rolIconoBoton(clase)), o.titulo);
+        const char* clase = o.forma == OpcionHoja::Forma::Contorno ? "contorno" : o.forma == OpcionHoja::Forma::Texto ? "texto" : nullptr;
+        auto* b = o.icono.isEmpty() ? new QPushButton(o.titulo) : new QPushButton(icono(o.icono, rolIconoBoton(clase)), o.titulo);
         b->setObjectName(o.nombre);
         b->setMinimumHeight(40);
         if (clase)
             ponerClase(b, clase);
         QObject::connect(b, &QPushButton::clicked, h, elegir);
         h->cuerpo()->addSpacing(4);
-        h->cuerpo()->addWidget(b);
+        h->cuerpo()->addWidget(b, 0, o.forma == OpcionHoja::Forma::Texto ? Qt::AlignLeft : Qt::Alignment());
     }
     auto espera = h->mostrar();
     const Json v = co_await espera;

@@ -50,8 +50,8 @@ struct OpcionHoja {
     QString icono;
     QString titulo;    // already in the shown language
     QString subtitulo; // already in the shown language
-    // A row, or a button: filled or outlined.
-    enum class Forma { Fila, Lleno, Contorno } forma = Forma::Fila;
+    // A row, or a button: filled, outlined or a text button (left-aligned, without an icon when none is given).
+    enum class Forma { Fila, Lleno, Contorno, Texto } forma = Forma::Fila;
 };
 // A bottom sheet with a heading and one row per option: the index chosen, nothing when dismissed.
 QCoro::Task<std::optional<int>> elegirEnHoja(QWidget* contexto, QString nombre, QString cabecera, QString texto,

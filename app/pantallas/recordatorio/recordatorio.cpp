@@ -121,7 +121,8 @@ QCoro::Task<bool> nuevoRecordatorio(QWidget* contexto, Api* api)
 
     Hoja* hoja = hojaConAsa(contexto, QStringLiteral("hoja-recordatorio"));
     auto* titulo = new Texto(QStringLiteral("Recordatorio"));
-    ponerClase(titulo, "etiquetaMedia");
+    titulo->setObjectName(QStringLiteral("titulo-recordatorio"));
+    ponerClase(titulo, "tituloMedio");
     hoja->cuerpo()->addWidget(titulo);
     hoja->cuerpo()->addSpacing(8);
 
@@ -145,10 +146,11 @@ QCoro::Task<bool> nuevoRecordatorio(QWidget* contexto, Api* api)
         opciones.append({t(o.etiqueta), valorMomentoRecordatorio(o.cuando)});
     chips->ponerOpciones(opciones);
     hoja->cuerpo()->addWidget(chips);
-    auto* elegir = new QPushButton(icono(QStringLiteral("calendar_today"), QPalette::ButtonText), t(QStringLiteral("Elegir")));
+    // The action chip closes the same wrapping row as the quick choices.
+    auto* elegir = new QPushButton(icono(QStringLiteral("calendar_today"), QPalette::ButtonText), t(QStringLiteral("Elegir")), chips);
     elegir->setObjectName(QStringLiteral("chip-elegir"));
     ponerClase(elegir, "chip");
-    hoja->cuerpo()->addWidget(elegir, 0, Qt::AlignLeft);
+    chips->layout()->addWidget(elegir);
     pintarEleccionRecordatorio(chips, elegir, *e);
     QObject::connect(chips, &FilaChips::elegido, hoja, [e, chips, elegir](const QString& valor) {
         for (const OpcionRecordatorio& o : e->opciones)

@@ -89,6 +89,9 @@ void AgendaPagina::construir(const Json& datos)
     auto* lista = reservas::listaReservas();
     columna_ = lista->columna();
     columna_->setSpacing(10);
+    // The sections are appended to the column itself: its closing stretch goes after them, so a short
+    // page stays at the top.
+    delete columna_->takeAt(0);
     capas->addWidget(lista);
     seccionServicios(datos);
     seccionHorario(datos);
@@ -96,6 +99,7 @@ void AgendaPagina::construir(const Json& datos)
     auto* guardarBoton = new BotonEspera(QStringLiteral("Guardar"), [this] { return guardar(); });
     guardarBoton->setObjectName(QStringLiteral("guardar"));
     columna_->addWidget(guardarBoton);
+    columna_->addStretch(1);
 }
 
 void AgendaPagina::seccionServicios(const Json& datos)

@@ -44,15 +44,13 @@ VistaApuntar::VistaApuntar(Api* api, const Json& servicios, Hoja* hoja, QWidget*
 
     servicios_ = new Desplegable;
     servicios_->setObjectName(QStringLiteral("servicio"));
-    servicios_->setAccessibleName(t(QStringLiteral("Servicio")));
-    servicios_->setToolTip(t(QStringLiteral("Servicio")));
     for (const Json& s : servicios)
         servicios_->addItem(json::texto(s, "nombre") + QStringLiteral(" · ") + t(QStringLiteral("{} min"), {json::texto(s, "minutos")}),
                             json::texto(s, "id"));
     if (!servicios.empty())
         servicio_ = json::texto(servicios.at(0), "id");
     connect(servicios_, &QComboBox::activated, this, [this](int i) { elegirServicio(servicios_->itemData(i).toString()); });
-    columna->addWidget(servicios_);
+    columna->addWidget(reservas::conRotulo(servicios_, QStringLiteral("Servicio")));
 
     botonDia_ = reservas::botonReservas(QStringLiteral("dia"), {}, QStringLiteral("calendar_today"), "contorno");
     botonDia_->setText(diaSinHora(dia_));

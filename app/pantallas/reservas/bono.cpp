@@ -113,9 +113,7 @@ QWidget* BonoPagina::tarjetaQueda(const BonoVendido& bono)
     const Json& b = bono.datos();
     auto* tarjeta = new QFrame;
     tarjeta->setObjectName(QStringLiteral("queda"));
-    tarjeta->setAutoFillBackground(true);
-    ponerTintada(tarjeta, bono.activo() ? QColor(0x22C55E) : QColor(0x64748B));
-    ponerClase(tarjeta, "tarjeta");
+    ponerTarjetaTintada(tarjeta, bono.activo() ? QColor(0x22C55E) : QColor(0x64748B));
     auto* columna = new QVBoxLayout(tarjeta);
     columna->setContentsMargins(16, 14, 16, 14);
     auto* fila = new QHBoxLayout;

@@ -166,8 +166,6 @@ VistaVender::VistaVender(Api* api, const Json& ofertas, Hoja* hoja, QWidget* pad
 
     que_ = new Desplegable;
     que_->setObjectName(QStringLiteral("que"));
-    que_->setAccessibleName(t(QStringLiteral("Qué")));
-    que_->setToolTip(t(QStringLiteral("Qué")));
     for (const Json& o : json::lista(ofertas, "bonos"))
         que_->addItem(json::texto(o, "nombre") + QStringLiteral(" · ") + euros(json::en(o, "precio")), json::texto(o, "id"));
     const Json& regalo = json::mapa(ofertas, "regalo");
@@ -175,7 +173,7 @@ VistaVender::VistaVender(Api* api, const Json& ofertas, Hoja* hoja, QWidget* pad
         que_->addItem(t(QStringLiteral("Tarjeta regalo")), QStringLiteral("regalo"));
     eleccion_ = que_->count() > 0 ? que_->itemData(0).toString() : QStringLiteral("regalo");
     connect(que_, &QComboBox::activated, this, [this](int i) { elegir(que_->itemData(i).toString()); });
-    columna->addWidget(que_);
+    columna->addWidget(reservas::conRotulo(que_, QStringLiteral("Qué")));
 
     regalo_ = new QWidget;
     auto* columnaRegalo = new QVBoxLayout(regalo_);

@@ -101,8 +101,6 @@ void OfertasPagina::anadirOferta(const Json& oferta)
              reservas::campoReservas(QStringLiteral("precio"), QStringLiteral("Precio €"), numeroParaCampo(json::en(oferta, "precio"))),
              reservas::campoReservas(QStringLiteral("meses"), QStringLiteral("Meses"), numeroParaCampo(json::en(oferta, "meses")))};
     e.servicio->setObjectName(QStringLiteral("servicio"));
-    e.servicio->setAccessibleName(t(QStringLiteral("Servicio")));
-    e.servicio->setToolTip(t(QStringLiteral("Servicio")));
     e.servicio->addItem(t(QStringLiteral("Cualquier servicio")), QString());
     for (const Json& s : servicios_)
         e.servicio->addItem(json::texto(s, "nombre"), json::texto(s, "id"));
@@ -120,7 +118,7 @@ void OfertasPagina::anadirOferta(const Json& oferta)
     e.precio->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     e.meses->setInputMethodHints(Qt::ImhDigitsOnly);
     col->addWidget(e.nombre);
-    col->addWidget(e.servicio);
+    col->addWidget(reservas::conRotulo(e.servicio, QStringLiteral("Servicio")));
     auto* fila = new QHBoxLayout;
     fila->addWidget(e.sesiones, 1);
     fila->addWidget(e.precio, 1);
