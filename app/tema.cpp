@@ -436,6 +436,7 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QLabel[clase=\"tituloNegrita\"] { font-size: %1; font-weight: 700; }\n").arg(px(15));
     h += QStringLiteral("QLabel[clase=\"tituloFila\"] { font-size: %1; }\n").arg(px(15));
     h += QStringLiteral("QLabel[clase=\"negritaExtra\"] { font-size: %1; font-weight: 800; }\n").arg(px(15));
+    h += QStringLiteral("QLineEdit[clase=\"campoImporte\"] { font-size: %1; font-weight: 700; }\n").arg(px(22));
     h += QStringLiteral("QLabel[clase=\"textoPequeno\"] { font-size: %1; }\n").arg(px(12));
     h += QStringLiteral("QLabel[clase=\"secundarioMedio\"] { color: %1; font-size: %2; }\n").arg(sec, px(13));
     // Boxes inside a card: shaded (a message as it came) and lightly tinted (a proposed text).

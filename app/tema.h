@@ -19,6 +19,7 @@
 //   "cajaSombreada"           a shaded box (a message shown as it came)
 //   "cajaTintada"             a lightly tinted box (a proposed text)
 //   "tarjetaTerciaria"        a card in the tertiary container colour
+//   "campoImporte"            a text field whose amount is typed in large bold type (22 / 700)
 // A card tinted with a colour given (ponerTarjetaTintada) and a colour kept as named (colorNombrado,
 // ponerColorTexto) are set per widget: a class cannot carry the colour.
 
