@@ -713,6 +713,93 @@ Json horasAlReloj(Json r)
     return r;
 }
 
+// A month of the expenses page before the data set's first one: nothing was recorded yet. Its figures
+// are nought and it lists no expense; the clients' totals, since always, stay as they are. None when the
+// month has its own answer or is not earlier than every month the data set keys.
+std::optional<Json> mesSinApuntes(const Json& d, const QString& consulta)
+{
+    static const QRegularExpression forma(QStringLiteral("^mes=(\\d{4}-\\d{2})$"));
+    const auto m = forma.match(consulta);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const std::string prefijo = "/equipo/rentabilidad?mes=";
+    const std::string pedido = json::s(m.captured(1));
+    if (d.contains(prefijo + pedido))
+        return std::nullopt;
+    for (const auto& [clave, valor] : d.items())
+        if (clave.starts_with(prefijo) && clave.substr(prefijo.size()) <= pedido)
+            return std::nullopt;
+    const QDate mes = QDate::fromString(m.captured(1) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    const auto actual = d.find("/equipo/rentabilidad");
+    if (!mes.isValid() || actual == d.end() || !actual->is_object())
+        return std::nullopt;
+    Json r = *actual;
+    r["mes"] = Json{{"nombre", json::s(capital(nombreMesDemo(mes.month())))}, {"cobrado", 0}, {"gastos", 0}, {"beneficio", 0}, {"minutos", 0}};
+    r["gastos"] = Json::array();
+    return r;
+}
+
+// The values of a query as a form sends them: "+" is a blank, the rest percent-decoded.
+QHash<QString, QString> valoresConsulta(const QUrl& url)
+{
+    QHash<QString, QString> r;
+    for (const QString& par : url.query(QUrl::FullyEncoded).split(u'&', Qt::SkipEmptyParts)) {
+        const qsizetype igual = par.indexOf(u'=');
+        const QString clave = igual < 0 ? par : par.left(igual);
+        QString valor = igual < 0 ? QString() : par.mid(igual + 1);
+        valor.replace(u'+', u' ');
+        r.insert(clave, QUrl::fromPercentEncoding(valor.toLatin1()));
+    }
+    return r;
+}
+
+// A client's web contacts as its contacts page asks for them: the data set lists every contact of the
+// account once, under "/contactos?cuenta=N", and the page's filters pick from them as the server does
+// ("abiertos": unanswered or answered; "todos": all but the unwanted). None without such a list.
+std::optional<Json> contactosDeCuenta(const Json& d, const QHash<QString, QString>& q)
+{
+    const auto it = d.find("/contactos?cuenta=" + json::s(q.value(QStringLiteral("cuenta"))));
+    if (!q.contains(QStringLiteral("cuenta")) || it == d.end() || !it->is_object())
+        return std::nullopt;
+    const QString estado = q.value(QStringLiteral("estado"), QStringLiteral("abiertos"));
+    const QString tipo = q.value(QStringLiteral("tipo"));
+    const QString buscar = q.value(QStringLiteral("buscar")).trimmed().toLower();
+    Json elegidos = Json::array();
+    for (const Json& c : json::lista(*it, "contactos")) {
+        const QString suyo = json::texto(c, "estado");
+        const bool pasa = estado == QLatin1String("abiertos") ? (suyo == QLatin1String("nuevo") || suyo == QLatin1String("contestado"))
+                        : estado == QLatin1String("todos")    ? suyo != QLatin1String("spam")
+                                                              : suyo == estado;
+        if (!pasa || (!tipo.isEmpty() && json::texto(c, "tipo") != tipo))
+            continue;
+        if (!buscar.isEmpty()) {
+            bool encontrado = false;
+            for (const char* campo : {"nombre", "email", "telefono"})
+                encontrado = encontrado || json::texto(c, campo).toLower().contains(buscar);
+            if (!encontrado)
+                continue;
+        }
+        elegidos.push_back(c);
+    }
+    Json r = *it;
+    r["contactos"] = std::move(elegidos);
+    return r;
+}
+
+// The same contacts as the sheet the export gives: one line each, as the client's own export writes it.
+QByteArray csvDeContactos(const Json& lista)
+{
+    QByteArray csv("nombre;telefono;email;tipo;estado;fecha\n");
+    for (const Json& c : json::lista(lista, "contactos")) {
+        QStringList celdas;
+        for (const char* campo : {"nombre", "telefono", "email", "tipo", "estado"})
+            celdas << json::texto(c, campo).remove(u';');
+        celdas << json::texto(c, "fecha").left(10);
+        csv += celdas.join(u';').toUtf8() + '\n';
+    }
+    return csv;
+}
+
 } // namespace
 
 ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const QUrl& url) const
@@ -774,6 +861,13 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     static const QRegularExpression ficheroNegocio(
         QStringLiteral("^/(negocio/(tickets/\\d+/archivo|clientes\\.csv|equipo/informe)|contactos\\.csv)$"));
     if (ficheroNegocio.match(ruta).hasMatch()) {
+        // A client's contacts export lists that client's contacts.
+        if (ruta == QLatin1String("/contactos.csv") && url.hasQuery()) {
+            QHash<QString, QString> todos = valoresConsulta(url);
+            todos.insert(QStringLiteral("estado"), QStringLiteral("todos"));
+            if (const std::optional<Json> lista = contactosDeCuenta(d, todos))
+                return {200, QByteArrayLiteral("text/csv"), csvDeContactos(*lista)};
+        }
         auto it = url.hasQuery() ? d.find(camino + '?' + json::s(url.query(QUrl::FullyEncoded))) : d.end();
         if (it == d.end())
             it = d.find(camino);
@@ -793,6 +887,12 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         const std::string completa = camino + '?' + json::s(url.query(QUrl::FullyEncoded));
         if (auto it = d.find(completa); it != d.end())
             return dar(*it);
+        if (ruta == QLatin1String("/equipo/rentabilidad"))
+            if (const std::optional<Json> vacio = mesSinApuntes(d, url.query(QUrl::FullyEncoded)))
+                return dar(*vacio);
+        if (ruta == QLatin1String("/contactos"))
+            if (const std::optional<Json> suyos = contactosDeCuenta(d, valoresConsulta(url)))
+                return dar(*suyos);
     }
     if (auto it = d.find(camino); it != d.end())
         return dar(*it);

@@ -2,6 +2,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include "api.h"
@@ -9,6 +10,7 @@
 #include "paginas_falsas.h"
 #include "pantallas/negocio/bandeja.h"
 #include "soporte.h"
+#include "widgets/campo_mensaje.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 
@@ -57,7 +59,7 @@ class PruebaBandeja : public QObject, protected FijacionNegocio {
     QStringList chips() const
     {
         QStringList r;
-        for (QToolButton* b : p->controles<QToolButton>())
+        for (QPushButton* b : p->controles<QPushButton>())
             if (b->objectName().startsWith(QLatin1String("bandeja-chip-")))
                 r << b->text();
         return r;
@@ -102,8 +104,8 @@ private Q_SLOTS:
         QCOMPARE(chips(), (QStringList{"Todo (7)", "Peticiones (1)", "Presupuestos (2)", "Web (1)", "WhatsApp (1)", "Correo (1)",
                                        "telegram (1)"}));
         QVERIFY(!p->control(QStringLiteral("bandeja-externo")));
-        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-1")));
-        p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->click();
+        QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("bandeja-chip-1")));
+        p->control<QPushButton>(QStringLiteral("bandeja-chip-1"))->click();
         QTRY_COMPARE(mostrados(), (QStringList{"602", "103"}));
         QCoro::Task<> recarga = pagina()->cargador()->recargar();
         QVERIFY_BIEN(terminar(std::move(recarga)));
@@ -111,9 +113,9 @@ private Q_SLOTS:
         QCOMPARE(pagina()->grupo(), QStringLiteral("Presupuestos"));
         QCOMPARE(mostrados(), (QStringList{"602", "103"}));
         // The chips are drawn again on the next turn of the event loop.
-        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-1")) && p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->isChecked());
+        QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("bandeja-chip-1")) && p->control<QPushButton>(QStringLiteral("bandeja-chip-1"))->isChecked());
         // Turning the group off shows everything again.
-        p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->click();
+        p->control<QPushButton>(QStringLiteral("bandeja-chip-1"))->click();
         QTRY_COMPARE(mostrados().size(), 7);
         QVERIFY(!pagina()->grupo());
     }
@@ -130,8 +132,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, origen);
         abrir(respuestaEquipo(todasLasBandejas()));
-        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-1")));
-        p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->click();
+        QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("bandeja-chip-1")));
+        p->control<QPushButton>(QStringLiteral("bandeja-chip-1"))->click();
         QTRY_COMPARE(mostrados(), (QStringList{"602", "103"}));
         const QByteArray o = origen.toUtf8();
         p->servidor().responderApi("GET", "/equipo/bandeja",
@@ -145,9 +147,18 @@ private Q_SLOTS:
 
         p->servidor().responderApi("GET", "/equipo/bandeja", Guion::json(respuestaEquipo(todasLasBandejas())));
         QVERIFY_BIEN(terminar(pagina()->cargador()->recargar()));
-        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-todo")));
-        QVERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-todo"))->isChecked());
+        QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("bandeja-chip-todo")));
+        QVERIFY(p->control<QPushButton>(QStringLiteral("bandeja-chip-todo"))->isChecked());
         QCOMPARE(mostrados().size(), 7);
+        // Filter chips, whole inside their row.
+        auto* zona = p->control<QScrollArea>(QStringLiteral("bandeja-chips"));
+        for (QPushButton* b : p->controles<QPushButton>()) {
+            if (!b->objectName().startsWith(QLatin1String("bandeja-chip-")))
+                continue;
+            QCOMPARE(b->property("clase").toString(), QStringLiteral("chip"));
+            QTRY_VERIFY(b->isVisible());
+            QVERIFY2(b->mapTo(zona->viewport(), QPoint(0, b->height())).y() <= zona->viewport()->height(), qPrintable(b->text()));
+        }
     }
 
     // A reload whose groups no longer hold the chosen one, while two or more remain: the chips stay,
@@ -155,8 +166,8 @@ private Q_SLOTS:
     void grupoQueSeVaVuelveATodo()
     {
         abrir(respuestaEquipo(todasLasBandejas()));
-        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-1")));
-        p->control<QToolButton>(QStringLiteral("bandeja-chip-1"))->click();
+        QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("bandeja-chip-1")));
+        p->control<QPushButton>(QStringLiteral("bandeja-chip-1"))->click();
         QTRY_COMPARE(pagina()->grupo(), QStringLiteral("Presupuestos"));
         p->servidor().responderApi("GET", "/equipo/bandeja",
                                    Guion::json(respuestaEquipo(Json::array({itemEquipo("web", 1), itemEquipo("email", 2),
@@ -167,9 +178,9 @@ private Q_SLOTS:
         QCOMPARE(mostrados(), (QStringList{"1", "2", "3"}));
         QVERIFY(!p->control(QStringLiteral("bandeja-vacia")));
         QCOMPARE(chips(), (QStringList{"Todo (3)", "Web (1)", "Correo (1)", "WhatsApp (1)"}));
-        QVERIFY(p->control<QToolButton>(QStringLiteral("bandeja-chip-todo"))->isChecked());
+        QVERIFY(p->control<QPushButton>(QStringLiteral("bandeja-chip-todo"))->isChecked());
         for (int i = 0; i < 3; ++i)
-            QVERIFY(!p->control<QToolButton>(QStringLiteral("bandeja-chip-%1").arg(i))->isChecked());
+            QVERIFY(!p->control<QPushButton>(QStringLiteral("bandeja-chip-%1").arg(i))->isChecked());
     }
 
     void sinChips_data()
@@ -306,6 +317,13 @@ private Q_SLOTS:
         QTRY_COMPARE(cargas(), 2);
         QDialog* wa = hoja(4);
         QCOMPARE(p->control<QPlainTextEdit>(QStringLiteral("bandeja-respuesta"), wa)->toPlainText(), QStringLiteral("Borrador"));
+        // A short draft: three lines high, growing with what is written, up to ten.
+        auto* respuesta = p->control<QPlainTextEdit>(QStringLiteral("bandeja-respuesta"), wa);
+        QTRY_COMPARE(respuesta->height(), altoDeLineas(respuesta, 3));
+        respuesta->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
+        QTRY_COMPARE(respuesta->height(), altoDeLineas(respuesta, 5));
+        respuesta->setPlainText(QString(QStringLiteral("x\n")).repeated(14));
+        QTRY_COMPARE(respuesta->height(), altoDeLineas(respuesta, 10));
         QVERIFY(p->control(QStringLiteral("bandeja-descartar"), wa));
         QVERIFY(!p->control(QStringLiteral("bandeja-correo"), wa));
         QVERIFY(p->control(QStringLiteral("bandeja-llamar"), wa));

@@ -65,7 +65,10 @@ private Q_SLOTS:
         auto* queja = p->control<QLabel>(QStringLiteral("cabecera"), p->control(QStringLiteral("bandeja-resena-g-1")));
         QVERIFY(queja->text().endsWith(QStringLiteral(" · Queja")));
         QVERIFY(queja->property("queja").toBool());
-        QVERIFY(!p->control<QLabel>(QStringLiteral("cabecera"), p->control(QStringLiteral("bandeja-contacto-12")))->property("queja").toBool());
+        auto* normal = p->control<QLabel>(QStringLiteral("cabecera"), p->control(QStringLiteral("bandeja-contacto-12")));
+        QVERIFY(!normal->property("queja").toBool());
+        // Any other header is in the text's own colour, small, not muted.
+        QCOMPARE(normal->property("clase").toString(), QStringLiteral("textoPequeno"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("propuesta"))->text(), QStringLiteral("Respuesta propuesta: Sí, a la ciudad."));
     }
 

@@ -268,10 +268,11 @@ private Q_SLOTS:
         QFETCH(QString, chip);
         QFETCH(int, respuesta);
         abrir();
-        QVERIFY(p->control<QToolButton>(QStringLiteral("contacto-estado-nuevo"))->isChecked());
+        QVERIFY(p->control<QPushButton>(QStringLiteral("contacto-estado-nuevo"))->isChecked());
+        QCOMPARE(p->control<QPushButton>(QStringLiteral("contacto-estado-nuevo"))->property("clase").toString(), QStringLiteral("chip"));
         p->servidor().responderApi("POST", "/contactos/9",
                                    Guion::json({{"ok", respuesta == 200}, {"error", "No se puede cambiar."}}, respuesta));
-        p->control<QToolButton>(QStringLiteral("contacto-estado-") + chip)->click();
+        p->control<QPushButton>(QStringLiteral("contacto-estado-") + chip)->click();
         QTRY_COMPARE(envios().size(), 1);
         QCOMPARE(envios().first().json()["estado"], json::s(chip));
         if (respuesta == 200) {

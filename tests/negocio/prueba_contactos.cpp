@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "api.h"
@@ -93,16 +94,19 @@ private Q_SLOTS:
         QFETCH(QStringList, esperadas);
         abrir(listaContactos(Json::array()), {{"cuenta", json::leer(cuenta.toUtf8())}, {"embebida", true}});
         QVERIFY(!p->pagina()->findChild<QToolButton*>(QStringLiteral("contactos-quitar-busqueda"))->isVisibleTo(p->pagina()));
-        p->control<QToolButton>(QStringLiteral("contactos-estado-nuevo"))->click();
+        p->control<QAbstractButton>(QStringLiteral("contactos-estado-nuevo"))->click();
         QTRY_COMPARE(pedidas().size(), 2);
         // The chosen state again changes nothing; it stays chosen.
-        p->control<QToolButton>(QStringLiteral("contactos-estado-nuevo"))->click();
-        QVERIFY(p->control<QToolButton>(QStringLiteral("contactos-estado-nuevo"))->isChecked());
-        p->control<QToolButton>(QStringLiteral("contactos-tipo-pedido"))->click();
+        p->control<QAbstractButton>(QStringLiteral("contactos-estado-nuevo"))->click();
+        QVERIFY(p->control<QAbstractButton>(QStringLiteral("contactos-estado-nuevo"))->isChecked());
+        // Filters are chips, as every filter row of the app, not tabs.
+        for (const char* chip : {"contactos-estado-nuevo", "contactos-tipo-pedido"})
+            QCOMPARE(p->control<QPushButton>(QString::fromLatin1(chip))->property("clase").toString(), QStringLiteral("chip"));
+        p->control<QAbstractButton>(QStringLiteral("contactos-tipo-pedido"))->click();
         QTRY_COMPARE(pedidas().size(), 3);
-        p->control<QToolButton>(QStringLiteral("contactos-tipo-reserva"))->click();
+        p->control<QAbstractButton>(QStringLiteral("contactos-tipo-reserva"))->click();
         QTRY_COMPARE(pedidas().size(), 4);
-        QVERIFY(!p->control<QToolButton>(QStringLiteral("contactos-tipo-pedido"))->isChecked());
+        QVERIFY(!p->control<QAbstractButton>(QStringLiteral("contactos-tipo-pedido"))->isChecked());
         // Typing alone asks nothing; a search of blanks is no search.
         p->control<QLineEdit>(QStringLiteral("contactos-buscar"))->setText(QStringLiteral("Ana"));
         buscar(QStringLiteral("   "));
@@ -115,7 +119,7 @@ private Q_SLOTS:
         p->control<QToolButton>(QStringLiteral("contactos-quitar-busqueda"))->click();
         QTRY_COMPARE(pedidas().size(), 6);
         QCOMPARE(p->control<QLineEdit>(QStringLiteral("contactos-buscar"))->text(), QString());
-        p->control<QToolButton>(QStringLiteral("contactos-tipo-reserva"))->click();
+        p->control<QAbstractButton>(QStringLiteral("contactos-tipo-reserva"))->click();
         QTRY_COMPARE(pedidas().size(), 7);
         QVERIFY(p->entorno().esperarCalma());
         QCOMPARE(pedidas(), esperadas);
@@ -141,9 +145,9 @@ private Q_SLOTS:
         QFETCH(bool, largo);
         abrir(listaContactos(Json::array()));
         if (!estado.isEmpty())
-            p->control<QToolButton>(QStringLiteral("contactos-estado-") + estado)->click();
+            p->control<QAbstractButton>(QStringLiteral("contactos-estado-") + estado)->click();
         if (!tipo.isEmpty())
-            p->control<QToolButton>(QStringLiteral("contactos-tipo-") + tipo)->click();
+            p->control<QAbstractButton>(QStringLiteral("contactos-tipo-") + tipo)->click();
         if (!busqueda.isEmpty())
             buscar(busqueda);
         QVERIFY(p->entorno().esperarCalma());
@@ -223,7 +227,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, bien);
         abrir(listaContactos(Json::array()), {{"cuenta", 7}, {"embebida", false}});
-        p->control<QToolButton>(QStringLiteral("contactos-estado-spam"))->click();
+        p->control<QAbstractButton>(QStringLiteral("contactos-estado-spam"))->click();
         buscar(QStringLiteral("Ana"));
         p->servidor().responderApi("GET", "/contactos.csv?cuenta=7",
                                    bien ? Guion::crudo("nombre;email\nAna;a@b.es\n", 200, "text/csv") : Guion::cortado());

@@ -13,6 +13,7 @@
 #include "soporte.h"
 #include "tema.h"
 #include "tema_prueba.h"
+#include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
 
 namespace {
@@ -179,8 +180,14 @@ private Q_SLOTS:
         QVERIFY(ficha());
         p->servidor().responderApi("POST", "/negocio/clientes/31/nota", Guion::json({{"ok", true}}));
         p->control<Tocable>(QStringLiteral("editar-nota"))->tocar();
-        QTRY_VERIFY(p->dialogo(QStringLiteral("nota-hoja")));
-        QDialog* hoja = p->dialogo(QStringLiteral("nota-hoja"));
+        QTRY_VERIFY(p->dialogo(QStringLiteral("nota-dialogo")));
+        QDialog* hoja = p->dialogo(QStringLiteral("nota-dialogo"));
+        // A dialog, not a sheet: "Cancelar" then "Guardar", left to right.
+        QVERIFY(!qobject_cast<Hoja*>(hoja));
+        QPushButton* cancelar = p->control<QPushButton>(QStringLiteral("nota-cancelar"), hoja);
+        QPushButton* guardar = p->control<QPushButton>(QStringLiteral("nota-guardar"), hoja);
+        QTRY_VERIFY(cancelar->isVisible() && guardar->isVisible());
+        QVERIFY(cancelar->mapTo(hoja, QPoint()).x() < guardar->mapTo(hoja, QPoint()).x());
         QPlainTextEdit* campo = p->control<QPlainTextEdit>(QStringLiteral("nota-cliente"), hoja);
         campo->setPlainText(QString(1001, u'a'));
         QCOMPARE(campo->toPlainText().size(), 1000);
@@ -232,8 +239,8 @@ private Q_SLOTS:
         QVERIFY(ficha());
         p->servidor().responderApi("POST", "/negocio/clientes/31/nota", Guion::colgado());
         p->control<Tocable>(QStringLiteral("editar-nota"))->tocar();
-        QTRY_VERIFY(p->dialogo(QStringLiteral("nota-hoja")));
-        p->control<QPushButton>(QStringLiteral("nota-guardar"), p->dialogo(QStringLiteral("nota-hoja")))->click();
+        QTRY_VERIFY(p->dialogo(QStringLiteral("nota-dialogo")));
+        p->control<QPushButton>(QStringLiteral("nota-guardar"), p->dialogo(QStringLiteral("nota-dialogo")))->click();
         QTRY_COMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/negocio/clientes/31/nota")).size(), 1);
         QVERIFY(p->cerrar());
     }

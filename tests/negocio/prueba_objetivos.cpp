@@ -112,6 +112,8 @@ private Q_SLOTS:
         QWidget* ventas = p->control(QStringLiteral("objetivo-ventas"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("cifras"), ventas)->text(), QStringLiteral("1.240,50 € / 1.500 € · Vas bien"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("consejo"), ventas)->text(), QStringLiteral("💡 Insiste"));
+        // The advice is a small muted line under the bar.
+        QCOMPARE(p->control<QLabel>(QStringLiteral("consejo"), ventas)->property("clase").toString(), QStringLiteral("secundarioMedio"));
         QWidget* nota = p->control(QStringLiteral("objetivo-nota"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("cifras"), nota)->text(), QStringLiteral("— / 4,7 · "));
         QCOMPARE(p->control<QProgressBar>(QStringLiteral("barra"), nota)->value(), 0);

@@ -60,6 +60,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("meses");
         QTest::newRow("gastos, el mes anterior") << "jefe" << "/equipo/rentabilidad?mes=%1" << -1;
         QTest::newRow("gastos, dos meses antes") << "jefe" << "/equipo/rentabilidad?mes=%1" << -2;
+        QTest::newRow("gastos, tres meses antes") << "jefe" << "/equipo/rentabilidad?mes=%1" << -3;
+        QTest::newRow("gastos, siete meses antes") << "jefe" << "/equipo/rentabilidad?mes=%1" << -7;
         QTest::newRow("calendario de redes, el mes siguiente") << "cliente" << "/servicios/103/redes?mes=%1" << 1;
         QTest::newRow("calendario de redes, el mes anterior") << "cliente" << "/servicios/103/redes?mes=%1" << -1;
     }
@@ -80,8 +82,70 @@ private Q_SLOTS:
         QCOMPARE(estado, 200);
         QVERIFY2(a != b, qPrintable(otro));
         // A month's expenses are that month's, named by it.
-        if (plantilla.startsWith(QLatin1String("/equipo/rentabilidad")))
+        if (plantilla.startsWith(QLatin1String("/equipo/rentabilidad"))) {
             QVERIFY(json::texto(json::mapa(a, "mes"), "nombre") != json::texto(json::mapa(b, "mes"), "nombre"));
+            // Its tiles are its list: what it spent is its expenses, what is left the collected less them.
+            const Json& mes = json::mapa(b, "mes");
+            double gastos = 0;
+            for (const Json& g : json::lista(b, "gastos"))
+                gastos += json::numero(g, "importe").value_or(0);
+            QVERIFY(qFuzzyCompare(1 + json::numero(mes, "gastos").value_or(-1), 1 + gastos));
+            QVERIFY(qFuzzyCompare(1 + json::numero(mes, "beneficio").value_or(-1), 1 + json::numero(mes, "cobrado").value_or(0) - gastos));
+        }
+    }
+
+    // The contacts' export is a sheet of the contacts the list shows, not a stand-in file.
+    void contactosEnSuCsv_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::newRow("cliente") << "cliente";
+        QTest::newRow("jefe") << "jefe";
+    }
+    void contactosEnSuCsv()
+    {
+        QFETCH(QString, conjunto);
+        const auto s = cargar(conjunto);
+        QVERIFY(s);
+        const auto csv = s->responder("GET", direccionPropia(QStringLiteral("/contactos.csv")));
+        QCOMPARE(csv.estado, 200);
+        QVERIFY2(csv.tipo.startsWith("text/csv"), csv.tipo.constData());
+        const QString hoja = QString::fromUtf8(csv.cuerpo);
+        int vistos = 0;
+        const Json lista = leerPropia(*s, QStringLiteral("/contactos?estado=todos"));
+        for (const Json& c : json::lista(lista, "contactos")) {
+            QString quien = json::texto(c, "nombre");
+            for (const char* clave : {"telefono", "email"})
+                if (quien.isEmpty())
+                    quien = json::texto(c, clave);
+            QVERIFY2(!quien.isEmpty() && hoja.contains(quien), qPrintable(quien));
+            ++vistos;
+        }
+        QVERIFY(vistos > 0);
+    }
+
+    // Every quarter the accountant's page offers answers as that quarter, and its ZIP is there to fetch.
+    void cadaTrimestreSuRespuesta()
+    {
+        const auto s = cargar(QStringLiteral("jefe"));
+        QVERIFY(s);
+        const Json inicial = leerPropia(*s, QStringLiteral("/equipo/trimestre"));
+        QSet<QString> zips;
+        for (const Json& e : json::lista(inicial, "lista")) {
+            const QString anio = json::comoTexto(json::en(e, "anio"));
+            const QString t = json::comoTexto(json::en(e, "t"));
+            const QString ruta = QStringLiteral("/equipo/trimestre?anio=%1&t=%2").arg(anio, t);
+            int estado = 0;
+            const Json r = leerPropia(*s, ruta, &estado);
+            QCOMPARE(estado, 200);
+            QCOMPARE(json::comoTexto(json::en(r, "anio")), anio);
+            QCOMPARE(json::comoTexto(json::en(r, "t")), t);
+            const QString zip = json::texto(r, "zip");
+            QVERIFY2(!zips.contains(zip), qPrintable(ruta));
+            zips.insert(zip);
+            const auto bajado = s->responder("GET", direccionPropia(zip));
+            QVERIFY2(bajado.estado == 200 && bajado.cuerpo.startsWith("PK"), qPrintable(zip));
+        }
+        QVERIFY(zips.size() > 1);
     }
 
     // Every folder of the explorer lists its own entries, and every text file opens with its own
@@ -241,6 +305,35 @@ private Q_SLOTS:
             QVERIFY2(!vistas.contains(cuerpo), qPrintable(ruta));
             vistas.insert(cuerpo);
             ++n;
+            // The tools the hub opens for it are its own too: its card and its posts carry its name.
+            for (const char* herramienta : {"/negocio/ficha", "/negocio/carta", "/negocio/respuestas", "/publicaciones"}) {
+                const QString suya = QString::fromLatin1(herramienta) + QStringLiteral("?cuenta=%1").arg(*id);
+                QVERIFY2(s->datos().contains(json::s(suya)), qPrintable(suya));
+            }
+            const QString nombre = json::texto(c, "nombre");
+            const Json ficha = leerPropia(*s, QStringLiteral("/negocio/ficha?cuenta=%1").arg(*id));
+            QCOMPARE(json::texto(json::mapa(json::mapa(ficha, "ficha"), "datos"), "nombre"), nombre);
+            const Json publicaciones = leerPropia(*s, QStringLiteral("/publicaciones?cuenta=%1").arg(*id));
+            QCOMPARE(json::texto(json::mapa(publicaciones, "marca"), "nombre"), nombre);
+            // Its web contacts came through its own websites, as many unanswered as its hub counts,
+            // and its export lists them.
+            const Json hub = leerPropia(*s, ruta);
+            QSet<QString> dominios;
+            for (const Json& w : json::lista(hub, "webs"))
+                dominios.insert(json::texto(w, "dominio"));
+            const Json nuevos = leerPropia(*s, QStringLiteral("/contactos?estado=nuevo&cuenta=%1").arg(*id));
+            QCOMPARE(qint64(json::lista(nuevos, "contactos").size()),
+                     json::entero(json::mapa(hub, "contactos"), "pendientes").value_or(0));
+            const QString csv = QString::fromUtf8(s->responder("GET", direccionPropia(QStringLiteral("/contactos.csv?cuenta=%1").arg(*id))).cuerpo);
+            const Json todos = leerPropia(*s, QStringLiteral("/contactos?estado=todos&cuenta=%1").arg(*id));
+            for (const Json& c : json::lista(todos, "contactos")) {
+                QVERIFY2(dominios.contains(json::texto(c, "dominio")), qPrintable(ruta + QStringLiteral(": ") + json::texto(c, "dominio")));
+                QVERIFY2(csv.contains(json::texto(c, "email").isEmpty() ? json::texto(c, "telefono") : json::texto(c, "email")),
+                         qPrintable(ruta + QStringLiteral(" CSV")));
+                int estado = 0;
+                leerPropia(*s, QStringLiteral("/contactos/%1").arg(*json::entero(c, "id")), &estado);
+                QCOMPARE(estado, 200);
+            }
         }
         QVERIFY(n > 1);
     }

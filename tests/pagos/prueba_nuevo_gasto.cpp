@@ -10,6 +10,7 @@
 #include "pantallas/pagos/nuevo_gasto.h"
 #include "plataforma/selector_archivos_falso.h"
 #include "reloj.h"
+#include "tema_prueba.h"
 #include "widgets/botones.h"
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
@@ -78,6 +79,27 @@ private Q_SLOTS:
         QVERIFY(!control(QStringLiteral("gasto-iva")));
         QVERIFY(!control(QStringLiteral("gasto-proveedor")));
         QVERIFY(!control<QPushButton>(QStringLiteral("gasto-quitar-servicio"))->isVisibleTo(form));
+    }
+
+    // The amount is typed in large bold type, under the app's style sheet, in both themes.
+    void importeGrande()
+    {
+        for (const bool oscuro : {false, true}) {
+            TemaPrueba tema(oscuro);
+            abrir();
+            auto* importe = control<QLineEdit>(QStringLiteral("gasto-importe"));
+            auto* concepto = control<QLineEdit>(QStringLiteral("gasto-concepto"));
+            importe->setText(QStringLiteral("12,50"));
+            QTRY_VERIFY(importe->isVisible());
+            const QFontInfo grande(importe->font());
+            const QFontInfo normal(concepto->font());
+            QVERIFY2(grande.pixelSize() >= normal.pixelSize() * 3 / 2, qPrintable(QStringLiteral("%1 / %2").arg(grande.pixelSize()).arg(normal.pixelSize())));
+            QVERIFY(grande.bold());
+            // The larger type still fits the field's height.
+            QVERIFY(importe->height() >= QFontMetrics(importe->font()).height());
+            s.soltar();
+            s.preparar();
+        }
     }
 
     // The picker runs from 1 January 2024 to today and opens on the form's date; a picked day is shown

@@ -4,7 +4,9 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -282,28 +284,31 @@ void BandejaPagina::pintar()
     chips_->setVisible(r.grupos.size() >= 2);
     if (r.grupos.size() >= 2) {
         auto chip = [this](const QString& nombre, const QString& texto, bool elegido) {
-            auto* b = new QToolButton;
+            auto* b = new QPushButton;
             b->setObjectName(nombre);
             b->setText(texto);
             b->setCheckable(true);
             b->setChecked(elegido);
-            ponerClase(b, "pestana");
+            ponerClase(b, "chip");
             filaChips_->addWidget(b);
             return b;
         };
-        QToolButton* todo = chip(QStringLiteral("bandeja-chip-todo"), t(QStringLiteral("Todo ({})"), {QString::number(r.total)}),
+        QPushButton* todo = chip(QStringLiteral("bandeja-chip-todo"), t(QStringLiteral("Todo ({})"), {QString::number(r.total)}),
                                  !grupo_);
-        connect(todo, &QToolButton::clicked, this, [this] { elegirGrupo(std::nullopt); });
+        connect(todo, &QPushButton::clicked, this, [this] { elegirGrupo(std::nullopt); });
         for (int i = 0; i < r.grupos.size(); ++i) {
             const QString g = r.grupos.at(i);
             // Our labels are translated; an origin the app does not know is its own label, as it came.
             const QString etiqueta = kGruposBandeja.contains(g) ? t(g) : g;
-            QToolButton* b = chip(QStringLiteral("bandeja-chip-%1").arg(i),
+            QPushButton* b = chip(QStringLiteral("bandeja-chip-%1").arg(i),
                                   etiqueta + QStringLiteral(" (") + QString::number(r.cuentas.value(g)) + u')', grupo_ == g);
             b->setProperty("grupo", g);
-            connect(b, &QToolButton::clicked, this, [this, g](bool on) { elegirGrupo(on ? std::optional<QString>(g) : std::nullopt); });
+            connect(b, &QPushButton::clicked, this, [this, g](bool on) { elegirGrupo(on ? std::optional<QString>(g) : std::nullopt); });
         }
         filaChips_->addStretch(1);
+        // As tall as its chips, and room for the scroll bar a narrow window puts under them.
+        if (auto* zona = qobject_cast<QScrollArea*>(chips_))
+            zona->setFixedHeight(filaChips_->sizeHint().height() + zona->horizontalScrollBar()->sizeHint().height() + 2);
     }
     QList<Json> mostrados;
     for (const Json& item : items_)

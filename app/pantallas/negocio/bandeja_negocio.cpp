@@ -99,7 +99,7 @@ QWidget* BandejaNegocioPagina::tarjeta(const Json& item)
         cabecera->setProperty("queja", true);
         ponerTinta(cabecera, QColor(Colores::rojo));
     } else {
-        ponerClase(cabecera, "secundario");
+        ponerClase(cabecera, "textoPequeno");
     }
     columna->addWidget(cabecera);
     QLabel* de = rotulo(json::texto(item, "de"), false, 15, QFont::Bold);
@@ -117,7 +117,7 @@ QWidget* BandejaNegocioPagina::tarjeta(const Json& item)
         auto* campo = new QPlainTextEdit(cajas_.value(clave));
         campo->setObjectName(QStringLiteral("bandeja-texto-") + id);
         soloAyuda(campo, QStringLiteral("Tu respuesta…"));
-        medirLineas(campo, 2, 6);
+        medirLineas(campo, 2, 6, true);
         connect(campo, &QPlainTextEdit::textChanged, this, [this, clave, campo] { cajas_[clave] = campo->toPlainText(); });
         campos_.insert(clave, campo);
         columna->addWidget(campo);

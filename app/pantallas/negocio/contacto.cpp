@@ -219,15 +219,15 @@ void ContactoPagina::anadirEstados(Lista* lista, const Json& c, const Json& esta
     flujo->setContentsMargins(0, 0, 0, 0);
     const QString actual = json::texto(c, "estado");
     for (const auto& [clave, etiqueta] : estados.items()) {
-        auto* b = new QToolButton;
+        auto* b = new QPushButton;
         const QString k = json::q(clave);
         b->setObjectName(QStringLiteral("contacto-estado-") + k);
         b->setText(json::comoTexto(etiqueta));
         b->setCheckable(true);
         b->setChecked(k == actual);
-        ponerClase(b, "pestana");
+        ponerClase(b, "chip");
         // The chosen one too: tapping it sends it again.
-        connect(b, &QToolButton::clicked, this, [this, b, k, actual] {
+        connect(b, &QPushButton::clicked, this, [this, b, k, actual] {
             b->setChecked(k == actual);
             lanzar(cambiarEstado(k));
         });
@@ -301,7 +301,7 @@ QCoro::Task<> ContactoPagina::responder(Json c, Json plantillas)
     auto* campo = new QPlainTextEdit;
     campo->setObjectName(QStringLiteral("contacto-respuesta"));
     conEtiqueta(campo, QStringLiteral("Tu respuesta"));
-    medirLineas(campo, 3, 8);
+    medirLineas(campo, 3, 8, true);
     if (plantillas.is_array() && !plantillas.empty())
         campo->setPlainText(json::texto(plantillas.at(0), "texto"));
 

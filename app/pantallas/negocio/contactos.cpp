@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -34,14 +35,14 @@ constexpr OpcionContactos kEstadosContactos[] = {{"abiertos", "Abiertos"}, {"nue
 constexpr OpcionContactos kTiposContactos[] = {{"contacto", "Formularios"}, {"pedido", "Pedidos"}, {"reserva", "Reservas"}};
 
 // A filter chip: a checkable pill.
-QToolButton* chipContactos(const QString& nombre, const char* etiqueta)
+QPushButton* chipContactos(const QString& nombre, const char* etiqueta)
 {
-    auto* b = new QToolButton;
+    auto* b = new QPushButton;
     b->setObjectName(nombre);
     b->setCheckable(true);
     b->setText(t(QString::fromUtf8(etiqueta)));
     b->setProperty("etiqueta", QString::fromUtf8(etiqueta));
-    ponerClase(b, "pestana");
+    ponerClase(b, "chip");
     QObject::connect(Idioma::avisador(), &Idioma::cambiado, b,
                      [b] { b->setText(t(b->property("etiqueta").toString())); });
     return b;
@@ -213,17 +214,17 @@ QWidget* ContactosPagina::construirFiltros()
     capas->setContentsMargins(16, 4, 16, 8);
     capas->setSpacing(6);
     for (const OpcionContactos& o : kEstadosContactos) {
-        QToolButton* b = chipContactos(QStringLiteral("contactos-estado-") + QLatin1String(o.valor), o.etiqueta);
+        QPushButton* b = chipContactos(QStringLiteral("contactos-estado-") + QLatin1String(o.valor), o.etiqueta);
         const QString valor = QLatin1String(o.valor);
-        connect(b, &QToolButton::clicked, this, [this, valor] { elegirEstado(valor); });
+        connect(b, &QPushButton::clicked, this, [this, valor] { elegirEstado(valor); });
         chipsEstado_ << b;
         capas->addWidget(b);
     }
     capas->addSpacing(12);
     for (const OpcionContactos& o : kTiposContactos) {
-        QToolButton* b = chipContactos(QStringLiteral("contactos-tipo-") + QLatin1String(o.valor), o.etiqueta);
+        QPushButton* b = chipContactos(QStringLiteral("contactos-tipo-") + QLatin1String(o.valor), o.etiqueta);
         const QString valor = QLatin1String(o.valor);
-        connect(b, &QToolButton::clicked, this, [this, valor](bool activo) { elegirTipo(valor, activo); });
+        connect(b, &QPushButton::clicked, this, [this, valor](bool activo) { elegirTipo(valor, activo); });
         chipsTipo_ << b;
         capas->addWidget(b);
     }

@@ -1,5 +1,6 @@
 #include "pantallas/negocio/mis_clientes.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -23,6 +24,7 @@
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/dialogo.h"
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -370,27 +372,28 @@ QWidget* MiClientePagina::historial(const Json& persona)
 QCoro::Task<> MiClientePagina::nota(QString actual)
 {
     QPointer<MiClientePagina> vivo(this);
-    auto* hoja = new Hoja(this);
-    hoja->setObjectName(QStringLiteral("nota-hoja"));
+    auto* dialogo = new QDialog(this);
+    dialogo->setObjectName(QStringLiteral("nota-dialogo"));
+    dialogo->setWindowTitle(t(QStringLiteral("Tu nota")));
+    dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* columna = new QVBoxLayout(dialogo);
     QLabel* titulo = rotulo(QStringLiteral("Tu nota"), true, 18, QFont::Bold);
-    hoja->cuerpo()->addWidget(titulo);
+    columna->addWidget(titulo);
     const CampoLargo campo = campoLargo(QStringLiteral("nota-cliente"), 1000, 4, QStringLiteral("Prefiere las tardes · alérgico a…"));
     campo.campo->setPlainText(actual);
-    // The sheet holds this one field, and its title names it.
+    // The dialog holds this one field, and its title names it.
     ponerEtiqueta(campo.campo, titulo);
-    hoja->cuerpo()->addWidget(campo.vista);
-    auto* fila = new QHBoxLayout;
-    fila->addStretch(1);
-    auto* cancelar = botonNegocio(QStringLiteral("nota-cancelar"), QStringLiteral("Cancelar"), {}, "texto");
-    connect(cancelar, &QPushButton::clicked, hoja, &QDialog::reject);
-    fila->addWidget(cancelar);
-    auto* guardar = botonNegocio(QStringLiteral("nota-guardar"), QStringLiteral("Guardar"));
-    QPlainTextEdit* editor = campo.campo;
-    connect(guardar, &QPushButton::clicked, hoja, [hoja, editor] { hoja->terminar(json::s(editor->toPlainText())); });
-    fila->addWidget(guardar);
-    hoja->pie()->addLayout(fila);
-    QCoro::Task<Json> mostrada = hoja->mostrar();
-    const Json texto = co_await std::move(mostrada);
+    columna->addWidget(campo.vista);
+    columna->addWidget(botonesDialogo(dialogo, {.si = QStringLiteral("Guardar"), .nombreNo = QStringLiteral("nota-cancelar"),
+                                                .nombreSi = QStringLiteral("nota-guardar")})
+                           .caja);
+    QPointer<QDialog> d(dialogo);
+    QCoro::Task<int> espera = esperarDialogo(dialogo);
+    const int respuesta = co_await std::move(espera);
+    if (!d)
+        co_return;
+    const Json texto = respuesta == QDialog::Accepted ? Json(json::s(campo.campo->toPlainText())) : Json();
+    d->deleteLater();
     if (!texto.is_string() || !montada(vivo) || !vivo->api_)
         co_return;
     QCoro::Task<std::optional<Json>> hecho =

@@ -174,7 +174,7 @@ QWidget* ObjetivosPagina::tarjeta(const Json& o)
         linea->ponerTexto(QStringLiteral("💡 {}"), {t(*consejo)});
         linea->setObjectName(QStringLiteral("consejo"));
         linea->setWordWrap(true);
-        ponerClase(linea, "secundario");
+        ponerClase(linea, "secundarioMedio");
         columna->addWidget(linea);
     }
     return tarjeta;

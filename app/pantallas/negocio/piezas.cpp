@@ -84,7 +84,7 @@ CampoLargo campoLargo(const QString& nombre, int maximo, int lineas, const QStri
         campo->setPlaceholderText(t(ayuda));
         campo->setAccessibleName(t(ayuda));
     }
-    medirLineas(campo, 2, lineas);
+    medirLineas(campo, 2, lineas, true);
     auto* contador = new Literal;
     contador->setObjectName(QStringLiteral("contador"));
     contador->setAlignment(Qt::AlignRight);

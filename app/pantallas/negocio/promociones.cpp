@@ -200,7 +200,7 @@ NuevaPromocionPagina::NuevaPromocionPagina(Api* api, Json canales, QWidget* padr
     texto_ = new QPlainTextEdit;
     texto_->setObjectName(QStringLiteral("promo-texto"));
     ponerEtiqueta(texto_, rotuloTexto);
-    medirLineas(texto_, 2, 5);
+    medirLineas(texto_, 2, 5, true);
     lista->anadir(texto_);
     QLabel* rotuloCondiciones = rotulo(QStringLiteral("Condiciones (opcional)"), true, 13, QFont::DemiBold);
     lista->anadir(rotuloCondiciones);

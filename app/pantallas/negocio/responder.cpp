@@ -94,7 +94,7 @@ void HojaResponder::anadirCompositor()
     texto_ = new QPlainTextEdit(json::textoSi(item_, "borrador").value_or(QString()));
     texto_->setObjectName(QStringLiteral("bandeja-respuesta"));
     ponerEtiqueta(texto_, rotulo);
-    medirLineas(texto_, 3, 10);
+    medirLineas(texto_, 3, 10, true);
     auto* fila = new QHBoxLayout;
     fila->addWidget(texto_, 1);
     if (api_ && api_->dispositivo())

@@ -201,7 +201,7 @@ void NuevoGasto::construir()
     QLabel* etiquetaImporte = etiquetaGasto(QStringLiteral("Importe"));
     lista->anadir(etiquetaImporte);
     QLineEdit* importe = campoGasto(QStringLiteral("gasto-importe"), QStringLiteral("Importe"), 32, etiquetaImporte);
-    importe->setFont(fuenteTema(22, QFont::Bold));
+    ponerClase(importe, "campoCifra");
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this](const QString& v) { entrada_.importe = v; });
     lista->anadir(filaCampoGasto(importe, rotulo(QStringLiteral("€"), false, 20, QFont::Bold))); // sin traducir
