@@ -214,12 +214,14 @@ void Hoja::colocar()
     if (pieCaja_->isHidden() && pie_->count() > 0)
         pieCaja_->show();
     // What the sheet would take with its whole body in sight; past the window the body scrolls.
+    const int entero = altoPara(cabeza_, ancho) + altoPara(contenido_, ancho) + altoPara(pieCaja_, ancho);
     int alto = altoElegido_;
-    if (alto <= 0) {
-        alto = altoPara(cabeza_, ancho) + altoPara(contenido_, ancho) + altoPara(pieCaja_, ancho);
-        alto = std::clamp(alto, minimumHeight(), std::max(minimumHeight(), maximumHeight()));
-    }
+    if (alto <= 0)
+        alto = std::clamp(entero, minimumHeight(), std::max(minimumHeight(), maximumHeight()));
     alto = std::min(alto, z.height());
+    // A body that fits whole at the sheet's width shows no scroll bar: one left from a narrower moment
+    // would take its width, rewrap a flowing row and hide what then falls below.
+    desplazable_->setVerticalScrollBarPolicy(alto >= entero ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     // An asked-for least height never takes it past the window.
     if (minimumHeight() > alto)
         setMinimumHeight(alto);

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "ayudas.h"
 #include "tema.h"
@@ -87,6 +88,11 @@ QStringList formaDeHoja(QDialog* d)
         for (const QAbstractButton* b : d->findChildren<QAbstractButton*>())
             if (b->isVisible() && !desplazado(b, d) && !vista.contains(enPantalla(b)))
                 r << QStringLiteral("botón «%1» fuera de la vista").arg(b->text().isEmpty() ? nombreDe(b) : b->text());
+        // Its body scrolls only once the sheet is as tall as it may be: a bar kept while it could grow
+        // narrows the body, rewraps a flowing row and hides what falls below.
+        const auto* cuerpo = d->findChild<const QScrollArea*>(QStringLiteral("hoja-desplazable"));
+        if (cuerpo && cuerpo->verticalScrollBar()->isVisible() && g.height() < v.height() && d->maximumHeight() > g.height())
+            r << QStringLiteral("hoja que se desplaza sin llegar a su alto (%1 de %2)").arg(g.height()).arg(v.height());
     }
 
     // Its own colour: beside the handle, where nothing else is drawn.
