@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "entorno_api.h"
+#include "idioma.h"
 #include "pantallas/acceso/bloqueo.h"
 #include "plataforma/verificacion_falsa.h"
 
@@ -47,6 +48,24 @@ private Q_SLOTS:
         QTRY_COMPARE(desbloqueos, 1);
         delete b;
         QVERIFY(campo->isEnabled());
+    }
+
+    // The prompt's reason is passed as written, in whatever language the app shows.
+    void elMotivoVaSinTraducir()
+    {
+        Idioma::poner(QStringLiteral("en"));
+        EntornoApi e(QStringLiteral("tok"));
+        QWidget raiz;
+        raiz.resize(300, 300);
+        raiz.show();
+        const qsizetype antes = verificacion_.motivos.size();
+        QPointer<Bloqueo> b = Bloqueo::cubrir(&raiz, e.api.get(), {}, {});
+        QTRY_COMPARE(verificacion_.motivos.size(), antes + 1);
+        QCOMPARE(verificacion_.motivos.last(), QStringLiteral("Desbloquea Korvela"));
+        QVERIFY(t(QStringLiteral("Desbloquea Korvela")) != QStringLiteral("Desbloquea Korvela"));
+        verificacion_.responder(false);
+        Idioma::poner(QStringLiteral("es"));
+        delete b;
     }
 
     void cerrarSesionSinPreguntar()

@@ -114,7 +114,8 @@ QCoro::Task<void> Bloqueo::pedir()
     desbloquear_->setEnabled(false);
     QPointer<Bloqueo> vivo(this);
     const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
-    const bool ok = co_await dispositivo->desbloquear(t(QStringLiteral("Desbloquea Korvela")));
+    // The reason goes to the system prompt as written.
+    const bool ok = co_await dispositivo->desbloquear(QStringLiteral("Desbloquea Korvela"));
     if (!vivo || !vivo->isVisible())
         co_return;
     vivo->pidiendo_ = false;
