@@ -1243,6 +1243,30 @@ private Q_SLOTS:
         QCOMPARE(*cifra, qint64(json::lista(pedirCoherente(*jefe, ruta), json::s(lista)).size()));
     }
 
+    // The usage page's day bars add up to its total, as do the openings by clients and by the team, and
+    // a day reads the same count in every period that shows it.
+    void usoDeCadaPeriodo()
+    {
+        QMap<QString, double> porDia;
+        for (const int dias : {7, 30, 90}) {
+            const Json uso = pedirCoherente(*jefe, QStringLiteral("/equipo/uso?dias=%1").arg(dias));
+            const Json serie = listaCoherente(uso, "serie");
+            QCOMPARE(int(serie.size()), dias);
+            double enBarras = 0;
+            for (const Json& d : serie) {
+                const QString dia = json::texto(d, "dia");
+                const double n = json::numero(d, "n").value_or(0);
+                enBarras += n;
+                QVERIFY2(!porDia.contains(dia) || porDia.value(dia) == n, qPrintable(dia));
+                porDia.insert(dia, n);
+            }
+            const double total = json::numero(uso, "total").value_or(-1);
+            QCOMPARE(enBarras, total);
+            const Json rol = json::mapa(uso, "por_rol");
+            QCOMPARE(json::numero(rol, "cliente").value_or(0) + json::numero(rol, "equipo").value_or(0), total);
+        }
+    }
+
     // Every row of the forecast opens a service of one of the team's clients, and names that client and
     // that service as the service's page does.
     void filasDeLaPrevision_data()
