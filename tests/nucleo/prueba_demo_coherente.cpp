@@ -18,6 +18,7 @@
 #include "pantallas/marketing/redes_cliente.h"
 #include "pantallas/marketing/redes_mas.h"
 #include "reloj.h"
+#include "widgets/resaltado.h"
 #include "soporte.h"
 
 namespace {
@@ -543,6 +544,27 @@ private Q_SLOTS:
             for (const Json& f : json::lista(r, "fases"))
                 QVERIFY2(json::texto(f, "estado") == QLatin1String("completed"), qPrintable(QString::number(id) + QLatin1Char(' ') + json::texto(f, "nombre")));
         }
+    }
+
+    // A file of the code workspace names the colouring its text takes: a language the viewer colours,
+    // or "texto" for none.
+    void lenguajeDeCadaArchivo_data() { filasConjuntos(); }
+    void lenguajeDeCadaArchivo()
+    {
+        QFETCH(QString, conjunto);
+        int vistos = 0;
+        cadaObjeto(this->conjunto(conjunto).datos(), {}, [&](const Json& o, const std::string&) {
+            const QString lenguaje = json::texto(o, "lenguaje");
+            const QString contenido = json::texto(o, "contenido");
+            if (lenguaje.isEmpty() || lenguaje == QLatin1String("texto") || contenido.isEmpty())
+                return;
+            ++vistos;
+            bool coloreado = false;
+            for (const Segmento& g : resaltar(contenido, lenguaje))
+                coloreado = coloreado || g.papel.has_value();
+            QVERIFY2(coloreado, qPrintable(lenguaje + QStringLiteral(": ") + contenido.left(40)));
+        });
+        QVERIFY(vistos > 0);
     }
 
     // A nearby business is listed under the trade its name says.
