@@ -44,6 +44,9 @@ const Campo kCampos[] = {
     {"sector", "A qué se dedica", Qt::ImhNone, true},
 };
 
+// The note's label for a lead and for a client, read as written like the other field labels.
+const char* const kEtiquetasNota[] = {"Nota", "Qué necesita (para el presupuesto, opcional)"};
+
 Json usuarioDe(const Api* api)
 {
     return api && api->usuario && api->usuario->is_object() ? *api->usuario : Json::object();
@@ -178,7 +181,7 @@ void AltaPagina::pintarTipo()
     botonCliente_->setChecked(cliente_);
     for (const Campo& c : kCampos)
         filas_.value(QString::fromLatin1(c.clave))->setVisible(!c.soloLead || !cliente_);
-    etiquetaNota_->setText(cliente_ ? QStringLiteral("Qué necesita (para el presupuesto, opcional)") : QStringLiteral("Nota"));
+    etiquetaNota_->setText(QString::fromUtf8(kEtiquetasNota[cliente_ ? 1 : 0]));
     // The label sits outside the field's row with the dictation button: it names the field itself.
     nota_->setAccessibleName(etiquetaNota_->text());
     // The whole row: its title says what the switch does.
@@ -295,6 +298,7 @@ InvitacionPagina::InvitacionPagina(Api* api, Json invitacion, std::optional<qint
 {
     setObjectName(QStringLiteral("InvitacionPagina"));
     auto* lista = new Lista(QMargins(16, 16, 16, 16));
+    lista->columna()->setSpacing(12);
 
     auto* quien = new Literal(json::texto(invitacion_, "nombre") + QStringLiteral(" · ") + json::texto(invitacion_, "email"));
     quien->setObjectName(QStringLiteral("invitado"));
