@@ -63,7 +63,9 @@ private Q_SLOTS:
         QTRY_COMPARE(verificacion_.motivos.size(), antes + 1);
         QCOMPARE(verificacion_.motivos.last(), QStringLiteral("Desbloquea Korvela"));
         QVERIFY(t(QStringLiteral("Desbloquea Korvela")) != QStringLiteral("Desbloquea Korvela"));
+        // The prompt is answered before the lock and the session go.
         verificacion_.responder(false);
+        QTRY_COMPARE(verificacion_.abiertas, 0);
         Idioma::poner(QStringLiteral("es"));
         delete b;
     }
