@@ -2,9 +2,11 @@
 
 #include "entorno_api.h"
 #include "idioma.h"
+#include "tema.h"
 #include "pantallas/acceso/bloqueo.h"
 #include "plataforma/verificacion_falsa.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -29,6 +31,14 @@ private Q_SLOTS:
         // Engaged: the prompt opens without a press, and a press meanwhile opens no second one.
         QTRY_COMPARE(verificacion_.abiertas, 1);
         QCOMPARE(verificacion_.motivos.value(0), QStringLiteral("Desbloquea Korvela"));
+        // The title at 18 and bold, in the app's own measure, which follows the person's text size.
+        const QLabel* titulo = nullptr;
+        for (const QLabel* l : b->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Korvela está bloqueada"))
+                titulo = l;
+        QVERIFY(titulo);
+        QCOMPARE(titulo->font().pixelSize(), qRound(18 * escalaTexto()));
+        QCOMPARE(titulo->font().weight(), QFont::Bold);
         QVERIFY(!boton->isEnabled());
         QVERIFY(!campo->isEnabled());
         QCOMPARE(b->geometry(), raiz.rect());

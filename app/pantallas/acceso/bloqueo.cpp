@@ -39,10 +39,7 @@ Bloqueo::Bloqueo(Api* api, std::function<void()> alDesbloquear, std::function<vo
     columna->addWidget(candado);
 
     auto* titulo = new Texto(QStringLiteral("Korvela está bloqueada"), this);
-    QFont f = titulo->font();
-    f.setPointSizeF(18);
-    f.setBold(true);
-    titulo->setFont(f);
+    titulo->setFont(fuenteTema(18, QFont::Bold));
     titulo->setAlignment(Qt::AlignCenter);
     columna->addWidget(titulo);
 
