@@ -51,9 +51,8 @@ public:
         dibujo->setPixmap(icono(QStringLiteral("wifi_off"), QColor(Colores::ambar)).pixmap(18, 18));
         fila->addWidget(dibujo);
         auto* texto = new Texto(QStringLiteral("Sin conexión: esto es lo último que viste. Toca para reintentar."), this);
-        QFont f = texto->font();
-        f.setPixelSize(13);
-        texto->setFont(f);
+        // At the person's text size, as every other text.
+        texto->setFont(fuenteTema(13));
         texto->setWordWrap(true);
         fila->addWidget(texto, 1);
         setAccessibleName(texto->text());

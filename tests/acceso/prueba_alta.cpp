@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "entorno.h"
+#include "idioma.h"
 #include "pantallas/acceso/alta.h"
 #include "paginas_falsas.h"
 #include "plataforma/posicion_falsa.h"
@@ -178,6 +180,28 @@ private Q_SLOTS:
         QVERIFY(p->findChild<QWidget*>(QStringLiteral("fila-web"))->isVisible());
         QCOMPARE(p->campos().web, QStringLiteral("bar.es"));
         QCOMPARE(p->campos().sector, QStringLiteral("Bar"));
+    }
+
+    // The field labels read as written, in Spanish, in every language, the note's for either kind; the
+    // rest of the form follows the language.
+    void etiquetasEnCastellano()
+    {
+        Idioma::poner(QStringLiteral("en"));
+        auto vuelta = qScopeGuard([] { Idioma::poner(QStringLiteral("es")); });
+        AltaPagina* p = abrirAlta();
+        auto etiqueta = [p](const char* campo) {
+            const QWidget* c = p->findChild<QWidget*>(QString::fromLatin1(campo));
+            for (QLabel* l : p->findChildren<QLabel*>())
+                if (l->buddy() == c)
+                    return l->text();
+            return QString();
+        };
+        QCOMPARE(etiqueta("nombre"), QStringLiteral("Nombre de la persona"));
+        QCOMPARE(p->findChild<QWidget*>(QStringLiteral("nombre"))->accessibleName(), QStringLiteral("Nombre de la persona"));
+        QCOMPARE(etiqueta("nota"), QStringLiteral("Nota"));
+        pulsar(p, "tipo-cliente");
+        QCOMPARE(etiqueta("nota"), QStringLiteral("Qué necesita (para el presupuesto, opcional)"));
+        QCOMPARE(p->findChild<QPushButton*>(QStringLiteral("tipo-cliente"))->text(), t(QStringLiteral("Cliente")));
     }
 
     void guardarLeadConPosicion()

@@ -1,9 +1,12 @@
 #include <QtTest>
 
 #include "entorno_api.h"
+#include "idioma.h"
+#include "tema.h"
 #include "pantallas/acceso/bloqueo.h"
 #include "plataforma/verificacion_falsa.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -28,6 +31,14 @@ private Q_SLOTS:
         // Engaged: the prompt opens without a press, and a press meanwhile opens no second one.
         QTRY_COMPARE(verificacion_.abiertas, 1);
         QCOMPARE(verificacion_.motivos.value(0), QStringLiteral("Desbloquea Korvela"));
+        // The title at 18 and bold, in the app's own measure, which follows the person's text size.
+        const QLabel* titulo = nullptr;
+        for (const QLabel* l : b->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Korvela está bloqueada"))
+                titulo = l;
+        QVERIFY(titulo);
+        QCOMPARE(titulo->font().pixelSize(), qRound(18 * escalaTexto()));
+        QCOMPARE(titulo->font().weight(), QFont::Bold);
         QVERIFY(!boton->isEnabled());
         QVERIFY(!campo->isEnabled());
         QCOMPARE(b->geometry(), raiz.rect());
@@ -47,6 +58,26 @@ private Q_SLOTS:
         QTRY_COMPARE(desbloqueos, 1);
         delete b;
         QVERIFY(campo->isEnabled());
+    }
+
+    // The prompt's reason is passed as written, in whatever language the app shows.
+    void elMotivoVaSinTraducir()
+    {
+        Idioma::poner(QStringLiteral("en"));
+        EntornoApi e(QStringLiteral("tok"));
+        QWidget raiz;
+        raiz.resize(300, 300);
+        raiz.show();
+        const qsizetype antes = verificacion_.motivos.size();
+        QPointer<Bloqueo> b = Bloqueo::cubrir(&raiz, e.api.get(), {}, {});
+        QTRY_COMPARE(verificacion_.motivos.size(), antes + 1);
+        QCOMPARE(verificacion_.motivos.last(), QStringLiteral("Desbloquea Korvela"));
+        QVERIFY(t(QStringLiteral("Desbloquea Korvela")) != QStringLiteral("Desbloquea Korvela"));
+        // The prompt is answered before the lock and the session go.
+        verificacion_.responder(false);
+        QTRY_COMPARE(verificacion_.abiertas, 0);
+        Idioma::poner(QStringLiteral("es"));
+        delete b;
     }
 
     void cerrarSesionSinPreguntar()

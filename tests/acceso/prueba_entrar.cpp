@@ -1,12 +1,15 @@
 #include <QtTest>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "api.h"
 #include "ayudas.h"
 #include "ganchos.h"
+#include "idioma.h"
 #include "paginas.h"
+#include "sitio.h"
 #include "pantallas/acceso/entrar.h"
 #include "soporte.h"
 #include "widgets/marco.h"
@@ -293,6 +296,52 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(r.first().json().dump()), QString::fromStdString(esperado.dump()));
         QCOMPARE(usuarioArmazon, kUsuario);
         QCOMPARE(*e->api->usuario, kUsuario);
+    }
+
+    // The sign-up's field labels read as written, in Spanish, in every language; the log-in's follow
+    // the language.
+    void etiquetasDelRegistroEnCastellano()
+    {
+        Idioma::poner(QStringLiteral("en"));
+        auto vuelta = qScopeGuard([] { Idioma::poner(QStringLiteral("es")); });
+        auto etiqueta = [this](const char* campo) {
+            const QWidget* c = control(campo);
+            for (QLabel* l : nav()->arriba()->findChildren<QLabel*>())
+                if (l->buddy() == c)
+                    return l->text();
+            return QString();
+        };
+        QCOMPARE(etiqueta("email"), QStringLiteral("Email"));
+        control<QPushButton>("registro")->click();
+        QTRY_COMPARE(arriba(), QStringLiteral("RegistroPagina"));
+        QCOMPARE(etiqueta("email"), QStringLiteral("Correo"));
+        QCOMPARE(etiqueta("nombre"), QStringLiteral("Tu nombre"));
+        QCOMPARE(control("nombre")->accessibleName(), QStringLiteral("Tu nombre"));
+        QCOMPARE(control<QPushButton>("crear")->text(), t(QStringLiteral("Crear mi cuenta")));
+    }
+
+    // The conditions sentence is read whole: it wraps inside the column, beside its box, and a tap on
+    // it ticks and unticks the box.
+    void registroCondicionesSeLeenEnterasYMarcan()
+    {
+        control<QPushButton>("registro")->click();
+        QTRY_COMPARE(arriba(), QStringLiteral("RegistroPagina"));
+        auto* casilla = control<QCheckBox>("condiciones");
+        auto* texto = control<QLabel>("condiciones-texto");
+        QTRY_VERIFY(texto->isVisible() && texto->width() > 0);
+        QVERIFY(texto->text().endsWith(sitio::dominio()));
+        QCOMPARE(casilla->accessibleName(), texto->text());
+        QVERIFY(texto->wordWrap());
+        const QWidget* campo = control("email");
+        const QRect enCampo(campo->mapTo(campo->window(), QPoint()), campo->size());
+        const QRect enTexto(texto->mapTo(texto->window(), QPoint()), texto->size());
+        QVERIFY2(enTexto.right() <= enCampo.right() && enTexto.left() > enCampo.left(), "la frase sale de la columna");
+        QVERIFY(texto->height() >= texto->heightForWidth(texto->width()));
+        QVERIFY(!casilla->isChecked());
+        QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(10, 5));
+        QVERIFY(casilla->isChecked());
+        QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(10, 5));
+        QVERIFY(!casilla->isChecked());
     }
 
     void registroRechazadoMuestraElMotivo()

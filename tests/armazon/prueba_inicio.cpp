@@ -17,6 +17,7 @@
 #include "pantallas/armazon/inicio.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/marco.h"
@@ -430,6 +431,33 @@ private Q_SLOTS:
         QTRY_COMPARE(abiertos.size(), 1);
         QCOMPARE(abiertos.first(), QUrl(QStringLiteral("https://pago.test/cs_1")));
         QCOMPARE(e->api->pagoEnCurso, std::optional<qint64>(3));
+    }
+
+    // A payment waiting stands on amber at 10 % over the card in the light theme and 16 % in the dark
+    // one, the same tint as the notices that wait for the client; a theme switch repaints it.
+    void pendienteTintadoComoLosAvisos()
+    {
+        TemaPrueba tema(false);
+        const Json r = respuestaCliente({{"negocio", {{"contactos", {{"pendientes", 1}}}}},
+                                         {"pendientes", {{{"id", 3}, {"nombre", "Cuota"}, {"importe", 10}}}}});
+        auto* p = mostrar<InicioCliente>(r, kDuenaInicio);
+        QVERIFY(p);
+        auto fondo = [p](const char* nombre) {
+            QWidget* w = p->findChild<QWidget*>(QString::fromLatin1(nombre));
+            return w ? w->grab().toImage().pixelColor(w->width() / 2, 4) : QColor();
+        };
+        auto esperado = [](bool oscuro) {
+            const double a = oscuro ? 0.16 : 0.10;
+            const QColor base = oscuro ? QColor(0x10, 0x1C, 0x38) : QColor(Qt::white);
+            const QColor ambar = QColor::fromRgb(Colores::ambar);
+            auto m = [a](int c, int b) { return qRound(c * a + b * (1.0 - a)); };
+            return QColor(m(ambar.red(), base.red()), m(ambar.green(), base.green()), m(ambar.blue(), base.blue()));
+        };
+        for (const bool oscuro : {false, true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro), 1.0);
+            QTRY_COMPARE(fondo("pendiente-3"), esperado(oscuro));
+            QCOMPARE(fondo("aviso-contactos"), esperado(oscuro));
+        }
     }
 
     void pagarQueFallaNoAbreNada()

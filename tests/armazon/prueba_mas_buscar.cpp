@@ -225,6 +225,25 @@ private Q_SLOTS:
         QCOMPARE(grupos, (QStringList{"Servicios", "Clientes"}));
     }
 
+    // A result's text takes at most two lines; what does not fit ends in an ellipsis on the second,
+    // nothing shows cut in half.
+    void textoDelResultadoEnDosLineas()
+    {
+        QString largo;
+        for (int i = 0; i < 60; ++i)
+            largo += QStringLiteral("palabra ");
+        const QByteArray texto8 = largo.toUtf8();
+        e->servidor.responderApi("GET", "/buscar",
+                                 Guion::json(respuesta({resultado("Servicios", "servicio", 1, "Web", texto8.constData())})));
+        abrir();
+        QTest::keyClicks(campo(), QStringLiteral("we"));
+        QLabel* texto = nullptr;
+        QTRY_VERIFY((texto = pagina->findChild<QLabel*>(QStringLiteral("texto"))) && texto->isVisible());
+        QTRY_COMPARE(texto->text().count(u'\n'), 1);
+        QVERIFY(texto->text().endsWith(QStringLiteral("…")));
+        QVERIFY(texto->height() >= 2 * texto->fontMetrics().lineSpacing());
+    }
+
     void abrirResultado_data()
     {
         QTest::addColumn<Json>("usuario");

@@ -18,6 +18,7 @@
 #include "pantallas/marketing/redes_cliente.h"
 #include "pantallas/marketing/redes_mas.h"
 #include "reloj.h"
+#include "widgets/resaltado.h"
 #include "soporte.h"
 
 namespace {
@@ -543,6 +544,27 @@ private Q_SLOTS:
             for (const Json& f : json::lista(r, "fases"))
                 QVERIFY2(json::texto(f, "estado") == QLatin1String("completed"), qPrintable(QString::number(id) + QLatin1Char(' ') + json::texto(f, "nombre")));
         }
+    }
+
+    // A file of the code workspace names the colouring its text takes: a language the viewer colours,
+    // or "texto" for none.
+    void lenguajeDeCadaArchivo_data() { filasConjuntos(); }
+    void lenguajeDeCadaArchivo()
+    {
+        QFETCH(QString, conjunto);
+        int vistos = 0;
+        cadaObjeto(this->conjunto(conjunto).datos(), {}, [&](const Json& o, const std::string&) {
+            const QString lenguaje = json::texto(o, "lenguaje");
+            const QString contenido = json::texto(o, "contenido");
+            if (lenguaje.isEmpty() || lenguaje == QLatin1String("texto") || contenido.isEmpty())
+                return;
+            ++vistos;
+            bool coloreado = false;
+            for (const Segmento& g : resaltar(contenido, lenguaje))
+                coloreado = coloreado || g.papel.has_value();
+            QVERIFY2(coloreado, qPrintable(lenguaje + QStringLiteral(": ") + contenido.left(40)));
+        });
+        QVERIFY(vistos > 0);
     }
 
     // A nearby business is listed under the trade its name says.
@@ -1241,6 +1263,30 @@ private Q_SLOTS:
         QVERIFY(cifra);
         QVERIFY(tieneClave(*jefe, ruta));
         QCOMPARE(*cifra, qint64(json::lista(pedirCoherente(*jefe, ruta), json::s(lista)).size()));
+    }
+
+    // The usage page's day bars add up to its total, as do the openings by clients and by the team, and
+    // a day reads the same count in every period that shows it.
+    void usoDeCadaPeriodo()
+    {
+        QMap<QString, double> porDia;
+        for (const int dias : {7, 30, 90}) {
+            const Json uso = pedirCoherente(*jefe, QStringLiteral("/equipo/uso?dias=%1").arg(dias));
+            const Json serie = listaCoherente(uso, "serie");
+            QCOMPARE(int(serie.size()), dias);
+            double enBarras = 0;
+            for (const Json& d : serie) {
+                const QString dia = json::texto(d, "dia");
+                const double n = json::numero(d, "n").value_or(0);
+                enBarras += n;
+                QVERIFY2(!porDia.contains(dia) || porDia.value(dia) == n, qPrintable(dia));
+                porDia.insert(dia, n);
+            }
+            const double total = json::numero(uso, "total").value_or(-1);
+            QCOMPARE(enBarras, total);
+            const Json rol = json::mapa(uso, "por_rol");
+            QCOMPARE(json::numero(rol, "cliente").value_or(0) + json::numero(rol, "equipo").value_or(0), total);
+        }
     }
 
     // Every row of the forecast opens a service of one of the team's clients, and names that client and

@@ -298,11 +298,11 @@ const std::map<QString, QList<int>> kMuestran = {
     {QStringLiteral("QAction"), {0, 1}},
     {QStringLiteral("QMenu"), {0}},
     {QStringLiteral("Literal"), {0}},
-    // The system's notifications and its identity prompt show what they are given.
+    // The system's notifications and its identity prompt show what they are given. The lock and the
+    // settings hand `desbloquear` its reason as written, in Spanish, whatever the language.
     {QStringLiteral("mostrar"), {1, 2}},
     {QStringLiteral("avisoSuelto"), {0, 1}},
     {QStringLiteral("verificar"), {0}},
-    {QStringLiteral("desbloquear"), {0}},
     {QStringLiteral("ponerWidget"), {0, 1}},
 };
 

@@ -11,6 +11,7 @@
 #include "entorno.h"
 #include "corrutinas_prueba.h"
 #include "tareas.h"
+#include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/marco.h"
@@ -147,6 +148,22 @@ private Q_SLOTS:
         responder(1, {{"texto", "de hoy"}});
         QTRY_COMPARE(mostrado(), QStringLiteral("de hoy"));
         QVERIFY(!visible("franja-sin-conexion"));
+    }
+
+    // The strip's words come in the person's text size, as every other text.
+    void franjaALaLetraElegida()
+    {
+        aplicarTema(*qApp, temaKorvela(false), 1.5);
+        auto vuelta = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        Cargador grande(guion.carga(), guion.construye());
+        auto* franja = grande.findChild<QWidget*>(QStringLiteral("franja-sin-conexion"));
+        QVERIFY(franja);
+        QLabel* texto = nullptr;
+        for (QLabel* l : franja->findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                texto = l;
+        QVERIFY(texto);
+        QCOMPARE(texto->font().pixelSize(), 20);
     }
 
     void refrescarConF5YConElBoton()

@@ -44,6 +44,9 @@ const Campo kCampos[] = {
     {"sector", "A qué se dedica", Qt::ImhNone, true},
 };
 
+// The note's label for a lead and for a client, read as written like the other field labels.
+const char* const kEtiquetasNota[] = {"Nota", "Qué necesita (para el presupuesto, opcional)"};
+
 Json usuarioDe(const Api* api)
 {
     return api && api->usuario && api->usuario->is_object() ? *api->usuario : Json::object();
@@ -69,6 +72,7 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
 {
     setObjectName(QStringLiteral("AltaPagina"));
     auto* lista = new Lista(QMargins(16, 16, 16, 16));
+    lista->columna()->setSpacing(12);
 
     auto* tipo = new QWidget;
     auto* filaTipo = new QHBoxLayout(tipo);
@@ -98,6 +102,7 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
     connect(tarjeta, &QPushButton::clicked, this, [this] { lanzar(leerTarjeta()); });
     lista->anadir(tarjeta);
 
+    // The field labels read as written, in Spanish, whatever the language.
     auto fila = [&](const QString& clave, QLabel* etiqueta, QWidget* campo) {
         auto* w = new QWidget;
         w->setObjectName(QStringLiteral("fila-") + clave);
@@ -106,6 +111,7 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
         col->setSpacing(4);
         etiqueta->setParent(w);
         etiqueta->setBuddy(campo);
+        ponerClase(etiqueta, "etiquetaMedia");
         col->addWidget(etiqueta);
         campo->setParent(w);
         col->addWidget(campo);
@@ -119,11 +125,9 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
         linea->setObjectName(clave);
         linea->setInputMethodHints(c.teclado);
         const QString etiqueta = QString::fromUtf8(c.etiqueta);
-        auto nombrar = [linea, etiqueta] { linea->setAccessibleName(t(etiqueta)); };
-        nombrar();
-        connect(Idioma::avisador(), &Idioma::cambiado, linea, nombrar);
+        linea->setAccessibleName(etiqueta);
         lineas_.insert(clave, linea);
-        fila(clave, new Texto(etiqueta), linea);
+        fila(clave, new Literal(etiqueta), linea);
     }
 
     auto* notaCampo = new QWidget;
@@ -137,7 +141,7 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
     filaNota->addWidget(nota_, 1);
     if (api)
         filaNota->addWidget(new BotonDictar(api->dispositivo(), nota_, false, {}, notaCampo), 0, Qt::AlignTop);
-    etiquetaNota_ = new Texto;
+    etiquetaNota_ = new Literal;
     fila(QStringLiteral("nota"), etiquetaNota_, notaCampo);
     // The label names the box itself, not the row that also holds the dictation button.
     etiquetaNota_->setBuddy(nota_);
@@ -177,7 +181,7 @@ void AltaPagina::pintarTipo()
     botonCliente_->setChecked(cliente_);
     for (const Campo& c : kCampos)
         filas_.value(QString::fromLatin1(c.clave))->setVisible(!c.soloLead || !cliente_);
-    etiquetaNota_->ponerTexto(cliente_ ? QStringLiteral("Qué necesita (para el presupuesto, opcional)") : QStringLiteral("Nota"));
+    etiquetaNota_->setText(QString::fromUtf8(kEtiquetasNota[cliente_ ? 1 : 0]));
     // The label sits outside the field's row with the dictation button: it names the field itself.
     nota_->setAccessibleName(etiquetaNota_->text());
     // The whole row: its title says what the switch does.
@@ -294,6 +298,7 @@ InvitacionPagina::InvitacionPagina(Api* api, Json invitacion, std::optional<qint
 {
     setObjectName(QStringLiteral("InvitacionPagina"));
     auto* lista = new Lista(QMargins(16, 16, 16, 16));
+    lista->columna()->setSpacing(12);
 
     auto* quien = new Literal(json::texto(invitacion_, "nombre") + QStringLiteral(" · ") + json::texto(invitacion_, "email"));
     quien->setObjectName(QStringLiteral("invitado"));

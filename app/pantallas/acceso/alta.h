@@ -19,7 +19,7 @@ class Interruptor;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
-class Texto;
+class Literal;
 
 // WhatsApp's click-to-chat address for a phone number as people write it ("+34 600-11 22 33"):
 // only its digits go in the address. Without digits, the address without a number.
@@ -49,7 +49,7 @@ private:
     QHash<QString, QLineEdit*> lineas_;
     QHash<QString, QWidget*> filas_;
     QPlainTextEdit* nota_ = nullptr;
-    Texto* etiquetaNota_ = nullptr;
+    Literal* etiquetaNota_ = nullptr;
     Interruptor* invitar_ = nullptr;
     QWidget* avisoLead_ = nullptr;
     QAbstractButton* botonLead_ = nullptr;

@@ -39,10 +39,7 @@ Bloqueo::Bloqueo(Api* api, std::function<void()> alDesbloquear, std::function<vo
     columna->addWidget(candado);
 
     auto* titulo = new Texto(QStringLiteral("Korvela está bloqueada"), this);
-    QFont f = titulo->font();
-    f.setPointSizeF(18);
-    f.setBold(true);
-    titulo->setFont(f);
+    titulo->setFont(fuenteTema(18, QFont::Bold));
     titulo->setAlignment(Qt::AlignCenter);
     columna->addWidget(titulo);
 
@@ -114,7 +111,8 @@ QCoro::Task<void> Bloqueo::pedir()
     desbloquear_->setEnabled(false);
     QPointer<Bloqueo> vivo(this);
     const std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
-    const bool ok = co_await dispositivo->desbloquear(t(QStringLiteral("Desbloquea Korvela")));
+    // The reason goes to the system prompt as written.
+    const bool ok = co_await dispositivo->desbloquear(QStringLiteral("Desbloquea Korvela"));
     if (!vivo || !vivo->isVisible())
         co_return;
     vivo->pidiendo_ = false;

@@ -63,10 +63,11 @@ private:
     QImage puntos_;
 };
 
+// Fixed-width, at the person's text size like every other text.
 QFont fija(int puntos)
 {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPointSize(puntos);
+    f.setPixelSize(qMax(1, qRound(puntos * escalaTexto())));
     return f;
 }
 
@@ -249,10 +250,7 @@ QWidget* DosPasosPagina::vistaActivada()
     fila->addWidget(new IconoVista(QStringLiteral("verified_user"), 40,
                                    [](const QWidget*) { return QColor(Colores::verde); }));
     auto* titulo = new Texto(QStringLiteral("Activada"));
-    QFont f = titulo->font();
-    f.setPointSize(20);
-    f.setWeight(QFont::ExtraBold);
-    titulo->setFont(f);
+    titulo->setFont(fuenteTema(20, QFont::ExtraBold));
     fila->addWidget(titulo, 1);
     lista->anadir(cabecera);
     lista->anadir(parrafo(QStringLiteral("Guarda estos códigos en un sitio seguro: cada uno sirve una vez si pierdes el "

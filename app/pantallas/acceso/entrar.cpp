@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
@@ -39,13 +41,14 @@ QLabel* logo(QWidget* padre)
 }
 
 // A field under its label; the label follows the language.
-QWidget* campo(const QString& etiqueta, QLineEdit* edicion, const QString& ayuda = {})
+// `traducir` false: the label reads as written, in Spanish, in every language.
+QWidget* campo(const QString& etiqueta, QLineEdit* edicion, const QString& ayuda = {}, bool traducir = true)
 {
     auto* caja = new QWidget;
     auto* columna = new QVBoxLayout(caja);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(4);
-    auto* texto = new Texto(etiqueta, caja);
+    QLabel* texto = traducir ? static_cast<QLabel*>(new Texto(etiqueta, caja)) : new Literal(etiqueta, caja);
     ponerClase(texto, "etiquetaMedia");
     columna->addWidget(texto);
     columna->addWidget(edicion);
@@ -265,6 +268,28 @@ QCoro::Task<> EntrarPagina::entrar()
 
 // ---- Sign-up
 
+namespace {
+
+class AlternaCasilla : public QObject {
+public:
+    explicit AlternaCasilla(QCheckBox* casilla) : QObject(casilla), casilla_(casilla) {}
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            casilla_->toggle();
+            return true;
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QCheckBox* casilla_;
+};
+
+} // namespace
+
 RegistroCuentaPagina::RegistroCuentaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Crear cuenta"), padre), api_(api)
 {
     setObjectName(QStringLiteral("RegistroPagina"));
@@ -295,20 +320,33 @@ RegistroCuentaPagina::RegistroCuentaPagina(Api* api, QWidget* padre) : Pagina(QS
         e->setInputMethodHints(d.pistas);
         if (d.oculto)
             e->setEchoMode(QLineEdit::Password);
-        columna->addWidget(campo(QString::fromUtf8(d.etiqueta), e));
+        columna->addWidget(campo(QString::fromUtf8(d.etiqueta), e, {}, false));
         campos_.append({d.clave, e});
     }
 
+    // A check box's own text never wraps: the sentence is a wrapping label beside it, and a tap on
+    // the label ticks the box as the box's own text would.
     condiciones_ = new QCheckBox;
     condiciones_->setObjectName(QStringLiteral("condiciones"));
-    auto pintarCondiciones = [this] {
-        condiciones_->setText(t(QStringLiteral("Soy mayor de 18 años y acepto las condiciones de contratación, las "
+    auto* textoCondiciones = new Literal;
+    textoCondiciones->setObjectName(QStringLiteral("condiciones-texto"));
+    textoCondiciones->setWordWrap(true);
+    textoCondiciones->setCursor(Qt::PointingHandCursor);
+    textoCondiciones->installEventFilter(new AlternaCasilla(condiciones_));
+    auto pintarCondiciones = [this, textoCondiciones] {
+        const QString texto = t(QStringLiteral("Soy mayor de 18 años y acepto las condiciones de contratación, las "
                                                "condiciones de uso y la política de privacidad de ")) +
-                              sitio::dominio());
+                              sitio::dominio();
+        textoCondiciones->setText(texto);
+        condiciones_->setAccessibleName(texto);
     };
     pintarCondiciones();
-    connect(Idioma::avisador(), &Idioma::cambiado, condiciones_, pintarCondiciones);
-    columna->addWidget(condiciones_);
+    connect(Idioma::avisador(), &Idioma::cambiado, textoCondiciones, pintarCondiciones);
+    auto* filaCondiciones = new QHBoxLayout;
+    filaCondiciones->setSpacing(8);
+    filaCondiciones->addWidget(condiciones_, 0, Qt::AlignTop);
+    filaCondiciones->addWidget(textoCondiciones, 1);
+    columna->addLayout(filaCondiciones);
 
     columna->addWidget(new EnlacesLegales(api ? api->base() : QString(), [this](const QString& enlace) {
         lanzar(abrirEnlace(this, enlace));

@@ -307,7 +307,8 @@ QCoro::Task<> AjustesPagina::cambiarBloqueo(bool nuevo)
         co_return;
     pidiendoBloqueo_ = true;
     std::shared_ptr<Dispositivo> dispositivo = api_->dispositivo();
-    const QString motivo = t(nuevo ? QStringLiteral("Activar el bloqueo") : QStringLiteral("Quitar el bloqueo"));
+    // The reason goes to the system prompt as written.
+    const QString motivo = nuevo ? QStringLiteral("Activar el bloqueo") : QStringLiteral("Quitar el bloqueo");
     QCoro::Task<bool> prueba = dispositivo->desbloquear(motivo);
     const bool verificado = co_await prueba;
     if (!vivo)

@@ -21,6 +21,7 @@
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -59,12 +60,9 @@ QWidget* tarjetaResultado(const Json& r, std::function<void()> alTocar)
     const QString texto = json::texto(r, "texto");
     if (!texto.isEmpty()) {
         // At most two lines, the rest cut with an ellipsis.
-        auto* sub = new Literal(texto, c);
+        auto* sub = new TextoEnLineas(texto, 2, c);
         sub->setObjectName(QStringLiteral("texto"));
         ponerClase(sub, "secundario");
-        sub->setWordWrap(true);
-        const QFontMetrics m(sub->font());
-        sub->setMaximumHeight(2 * m.lineSpacing() + 2);
         textos->addWidget(sub);
     }
     fila->addLayout(textos, 1);

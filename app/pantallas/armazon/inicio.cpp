@@ -370,7 +370,8 @@ QWidget* InicioCliente::construir(const Json& d)
                               iconoEn(QStringLiteral("payments"), color(Colores::ambar), nullptr),
                               json::texto(p, "nombre"),
                               t(QStringLiteral("Pendiente · ")) + euros(json::en(p, "importe")), {},
-                              [](bool oscuro) { return tintada(oscuro, color(Colores::ambar), oscuro ? 0.16 : 0.10); },
+                              // Amber at 10 % over the card, 16 % in the dark theme: tintada's own measure.
+                              [](bool oscuro) { return tintada(oscuro, color(Colores::ambar)); },
                               boton));
     }
     // 10. "Mi negocio hoy".
