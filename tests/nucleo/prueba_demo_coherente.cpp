@@ -279,6 +279,8 @@ class PruebaDemoCoherente : public QObject {
     }
 
 private Q_SLOTS:
+    void init() { SALTAR_SI_FUNCION_AJENA(); }
+
     void initTestCase()
     {
         auto c = terminar(ServidorDemo::cargar(QStringLiteral("cliente")));
@@ -3020,5 +3022,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(3);
 QTEST_MAIN(PruebaDemoCoherente)
 #include "prueba_demo_coherente.moc"

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QTest>
 
 namespace {
 
@@ -32,4 +33,17 @@ bool pruebas::enPorcion()
     static const Porcion porcion = leerPorcion();
     static int fila = 0;
     return fila++ % porcion.total == porcion.indice;
+}
+
+bool pruebas::funcionEnPorcion()
+{
+    static const Porcion porcion = leerPorcion();
+    const char* nombre = QTest::currentTestFunction();
+    if (!nombre)
+        return true;
+    // FNV-1a: the same share for the same name in every run and on every machine.
+    quint32 h = 2166136261u;
+    for (const char* c = nombre; *c; ++c)
+        h = (h ^ static_cast<unsigned char>(*c)) * 16777619u;
+    return static_cast<int>(h % static_cast<quint32>(porcion.total)) == porcion.indice;
 }

@@ -22,4 +22,16 @@ namespace pruebas {
 // sets and of every kind.
 bool enPorcion();
 
+// For a class of many checks rather than a long list of rows: whether the test function running now
+// belongs to this run's share. Decided by the function's name, so a function is always in the same
+// share and all its rows run together; called from init().
+bool funcionEnPorcion();
+
 } // namespace pruebas
+
+// First line of init() in a class whose functions are dealt out.
+#define SALTAR_SI_FUNCION_AJENA()                                                                         \
+    do {                                                                                                   \
+        if (!pruebas::funcionEnPorcion())                                                                  \
+            QSKIP("Esta función es de otra porción.");                                                     \
+    } while (false)
