@@ -290,6 +290,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(64);
+KORVELA_PORCIONES(96);
 QTEST_MAIN(PruebaPaseoPaginas)
 #include "prueba_paseo_paginas.moc"
