@@ -188,8 +188,11 @@ QWidget* PrevisionPagina::construir(const Json& datos)
             continue;
         // A section title like the others, spaced from the section above it.
         auto* titulo = new Titulo(json::texto(mes, "nombre") + QStringLiteral(": ") + eurosPrevision(json::en(mes, "total")));
-        if (auto* texto = titulo->findChild<QLabel*>())
+        // The month's name and total are the server's, shown as sent.
+        if (auto* texto = titulo->findChild<Texto*>()) {
+            texto->ponerTraducir(false);
             texto->setObjectName(QStringLiteral("mes-%1").arg(m));
+        }
         lista->anadir(titulo);
         QLabel* linea = rotulo(lineaMesPrevision(mes), false, 13);
         linea->setObjectName(QStringLiteral("linea-mes-%1").arg(m));
