@@ -5,6 +5,7 @@
 //   capturas <carpeta> <cliente|jefe> [opciones] [pasos…]
 //     --oscuro             the dark theme
 //     --tam 1366x768       the window's size (a tall one shows a long page whole)
+//     --letra 1.45         the text size factor from the start
 //     --pagina Nombre      opens this registered page (default: the shell, as after signing in)
 //     --args '{"id":12}'   what that page opens with
 //   Steps, in order; after the page opens and after each step it waits until nothing loads and
@@ -15,9 +16,17 @@
 //     baja:N               scrolls the top page's first scroll area down by N pixels
 //     cierra               closes the dialogs and sheets shown
 //     atras                closes the top page
-//     oscuro / claro       switches the app's theme
+//     oscuro / claro       switches the app's theme with the pages open
+//     tam:AxB              resizes the window (tam:420x900 is the narrowest layout)
+//     letra:F              sets the text size factor (letra:1.45), as the settings' slider does
+//     despliega:TEXTO      opens the list of the first shown drop-down whose name, shown choice or
+//                          entries contain TEXTO (despliega: alone, the first one); the list is drawn
+//                          over the window and listed with its entries and their places
+//     recarga              makes every open screen reload, as coming back after a while does
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -110,6 +119,36 @@ QList<QWidget*> ventanas(Marco* marco)
     return r;
 }
 
+// The popups shown now (a drop-down's list, a date picker, a menu): drawn last, over everything.
+QList<QWidget*> emergentes()
+{
+    QList<QWidget*> r;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (v->isVisible() && v->windowType() == Qt::Popup)
+            r << v;
+    return r;
+}
+
+// The shown drop-downs of every window, the top one first.
+QList<QComboBox*> desplegables(Marco* marco)
+{
+    QList<QComboBox*> r;
+    const QList<QWidget*> vs = ventanas(marco);
+    for (int i = int(vs.size()) - 1; i >= 0; --i)
+        for (QComboBox* c : vs[i]->findChildren<QComboBox*>())
+            if (c->isVisible())
+                r << c;
+    return r;
+}
+
+QString entradasDe(const QComboBox* c)
+{
+    QStringList t{c->objectName(), c->currentText()};
+    for (int i = 0; i < c->count(); ++i)
+        t << c->itemText(i);
+    return t.join(QLatin1Char('\n'));
+}
+
 QList<pruebas::ObjetivoPaseo> objetivos(PantallaPrueba& p)
 {
     QList<pruebas::ObjetivoPaseo> r;
@@ -137,6 +176,8 @@ void capturar(PantallaPrueba& p, const QString& base, const QStringList& avisos)
             d.save(QStringLiteral("%1-d%2.png").arg(base).arg(i));
             pintor.drawPixmap(vs[i]->geometry().topLeft() - p.marco()->geometry().topLeft(), d);
         }
+        for (QWidget* e : emergentes())
+            pintor.drawPixmap(e->geometry().topLeft() - p.marco()->geometry().topLeft(), e->grab());
     }
     todo.save(base + QStringLiteral(".png"));
     QFile f(base + QStringLiteral(".txt"));
@@ -150,6 +191,24 @@ void capturar(PantallaPrueba& p, const QString& base, const QStringList& avisos)
                  .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
         listar(o, vs[i], vs[i], 0);
     }
+    for (QWidget* e : emergentes()) {
+        const QRect g = e->geometry();
+        o << QStringLiteral("== emergente %1 [%2,%3 %4x%5]\n").arg(QString::fromLatin1(e->metaObject()->className())).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+        // A drop-down's list: each entry with its place in the list's viewport, and whether its whole
+        // height shows there.
+        for (const QAbstractItemView* v : e->findChildren<QAbstractItemView*>()) {
+            if (!v->isVisible() || !v->model())
+                continue;
+            const QRect vista = v->viewport()->rect();
+            for (int f = 0; f < v->model()->rowCount(v->rootIndex()); ++f) {
+                const QModelIndex i = v->model()->index(f, 0, v->rootIndex());
+                const QRect r = v->visualRect(i);
+                o << QStringLiteral("  fila %1 [%2,%3 %4x%5]%6 «%7»\n").arg(f).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                         .arg(r.top() >= vista.top() && r.bottom() <= vista.bottom() ? QString() : QStringLiteral(" (no se ve entera)"), una(i.data().toString()));
+            }
+        }
+        listar(o, e, e, 1);
+    }
     if (!avisos.isEmpty())
         o << "== avisos mostrados\n" << avisos.join(u'\n') << '\n';
     o << "== se puede tocar\n";
@@ -159,7 +218,7 @@ void capturar(PantallaPrueba& p, const QString& base, const QStringList& avisos)
 
 int uso()
 {
-    std::fputs("capturas <carpeta> <cliente|jefe> [--oscuro] [--tam AxB] [--pagina Nombre [--args JSON]] [pasos…]\n", stderr);
+    std::fputs("capturas <carpeta> <cliente|jefe> [--oscuro] [--tam AxB] [--letra F] [--pagina Nombre [--args JSON]] [pasos…]\n", stderr);
     return 2;
 }
 
@@ -175,6 +234,7 @@ int main(int argc, char** argv)
     const QString carpeta = args.takeFirst();
     const QString conjunto = args.takeFirst();
     bool oscuro = false;
+    double letra = 1.0;
     QSize tam(1366, 768);
     QString pagina = QStringLiteral("Armazon");
     Json paginaArgs = Json::object();
@@ -199,7 +259,7 @@ int main(int argc, char** argv)
     QDir().mkpath(carpeta);
     (void)paginasDeLaApp();
     Idioma::poner(QStringLiteral("es"));
-    aplicarTema(app, temaKorvela(oscuro));
+    aplicarTema(app, temaKorvela(oscuro), letra > 0 ? letra : 1.0);
 
     int resultado = 0;
     {
@@ -277,7 +337,27 @@ int main(int argc, char** argv)
                 if (Pagina* arriba = p.arriba())
                     arriba->cerrar();
             } else if (que == QLatin1String("oscuro") || que == QLatin1String("claro")) {
-                aplicarTema(app, temaKorvela(que == QLatin1String("oscuro")));
+                aplicarTema(app, temaKorvela(que == QLatin1String("oscuro")), escalaTexto());
+            } else if (que == QLatin1String("tam")) {
+                const QStringList t = dato.split(QLatin1Char('x'));
+                if (t.size() == 2)
+                    p.marco()->resize(t[0].toInt(), t[1].toInt());
+            } else if (que == QLatin1String("letra")) {
+                aplicarTema(app, temaActual(), dato.toDouble());
+            } else if (que == QLatin1String("despliega")) {
+                QComboBox* elegido = nullptr;
+                for (QComboBox* c : desplegables(p.marco()))
+                    if (!elegido && entradasDe(c).contains(dato, Qt::CaseInsensitive))
+                        elegido = c;
+                if (elegido)
+                    elegido->showPopup();
+                else {
+                    std::fprintf(stderr, "Ningún desplegable con «%s».\n", qPrintable(dato));
+                    resultado = 1;
+                }
+            } else if (que == QLatin1String("recarga")) {
+                if (api)
+                    api->refrescar();
             } else {
                 std::fprintf(stderr, "Paso desconocido «%s».\n", qPrintable(paso));
                 return uso();
@@ -285,6 +365,8 @@ int main(int argc, char** argv)
             (void)quieto(api);
             capturar(p, QStringLiteral("%1/%2").arg(carpeta).arg(n++, 2, 10, QLatin1Char('0')), p.avisos().mid(antes));
         }
+        for (QWidget* e : emergentes())
+            e->close();
         p.cerrarDialogos();
         (void)p.soltar();
     }
