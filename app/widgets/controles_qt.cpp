@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 #include "idioma.h"
@@ -54,6 +55,16 @@ void pasarALaPagina(const QWidget* control, const QWheelEvent* e)
     }
 }
 
+// A drop-down's list draws its entries through the style sheet (their padding, the chosen one's
+// colours), as Qt's own delegate for it does not. The view is asked for first: Qt makes it on demand
+// and gives it its own delegate then.
+void listaConEstilo(QComboBox* c)
+{
+    (void)c->view();
+    if (!qobject_cast<QStyledItemDelegate*>(c->itemDelegate()))
+        c->setItemDelegate(new QStyledItemDelegate(c));
+}
+
 class FiltroControlesQt final : public QObject {
 public:
     using QObject::QObject;
@@ -69,6 +80,8 @@ protected:
         if (e->type() == QEvent::Polish) {
             if (hablaElIdioma(w))
                 ponerIdioma(w);
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                listaConEstilo(c);
             return false;
         }
         if (!cambiaConLaRueda(w) || !areaSobre(w))

@@ -1,0 +1,114 @@
+// A drop-down's open list, as the app's style draws it: it shows every entry whole up to ten and
+// scrolls only past ten, on a page, in a dialog and in a sheet, in both themes; and the walks' check
+// of open lists sees a list that does not.
+#include <QtTest>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "revisiones.h"
+#include "tema.h"
+#include "tema_prueba.h"
+#include "widgets/hoja.h"
+#include "widgets/selectores.h"
+
+class PruebaDesplegables : public QObject {
+    Q_OBJECT
+
+    // A drop-down of the kit or a plain one, with `n` entries, the middle one chosen.
+    static QComboBox* desplegableDe(bool kit, int n)
+    {
+        QComboBox* c = kit ? new Desplegable : new QComboBox;
+        c->setObjectName(QStringLiteral("d"));
+        for (int i = 0; i < n; ++i)
+            c->addItem(QStringLiteral("Entrada número %1 de la lista").arg(i + 1), i);
+        c->setCurrentIndex(n / 2);
+        return c;
+    }
+
+private Q_SLOTS:
+    void listaAbierta_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<QString>("donde");
+        QTest::addColumn<bool>("kit");
+        QTest::addColumn<int>("entradas");
+        for (bool oscuro : {false, true})
+            for (const char* donde : {"pagina", "dialogo", "hoja"})
+                for (int n : {2, 4, 10, 14})
+                    QTest::addRow("%s %s %d", oscuro ? "oscuro" : "claro", donde, n) << oscuro << QString::fromLatin1(donde) << true << n;
+        QTest::newRow("claro pagina sin kit 3") << false << "pagina" << false << 3;
+        QTest::newRow("oscuro dialogo sin kit 12") << true << "dialogo" << false << 12;
+    }
+    void listaAbierta()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(QString, donde);
+        QFETCH(bool, kit);
+        QFETCH(int, entradas);
+        TemaPrueba tema(oscuro);
+        QWidget ventana;
+        ventana.resize(700, 560);
+        auto* capas = new QVBoxLayout(&ventana);
+        QComboBox* c = desplegableDe(kit, entradas);
+        if (donde == QLatin1String("pagina"))
+            capas->addWidget(c);
+        capas->addStretch(1);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        if (donde == QLatin1String("dialogo")) {
+            auto* d = new QDialog(&ventana);
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            (new QVBoxLayout(d))->addWidget(c);
+            d->open();
+            QTRY_VERIFY(d->isVisible());
+        } else if (donde == QLatin1String("hoja")) {
+            Hoja* h = hojaConAsa(&ventana, QStringLiteral("hoja-prueba"));
+            h->cuerpo()->addWidget(c);
+            lanzar(h->mostrar());
+            QTRY_VERIFY(h->isVisible());
+        }
+        QTRY_VERIFY(c->isVisible());
+
+        c->showPopup();
+        QTRY_VERIFY(c->view()->window()->isVisible());
+        const pruebas::ListaAbierta m = pruebas::medirListaAbierta(c);
+        QCOMPARE(m.debe, qMin(entradas, 10));
+        QCOMPARE(m.enteras, m.debe);
+        // Sized to its entries: no room left for one more, and no scrolling until past ten.
+        QVERIFY2(m.hueco < (m.debe + 1) * m.alto, qPrintable(QStringLiteral("%1 px for %2 rows of %3").arg(m.hueco).arg(m.debe).arg(m.alto)));
+        QCOMPARE(c->view()->verticalScrollBar()->maximum() > 0, entradas > 10);
+        // The walks' check agrees while it is right.
+        c->hidePopup();
+        QTRY_VERIFY(!c->view()->window()->isVisible());
+        QCOMPARE(pruebas::desplegablesCortos(&ventana), QStringList());
+    }
+
+    // The check sees a list cut to fewer entries than it holds, and names the drop-down.
+    void revisionVeListaCorta()
+    {
+        TemaPrueba tema;
+        QWidget ventana;
+        ventana.resize(500, 400);
+        auto* capas = new QVBoxLayout(&ventana);
+        QComboBox* c = desplegableDe(true, 6);
+        c->setObjectName(QStringLiteral("corto"));
+        c->setMaxVisibleItems(10);
+        capas->addWidget(c);
+        capas->addStretch(1);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        // A view that keeps its list to two rows, whatever the drop-down asks.
+        c->view()->setMaximumHeight(c->view()->sizeHintForRow(0) * 2);
+        const QStringList faltas = pruebas::desplegablesCortos(&ventana);
+        QCOMPARE(faltas.size(), 1);
+        QVERIFY2(faltas.first().contains(QStringLiteral("corto")), qPrintable(faltas.first()));
+        QVERIFY(!c->view()->window()->isVisible());
+    }
+};
+
+QTEST_MAIN(PruebaDesplegables)
+#include "prueba_desplegables.moc"
