@@ -6,12 +6,15 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "idioma.h"
 #include "revisiones.h"
 #include "tema.h"
 #include "tema_prueba.h"
+#include "widgets/etiqueta_encima.h"
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"
 
@@ -30,6 +33,37 @@ class PruebaDesplegables : public QObject {
     }
 
 private Q_SLOTS:
+    void cleanup() { Idioma::poner(QStringLiteral("es")); }
+
+    // The kit's label for a drop-down: in sight above it, its buddy, naming it in the app's language.
+    void etiquetaEncima()
+    {
+        TemaPrueba tema;
+        QWidget ventana;
+        auto* capas = new QVBoxLayout(&ventana);
+        QComboBox* c = desplegableDe(true, 3);
+        c->setObjectName(QStringLiteral("servicio"));
+        QWidget* caja = conEtiquetaEncima(c, QStringLiteral("Servicio"));
+        capas->addWidget(caja);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QCOMPARE(caja->objectName(), QStringLiteral("servicio-caja"));
+        QCOMPARE(c->parentWidget(), caja);
+        auto* rotulo = caja->findChild<QLabel*>(QStringLiteral("etiqueta-servicio"));
+        QVERIFY(rotulo && rotulo->isVisible());
+        QCOMPARE(rotulo->buddy(), c);
+        QCOMPARE(rotulo->text(), QStringLiteral("Servicio"));
+        QCOMPARE(c->accessibleName(), QStringLiteral("Servicio"));
+        QTRY_VERIFY(rotulo->geometry().bottom() < c->geometry().top());
+        // Hidden with its box, as a form's row is.
+        caja->hide();
+        QVERIFY(!rotulo->isVisible() && !c->isVisible());
+        Idioma::poner(QStringLiteral("en"));
+        QVERIFY(Idioma::t(QStringLiteral("Servicio")) != QStringLiteral("Servicio"));
+        QTRY_COMPARE(rotulo->text(), Idioma::t(QStringLiteral("Servicio")));
+        QCOMPARE(c->accessibleName(), Idioma::t(QStringLiteral("Servicio")));
+    }
+
     void listaAbierta_data()
     {
         QTest::addColumn<bool>("oscuro");
