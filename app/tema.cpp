@@ -339,6 +339,12 @@ QString Tema::hojaEstilo(double escala) const
              .arg(css(tarjeta), css(borde), css(contenedorSecundario), css(sobreContenedorSecundario));
     // A drop-down's entries as roomy as a menu's (see the delegate in controles_qt.cpp).
     h += QStringLiteral("QComboBox QAbstractItemView::item { padding: 6px 8px; }\n");
+    // A calendar's month and year ride on Qt's band of the primary colour: they take the on-primary
+    // colour there, not the theme's text colour of every tool button (pale on pale blue in the dark).
+    h += QStringLiteral("QCalendarWidget QToolButton { color: %1; background: transparent; }\n").arg(sobrePrim);
+    h += QStringLiteral("QCalendarWidget QToolButton:hover, QCalendarWidget QToolButton:pressed { background: %1; }\n")
+             .arg(css(conAlfa(sobrePrimario, 0.16)));
+    h += QStringLiteral("QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }\n");
     // Buttons: filled by default, radius 12, padding 18 across and 14 down.
     h += QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; padding: 14px 18px;"
                         " font-size: %3; font-weight: 600; }\n")
