@@ -7,6 +7,8 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QAbstractItemView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
@@ -65,6 +67,35 @@ void listaConEstilo(QComboBox* c)
         c->setItemDelegate(new QStyledItemDelegate(c));
 }
 
+// An open list as wide as its longest entry: a list that opens under its field takes the field's
+// width, and would cut with "…" the one text that tells two entries apart. It grows to the right,
+// or to the left where the screen ends, never past the screen.
+void ensancharLista(QWidget* lista, QComboBox* c)
+{
+    QAbstractItemView* vista = c->view();
+    if (!vista || vista->window() != lista)
+        return;
+    int ancho = vista->sizeHintForColumn(c->modelColumn());
+    if (ancho <= 0)
+        return;
+    const QMargins mv = vista->contentsMargins();
+    const QMargins ml = lista->contentsMargins();
+    ancho += mv.left() + mv.right() + ml.left() + ml.right();
+    if (vista->verticalScrollBar()->maximum() > 0)
+        ancho += vista->verticalScrollBar()->sizeHint().width();
+    if (ancho <= lista->width())
+        return;
+    const QScreen* pantalla = c->screen();
+    const QRect zona = pantalla ? pantalla->availableGeometry() : QRect();
+    QRect r = lista->geometry();
+    r.setWidth(zona.isValid() ? qMin(ancho, zona.width()) : ancho);
+    if (zona.isValid() && r.right() > zona.right())
+        r.moveRight(zona.right());
+    if (zona.isValid() && r.left() < zona.left())
+        r.moveLeft(zona.left());
+    lista->setGeometry(r);
+}
+
 class FiltroControlesQt final : public QObject {
 public:
     using QObject::QObject;
@@ -72,11 +103,17 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::Polish && e->type() != QEvent::Wheel)
+        if (e->type() != QEvent::Polish && e->type() != QEvent::Wheel && e->type() != QEvent::Show)
             return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w)
             return false;
+        if (e->type() == QEvent::Show) {
+            // A drop-down's open list is a window of its own whose parent is the drop-down.
+            if (auto* c = w->isWindow() ? qobject_cast<QComboBox*>(w->parentWidget()) : nullptr)
+                ensancharLista(w, c);
+            return false;
+        }
         if (e->type() == QEvent::Polish) {
             if (hablaElIdioma(w))
                 ponerIdioma(w);

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QHBoxLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -119,6 +121,32 @@ private Q_SLOTS:
         c->hidePopup();
         QTRY_VERIFY(!c->view()->window()->isVisible());
         QCOMPARE(pruebas::desplegablesCortos(&ventana), QStringList());
+    }
+
+    // A narrow drop-down's list widens to its longest entry, so no entry is cut, and stays on screen.
+    void listaAnchaComoSuEntrada()
+    {
+        TemaPrueba tema;
+        QWidget ventana;
+        auto* capas = new QHBoxLayout(&ventana);
+        auto* c = new Desplegable;
+        c->addItem(QStringLiteral("Los reviso yo antes"));
+        c->addItem(QStringLiteral("Contestad vosotros los sencillos (las quejas, siempre a mí)"));
+        c->setFixedWidth(160);
+        capas->addStretch(1);
+        capas->addWidget(c);
+        ventana.resize(700, 300);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        c->showPopup();
+        QWidget* lista = c->view()->window();
+        QTRY_VERIFY(lista->isVisible());
+        const int largo = c->view()->visualRect(c->model()->index(1, 0)).width();
+        QVERIFY2(c->view()->viewport()->width() >= c->view()->sizeHintForColumn(0),
+                 qPrintable(QStringLiteral("%1 < %2").arg(c->view()->viewport()->width()).arg(c->view()->sizeHintForColumn(0))));
+        QVERIFY(largo > 0);
+        QVERIFY(c->screen()->availableGeometry().contains(lista->geometry()));
+        c->hidePopup();
     }
 
     // The check sees a list cut to fewer entries than it holds, and names the drop-down.
