@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTableView>
+#include <QTextCharFormat>
 #include <QToolButton>
 
 #include "idioma.h"
@@ -13,6 +14,9 @@ CalendarioDias::CalendarioDias(QDate primero, QDate ultimo, QWidget* padre) : QC
     setFirstDayOfWeek(Qt::Monday);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setDateRange(primero, ultimo);
+    // Qt paints weekends pure red, under 4.5:1 on the light theme's ground: they take the text colour.
+    for (Qt::DayOfWeek d : {Qt::Saturday, Qt::Sunday})
+        setWeekdayTextFormat(d, QTextCharFormat());
     rejilla_ = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
     // Qt's arrows are the style's own pictures, dark whatever lies under them: ours take the band's
     // on-primary colour in either theme.

@@ -82,12 +82,13 @@ private Q_SLOTS:
         QTableView* rejilla = cal->rejilla();
         QVERIFY(rejilla);
         const QImage dibujo = rejilla->viewport()->grab().toImage();
-        // Weekdays only: Qt draws weekends in a colour of their own.
         struct Caso {
             QDate dia;
             bool ofrece;
         };
-        for (const Caso& c : {Caso{QDate(2026, 3, 4), false}, Caso{QDate(2026, 3, 10), true}, Caso{QDate(2026, 3, 25), false}}) {
+        // A Saturday among them: weekends read as well as the other days.
+        for (const Caso& c : {Caso{QDate(2026, 3, 4), false}, Caso{QDate(2026, 3, 10), true}, Caso{QDate(2026, 3, 14), true},
+                              Caso{QDate(2026, 3, 25), false}}) {
             const QModelIndex celda = celdaDe(*cal, c.dia);
             QVERIFY2(celda.isValid(), qPrintable(c.dia.toString(Qt::ISODate)));
             QCOMPARE(cal->ofrece(c.dia), c.ofrece);
