@@ -26,8 +26,12 @@
 
 namespace {
 
-// Fusion with one rule of ours: a dialog's buttons read the same on every system, the way out and then
-// the action, on the right (Windows' own order puts the action first).
+// Fusion with two rules of ours: a dialog's buttons read the same on every system, the way out and then
+// the action, on the right (Windows' own order puts the action first); and a drop-down opens its list
+// under itself, as Windows does, up to its most visible entries (ten) before it scrolls. Fusion's own
+// list, laid like a menu over the field, is sized from its rows before it shows, and a couple of
+// pixels short (the first list a run opens comes out so) bring in its scroll arrows, which take the
+// room of two more rows: lists of two showed one.
 class EstiloKorvela : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -35,6 +39,8 @@ public:
     {
         if (h == SH_DialogButtonLayout)
             return QDialogButtonBox::GnomeLayout;
+        if (h == SH_ComboBox_Popup)
+            return 0;
         return QProxyStyle::styleHint(h, op, w, r);
     }
 };
@@ -331,6 +337,14 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QComboBox QAbstractItemView { background: %1; border: 1px solid %2; selection-background-color: %3;"
                         " selection-color: %4; outline: 0; padding: 4px; }\n")
              .arg(css(tarjeta), css(borde), css(contenedorSecundario), css(sobreContenedorSecundario));
+    // A drop-down's entries as roomy as a menu's (see the delegate in controles_qt.cpp).
+    h += QStringLiteral("QComboBox QAbstractItemView::item { padding: 6px 8px; }\n");
+    // A calendar's month and year ride on Qt's band of the primary colour: they take the on-primary
+    // colour there, not the theme's text colour of every tool button (pale on pale blue in the dark).
+    h += QStringLiteral("QCalendarWidget QToolButton { color: %1; background: transparent; }\n").arg(sobrePrim);
+    h += QStringLiteral("QCalendarWidget QToolButton:hover, QCalendarWidget QToolButton:pressed { background: %1; }\n")
+             .arg(css(conAlfa(sobrePrimario, 0.16)));
+    h += QStringLiteral("QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }\n");
     // Buttons: filled by default, radius 12, padding 18 across and 14 down.
     h += QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; padding: 14px 18px;"
                         " font-size: %3; font-weight: 600; }\n")

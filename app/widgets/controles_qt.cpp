@@ -7,7 +7,10 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QAbstractItemView>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 #include "idioma.h"
@@ -54,6 +57,45 @@ void pasarALaPagina(const QWidget* control, const QWheelEvent* e)
     }
 }
 
+// A drop-down's list draws its entries through the style sheet (their padding, the chosen one's
+// colours), as Qt's own delegate for it does not. The view is asked for first: Qt makes it on demand
+// and gives it its own delegate then.
+void listaConEstilo(QComboBox* c)
+{
+    (void)c->view();
+    if (!qobject_cast<QStyledItemDelegate*>(c->itemDelegate()))
+        c->setItemDelegate(new QStyledItemDelegate(c));
+}
+
+// An open list as wide as its longest entry: a list that opens under its field takes the field's
+// width, and would cut with "…" the one text that tells two entries apart. It grows to the right,
+// or to the left where the screen ends, never past the screen.
+void ensancharLista(QWidget* lista, QComboBox* c)
+{
+    QAbstractItemView* vista = c->view();
+    if (!vista || vista->window() != lista)
+        return;
+    int ancho = vista->sizeHintForColumn(c->modelColumn());
+    if (ancho <= 0)
+        return;
+    const QMargins mv = vista->contentsMargins();
+    const QMargins ml = lista->contentsMargins();
+    ancho += mv.left() + mv.right() + ml.left() + ml.right();
+    if (vista->verticalScrollBar()->maximum() > 0)
+        ancho += vista->verticalScrollBar()->sizeHint().width();
+    if (ancho <= lista->width())
+        return;
+    const QScreen* pantalla = c->screen();
+    const QRect zona = pantalla ? pantalla->availableGeometry() : QRect();
+    QRect r = lista->geometry();
+    r.setWidth(zona.isValid() ? qMin(ancho, zona.width()) : ancho);
+    if (zona.isValid() && r.right() > zona.right())
+        r.moveRight(zona.right());
+    if (zona.isValid() && r.left() < zona.left())
+        r.moveLeft(zona.left());
+    lista->setGeometry(r);
+}
+
 class FiltroControlesQt final : public QObject {
 public:
     using QObject::QObject;
@@ -61,14 +103,22 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::Polish && e->type() != QEvent::Wheel)
+        if (e->type() != QEvent::Polish && e->type() != QEvent::Wheel && e->type() != QEvent::Show)
             return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w)
             return false;
+        if (e->type() == QEvent::Show) {
+            // A drop-down's open list is a window of its own whose parent is the drop-down.
+            if (auto* c = w->isWindow() ? qobject_cast<QComboBox*>(w->parentWidget()) : nullptr)
+                ensancharLista(w, c);
+            return false;
+        }
         if (e->type() == QEvent::Polish) {
             if (hablaElIdioma(w))
                 ponerIdioma(w);
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                listaConEstilo(c);
             return false;
         }
         if (!cambiaConLaRueda(w) || !areaSobre(w))

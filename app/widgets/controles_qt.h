@@ -1,8 +1,9 @@
 #pragma once
 // Qt's own controls as the rest of the app: calendars and date and time fields speak the app's
-// language, also after it changes, and a wheel turned over a closed drop-down, a number, date or time
-// field or a slider inside a scrolling page scrolls the page and leaves the value alone. Installed once
-// for the whole application, with the theme.
+// language, also after it changes; a drop-down's open list draws its entries as the style sheet says;
+// and a wheel turned over a closed drop-down, a number, date or time field or a slider inside a
+// scrolling page scrolls the page and leaves the value alone. Installed once for the whole
+// application, with the theme.
 
 class QApplication;
 

@@ -9,6 +9,7 @@
 #include "idioma.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/calendario_dias.h"
 #include "widgets/hoja.h"
 #include "widgets/dialogo.h"
 
@@ -18,12 +19,9 @@ SelectorRango::SelectorRango(QWidget* contexto, QDate primero, QDate ultimo, std
     setObjectName(QStringLiteral("selector-rango"));
     setWindowTitle(t(QStringLiteral("Elige los días")));
     auto* columna = new QVBoxLayout(this);
-    calendario_ = new QCalendarWidget(this);
+    calendario_ = new CalendarioDias(primero, ultimo, this);
     calendario_->setObjectName(QStringLiteral("calendario"));
     calendario_->setAccessibleName(t(QStringLiteral("Elige los días")));
-    calendario_->setFirstDayOfWeek(Qt::Monday);
-    calendario_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendario_->setDateRange(primero, ultimo);
     columna->addWidget(calendario_);
     const BotonesDialogo botones = botonesDialogo(this, {.si = QStringLiteral("Aceptar")});
     aceptar_ = botones.si;

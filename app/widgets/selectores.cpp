@@ -15,6 +15,7 @@
 #include "iconos.h"
 #include "idioma.h"
 #include "tema.h"
+#include "widgets/calendario_dias.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
@@ -37,12 +38,8 @@ QCoro::Task<std::optional<QDate>> elegirDia(QWidget* contexto, QDate inicial, QD
     dialogo->setWindowTitle(t(QStringLiteral("Elige el día")));
     dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* columna = new QVBoxLayout(dialogo);
-    auto* calendario = new QCalendarWidget(dialogo);
+    auto* calendario = new CalendarioDias(primero, ultimo, dialogo);
     calendario->setObjectName(QStringLiteral("calendario"));
-    calendario->setLocale(Idioma::locale());
-    calendario->setFirstDayOfWeek(Qt::Monday);
-    calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendario->setDateRange(primero, ultimo);
     calendario->setSelectedDate(std::clamp(inicial, primero, std::max(primero, ultimo)));
     columna->addWidget(calendario);
     botonesDeSelector(dialogo, columna);

@@ -6,12 +6,12 @@ namespace pruebas {
 
 QStringList revisarPagina(QWidget* raiz)
 {
-    return camposSinEtiqueta(raiz);
+    return camposSinEtiqueta(raiz) + desplegablesCortos(raiz);
 }
 
 QStringList revisarDialogo(QDialog* dialogo)
 {
-    return camposSinEtiqueta(dialogo) + dialogoMalDispuesto(dialogo) + hojaQueTapa(dialogo);
+    return camposSinEtiqueta(dialogo) + dialogoMalDispuesto(dialogo) + hojaQueTapa(dialogo) + desplegablesCortos(dialogo);
 }
 
 } // namespace pruebas

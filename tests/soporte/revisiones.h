@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+class QComboBox;
 class QDialog;
 class QWidget;
 
@@ -24,6 +25,21 @@ QStringList hojaQueTapa(QDialog* dialogo);
 // The floating message shown now for `desde` not seen on the screen as its windows are stacked:
 // covered by a window opened over the one it shows in, or by something inside that one.
 QStringList avisoSinVer(const QWidget* desde);
+
+// A drop-down's open list as it shows: how many entries it holds and should show whole (all, up to its
+// most visible), how many it shows whole, the tallest entry and the height of the list's view.
+struct ListaAbierta {
+    int entradas = 0;
+    int debe = 0;
+    int enteras = 0;
+    int alto = 0;
+    int hueco = 0;
+};
+// Measured on a list already open.
+ListaAbierta medirListaAbierta(QComboBox* desplegable);
+// Every shown drop-down under `raiz`, opened in turn, whose list shows fewer entries whole than it
+// holds (up to its most visible, ten).
+QStringList desplegablesCortos(QWidget* raiz);
 
 QStringList revisarPagina(QWidget* raiz);
 QStringList revisarDialogo(QDialog* dialogo);

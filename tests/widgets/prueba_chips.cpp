@@ -31,7 +31,7 @@ QColor fondoDeChip(QWidget* chip)
     return imagen.pixelColor(4 * imagen.width() / chip->width(), imagen.height() / 2);
 }
 
-int distancia(const QColor& a, const QColor& b)
+int distanciaChip(const QColor& a, const QColor& b)
 {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
@@ -172,7 +172,7 @@ private Q_SLOTS:
         const QColor elegido = fondoDeChip(fila.chip(QStringLiteral("09:30")));
         const QColor otro = fondoDeChip(fila.chip(QStringLiteral("09:00")));
         QCOMPARE(fondoDeChip(fila.chip(QStringLiteral("10:00"))), otro);
-        QVERIFY2(distancia(elegido, otro) > 200, qPrintable(elegido.name() + QLatin1Char(' ') + otro.name()));
+        QVERIFY2(distanciaChip(elegido, otro) > 200, qPrintable(elegido.name() + QLatin1Char(' ') + otro.name()));
     }
 
     void cadaClaseMarcaLaElegida_data()
@@ -213,16 +213,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&caja));
         const QColor fondoSuelto = fondoDeChip(botones[0]);
         const QColor fondoElegido = fondoDeChip(botones[1]);
-        QVERIFY2(distancia(fondoElegido, fondoSuelto) > 30, qPrintable(fondoElegido.name() + QLatin1Char(' ') + fondoSuelto.name()));
+        QVERIFY2(distanciaChip(fondoElegido, fondoSuelto) > 30, qPrintable(fondoElegido.name() + QLatin1Char(' ') + fondoSuelto.name()));
         if (!relleno)
             return;
         const Tema& tema = temaActual();
-        QVERIFY2(distancia(fondoElegido, tema.primario) < 40, qPrintable(fondoElegido.name()));
+        QVERIFY2(distanciaChip(fondoElegido, tema.primario) < 40, qPrintable(fondoElegido.name()));
         const QImage imagen = botones[1]->grab().toImage();
         int sobre = 0;
         for (int y = 0; y < imagen.height(); ++y)
             for (int x = 0; x < imagen.width(); ++x)
-                sobre += distancia(imagen.pixelColor(x, y), tema.sobrePrimario) < 60;
+                sobre += distanciaChip(imagen.pixelColor(x, y), tema.sobrePrimario) < 60;
         QVERIFY2(sobre > 10, "chosen icon not drawn in on-primary");
     }
 

@@ -37,6 +37,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
+#include "widgets/etiqueta_encima.h"
 
 namespace {
 
@@ -806,18 +807,6 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
         formulario->addRow(e);
         return e;
     };
-    auto desplegable = [formulario](QComboBox* c, const QString& etiqueta) {
-        auto* fila = new QWidget;
-        auto* capa = new QVBoxLayout(fila);
-        capa->setContentsMargins(0, 0, 0, 0);
-        capa->setSpacing(4);
-        auto* rotulo = new Texto(etiqueta);
-        ponerClase(rotulo, "etiquetaMedia");
-        capa->addWidget(rotulo);
-        capa->addWidget(c);
-        ponerEtiqueta(c, rotulo);
-        formulario->addRow(fila);
-    };
     campo("nombre", QStringLiteral("Nombre (opcional: «Web», «App»…)"));
     // The folder's field with its help under it, in one cell: the help goes with the field.
     auto* ruta = conEtiqueta(new QLineEdit, QStringLiteral("Carpeta del servidor"));
@@ -851,7 +840,7 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
                                        : t(QStringLiteral("De la carpeta de la web (sin escribir contraseñas)")),
                      QStringLiteral("carpeta"));
     origen_->addItem(t(QStringLiteral("Los escribo a mano (se guardan cifrados)")), QStringLiteral("manual"));
-    desplegable(origen_, QStringLiteral("Datos de conexión"));
+    formulario->addRow(conEtiquetaEncima(origen_, QStringLiteral("Datos de conexión")));
 
     carpeta_ = new QComboBox;
     carpeta_->setObjectName(QStringLiteral("carpeta"));
@@ -859,14 +848,14 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     for (const Json& c : carpetas_)
         carpeta_->addItem(json::texto(c, "nombre") + QStringLiteral(" · ") + json::texto(c, "detalle"),
                           *json::idRegistro(c, "id"));
-    desplegable(carpeta_, QStringLiteral("Carpeta de la web"));
+    formulario->addRow(conEtiquetaEncima(carpeta_, QStringLiteral("Carpeta de la web")));
 
     motor_ = new QComboBox;
     motor_->setObjectName(QStringLiteral("motor"));
     motor_->setAccessibleName(t(QStringLiteral("Tipo")));
     motor_->addItem(t(QStringLiteral("MySQL / MariaDB")), QStringLiteral("mysql"));
     motor_->addItem(t(QStringLiteral("SQLite (un archivo)")), QStringLiteral("sqlite"));
-    desplegable(motor_, QStringLiteral("Tipo"));
+    formulario->addRow(conEtiquetaEncima(motor_, QStringLiteral("Tipo")));
 
     campo("host", QStringLiteral("Servidor"), QStringLiteral("127.0.0.1"));
     campo("puerto", QStringLiteral("Puerto"), QStringLiteral("3306"));

@@ -20,6 +20,7 @@
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/etiqueta_encima.h"
 
 namespace anuncios {
 namespace {
@@ -81,7 +82,8 @@ CifrasAnuncios::CifrasAnuncios(Api* api, qint64 servicio, Json plataformas, QWid
     mes_ = new QLineEdit(anuncios::mesDe(reloj().date()));
     anuncios::ponerCampo(lista, QStringLiteral("Mes (AAAA-MM)"), mes_, QStringLiteral("cifras-mes"));
     auto* plataforma = anuncios::desplegablePlataformas(plataformas, plataforma_);
-    anuncios::ponerCampo(lista, QStringLiteral("Plataforma"), plataforma, QStringLiteral("cifras-plataforma"));
+    plataforma->setObjectName(QStringLiteral("cifras-plataforma"));
+    lista->anadir(conEtiquetaEncima(plataforma, QStringLiteral("Plataforma")));
     connect(plataforma, &QComboBox::currentIndexChanged, this, [this, plataforma] { plataforma_ = plataforma->currentData().toString(); });
     gasto_ = anuncios::campoNumero(lista, QStringLiteral("Invertido (€)"), QStringLiteral("cifras-gasto"));
     impresiones_ = anuncios::campoNumero(lista, QStringLiteral("Impresiones"), QStringLiteral("cifras-impresiones"));
@@ -129,7 +131,8 @@ NuevoAnuncio::NuevoAnuncio(Api* api, qint64 servicio, Json plataformas, QWidget*
     titulo_ = new QLineEdit;
     anuncios::ponerCampo(lista, QStringLiteral("Título"), titulo_, QStringLiteral("anuncio-titulo"));
     auto* plataforma = anuncios::desplegablePlataformas(plataformas, plataforma_);
-    anuncios::ponerCampo(lista, QStringLiteral("Plataforma"), plataforma, QStringLiteral("anuncio-plataforma"));
+    plataforma->setObjectName(QStringLiteral("anuncio-plataforma"));
+    lista->anadir(conEtiquetaEncima(plataforma, QStringLiteral("Plataforma")));
     connect(plataforma, &QComboBox::currentIndexChanged, this, [this, plataforma] { plataforma_ = plataforma->currentData().toString(); });
     texto_ = new QPlainTextEdit;
     medirLineas(texto_, 2, 6, true);

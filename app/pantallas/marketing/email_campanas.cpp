@@ -25,6 +25,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/etiqueta_encima.h"
 
 namespace {
 
@@ -237,7 +238,6 @@ void EmailCampanaPagina::pintar()
         campos_[i].second->setEnabled(editable);
         campos_[i].second->setVisible(true);
     }
-    lista->anadir(redes::rotulo(QStringLiteral("A quién"), "pequeno"));
     aQuien_ = new Desplegable;
     aQuien_->setObjectName(QStringLiteral("campana-segmento"));
     aQuien_->setAccessibleName(t(QStringLiteral("A quién")));
@@ -255,7 +255,7 @@ void EmailCampanaPagina::pintar()
     aQuien_->setCurrentIndex(aQuien_->findData(segmento_));
     aQuien_->setEnabled(editable);
     connect(aQuien_, &QComboBox::activated, this, [this](int i) { segmento_ = aQuien_->itemData(i).toString(); });
-    lista->anadir(aQuien_);
+    lista->anadir(conEtiquetaEncima(aQuien_, QStringLiteral("A quién")));
     destinatarios_ = new Texto;
     destinatarios_->setObjectName(QStringLiteral("campana-destinatarios"));
     destinatarios_->ponerTexto(QStringLiteral("Ahora mismo pueden recibirla: {}"), {QString::number(json::entero(*datos_, "destinatarios").value_or(0))});

@@ -23,6 +23,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/etiqueta_encima.h"
 
 namespace email {
 
@@ -155,12 +156,7 @@ EmailAjustesPagina::EmailAjustesPagina(Api* api, qint64 servicio, Json ajustes, 
             cifrado->setCurrentIndex(cifrado->findData(cifrado_));
             cifrado->setEnabled(puede);
             connect(cifrado, &QComboBox::activated, this, [this, cifrado](int i) { cifrado_ = cifrado->itemData(i).toString(); });
-            auto* columnaCifrado = new QWidget;
-            auto* vc = new QVBoxLayout(columnaCifrado);
-            vc->setContentsMargins(0, 0, 0, 0);
-            vc->addWidget(redes::rotulo(QStringLiteral("Cifrado"), "pequeno"));
-            vc->addWidget(cifrado);
-            h->addWidget(columnaCifrado, 1);
+            h->addWidget(conEtiquetaEncima(cifrado, QStringLiteral("Cifrado")), 1);
             lista->anadir(fila);
         } else {
             lista->anadir(columna);

@@ -28,6 +28,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/etiqueta_encima.h"
 
 namespace {
 
@@ -281,7 +282,6 @@ QWidget* RedesComentariosPagina::construir(const Json& datos)
     auto* lista = new Lista;
     lista->columna()->setSpacing(8);
     const QString modoActual = json::textoSi(datos, "comentarios_modo").value_or(QStringLiteral("yo"));
-    lista->anadir(redes::rotulo(QStringLiteral("Cómo se contestan")));
     auto* modo = new Desplegable;
     modo->setObjectName(QStringLiteral("comentarios-modo"));
     modo->setAccessibleName(t(QStringLiteral("Cómo se contestan")));
@@ -290,7 +290,7 @@ QWidget* RedesComentariosPagina::construir(const Json& datos)
     modo->setCurrentIndex(modo->findData(modoActual));
     modo->setEnabled(puede_);
     connect(modo, &QComboBox::activated, this, [this, modo](int i) { lanzar(this->modo(modo->itemData(i).toString())); });
-    lista->anadir(modo);
+    lista->anadir(conEtiquetaEncima(modo, QStringLiteral("Cómo se contestan")));
     const Json& pendientes = json::lista(json::mapa(datos, "comentarios"), "pendientes");
     lista->anadir(new Titulo(t(QStringLiteral("Por contestar ({})"), {QString::number(pendientes.size())})));
     if (pendientes.empty()) {

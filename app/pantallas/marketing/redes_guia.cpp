@@ -20,6 +20,7 @@
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/etiqueta_encima.h"
 
 namespace redes {
 
@@ -233,7 +234,6 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
     });
     capas->addWidget(secreto_);
     capas->addSpacing(8);
-    capas->addWidget(redes::rotulo(QStringLiteral("¿Cómo te llega el código de seguridad?")));
     auto* codigos = new Desplegable;
     codigos->setObjectName(QStringLiteral("guia-codigo"));
     codigos->setAccessibleName(t(QStringLiteral("¿Cómo te llega el código de seguridad?")));
@@ -244,7 +244,7 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
         const QString v = codigos->itemData(i).toString();
         codigo_ = v.isEmpty() ? QStringLiteral("no_se") : v;
     });
-    capas->addWidget(codigos);
+    capas->addWidget(conEtiquetaEncima(codigos, QStringLiteral("¿Cómo te llega el código de seguridad?")));
     QLabel* rotuloNotas = redes::rotulo(QStringLiteral("Notas (opcional)"));
     capas->addWidget(rotuloNotas);
     notas_ = new QPlainTextEdit;

@@ -22,6 +22,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/campos.h"
+#include "widgets/etiqueta_encima.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/selectores.h"
@@ -92,19 +93,6 @@ QPlainTextEdit* campoLimitado(const QString& nombre, const QString& etiqueta, in
         }
     });
     return c;
-}
-
-QWidget* columnaEtiquetada(const QString& etiqueta, QWidget* campo)
-{
-    auto* w = new QWidget;
-    auto* capas = new QVBoxLayout(w);
-    capas->setContentsMargins(0, 0, 0, 0);
-    capas->setSpacing(4);
-    QLabel* r = rotulo(etiqueta);
-    capas->addWidget(r);
-    capas->addWidget(campo);
-    ponerEtiqueta(campo, r);
-    return w;
 }
 
 const RegistroPagina registroCuentasRedes(QStringLiteral("RedesCuentasPagina"), "servicio", [](Api* api, const Json&, const Json& a, qint64 id) -> Pagina* {
@@ -381,7 +369,7 @@ RedesMarcaPagina::RedesMarcaPagina(Api* api, qint64 servicio, Json marca, Json v
             campo->setPlaceholderText(t(QString::fromUtf8(c.ayuda)));
         campo->setReadOnly(!puede);
         campos_.append({clave, campo});
-        lista->anadir(redes::columnaEtiquetada(etiqueta, campo));
+        lista->anadir(conEtiquetaEncima(campo, etiqueta));
     }
     const std::optional<QString> voz = json::textoSi(marca, "voz");
     voz_ = voz ? *voz : (voces.empty() ? QString() : json::q(voces.begin().key()));
@@ -395,7 +383,7 @@ RedesMarcaPagina::RedesMarcaPagina(Api* api, qint64 servicio, Json marca, Json v
         d->setCurrentIndex(d->findData(voz_));
         d->setEnabled(puede);
         connect(d, &QComboBox::activated, this, [this, d](int i) { voz_ = d->itemData(i).toString(); });
-        lista->anadir(redes::columnaEtiquetada(QStringLiteral("Voz de los vídeos"), d));
+        lista->anadir(conEtiquetaEncima(d, QStringLiteral("Voz de los vídeos")));
     }
     auto* musica = new FilaInterruptor(QStringLiteral("Con música de fondo"));
     musica->interruptor()->setObjectName(QStringLiteral("marca-musica"));

@@ -19,6 +19,7 @@
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/etiqueta_encima.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ VistaApuntar::VistaApuntar(Api* api, const Json& servicios, Hoja* hoja, QWidget*
     if (!servicios.empty())
         servicio_ = json::texto(servicios.at(0), "id");
     connect(servicios_, &QComboBox::activated, this, [this](int i) { elegirServicio(servicios_->itemData(i).toString()); });
-    columna->addWidget(reservas::conRotulo(servicios_, QStringLiteral("Servicio")));
+    columna->addWidget(conEtiquetaEncima(servicios_, QStringLiteral("Servicio")));
 
     botonDia_ = reservas::botonReservas(QStringLiteral("dia"), {}, QStringLiteral("calendar_today"), "contorno");
     botonDia_->setText(diaSinHora(dia_));

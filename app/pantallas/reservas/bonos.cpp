@@ -20,6 +20,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/campos.h"
+#include "widgets/etiqueta_encima.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -173,7 +174,7 @@ VistaVender::VistaVender(Api* api, const Json& ofertas, Hoja* hoja, QWidget* pad
         que_->addItem(t(QStringLiteral("Tarjeta regalo")), QStringLiteral("regalo"));
     eleccion_ = que_->count() > 0 ? que_->itemData(0).toString() : QStringLiteral("regalo");
     connect(que_, &QComboBox::activated, this, [this](int i) { elegir(que_->itemData(i).toString()); });
-    columna->addWidget(reservas::conRotulo(que_, QStringLiteral("Qué")));
+    columna->addWidget(conEtiquetaEncima(que_, QStringLiteral("Qué")));
 
     regalo_ = new QWidget;
     auto* columnaRegalo = new QVBoxLayout(regalo_);

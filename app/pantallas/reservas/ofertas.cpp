@@ -20,6 +20,7 @@
 #include "widgets/interruptor.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/etiqueta_encima.h"
 
 OfertasPagina::OfertasPagina(Api* api, const Json& respuesta, QWidget* padre)
     : Pagina(QStringLiteral("Qué vendo"), padre), api_(api), servicios_(json::lista(respuesta, "servicios"))
@@ -118,7 +119,7 @@ void OfertasPagina::anadirOferta(const Json& oferta)
     e.precio->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     e.meses->setInputMethodHints(Qt::ImhDigitsOnly);
     col->addWidget(e.nombre);
-    col->addWidget(reservas::conRotulo(e.servicio, QStringLiteral("Servicio")));
+    col->addWidget(conEtiquetaEncima(e.servicio, QStringLiteral("Servicio")));
     auto* fila = new QHBoxLayout;
     fila->addWidget(e.sesiones, 1);
     fila->addWidget(e.precio, 1);

@@ -167,20 +167,4 @@ QLineEdit* campoReservas(const QString& nombre, const QString& etiqueta, const Q
     return conEtiqueta(c, etiqueta);
 }
 
-QWidget* conRotulo(QWidget* desplegable, const QString& etiqueta)
-{
-    auto* caja = new QWidget;
-    caja->setObjectName(desplegable->objectName() + QStringLiteral("-caja"));
-    auto* col = new QVBoxLayout(caja);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
-    auto* l = new Texto(etiqueta, caja);
-    l->setObjectName(QStringLiteral("etiqueta-") + desplegable->objectName());
-    ponerClase(l, "secundario");
-    col->addWidget(l);
-    col->addWidget(desplegable);
-    ponerEtiqueta(desplegable, l);
-    return caja;
-}
-
 } // namespace reservas

@@ -59,10 +59,6 @@ QListView* vistaFilas(const QString& nombre, QAbstractItemModel* modelo, std::fu
 // A text field with its label as placeholder and accessible name.
 QLineEdit* campoReservas(const QString& nombre, const QString& etiqueta, const QString& texto = {});
 
-// A drop-down with its label in sight above it (the label names it for screen readers too), as one
-// widget to place in a column.
-QWidget* conRotulo(QWidget* desplegable, const QString& etiqueta);
-
 // "Se le devuelven 20 € a su tarjeta." style texts are built from templates; this is the amount's error.
 inline constexpr const char* kImporteMal = "«{}» no es un importe válido.";
 
