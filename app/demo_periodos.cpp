@@ -302,6 +302,8 @@ struct Buscable {
     const char* parametro;
     const char* lista;
     std::array<const char*, 4> campos;
+    // The list is the path's own whatever else the query narrows (a place and a radius).
+    bool desnuda = false;
 };
 
 const Buscable kBuscables[] = {
@@ -314,6 +316,7 @@ const Buscable kBuscables[] = {
     {"/admin/usuarios", "q", "usuarios", {"nombre", "email", "cuenta/nombre"}},
     {"/admin/cuentas", "q", "cuentas", {"nombre", "email", "telefono"}},
     {"/admin/pagos", "q", "pagos", {"nombre", "cuenta/nombre", "servicio/nombre"}},
+    {"/equipo/leads/cerca", "buscar", "leads", {"nombre", "categoria", "direccion"}, true},
 };
 
 // A field of a record, "cuenta/nombre" inside a map.
@@ -355,7 +358,7 @@ std::optional<Json> buscar(const Json& d, const QString& ruta, const QString& cr
             if (!base)
                 base = respuestaDe(d, json::s(resto.isEmpty() ? ruta : ruta + u'?' + resto));
         }
-        if (!base && sinParametro(cruda, parametro, false).isEmpty())
+        if (!base && (b.desnuda || sinParametro(cruda, parametro, false).isEmpty()))
             base = respuestaDe(d, json::s(ruta));
         if (!base)
             return std::nullopt;

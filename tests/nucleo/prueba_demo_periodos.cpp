@@ -300,6 +300,8 @@ private Q_SLOTS:
             {"jefe", "/admin/usuarios?grupo=todos&q=%1", "usuarios", {QStringLiteral("nombre"), QStringLiteral("email"), QStringLiteral("cuenta/nombre")}, {"pili"}},
             {"jefe", "/admin/cuentas?cerradas=false&q=%1", "cuentas", personas, {"roca"}},
             {"jefe", "/admin/pagos?q=%1", "pagos", {QStringLiteral("nombre"), QStringLiteral("cuenta/nombre"), QStringLiteral("servicio/nombre")}, {"amapola"}},
+            {"jefe", "/equipo/leads/cerca?lat=41.93012&lng=2.25486&km=1.0&filtro=todos&buscar=%1", "leads",
+             {QStringLiteral("nombre"), QStringLiteral("categoria"), QStringLiteral("direccion")}, {"dental", "Floristeria"}},
         };
         for (const Fila& f : filas) {
             for (const char* p : f.palabras)
