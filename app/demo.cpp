@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "api.h"
+#include "demo_periodos.h"
 #include "fechas.h"
 #include "preferencias.h"
 #include "reloj.h"
@@ -713,32 +714,6 @@ Json horasAlReloj(Json r)
     return r;
 }
 
-// A month of the expenses page before the data set's first one: nothing was recorded yet. Its figures
-// are nought and it lists no expense; the clients' totals, since always, stay as they are. None when the
-// month has its own answer or is not earlier than every month the data set keys.
-std::optional<Json> mesSinApuntes(const Json& d, const QString& consulta)
-{
-    static const QRegularExpression forma(QStringLiteral("^mes=(\\d{4}-\\d{2})$"));
-    const auto m = forma.match(consulta);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const std::string prefijo = "/equipo/rentabilidad?mes=";
-    const std::string pedido = json::s(m.captured(1));
-    if (d.contains(prefijo + pedido))
-        return std::nullopt;
-    for (const auto& [clave, valor] : d.items())
-        if (clave.starts_with(prefijo) && clave.substr(prefijo.size()) <= pedido)
-            return std::nullopt;
-    const QDate mes = QDate::fromString(m.captured(1) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
-    const auto actual = d.find("/equipo/rentabilidad");
-    if (!mes.isValid() || actual == d.end() || !actual->is_object())
-        return std::nullopt;
-    Json r = *actual;
-    r["mes"] = Json{{"nombre", json::s(capital(nombreMesDemo(mes.month())))}, {"cobrado", 0}, {"gastos", 0}, {"beneficio", 0}, {"minutos", 0}};
-    r["gastos"] = Json::array();
-    return r;
-}
-
 // The values of a query as a form sends them: "+" is a blank, the rest percent-decoded.
 QHash<QString, QString> valoresConsulta(const QUrl& url)
 {
@@ -883,13 +858,14 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         return respuestaJson(200, Json{{"ok", true}, {"estado", "En marcha"}, {"mensajes", Json::array()}});
     const bool horas = ruta == QLatin1String("/equipo/horas");
     const auto dar = [horas](const Json& r) { return respuestaJson(200, horas ? horasAlReloj(r) : r); };
+    // A period or a search is answered from the one list the data set states, not by its key alone:
+    // moved by whole days, records would cross into the neighbouring period.
+    if (const std::optional<Json> consultada = demo::respuestaConsultada(d, ruta, url.query(QUrl::FullyEncoded), reloj().date()))
+        return dar(*consultada);
     if (url.hasQuery()) {
         const std::string completa = camino + '?' + json::s(url.query(QUrl::FullyEncoded));
         if (auto it = d.find(completa); it != d.end())
             return dar(*it);
-        if (ruta == QLatin1String("/equipo/rentabilidad"))
-            if (const std::optional<Json> vacio = mesSinApuntes(d, url.query(QUrl::FullyEncoded)))
-                return dar(*vacio);
         if (ruta == QLatin1String("/contactos"))
             if (const std::optional<Json> suyos = contactosDeCuenta(d, valoresConsulta(url)))
                 return dar(*suyos);

@@ -639,26 +639,29 @@ private Q_SLOTS:
                 for (const Json& c : listaCoherente(pedirCoherente(s, base), "contactos"))
                     QCOMPARE(json::texto(c, "estado"), QString::fromLatin1(estado));
         }
+        // A search by any word of a contact's name finds the contacts whose name, e-mail or phone holds it.
         int busquedas = 0;
-        static const QRegularExpression buscar(QStringLiteral(R"(^/contactos\?estado=(\w+)&buscar=([^&]+)$)"));
-        for (const auto& [clave, valor] : s.datos().items()) {
-            const auto m = buscar.match(json::q(clave));
-            if (!m.hasMatch())
-                continue;
-            ++busquedas;
-            const QString texto = QUrl::fromPercentEncoding(m.captured(2).replace(QLatin1Char('+'), QLatin1Char(' ')).toUtf8());
-            const Json todos = pedirCoherente(s, QStringLiteral("/contactos?estado=") + m.captured(1));
-            QSet<qint64> esperados;
+        for (const char* estado : {"abiertos", "todos"}) {
+            const QString base = QStringLiteral("/contactos?estado=") + QLatin1String(estado);
+            const Json todos = pedirCoherente(s, base);
+            QStringList palabras{QStringLiteral("zzzz")};
             for (const Json& c : json::lista(todos, "contactos"))
-                for (const char* k : {"nombre", "email", "telefono"})
-                    if (json::texto(c, k).contains(texto, Qt::CaseInsensitive))
-                        esperados << json::entero(c, "id").value_or(0);
-            QSet<qint64> dados;
-            for (const Json& c : json::lista(valor, "contactos"))
-                dados << json::entero(c, "id").value_or(0);
-            QVERIFY2(dados == esperados, qPrintable(json::q(clave)));
+                palabras << json::texto(c, "nombre").split(u' ', Qt::SkipEmptyParts);
+            for (const QString& texto : std::as_const(palabras)) {
+                ++busquedas;
+                QSet<qint64> esperados;
+                for (const Json& c : json::lista(todos, "contactos"))
+                    for (const char* k : {"nombre", "email", "telefono"})
+                        if (sinAcentos(json::texto(c, k)).contains(sinAcentos(texto)))
+                            esperados << json::entero(c, "id").value_or(0);
+                const QString ruta = base + QStringLiteral("&buscar=") + QString::fromLatin1(QUrl::toPercentEncoding(texto));
+                QSet<qint64> dados;
+                for (const Json& c : listaCoherente(pedirCoherente(s, ruta), "contactos"))
+                    dados << json::entero(c, "id").value_or(0);
+                QVERIFY2(dados == esperados, qPrintable(ruta));
+            }
         }
-        QVERIFY(busquedas > 0);
+        QVERIFY(busquedas > 2);
     }
 
     // A request that a list names (the home page, a service, a client's card) is the request its row opens,

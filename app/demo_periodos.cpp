@@ -1,0 +1,520 @@
+#include "demo_periodos.h"
+
+#include <array>
+#include <cmath>
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+
+#include "fechas.h"
+
+// Names at file scope of one folder share a unity batch: these live in a namespace of their own.
+namespace demo::consultadas {
+
+using Consulta = QHash<QString, QString>;
+
+QString iso(QDate d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+double redondo(double v) { return std::round(v * 100) / 100; }
+
+QDate lunesDe(QDate d) { return d.addDays(1 - d.dayOfWeek()); }
+
+// The quarter (1 to 4) of a day.
+int trimestreDe(QDate d) { return (d.month() - 1) / 3 + 1; }
+
+Periodo mesDe(QDate d)
+{
+    const QDate primero(d.year(), d.month(), 1);
+    return {primero, primero.addMonths(1).addDays(-1)};
+}
+
+Periodo trimestre(int anio, int t)
+{
+    const QDate primero(anio, (t - 1) * 3 + 1, 1);
+    return {primero, primero.addMonths(3).addDays(-1)};
+}
+
+// "2026-11"; empty asks for the month of today. None when it is not a month.
+std::optional<Periodo> mesPedido(const QString& valor, QDate hoy)
+{
+    if (valor.isEmpty())
+        return mesDe(hoy);
+    static const QRegularExpression forma(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+    const auto m = forma.match(valor);
+    const QDate dia = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), 1) : QDate();
+    if (!dia.isValid())
+        return std::nullopt;
+    return mesDe(dia);
+}
+
+// "2026-T3"; empty asks for the quarter of today.
+std::optional<std::pair<int, int>> trimestrePedido(const QString& valor, QDate hoy)
+{
+    if (valor.isEmpty())
+        return std::pair(hoy.year(), trimestreDe(hoy));
+    static const QRegularExpression forma(QStringLiteral("^(\\d{4})-T([1-4])$"));
+    const auto m = forma.match(valor);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return std::pair(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+QString claveTrimestre(int anio, int t) { return QStringLiteral("%1-T%2").arg(anio).arg(t); }
+
+QString nombreTrimestre(int t)
+{
+    return QString::number(t) + (t == 1 || t == 3 ? QStringLiteral(".er") : QStringLiteral(".º")) + QStringLiteral(" trimestre");
+}
+
+QString mesConMayuscula(QDate d)
+{
+    QString r = QLocale(QLocale::Spanish, QLocale::Spain).standaloneMonthName(d.month()).toLower();
+    if (!r.isEmpty())
+        r[0] = r[0].toUpper();
+    return r;
+}
+
+// What to do with a record that has no date: a draft stands in every period, an unread ticket in today's.
+enum class SinFecha { Fuera, Siempre, Hoy };
+
+// The records of a list whose date falls in the period; with `hasta`, those whose span of days meets it.
+Json enPeriodo(const Json& lista, const char* campo, const Periodo& p, SinFecha sinFecha, QDate hoy, const char* hasta = nullptr)
+{
+    Json r = Json::array();
+    if (!lista.is_array())
+        return r;
+    for (const Json& e : lista) {
+        const QDate dia = diaDeFecha(json::texto(e, campo));
+        bool dentro = false;
+        if (!dia.isValid())
+            dentro = sinFecha == SinFecha::Siempre || (sinFecha == SinFecha::Hoy && p.contiene(hoy));
+        else if (hasta) {
+            const QDate fin = diaDeFecha(json::texto(e, hasta));
+            dentro = dia <= p.hasta && (fin.isValid() ? fin : dia) >= p.desde;
+        } else {
+            dentro = p.contiene(dia);
+        }
+        if (dentro)
+            r.push_back(e);
+    }
+    return r;
+}
+
+double sumaDe(const Json& lista, const char* campo)
+{
+    double t = 0;
+    for (const Json& e : lista)
+        t += json::numero(e, campo).value_or(0);
+    return redondo(t);
+}
+
+// The entry of a table of figures by period ("meses", "trimestres") whose `clave` is that period.
+Json cifrasDe(const Json& base, const char* tabla, const char* clave, const QString& periodo)
+{
+    for (const Json& e : json::lista(base, tabla))
+        if (json::texto(e, clave) == periodo)
+            return e;
+    return Json::object();
+}
+
+const Json* respuestaDe(const Json& d, const std::string& clave)
+{
+    const auto it = d.find(clave);
+    return it != d.end() && it->is_object() ? &*it : nullptr;
+}
+
+// Gastos y beneficio: a month's expenses, what they add up to and what is left of what was collected.
+std::optional<Json> rentabilidad(const Json& d, const Consulta& q, QDate hoy)
+{
+    const Json* base = respuestaDe(d, "/equipo/rentabilidad");
+    const std::optional<Periodo> p = base ? mesPedido(q.value(QStringLiteral("mes")), hoy) : std::nullopt;
+    if (!p)
+        return std::nullopt;
+    Json r = *base;
+    r["gastos"] = enPeriodo(json::lista(*base, "gastos"), "fecha", *p, SinFecha::Fuera, hoy);
+    const Json cifras = cifrasDe(*base, "meses", "mes", p->desde.toString(QStringLiteral("yyyy-MM")));
+    const double cobrado = json::numero(cifras, "cobrado").value_or(0);
+    const double gastos = sumaDe(r["gastos"], "importe");
+    r["mes"] = Json{{"nombre", json::s(mesConMayuscula(p->desde))},
+                    {"cobrado", cobrado},
+                    {"gastos", gastos},
+                    {"beneficio", redondo(cobrado - gastos)},
+                    {"minutos", json::entero(cifras, "minutos").value_or(0)}};
+    r.erase("meses");
+    return r;
+}
+
+// The accountant's quarter: the income the table states, the expenses counted from the expenses' list.
+std::optional<Json> trimestreGestoria(const Json& d, const Consulta& q, QDate hoy)
+{
+    const Json* base = respuestaDe(d, "/equipo/trimestre");
+    if (!base)
+        return std::nullopt;
+    int anio = hoy.year();
+    int t = trimestreDe(hoy);
+    bool bien = false;
+    if (const int a = q.value(QStringLiteral("anio")).toInt(&bien); bien && a > 1900 && a < 3000)
+        if (const int n = q.value(QStringLiteral("t")).toInt(&bien); bien && n >= 1 && n <= 4) {
+            anio = a;
+            t = n;
+        }
+    const Periodo p = trimestre(anio, t);
+    const Json* rentas = respuestaDe(d, "/equipo/rentabilidad");
+    const Json gastos = enPeriodo(rentas ? json::lista(*rentas, "gastos") : Json::array(), "fecha", p, SinFecha::Fuera, hoy);
+    double baseGastos = 0;
+    double ivaSoportado = 0;
+    qint64 tickets = 0;
+    qint64 supuesto = 0;
+    for (const Json& g : gastos) {
+        const double importe = json::numero(g, "importe").value_or(0);
+        const std::optional<double> tipo = json::numero(g, "iva_tipo");
+        if (!tipo)
+            ++supuesto;
+        const double sinIva = importe / (1 + tipo.value_or(21) / 100);
+        baseGastos += sinIva;
+        ivaSoportado += importe - sinIva;
+        if (json::verdad(g, "ticket"))
+            ++tickets;
+    }
+    const Json cifras = cifrasDe(*base, "trimestres", "trimestre", claveTrimestre(anio, t));
+    const double ingresos = json::numero(cifras, "ingresos_base").value_or(0);
+    const double repercutido = json::numero(cifras, "iva_repercutido").value_or(0);
+    const qint64 cuantos = qint64(gastos.size());
+
+    Json r = *base;
+    r["anio"] = json::s(QString::number(anio));
+    r["t"] = json::s(QString::number(t));
+    r["texto"] = json::s(nombreTrimestre(t) + QStringLiteral(" de ") + QString::number(anio));
+    Json lista = Json::array();
+    for (const Json& e : json::lista(*base, "trimestres")) {
+        const std::optional<std::pair<int, int>> otro = trimestrePedido(json::texto(e, "trimestre"), hoy);
+        if (!otro)
+            continue;
+        QString texto = nombreTrimestre(otro->second) + QStringLiteral(" de ") + QString::number(otro->first);
+        if (otro->first == hoy.year() && otro->second == trimestreDe(hoy))
+            texto += QStringLiteral(" (en curso)");
+        lista.push_back(Json{{"anio", json::s(QString::number(otro->first))}, {"t", json::s(QString::number(otro->second))}, {"texto", json::s(texto)}});
+    }
+    r["lista"] = std::move(lista);
+    r["totales"] = Json{{"ingresos_base", ingresos},
+                        {"facturas", json::entero(cifras, "facturas").value_or(0)},
+                        {"iva_repercutido", repercutido},
+                        {"gastos_base", redondo(baseGastos)},
+                        {"gastos", cuantos},
+                        {"tickets", tickets},
+                        {"iva_soportado", redondo(ivaSoportado)},
+                        {"iva_diferencia", redondo(repercutido - ivaSoportado)},
+                        {"rendimiento", redondo(ingresos - baseGastos)},
+                        {"gastos_sin_ticket", cuantos - tickets},
+                        {"iva_supuesto", supuesto},
+                        {"cobros_sin_factura", json::entero(cifras, "cobros_sin_factura").value_or(0)}};
+    r.erase("zip");
+    r.erase("archivo");
+    for (const char* clave : {"zip", "archivo"})
+        if (cifras.contains(clave))
+            r[clave] = cifras.at(clave);
+    r.erase("trimestres");
+    return r;
+}
+
+// A networks service's calendar for one month: the posts of that month, and those not placed on a day.
+std::optional<Json> calendarioRedes(const Json& d, const QString& ruta, const Consulta& q, QDate hoy)
+{
+    const Json* base = respuestaDe(d, json::s(ruta));
+    const std::optional<Periodo> p = base && q.contains(QStringLiteral("mes")) ? mesPedido(q.value(QStringLiteral("mes")), hoy) : std::nullopt;
+    if (!p)
+        return std::nullopt;
+    Json calendario = json::mapa(*base, "calendario");
+    if (!calendario.is_object())
+        calendario = Json::object();
+    calendario["items"] = enPeriodo(json::lista(calendario, "items"), "cuando", *p, SinFecha::Siempre, hoy);
+    return Json{{"ok", true}, {"calendario", std::move(calendario)}};
+}
+
+// Tu equipo for one week: that week's shifts, and who is off in it (the days off granted).
+std::optional<Json> equipoSemana(const Json& d, const Consulta& q, QDate hoy)
+{
+    const Json* base = respuestaDe(d, "/negocio/equipo");
+    if (!base)
+        return std::nullopt;
+    QDate dia = QDate::fromString(q.value(QStringLiteral("semana")), Qt::ISODate);
+    if (!dia.isValid())
+        dia = hoy;
+    const Periodo p{lunesDe(dia), lunesDe(dia).addDays(6)};
+    Json r = *base;
+    r["turnos"] = enPeriodo(json::lista(*base, "turnos"), "inicio", p, SinFecha::Fuera, hoy);
+    Json libres = Json::array();
+    for (const Json& l : enPeriodo(json::lista(*base, "dias_libres"), "desde", p, SinFecha::Fuera, hoy, "hasta"))
+        if (json::texto(l, "estado") == QLatin1String("aprobado"))
+            libres.push_back(Json{{"nombre", l.value("nombre", Json())},
+                                  {"desde", l.value("desde", Json())},
+                                  {"hasta", l.value("hasta", Json())},
+                                  {"tipo_texto", l.value("tipo_texto", Json())}});
+    r["libres_semana"] = std::move(libres);
+    return r;
+}
+
+// Mi agenda from a day, for so many days.
+std::optional<Json> agendaNegocio(const Json& d, const Consulta& q, QDate hoy)
+{
+    const Json* base = respuestaDe(d, "/negocio/agenda");
+    if (!base)
+        return std::nullopt;
+    QDate desde = QDate::fromString(q.value(QStringLiteral("desde")), Qt::ISODate);
+    if (!desde.isValid())
+        desde = hoy;
+    bool bien = false;
+    int dias = q.value(QStringLiteral("dias")).toInt(&bien);
+    if (!bien || dias < 1)
+        dias = 14;
+    dias = std::min(dias, 92);
+    const Periodo p{desde, desde.addDays(dias - 1)};
+    Json r = *base;
+    r["desde"] = json::s(iso(p.desde));
+    r["hasta"] = json::s(iso(p.hasta));
+    r["items"] = enPeriodo(json::lista(*base, "items"), "inicio", p, SinFecha::Fuera, hoy);
+    return r;
+}
+
+// The business's tickets of a quarter and their sums; one not read yet belongs to the quarter it came in.
+std::optional<Json> ticketsTrimestre(const Json& d, const Consulta& q, QDate hoy)
+{
+    const Json* base = respuestaDe(d, "/negocio/tickets");
+    const auto pedido = base ? trimestrePedido(q.value(QStringLiteral("periodo")), hoy) : std::nullopt;
+    if (!pedido)
+        return std::nullopt;
+    const Periodo p = trimestre(pedido->first, pedido->second);
+    Json r = *base;
+    r["periodo"] = json::s(claveTrimestre(pedido->first, pedido->second));
+    r["tickets"] = enPeriodo(json::lista(*base, "tickets"), "fecha", p, SinFecha::Hoy, hoy);
+    r["sumas"] = Json{{"n", qint64(r["tickets"].size())},
+                      {"base", sumaDe(r["tickets"], "base")},
+                      {"iva", sumaDe(r["tickets"], "iva")},
+                      {"total", sumaDe(r["tickets"], "total")}};
+    return r;
+}
+
+// A list searched by what its rows show.
+struct Buscable {
+    const char* ruta;
+    const char* parametro;
+    const char* lista;
+    std::array<const char*, 4> campos;
+    // The list is the path's own whatever else the query narrows (a place and a radius).
+    bool desnuda = false;
+};
+
+const Buscable kBuscables[] = {
+    {"/equipo/clientes", "buscar", "clientes", {"nombre", "email", "telefono"}},
+    {"/negocio/clientes", "q", "personas", {"nombre", "email", "telefono", "nota"}},
+    {"/buscar", "q", "resultados", {"titulo", "texto"}},
+    {"/bonos", "q", "bonos", {"titulo", "comprador", "para", "codigo"}},
+    {"/negocio/fidelizacion", "buscar", "tarjetas", {"nombre", "telefono", "corto"}},
+    {"/contactos", "buscar", "contactos", {"nombre", "email", "telefono"}},
+    {"/admin/usuarios", "q", "usuarios", {"nombre", "email", "cuenta/nombre"}},
+    {"/admin/cuentas", "q", "cuentas", {"nombre", "email", "telefono"}},
+    {"/admin/pagos", "q", "pagos", {"nombre", "cuenta/nombre", "servicio/nombre"}},
+    {"/equipo/leads/cerca", "buscar", "leads", {"nombre", "categoria", "direccion"}, true},
+};
+
+// A field of a record, "cuenta/nombre" inside a map.
+QString campoDe(const Json& e, const char* campo)
+{
+    const QString c = QString::fromLatin1(campo);
+    const qsizetype barra = c.indexOf(u'/');
+    if (barra < 0)
+        return json::texto(e, campo);
+    return json::texto(json::mapa(e, json::s(c.left(barra))), json::s(c.mid(barra + 1)));
+}
+
+// The query's pairs as sent, less the one named.
+QString sinParametro(const QString& cruda, const QString& nombre, bool dejarVacio)
+{
+    QStringList pares;
+    for (const QString& par : cruda.split(u'&', Qt::SkipEmptyParts)) {
+        const QString clave = par.section(u'=', 0, 0);
+        if (clave != nombre)
+            pares << par;
+        else if (dejarVacio)
+            pares << clave + u'=';
+    }
+    return pares.join(u'&');
+}
+
+std::optional<Json> buscar(const Json& d, const QString& ruta, const QString& cruda, const Consulta& q)
+{
+    for (const Buscable& b : kBuscables) {
+        if (ruta != QLatin1String(b.ruta))
+            continue;
+        const QString parametro = QString::fromLatin1(b.parametro);
+        if (!q.contains(parametro))
+            return std::nullopt;
+        // The list the search narrows: the answer to the same query without the words.
+        const Json* base = nullptr;
+        for (bool vacio : {false, true}) {
+            const QString resto = sinParametro(cruda, parametro, vacio);
+            if (!base)
+                base = respuestaDe(d, json::s(resto.isEmpty() ? ruta : ruta + u'?' + resto));
+        }
+        if (!base && (b.desnuda || sinParametro(cruda, parametro, false).isEmpty()))
+            base = respuestaDe(d, json::s(ruta));
+        if (!base)
+            return std::nullopt;
+        const QString palabras = q.value(parametro);
+        Json r = *base;
+        Json elegidos = Json::array();
+        for (const Json& e : json::lista(*base, b.lista)) {
+            QStringList textos;
+            for (const char* campo : b.campos)
+                if (campo)
+                    textos << campoDe(e, campo);
+            if (contienePalabras(textos.join(u'\n'), palabras))
+                elegidos.push_back(e);
+        }
+        r[b.lista] = std::move(elegidos);
+        return r;
+    }
+    return std::nullopt;
+}
+
+// The same branch: a key's "rama" value, none for the piece's default.
+QString ramaDe(const QString& clave)
+{
+    const qsizetype pregunta = clave.indexOf(u'?');
+    if (pregunta < 0)
+        return {};
+    for (const QString& par : clave.mid(pregunta + 1).split(u'&', Qt::SkipEmptyParts))
+        if (par.startsWith(QLatin1String("rama=")))
+            return QUrl::fromPercentEncoding(par.mid(5).toUtf8());
+    return {};
+}
+
+// Code files by name: every file the piece's folders list on that branch whose name holds the words.
+Json archivosPorNombre(const Json& d, const QString& pieza, const QString& rama, const QString& palabras)
+{
+    const QString prefijo = pieza + QStringLiteral("/arbol");
+    Json resultados = Json::array();
+    QStringList vistas;
+    for (const auto& [clave, valor] : d.items()) {
+        const QString k = json::q(clave);
+        if (!(k == prefijo || k.startsWith(prefijo + u'?')) || ramaDe(k) != rama)
+            continue;
+        for (const Json& e : json::lista(valor, "entradas")) {
+            const QString ruta = json::texto(e, "ruta");
+            if (json::texto(e, "tipo") != QLatin1String("archivo") || vistas.contains(ruta)
+                || !contienePalabras(json::texto(e, "nombre"), palabras))
+                continue;
+            vistas << ruta;
+            resultados.push_back(Json{{"nombre", e.value("nombre", Json())}, {"ruta", json::s(ruta)}});
+        }
+    }
+    return Json{{"ok", true}, {"resultados", std::move(resultados)}};
+}
+
+// A text in the code files of a piece on a branch: every line that holds it, as the server marks it.
+Json textoEnArchivos(const Json& d, const QString& pieza, const QString& rama, const Consulta& q)
+{
+    const QString buscado = q.value(QStringLiteral("q"));
+    const bool mayus = q.value(QStringLiteral("mayus")) == QLatin1String("1");
+    QRegularExpression patron(q.value(QStringLiteral("regex")) == QLatin1String("1") ? buscado : QRegularExpression::escape(buscado),
+                              mayus ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption);
+    Json resultados = Json::array();
+    qint64 total = 0;
+    const QString prefijo = pieza + QStringLiteral("/archivo?ruta=");
+    if (!buscado.isEmpty() && patron.isValid()) {
+        for (const auto& [clave, valor] : d.items()) {
+            const QString k = json::q(clave);
+            if (!k.startsWith(prefijo) || ramaDe(k) != rama || json::texto(valor, "tipo") != QLatin1String("texto"))
+                continue;
+            // A file as it stands on the branch, not one of its earlier versions.
+            const QStringList pares = k.mid(k.indexOf(u'?') + 1).split(u'&');
+            if (pares.size() > 2 || (pares.size() == 2 && !pares[1].startsWith(QLatin1String("rama="))))
+                continue;
+            const QString ruta = QUrl::fromPercentEncoding(k.mid(prefijo.size()).section(u'&', 0, 0).toUtf8());
+            Json lineas = Json::array();
+            const QStringList texto = json::texto(valor, "contenido").split(u'\n');
+            for (qsizetype n = 0; n < texto.size(); ++n) {
+                const auto m = patron.match(texto[n]);
+                if (!m.hasMatch() || m.capturedLength() == 0)
+                    continue;
+                lineas.push_back(Json{{"linea", n + 1},
+                                      {"antes", json::s(texto[n].left(m.capturedStart()))},
+                                      {"coincide", json::s(m.captured())},
+                                      {"despues", json::s(texto[n].mid(m.capturedEnd()))}});
+            }
+            if (lineas.empty())
+                continue;
+            total += qint64(lineas.size());
+            const qint64 enEste = qint64(lineas.size());
+            resultados.push_back(Json{{"ruta", json::s(ruta)}, {"nombre", json::s(ruta.section(u'/', -1))}, {"total", enEste}, {"lineas", std::move(lineas)}});
+        }
+    }
+    const qint64 archivos = qint64(resultados.size());
+    return Json{{"ok", true}, {"total", total}, {"archivos", archivos}, {"recortado", false}, {"resultados", std::move(resultados)}};
+}
+
+Consulta valores(const QString& cruda)
+{
+    Consulta r;
+    for (const QString& par : cruda.split(u'&', Qt::SkipEmptyParts)) {
+        const qsizetype igual = par.indexOf(u'=');
+        QString valor = igual < 0 ? QString() : par.mid(igual + 1);
+        valor.replace(u'+', u' ');
+        r.insert(igual < 0 ? par : par.left(igual), QUrl::fromPercentEncoding(valor.toUtf8()));
+    }
+    return r;
+}
+
+} // namespace demo::consultadas
+
+namespace demo {
+
+QDate diaDeFecha(const QString& texto)
+{
+    if (texto.size() == 10)
+        return QDate::fromString(texto, Qt::ISODate);
+    if (texto.size() < 16)
+        return {};
+    const std::optional<QDateTime> f = leerFecha(texto);
+    return f ? f->toLocalTime().date() : QDate();
+}
+
+bool contienePalabras(const QString& texto, const QString& busqueda)
+{
+    const QString donde = sinAcentos(texto);
+    for (const QString& palabra : sinAcentos(busqueda).split(u' ', Qt::SkipEmptyParts))
+        if (!donde.contains(palabra))
+            return false;
+    return true;
+}
+
+std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, const QString& consultaCruda, QDate hoy)
+{
+    using namespace consultadas;
+    const Consulta q = valores(consultaCruda);
+    if (ruta == QLatin1String("/equipo/rentabilidad"))
+        return rentabilidad(datos, q, hoy);
+    if (ruta == QLatin1String("/equipo/trimestre"))
+        return trimestreGestoria(datos, q, hoy);
+    if (ruta == QLatin1String("/negocio/equipo"))
+        return equipoSemana(datos, q, hoy);
+    if (ruta == QLatin1String("/negocio/agenda"))
+        return agendaNegocio(datos, q, hoy);
+    if (ruta == QLatin1String("/negocio/tickets"))
+        return ticketsTrimestre(datos, q, hoy);
+    static const QRegularExpression redes(QStringLiteral("^/servicios/\\d+/redes$"));
+    if (redes.match(ruta).hasMatch())
+        return calendarioRedes(datos, ruta, q, hoy);
+    static const QRegularExpression codigo(QStringLiteral("^(/proyectos/\\d+/codigo/[^/]+)/(buscar|buscar-texto)$"));
+    if (const auto m = codigo.match(ruta); m.hasMatch()) {
+        const QString rama = q.value(QStringLiteral("rama"));
+        if (m.captured(2) == QLatin1String("buscar"))
+            return archivosPorNombre(datos, m.captured(1), rama, q.value(QStringLiteral("q")));
+        return textoEnArchivos(datos, m.captured(1), rama, q);
+    }
+    return buscar(datos, ruta, consultaCruda, q);
+}
+
+} // namespace demo

@@ -1,0 +1,34 @@
+#pragma once
+// The demonstration answers a page that asks for a period (a month, a quarter, a week, a span of days)
+// or searches, as a server would: from the one list the data set states, the records that fall in the
+// period, after the data set's dates moved, or that hold the words typed, and the figures that sum them
+// counted from them.
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "json.h"
+
+namespace demo {
+
+// The days of a period, both ends included.
+struct Periodo {
+    QDate desde;
+    QDate hasta;
+    bool contiene(QDate dia) const { return dia.isValid() && dia >= desde && dia <= hasta; }
+};
+
+// The local day a record's date names ("2026-11-24", "2026-11-24T18:00:00", with a zone or not);
+// invalid when the text is not a date.
+QDate diaDeFecha(const QString& texto);
+
+// Whether a record's shown text holds every word of a search, case and accents aside.
+bool contienePalabras(const QString& texto, const QString& busqueda);
+
+// The answer of the data set `datos` to GET `ruta` with the query `consulta` (as sent, encoded) when the
+// path is one that answers a period or a search; `hoy` is the day a period defaults to. None for any
+// other path, and for a search whose list the data set does not hold under that query.
+std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, const QString& consulta, QDate hoy);
+
+} // namespace demo
