@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QPointer>
 #include <QStandardPaths>
 #include <memory>
@@ -33,11 +35,45 @@ QCoro::Task<QStringList> mostrarSelector(QPointer<QFileDialog> dialogo)
     co_return dialogo->selectedFiles();
 }
 
+// Qt's own dialog in the app's language, not the system's: its words come from Qt's translations,
+// loaded with the language, but its file model writes dates and sizes in the system's locale and has
+// no translation for a folder's kind. The columns are name, size, kind and date.
+class ArchivosEnSuIdioma final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& indice, int rol) const override
+    {
+        auto* archivos = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (rol != Qt::DisplayRole || !archivos || !indice.isValid())
+            return QIdentityProxyModel::data(indice, rol);
+        const QModelIndex fuente = mapToSource(indice);
+        switch (indice.column()) {
+        case 1:
+            if (!archivos->isDir(fuente))
+                return Idioma::locale().formattedDataSize(archivos->size(fuente));
+            break;
+        case 2:
+            if (archivos->isDir(fuente))
+                return Idioma::t(QStringLiteral("Carpeta"));
+            break;
+        case 3:
+            return Idioma::locale().toString(archivos->lastModified(fuente), QLocale::ShortFormat);
+        default:
+            break;
+        }
+        return QIdentityProxyModel::data(indice, rol);
+    }
+};
+
 QFileDialog* nuevoDialogo()
 {
     QWidget* padre = SelectorArchivos::ventana();
     auto* dialogo = new QFileDialog(padre ? padre : QApplication::activeWindow());
     dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialogo->setLocale(Idioma::locale());
+    // Only Qt's own dialog takes it; the system's speaks the system's language.
+    dialogo->setProxyModel(new ArchivosEnSuIdioma(dialogo));
     return dialogo;
 }
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QTimer>
+#include <functional>
 
 #include "tema.h"
 #include "widgets/texto.h"
@@ -32,6 +33,24 @@ int nivelDialogo(const QWidget* d)
     return n;
 }
 
+// Tells its message when a dialog window opens anywhere in the application.
+class VigiaDialogos final : public QObject {
+public:
+    VigiaDialogos(QObject* padre, std::function<void()> alAbrirse) : QObject(padre), alAbrirse_(std::move(alAbrirse)) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show)
+            if (auto* d = qobject_cast<QDialog*>(objeto); d && d->isWindow())
+                alAbrirse_();
+        return false;
+    }
+
+private:
+    std::function<void()> alAbrirse_;
+};
+
 } // namespace
 
 Mensajero::Mensajero(QWidget* casa) : QFrame(casa), casa_(casa)
@@ -52,6 +71,14 @@ Mensajero::Mensajero(QWidget* casa) : QFrame(casa), casa_(casa)
     reloj_->setInterval(duracionMs);
     connect(reloj_, &QTimer::timeout, this, &Mensajero::quitar);
 
+    // A window that opens over the message's place takes the message up once it has its place.
+    vigia_ = new VigiaDialogos(this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (mostrando())
+                mudarA(anfitrion());
+        });
+    });
+
     mensajeros().append(this);
     casa->installEventFilter(this);
     // A home being destroyed says so before its children go: a sheet going with it keeps the message.
@@ -59,7 +86,12 @@ Mensajero::Mensajero(QWidget* casa) : QFrame(casa), casa_(casa)
     hide();
 }
 
-Mensajero::~Mensajero() { mensajeros().removeAll(this); }
+Mensajero::~Mensajero()
+{
+    if (qApp)
+        qApp->removeEventFilter(vigia_);
+    mensajeros().removeAll(this);
+}
 
 Mensajero* Mensajero::de(const QWidget* w)
 {
@@ -82,12 +114,14 @@ void Mensajero::mostrar(const QString& texto, const QStringList& datos)
     show();
     raise();
     reloj_->start();
+    qApp->installEventFilter(vigia_);
     Q_EMIT mostrado(texto_->text());
 }
 
 void Mensajero::quitar()
 {
     reloj_->stop();
+    qApp->removeEventFilter(vigia_);
     hide();
     texto_->ponerTexto(QString());
     mudarA(casa_);

@@ -3,7 +3,8 @@
 // It lays itself over its home (the root view) and follows its size. `avisar` finds it.
 //
 // While a sheet or dialog is open over the home and would cover that place, the message shows at the
-// bottom of the topmost of them instead, where the user is looking; it goes home when that one closes.
+// bottom of the topmost of them instead, where the user is looking; it goes home when that one closes,
+// and moves up into one that opens while it shows (a form offered again after its failure).
 
 #include <QFrame>
 #include <QPointer>
@@ -47,4 +48,6 @@ private:
     QWidget* casa_ = nullptr;
     Texto* texto_ = nullptr;
     QTimer* reloj_ = nullptr;
+    // Watches the application for windows opening, only while a message shows.
+    QObject* vigia_ = nullptr;
 };

@@ -6,16 +6,17 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "entorno.h"
 #include "ganchos.h"
 #include "idioma.h"
 #include "paginas.h"
-#include "sitio.h"
 #include "pantallas/acceso/entrar.h"
+#include "sitio.h"
 #include "soporte.h"
+#include "teclear.h"
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
-#include "entorno.h"
 
 namespace {
 
@@ -277,7 +278,8 @@ private Q_SLOTS:
         control<QPushButton>("registro")->click();
         QTRY_COMPARE(arriba(), QStringLiteral("RegistroPagina"));
         e->servidor.responderApi("POST", "/registro", Guion::json(kBien));
-        escribir("nombre", QStringLiteral(" Ana Pérez "));
+        // The name capitalises each word as it is typed.
+        pruebas::teclear(control("nombre"), QStringLiteral(" ana pérez "));
         escribir("empresa", QString());
         escribir("email", QStringLiteral(" ana@ejemplo.es"));
         escribir("telefono", QStringLiteral(" 600 000 000 "));

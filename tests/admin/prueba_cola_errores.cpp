@@ -132,6 +132,36 @@ private Q_SLOTS:
         }
     }
 
+    // The stack is the smallest text of an open report: 11 under the screen name's 12, at every text
+    // size.
+    void pilaBajoLaPantalla_data()
+    {
+        QTest::addColumn<double>("escala");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("145 %") << 1.45;
+    }
+    void pilaBajoLaPantalla()
+    {
+        QFETCH(double, escala);
+        const TemaPrueba tema(false);
+        aplicarTema(*qApp, temaKorvela(false), escala);
+        const auto vuelta = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        const Json informe{{"id", 41}, {"n", 7}, {"mensaje", "Null check"}, {"pantalla", "PagosPagina"}, {"pila", "#0 main (lib/main.dart:12)"}};
+        p->servidor().responderApi("GET", "/equipo/errores", Guion::json({{"disponible", true}, {"errores", Json::array({informe})}}));
+        p->abrir(QStringLiteral("ErroresPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("error-cabeza-41")));
+        p->control<Tocable>(QStringLiteral("error-cabeza-41"))->tocar();
+        QTRY_VERIFY(p->control(QStringLiteral("error-pila")));
+        auto* pila = p->control<QLabel>(QStringLiteral("error-pila"));
+        auto* pantalla = p->control<QLabel>(QStringLiteral("error-pantalla"));
+        QTRY_VERIFY(pila->isVisible() && pantalla->isVisible());
+        const QFontInfo dePila(pila->font());
+        const QFontInfo dePantalla(pantalla->font());
+        QCOMPARE(dePantalla.pixelSize(), qRound(12 * escala));
+        QCOMPARE(dePila.pixelSize(), qRound(11 * escala));
+        QVERIFY(QFontMetrics(pila->font()).height() <= QFontMetrics(pantalla->font()).height());
+    }
+
     void arreglado()
     {
         const Json informe{{"id", 41}, {"n", 7}, {"mensaje", "Null check"}, {"plataforma", "android"}, {"version", "3.4.1"}, {"pila", "#0 a\n#1 b"}};

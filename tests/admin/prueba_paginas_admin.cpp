@@ -454,10 +454,8 @@ private Q_SLOTS:
         QVERIFY(!p->control(QStringLiteral("admin-servicio-periodicidad"), d)->isEnabled());
         QVERIFY(!p->control(QStringLiteral("admin-servicio-fecha"), d)->isEnabled());
         QVERIFY(!p->control(QStringLiteral("admin-servicio-cuando"), d));
-        // A plan cannot be taken away from here.
         auto* plan = p->control<QComboBox>(QStringLiteral("admin-servicio-plan"), d);
         QCOMPARE(plan->currentText(), QStringLiteral("Básico"));
-        QVERIFY(!qobject_cast<QStandardItemModel*>(plan->model())->item(0)->isEnabled());
         auto* estado = p->control<QComboBox>(QStringLiteral("admin-servicio-estado"), d);
         estado->setCurrentIndex(estado->findData(QStringLiteral("cancelada")));
         QVERIFY(p->control(QStringLiteral("admin-servicio-cuando"), d));
@@ -498,6 +496,29 @@ private Q_SLOTS:
         QCOMPARE(p->servidor().recibidasDe("POST", "/admin/servicios/302").first().cuerpo,
                  QByteArray(R"({"nombre":"Web","renovacion":"2027-01-09"})"));
         QTRY_COMPARE(pedidas("GET", "/admin/servicios/302"), 2);
+    }
+
+    // "Sin plan (proyecto)" can be chosen for a service with a plan, and takes the plan off: the body
+    // says so with null, since a key left out keeps the plan.
+    void servicioSinPlan()
+    {
+        p->servidor().responderApi("GET", "/admin/servicios/303", Guion::json(servicioDePrueba(false)));
+        p->servidor().responderApi("POST", "/admin/servicios/303", Guion::json({{"ok", true}}));
+        p->abrir(QStringLiteral("AdminServicioPagina"), {{"id", 303}});
+        QTRY_VERIFY(p->control(QStringLiteral("admin-servicio-editar")));
+        p->control<QPushButton>(QStringLiteral("admin-servicio-editar"))->click();
+        QDialog* d = esperarDialogo(QStringLiteral("admin-servicio-dialogo"));
+        QVERIFY(d);
+        auto* plan = p->control<QComboBox>(QStringLiteral("admin-servicio-plan"), d);
+        QCOMPARE(plan->currentText(), QStringLiteral("Básico"));
+        QCOMPARE(plan->itemText(0), QStringLiteral("Sin plan (proyecto)"));
+        const auto banderas = plan->model()->flags(plan->model()->index(0, 0));
+        QVERIFY(banderas.testFlag(Qt::ItemIsEnabled) && banderas.testFlag(Qt::ItemIsSelectable));
+        plan->setCurrentIndex(0);
+        QCOMPARE(plan->currentIndex(), 0);
+        p->control<QPushButton>(QStringLiteral("admin-servicio-guardar"), d)->click();
+        QTRY_COMPARE(pedidas("POST", "/admin/servicios/303"), 1);
+        QCOMPARE(p->servidor().recibidasDe("POST", "/admin/servicios/303").first().cuerpo, QByteArray(R"({"nombre":"Web","plan":null})"));
     }
 
     // A page closed while its dialog is open sends nothing.

@@ -143,6 +143,8 @@ private Q_SLOTS:
                                                             << R"({"nombre":"Web de la panadería"})";
         QTest::newRow("the stored date is not sent again") << base << CambiaServicio([](auto& e) { e.fecha = QDate(2027, 2, 1); })
                                                            << R"({"nombre":"Web de la panadería"})";
+        QTest::newRow("plan taken off") << base << CambiaServicio([](auto& e) { e.plan.reset(); })
+                                        << R"({"nombre":"Web de la panadería","plan":null})";
         QTest::newRow("no plan and none chosen") << conClaves(base, {{"plan", nullptr}}) << CambiaServicio([](auto&) {})
                                                  << R"({"nombre":"Web de la panadería"})";
     }

@@ -14,6 +14,7 @@
 #include "widgets/codigo.h"
 #include "widgets/controlador_codigo.h"
 #include "widgets/hoja.h"
+#include "widgets/tarjetas_web.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ private Q_SLOTS:
         lanzar(a->operar(QStringLiteral("versiones")));
         Hoja* h = nullptr;
         QTRY_VERIFY((h = qobject_cast<Hoja*>(p->dialogo(QStringLiteral("hoja-versiones")))));
-        p->control<QPushButton>(QStringLiteral("version-1"), h)->click();
+        p->control<Tocable>(QStringLiteral("version-1"), h)->tocar();
         QTRY_VERIFY(qobject_cast<ArchivoPagina*>(p->arriba()) != a);
         auto* antigua = qobject_cast<ArchivoPagina*>(p->arriba());
         QTRY_VERIFY(antigua->datosArchivo());
@@ -107,8 +108,8 @@ private Q_SLOTS:
         Hoja* h = nullptr;
         QTRY_VERIFY((h = qobject_cast<Hoja*>(p->dialogo(QStringLiteral("hoja-versiones")))));
         QVERIFY(!p->control(QStringLiteral("version-1"), h));
-        QVERIFY(p->control<QPushButton>(QStringLiteral("version-0"), h)->text().startsWith(QStringLiteral("Pie con teléfono")));
-        p->control<QPushButton>(QStringLiteral("version-0"), h)->click();
+        QVERIFY(p->control(QStringLiteral("version-0"), h)->findChild<QLabel*>(QStringLiteral("titulo"))->text().startsWith(QStringLiteral("Pie con teléfono")));
+        p->control<Tocable>(QStringLiteral("version-0"), h)->tocar();
         QTRY_VERIFY(qobject_cast<ArchivoPagina*>(p->arriba()) != css);
         auto* antigua = qobject_cast<ArchivoPagina*>(p->arriba());
         QTRY_VERIFY(antigua->datosArchivo());

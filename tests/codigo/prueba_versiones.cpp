@@ -8,7 +8,9 @@
 #include "pantalla_codigo.h"
 #include "pantallas/codigo/archivo.h"
 #include "widgets/codigo.h"
+#include "tema_prueba.h"
 #include "widgets/hoja.h"
+#include "widgets/tarjetas_web.h"
 
 namespace {
 
@@ -98,6 +100,42 @@ private Q_SLOTS:
         h->reject();
     }
 
+    // Each version is a list row read from the left: its icon, its title in regular type and under it
+    // the muted detail (none when it has none).
+    void filasDeLaLista()
+    {
+        const TemaPrueba tema;
+        p->servidor().responderApi("GET", kListaVersiones, Guion::json(listaVersiones()));
+        Hoja* h = abrirLista(abrirActual());
+        const struct {
+            const char* fila;
+            QString titulo;
+            QString detalle;
+        } casos[] = {{"version-0", QStringLiteral("Ayer, 18:02"), QStringLiteral("Ana")}, {"version-1", QStringLiteral("Lunes"), QString()}};
+        for (const auto& caso : casos) {
+            auto* fila = p->control<Tocable>(QString::fromLatin1(caso.fila), h);
+            QVERIFY2(fila, caso.fila);
+            QTRY_VERIFY(fila->isVisible() && fila->width() > 0);
+            auto* titulo = fila->findChild<QLabel*>(QStringLiteral("titulo"));
+            QVERIFY2(titulo, caso.fila);
+            QCOMPARE(titulo->text(), caso.titulo);
+            QVERIFY2(QFontInfo(titulo->font()).weight() < QFont::DemiBold, caso.fila);
+            // Beside the icon at the left, not centred in the row.
+            QVERIFY2(titulo->mapTo(fila, QPoint()).x() < fila->width() / 4, caso.fila);
+            auto* detalle = fila->findChild<QLabel*>(QStringLiteral("subtitulo"));
+            if (caso.detalle.isEmpty()) {
+                QVERIFY2(!detalle, caso.fila);
+                continue;
+            }
+            QVERIFY2(detalle, caso.fila);
+            QCOMPARE(detalle->text(), caso.detalle);
+            QVERIFY(detalle->mapTo(fila, QPoint()).y() > titulo->mapTo(fila, QPoint()).y());
+            QVERIFY(QFontInfo(detalle->font()).pixelSize() < QFontInfo(titulo->font()).pixelSize());
+            QVERIFY(detalle->palette().color(detalle->foregroundRole()) != titulo->palette().color(titulo->foregroundRole()));
+        }
+        h->reject();
+    }
+
     // A version with `ref` loads its own record, read-only, with the blue strip and only its actions.
     void versionPorRef()
     {
@@ -105,7 +143,7 @@ private Q_SLOTS:
         p->servidor().responderApi("GET", kActualVersiones + QStringLiteral("&ref=abc"),
                                    Guion::json(archivoVersiones("uno\n", "hv")));
         Hoja* h = abrirLista(abrirActual());
-        p->control<QPushButton>(QStringLiteral("version-0"), h)->click();
+        p->control<Tocable>(QStringLiteral("version-0"), h)->tocar();
         QTRY_VERIFY(version() && version()->datosArchivo() && version() != p->pagina());
         QCOMPARE(p->control<QLabel>(QStringLiteral("subtitulo"))->text(), QStringLiteral("v2"));
         QVERIFY(p->control(QStringLiteral("aviso-version")));
@@ -127,7 +165,7 @@ private Q_SLOTS:
         p->servidor().responderApi("GET", QStringLiteral("/proyectos/31/codigo/cambios/88/antes"),
                                    Guion::json(Json{{"ok", true}, {"contenido", "cero\n"}}));
         Hoja* h = abrirLista(abrirActual());
-        p->control<QPushButton>(QStringLiteral("version-1"), h)->click();
+        p->control<Tocable>(QStringLiteral("version-1"), h)->tocar();
         QTRY_VERIFY(version() && version() != p->pagina() && version()->datosArchivo());
         QCOMPARE(version()->contenidoCargado(), QStringLiteral("cero\n"));
         QVERIFY(!json::verdad(*version()->datosArchivo(), "editable"));
@@ -147,7 +185,7 @@ private Q_SLOTS:
         p->servidor().responderApi("POST", kGuardarVersiones, Guion::json(pruebas_codigo::conCambio(aplicado)));
         ArchivoPagina* actual = abrirActual();
         Hoja* h = abrirLista(actual);
-        p->control<QPushButton>(QStringLiteral("version-0"), h)->click();
+        p->control<Tocable>(QStringLiteral("version-0"), h)->tocar();
         QTRY_VERIFY(version() != actual && version()->datosArchivo());
         // Someone changed the file meanwhile: the save carries the hash read now.
         p->servidor().responderApi("GET", kActualVersiones, Guion::json(archivoVersiones("uno\ndos\ntres\n", "h7")));
@@ -170,7 +208,7 @@ private Q_SLOTS:
         p->servidor().responderApi("GET", kActualVersiones + QStringLiteral("&ref=abc"),
                                    Guion::json(archivoVersiones("uno\ndos\n", "hv")));
         Hoja* h = abrirLista(abrirActual());
-        p->control<QPushButton>(QStringLiteral("version-0"), h)->click();
+        p->control<Tocable>(QStringLiteral("version-0"), h)->tocar();
         QTRY_VERIFY(version() != p->pagina() && version()->datosArchivo());
         p->control<QPushButton>(QStringLiteral("recuperar"))->click();
         QTRY_COMPARE(p->arriba()->objectName(), QStringLiteral("DiferenciasPagina"));

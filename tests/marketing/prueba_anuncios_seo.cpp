@@ -201,6 +201,33 @@ private Q_SLOTS:
         QVERIFY(p.soltar());
     }
 
+    // The Search Console period reads as days when the server sends days, with times only when it
+    // sends moments.
+    void lineaDelPeriodo_data()
+    {
+        QTest::addColumn<Json>("periodo");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("días") << Json{{"desde", "2026-11-16"}, {"hasta", "2026-12-13"}}
+                              << "Datos oficiales de Google Search Console del 16/11 al 13/12. Se actualiza cada lunes.";
+        QTest::newRow("momentos") << Json{{"desde", "2026-11-16 09:30"}, {"hasta", "2026-12-13T18:05:00"}}
+                                  << "Datos oficiales de Google Search Console del 16/11 09:30 al 13/12 18:05. Se actualiza cada lunes.";
+        QTest::newRow("un día y un momento") << Json{{"desde", "2026-11-16"}, {"hasta", "2026-12-13 18:05"}}
+                                             << "Datos oficiales de Google Search Console del 16/11 al 13/12 18:05. Se actualiza cada lunes.";
+    }
+    void lineaDelPeriodo()
+    {
+        QFETCH(Json, periodo);
+        QFETCH(QString, linea);
+        Json datos = pruebas_anuncios::seo("search_console");
+        datos["periodo"] = periodo;
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaSeo, Guion::json(datos));
+        p.abrir(QStringLiteral("PruebaSeoTab"));
+        QTRY_VERIFY(p.control(QStringLiteral("seo-fuente")));
+        QCOMPARE(textoDeLabel(p.control<QLabel>(QStringLiteral("seo-fuente"))), linea);
+        QVERIFY(p.soltar());
+    }
+
     // The cards alone: figures grouped by language, "—" without a position; no address, no copy row.
     void tarjetasGoogle()
     {

@@ -10,6 +10,7 @@
 #include "pantallas/marketing/chat_web.h"
 #include "servidor_anuncios.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/cargador.h"
 #include "widgets/interruptor.h"
 
@@ -148,6 +149,37 @@ private Q_SLOTS:
         p.abrir(QStringLiteral("ChatWebPagina"), kArgsChat);
         QTRY_VERIFY(p.control(QStringLiteral("chat-no-disponible")));
         QVERIFY(!p.control(QStringLiteral("chat-boton")));
+        QVERIFY(p.soltar());
+    }
+
+    // The conversation's header, over its bubbles, is bold: the date and, when the visitor left them,
+    // where the details went.
+    void cabeceraDeLaConversacion()
+    {
+        const TemaPrueba tema;
+        Json datos = pruebas_anuncios::chat("Hola", 1);
+        datos["conversaciones"][0]["contacto"] = true;
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaChat, Guion::json(datos));
+        p.servidor().responderApi("GET", kRutaChat + QStringLiteral("/801"),
+                                  Guion::json(Json{{"conversacion", Json{{"mensajes", Json::array({Json{{"de", "visitante"}, {"texto", "Hola"}}})}}}}));
+        p.abrir(QStringLiteral("ChatWebPagina"), kArgsChat);
+        QTRY_VERIFY(p.control<QListView>(QStringLiteral("chat-conversaciones")));
+        auto* vista = p.control<QListView>(QStringLiteral("chat-conversaciones"));
+        Q_EMIT vista->activated(vista->model()->index(0, 0));
+        QTRY_VERIFY(p.dialogo(QStringLiteral("chat-conversacion")));
+        QDialog* hoja = p.dialogo(QStringLiteral("chat-conversacion"));
+        auto* cabecera = hoja->findChild<QLabel*>(QStringLiteral("chat-cabecera"));
+        QVERIFY(cabecera);
+        QTRY_VERIFY(cabecera->isVisible());
+        QVERIFY(cabecera->text().startsWith(QStringLiteral("23/11")));
+        QVERIFY(cabecera->text().endsWith(QStringLiteral(" · dejó sus datos (están en Contactos)")));
+        const QFontInfo letra(cabecera->font());
+        QVERIFY2(letra.weight() >= QFont::Bold, qPrintable(QString::number(letra.weight())));
+        // Never smaller than the messages under it.
+        const QFontInfo mensaje(hoja->findChild<QLabel*>(QStringLiteral("chat-burbuja-visitante"))->font());
+        QVERIFY(letra.pixelSize() >= mensaje.pixelSize());
+        p.cerrarDialogos();
         QVERIFY(p.soltar());
     }
 };

@@ -6,7 +6,9 @@
 #include "entorno.h"
 #include "paginas.h"
 #include "pantallas/ajustes/primeros_pasos.h"
+#include "pantallas/marketing/anuncios_seo.h"
 #include "plataforma/sistema_falso.h"
+#include "servidor_anuncios.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
 #include "widgets/marco.h"
@@ -70,6 +72,32 @@ private Q_SLOTS:
         QVERIFY(!cargador->error());
         for (const QString& c : controles)
             QVERIFY2(p->findChild<QWidget*>(c), qPrintable(c));
+    }
+
+    // Each ad of the demonstration names its platform as the platform writes itself ("TikTok"), never
+    // by the answer's key: every key of an ad has its label.
+    void anunciosConElNombreDeSuPlataforma()
+    {
+        sesion(QStringLiteral("cliente"));
+        auto datos = terminar(api->get(QStringLiteral("/servicios/101/anuncios")));
+        QVERIFY_BIEN(datos);
+        const Json& plataformas = json::mapa(*datos.valor, "plataformas");
+        const Json& lista = json::lista(*datos.valor, "anuncios");
+        QVERIFY(!lista.empty());
+        auto* pagina = new pruebas_anuncios::HuespedTab(new AnunciosServicio(api, 101));
+        demostracion->marco()->navegador()->meter(pagina);
+        QTRY_COMPARE(pagina->findChildren<QLabel*>(QStringLiteral("anuncio-linea")).size(), qsizetype(lista.size()));
+        QStringList lineas;
+        for (const QLabel* l : pagina->findChildren<QLabel*>(QStringLiteral("anuncio-linea")))
+            lineas << l->text();
+        for (const Json& anuncio : lista) {
+            const QString clave = json::texto(anuncio, "plataforma");
+            QVERIFY2(plataformas.contains(clave.toStdString()), qPrintable(clave));
+            const QString nombre = json::texto(plataformas, clave.toStdString());
+            QVERIFY2(!lineas.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(nombre + QStringLiteral(" · ")))).isEmpty(),
+                     qPrintable(lineas.join(QStringLiteral(" | "))));
+        }
+        QVERIFY2(lineas.contains(QStringLiteral("TikTok · Con cambios pedidos")), qPrintable(lineas.join(QStringLiteral(" | "))));
     }
 
     // The home page's first step leads to the bakery's connector.

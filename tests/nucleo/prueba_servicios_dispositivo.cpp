@@ -3,6 +3,7 @@
 #include "carpeta_prueba.h"
 #include "dispositivo.h"
 #include "esperar.h"
+#include "idioma.h"
 #include "plataforma/dictado_falso.h"
 #include "plataforma/entrada.h"
 #include "plataforma/grabadora_falsa.h"
@@ -14,6 +15,7 @@
 
 #include <QFileDialog>
 #include <QSignalSpy>
+#include <QTreeView>
 
 namespace {
 
@@ -232,6 +234,73 @@ private Q_SLOTS:
         QVERIFY_BIEN(fin);
         QVERIFY(fin.valor->join(QString()).isEmpty());
         delete otra;
+    }
+
+    // Qt's own file dialog speaks the app's language, not the system's (Spanish here): its headings, a
+    // folder's kind, a file's size and date, as the date pickers do.
+    void elDialogoDeArchivosHablaElIdiomaDeLaApp_data()
+    {
+        QTest::addColumn<QString>("lengua");
+        QTest::addColumn<QStringList>("cabeceras");
+        QTest::addColumn<QStringList>("carpeta");
+        QTest::addColumn<QStringList>("archivo");
+        QTest::newRow("castellano") << "es" << QStringList{"Nombre", "Tamaño", "Tipo", "Última modificación"}
+                                    << QStringList{"fotos", "", "Carpeta", "16/12/26 10:00"} << QStringList{"a.txt", "2,00 KiB", "", "16/12/26 10:00"};
+        QTest::newRow("catalán") << "ca" << QStringList{"Nom", "Mida", "Tipus", "Data de modificació"}
+                                 << QStringList{"fotos", "", "Carpeta", "16/12/26 10:00"} << QStringList{"a.txt", "2,00 KiB", "", "16/12/26 10:00"};
+        QTest::newRow("inglés") << "en" << QStringList{"Name", "Size", "Type", "Date Modified"}
+                                << QStringList{"fotos", "", "Folder", "16/12/2026 10:00"} << QStringList{"a.txt", "2.00 KiB", "", "16/12/2026 10:00"};
+    }
+    void elDialogoDeArchivosHablaElIdiomaDeLaApp()
+    {
+        QFETCH(QString, lengua);
+        QFETCH(QStringList, cabeceras);
+        QFETCH(QStringList, carpeta);
+        QFETCH(QStringList, archivo);
+        Idioma::poner(lengua);
+        const auto vuelta = qScopeGuard([] { Idioma::poner(QStringLiteral("es")); });
+        const QDateTime hora(QDate(2026, 12, 16), QTime(10, 0));
+        QVERIFY(QDir(carpeta_->ruta()).mkpath(QStringLiteral("lista/fotos")));
+        carpeta_->escribir(QStringLiteral("lista/a.txt"), QByteArray(2048, 'x'));
+        {
+            QFile f(carpeta_->archivo(QStringLiteral("lista/a.txt")));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(hora, QFileDevice::FileModificationTime));
+        }
+        SelectorArchivosQt real;
+        QPointer<QWidget> ventana = new QWidget;
+        ventana->show();
+        auto tarea = [&] {
+            SelectorArchivos::Dueno dueno(ventana);
+            return real.elegir(SelectorArchivos::Tipo::VariosArchivos);
+        }();
+        QPointer<QFileDialog> dialogo = ventana->findChild<QFileDialog*>();
+        QVERIFY(dialogo);
+        dialogo->setDirectory(carpeta_->archivo(QStringLiteral("lista")));
+        auto* vista = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(vista);
+        QAbstractItemModel* modelo = vista->model();
+        QTRY_COMPARE(modelo->rowCount(vista->rootIndex()), 2);
+        QStringList vistas;
+        for (int c = 0; c < 4; ++c)
+            vistas << modelo->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(vistas, cabeceras);
+        QStringList filaCarpeta, filaArchivo;
+        for (int r = 0; r < 2; ++r) {
+            QStringList fila;
+            for (int c = 0; c < 4; ++c)
+                fila << modelo->index(r, c, vista->rootIndex()).data().toString();
+            (fila.first() == QLatin1String("fotos") ? filaCarpeta : filaArchivo) = fila;
+        }
+        // A folder's date is the moment the test made it: its kind is what is read.
+        QCOMPARE(filaCarpeta.mid(0, 3), carpeta.mid(0, 3));
+        // A file's kind is the system's description of its type, in the app's language when it has one.
+        QCOMPARE(filaArchivo.mid(0, 2), archivo.mid(0, 2));
+        QCOMPARE(filaArchivo.at(3), archivo.at(3));
+        dialogo->reject();
+        auto fin = terminar(std::move(tarea), 5000);
+        QVERIFY_BIEN(fin);
+        delete ventana.data();
     }
 
     void compartirArchivoDesdeLaCarpetaPropia()

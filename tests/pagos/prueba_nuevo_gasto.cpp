@@ -10,6 +10,7 @@
 #include "pantallas/pagos/nuevo_gasto.h"
 #include "plataforma/selector_archivos_falso.h"
 #include "reloj.h"
+#include "teclear.h"
 #include "tema_prueba.h"
 #include "widgets/botones.h"
 #include "widgets/hoja.h"
@@ -79,6 +80,16 @@ private Q_SLOTS:
         QVERIFY(!control(QStringLiteral("gasto-iva")));
         QVERIFY(!control(QStringLiteral("gasto-proveedor")));
         QVERIFY(!control<QPushButton>(QStringLiteral("gasto-quitar-servicio"))->isVisibleTo(form));
+    }
+
+    // The supplier's name capitalises each word as it is typed.
+    void proveedorConMayusculas()
+    {
+        abrir();
+        auto* proveedor = control<QLineEdit>(QStringLiteral("gasto-proveedor"));
+        QVERIFY(proveedor);
+        pruebas::teclear(proveedor, QStringLiteral("papelería núñez"));
+        QCOMPARE(proveedor->text(), QStringLiteral("Papelería Núñez"));
     }
 
     // The amount is typed in large bold type, under the app's style sheet, in both themes.

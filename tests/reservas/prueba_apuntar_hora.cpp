@@ -10,6 +10,7 @@
 
 #include "pantalla_reservas.h"
 #include "reloj.h"
+#include "teclear.h"
 #include "widgets/selectores.h"
 
 class PruebaApuntarHora : public QObject {
@@ -81,12 +82,13 @@ private Q_SLOTS:
         QVERIFY(chip->isChecked());
         QVERIFY(!chips->chip(QStringLiteral("12:00"))->isChecked());
 
-        h->findChild<QLineEdit*>(QStringLiteral("nombre"))->setText(QStringLiteral("Pau"));
+        // The name capitalises each word as it is typed.
+        pruebas::teclear(h->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("pau ruiz"));
         p->servidor().responderApi("POST", "/reservas/nueva", Guion::json({{"ok", true}}));
         apuntar->click();
         QTRY_VERIFY(!p->dialogo(QStringLiteral("hoja-apuntar")));
         QCOMPARE(postsRecibidos(p->servidor()).last().cuerpo,
-                 QByteArray(R"({"servicio":"s1","dia":"2026-03-28","hora":"12:30","nombre":"Pau","telefono":""})"));
+                 QByteArray(R"({"servicio":"s1","dia":"2026-03-28","hora":"12:30","nombre":"Pau Ruiz","telefono":""})"));
     }
 };
 

@@ -16,6 +16,7 @@
 #include "pantallas/reservas/bonos.h"
 #include "pantallas/reservas/ofertas.h"
 #include "soporte.h"
+#include "teclear.h"
 #include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/cargador.h"
@@ -183,7 +184,12 @@ private Q_SLOTS:
         QVERIFY(!chips->chip(QStringLiteral("50"))->isChecked());
         importe->setText(QStringLiteral("12,5"));
         QVERIFY(!chips->chip(QStringLiteral("25"))->isChecked());
-        h->findChild<QLineEdit*>(QStringLiteral("nombre"))->setText(QStringLiteral(" Leo "));
+        // The buyer and the gift's receiver capitalise each word as they are typed.
+        pruebas::teclear(h->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral(" leo "));
+        auto* para = h->findChild<QLineEdit*>(QStringLiteral("para"));
+        pruebas::teclear(para, QStringLiteral("eva luz"));
+        QCOMPARE(para->text(), QStringLiteral("Eva Luz"));
+        para->clear();
         h->findChild<QLineEdit*>(QStringLiteral("email"))->setText(QStringLiteral("  "));
 
         p->servidor().responderApi("POST", "/bonos/vender", Guion::json({{"ok", true}, {"bono", {{"codigo", json::s(kCodigoRegalo)}}}}));

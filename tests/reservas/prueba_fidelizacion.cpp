@@ -15,6 +15,7 @@
 #include "pantallas/reservas/hoja_tarjeta.h"
 #include "revisiones.h"
 #include "soporte.h"
+#include "teclear.h"
 #include "tema_prueba.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -287,7 +288,8 @@ private Q_SLOTS:
         p->control<QPushButton>(QStringLiteral("nueva-tarjeta"))->click();
         QTRY_VERIFY(p->dialogo(QStringLiteral("nueva-tarjeta")));
         QDialog* d = p->dialogo(QStringLiteral("nueva-tarjeta"));
-        d->findChild<QLineEdit*>(QStringLiteral("nombre"))->setText(QStringLiteral("Leo"));
+        // The name capitalises each word as it is typed.
+        pruebas::teclear(d->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("leo"));
         d->findChild<QLineEdit*>(QStringLiteral("email"))->setText(QStringLiteral("leo@x.es"));
         d->findChild<QPushButton*>(QStringLiteral("crear"))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Falta el teléfono."));

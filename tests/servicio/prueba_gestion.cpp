@@ -20,6 +20,7 @@
 #include "pantallas/peticion/peticion.h"
 #include "pantallas/peticion/peticion_equipo.h"
 #include "soporte.h"
+#include "widgets/avatar.h"
 #include "widgets/interruptor.h"
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
@@ -229,6 +230,13 @@ private Q_SLOTS:
             if (b->objectName().startsWith(QLatin1String("asignable-")) && b->isChecked())
                 marcadas << b->objectName();
         QCOMPARE(marcadas, marcada.isEmpty() ? QStringList() : QStringList{marcada});
+        // Neither person has a picture (null, or no key): each shows a person icon, not initials.
+        const QList<Avatar*> figuras = asignar->findChildren<Avatar*>();
+        QCOMPARE(figuras.size(), 2);
+        for (const Avatar* a : figuras) {
+            QVERIFY(!a->conImagen());
+            QCOMPARE(a->textoCirculo(), QStringLiteral("person"));
+        }
         QVERIFY(asignar->height() >= marco->height() * 7 / 10 - 1);
         asignar->findChild<QPushButton*>(QStringLiteral("asignable-agente-orsen-web"))->click();
         QTRY_COMPARE(actualizaciones().size(), 1);

@@ -15,8 +15,11 @@
 #include "pantalla_prueba.h"
 #include "pantalla_servicio.h"
 #include "pantallas/servicio/servicio.h"
+#include "revisiones.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/cargador.h"
+#include "widgets/mensajero.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -273,6 +276,8 @@ private Q_SLOTS:
     // A failed upload shows why and offers the sheet again as it was; no phase named, no phase sent.
     void propuestaFallidaGuardaLoPreparado()
     {
+        // The app's look, so that the message on the sheet is seen as a person sees it.
+        const TemaPrueba tema;
         ServicioPagina* s = abrir(registroServicio({{"fases", Json::array({objeto({{"nombre", ""}})})}}), true);
         QVERIFY(s);
         s->elegir(1);
@@ -290,6 +295,10 @@ private Q_SLOTS:
         QTRY_COMPARE(p->aviso(), QStringLiteral("No se pudo subir. Revisa la conexión."));
         QTRY_VERIFY(p->dialogo(QStringLiteral("hoja-propuesta")));
         hoja = p->dialogo(QStringLiteral("hoja-propuesta"));
+        // The error is seen on the sheet that comes back, not left under it.
+        QTRY_COMPARE(Mensajero::de(hoja)->window(), hoja);
+        QCOMPARE(p->aviso(), QStringLiteral("No se pudo subir. Revisa la conexión."));
+        QVERIFY2(pruebas::avisoSinVer(hoja).isEmpty(), qPrintable(pruebas::avisoSinVer(hoja).join(QStringLiteral("; "))));
         QCOMPARE(hoja->findChild<QLineEdit*>(QStringLiteral("que-es"))->text(), QStringLiteral("Portada"));
         QCOMPARE(hoja->findChild<QPlainTextEdit*>(QStringLiteral("nota-propuesta"))->toPlainText(), QStringLiteral("Dos tonos"));
 

@@ -223,6 +223,26 @@ private Q_SLOTS:
         QTRY_VERIFY(espera->hecho);
     }
 
+    // A message shown on the window, then a sheet opened over its place at once (a form offered again
+    // after its failure): the message moves up into the sheet and is seen there.
+    void avisoSubeALaHojaQueSeAbre()
+    {
+        avisar(pagina, QStringLiteral("No se pudo subir. Revisa la conexión."));
+        QTRY_VERIFY(mensajero()->mostrando());
+        QCOMPARE(mensajero()->window(), marco.get());
+        Hoja* h = hojaCon(3);
+        QTRY_VERIFY(h->isVisible());
+        QTRY_COMPARE(mensajero()->window(), h);
+        QVERIFY(mensajero()->mostrando());
+        QCOMPARE(mensajero()->texto(), QStringLiteral("No se pudo subir. Revisa la conexión."));
+        auto* guardar = h->findChild<QPushButton*>(QStringLiteral("guardar"));
+        QVERIFY2(pruebas::avisoSinVer(guardar).isEmpty(), qPrintable(pruebas::avisoSinVer(guardar).join(QStringLiteral("; "))));
+        h->reject();
+        QTRY_VERIFY(!h->isVisible());
+        QTRY_COMPARE(mensajero()->window(), marco.get());
+        QVERIFY(mensajero()->mostrando());
+    }
+
     // Under a page with style rules of its own, a sheet and a dialog still look like the app's, and
     // follow a change of theme.
     void temaDeLaAppBajoUnaPaginaTenida()

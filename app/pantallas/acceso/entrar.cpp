@@ -21,6 +21,7 @@
 #include "tema.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
+#include "widgets/mayusculas.h"
 #include "widgets/navegador.h"
 #include "widgets/texto.h"
 
@@ -320,6 +321,8 @@ RegistroCuentaPagina::RegistroCuentaPagina(Api* api, QWidget* padre) : Pagina(QS
         e->setInputMethodHints(d.pistas);
         if (d.oculto)
             e->setEchoMode(QLineEdit::Password);
+        if (qstrcmp(d.clave, "nombre") == 0)
+            capitalizarPalabras(e);
         columna->addWidget(campo(QString::fromUtf8(d.etiqueta), e, {}, false));
         campos_.append({d.clave, e});
     }

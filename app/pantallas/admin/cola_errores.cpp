@@ -220,8 +220,10 @@ QWidget* ErroresPagina::tarjetaError(const Json& e)
         pila->setTextFormat(Qt::PlainText);
         pila->setWordWrap(true);
         pila->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // Sizes are the app's logical pixels, scaled with the text size as the screen name above is:
+        // in points, 11 would be drawn larger than the name's 12.
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPointSizeF(11);
+        mono.setPixelSize(qMax(1, qRound(11 * escalaTexto())));
         pila->setFont(mono);
         dentro->addWidget(pila);
         auto* boton = new QPushButton(t(QStringLiteral("Arreglado")));

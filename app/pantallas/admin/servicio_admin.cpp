@@ -7,7 +7,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -82,6 +81,9 @@ Json cuerpoServicio(const Json& servicio, const EleccionServicio& e)
         c["cuando"] = json::s(e.cuando);
     if (distintaServicioAdmin(e.plan, servicio, "plan"))
         c["plan"] = json::s(*e.plan);
+    // A key left out keeps the server's plan: taking it off is said with null.
+    else if (!e.plan && claveServicioAdmin(servicio, "plan"))
+        c["plan"] = nullptr;
     if (!json::verdad(servicio, "stripe") && distintaServicioAdmin(e.periodicidad, servicio, "periodicidad"))
         c["periodicidad"] = json::s(*e.periodicidad);
     if (distintaServicioAdmin(e.zona, servicio, "zona"))
@@ -199,10 +201,7 @@ DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog
     const Json& planes = json::mapa(opciones, "planes");
     for (const auto& [clave, etiqueta] : planes.items())
         plan->addItem(t(json::comoTexto(etiqueta)), json::q(clave));
-    // A plan cannot be taken away here: the body would carry nothing and the plan would stay.
     if (e_.plan) {
-        if (auto* m = qobject_cast<QStandardItemModel*>(plan->model()))
-            m->item(0)->setEnabled(false);
         if (plan->findData(*e_.plan) < 0)
             plan->addItem(*e_.plan, *e_.plan);
         plan->setCurrentIndex(plan->findData(*e_.plan));

@@ -33,7 +33,8 @@ struct EleccionServicio {
 EleccionServicio eleccionServicio(const Json& servicio);
 // The change body, keys in this order, each only under its condition: nombre always; estado when it
 // changed; cuando while the chosen state is "cancelada"; plan, periodicidad (never with Stripe) and
-// zona when chosen and different; renovacion when a day was picked.
+// zona when chosen and different, and plan as null when "Sin plan" takes a plan off the service;
+// renovacion when a day was picked.
 Json cuerpoServicio(const Json& servicio, const EleccionServicio& e);
 // The two-segment cancel moment: only when a Stripe-charged service is being cancelled now.
 bool muestraCuando(const Json& servicio, const EleccionServicio& e);

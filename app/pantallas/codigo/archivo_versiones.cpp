@@ -1,7 +1,7 @@
 // A file's earlier versions: the list, the version page, comparing with now and recovering.
 #include "pantallas/codigo/archivo.h"
 
-#include <QPushButton>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -13,6 +13,7 @@
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -48,12 +49,18 @@ QCoro::Task<Json> elegirVersion(QWidget* contexto, QString nombre, Json lista, b
     }
     int n = 0;
     for (const Json& v : lista) {
+        const QString tituloVersion = json::texto(v, "titulo");
         const QString detalle = json::texto(v, "detalle");
-        auto* fila = new QPushButton(icono(QStringLiteral("history"), QPalette::ButtonText),
-                                     detalle.isEmpty() ? json::texto(v, "titulo") : json::texto(v, "titulo") + u'\n' + detalle);
+        // A list row: the icon, the title and under it the muted detail, read from the left.
+        auto* fila = new Tocable([hoja, v] { hoja->terminar(v); });
         fila->setObjectName(QStringLiteral("version-%1").arg(n++));
-        ponerClase(fila, "texto");
-        QObject::connect(fila, &QPushButton::clicked, hoja, [hoja, v] { hoja->terminar(v); });
+        fila->setAccessibleName(detalle.isEmpty() ? tituloVersion : tituloVersion + QStringLiteral(". ") + detalle);
+        auto* capas = new QHBoxLayout(fila);
+        capas->setContentsMargins(14, 10, 14, 10);
+        capas->setSpacing(12);
+        capas->addWidget(new IconoVista(QStringLiteral("history"), 24, [](const QWidget* w) { return w->palette().color(QPalette::Text); }),
+                         0, Qt::AlignVCenter);
+        capas->addLayout(columnaTitulo(tituloVersion, detalle), 1);
         columna->addWidget(fila);
     }
     columna->addStretch();

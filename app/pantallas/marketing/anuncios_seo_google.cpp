@@ -30,6 +30,16 @@ QString direccionSearchConsole() { return QStringLiteral(KORVELA_SEARCH_CONSOLE)
 namespace {
 bool desdeSearchConsole(const Json& d) { return json::texto(d, "fuente") == QLatin1String("search_console"); }
 
+// A day of the Search Console period: a date alone has no time to show ("16/11"); a moment shows as
+// any other date.
+QString diaDelPeriodo(const std::optional<QString>& fecha)
+{
+    if (fecha && fecha->trimmed().size() == 10)
+        if (const QDate dia = QDate::fromString(fecha->trimmed(), Qt::ISODate); dia.isValid())
+            return dia.toString(QStringLiteral("dd/MM"));
+    return fechaCorta(fecha);
+}
+
 
 // A figure of the Google card: the number as it is over its translated label.
 QWidget* cifraGoogle(const QString& numero, const QString& etiqueta)
@@ -219,7 +229,7 @@ QWidget* SeoServicio::lineaFuente(const Json& d)
     const Json& periodo = json::en(d, "periodo");
     if (anuncios::desdeSearchConsole(d) && periodo.is_object()) {
         texto = t(QStringLiteral("Datos oficiales de Google Search Console del {} al {}. Se actualiza cada lunes."),
-                  {fechaCorta(json::textoSi(periodo, "desde")), fechaCorta(json::textoSi(periodo, "hasta"))});
+                  {anuncios::diaDelPeriodo(json::textoSi(periodo, "desde")), anuncios::diaDelPeriodo(json::textoSi(periodo, "hasta"))});
     } else if (const std::optional<QString> medido = json::textoSi(d, "medido_at")) {
         texto = t(QStringLiteral("Medido el {} en Google España (los 30 primeros resultados)."), {fechaCorta(medido)});
     } else {

@@ -450,7 +450,8 @@ QCoro::Task<> ChatWebPagina::ver(Json conversacion)
     if (json::verdad(conversacion, "contacto"))
         cabecera += t(QStringLiteral(" · dejó sus datos (están en Contactos)"));
     auto* titulo = new Literal(cabecera);
-    ponerClase(titulo, "etiquetaMedia");
+    titulo->setObjectName(QStringLiteral("chat-cabecera"));
+    ponerClase(titulo, "tituloNegrita");
     lista->anadir(titulo);
     lista->anadirEspacio(8);
     for (const Json& m : mensajes) {

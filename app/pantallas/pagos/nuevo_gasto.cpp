@@ -23,6 +23,7 @@
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/mayusculas.h"
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -224,6 +225,7 @@ void NuevoGasto::construir()
 
     if (tiposIva_) {
         QLineEdit* proveedor = campoGasto(QStringLiteral("gasto-proveedor"), QStringLiteral("Proveedor (opcional)"), 120);
+        capitalizarPalabras(proveedor);
         connect(proveedor, &QLineEdit::textChanged, this, [this](const QString& v) { entrada_.proveedor = v; });
         lista->anadir(proveedor);
         QLineEdit* nif = campoGasto(QStringLiteral("gasto-nif"), QStringLiteral("NIF del proveedor (opcional)"), 20);

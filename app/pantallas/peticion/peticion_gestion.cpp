@@ -326,6 +326,8 @@ QCoro::Task<> Conversacion::asignar()
         if (auto zonaPersona = json::textoSi(persona, "zona"); zonaPersona && !zonaPersona->isEmpty())
             detalle += QStringLiteral(" · ") + *zonaPersona;
         auto* figura = new Avatar(json::texto(persona, "nombre"), json::en(persona, "avatar"), 16);
+        // Without a picture (or until it loads) a person icon stands in, not the initials.
+        figura->ponerIcono(QStringLiteral("person"));
         columna->addWidget(filaAsignable(hoja, figura, json::texto(persona, "nombre"), detalle,
                                          tipoActual == QLatin1String("persona") && refActual == id, QStringLiteral("persona"), id));
     }

@@ -17,6 +17,7 @@
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/mayusculas.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
 #include "widgets/etiqueta_encima.h"
@@ -72,6 +73,7 @@ VistaApuntar::VistaApuntar(Api* api, const Json& servicios, Hoja* hoja, QWidget*
     columna->addWidget(chips_);
 
     nombre_ = reservas::campoReservas(QStringLiteral("nombre"), QStringLiteral("Nombre"));
+    capitalizarPalabras(nombre_);
     columna->addWidget(nombre_);
     telefono_ = reservas::campoReservas(QStringLiteral("telefono"), QStringLiteral("Teléfono (opcional)"));
     telefono_->setInputMethodHints(Qt::ImhDialableCharactersOnly);

@@ -25,6 +25,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/mayusculas.h"
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -197,6 +198,8 @@ VistaVender::VistaVender(Api* api, const Json& ofertas, Hoja* hoja, QWidget* pad
     email_ = reservas::campoReservas(QStringLiteral("email"), QStringLiteral("Su correo (le mandamos el bono)"));
     email_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     para_ = reservas::campoReservas(QStringLiteral("para"), QStringLiteral("Para (si es un regalo)"));
+    capitalizarPalabras(nombre_);
+    capitalizarPalabras(para_);
     columna->addWidget(nombre_);
     columna->addWidget(email_);
     columna->addWidget(para_);

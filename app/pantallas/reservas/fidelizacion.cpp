@@ -25,6 +25,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
+#include "widgets/mayusculas.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
 
@@ -402,6 +403,7 @@ QCoro::Task<> FidelizacionPagina::nueva(DatosNuevaTarjeta previos)
     auto* columna = new QVBoxLayout(dialogo);
     columna->addWidget(reservas::rotulo(QStringLiteral("Nueva tarjeta"), true, 17, QFont::Bold));
     QLineEdit* nombre = reservas::campoReservas(QStringLiteral("nombre"), QStringLiteral("Nombre"), previos.nombre);
+    capitalizarPalabras(nombre);
     QLineEdit* telefono = reservas::campoReservas(QStringLiteral("telefono"), QStringLiteral("Teléfono"), previos.telefono);
     telefono->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     QLineEdit* email = reservas::campoReservas(QStringLiteral("email"), QStringLiteral("Correo (opcional)"), previos.email);
