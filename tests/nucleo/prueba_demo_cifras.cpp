@@ -8,6 +8,7 @@
 
 #include "demo.h"
 #include "demo_cifras.h"
+#include "fechas.h"
 #include "soporte.h"
 
 namespace {
@@ -379,6 +380,33 @@ private Q_SLOTS:
             qWarning("%s", qPrintable(m));
         QVERIFY2(mal.isEmpty(), qPrintable(mal.value(0)));
         QVERIFY(primero.size() > 20);
+    }
+
+    // A meeting the day or the week lists keeps its link to join while it is on, and loses it once it has
+    // ended (its minutes and an hour more) or was called off, as the meetings page calls it finished.
+    void reunionAcabadaSinEntrar_data()
+    {
+        QTest::addColumn<QString>("ahora");
+        QTest::addColumn<bool>("conEnlace");
+        QTest::newRow("antes") << QStringLiteral("2026-11-24T16:00:00+01:00") << true;
+        QTest::newRow("durante") << QStringLiteral("2026-11-24T17:10:00+01:00") << true;
+        QTest::newRow("en la hora de después") << QStringLiteral("2026-11-24T18:29:00+01:00") << true;
+        QTest::newRow("acabada") << QStringLiteral("2026-11-24T18:31:00+01:00") << false;
+    }
+    void reunionAcabadaSinEntrar()
+    {
+        QFETCH(QString, ahora);
+        QFETCH(bool, conEnlace);
+        const Json datos = json::leer(QByteArray(R"({"/citas":{"citas":[{"id":31,"inicio":"2026-11-24T17:00:00+01:00","minutos":30},)")
+                                      + R"({"id":32,"inicio":"2026-11-24T19:00:00+01:00","estado":"cancelada"}]}})");
+        const Json respuesta = json::leer(QByteArray(R"({"bloques":[{"items":[{"tipo":"cita","id":31,"enlace":"sala-a"},)")
+                                          + R"({"tipo":"cita","id":32,"enlace":"sala-b"},{"tipo":"cita","enlace":"sala-c"}]}]})");
+        const Json r = demo::reunionesAlReloj(respuesta, datos, *leerFecha(ahora));
+        const Json& items = json::lista(json::lista(r, "bloques")[0], "items");
+        QCOMPARE(items[0].contains("enlace"), conEnlace);
+        QVERIFY(!items[1].contains("enlace"));
+        // Without an id the meeting cannot be told: it stays as written.
+        QVERIFY(items[2].contains("enlace"));
     }
 
     // No reference of a data set is left unread.
