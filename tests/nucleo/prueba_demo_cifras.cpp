@@ -170,8 +170,9 @@ private Q_SLOTS:
         QTest::newRow("lista anidada") << QByteArray(R"({"n":"{cuenta:/a|datos.planes}"})") << QByteArray(R"({"n":2})");
         QTest::newRow("un mapa cuenta como una fila") << QByteArray(R"({"n":"{suma:/a||total}"})") << QByteArray(R"({"n":8})");
         QTest::newRow("en un texto")
-            << QByteArray(R"(["{cuenta:/a|datos.planes} planes y {cuenta:/a|packs} packs","{euros:/p|pagos|importe|estado=pagado} cobrado","{euros:/p|pagos|importe}"])")
-            << QByteArray(R"(["2 planes y 3 packs","3.900 € cobrado","5.450,50 €"])");
+            << QByteArray(R"(["{cuenta:/a|datos.planes} planes y {cuenta:/a|packs} packs","{euros:/p|pagos|importe|estado=pagado} cobrado","Total: {euros:/p|pagos|importe}"])")
+            << QByteArray(R"(["2 planes y 3 packs","3.900 € cobrado","Total: 5.450,50 €"])");
+        QTest::newRow("un importe solo es un número") << QByteArray(R"({"n":"{euros:/p|pagos|importe}"})") << QByteArray(R"({"n":5450.5})");
         QTest::newRow("dato") << QByteArray(R"({"plan":"{dato:/a|datos.planes|nombre|id=7}","pago":"{dato:/p|pagos|importe|id=2}"})")
                               << QByteArray(R"({"plan":"Web Pro","pago":1200})");
         QTest::newRow("un registro entero") << QByteArray(R"({"plan":"{dato:/a|datos.planes||id=7}"})")
