@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "api.h"
+#include "demo_cifras.h"
 #include "demo_periodos.h"
 #include "fechas.h"
 #include "preferencias.h"
@@ -470,6 +471,8 @@ std::optional<QByteArray> leerConjunto(const QString& carpeta)
             todo[clave] = valor;
     }
     demo::ponerHechos(todo, hechos);
+    // Figures that count or sum a list, or name a record, are read from it.
+    demo::ponerCifras(todo);
     return QByteArray::fromStdString(todo.dump());
 }
 
@@ -857,7 +860,7 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     if (ruta.endsWith(QLatin1String("/nuevos")) && !d.contains(camino))
         return respuestaJson(200, Json{{"ok", true}, {"estado", "En marcha"}, {"mensajes", Json::array()}});
     const bool horas = ruta == QLatin1String("/equipo/horas");
-    const auto dar = [horas](const Json& r) { return respuestaJson(200, horas ? horasAlReloj(r) : r); };
+    const auto dar = [horas, &d](const Json& r) { return respuestaJson(200, demo::reunionesAlReloj(horas ? horasAlReloj(r) : r, d, reloj())); };
     // A period or a search is answered from the one list the data set states, not by its key alone:
     // moved by whole days, records would cross into the neighbouring period.
     if (const std::optional<Json> consultada = demo::respuestaConsultada(d, ruta, url.query(QUrl::FullyEncoded), reloj().date()))

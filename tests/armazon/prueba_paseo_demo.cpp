@@ -136,6 +136,28 @@ class PruebaPaseoDemo : public pruebas::MesaPaseo {
         return r;
     }
 
+    // What each tab of the page `abierta` (opened by the tap `camino`) reaches that the data set lacks.
+    QStringList pestanasSinRespuesta(Pagina* abierta, const QString& camino)
+    {
+        QStringList r;
+        vigia->faltan.clear();
+        vigia->respondidas.clear();
+        int avisos = static_cast<int>(p->avisos().size());
+        QList<QPointer<Vacio>> vacios = vaciosPaseo();
+        pruebas::recorrerPestanas(abierta, [&](const QString& pestana) {
+            if (!quieto())
+                r << camino + QStringLiteral(" > ") + pestana + QStringLiteral(" -> sin acabar de cargar");
+            for (const QString& s : callejonesTras(avisos, vacios))
+                r << camino + QStringLiteral(" > ") + pestana + QStringLiteral(" -> ") + s;
+            vigia->faltan.clear();
+            vigia->respondidas.clear();
+            avisos = static_cast<int>(p->avisos().size());
+            p->cerrarDialogos();
+            vacios = vaciosPaseo();
+        });
+        return r;
+    }
+
     bool quieto()
     {
         return darVueltas(2) && QTest::qWaitFor([this] { return api && api->enCurso() == 0 && !pruebas::algoCargandoPaseo(); }, pruebas::kEsperaMs)
@@ -243,6 +265,9 @@ private Q_SLOTS:
                 callejones << o.nombre + QStringLiteral(" -> ") + s;
             for (const QString& s : dialogosMal())
                 mal << o.nombre + QStringLiteral(" -> ") + s;
+            // A page the tap opened answers on each of its tabs too.
+            if (Pagina* abierta = p->navegador()->arriba(); abierta && abierta != armazon && p->dialogos().isEmpty())
+                callejones << pestanasSinRespuesta(abierta, o.nombre);
             volver(indice);
             if (!armazon)
                 QVERIFY(nuevoArmazon(indice));

@@ -1,5 +1,5 @@
 // A visitor of the demonstration opens each registered page of its role and taps whatever it offers:
-// every row, card, button, tab and menu item, one level deep. Whatever a screen of the role reads must
+// every row, card, button, tab and menu item, one level deep, and every tab of a page a tap opens. Whatever a screen of the role reads must
 // have its answer in the data set, so nothing reached this way may say that the demonstration lacks
 // it, nor ask for an address the data set does not answer.
 //
@@ -189,6 +189,24 @@ class PruebaPaseoPaginas : public pruebas::MesaPaseo {
         return r;
     }
 
+    // What each tab of the page `abierta` (opened by the tap `camino`) reaches that the data set lacks.
+    QStringList pestanasSinRespuesta(Pagina* abierta, const QString& camino)
+    {
+        QStringList r;
+        vigia->faltan.clear();
+        int avisos = static_cast<int>(p->avisos().size());
+        pruebas::recorrerPestanas(abierta, [&](const QString& pestana) {
+            if (!quieto())
+                r << camino + QStringLiteral(" > ") + pestana + QStringLiteral(" -> sin acabar de cargar");
+            for (const QString& s : callejones(avisos))
+                r << camino + QStringLiteral(" > ") + pestana + QStringLiteral(" -> ") + s;
+            vigia->faltan.clear();
+            avisos = static_cast<int>(p->avisos().size());
+            p->cerrarDialogos();
+        });
+        return r;
+    }
+
     bool algoAbierto(int avisos, qsizetype enlaces) const
     {
         return !p->dialogos().isEmpty() || (p->navegador() && p->navegador()->arriba() != pagina) || p->avisos().size() > avisos
@@ -271,6 +289,9 @@ private Q_SLOTS:
                 sinSalida << o.nombre + QStringLiteral(" -> ") + s;
             for (const QString& s : dialogosMal())
                 mal << o.nombre + QStringLiteral(" -> ") + s;
+            // A page the tap opened answers on each of its tabs too.
+            if (Pagina* abierta = p->navegador()->arriba(); abierta && abierta != pagina && p->dialogos().isEmpty())
+                sinSalida << pestanasSinRespuesta(abierta, o.nombre);
             volver();
             if (!pagina || p->navegador()->arriba() != pagina)
                 QVERIFY(abrirPagina(conjunto, nombre));

@@ -122,6 +122,34 @@ QStringList nombresPaseo(const QList<ObjetivoPaseo>& l)
     return r;
 }
 
+void recorrerPestanas(QWidget* pagina, const std::function<void(const QString&)>& tras)
+{
+    const QPointer<QWidget> viva(pagina);
+    QStringList hechas;
+    for (BotonPestana* b : pagina->findChildren<BotonPestana*>())
+        if (b->isChecked())
+            hechas << nombrePaseo(b);
+    // A tab may rebuild the bar (a reload): the next one is looked up afresh each time.
+    for (int vuelta = 0; vuelta < 30 && viva; ++vuelta) {
+        BotonPestana* siguiente = nullptr;
+        QString nombre;
+        for (BotonPestana* b : viva->findChildren<BotonPestana*>()) {
+            const QString n = nombrePaseo(b);
+            if (b->isVisible() && b->isEnabled() && !b->isChecked() && !hechas.contains(n)) {
+                siguiente = b;
+                nombre = n;
+                break;
+            }
+        }
+        if (!siguiente)
+            return;
+        hechas << nombre;
+        qDebug("pestaña %s", qPrintable(nombre));
+        siguiente->click();
+        tras(nombre);
+    }
+}
+
 void tocarObjetivo(const ObjetivoPaseo& o, const std::function<bool()>& abrioAlgo)
 {
     if (!o.widget)

@@ -48,6 +48,11 @@ QStringList nombresPaseo(const QList<ObjetivoPaseo>& l);
 // Enter when the click opened nothing (`abrioAlgo`).
 void tocarObjetivo(const ObjetivoPaseo& o, const std::function<bool()>& abrioAlgo);
 
+// Every tab (BotonPestana) of the page `pagina` that is not the one shown, tapped in turn, each followed by
+// `tras` with the tab's name: a page a tap reached reads the answers of each of its tabs only once its
+// tab is chosen.
+void recorrerPestanas(QWidget* pagina, const std::function<void(const QString&)>& tras);
+
 // Whether any shown loader is still loading.
 bool algoCargandoPaseo();
 

@@ -1,0 +1,342 @@
+#include "demo_cifras.h"
+
+#include <cmath>
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include "fechas.h"
+
+namespace {
+
+const QRegularExpression& marcaCifra()
+{
+    static const QRegularExpression r(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas):([^{}]+)\})"));
+    return r;
+}
+
+bool textoConCifra(const Json& j)
+{
+    if (!j.is_string())
+        return false;
+    const std::string& t = j.get_ref<const std::string&>();
+    return t.find('{') != std::string::npos && marcaCifra().match(json::q(t)).hasMatch();
+}
+
+// Whether a value still holds a reference not yet put in its place.
+bool quedaCifra(const Json& j)
+{
+    if (j.is_object() || j.is_array()) {
+        for (const auto& [clave, valor] : j.items())
+            if (quedaCifra(valor))
+                return true;
+        return false;
+    }
+    return textoConCifra(j);
+}
+
+// The value at a dotted path inside `j`; `j` itself for an empty path, null when there is none.
+const Json* enCamino(const Json& j, const QString& camino)
+{
+    const Json* r = &j;
+    if (camino.isEmpty())
+        return r;
+    for (const QString& parte : camino.split(QLatin1Char('.'))) {
+        // A list's entry by its place ("dias.0.items").
+        bool numero = false;
+        const int indice = parte.toInt(&numero);
+        if (r->is_array()) {
+            if (!numero || indice < 0 || static_cast<size_t>(indice) >= r->size())
+                return nullptr;
+            r = &(*r)[static_cast<size_t>(indice)];
+            continue;
+        }
+        if (!r->is_object())
+            return nullptr;
+        const auto it = r->find(json::s(parte));
+        if (it == r->end())
+            return nullptr;
+        r = &*it;
+    }
+    return r;
+}
+
+struct FiltroCifra {
+    QString clave;
+    bool niega = false;
+    QStringList valores;
+};
+
+std::optional<FiltroCifra> leerFiltroCifra(const QString& t)
+{
+    const qsizetype igual = t.indexOf(QLatin1Char('='));
+    if (igual <= 0)
+        return std::nullopt;
+    FiltroCifra f;
+    f.niega = t[igual - 1] == QLatin1Char('!');
+    f.clave = t.left(f.niega ? igual - 1 : igual);
+    f.valores = t.mid(igual + 1).split(QLatin1Char(','));
+    return f;
+}
+
+// One list that a reference reads: its entries and what picks among them.
+struct TramoCifra {
+    QList<const Json*> entradas;
+    QString campo;
+    QList<FiltroCifra> filtros;
+};
+
+// "RUTA|LISTA|CAMPO|FILTRO...", the field left out for a count. None when the answer or the list is not
+// in the data set, or a filter cannot be read.
+std::optional<TramoCifra> leerTramo(const QString& texto, bool conCampo, const Json& todo)
+{
+    const QStringList partes = texto.split(QLatin1Char('|'));
+    if (partes.size() < (conCampo ? 3 : 2))
+        return std::nullopt;
+    const auto respuesta = todo.find(json::s(partes[0].trimmed()));
+    if (respuesta == todo.end())
+        return std::nullopt;
+    const Json* lista = enCamino(*respuesta, partes[1].trimmed());
+    if (!lista)
+        return std::nullopt;
+    TramoCifra t;
+    if (lista->is_array())
+        for (const Json& e : *lista)
+            t.entradas << &e;
+    else if (lista->is_object())
+        t.entradas << lista;
+    else
+        return std::nullopt;
+    int desde = 2;
+    if (conCampo)
+        t.campo = partes[desde++].trimmed();
+    for (int i = desde; i < partes.size(); ++i) {
+        const std::optional<FiltroCifra> f = leerFiltroCifra(partes[i].trimmed());
+        if (!f)
+            return std::nullopt;
+        t.filtros << *f;
+    }
+    return t;
+}
+
+// Whether an entry passes every filter; `espera` when a value it reads is itself still a reference.
+bool pasaFiltros(const Json& e, const QList<FiltroCifra>& filtros, bool& espera)
+{
+    for (const FiltroCifra& f : filtros) {
+        const Json* v = enCamino(e, f.clave);
+        if (v && textoConCifra(*v))
+            espera = true;
+        const QString t = v ? json::comoTexto(*v) : QString();
+        if (f.valores.contains(t) == f.niega)
+            return false;
+    }
+    return true;
+}
+
+// What a reference stands for, or none (with `espera` when it reads a reference not yet resolved).
+std::optional<Json> valorCifra(const QString& tipo, const QString& cuerpo, const Json& todo, bool& espera)
+{
+    if (tipo == QLatin1String("dato")) {
+        const std::optional<TramoCifra> t = leerTramo(cuerpo, true, todo);
+        if (!t)
+            return std::nullopt;
+        for (const Json* e : t->entradas)
+            if (pasaFiltros(*e, t->filtros, espera)) {
+                const Json* v = enCamino(*e, t->campo);
+                if (!v || v->is_null())
+                    return std::nullopt;
+                if (quedaCifra(*v))
+                    espera = true;
+                return espera ? std::nullopt : std::optional<Json>(*v);
+            }
+        return std::nullopt;
+    }
+    if (tipo == QLatin1String("filas")) {
+        Json filas = Json::array();
+        for (const QString& parte : cuerpo.split(QStringLiteral(" + "))) {
+            const std::optional<TramoCifra> t = leerTramo(parte, false, todo);
+            if (!t)
+                return std::nullopt;
+            for (const Json* e : t->entradas)
+                if (pasaFiltros(*e, t->filtros, espera))
+                    filas.push_back(*e);
+        }
+        if (espera || quedaCifra(filas))
+            return std::nullopt;
+        return filas;
+    }
+    const bool contar = tipo == QLatin1String("cuenta");
+    double total = 0;
+    bool entero = true;
+    for (const QString& parte : cuerpo.split(QStringLiteral(" + "))) {
+        const std::optional<TramoCifra> t = leerTramo(parte, !contar, todo);
+        if (!t)
+            return std::nullopt;
+        for (const Json* e : t->entradas) {
+            if (!pasaFiltros(*e, t->filtros, espera))
+                continue;
+            if (contar) {
+                total += 1;
+                continue;
+            }
+            const Json* v = enCamino(*e, t->campo);
+            if (v && textoConCifra(*v))
+                espera = true;
+            // A row without the amount adds nothing (a refund that never happened).
+            const std::optional<double> n = v ? json::numero(*v) : std::nullopt;
+            if (n) {
+                total += *n;
+                entero = entero && !v->is_number_float() && *n == std::floor(*n);
+            }
+        }
+    }
+    if (espera)
+        return std::nullopt;
+    if (entero || total == std::floor(total))
+        return Json(static_cast<qint64>(std::llround(total)));
+    return Json(total);
+}
+
+// A figure as the server words it in Spanish: "2.900", "1.234,50"; an amount with " €".
+QString palabrasCifra(double v, bool dinero)
+{
+    const bool entera = v == std::round(v);
+    const QString cifra = QString::number(std::fabs(v), 'f', entera ? 0 : 2);
+    const qsizetype punto = cifra.indexOf(QLatin1Char('.'));
+    QString parteEntera = punto < 0 ? cifra : cifra.left(punto);
+    for (qsizetype i = parteEntera.size() - 3; i > 0; i -= 3)
+        parteEntera.insert(i, QLatin1Char('.'));
+    QString r = (v < 0 ? QStringLiteral("-") : QString()) + parteEntera;
+    if (punto >= 0)
+        r += QLatin1Char(',') + cifra.mid(punto + 1);
+    return dinero ? r + QStringLiteral(" €") : r;
+}
+
+std::optional<QString> palabrasDe(const QString& tipo, const Json& v)
+{
+    if (tipo == QLatin1String("filas"))
+        return std::nullopt;
+    if (tipo == QLatin1String("dato"))
+        return v.is_object() || v.is_array() ? std::nullopt : std::optional<QString>(json::comoTexto(v));
+    const std::optional<double> n = json::numero(v);
+    if (!n)
+        return std::nullopt;
+    return palabrasCifra(*n, tipo == QLatin1String("euros"));
+}
+
+// Puts the references of one text in place, reading `todo`; whether anything changed.
+bool ponerEn(Json& j, const Json& todo)
+{
+    const QString texto = json::q(j.get<std::string>());
+    const auto entera = marcaCifra().match(texto);
+    if (entera.capturedStart() == 0 && entera.capturedLength() == texto.size()) {
+        bool espera = false;
+        std::optional<Json> v = valorCifra(entera.captured(1), entera.captured(2), todo, espera);
+        if (!v)
+            return false;
+        j = std::move(*v);
+        return true;
+    }
+    QString salida;
+    qsizetype copiado = 0;
+    for (auto it = marcaCifra().globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        bool espera = false;
+        const std::optional<Json> v = valorCifra(m.captured(1), m.captured(2), todo, espera);
+        const std::optional<QString> palabras = v ? palabrasDe(m.captured(1), *v) : std::nullopt;
+        if (!palabras)
+            continue;
+        salida += QStringView(texto).mid(copiado, m.capturedStart() - copiado);
+        salida += *palabras;
+        copiado = m.capturedEnd();
+    }
+    if (copiado == 0)
+        return false;
+    salida += QStringView(texto).mid(copiado);
+    j = json::s(salida);
+    return true;
+}
+
+// The texts of `j` that hold a reference. Only their values change afterwards, never the shape of
+// what holds them, so the places stay valid.
+void recogerCifras(Json& j, std::vector<Json*>& r)
+{
+    if (j.is_object() || j.is_array()) {
+        for (auto& [clave, valor] : j.items())
+            recogerCifras(valor, r);
+        return;
+    }
+    if (textoConCifra(j))
+        r.push_back(&j);
+}
+
+} // namespace
+
+namespace demo {
+
+void ponerCifras(Json& todo)
+{
+    std::vector<Json*> pendientes;
+    recogerCifras(todo, pendientes);
+    // A reference may read another (a total of totals): each round puts those whose lists are ready.
+    while (!pendientes.empty()) {
+        bool cambio = false;
+        std::vector<Json*> quedan;
+        for (Json* j : pendientes) {
+            cambio = ponerEn(*j, todo) || cambio;
+            if (textoConCifra(*j))
+                quedan.push_back(j);
+        }
+        if (!cambio)
+            return;
+        pendientes = std::move(quedan);
+    }
+}
+
+} // namespace demo
+
+namespace {
+
+// Whether the meeting `id` of the list `citas` is over or off at `ahora`.
+bool reunionAcabada(const Json& citas, qint64 id, const QDateTime& ahora)
+{
+    for (const Json& c : citas) {
+        if (json::entero(c, "id") != id)
+            continue;
+        if (json::texto(c, "estado") == QLatin1String("cancelada"))
+            return true;
+        const std::optional<QDateTime> inicio = leerFecha(json::texto(c, "inicio"));
+        return inicio && inicio->addSecs((json::entero(c, "minutos").value_or(30) + 60) * 60) < ahora;
+    }
+    return false;
+}
+
+void quitarEnlacesAcabados(Json& j, const Json& citas, const QDateTime& ahora)
+{
+    if (j.is_array()) {
+        for (Json& v : j)
+            quitarEnlacesAcabados(v, citas, ahora);
+        return;
+    }
+    if (!j.is_object())
+        return;
+    if (json::texto(j, "tipo") == QLatin1String("cita") && j.contains("enlace"))
+        if (const std::optional<qint64> id = json::entero(j, "id"); id && reunionAcabada(citas, *id, ahora))
+            j.erase("enlace");
+    for (auto& [clave, valor] : j.items())
+        quitarEnlacesAcabados(valor, citas, ahora);
+}
+
+} // namespace
+
+namespace demo {
+
+Json reunionesAlReloj(Json respuesta, const Json& datos, const QDateTime& ahora)
+{
+    const Json& citas = json::lista(json::en(datos, "/citas"), "citas");
+    if (!citas.empty())
+        quitarEnlacesAcabados(respuesta, citas, ahora);
+    return respuesta;
+}
+
+} // namespace demo
