@@ -64,7 +64,8 @@ private Q_SLOTS:
             // Both lie in the tile's one cell: the caption's text starts below the disc.
             const QPair<int, int> texto = filasDeTexto(rotulo);
             QVERIFY2(texto.first >= 0, qPrintable(modo));
-            const QRect disco(play->mapTo(rotulo, QPoint(0, 0)), play->size());
+            // Siblings in the tile's one cell: the disc in the caption's coordinates.
+            const QRect disco = play->geometry().translated(-rotulo->pos());
             QVERIFY2(texto.first > disco.bottom(), qPrintable(QStringLiteral("%1: texto desde %2, disco hasta %3").arg(modo).arg(texto.first).arg(disco.bottom())));
             QVERIFY(texto.second < rotulo->height());
             for (QToolButton* b : quitar) {

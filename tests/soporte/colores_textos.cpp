@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -75,6 +76,9 @@ QHash<QString, pruebas::TextoPintado> pruebas::textosPintados(QWidget* raiz)
     for (QWidget* w : raiz->findChildren<QWidget*>()) {
         const std::optional<QString> texto = textoDe(w);
         if (!texto || texto->trimmed().isEmpty() || !w->isVisible() || !w->isEnabled() || w->window() != raiz->window())
+            continue;
+        // A text of symbols alone (an emoji, a star) is drawn in the colours of its glyphs, not in ours.
+        if (std::none_of(texto->cbegin(), texto->cend(), [](QChar c) { return c.isLetterOrNumber(); }))
             continue;
         // Only a text the window shows whole: one scrolled half away shows its edge, not its text.
         const QRect visible = w->contentsRect();
