@@ -13,6 +13,12 @@ bool iconoDibujable(const QString& nombre);
 QStringList& iconosSinDibujo();
 
 // The palette role of an icon on a QPushButton of a component style (see ponerClase), so it stands out
-// from the button's fill: on-primary on a filled one, the text colour on a tonal or an icon-only one,
-// the primary colour on an outlined or text one.
+// from the button's fill: on-primary on a filled one (any style not named below), the primary colour on
+// an outlined, text or link one or a chip, the danger red on a danger text one, the text colour on an
+// icon-only one.
 QPalette::ColorRole rolIconoBoton(const char* clase);
+
+// The icon of a QPushButton of a component style in the colour of its label on its fill, the tonal
+// one's included, read when drawn so it follows a theme change.
+class QIcon;
+QIcon iconoBoton(const QString& nombre, const char* clase);

@@ -12,6 +12,8 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolButton>
@@ -42,6 +44,62 @@ public:
         if (h == SH_ComboBox_Popup)
             return 0;
         return QProxyStyle::styleHint(h, op, w, r);
+    }
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* op, QPainter* p, const QWidget* w) const override
+    {
+        if (cc == CC_Slider)
+            if (const auto* s = qstyleoption_cast<const QStyleOptionSlider*>(op); s && s->orientation == Qt::Horizontal) {
+                dibujarDeslizador(*s, p, w);
+                return;
+            }
+        QProxyStyle::drawComplexControl(cc, op, p, w);
+    }
+
+private:
+    // Fusion draws a slider's track and ticks in shades of the window colour, which vanish on a dark
+    // page: ours are in the primary colour up to the handle and the outline colour after it, ticks
+    // included, so both stand out from the page in either theme.
+    void dibujarDeslizador(const QStyleOptionSlider& s, QPainter* p, const QWidget* w) const
+    {
+        const QRect asa = subControlRect(CC_Slider, &s, SC_SliderHandle, w);
+        const QPalette& pal = s.palette;
+        const bool activo = s.state & State_Enabled;
+        const QColor lleno = activo ? pal.color(QPalette::Highlight) : pal.color(QPalette::Disabled, QPalette::WindowText);
+        const QColor vacio = activo ? pal.color(QPalette::Dark) : pal.color(QPalette::Disabled, QPalette::WindowText);
+        const int largo = asa.width();
+        const int x0 = s.rect.x() + largo / 2;
+        const int x1 = s.rect.x() + s.rect.width() - largo / 2;
+        const int cx = asa.center().x();
+        const int cy = asa.center().y();
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(Qt::NoPen);
+        const int grueso = 4;
+        const int lado = qBound(14, qMin(asa.width(), asa.height()), 20);
+        if ((s.subControls & SC_SliderTickmarks) && (s.tickPosition & QSlider::TicksBelow)) {
+            int paso = s.tickInterval > 0 ? s.tickInterval : qMax(1, s.singleStep);
+            const int disponible = s.rect.width() - largo;
+            if (disponible > 0 && sliderPositionFromValue(s.minimum, s.maximum, s.minimum + paso, disponible) < 3)
+                paso = qMax(1, s.pageStep);
+            for (qint64 v = s.minimum; v <= s.maximum; v += paso) {
+                const int x = s.rect.x() + largo / 2
+                              + sliderPositionFromValue(s.minimum, s.maximum, int(v), disponible, s.upsideDown);
+                p->setBrush(x <= cx ? lleno : vacio);
+                p->drawRoundedRect(QRectF(x - 1, cy + lado / 2 + 2, 2, 5), 1, 1);
+            }
+        }
+        p->setBrush(vacio);
+        p->drawRoundedRect(QRectF(cx, cy - grueso / 2.0, x1 - cx, grueso), 2, 2);
+        p->setBrush(lleno);
+        p->drawRoundedRect(QRectF(x0, cy - grueso / 2.0, cx - x0, grueso), 2, 2);
+        const QRectF circulo(cx - lado / 2.0, cy - lado / 2.0, lado, lado);
+        p->drawEllipse(circulo);
+        if (s.state & State_HasFocus) {
+            p->setBrush(Qt::NoBrush);
+            p->setPen(QPen(pal.color(QPalette::WindowText), 2));
+            p->drawEllipse(circulo.adjusted(-3, -3, 3, 3));
+        }
+        p->restore();
     }
 };
 
@@ -125,6 +183,8 @@ class MotorIcono final : public QIconEngine {
 public:
     MotorIcono(QString nombre, QColor color) : nombre_(std::move(nombre)), color_(std::move(color)) {}
     MotorIcono(QString nombre, QPalette::ColorRole rol) : nombre_(std::move(nombre)), rol_(rol) {}
+    // In a colour of the theme applied when drawn (one no palette role holds).
+    MotorIcono(QString nombre, std::function<QColor()> deTema) : nombre_(std::move(nombre)), deTema_(std::move(deTema)) {}
     // Drawn in `rolElegido` on a chosen (checked) button; `soloElegido`: not at all on an unchosen one.
     MotorIcono(QString nombre, QColor color, QPalette::ColorRole rol, QPalette::ColorRole rolElegido, bool soloElegido)
         : nombre_(std::move(nombre)), color_(std::move(color)), soloElegido_(soloElegido)
@@ -148,6 +208,7 @@ public:
         pintor->setFont(fuente);
         const QColor color = estado == QIcon::On && rolElegido_ ? QGuiApplication::palette().color(*rolElegido_)
                              : rol_                              ? QGuiApplication::palette().color(*rol_)
+                             : deTema_                           ? deTema_()
                                                                  : color_;
         // Disabled, any icon takes the colour of disabled text: faded in its own colour, an icon
         // meant for a fill would vanish on the grey of a disabled button.
@@ -181,6 +242,7 @@ private:
     QColor color_;
     std::optional<QPalette::ColorRole> rol_;
     std::optional<QPalette::ColorRole> rolElegido_;
+    std::function<QColor()> deTema_;
     bool soloElegido_ = false;
 };
 
@@ -215,7 +277,8 @@ Tema temaKorvela(bool oscuro)
     t.oscuro = oscuro;
     const QColor azul(Colores::azul);
     if (!oscuro) {
-        t.primario = QColor(0xFF2E66F0);
+        // Deep enough that text in it reads at 4.5:1 on the lightly tinted cards, not only on white.
+        t.primario = QColor(0xFF1654EE);
         t.sobrePrimario = Qt::white;
         t.superficie = Qt::white;
         t.sobreSuperficie = QColor(0xFF181C25);
@@ -233,7 +296,6 @@ Tema temaKorvela(bool oscuro)
         t.bordeBoton = QColor(0xFFB9C6DE);
         t.barraInferior = Qt::white;
         t.indicador = conAlfa(azul, 0.16);
-        t.error = QColor(0xFFBA1A1A);
         t.superficieInversa = QColor(0xFF1E2636);
         t.sobreSuperficieInversa = QColor(0xFFEFF2FA);
     } else {
@@ -255,10 +317,11 @@ Tema temaKorvela(bool oscuro)
         t.bordeBoton = QColor(0xFF3A4B75);
         t.barraInferior = QColor(0xFF0B1630);
         t.indicador = conAlfa(azul, 0.34);
-        t.error = QColor(0xFFFFB4AB);
         t.superficieInversa = QColor(0xFFE2E7F5);
         t.sobreSuperficieInversa = QColor(0xFF1A2233);
     }
+    // The one danger red of text and icons (destructive actions, warnings), legible in the mode.
+    t.error = tinta(oscuro, QColor(Colores::rojo));
     t.paleta = paletaDe(t);
     return t;
 }
@@ -378,7 +441,7 @@ QString Tema::hojaEstilo(double escala) const
     // Dimmed like any filled button while it cannot be pressed: a red one would read as pressable.
     h += QStringLiteral("QPushButton[clase=\"peligro\"]:disabled { background: %1; color: %2; }\n").arg(apagadoFondo, apagadoTexto);
     h += QStringLiteral("QPushButton[clase=\"textoPeligro\"] { background: transparent; color: %1; padding: 8px 12px; }\n")
-             .arg(css(tinta(oscuro, QColor(Colores::rojo))));
+             .arg(css(error));
     h += QStringLiteral("QPushButton[clase=\"textoPeligro\"]:hover { background: %1; }\n").arg(velo);
     h += QStringLiteral("QPushButton[clase=\"textoPeligro\"]:disabled { background: transparent; color: %1; }\n").arg(apagadoTexto);
     // Tonal buttons: the soft secondary container, for actions beside a filled one.
@@ -434,7 +497,7 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QFrame[clase=\"snack\"] { background: %1; border-radius: 12px; }\n").arg(css(superficieInversa));
     h += QStringLiteral("QFrame[clase=\"snack\"] QLabel { color: %1; background: transparent; }\n").arg(css(sobreSuperficieInversa));
     h += QStringLiteral("QFrame[clase=\"snack\"] QPushButton { background: transparent; color: %1; padding: 8px 12px; }\n")
-             .arg(css(oscuro ? QColor(0xFF2E66F0) : QColor(0xFF8CB0FF)));
+             .arg(css(oscuro ? QColor(0xFF1654EE) : QColor(0xFF8CB0FF)));
     // The sheet is a window of its own: it names its colour rather than take the palette's page colour.
     h += QStringLiteral("QDialog[clase=\"hoja\"] { background: %1; border-top-left-radius: 28px; border-top-right-radius: 28px; }\n")
              .arg(css(superficie));
@@ -758,13 +821,32 @@ QIcon icono(const QString& nombre, QPalette::ColorRole rol)
 QPalette::ColorRole rolIconoBoton(const char* clase)
 {
     const QByteArray c(clase ? clase : "");
-    // Filled in the primary or a meaning colour: the icon takes the colour of text on it.
-    if (c.isEmpty() || c == "peligro" || c == "fab")
-        return QPalette::HighlightedText;
-    // An icon-only button has no fill: the icon takes the text colour, as on an icon-only tool button.
-    if (c == "tonal" || c == "icono")
+    // No fill of their own: the icon takes the label's colour, the primary one.
+    // An action chip's icon too, beside its text, as Material draws it.
+    if (c == "contorno" || c == "texto" || c == "enlace" || c == "chip")
+        return QPalette::Highlight;
+    if (c == "textoPeligro")
+        return QPalette::BrightText;
+    // An icon-only button has no fill of its own: the text colour. A tonal button's label colour is
+    // no palette role: iconoBoton draws it.
+    if (c == "icono" || c == "tonal")
         return QPalette::ButtonText;
-    return QPalette::Highlight;
+    // Filled, in the primary or a meaning colour (any style the sheet does not name is filled): the
+    // colour of text on it.
+    return QPalette::HighlightedText;
+}
+
+QIcon iconoBoton(const QString& nombre, const char* clase)
+{
+    if (!iconoDibujable(nombre))
+        return {};
+    const QByteArray c(clase ? clase : "");
+    if (c == "tonal")
+        return QIcon(new MotorIcono(nombre, [] { return temaActual().sobreContenedorSecundario; }));
+    // The danger fill's label is white in both modes, where the on-primary colour is dark in dark mode.
+    if (c == "peligro")
+        return QIcon(new MotorIcono(nombre, QColor(Qt::white)));
+    return QIcon(new MotorIcono(nombre, rolIconoBoton(clase)));
 }
 
 QIcon iconoElegible(const QString& nombre, QPalette::ColorRole rol)

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextEdit>
+#include <QToolButton>
 #include <memory>
 
 #include "idioma.h"
@@ -100,6 +101,11 @@ private:
             op.lineWidth = l->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &op, l);
             const QRect r = l->style()->subElementRect(QStyle::SE_LineEditContents, &op, l);
             *izquierda = r.left() + 1;
+            // An icon at the field's start (a leading action) comes before the value: the label starts
+            // where the value does, not under the icon.
+            for (const QToolButton* b : l->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                if (b->isVisibleTo(l) && b->geometry().center().x() < l->width() / 2)
+                    *izquierda = qMax(*izquierda, b->geometry().right() + 1 + 2);
             return r.top();
         }
         const QRect r = campo_->contentsRect();

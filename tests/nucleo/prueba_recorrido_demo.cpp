@@ -3,7 +3,9 @@
 // every checkable button (chips of filters, periods, quick choices, hours) must choose the same way
 // for a screen reader as for the mouse. In the light theme, the dark one and the light one again:
 // every chosen option looks chosen, every button's icon stands out from its fill, a button whose
-// icon says "menu" draws no menu arrow beside it, and no app bar shows two actions alike.
+// icon says "menu" draws no menu arrow beside it, and no app bar shows two actions alike. Every shown
+// text stands out from what lies behind it, and a page whose theme was switched while it was open
+// draws each text as the same page opened fresh in that theme does.
 #include <QtTest>
 
 #include <QAccessible>
@@ -14,6 +16,7 @@
 #include "api.h"
 #include "aspecto_botones.h"
 #include "aspecto_elegido.h"
+#include "colores_textos.h"
 #include "demo.h"
 #include "revisiones.h"
 #include "entorno.h"
@@ -111,37 +114,64 @@ private Q_SLOTS:
         QVERIFY_BIEN(hecha);
         std::unique_ptr<Api, RetirarApiRecorrido> api(*hecha.valor);
         const Json usuario = api->usuario.value_or(Json::object());
-        {
-            Marco marco;
+        // The texts as drawn, by theme: opened fresh in it, and after a switch with the page open.
+        QHash<QString, pruebas::TextoPintado> fresco[2];
+        QHash<QString, pruebas::TextoPintado> cambiado[2];
+        QStringList mal;
+        const auto abrir = [&](Marco& marco) {
             marco.entorno()->poner(api.get(), nullptr);
             marco.resize(1366, 768);
             marco.empezar(crearPagina(pagina, api.get(), usuario, Json{{"id", 501}}));
             marco.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&marco));
-            QTRY_VERIFY(api->enCurso() == 0 && !cargandoEnRecorrido(&marco));
+            return QTest::qWaitForWindowExposed(&marco) && QTest::qWaitFor([&] { return api->enCurso() == 0 && !cargandoEnRecorrido(&marco); }, pruebas::kEsperaMs);
+        };
+        {
+            Marco marco;
+            QVERIFY(abrir(marco));
             QCoreApplication::processEvents();
             (void)marco.grab();
+            fresco[0] = pruebas::textosPintados(&marco);
             for (bool oscuro : {false, true, false}) {
                 aplicarTema(*qApp, temaKorvela(oscuro));
                 QCoreApplication::processEvents();
-                QStringList mal;
+                const QString modo = oscuro ? QStringLiteral("oscuro: ") : QStringLiteral("claro: ");
                 for (const QString& b : pruebas::sinAspectoElegido(&marco))
-                    mal << QStringLiteral("no parece elegido: ") + b;
+                    mal << modo + QStringLiteral("no parece elegido: ") + b;
                 for (const QString& b : pruebas::iconosSinContraste(&marco))
-                    mal << QStringLiteral("icono que no resalta: ") + b;
+                    mal << modo + QStringLiteral("icono que no resalta: ") + b;
                 for (const QString& b : pruebas::menusConFlecha(&marco))
-                    mal << QStringLiteral("flecha de menú junto a su propio icono: ") + b;
+                    mal << modo + QStringLiteral("flecha de menú junto a su propio icono: ") + b;
                 for (const QString& b : pruebas::barrasConAccionesRepetidas(&marco))
-                    mal << QStringLiteral("barra con acciones repetidas: ") + b;
-                mal << pruebas::revisarPagina(&marco);
-                QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro"),
-                                                                               mal.join(QStringLiteral("; ")))));
+                    mal << modo + QStringLiteral("barra con acciones repetidas: ") + b;
+                for (const QString& b : pruebas::revisarPagina(&marco))
+                    mal << modo + b;
+                cambiado[oscuro ? 1 : 0] = pruebas::textosPintados(&marco);
             }
+            QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("; "))));
+            // The same page opened fresh in the dark theme, what the switch must have drawn: before the
+            // clicks below, which may change what the page shows (a chosen theme, a filter).
+            {
+                aplicarTema(*qApp, temaKorvela(true));
+                Marco fresca;
+                QVERIFY(abrir(fresca));
+                QCoreApplication::processEvents();
+                fresco[1] = pruebas::textosPintados(&fresca);
+                QTRY_VERIFY(api->enCurso() == 0);
+            }
+            aplicarTema(*qApp, temaKorvela(false));
             const QStringList sin = sinClicDelLector(marco);
             QVERIFY2(sin.isEmpty(), qPrintable(sin.join(QStringLiteral("; "))));
             (void)marco.grab();
             QTRY_VERIFY(api->enCurso() == 0);
         }
+        for (int i : {0, 1}) {
+            const QString modo = i ? QStringLiteral("oscuro: ") : QStringLiteral("claro: ");
+            for (const QString& t : pruebas::textosSinContraste(fresco[i]))
+                mal << modo + QStringLiteral("texto que no resalta: ") + t;
+            for (const QString& t : pruebas::textosCambiados(fresco[i], cambiado[i]))
+                mal << modo + QStringLiteral("texto de otro color tras cambiar de tema: ") + t;
+        }
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("; "))));
     }
 };
 

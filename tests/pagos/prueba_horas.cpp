@@ -5,6 +5,7 @@
 #include "libros_prueba.h"
 #include "pantallas/pagos/horas.h"
 #include "paginas.h"
+#include "tema.h"
 
 namespace {
 
@@ -62,6 +63,10 @@ private Q_SLOTS:
         QCOMPARE(control<QPushButton>(QStringLiteral("horas-parar"))->text(), QStringLiteral("Parar (1 h 35 min)"));
         QCOMPARE(control<VistaLibro>(QStringLiteral("horas-lista"))->model()->rowCount(), 3);
         QVERIFY(control(QStringLiteral("horas-apuntar")));
+        // A running entry's timer is green; a stopped one keeps the plain outline in the text's colour.
+        const Json horas = datosHoras(true)["horas"];
+        QCOMPARE(filaHoras(horas[1]).colorIcono, QColor(Colores::verde));
+        QVERIFY(!filaHoras(horas[0]).colorIcono.isValid());
     }
 
     // What each answer of the dialogs sends; nothing for a cancel or minutes that do not read.

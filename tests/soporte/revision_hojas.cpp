@@ -68,14 +68,18 @@ QStringList formaDeHoja(QDialog* d)
     const QRect g = d->geometry();
 
     bool conAsa = false;
+    int asas = 0;
     for (const QFrame* asa : d->findChildren<QFrame*>()) {
         if (asa->property("clase").toString() != QLatin1String("asa") || !asa->isVisible())
             continue;
+        ++asas;
         const QRect a = enPantalla(asa);
         conAsa = conAsa || (a.top() - g.top() <= 32 && std::abs(a.center().x() - g.center().x()) <= 4);
     }
     if (!conAsa)
         r << QStringLiteral("hoja sin asa arriba");
+    if (asas > 1)
+        r << QStringLiteral("hoja con %1 asas").arg(asas);
 
     if (ventana) {
         const QRect v = ventana->geometry();

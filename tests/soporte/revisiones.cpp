@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "aspecto_botones.h"
+
 namespace pruebas {
 
 QStringList revisarPagina(QWidget* raiz)
@@ -11,7 +13,10 @@ QStringList revisarPagina(QWidget* raiz)
 
 QStringList revisarDialogo(QDialog* dialogo)
 {
-    return camposSinEtiqueta(dialogo) + dialogoMalDispuesto(dialogo) + hojaQueTapa(dialogo) + desplegablesCortos(dialogo);
+    QStringList mal = camposSinEtiqueta(dialogo) + dialogoMalDispuesto(dialogo) + hojaQueTapa(dialogo) + desplegablesCortos(dialogo);
+    for (const QString& b : iconosSinContraste(dialogo))
+        mal << QStringLiteral("icono que no resalta: ") + b;
+    return mal;
 }
 
 } // namespace pruebas

@@ -1,7 +1,8 @@
 #pragma once
 // The checks the walks run over what they open, each in its own file of this folder:
 //   revisarPagina(raiz)     every page the walk over registered pages shows, in each theme;
-//   revisarDialogo(dialogo) every dialog or sheet a walk's tap opens, in each theme.
+//   revisarDialogo(dialogo) every dialog or sheet a walk's tap opens, in each theme (its fields, its
+//                           layout, and each button's icon against its fill, see aspecto_botones.h).
 // Each gives its faults as lines a person can follow back to the screen ("campo sin etiqueta: …").
 
 #include <QStringList>

@@ -377,7 +377,7 @@ private Q_SLOTS:
         QTest::addColumn<QRgb>("primario");
         QTest::addColumn<QRgb>("fondo");
         QTest::addColumn<QRgb>("tarjeta");
-        QTest::newRow("claro") << false << QRgb(0xFF2E66F0) << QRgb(0xFFF4F6FB) << QRgb(0xFFFFFFFF);
+        QTest::newRow("claro") << false << QRgb(0xFF1654EE) << QRgb(0xFFF4F6FB) << QRgb(0xFFFFFFFF);
         QTest::newRow("oscuro") << true << QRgb(0xFF8CB0FF) << QRgb(0xFF050D1E) << QRgb(0xFF101C38);
     }
     void temas()
@@ -476,7 +476,7 @@ private Q_SLOTS:
             return QColor();
         };
         QGuiApplication::setPalette(temaKorvela(false).paleta);
-        QCOMPARE(colorCentral(), QColor(0xFF2E66F0));
+        QCOMPARE(colorCentral(), QColor(0xFF1654EE));
         QGuiApplication::setPalette(temaKorvela(true).paleta);
         QCOMPARE(colorCentral(), QColor(0xFF8CB0FF));
     }

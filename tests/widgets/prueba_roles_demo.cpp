@@ -43,6 +43,8 @@ QColor esperado(const QString& clave, bool oscuro)
         return tintada(oscuro, QColor(Colores::azul), 0.08);
     if (clave == QStringLiteral("tonal"))
         return t.contenedorSecundario;
+    if (clave == QStringLiteral("peligro"))
+        return t.error;
     return {};
 }
 
@@ -126,6 +128,10 @@ private Q_SLOTS:
         fila("icono de copiar como su texto", "cliente", "ProteccionPagina", "{}", "privacidad-copiar", 0, Medida::ColorIcono, "primario");
         fila("icono de llamar como su texto", "jefe", "FaltaPagina", "{}", "cliente-llamar", 0, Medida::ColorIcono, "primario");
         fila("icono de foto como su texto", "cliente", "PedirPagina", "{}", "foto-o-archivo", 0, Medida::ColorIcono, "primario");
+        fila("consejo de la zona tintado de azul", "cliente", "NegocioPagina", "{}", "zona-consejo", 0, Medida::Fondo, "tintada de azul");
+        fila("iconos del menú en el azul de marca", "cliente", "MasPagina", "{}", "fila-mas", 0, Medida::Pintado, "azul como nombrado");
+        fila("borrar el contacto en el rojo de peligro", "cliente", "ContactoPagina", R"({"id":7001})", "contacto-borrar", 0, Medida::ColorIcono,
+             "peligro");
         fila("icono de sí, perfecto sobre el relleno", "cliente", "PeticionPagina", R"({"id":503})", "valorar-bien", 0, Medida::ColorIcono,
              "sobre primario");
     }

@@ -80,7 +80,7 @@ AltaPagina::AltaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Alta r
     filaTipo->setSpacing(0);
     auto* grupo = new QButtonGroup(tipo);
     auto boton = [&](const char* nombre, const char* ico, const char* texto) {
-        auto* b = new QPushButton(iconoElegible(QString::fromLatin1(ico)), t(QString::fromUtf8(texto)), tipo);
+        auto* b = new QPushButton(iconoElegible(QString::fromLatin1(ico), QPalette::Highlight), t(QString::fromUtf8(texto)), tipo);
         b->setObjectName(QString::fromLatin1(nombre));
         b->setCheckable(true);
         ponerClase(b, "contorno");

@@ -234,8 +234,7 @@ Lista* listaAdmin()
 QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
     // A red text button's icon is red with it (the palette's error colour), not the primary blue.
-    const bool rojo = clase && QByteArray(clase) == "textoPeligro";
-    auto* b = new QPushButton(icono(nombreIcono, rojo ? QPalette::BrightText : rolIconoBoton(clase)), t(texto));
+    auto* b = new QPushButton(iconoBoton(nombreIcono, clase), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(44);
     if (clase)

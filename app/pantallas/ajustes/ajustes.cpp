@@ -111,7 +111,7 @@ AjustesPagina::AjustesPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
         {QStringLiteral("oscuro"), QStringLiteral("Oscuro"), QStringLiteral("dark_mode")},
     };
     for (const auto& [clave, nombre, ic] : opciones) {
-        auto* b = new QPushButton(iconoElegible(ic), t(nombre), temas);
+        auto* b = new QPushButton(iconoElegible(ic, QPalette::Highlight), t(nombre), temas);
         b->setObjectName(QStringLiteral("tema-") + clave);
         b->setCheckable(true);
         ponerClase(b, "contorno");

@@ -53,7 +53,7 @@ public:
         capas->setSpacing(14);
         const bool salir = f.accion == Accion::Salir;
         const QRgb color = salir ? Colores::rojo : Colores::azul;
-        auto* ic = new IconoVista(f.icono, 22, [color](const QWidget* w) { return tinta(w, QColor(color)); }, this);
+        auto* ic = new IconoVista(f.icono, 22, [color](const QWidget* w) { return colorNombrado(esOscuro(w), QColor(color), 3.0); }, this);
         capas->addWidget(ic, 0, Qt::AlignVCenter);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);

@@ -15,6 +15,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "fechas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/codigo/anadir_pieza.h"
@@ -27,6 +28,7 @@
 #include "rutas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/interruptor.h"
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
@@ -397,7 +399,8 @@ QWidget* CodigoPagina::construir(const Json& datos)
         exp->setWordWrap(true);
         lista->anadir(exp);
         if (sugerencias.size() >= 2) {
-            auto* todo = new QPushButton(t(QStringLiteral("Añadir todo lo encontrado ({})"), {QString::number(sugerencias.size())}));
+            auto* todo = new QPushButton(iconoBoton(QStringLiteral("playlist_add"), "tonal"),
+                                         t(QStringLiteral("Añadir todo lo encontrado ({})"), {QString::number(sugerencias.size())}));
             todo->setObjectName(QStringLiteral("anadir-todo"));
             ponerClase(todo, "tonal");
             connect(todo, &QPushButton::clicked, this, [this] { lanzar(anadirTodo()); });
@@ -509,7 +512,7 @@ QWidget* CodigoPagina::tarjetaPieza(const Json& datos, const Json& r)
         auto* aviso = new Literal(*a);
         aviso->setObjectName(QStringLiteral("aviso"));
         aviso->setWordWrap(true);
-        aviso->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(Colores::rojo).name()));
+        ponerColorTexto(aviso, QColor::fromRgba(Colores::rojo));
         col->addWidget(aviso);
     }
     const Json& git = json::mapa(r, "git");
@@ -788,7 +791,7 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     tipo_->setExclusive(true);
     for (const auto& [valor, texto, marca] : {std::tuple{"carpeta", "Carpeta", "folder"}, std::tuple{"repo", "GitHub", "hub"},
                                               std::tuple{"base", "Base de datos", "storage"}}) {
-        auto* b = new QPushButton(iconoElegible(QString::fromLatin1(marca)), t(QString::fromUtf8(texto)));
+        auto* b = new QPushButton(iconoElegible(QString::fromLatin1(marca), rolIconoBoton("contorno")), t(QString::fromUtf8(texto)));
         b->setObjectName(QStringLiteral("tipo-") + QString::fromLatin1(valor));
         b->setProperty("tipo", QString::fromLatin1(valor));
         b->setCheckable(true);

@@ -155,7 +155,7 @@ QWidget* CopiasPagina::construirPagina(const Json& datos)
         h->setContentsMargins(12, 10, 12, 10);
         const bool error = estado == QLatin1String("error");
         h->addWidget(new IconoVista(error ? QStringLiteral("error_outline") : QStringLiteral("storage"), 24,
-                                    [error](const QWidget* w) { return error ? QColor::fromRgba(Colores::rojo) : w->palette().color(QPalette::Text); }));
+                                    [error](const QWidget* w) { return error ? tinta(w, QColor::fromRgba(Colores::rojo)) : w->palette().color(QPalette::Text); }));
         auto* textos = new QVBoxLayout;
         textos->addWidget(new Literal(fechaCorta(json::textoSi(c, "pedida"))));
         const QString detalle = codigo::detalleCopia(c);

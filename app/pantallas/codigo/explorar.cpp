@@ -366,8 +366,7 @@ QCoro::Task<> ExplorarPagina::menuEntrada(int fila)
     if (!dir)
         opciones.append({QStringLiteral("duplicar"), QStringLiteral("content_copy"), QStringLiteral("Duplicar")});
     opciones.append({QStringLiteral("borrar"), QStringLiteral("delete"),
-                     dir ? QStringLiteral("Borrar la carpeta (si está vacía)") : QStringLiteral("Borrar"), true,
-                     QColor::fromRgba(Colores::rojo)});
+                     dir ? QStringLiteral("Borrar la carpeta (si está vacía)") : QStringLiteral("Borrar"), true, true});
     QCoro::Task<std::optional<QString>> hoja = elegirEnHoja(this, QStringLiteral("menu-entrada"), ruta, opciones);
     const std::optional<QString> valor = co_await std::move(hoja);
     if (!valor || !montada(vivo))

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "iconos.h"
 #include "idioma.h"
 #include "json.h"
 #include "tema.h"
@@ -54,8 +55,14 @@ void DelegadoFilasCodigo::paint(QPainter* p, const QStyleOptionViewItem& o, cons
     initStyleOption(&op, i);
     op.text.clear();
     op.icon = QIcon();
+    // A chosen or pressed row is tinted softly, as a chosen item is elsewhere, so its title and second
+    // line keep their own colours on it: the style's strong fill would leave them unreadable.
+    const bool elegida = op.state & QStyle::State_Selected;
+    op.state &= ~QStyle::State_Selected;
     const QWidget* w = o.widget;
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &op, p, w);
+    if (elegida)
+        p->fillRect(o.rect, temaActual().contenedorSecundario);
 
     const QRect r = o.rect.adjusted(16, 0, -12, 0);
     const QColor color = i.data(ModeloFilasCodigo::Color).value<QColor>();
@@ -133,9 +140,6 @@ QCoro::Task<std::optional<QString>> elegirEnHoja(QWidget* contexto, QString nomb
 {
     QPointer<Hoja> h = new Hoja(contexto);
     h->setObjectName(nombre);
-    auto* asa = new QFrame(h);
-    ponerClase(asa, "asa");
-    h->cuerpo()->addWidget(asa, 0, Qt::AlignHCenter);
     if (cabecera) {
         auto* c = new Literal(*cabecera, h);
         c->setObjectName(QStringLiteral("cabecera"));
@@ -148,7 +152,7 @@ QCoro::Task<std::optional<QString>> elegirEnHoja(QWidget* contexto, QString nomb
         auto* b = new QPushButton(o.traducir ? t(o.texto) : o.texto, h);
         b->setObjectName(QStringLiteral("opcion-") + o.valor);
         ponerClase(b, "texto");
-        b->setIcon(o.color.isValid() ? icono(o.icono, o.color) : icono(o.icono, QPalette::Text));
+        b->setIcon(iconoBoton(o.icono, o.peligro ? "textoPeligro" : "texto"));
         b->setProperty("icono", o.icono);
         QPointer<Hoja> viva = h;
         const QString valor = o.valor;

@@ -64,7 +64,7 @@ struct OpcionHoja {
     QString icono;
     QString texto;
     bool traducir = true; // false for names from the server (a branch)
-    QColor color{};       // the icon's colour; none: the text's
+    bool peligro = false; // its icon in the danger red (a deletion)
 };
 // A bottom sheet headed by `cabecera` (bold, untranslated) when given; the chosen value, or nothing.
 // Each option is a button named "opcion-" + its value.

@@ -93,7 +93,7 @@ QWidget* enLinea(const QList<QWidget*>& piezas, int hueco)
 
 QPushButton* boton(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
-    auto* b = new QPushButton(icono(nombreIcono, rolIconoBoton(clase)), t(texto));
+    auto* b = new QPushButton(iconoBoton(nombreIcono, clase), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(40);
     if (clase)
@@ -127,7 +127,7 @@ QCoro::Task<std::optional<int>> elegirEnHoja(QWidget* contexto, QString nombre, 
         }
         // The title is already in the shown language: not through boton, which translates.
         const char* clase = o.forma == OpcionHoja::Forma::Contorno ? "contorno" : o.forma == OpcionHoja::Forma::Texto ? "texto" : nullptr;
-        auto* b = o.icono.isEmpty() ? new QPushButton(o.titulo) : new QPushButton(icono(o.icono, rolIconoBoton(clase)), o.titulo);
+        auto* b = o.icono.isEmpty() ? new QPushButton(o.titulo) : new QPushButton(iconoBoton(o.icono, clase), o.titulo);
         b->setObjectName(o.nombre);
         b->setMinimumHeight(40);
         if (clase)

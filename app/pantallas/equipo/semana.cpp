@@ -136,9 +136,8 @@ QWidget* SemanaPagina::construir(const Json& r)
             ponerTinta(cabecera, kAzulSemana);
             cabecera->setProperty("colorDia", kAzulSemana);
         } else if (json::verdad(dia, "pasado")) {
-            QPalette p = cabecera->palette();
-            p.setColor(QPalette::WindowText, kGrisSemana);
-            cabecera->setPalette(p);
+            // Muted, in the legible form of the grey for the mode, also after a switch.
+            ponerTinta(cabecera, kGrisSemana);
             cabecera->setProperty("colorDia", kGrisSemana);
         }
         lista->anadir(cabecera);

@@ -36,7 +36,7 @@ QPushButton* boton(const QString& nombre, const QString& texto, const QString& i
     auto* b = new QPushButton(t(texto));
     b->setObjectName(nombre);
     if (!icono.isEmpty())
-        b->setIcon(::icono(icono, rolIconoBoton(clase)));
+        b->setIcon(iconoBoton(icono, clase));
     if (clase)
         ponerClase(b, clase);
     return b;

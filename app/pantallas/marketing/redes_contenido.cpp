@@ -207,10 +207,14 @@ QWidget* RedesFotosPagina::construir(const Json& datos)
         fondo->setAlignment(Qt::AlignCenter);
         fondo->setFixedSize(104, 130);
         if (video) {
-            fondo->setStyleSheet(QStringLiteral("background: #222; border-radius: 12px; color: white;"));
+            // The caption at the foot of the dark tile, the play disc in its middle: apart, never one over the other.
+            fondo->setStyleSheet(QStringLiteral("background: #222; border-radius: 12px; color: white; padding-bottom: 12px;"));
+            fondo->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
             fondo->setText(t(QStringLiteral("Vídeo")));
+            fondo->setObjectName(QStringLiteral("video-rotulo"));
             g->addWidget(fondo, 0, 0);
             auto* play = new IconoVista(QStringLiteral("play_circle"), 36, [](const QWidget*) { return QColor(Qt::white); });
+            play->setObjectName(QStringLiteral("video-play"));
             g->addWidget(play, 0, 0, Qt::AlignCenter);
         } else {
             fondo->setPixmap(icono(QStringLiteral("image"), QPalette::Mid).pixmap(32, 32));
@@ -220,10 +224,13 @@ QWidget* RedesFotosPagina::construir(const Json& datos)
         if (puede_) {
             auto* quitar = new QToolButton;
             quitar->setObjectName(QStringLiteral("foto-quitar-") + id);
-            quitar->setIcon(icono(QStringLiteral("close"), QPalette::ButtonText));
+            // Over a picture or the dark video tile, in either theme: a white cross on a dark disc of its own.
+            quitar->setIcon(icono(QStringLiteral("close"), QColor(Qt::white)));
+            quitar->setIconSize(QSize(16, 16));
             quitar->setToolTip(t(QStringLiteral("Quitar")));
             quitar->setAccessibleName(t(QStringLiteral("Quitar")));
             ponerClase(quitar, "icono");
+            ponerEstilo(quitar, QStringLiteral("background: rgba(0, 0, 0, 150); border-radius: 13px; padding: 5px; margin: 4px;"));
             connect(quitar, &QToolButton::clicked, this, [this, id] { lanzar(this->quitar(id)); });
             g->addWidget(quitar, 0, 0, Qt::AlignTop | Qt::AlignRight);
         }

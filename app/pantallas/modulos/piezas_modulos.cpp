@@ -44,7 +44,7 @@ QWidget* fila(const QString& nombre, const QString& icono, const QString& titulo
 
 QPushButton* boton(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
 {
-    auto* b = new QPushButton(::icono(icono, rolIconoBoton(clase)), t(texto));
+    auto* b = new QPushButton(iconoBoton(icono, clase), t(texto));
     b->setObjectName(nombre);
     if (clase)
         ponerClase(b, clase);

@@ -113,9 +113,7 @@ QWidget* ContactoPagina::construir(const Json& datos)
     anadirNotas(lista, c);
     lista->anadirEspacio(16);
     auto* borrar = botonNegocio(QStringLiteral("contacto-borrar"), QStringLiteral("Borrar este contacto"),
-                                 QStringLiteral("delete_outline"), "texto");
-    borrar->setIcon(icono(QStringLiteral("delete_outline"), QColor(Colores::rojo)));
-    borrar->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(Colores::rojo).name()));
+                                 QStringLiteral("delete_outline"), "textoPeligro");
     connect(borrar, &QPushButton::clicked, this, [this] { lanzar(this->borrar()); });
     lista->anadir(borrar);
     return lista;

@@ -54,7 +54,7 @@ std::optional<QString> textoSiHay(const Json& m, const char* clave)
 QPushButton* botonNegocio(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
     auto* b = new QPushButton(t(texto));
-    b->setIcon(icono(nombreIcono, rolIconoBoton(clase)));
+    b->setIcon(iconoBoton(nombreIcono, clase));
     b->setObjectName(nombre);
     b->setProperty("texto", texto);
     if (clase)

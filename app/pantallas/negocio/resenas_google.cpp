@@ -158,9 +158,8 @@ QWidget* ResenasGoogle::tarjeta(const Json& r)
     if (!respondida && borrador.is_string()) {
         const QString propuesta = json::comoTexto(borrador);
         QLabel* etiqueta = rotulo(QStringLiteral("Respuesta propuesta"), true, 12, QFont::DemiBold);
-        QPalette p = etiqueta->palette();
-        p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
-        etiqueta->setPalette(p);
+        etiqueta->setObjectName(QStringLiteral("propuesta-rotulo"));
+        ponerEstiloTema(etiqueta, [](bool oscuro) { return QStringLiteral("color: %1;").arg(temaKorvela(oscuro).primario.name()); });
         columna->addWidget(etiqueta);
         QLabel* caja = rotulo(propuesta, false, 13);
         caja->setObjectName(QStringLiteral("propuesta"));
@@ -303,9 +302,7 @@ void TuZona::construirComparacion(const Json& datos)
     if (const std::optional<QString> consejo = json::textoSi(datos, "consejo")) {
         auto* tarjeta = new QFrame;
         tarjeta->setObjectName(QStringLiteral("zona-consejo"));
-        ponerClase(tarjeta, "tarjeta");
-        tarjeta->setAutoFillBackground(true);
-        ponerTintada(tarjeta, QColor(Colores::azul));
+        ponerTarjetaTintada(tarjeta, QColor(Colores::azul));
         auto* fila = new QHBoxLayout(tarjeta);
         fila->setContentsMargins(14, 10, 14, 10);
         fila->addWidget(new IconoVista(QStringLiteral("lightbulb"), 22, [](const QWidget* w) { return tinta(w, QColor(Colores::ambar)); }, tarjeta),

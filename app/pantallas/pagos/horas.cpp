@@ -33,7 +33,9 @@ FilaLibro filaHoras(const Json& entrada)
     FilaLibro f;
     const bool enMarcha = json::verdad(entrada, "en_marcha");
     f.icono = QStringLiteral("timer");
-    f.colorIcono = QColor(enMarcha ? Colores::verde : Colores::gris);
+    // Running: green; stopped: the plain outline in the text's colour, with no colour of its own.
+    if (enMarcha)
+        f.colorIcono = QColor(Colores::verde);
     f.titulo = json::texto(entrada, "servicio");
     const QString inicio = haceCuanto(json::textoSi(entrada, "inicio"));
     for (const QString& linea : {json::texto(entrada, "cliente"), json::texto(entrada, "nota"), inicio})

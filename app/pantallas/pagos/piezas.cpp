@@ -36,7 +36,7 @@ Tocable* filaPagos(const QString& nombre, const QString& icono, const QString& t
 
 QPushButton* botonPagos(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
 {
-    auto* b = new QPushButton(::icono(icono, rolIconoBoton(clase)), t(texto));
+    auto* b = new QPushButton(iconoBoton(icono, clase), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(44);
     if (clase)

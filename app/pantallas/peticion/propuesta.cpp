@@ -221,7 +221,7 @@ QCoro::Task<> Propuesta::cambios(Json imagen)
     auto* fallo = new Literal;
     fallo->setObjectName(QStringLiteral("fallo-cambios"));
     fallo->setWordWrap(true);
-    fallo->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(Colores::rojo).name()));
+    ponerColorTexto(fallo, QColor(Colores::rojo));
     fallo->hide();
     hoja->cuerpo()->addWidget(fallo);
     QPointer<Hoja> enHoja(hoja);

@@ -49,7 +49,7 @@ Tocable* filaReservas(const QString& nombre, const QString& icono, const QString
 
 QPushButton* botonReservas(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
 {
-    auto* b = icono.isEmpty() ? new QPushButton(t(texto)) : new QPushButton(::icono(icono, rolIconoBoton(clase)), t(texto));
+    auto* b = icono.isEmpty() ? new QPushButton(t(texto)) : new QPushButton(iconoBoton(icono, clase), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(40);
     if (clase)
