@@ -21,6 +21,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -235,7 +236,7 @@ QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QStri
 {
     // A red text button's icon is red with it (the palette's error colour), not the primary blue.
     const bool rojo = clase && QByteArray(clase) == "textoPeligro";
-    auto* b = new QPushButton(icono(nombreIcono, rojo ? QPalette::BrightText : rolIconoBoton(clase)), t(texto));
+    auto* b = new BotonEnLineas(icono(nombreIcono, rojo ? QPalette::BrightText : rolIconoBoton(clase)), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(44);
     if (clase)
