@@ -15,7 +15,8 @@
 //     baja:N               scrolls the top page's first scroll area down by N pixels
 //     cierra               closes the dialogs and sheets shown
 //     atras                closes the top page
-//     oscuro / claro       switches the app's theme
+//     oscuro / claro       switches the app's theme (the text size stays)
+//     letra:F              sets the text size, a factor (1.45 is 145 %), with the pages open
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -277,7 +278,9 @@ int main(int argc, char** argv)
                 if (Pagina* arriba = p.arriba())
                     arriba->cerrar();
             } else if (que == QLatin1String("oscuro") || que == QLatin1String("claro")) {
-                aplicarTema(app, temaKorvela(que == QLatin1String("oscuro")));
+                aplicarTema(app, temaKorvela(que == QLatin1String("oscuro")), escalaTexto());
+            } else if (que == QLatin1String("letra") && dato.toDouble() > 0) {
+                aplicarTema(app, temaActual(), dato.toDouble());
             } else {
                 std::fprintf(stderr, "Paso desconocido «%s».\n", qPrintable(paso));
                 return uso();
