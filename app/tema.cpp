@@ -1,5 +1,6 @@
 #include "tema.h"
 
+#include "fuentes_puestas.h"
 #include "iconos.h"
 #include "tintes.h"
 #include "widgets/controles_qt.h"
@@ -487,12 +488,15 @@ QString Tema::hojaEstilo(double escala) const
              .arg(css(superficie), css(borde));
     h += QStringLiteral("QLabel[clase=\"tituloBarra\"] { color: %1; font-size: %2; font-weight: 700; }\n").arg(texto, px(20));
     // Bottom navigation bar: 68 high, labels 12 / 600.
-    h += QStringLiteral("QWidget[clase=\"barraInferior\"] { background: %1; border-top: 1px solid %2; min-height: 68px; max-height: 68px; }\n")
-             .arg(css(barraInferior), css(borde));
+    // Its height grows with the labels' text size, so a large size does not cut them at the foot.
+    h += QStringLiteral("QWidget[clase=\"barraInferior\"] { background: %1; border-top: 1px solid %2; min-height: %3; max-height: %3; }\n")
+             .arg(css(barraInferior), css(borde), QString::number(68 + qRound(16 * (escala - 1))) + QStringLiteral("px"));
     h += QStringLiteral("QWidget[clase=\"rail\"] { background: %1; }\n").arg(css(fondo));
     h += QStringLiteral("QToolButton[clase=\"pestana\"] { color: %1; font-size: %2; font-weight: 600; border-radius: 16px; padding: 4px 10px; }\n")
              .arg(sec, px(12));
     h += QStringLiteral("QToolButton[clase=\"pestana\"]:checked { color: %1; background: %2; }\n").arg(texto, css(indicador));
+    // In the bottom bar the tabs share a narrow window's width: their labels get what padding would take.
+    h += QStringLiteral("QWidget[clase=\"barraInferior\"] QToolButton[clase=\"pestana\"] { padding: 4px 2px; }\n");
     // Snack bar, bottom sheet and its handle.
     h += QStringLiteral("QFrame[clase=\"snack\"] { background: %1; border-radius: 12px; }\n").arg(css(superficieInversa));
     h += QStringLiteral("QFrame[clase=\"snack\"] QLabel { color: %1; background: transparent; }\n").arg(css(sobreSuperficieInversa));
@@ -551,6 +555,7 @@ QString Tema::hojaEstilo(double escala) const
 void aplicarTema(QApplication& app, const Tema& tema, double escala)
 {
     temaGuardado() = tema;
+    const double antes = escalaGuardada();
     escalaGuardada() = escala > 0 ? escala : 1.0;
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(new EstiloKorvela(fusion));
@@ -562,6 +567,8 @@ void aplicarTema(QApplication& app, const Tema& tema, double escala)
     fuente.setPixelSize(qMax(1, qRound(14 * escala)));
     app.setFont(fuente);
     app.setStyleSheet(tema.hojaEstilo(escala));
+    // After the style sheet: setting it puts back the fonts widgets had when it was first applied.
+    reescalarFuentesPuestas(antes, escalaGuardada());
     prepararControlesQt(app);
     avisarTemaAplicado();
 }

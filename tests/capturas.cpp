@@ -342,7 +342,7 @@ int main(int argc, char** argv)
                 const QStringList t = dato.split(QLatin1Char('x'));
                 if (t.size() == 2)
                     p.marco()->resize(t[0].toInt(), t[1].toInt());
-            } else if (que == QLatin1String("letra")) {
+            } else if (que == QLatin1String("letra") && dato.toDouble() > 0) {
                 aplicarTema(app, temaActual(), dato.toDouble());
             } else if (que == QLatin1String("despliega")) {
                 QComboBox* elegido = nullptr;

@@ -13,7 +13,7 @@
 
 
 BotonEspera::BotonEspera(const QString& texto, Accion alPulsar, OpcionesBotonEspera op, QWidget* padre)
-    : QPushButton(padre), texto_(texto), alPulsar_(std::move(alPulsar)), op_(std::move(op))
+    : BotonEnLineas(QString(), padre), texto_(texto), alPulsar_(std::move(alPulsar)), op_(std::move(op))
 {
     if (op_.contorno)
         ponerClase(this, "contorno");

@@ -3,7 +3,8 @@
 //
 //   auto* b = new BotonEspera("Enviar", [this] { return enviar(); }, {.textoEspera = "Enviando…"});
 //     While `alPulsar` runs: disabled, a small spinner, `textoEspera`. A failure is not swallowed: it
-//     goes on to the uncaught-error path (actions catch their own, normally with `intentar`).
+//     goes on to the uncaught-error path (actions catch their own, normally with `intentar`). Its words
+//     go on to a second line when its row is narrower than they are (BotonEnLineas).
 //   b->tomarIntro(campo);
 //     Enter in the field presses the button, so that it goes through the same guard: while the action
 //     runs, Enter does nothing, as a click does nothing.
@@ -15,6 +16,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include "widgets/boton_lineas.h"
 #include <QToolButton>
 #include <QCoroTask>
 #include <functional>
@@ -31,7 +33,7 @@ struct OpcionesBotonEspera {
     bool contorno = false;
 };
 
-class BotonEspera : public QPushButton {
+class BotonEspera : public BotonEnLineas {
     Q_OBJECT
 public:
     using Accion = std::function<QCoro::Task<>()>;

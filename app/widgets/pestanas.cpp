@@ -1,6 +1,7 @@
 #include "widgets/pestanas.h"
 
 #include <QAccessibleWidget>
+#include <QStyleOptionToolButton>
 
 namespace {
 
@@ -77,4 +78,46 @@ BotonPestana::BotonPestana(QWidget* padre) : QToolButton(padre)
 {
     instalarAccesiblePestanas();
     setCheckable(true);
+}
+
+int BotonPestana::relleno() const
+{
+    // What the style adds around the label: the size it asks for less the label's own (with the
+    // blank each side that the size asked for holds).
+    const QFontMetrics m = fontMetrics();
+    const int etiqueta = m.size(Qt::TextShowMnemonic, text()).width() + 2 * m.horizontalAdvance(QLatin1Char(' '));
+    return qMax(0, sizeHint().width() - qMax(iconSize().width(), etiqueta));
+}
+
+int BotonPestana::anchoTexto() const { return width() - relleno(); }
+
+QString BotonPestana::textoMostrado() const
+{
+    const QString etiqueta = text();
+    const QFontMetrics m = fontMetrics();
+    const int ancho = anchoTexto();
+    if (m.horizontalAdvance(etiqueta) <= ancho)
+        return etiqueta;
+    return m.elidedText(etiqueta, Qt::ElideRight, ancho);
+}
+
+QSize BotonPestana::sizeHint() const
+{
+    midiendo_ = true;
+    const QSize s = QToolButton::sizeHint();
+    midiendo_ = false;
+    return s;
+}
+
+QSize BotonPestana::minimumSizeHint() const
+{
+    const QSize entera = sizeHint();
+    return {qMin(entera.width(), iconSize().width() + relleno()), entera.height()};
+}
+
+void BotonPestana::initStyleOption(QStyleOptionToolButton* opcion) const
+{
+    QToolButton::initStyleOption(opcion);
+    if (!midiendo_ && toolButtonStyle() != Qt::ToolButtonIconOnly)
+        opcion->text = textoMostrado();
 }

@@ -4,6 +4,9 @@
 //
 //   auto* barra = new BarraPestanas(padre);      // role "page tab list"
 //   auto* b = new BotonPestana(barra);           // role "page tab"; selected while checked
+//
+// A tab narrower than its label (a narrow window, a large text size) cuts the label at its end with
+// "…", never in its middle: the start of a word tells the tabs apart ("Contac…", "Contra…").
 
 #include <QToolButton>
 #include <QWidget>
@@ -18,4 +21,18 @@ class BotonPestana : public QToolButton {
     Q_OBJECT
 public:
     explicit BotonPestana(QWidget* padre = nullptr);
+    // The label as drawn: whole when it fits, else cut to the width it has and ending in "…".
+    QString textoMostrado() const;
+    // The width the label has inside the button's padding.
+    int anchoTexto() const;
+    QSize sizeHint() const override;
+    // A tab may be narrower than its label: it cuts the label rather than widen the bar.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void initStyleOption(QStyleOptionToolButton* opcion) const override;
+
+private:
+    int relleno() const;
+    mutable bool midiendo_ = false; // the size asked for is the whole label's
 };

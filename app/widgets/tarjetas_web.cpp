@@ -19,6 +19,7 @@
 #include "widgets/comunes.h"
 #include "widgets/graficos.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -26,6 +27,15 @@ Literal* literal(const QString& texto, double tam, int peso = QFont::Normal, QWi
 {
     auto* l = new Literal(texto, padre);
     l->setFont(fuenteTema(tam, peso));
+    return l;
+}
+
+// One line that gives way to its neighbours: cut to the width it gets, ending in "…".
+Literal* recortado(const QString& texto, double tam, int peso, QWidget* padre)
+{
+    auto* l = new TextoEnLineas(texto, 1, padre);
+    l->setFont(fuenteTema(tam, peso));
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
 }
 
@@ -185,10 +195,9 @@ TarjetaWeb::TarjetaWeb(const Json& web, std::function<void()> alTocar, bool deta
     auto* punto = new PuntoEstado(colorEstado(estado), 12, this);
     punto->setAccessibleName(estadoTexto);
     cabecera->addWidget(punto, 0, Qt::AlignVCenter);
-    auto* dominio = literal(json::texto(web, "dominio"), 15, QFont::Bold, this);
+    auto* dominio = recortado(json::texto(web, "dominio"), 15, QFont::Bold, this);
     dominio->setObjectName(QStringLiteral("dominio"));
     dominio->setMinimumWidth(40);
-    dominio->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     dominio->setTextInteractionFlags(Qt::NoTextInteraction);
     cabecera->addWidget(dominio, 1);
     cabecera->addWidget(new EstadoChip(estado, estadoTexto, this), 0, Qt::AlignVCenter);
@@ -211,12 +220,10 @@ TarjetaWeb::TarjetaWeb(const Json& web, std::function<void()> alTocar, bool deta
     cifras->setSpacing(12);
     auto* izquierda = new QVBoxLayout;
     izquierda->setSpacing(0);
-    auto* hoy = literal(json::texto(numeros, "hoy"), 30, QFont::ExtraBold, this);
+    auto* hoy = recortado(json::texto(numeros, "hoy"), 30, QFont::ExtraBold, this);
     hoy->setObjectName(QStringLiteral("hoy"));
-    hoy->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     izquierda->addWidget(hoy);
-    auto* queCuenta = literal(json::texto(numeros, "que_cuenta") + t(QStringLiteral(" hoy")), 12, QFont::Normal, this);
-    queCuenta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* queCuenta = recortado(json::texto(numeros, "que_cuenta") + t(QStringLiteral(" hoy")), 12, QFont::Normal, this);
     izquierda->addWidget(queCuenta);
     cifras->addLayout(izquierda, 2);
     auto* barras = new BarrasDias(json::lista(numeros, "serie"), this);
@@ -272,9 +279,8 @@ TarjetaWeb::TarjetaWeb(const Json& web, std::function<void()> alTocar, bool deta
         ++filas;
         columna->addSpacing(4);
         auto* fila = new QHBoxLayout;
-        auto* pagina = literal(json::texto(p, "pagina"), 13, QFont::Normal, this);
+        auto* pagina = recortado(json::texto(p, "pagina"), 13, QFont::Normal, this);
         pagina->setObjectName(QStringLiteral("pagina-visitada"));
-        pagina->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         fila->addWidget(pagina, 1);
         fila->addWidget(literal(json::texto(p, "n"), 13, QFont::Bold, this));
         columna->addLayout(fila);

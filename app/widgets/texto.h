@@ -1,5 +1,8 @@
 #pragma once
 // Labels for every shown text. Both are plain text: nothing from outside is ever read as rich text.
+// A one-line text narrower than its words (a narrow window, a large text size) is drawn cut at its
+// end with "…", never in the middle of a glyph, and may be given less than its whole width: a row
+// that narrows cuts its labels rather than push the page past the window.
 
 #include <QLabel>
 
@@ -15,6 +18,10 @@ public:
     QString original() const { return original_; }
     QStringList datos() const { return datos_; }
     void ponerTraducir(bool traducir);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void pintar();
@@ -28,7 +35,14 @@ class Literal : public QLabel {
     Q_OBJECT
 public:
     explicit Literal(const QString& texto = {}, QWidget* padre = nullptr);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
+
+// The text a label shows: for Texto and Literal, cut with "…" to the width they have.
+QString textoMostrado(const QLabel* etiqueta);
 
 // A wrapping label in the theme's font: the program's own text when `nuestro` (translated), else
 // shown exactly as given.

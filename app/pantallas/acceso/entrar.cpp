@@ -19,6 +19,7 @@
 #include "sitio.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/mayusculas.h"
@@ -150,7 +151,7 @@ EntrarPagina::EntrarPagina(Api* api, QWidget* padre) : Pagina(QString(), padre),
     dentro->addWidget(entrar_);
     ponerOcupada(false);
 
-    auto* olvide = new QPushButton;
+    auto* olvide = new BotonEnLineas;
     olvide->setObjectName(QStringLiteral("olvide"));
     ponerClase(olvide, "texto");
     conTextoTraducido(olvide, QStringLiteral("¿Olvidaste tu contraseña?"));
@@ -160,7 +161,7 @@ EntrarPagina::EntrarPagina(Api* api, QWidget* padre) : Pagina(QString(), padre),
     });
     dentro->addWidget(olvide, 0, Qt::AlignHCenter);
 
-    auto* registro = new QPushButton;
+    auto* registro = new BotonEnLineas;
     registro->setObjectName(QStringLiteral("registro"));
     ponerClase(registro, "texto");
     conTextoTraducido(registro, QStringLiteral("¿Aún no tienes cuenta? Créala aquí"));
@@ -171,7 +172,8 @@ EntrarPagina::EntrarPagina(Api* api, QWidget* padre) : Pagina(QString(), padre),
     dentro->addWidget(registro, 0, Qt::AlignHCenter);
 
     // A tap starts the client's demonstration; holding it, the team's.
-    auto* botonDemo = new QPushButton;
+    // Its words take two lines rather than be cut when a large text size leaves it less than one.
+    auto* botonDemo = new BotonEnLineas;
     botonDemo->setObjectName(QStringLiteral("demo"));
     ponerClase(botonDemo, "contorno");
     botonDemo->setIcon(icono(QStringLiteral("play_arrow"), QPalette::Highlight));

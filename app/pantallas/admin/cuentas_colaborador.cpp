@@ -18,6 +18,7 @@
 #include "reloj.h"
 #include "rutas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
@@ -144,19 +145,19 @@ QWidget* CuentasColaboradorPagina::tarjeta(const Json& c, bool gestionar)
     }
     auto* botones = new QHBoxLayout;
     const Json idCuenta = json::en(c, "user_id");
-    auto* informe = new QPushButton(icono(QStringLiteral("download"), rolIconoBoton("texto")), t(QStringLiteral("Informe")));
+    auto* informe = new BotonEnLineas(icono(QStringLiteral("download"), rolIconoBoton("texto")), t(QStringLiteral("Informe")));
     informe->setObjectName(QStringLiteral("informe-") + id);
     ponerClase(informe, "texto");
     connect(informe, &QPushButton::clicked, this, [this, idCuenta] { lanzar(this->informe(idCuenta)); });
     botones->addWidget(informe);
     botones->addStretch(1);
     if (gestionar) {
-        auto* tarifa = new QPushButton(t(QStringLiteral("Tarifa")));
+        auto* tarifa = new BotonEnLineas(t(QStringLiteral("Tarifa")));
         tarifa->setObjectName(QStringLiteral("tarifa-") + id);
         ponerClase(tarifa, "texto");
         connect(tarifa, &QPushButton::clicked, this, [this, c] { lanzar(this->tarifa(c)); });
         botones->addWidget(tarifa);
-        auto* pagar = new QPushButton(t(QStringLiteral("Apuntar pago")));
+        auto* pagar = new BotonEnLineas(t(QStringLiteral("Apuntar pago")));
         pagar->setObjectName(QStringLiteral("pagar-") + id);
         connect(pagar, &QPushButton::clicked, this, [this, c] { lanzar(this->pagar(c)); });
         botones->addWidget(pagar);

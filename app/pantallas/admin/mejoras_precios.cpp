@@ -16,6 +16,7 @@
 #include "pantallas/admin/servidor_ventas.h"
 #include "rutas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -146,14 +147,14 @@ QWidget* OportunidadesPagina::construir(const Json& datos)
         col->addWidget(caja);
         auto* botones = new QHBoxLayout;
         botones->addStretch(1);
-        auto* descartar = new QPushButton(t(QStringLiteral("No es para este cliente")));
+        auto* descartar = new BotonEnLineas(t(QStringLiteral("No es para este cliente")));
         descartar->setObjectName(QStringLiteral("idea-descartar-") + clave);
         ponerClase(descartar, "texto");
         connect(descartar, &QPushButton::clicked, this, [this, idea] {
             lanzar(accionYRecargar(QStringLiteral("/equipo/oportunidades/descartar"), admin::cuerpoDescartarIdea(idea)));
         });
         botones->addWidget(descartar);
-        auto* mandar = new QPushButton(t(QStringLiteral("Mandar")));
+        auto* mandar = new BotonEnLineas(t(QStringLiteral("Mandar")));
         mandar->setObjectName(QStringLiteral("idea-mandar-") + clave);
         connect(mandar, &QPushButton::clicked, this, [this, idea, clave] {
             lanzar(accionYRecargar(QStringLiteral("/equipo/oportunidades/enviar"), admin::cuerpoEnviarIdea(idea, textos_.value(clave))));
@@ -209,7 +210,7 @@ QWidget* PreciosPagina::construir(const Json& datos)
     connect(caja, &QLineEdit::returnPressed, this, &PreciosPagina::verComoQueda);
     capas->addWidget(caja);
     capas->addWidget(new QLabel(QStringLiteral("%"), fila));
-    auto* ver = new QPushButton(t(QStringLiteral("Ver cómo queda")), fila);
+    auto* ver = new BotonEnLineas(t(QStringLiteral("Ver cómo queda")), fila);
     ver->setObjectName(QStringLiteral("precios-ver"));
     ponerClase(ver, "contorno");
     connect(ver, &QPushButton::clicked, this, &PreciosPagina::verComoQueda);
@@ -228,7 +229,7 @@ QWidget* PreciosPagina::construir(const Json& datos)
         lista->anadir(vacio);
     }
     if (!vista.isEmpty()) {
-        auto* confirmar = new QPushButton(t(QStringLiteral("Confirmar la subida del {}"), {equipo_mas::_pct(previsto_)}));
+        auto* confirmar = new BotonEnLineas(t(QStringLiteral("Confirmar la subida del {}"), {equipo_mas::_pct(previsto_)}));
         confirmar->setObjectName(QStringLiteral("precios-confirmar"));
         const int servicios = static_cast<int>(vista.size());
         connect(confirmar, &QPushButton::clicked, this, [this, servicios] { lanzar(confirmarSubida(servicios)); });
@@ -245,7 +246,7 @@ QWidget* PreciosPagina::construir(const Json& datos)
         const QString fin = admin::finalSubida(s);
         QWidget* alFinal = nullptr;
         if (json::texto(s, "estado") == QLatin1String("programada")) {
-            auto* cancelar = new QPushButton(t(fin));
+            auto* cancelar = new BotonEnLineas(t(fin));
             cancelar->setObjectName(QStringLiteral("subida-cancelar-") + id);
             ponerClase(cancelar, "texto");
             const Json idSubida = json::en(s, "id");

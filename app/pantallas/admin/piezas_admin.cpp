@@ -21,6 +21,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -234,7 +235,7 @@ Lista* listaAdmin()
 QPushButton* botonAdmin(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
     // A red text button's icon is red with it (the palette's error colour), not the primary blue.
-    auto* b = new QPushButton(iconoBoton(nombreIcono, clase), t(texto));
+    auto* b = new BotonEnLineas(iconoBoton(nombreIcono, clase), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(44);
     if (clase)

@@ -21,7 +21,9 @@
 #include "preferencias.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "version.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/tarjetas_web.h"
@@ -111,7 +113,7 @@ AjustesPagina::AjustesPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
         {QStringLiteral("oscuro"), QStringLiteral("Oscuro"), QStringLiteral("dark_mode")},
     };
     for (const auto& [clave, nombre, ic] : opciones) {
-        auto* b = new QPushButton(iconoElegible(ic, QPalette::Highlight), t(nombre), temas);
+        auto* b = new BotonEnLineas(iconoElegible(ic, QPalette::Highlight), t(nombre), temas);
         b->setObjectName(QStringLiteral("tema-") + clave);
         b->setCheckable(true);
         ponerClase(b, "contorno");
@@ -151,7 +153,10 @@ AjustesPagina::AjustesPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
     filaLetra->addWidget(letra_, 1);
     letraValor_ = new Literal(QString(), lineaLetra);
     letraValor_->setObjectName(QStringLiteral("letra-valor"));
-    letraValor_->setMinimumWidth(QFontMetrics(letraValor_->font()).horizontalAdvance(QStringLiteral("150 %")) + 8);
+    // As wide as the widest percentage, so the slider keeps its length; measured again at each text size.
+    const auto anchoValor = [v = letraValor_] { v->setMinimumWidth(v->fontMetrics().horizontalAdvance(QStringLiteral("150 %")) + 8); };
+    anchoValor();
+    alAplicarTema(letraValor_, anchoValor);
     letraValor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     filaLetra->addWidget(letraValor_);
     lista->anadir(lineaLetra);

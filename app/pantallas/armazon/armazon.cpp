@@ -34,6 +34,7 @@
 #include "widgets/pestanas.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/dialogo.h"
 
 namespace {
@@ -430,11 +431,11 @@ void Armazon::pintarFranja()
     } else {
         texto = t(QStringLiteral("Demostración: nada de lo que hagas se guarda."));
     }
-    auto* etiqueta = new Literal({}, franja_);
+    // One line, cut to the strip's width with "…" whenever the width or the text size changes.
+    auto* etiqueta = new TextoEnLineas(texto, 1, franja_);
     etiqueta->setObjectName(QStringLiteral("texto-franja"));
     etiqueta->setFont(fuenteTema(13));
     etiqueta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    etiqueta->setText(etiqueta->fontMetrics().elidedText(texto, Qt::ElideRight, 2000));
     // The person's name comes from the server: never read as rich text.
     etiqueta->setToolTip(consejoLiteral(texto));
     fila->addWidget(etiqueta, 1);

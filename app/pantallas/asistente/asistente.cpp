@@ -18,6 +18,7 @@
 #include "pantallas/recordatorio/recordatorio.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/campo_mensaje.h"
@@ -264,7 +265,7 @@ QWidget* AsistentePagina::ideas()
     flujo->setContentsMargins(12, 4, 12, 4);
     int n = 0;
     for (const QString& idea : personaAsistente(esCliente_).ideas) {
-        auto* chip = new QPushButton(t(idea), caja);
+        auto* chip = new BotonEnLineas(t(idea), caja);
         chip->setObjectName(QStringLiteral("idea-%1").arg(n++));
         ponerClase(chip, "contorno");
         connect(chip, &QPushButton::clicked, this, [this, idea] { lanzar(preguntar(idea)); });

@@ -17,6 +17,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
@@ -282,12 +283,12 @@ void ChatEcosistemaPagina::pintarConfirmaciones()
         }
         auto* botones = new QHBoxLayout;
         botones->addStretch(1);
-        auto* rechazar = new QPushButton(t(QStringLiteral("Rechazar")), tarjeta);
+        auto* rechazar = new BotonEnLineas(t(QStringLiteral("Rechazar")), tarjeta);
         rechazar->setObjectName(QStringLiteral("rechazar"));
         ponerClase(rechazar, "texto");
         connect(rechazar, &QPushButton::clicked, this, [this, c] { lanzar(decidir(c, false)); });
         botones->addWidget(rechazar);
-        auto* aprobar = new QPushButton(t(QStringLiteral("Aprobar")), tarjeta);
+        auto* aprobar = new BotonEnLineas(t(QStringLiteral("Aprobar")), tarjeta);
         aprobar->setObjectName(QStringLiteral("aprobar"));
         connect(aprobar, &QPushButton::clicked, this, [this, c] { lanzar(decidir(c, true)); });
         botones->addWidget(aprobar);

@@ -22,6 +22,7 @@
 #include "pantallas/asistente/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -70,7 +71,7 @@ QLabel* lineaFichaIA(const QString& texto, QWidget* padre, const char* clase = n
 
 QPushButton* botonFichaIA(const QString& nombre, const QString& texto, const QString& nombreIcono, bool relleno, QWidget* padre)
 {
-    auto* b = new QPushButton(t(texto), padre);
+    auto* b = new BotonEnLineas(t(texto), padre);
     b->setObjectName(nombre);
     if (!nombreIcono.isEmpty())
         b->setIcon(icono(nombreIcono, rolIconoBoton(relleno ? nullptr : "contorno")));

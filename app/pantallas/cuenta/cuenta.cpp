@@ -21,6 +21,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/avatar.h"
 #include "widgets/cargador.h"
@@ -85,7 +86,7 @@ QLabel* tituloFila(const QString& texto, bool nuestro = true) { return rotulo(te
 
 QPushButton* botonTexto(const QString& nombre, const QString& texto, const QString& ico = {})
 {
-    auto* b = ico.isEmpty() ? new QPushButton(t(texto)) : new QPushButton(icono(ico, QPalette::Highlight), t(texto));
+    auto* b = ico.isEmpty() ? new BotonEnLineas(t(texto)) : new BotonEnLineas(icono(ico, QPalette::Highlight), t(texto));
     b->setObjectName(nombre);
     ponerClase(b, "texto");
     return b;
@@ -240,7 +241,7 @@ QWidget* CuentaPagina::construir(const Json& r)
         h->setContentsMargins(14, 12, 14, 12);
         h->setSpacing(14);
         h->addWidget(new Avatar(nombre, json::en(datos_, "avatar"), 34), 0, Qt::AlignVCenter);
-        auto* poner = new QPushButton(icono(QStringLiteral("photo_camera"), QPalette::Highlight),
+        auto* poner = new BotonEnLineas(icono(QStringLiteral("photo_camera"), QPalette::Highlight),
                                       t(conFoto ? QStringLiteral("Cambiar la foto") : QStringLiteral("Poner mi foto")));
         poner->setObjectName(QStringLiteral("foto-poner"));
         ponerClase(poner, "contorno");
@@ -417,7 +418,7 @@ QWidget* CuentaPagina::construir(const Json& r)
     // 6. Deletion, for business clients only.
     lista->anadirEspacio(16);
     if (cliente) {
-        auto* borrar = new QPushButton(t(QStringLiteral("Eliminar mi cuenta")));
+        auto* borrar = new BotonEnLineas(t(QStringLiteral("Eliminar mi cuenta")));
         borrar->setObjectName(QStringLiteral("eliminar-cuenta"));
         ponerClase(borrar, "contorno");
         seguirTema(borrar, [borrar](bool oscuro) {

@@ -11,6 +11,7 @@
 #include "idioma.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
 #include "widgets/hoja.h"
@@ -93,7 +94,7 @@ QWidget* enLinea(const QList<QWidget*>& piezas, int hueco)
 
 QPushButton* boton(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
-    auto* b = new QPushButton(iconoBoton(nombreIcono, clase), t(texto));
+    auto* b = new BotonEnLineas(iconoBoton(nombreIcono, clase), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(40);
     if (clase)

@@ -11,6 +11,7 @@
 #include "idioma.h"
 #include "pantallas/marketing/servidor.h"
 #include "tareas.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/cargador.h"
 #include "widgets/imagenes.h"
 #include "widgets/pagina.h"
@@ -33,7 +34,7 @@ Texto* rotulo(const QString& texto, const char* clase, bool traducir)
 
 QPushButton* boton(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
 {
-    auto* b = new QPushButton(t(texto));
+    auto* b = new BotonEnLineas(t(texto));
     b->setObjectName(nombre);
     if (!icono.isEmpty())
         b->setIcon(iconoBoton(icono, clase));

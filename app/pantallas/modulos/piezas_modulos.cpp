@@ -8,6 +8,7 @@
 #include "iconos.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/dialogo.h"
@@ -44,7 +45,7 @@ QWidget* fila(const QString& nombre, const QString& icono, const QString& titulo
 
 QPushButton* boton(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
 {
-    auto* b = new QPushButton(iconoBoton(icono, clase), t(texto));
+    auto* b = new BotonEnLineas(iconoBoton(icono, clase), t(texto));
     b->setObjectName(nombre);
     if (clase)
         ponerClase(b, clase);

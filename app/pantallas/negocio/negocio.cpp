@@ -16,6 +16,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -243,7 +244,7 @@ void NegocioPagina::anadirWebs(Lista* lista, const Json& datos, bool disponible)
             texto->setObjectName(QStringLiteral("texto"));
             texto->setWordWrap(true);
             fila->addWidget(texto, 1);
-            auto* quitar = new QPushButton(t(QStringLiteral("Quitar")));
+            auto* quitar = new BotonEnLineas(t(QStringLiteral("Quitar")));
             quitar->setObjectName(QStringLiteral("negocio-quitar-") + id);
             ponerClase(quitar, "texto");
             const std::optional<qint64> servicio = json::entero(web, "servicio_id");
@@ -256,7 +257,7 @@ void NegocioPagina::anadirWebs(Lista* lista, const Json& datos, bool disponible)
         }
 
         if (disponible && !json::verdad(web, "conectada")) {
-            auto* conectar = new QPushButton(icono(QStringLiteral("cable"), QPalette::Highlight),
+            auto* conectar = new BotonEnLineas(icono(QStringLiteral("cable"), QPalette::Highlight),
                                              t(QStringLiteral("Conectar {} con la app"), {json::texto(web, "dominio")}));
             conectar->setObjectName(QStringLiteral("negocio-conectar-") + id);
             ponerClase(conectar, "texto");

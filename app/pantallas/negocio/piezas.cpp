@@ -12,6 +12,7 @@
 #include "ayudas.h"
 #include "paginas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -53,7 +54,7 @@ std::optional<QString> textoSiHay(const Json& m, const char* clave)
 
 QPushButton* botonNegocio(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
-    auto* b = new QPushButton(t(texto));
+    auto* b = new BotonEnLineas(t(texto));
     b->setIcon(iconoBoton(nombreIcono, clase));
     b->setObjectName(nombre);
     b->setProperty("texto", texto);

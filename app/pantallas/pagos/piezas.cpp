@@ -10,6 +10,7 @@
 #include "idioma.h"
 #include "paginas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
@@ -36,7 +37,7 @@ Tocable* filaPagos(const QString& nombre, const QString& icono, const QString& t
 
 QPushButton* botonPagos(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
 {
-    auto* b = new QPushButton(iconoBoton(icono, clase), t(texto));
+    auto* b = new BotonEnLineas(iconoBoton(icono, clase), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(44);
     if (clase)

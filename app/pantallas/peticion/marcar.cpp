@@ -18,6 +18,7 @@
 #include "ayudas.h"
 #include "idioma.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/texto.h"
 
 void pintarTrazos(QPainter& p, const QList<Trazo>& trazos, double ancho)
@@ -415,7 +416,7 @@ HuecoFirma::HuecoFirma(std::function<void(bool)> alCambiar, QWidget* padre) : QW
     capas->addWidget(superficie_);
     auto* fila = new QHBoxLayout;
     fila->addStretch();
-    auto* borrarBoton = new QPushButton(t(QStringLiteral("Borrar la firma")));
+    auto* borrarBoton = new BotonEnLineas(t(QStringLiteral("Borrar la firma")));
     borrarBoton->setObjectName(QStringLiteral("borrar-firma"));
     ponerClase(borrarBoton, "texto");
     connect(borrarBoton, &QPushButton::clicked, this, &HuecoFirma::borrar);

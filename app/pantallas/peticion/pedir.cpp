@@ -26,6 +26,7 @@
 #include "pantallas/peticion/marcar.h"
 #include "pantallas/peticion/servidor.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -279,7 +280,7 @@ QWidget* PedirPagina::formulario()
     auto* dictar = new BotonDictar(api_->dispositivo(), campoTexto_, true);
     dictar->setObjectName(QStringLiteral("dictar"));
     fluida->addWidget(dictar);
-    auto* foto = new QPushButton(icono(QStringLiteral("add_a_photo"), rolIconoBoton("contorno")), t(QStringLiteral("Foto o archivo")));
+    auto* foto = new BotonEnLineas(icono(QStringLiteral("add_a_photo"), rolIconoBoton("contorno")), t(QStringLiteral("Foto o archivo")));
     foto->setObjectName(QStringLiteral("foto-o-archivo"));
     ponerClase(foto, "contorno");
     connect(foto, &QPushButton::clicked, this, [this] { lanzar(anadir()); });
@@ -330,7 +331,7 @@ QWidget* PedirPagina::formulario()
     prioridades_ = new QButtonGroup(segmentos);
     prioridades_->setExclusive(false);
     for (const auto& [clave, nombre] : kPrioridades) {
-        auto* b = new QPushButton(t(nombre));
+        auto* b = new BotonEnLineas(t(nombre));
         b->setObjectName(QStringLiteral("prioridad-") + clave);
         b->setCheckable(true);
         ponerClase(b, "contorno");

@@ -29,6 +29,7 @@
 #include "pantallas/peticion/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/lista_ajustada.h"
@@ -56,7 +57,7 @@ QToolButton* botonIcono(const QString& nombreIcono, const QString& ayuda, const 
 
 QPushButton* boton(const QString& texto, const char* clase, const QString& nombre)
 {
-    auto* b = new QPushButton(t(texto));
+    auto* b = new BotonEnLineas(t(texto));
     if (clase)
         ponerClase(b, clase);
     if (!nombre.isEmpty())

@@ -10,6 +10,7 @@
 #include "idioma.h"
 #include "iconos.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -49,7 +50,7 @@ Tocable* filaReservas(const QString& nombre, const QString& icono, const QString
 
 QPushButton* botonReservas(const QString& nombre, const QString& texto, const QString& icono, const char* clase)
 {
-    auto* b = icono.isEmpty() ? new QPushButton(t(texto)) : new QPushButton(iconoBoton(icono, clase), t(texto));
+    auto* b = icono.isEmpty() ? new BotonEnLineas(t(texto)) : new BotonEnLineas(iconoBoton(icono, clase), t(texto));
     b->setObjectName(nombre);
     b->setMinimumHeight(40);
     if (clase)

@@ -15,6 +15,7 @@
 #include "paginas.h"
 #include "pantallas/servicio/servidor.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -26,7 +27,7 @@ namespace {
 
 QPushButton* botonJefe(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
-    auto* b = new QPushButton(icono(nombreIcono, QPalette::ButtonText), t(texto));
+    auto* b = new BotonEnLineas(icono(nombreIcono, QPalette::ButtonText), t(texto));
     b->setObjectName(nombre);
     if (clase)
         ponerClase(b, clase);

@@ -16,6 +16,7 @@
 #include "pantallas/servicio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -30,7 +31,7 @@ namespace {
 
 QPushButton* botonTrabajo(const QString& texto, const char* clase, const QString& nombre)
 {
-    auto* b = new QPushButton(t(texto));
+    auto* b = new BotonEnLineas(t(texto));
     if (clase)
         ponerClase(b, clase);
     b->setObjectName(nombre);

@@ -1,0 +1,51 @@
+#include "fuentes_puestas.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+// The size at text scale 1 of a widget's own font, and the size last set from it: a font set again by
+// its page since (a new text) is read afresh, one still as set keeps its design size, so going up and
+// down the scale never drifts by rounding.
+constexpr const char* kTamDiseno = "korvelaTamDiseno";
+constexpr const char* kTamPuesto = "korvelaTamPuesto";
+// Where Qt's style sheet keeps a widget's own font while it styles it.
+constexpr const char* kFuenteDeEstilo = "_q_styleSheetWidgetFont";
+
+} // namespace
+
+void reescalarFuentesPuestas(double antes, double ahora)
+{
+    if (!(antes > 0) || !(ahora > 0) || antes == ahora)
+        return;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->testAttribute(Qt::WA_SetFont))
+            continue;
+        QFont f = w->font();
+        // Code keeps its own size whatever the text size, as the viewers draw it.
+        if (f.fixedPitch() || f.styleHint() == QFont::Monospace)
+            continue;
+        const bool pixeles = f.pixelSize() > 0;
+        const double tam = pixeles ? f.pixelSize() : f.pointSizeF();
+        if (!(tam > 0))
+            continue;
+        const QVariant puesto = w->property(kTamPuesto);
+        const double diseno = puesto.isValid() && puesto.toDouble() == tam ? w->property(kTamDiseno).toDouble() : tam / antes;
+        double nuevo = diseno * ahora;
+        if (pixeles) {
+            nuevo = std::max(1.0, std::round(nuevo));
+            f.setPixelSize(static_cast<int>(nuevo));
+        } else {
+            f.setPointSizeF(nuevo);
+        }
+        w->setProperty(kTamDiseno, diseno);
+        w->setProperty(kTamPuesto, pixeles ? nuevo : f.pointSizeF());
+        w->setFont(f);
+        // The style sheet keeps the font a widget had when it was styled, and puts it back each time
+        // a style sheet is set again: it keeps this one instead.
+        if (w->property(kFuenteDeEstilo).isValid())
+            w->setProperty(kFuenteDeEstilo, f);
+    }
+}

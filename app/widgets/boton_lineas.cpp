@@ -1,0 +1,122 @@
+#include "widgets/boton_lineas.h"
+
+#include <QResizeEvent>
+#include <QStyleOptionButton>
+
+namespace {
+// The least room left each side of a word that takes some of the padding.
+constexpr int kMargenMinimo = 6;
+} // namespace
+
+BotonEnLineas::BotonEnLineas(const QString& texto, QWidget* padre) : QPushButton(texto, padre)
+{
+    // Narrower than its line when the row has no more; as tall as its lines (its size says so).
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
+}
+
+BotonEnLineas::BotonEnLineas(const QIcon& icono, const QString& texto, QWidget* padre) : BotonEnLineas(texto, padre)
+{
+    setIcon(icono);
+}
+
+QSize BotonEnLineas::entera() const
+{
+    // Qt measures the one line from the text itself, and asks for the style's option on the way.
+    midiendo_ = true;
+    const QSize s = QPushButton::sizeHint();
+    midiendo_ = false;
+    return s;
+}
+
+QSize BotonEnLineas::alrededor() const
+{
+    const QFontMetrics m = fontMetrics();
+    const QSize una = entera();
+    return {qMax(0, una.width() - m.horizontalAdvance(text())), qMax(0, una.height() - m.height())};
+}
+
+QStringList BotonEnLineas::lineasPara(int ancho) const
+{
+    const QString texto = text();
+    const QFontMetrics m = fontMetrics();
+    const int dentro = ancho - alrededor().width();
+    if (m.horizontalAdvance(texto) <= dentro || texto.contains(QLatin1Char('\n')))
+        return {texto};
+    QStringList lineas;
+    QString linea;
+    for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString con = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+        if (!linea.isEmpty() && m.horizontalAdvance(con) > dentro) {
+            lineas << linea;
+            linea = palabra;
+        } else {
+            linea = con;
+        }
+    }
+    if (!linea.isEmpty())
+        lineas << linea;
+    return lineas;
+}
+
+QSize BotonEnLineas::sizeHint() const
+{
+    // The lines at the width its layout gave it (one until it shows: a widget not yet laid out has a
+    // width of its own that means nothing).
+    const QSize una = entera();
+    if (!isVisible())
+        return una;
+    return {una.width(), qMax(una.height(), heightForWidth(width()))};
+}
+
+void BotonEnLineas::resizeEvent(QResizeEvent* e)
+{
+    QPushButton::resizeEvent(e);
+    recontar();
+}
+
+void BotonEnLineas::changeEvent(QEvent* e)
+{
+    QPushButton::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        recontar();
+}
+
+void BotonEnLineas::recontar()
+{
+    // Another count of lines asks for another height.
+    const int lineas = static_cast<int>(lineasPara(width()).size());
+    if (lineas != lineas_) {
+        lineas_ = lineas;
+        updateGeometry();
+    }
+}
+
+QString BotonEnLineas::textoMostrado() const { return lineasPara(width()).join(QLatin1Char('\n')); }
+
+QSize BotonEnLineas::minimumSizeHint() const
+{
+    const QFontMetrics m = fontMetrics();
+    int palabra = 0;
+    for (const QString& p : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        palabra = qMax(palabra, m.horizontalAdvance(p));
+    const QSize una = entera();
+    // Short of room, its longest word may take some of its padding: the label is drawn centred on the
+    // button, so it still shows whole with a margin each side.
+    const int relleno = qMin(alrededor().width(), kMargenMinimo * 2 + (icon().isNull() ? 0 : iconSize().width() + 4));
+    return {qMin(una.width(), palabra + relleno), una.height()};
+}
+
+int BotonEnLineas::heightForWidth(int ancho) const
+{
+    const int lineas = static_cast<int>(lineasPara(ancho).size());
+    return entera().height() + (lineas - 1) * fontMetrics().lineSpacing();
+}
+
+void BotonEnLineas::initStyleOption(QStyleOptionButton* opcion) const
+{
+    QPushButton::initStyleOption(opcion);
+    if (!midiendo_)
+        opcion->text = textoMostrado();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A push button whose words go on to as many lines as its width needs, centred, instead of spilling
+// over both its ends when a narrow window or a large text size leaves it less than its one line.
+// Wide enough, it is any push button.
+//
+//   auto* b = new BotonEnLineas(t("¿Aún no tienes cuenta? Créala aquí"));
+
+#include <QPushButton>
+
+class BotonEnLineas : public QPushButton {
+    Q_OBJECT
+public:
+    explicit BotonEnLineas(const QString& texto = {}, QWidget* padre = nullptr);
+    BotonEnLineas(const QIcon& icono, const QString& texto, QWidget* padre = nullptr);
+
+    // The text as drawn at the button's width: its lines joined by line breaks.
+    QString textoMostrado() const;
+    // Its one line's width, and the height of the lines it takes at its width now.
+    QSize sizeHint() const override;
+    // Its longest word and its padding: narrower, a word would be cut.
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override;
+
+protected:
+    void initStyleOption(QStyleOptionButton* opcion) const override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    // What the button adds around its one line of text (padding, icon, border).
+    QSize alrededor() const;
+    QStringList lineasPara(int ancho) const;
+    QSize entera() const; // QPushButton's size for the one line
+    void recontar();
+    mutable bool midiendo_ = false;
+    int lineas_ = 1; // at its width now
+};

@@ -1,0 +1,153 @@
+#include "revision_estrecha.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include "widgets/boton_lineas.h"
+#include "widgets/pestanas.h"
+#include "widgets/texto.h"
+
+namespace pruebas {
+
+namespace {
+
+QString nombreEstrecho(const QWidget* w)
+{
+    const QString clase = QString::fromLatin1(w->metaObject()->className());
+    return w->objectName().isEmpty() ? clase : clase + QLatin1Char('#') + w->objectName();
+}
+
+QString citaEstrecha(const QString& texto)
+{
+    const QString una = QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QStringLiteral("«") + (una.size() > 48 ? una.left(47) + QStringLiteral("…") : una) + QStringLiteral("»");
+}
+
+// The shown widgets of the window of `raiz` (dialogs are windows of their own, looked at apart).
+QList<QWidget*> mostradosEn(QWidget* raiz)
+{
+    QList<QWidget*> l;
+    for (QWidget* w : raiz->findChildren<QWidget*>())
+        if (w->window() == raiz->window() && w->isVisible() && w->width() > 0 && w->height() > 0)
+            l << w;
+    return l;
+}
+
+// `w` is the viewport of an area that scrolls sideways: what lies past its sides is reached by scrolling.
+bool seDesplazaDeLado(const QWidget* w)
+{
+    const auto* area = w->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(w->parentWidget()) : nullptr;
+    return area && area->viewport() == w && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
+// One line of text in `fuente` fits `ancho`, a pixel spare for rounding.
+bool cabe(const QString& texto, const QFontMetrics& m, int ancho)
+{
+    for (const QString& linea : texto.split(QLatin1Char('\n')))
+        if (m.horizontalAdvance(linea) > ancho + 1)
+            return false;
+    return true;
+}
+
+} // namespace
+
+QStringList fueraDeSitio(QWidget* raiz)
+{
+    QStringList mal;
+    const int anchoVentana = raiz->window()->width();
+    for (QWidget* w : mostradosEn(raiz)) {
+        QWidget* padre = w->parentWidget();
+        if (!padre || w->isWindow())
+            continue;
+        const QRect r = w->geometry();
+        const int derecha = w->mapTo(raiz->window(), QPoint(w->width(), 0)).x();
+        // Each widget against its own container: a container held inside its own is enough for all.
+        if (seDesplazaDeLado(padre))
+            continue;
+        if (r.right() > padre->width() || r.left() < -1) {
+            const QString donde = derecha > anchoVentana + 1 ? QStringLiteral("más allá de la ventana (%1 de %2)").arg(derecha).arg(anchoVentana)
+                                                               : QStringLiteral("fuera de su contenedor");
+            // What holds it so wide: the innermost shown widgets inside it that reach past its container.
+            QStringList causas;
+            const int limite = padre->mapTo(raiz->window(), QPoint(padre->width(), 0)).x();
+            for (QWidget* h : w->findChildren<QWidget*>()) {
+                if (!h->isVisible() || causas.size() >= 3)
+                    continue;
+                bool hoja = true;
+                for (QWidget* n : h->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    hoja = hoja && !n->isVisible();
+                if (hoja && h->mapTo(raiz->window(), QPoint(h->width(), 0)).x() > limite + 1)
+                    causas << QStringLiteral("%1 %2 (mín. %3)")
+                                  .arg(nombreEstrecho(h),
+                                       qobject_cast<QLabel*>(h) ? citaEstrecha(static_cast<QLabel*>(h)->text())
+                                       : qobject_cast<QAbstractButton*>(h) ? citaEstrecha(static_cast<QAbstractButton*>(h)->text())
+                                                                           : QString())
+                                  .arg(qMax(h->minimumWidth(), h->minimumSizeHint().width()));
+            }
+            mal << QStringLiteral("%1 %2: %3 en %4 de ancho %5%6")
+                       .arg(nombreEstrecho(w), donde)
+                       .arg(r.x())
+                       .arg(nombreEstrecho(padre))
+                       .arg(padre->width())
+                       .arg(causas.isEmpty() ? QString() : QStringLiteral(" por ") + causas.join(QStringLiteral(", ")));
+        }
+    }
+    return mal;
+}
+
+QStringList textosCortados(QWidget* raiz)
+{
+    QStringList mal;
+    for (QWidget* w : mostradosEn(raiz)) {
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            // As drawn: the kit's labels cut their own text with "…".
+            const QString texto = textoMostrado(l);
+            if (texto.isEmpty() || l->wordWrap() || !l->pixmap().isNull())
+                continue;
+            if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(texto)))
+                continue;
+            const int ancho = l->contentsRect().width() - 2 * l->margin() - qMax(0, l->indent());
+            if (!cabe(texto, l->fontMetrics(), ancho))
+                mal << QStringLiteral("texto cortado: %1 (%2 px en %3) en %4")
+                           .arg(citaEstrecha(texto))
+                           .arg(l->fontMetrics().horizontalAdvance(texto.section(QLatin1Char('\n'), 0, 0)))
+                           .arg(ancho)
+                           .arg(nombreEstrecho(l));
+            continue;
+        }
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!b || b->text().isEmpty())
+            continue;
+        if (auto* pestana = qobject_cast<BotonPestana*>(b)) {
+            if (!cabe(pestana->textoMostrado(), b->fontMetrics(), pestana->anchoTexto()))
+                mal << QStringLiteral("pestaña cortada: %1 en %2").arg(citaEstrecha(pestana->textoMostrado())).arg(pestana->anchoTexto());
+            continue;
+        }
+        if (auto* lineas = qobject_cast<BotonEnLineas*>(b)) {
+            // Its words go on to more lines: each must fit, and the button must be as tall as they are.
+            if (b->width() + 1 < b->minimumSizeHint().width() || b->height() + 1 < lineas->heightForWidth(b->width()))
+                mal << QStringLiteral("botón cortado: %1 (%2×%3 px para %4 de alto) en %5")
+                           .arg(citaEstrecha(lineas->textoMostrado()))
+                           .arg(b->width())
+                           .arg(b->height())
+                           .arg(lineas->heightForWidth(b->width()))
+                           .arg(nombreEstrecho(b));
+            continue;
+        }
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            continue;
+        // A button takes its words' width and its padding: narrower, its words spill over its ends.
+        if (b->width() + 1 < b->sizeHint().width())
+            mal << QStringLiteral("botón cortado: %1 (%2 px de %3) en %4")
+                       .arg(citaEstrecha(b->text()))
+                       .arg(b->width())
+                       .arg(b->sizeHint().width())
+                       .arg(nombreEstrecho(b));
+    }
+    return mal;
+}
+
+} // namespace pruebas

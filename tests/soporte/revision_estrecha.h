@@ -1,0 +1,19 @@
+#pragma once
+// What a narrow window or a large text size must not do to a screen, read back from its geometry:
+//   fueraDeSitio(raiz)    every shown widget that reaches past the window, or past the side of a
+//                         container that cannot scroll sideways (a page wider than its window);
+//   textosCortados(raiz)  every shown one-line text that does not fit its width (a label cut
+//                         mid-word, a button whose words spill over both its ends): a text that
+//                         may not fit is cut to it and ends in "…".
+// Each gives its faults as lines a person can follow back to the screen.
+
+#include <QStringList>
+
+class QWidget;
+
+namespace pruebas {
+
+QStringList fueraDeSitio(QWidget* raiz);
+QStringList textosCortados(QWidget* raiz);
+
+} // namespace pruebas
