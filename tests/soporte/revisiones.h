@@ -25,6 +25,13 @@ QStringList hojaQueTapa(QDialog* dialogo);
 // covered by a window opened over the one it shows in, or by something inside that one.
 QStringList avisoSinVer(const QWidget* desde);
 
+// Every shown wrapped text under `raiz` shorter than its lines need at its width (an alignment in a
+// column measures it at the column's width, not its own).
+QStringList textosCortados(QWidget* raiz);
+// Every shown multi-line field measured in lines (medirLineas) that is not as tall as its text, or
+// its hint when empty, within its fewest and most lines: one stretched to its most, or one that cuts.
+QStringList camposDesmedidos(QWidget* raiz);
+
 QStringList revisarPagina(QWidget* raiz);
 QStringList revisarDialogo(QDialog* dialogo);
 
