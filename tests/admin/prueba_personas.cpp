@@ -11,6 +11,7 @@
 #include "dialogo_esperado.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
+#include "widgets/marco.h"
 #include "pantallas/admin/personas.h"
 #include "soporte.h"
 #include "tema_prueba.h"

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "pantalla_prueba.h"
+#include "widgets/marco.h"
 #include "revisiones.h"
 #include "pantallas/marketing/chat_web.h"
 #include "servidor_anuncios.h"

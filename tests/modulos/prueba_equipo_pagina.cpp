@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "equipo_prueba.h"
+#include "widgets/marco.h"
 #include "pantallas/modulos/equipo_local.h"
 #include "reloj.h"
 #include "widgets/campo_mensaje.h"
