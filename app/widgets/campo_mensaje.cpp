@@ -12,12 +12,17 @@
 
 namespace {
 
+constexpr char kMinimas[] = "lineasMinimas";
+constexpr char kMaximas[] = "lineasMaximas";
+
 // Measures its box after the box itself has taken the change in, so the frame and font are the styled ones.
 class MedidaLineas : public QObject {
 public:
     MedidaLineas(QPlainTextEdit* caja, int minimo, int maximo, bool crece)
         : QObject(caja), caja_(caja), minimo_(std::max(1, minimo)), maximo_(std::max(minimo_, maximo)), crece_(crece)
     {
+        caja->setProperty(kMinimas, minimo_);
+        caja->setProperty(kMaximas, maximo_);
         caja->installEventFilter(this);
         if (crece_)
             connect(caja->document(), &QTextDocument::contentsChanged, this, &MedidaLineas::ajustar);
@@ -31,8 +36,7 @@ public:
             caja_->setMaximumHeight(altoDeLineas(caja_, maximo_));
             return;
         }
-        // The plain-text layout measures the document in lines, wrapped ones included.
-        const int lineas = std::clamp(static_cast<int>(std::ceil(caja_->document()->size().height())), minimo_, maximo_);
+        const int lineas = std::clamp(lineasNecesarias(caja_), minimo_, maximo_);
         const int alto = altoDeLineas(caja_, lineas);
         if (alto != caja_->height() || caja_->minimumHeight() != alto || caja_->maximumHeight() != alto)
             caja_->setFixedHeight(alto);
@@ -88,6 +92,23 @@ void medirLineas(QPlainTextEdit* caja, int minimo, int maximo, bool crece)
 {
     new MedidaLineas(caja, minimo, maximo, crece);
 }
+
+int lineasNecesarias(const QPlainTextEdit* caja)
+{
+    if (caja->document()->isEmpty() && !caja->placeholderText().isEmpty()) {
+        // The hint is drawn wrapped at the viewport's width less the document's left margin.
+        const QFontMetrics fm(caja->font());
+        const int ancho = std::max(1, caja->viewport()->width() - static_cast<int>(caja->document()->documentMargin()));
+        const QRect r = fm.boundingRect(QRect(0, 0, ancho, 1 << 20), Qt::AlignTop | Qt::TextWordWrap, caja->placeholderText());
+        return std::max(1, static_cast<int>(std::ceil(static_cast<qreal>(r.height()) / std::max(1, fm.lineSpacing()))));
+    }
+    // The plain-text layout measures the document in lines, wrapped ones included.
+    return std::max(1, static_cast<int>(std::ceil(caja->document()->size().height())));
+}
+
+int lineasMinimas(const QPlainTextEdit* caja) { return caja->property(kMinimas).toInt(); }
+
+int lineasMaximas(const QPlainTextEdit* caja) { return caja->property(kMaximas).toInt(); }
 
 CampoMensaje::CampoMensaje(int maximoLineas, QWidget* padre) : QPlainTextEdit(padre)
 {

@@ -15,8 +15,15 @@ int altoDeLineas(const QPlainTextEdit* caja, int lineas);
 
 // Keeps a text box between `minimo` and `maximo` whole lines, measured again whenever its style, font
 // or width change: a style sheet sets both after the box is built, so a size taken then cuts lines.
-// With `crece` the box is as tall as its text within those bounds; otherwise its layout picks.
-void medirLineas(QPlainTextEdit* caja, int minimo, int maximo, bool crece = false);
+// The box is as tall as its text within those bounds (an empty one as its hint, wrapped at its
+// width), so it opens at its fewest lines wherever it is placed; with `crece` false its layout picks.
+void medirLineas(QPlainTextEdit* caja, int minimo, int maximo, bool crece = true);
+
+// The lines `caja` needs to show its text whole at its present width, or its hint's when empty; and
+// the bounds medirLineas gave it (0 when it has none).
+int lineasNecesarias(const QPlainTextEdit* caja);
+int lineasMinimas(const QPlainTextEdit* caja);
+int lineasMaximas(const QPlainTextEdit* caja);
 
 class CampoMensaje : public QPlainTextEdit {
     Q_OBJECT

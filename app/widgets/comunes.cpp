@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -289,7 +290,59 @@ Lista::Lista(const QMargins& relleno, const QList<QWidget*>& hijos, QWidget* pad
         anadir(h);
 }
 
-void Lista::anadir(QWidget* hijo, Qt::Alignment alineacion) { columna_->insertWidget(columna_->count() - 1, hijo, 0, alineacion); }
+namespace {
+
+// A column measures a widget's height for the column's whole width, even when an alignment gives
+// the widget less: a wrapped text placed to one side would keep the height of fewer lines than it
+// shows. In a row of its own, beside a stretch, it is measured at the width it gets. The row shows
+// and hides with what it holds.
+class FilaAlineada : public QWidget {
+public:
+    FilaAlineada(QWidget* hijo, Qt::Alignment alineacion)
+    {
+        setObjectName(QStringLiteral("fila-alineada"));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(0);
+        const Qt::Alignment lado = alineacion & Qt::AlignHorizontal_Mask;
+        if (lado & (Qt::AlignRight | Qt::AlignHCenter))
+            fila->addStretch(1);
+        fila->addWidget(hijo, 0, alineacion & Qt::AlignVertical_Mask);
+        if (lado & (Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignJustify))
+            fila->addStretch(1);
+        // Never shown here: without a parent yet, it would open as a window of its own.
+        if (hijo->isHidden() && hijo->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            setVisible(false);
+        hijo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent)
+            setVisible(true);
+        else if (e->type() == QEvent::HideToParent)
+            setVisible(false);
+        return QWidget::eventFilter(o, e);
+    }
+    void childEvent(QChildEvent* e) override
+    {
+        QWidget::childEvent(e);
+        if (e->removed() && layout() && layout()->isEmpty())
+            hide();
+    }
+};
+
+} // namespace
+
+void Lista::anadir(QWidget* hijo, Qt::Alignment alineacion)
+{
+    if ((alineacion & Qt::AlignHorizontal_Mask) && hijo->hasHeightForWidth()) {
+        columna_->insertWidget(columna_->count() - 1, new FilaAlineada(hijo, alineacion));
+        return;
+    }
+    columna_->insertWidget(columna_->count() - 1, hijo, 0, alineacion);
+}
 
 void Lista::anadirEspacio(int alto) { columna_->insertSpacing(columna_->count() - 1, alto); }
 
@@ -323,6 +376,8 @@ Vacio::Vacio(const QString& texto, const QString& nombreIcono, QWidget* accion, 
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(20, 28, 20, 28);
     columna->setSpacing(0);
+    // Given more height than it needs, the icon, the words and the action stay together in the middle.
+    columna->addStretch(1);
     columna->addWidget(new IconoVista(nombreIcono, 44, [](const QWidget* w) { return w->palette().color(QPalette::Dark); }), 0,
                        Qt::AlignHCenter);
     columna->addSpacing(10);
@@ -335,6 +390,7 @@ Vacio::Vacio(const QString& texto, const QString& nombreIcono, QWidget* accion, 
         columna->addSpacing(14);
         columna->addWidget(accion, 0, Qt::AlignHCenter);
     }
+    columna->addStretch(1);
 }
 
 EstadoChip::EstadoChip(const std::optional<QString>& estado, const QString& texto, QWidget* padre)

@@ -147,10 +147,15 @@ void encajar(QDialog* dialogo, bool primera)
 // Fits its dialog again once its content has changed.
 class Encaje : public QObject {
 public:
-    explicit Encaje(QDialog* dialogo) : QObject(dialogo), vigilado_(dialogo), dialogo_(dialogo) { dialogo->installEventFilter(this); }
+    explicit Encaje(QDialog* dialogo) : QObject(dialogo), vigilado_(dialogo), dialogo_(dialogo)
+    {
+        setObjectName(QStringLiteral("encaje-dialogo"));
+        dialogo->installEventFilter(this);
+    }
 
     void pedir()
     {
+        vigilarZonas();
         if (pendiente_)
             return;
         pendiente_ = true;
@@ -161,16 +166,30 @@ public:
         });
     }
 
+    // The body of a scrolling part lays itself out alone: a row it shows (a field that appears on a
+    // choice, a box that grows with its text) asks nothing of the dialog, so it is watched too.
+    void vigilarZonas()
+    {
+        if (!dialogo_)
+            return;
+        for (QScrollArea* z : zonasDe(dialogo_))
+            if (!cuerpos_.contains(z->widget())) {
+                cuerpos_ << z->widget();
+                z->widget()->installEventFilter(this);
+            }
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         // Compared as a plain object: while the dialog is being destroyed it is no longer a QDialog.
-        if (e->type() == QEvent::LayoutRequest && o == vigilado_)
+        if (e->type() == QEvent::LayoutRequest && (o == vigilado_ || cuerpos_.contains(o)))
             pedir();
         return false;
     }
 
 private:
+    QList<QPointer<QObject>> cuerpos_;
     const QObject* vigilado_;
     QPointer<QDialog> dialogo_;
     bool pendiente_ = false;
@@ -232,4 +251,6 @@ void ajustarDialogo(QDialog* dialogo)
         new Encaje(dialogo);
     }
     encajar(dialogo, true);
+    if (QObject* e = dialogo->findChild<QObject*>(QStringLiteral("encaje-dialogo"), Qt::FindDirectChildrenOnly))
+        static_cast<Encaje*>(e)->vigilarZonas();
 }

@@ -370,6 +370,12 @@ private Q_SLOTS:
         for (const char* nombre : {"admin-cuenta-juntar", "admin-cuenta-cerrar", "admin-cuenta-editar"})
             QVERIFY2(!p->control(QString::fromLatin1(nombre)), nombre);
         QVERIFY(p->control(QStringLiteral("admin-cuenta-sin-servicios")));
+        // No people: the card says so, as the services' does, rather than an empty strip.
+        auto* personas = p->control(QStringLiteral("admin-cuenta-personas-tarjeta"));
+        QVERIFY(personas);
+        auto* nadie = p->control<QLabel>(QStringLiteral("admin-cuenta-sin-personas"), personas);
+        QVERIFY(nadie);
+        QCOMPARE(nadie->text(), QStringLiteral("Sin personas."));
         p->control<QPushButton>(QStringLiteral("admin-cuenta-reabrir"))->click();
         QTRY_COMPARE(pedidas("GET", "/admin/cuentas/24"), 2);
         QCOMPARE(p->servidor().recibidasDe("POST", "/admin/cuentas/24/reabrir").first().cuerpo, QByteArray("{}"));

@@ -3,14 +3,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "api.h"
 #include "clases_prueba.h"
 #include "dialogo_esperado.h"
 #include "idioma.h"
 #include "pantalla_prueba.h"
+#include "widgets/marco.h"
 #include "pantallas/admin/personas.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/interruptor.h"
 #include "widgets/tarjetas_web.h"
 
@@ -255,6 +259,29 @@ private Q_SLOTS:
         p->arriba()->cerrar();
         QTRY_COMPARE(p->arriba(), p->pagina());
         QTRY_COMPARE(cargasPersonas(), 2);
+    }
+
+    // Choosing a role with a zone shows the zone's drop-down inside the dialog, which grows to hold
+    // it rather than leaving it below its fold.
+    void laZonaCabeEnElDialogo()
+    {
+        const TemaPrueba tema;
+        p->marco()->resize(1000, 760);
+        abrirEquipo();
+        p->control<QPushButton>(QStringLiteral("personas-anadir"))->click();
+        QDialog* d = dialogoPersona();
+        QVERIFY(d);
+        auto* zona = d->findChild<QScrollArea*>();
+        QVERIFY(zona);
+        QTRY_COMPARE(zona->verticalScrollBar()->maximum(), 0);
+        const int alto = d->height();
+        elegir(p->control<QComboBox>(QStringLiteral("persona-rol"), d), QStringLiteral("zona"));
+        QTRY_VERIFY(p->control(QStringLiteral("persona-zona"), d));
+        QTRY_VERIFY(d->height() > alto);
+        QTRY_COMPARE(zona->verticalScrollBar()->maximum(), 0);
+        auto* zonaC = p->control<QComboBox>(QStringLiteral("persona-zona"), d);
+        QVERIFY(zona->viewport()->rect().contains(QRect(zonaC->mapTo(zona->viewport(), QPoint()), zonaC->size())));
+        p->cerrarDialogos();
     }
 
     // A refused addition keeps what was typed for a second try; an answer without an invitation

@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "pantalla_prueba.h"
+#include "widgets/marco.h"
+#include "revisiones.h"
 #include "pantallas/marketing/chat_web.h"
 #include "servidor_anuncios.h"
 #include "soporte.h"
@@ -136,6 +138,45 @@ private Q_SLOTS:
         QCOMPARE(visitante->text(), QStringLiteral("<b>hola</b>"));
         QVERIFY(hoja->findChild<QLabel*>(QStringLiteral("chat-burbuja-asistente")));
         QVERIFY(hoja->height() >= p.pagina()->window()->height() * 3 / 4 - 60);
+        p.cerrarDialogos();
+        QVERIFY(p.soltar());
+    }
+
+    // A long message wraps inside its bubble, every line shown, the visitor's on the right and the
+    // assistant's on the left; no bubble wider than 320 pixels.
+    void burbujasEnteras()
+    {
+        TemaPrueba tema;
+        PantallaPrueba p;
+        p.marco()->resize(1000, 800);
+        const QString pregunta = QStringLiteral("¿Me guardáis un roscón grande para el día 5? Lo recojo a primera hora, antes de abrir la tienda.");
+        const QString respuesta = QStringLiteral("¡Claro! Te lo apartamos con tu nombre. ¿A qué hora pasarás?");
+        p.servidor().responderApi("GET", kRutaChat, Guion::json(pruebas_anuncios::chat("Hola", 1)));
+        p.servidor().responderApi("GET", kRutaChat + QStringLiteral("/801"),
+                                  Guion::json(Json{{"conversacion", Json{{"mensajes", Json::array({Json{{"de", "visitante"}, {"texto", pregunta.toStdString()}},
+                                                                                                      Json{{"de", "asistente"}, {"texto", respuesta.toStdString()}}})}}}}));
+        p.abrir(QStringLiteral("ChatWebPagina"), kArgsChat);
+        QTRY_VERIFY(p.control<QListView>(QStringLiteral("chat-conversaciones")));
+        auto* vista = p.control<QListView>(QStringLiteral("chat-conversaciones"));
+        Q_EMIT vista->activated(vista->model()->index(0, 0));
+        QTRY_VERIFY(p.dialogo(QStringLiteral("chat-conversacion")));
+        QDialog* hoja = p.dialogo(QStringLiteral("chat-conversacion"));
+        auto* visitante = hoja->findChild<QLabel*>(QStringLiteral("chat-burbuja-visitante"));
+        auto* asistente = hoja->findChild<QLabel*>(QStringLiteral("chat-burbuja-asistente"));
+        QVERIFY(visitante && asistente);
+        QTRY_VERIFY(visitante->isVisible() && visitante->width() > 0);
+        for (QLabel* b : {visitante, asistente}) {
+            QVERIFY2(b->width() <= 320, qPrintable(QString::number(b->width())));
+            QVERIFY2(b->height() >= b->heightForWidth(b->width()),
+                     qPrintable(QStringLiteral("%1: %2 de %3 px").arg(b->objectName()).arg(b->height()).arg(b->heightForWidth(b->width()))));
+        }
+        QVERIFY(visitante->height() >= 2 * visitante->fontMetrics().lineSpacing());
+        const QWidget* lista = hoja->findChild<QWidget*>(QStringLiteral("chat-mensajes"));
+        QVERIFY(lista);
+        QVERIFY(visitante->mapTo(lista, QPoint(visitante->width(), 0)).x() > lista->width() / 2);
+        QVERIFY(asistente->mapTo(lista, QPoint()).x() < lista->width() / 2);
+        const QStringList fallos = pruebas::envueltosCortos(hoja);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
         p.cerrarDialogos();
         QVERIFY(p.soltar());
     }

@@ -3,11 +3,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include "equipo_prueba.h"
+#include "widgets/marco.h"
 #include "pantallas/modulos/equipo_local.h"
 #include "reloj.h"
+#include "widgets/campo_mensaje.h"
 #include "widgets/cargador.h"
 #include "widgets/rango_dias.h"
 
@@ -83,6 +87,36 @@ private Q_SLOTS:
         p.control<QToolButton>(QStringLiteral("semana-siguiente"))->click();
         QTRY_COMPARE(semanasPedidas(p.servidor()).size(), 4);
         QCOMPARE(semanasPedidas(p.servidor()), (QStringList{"2025-10-27", "2025-10-20", "2025-10-13", "2025-10-20"}));
+        QVERIFY(p.soltar());
+    }
+
+    // Another week keeps the page where it was read: the week row stays under the eyes, and the
+    // page shows the week it has until the new one arrives, with no spinner in between.
+    void otraSemanaGuardaElSitio()
+    {
+        PantallaPrueba p;
+        p.marco()->resize(900, 420);
+        QVERIFY(abrir(p, equipoPrueba::semanaJefe()));
+        auto* lista = p.control<QScrollArea>(QStringLiteral("equipo"));
+        QVERIFY(lista);
+        QTRY_VERIFY(lista->verticalScrollBar()->maximum() > 0);
+        QToolButton* siguiente = p.control<QToolButton>(QStringLiteral("semana-siguiente"));
+        lista->verticalScrollBar()->setValue(lista->verticalScrollBar()->maximum());
+        const int sitio = lista->verticalScrollBar()->value();
+        QVERIFY(sitio > 0);
+        Cargador* cargador = qobject_cast<EquipoLocalPagina*>(p.pagina())->cargador();
+        p.servidor().responderApi("GET", "/negocio/equipo", Guion::json(equipoPrueba::semanaJefe()).retenida());
+        siguiente->click();
+        QTRY_COMPARE(p.servidor().retenidas(), 1);
+        // While the next week loads, the page still shows this one where it was.
+        QCOMPARE(textoDe(p, QStringLiteral("semana")), QStringLiteral("05/05–11/05"));
+        QCOMPARE(lista->verticalScrollBar()->value(), sitio);
+        QCOMPARE(p.servidor().soltar(), 1);
+        QTRY_COMPARE(textoDe(p, QStringLiteral("semana")), QStringLiteral("12/05–18/05"));
+        QCOMPARE(semanasPedidas(p.servidor()), (QStringList{"2025-05-05", "2025-05-12"}));
+        QCOMPARE(qobject_cast<EquipoLocalPagina*>(p.pagina())->cargador(), cargador);
+        auto* nueva = p.control<QScrollArea>(QStringLiteral("equipo"));
+        QTRY_COMPARE(nueva->verticalScrollBar()->value(), sitio);
         QVERIFY(p.soltar());
     }
 
@@ -346,6 +380,13 @@ private Q_SLOTS:
         p.servidor().responderApi("POST", "/negocio/listas", Guion::json(objeto({{"ok", true}})));
         p.control<QPushButton>(QStringLiteral("lista-nueva"))->click();
         QTRY_VERIFY(p.dialogo(QStringLiteral("nueva-lista")));
+        // The tasks show four lines at first and grow with them, up to ten.
+        auto* tareas = en<QPlainTextEdit>(p, QStringLiteral("nueva-lista"), QStringLiteral("lista-items"));
+        QTRY_COMPARE(tareas->height(), altoDeLineas(tareas, 4));
+        tareas->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+        QTRY_COMPARE(tareas->height(), altoDeLineas(tareas, 6));
+        tareas->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"));
+        QTRY_COMPARE(tareas->height(), altoDeLineas(tareas, 10));
         en<QLineEdit>(p, QStringLiteral("nueva-lista"), QStringLiteral("lista-nombre"))->setText(QStringLiteral("  Cierre "));
         en<QComboBox>(p, QStringLiteral("nueva-lista"), QStringLiteral("lista-momento"))->setCurrentIndex(1);
         en<QPlainTextEdit>(p, QStringLiteral("nueva-lista"), QStringLiteral("lista-items"))

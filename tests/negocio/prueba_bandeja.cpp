@@ -10,6 +10,8 @@
 #include "paginas_falsas.h"
 #include "pantallas/negocio/bandeja.h"
 #include "soporte.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -159,6 +161,66 @@ private Q_SLOTS:
             QTRY_VERIFY(b->isVisible());
             QVERIFY2(b->mapTo(zona->viewport(), QPoint(0, b->height())).y() <= zona->viewport()->height(), qPrintable(b->text()));
         }
+    }
+
+    // A reload after a reply sheet closes keeps the layout, in each theme: the chips whole, as tall as
+    // they are drawn and as before; and each card as tall as what it shows, with no band left under
+    // a short message.
+    void recargaGuardaLaDisposicion_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+    void recargaGuardaLaDisposicion()
+    {
+        QFETCH(bool, oscuro);
+        TemaPrueba tema(oscuro);
+        Json items = todasLasBandejas();
+        items[3]["texto"] = "";
+        items[4]["texto"] = std::string(400, 'a') + " y mucho más texto del mensaje";
+        abrir(respuestaEquipo(items));
+        auto* zona = p->control<QScrollArea>(QStringLiteral("bandeja-chips"));
+        QVERIFY(zona);
+        auto chipsMal = [&] {
+            QStringList mal;
+            for (QPushButton* b : p->controles<QPushButton>()) {
+                if (!b->objectName().startsWith(QLatin1String("bandeja-chip-")) || !b->isVisible())
+                    continue;
+                const int pie = b->mapTo(zona->viewport(), QPoint(0, b->height())).y();
+                if (b->height() < b->sizeHint().height() || pie > zona->viewport()->height())
+                    mal << QStringLiteral("%1: %2 de %3 px").arg(b->text()).arg(b->height()).arg(b->sizeHint().height());
+            }
+            return mal;
+        };
+        auto alturas = [&] {
+            QList<int> r;
+            for (QPushButton* b : p->controles<QPushButton>())
+                if (b->objectName().startsWith(QLatin1String("bandeja-chip-")))
+                    r << b->height();
+            return r;
+        };
+        QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("bandeja-chip-todo")) && p->control<QPushButton>(QStringLiteral("bandeja-chip-todo"))->isVisible());
+        QTRY_VERIFY2(chipsMal().isEmpty(), qPrintable(chipsMal().join(QStringLiteral("; "))));
+        const QList<int> antes = alturas();
+
+        QVERIFY(hoja(3));
+        QCOMPARE(p->cerrarDialogos(), 1);
+        QTRY_COMPARE(cargas(), 2);
+        QVERIFY(p->entorno().esperarCalma());
+        QVERIFY(darVueltas(2));
+        QTRY_VERIFY2(chipsMal().isEmpty(), qPrintable(chipsMal().join(QStringLiteral("; "))));
+        QCOMPARE(alturas(), antes);
+
+        // A card without a message, with one line and with two: each a line taller than the last.
+        auto* lista = p->control<QListView>(QStringLiteral("bandeja-lista"));
+        QVERIFY(lista);
+        const int linea = QFontMetrics(fuenteEscalada(lista->font(), 0.9)).lineSpacing();
+        const int sinTexto = lista->visualRect(pagina()->modelo()->index(3)).height();
+        const int unaLinea = lista->visualRect(pagina()->modelo()->index(0)).height();
+        const int dosLineas = lista->visualRect(pagina()->modelo()->index(4)).height();
+        QCOMPARE(unaLinea - sinTexto, linea);
+        QCOMPARE(dosLineas - unaLinea, linea);
     }
 
     // A reload whose groups no longer hold the chosen one, while two or more remain: the chips stay,

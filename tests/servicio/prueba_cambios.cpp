@@ -17,6 +17,7 @@
 #include "pantalla_servicio.h"
 #include "pantallas/peticion/cambios.h"
 #include "soporte.h"
+#include "widgets/botones.h"
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -149,6 +150,30 @@ private Q_SLOTS:
         QTRY_COMPARE(p->arriba(), falsas->abiertas().first().pagina.data());
         QTRY_COMPARE(cargas(), antes + 1);
         QVERIFY(p->navegador()->paginas().size() == 3);
+    }
+
+    // A text and a long text end in their dictation button, inside the field's border; a telephone
+    // has none.
+    void dictadoDentroDelCampo()
+    {
+        FormularioCambio* f = abrirFormulario();
+        QVERIFY(f);
+        QTRY_VERIFY(p->control<QPlainTextEdit>(QStringLiteral("campo-largo")));
+        for (const auto& [clave, conDictado] : {std::pair{"texto", true}, std::pair{"largo", true}, std::pair{"tel", false}}) {
+            auto* campo = p->control<QPlainTextEdit>(QStringLiteral("campo-") + QLatin1String(clave));
+            QVERIFY(campo);
+            auto* marco = qobject_cast<QFrame*>(campo->parentWidget());
+            const bool enMarco = marco && marco->property("clase").toString() == QLatin1String("campo");
+            QCOMPARE(enMarco, conDictado);
+            if (!conDictado)
+                continue;
+            auto* boton = marco->findChild<BotonDictar*>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY2(boton, clave);
+            QTRY_VERIFY(boton->isVisible());
+            QVERIFY2(marco->rect().contains(QRect(boton->pos(), boton->size())), clave);
+            // At the field's end: to its right, inside the same border.
+            QVERIFY(boton->x() >= campo->x() + campo->width() - 1);
+        }
     }
 
     void conFotoVaEnPartes()

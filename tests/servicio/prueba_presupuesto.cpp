@@ -15,6 +15,7 @@
 #include "pantalla_servicio.h"
 #include "pantallas/servicio/presupuesto.h"
 #include "soporte.h"
+#include "widgets/campo_mensaje.h"
 
 namespace {
 
@@ -178,6 +179,14 @@ private Q_SLOTS:
         EditorPresupuesto* ed = editor(objeto({{"nota", "Ya escrita"}}), "Tien", Json::array());
         QVERIFY(ed);
         QVERIFY(ed->findChild<QPlainTextEdit*>(QStringLiteral("dictado"))->isVisible()); // notes: open at start
+        // Two lines with nothing dictated (its two-line example shows whole), growing to eight.
+        auto* dictado = ed->findChild<QPlainTextEdit*>(QStringLiteral("dictado"));
+        QTRY_COMPARE(dictado->height(), altoDeLineas(dictado, 2));
+        dictado->setPlainText(QStringLiteral("Una web"));
+        QTRY_COMPARE(dictado->height(), altoDeLineas(dictado, 2));
+        dictado->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"));
+        QTRY_COMPARE(dictado->height(), altoDeLineas(dictado, 8));
+        dictado->clear();
         ed->findChild<QPushButton*>(QStringLiteral("pasar-a-lineas"))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Dicta o escribe primero el presupuesto."));
         QVERIFY(p->servidor().recibidasDe("POST", QStringLiteral("/servicios/7/presupuesto/dictar")).isEmpty());

@@ -28,6 +28,7 @@
 #include "pantallas/servicio/servicio.h"
 #include "sitio.h"
 #include "soporte.h"
+#include "widgets/botones.h"
 #include "widgets/interruptor.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -461,6 +462,25 @@ private Q_SLOTS:
         QTRY_COMPARE(posts("/servicios/7/opinion").size(), 1);
         QCOMPARE(posts("/servicios/7/opinion").first().cuerpo, cuerpo);
         QTRY_COMPARE(cargas(), 2);
+    }
+
+    // The opinion's text field ends in its dictation button, inside its border.
+    void opinionDictadaDentroDelCampo()
+    {
+        QWidget* tab = abrirResumen(baseResumen({{"puede_opinar", true}}), false);
+        QVERIFY(tab);
+        auto* opinar = tab->findChild<Opinar*>();
+        QVERIFY(opinar);
+        opinar->abrir(true);
+        auto* campo = opinar->findChild<QPlainTextEdit*>(QStringLiteral("texto-opinion"));
+        QTRY_VERIFY(campo->isVisible());
+        auto* marco = qobject_cast<QFrame*>(campo->parentWidget());
+        QVERIFY(marco && marco->property("clase").toString() == QLatin1String("campo"));
+        auto* boton = marco->findChild<BotonDictar*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(boton);
+        QTRY_VERIFY(boton->isVisible());
+        QVERIFY(marco->rect().contains(QRect(boton->pos(), boton->size())));
+        QVERIFY(boton->x() >= campo->x() + campo->width() - 1);
     }
 
     void estrellasYDatosDelUsuario()

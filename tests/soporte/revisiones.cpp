@@ -8,12 +8,13 @@ namespace pruebas {
 
 QStringList revisarPagina(QWidget* raiz)
 {
-    return camposSinEtiqueta(raiz) + desplegablesCortos(raiz);
+    return camposSinEtiqueta(raiz) + desplegablesCortos(raiz) + envueltosCortos(raiz) + camposDesmedidos(raiz);
 }
 
 QStringList revisarDialogo(QDialog* dialogo)
 {
-    QStringList mal = camposSinEtiqueta(dialogo) + dialogoMalDispuesto(dialogo) + hojaQueTapa(dialogo) + desplegablesCortos(dialogo);
+    QStringList mal = camposSinEtiqueta(dialogo) + dialogoMalDispuesto(dialogo) + hojaQueTapa(dialogo) + desplegablesCortos(dialogo) + envueltosCortos(dialogo)
+        + camposDesmedidos(dialogo);
     for (const QString& b : iconosSinContraste(dialogo))
         mal << QStringLiteral("icono que no resalta: ") + b;
     return mal;

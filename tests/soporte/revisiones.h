@@ -41,6 +41,12 @@ ListaAbierta medirListaAbierta(QComboBox* desplegable);
 // Every shown drop-down under `raiz`, opened in turn, whose list shows fewer entries whole than it
 // holds (up to its most visible, ten).
 QStringList desplegablesCortos(QWidget* raiz);
+// Every shown wrapped text under `raiz` shorter than its lines need at its width (an alignment in a
+// column measures it at the column's width, not its own).
+QStringList envueltosCortos(QWidget* raiz);
+// Every shown multi-line field measured in lines (medirLineas) that is not as tall as its text, or
+// its hint when empty, within its fewest and most lines: one stretched to its most, or one that cuts.
+QStringList camposDesmedidos(QWidget* raiz);
 
 QStringList revisarPagina(QWidget* raiz);
 QStringList revisarDialogo(QDialog* dialogo);

@@ -4,6 +4,7 @@
 #include "api.h"
 #include "esperar.h"
 #include "ayudas.h"
+#include "widgets/campo_mensaje.h"
 #include "idioma.h"
 #include "uso.h"
 #include "corrutinas_prueba.h"
@@ -283,9 +284,12 @@ private Q_SLOTS:
         QVERIFY(area);
         QVERIFY(!d->findChild<QLineEdit*>(QStringLiteral("campo")));
         QCOMPARE(area->toPlainText(), QStringLiteral("hola"));
-        const int linea = area->fontMetrics().lineSpacing();
-        QVERIFY(area->minimumHeight() >= 3 * linea && area->minimumHeight() < 4 * linea);
-        QVERIFY(area->maximumHeight() >= 7 * linea && area->maximumHeight() < 8 * linea);
+        // Three lines at first, growing with the text up to seven.
+        QTRY_COMPARE(area->height(), altoDeLineas(area, 3));
+        area->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
+        QTRY_COMPARE(area->height(), altoDeLineas(area, 5));
+        area->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9"));
+        QTRY_COMPARE(area->height(), altoDeLineas(area, 7));
         QTest::keyClick(d, Qt::Key_Escape);
         QTRY_VERIFY(r->hecho);
         QVERIFY(!r->valor->has_value());

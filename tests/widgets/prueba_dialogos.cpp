@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "revisiones.h"
 #include "tema.h"
 #include "tema_prueba.h"
+#include "widgets/campo_mensaje.h"
 #include "widgets/dialogo.h"
 #include "widgets/hoja.h"
 #include "widgets/marco.h"
@@ -181,6 +183,85 @@ private Q_SLOTS:
         QVERIFY(largo->width() > largo->fontMetrics().horizontalAdvance(largo->text()));
         const QStringList fallos = pruebas::dialogoMalDispuesto(d);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
+        d->reject();
+        QTRY_VERIFY(r->hecho);
+    }
+
+    // A multi-line question opens at its fewest lines (a visit's note, two; a quote's notes, three),
+    // not stretched to its most by the dialog, and the dialog grows with the text before anything scrolls.
+    void pedirTextoAbreEnSusLineas_data()
+    {
+        QTest::addColumn<int>("lineas");
+        QTest::newRow("dos") << 2;
+        QTest::newRow("tres") << 3;
+    }
+    void pedirTextoAbreEnSusLineas()
+    {
+        QFETCH(int, lineas);
+        Marco marco;
+        marco.resize(900, 700);
+        auto* pagina = new Pagina(QStringLiteral("Prueba"));
+        marco.empezar(pagina);
+        marco.show();
+        empezar(pedirTexto(pagina, QStringLiteral("Presupuesto nuevo"),
+                           {.etiqueta = QStringLiteral("Notas de la visita (solo las ve el equipo)"), .lineas = lineas,
+                            .boton = QStringLiteral("Crear")}));
+        QDialog* d = nullptr;
+        QTRY_VERIFY((d = marco.findChild<QDialog*>(QStringLiteral("pedir-texto"))) && d->isVisible());
+        auto* campo = d->findChild<QPlainTextEdit*>(QStringLiteral("campo"));
+        QVERIFY(campo);
+        QTRY_COMPARE(campo->height(), altoDeLineas(campo, lineas));
+        const int alto = d->height();
+        campo->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+        QTRY_COMPARE(campo->height(), altoDeLineas(campo, std::min(6, lineas + 4)));
+        QTRY_VERIFY(d->height() > alto);
+        auto* zona = d->findChild<QScrollArea*>();
+        QTRY_COMPARE(zona->verticalScrollBar()->maximum(), 0);
+        QVERIFY(d->rect().contains(QRect(campo->mapTo(d, QPoint()), campo->size())));
+        const QStringList fallos = pruebas::revisarDialogo(d);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
+        d->reject();
+    }
+
+    // A row that a choice shows in a dialog's scrolling body (a zone for a zone lead) makes the dialog
+    // grow to hold it, rather than falling below its fold.
+    void creceConLoQueMuestra()
+    {
+        Marco marco;
+        marco.resize(1000, 700);
+        marco.empezar(new Pagina(QStringLiteral("Prueba")));
+        marco.show();
+        auto* d = new QDialog(&marco);
+        auto* capas = new QVBoxLayout(d);
+        capas->addWidget(new QLabel(QStringLiteral("Nueva persona")));
+        auto* zona = new QScrollArea;
+        zona->setWidgetResizable(true);
+        auto* dentro = new QWidget;
+        auto* col = new QVBoxLayout(dentro);
+        for (const char* c : {"Nombre", "Correo", "Teléfono (opcional)", "Rol"}) {
+            col->addWidget(new QLabel(QString::fromUtf8(c)));
+            col->addWidget(new QLineEdit);
+        }
+        auto* fila = new QWidget;
+        auto* filaCol = new QVBoxLayout(fila);
+        filaCol->addWidget(new QLabel(QStringLiteral("Zona")));
+        auto* zonaCampo = new QLineEdit(QStringLiteral("Norte"));
+        filaCol->addWidget(zonaCampo);
+        fila->hide();
+        col->addWidget(fila);
+        col->addStretch(1);
+        zona->setWidget(dentro);
+        capas->addWidget(zona, 1);
+        capas->addWidget(botonesDialogo(d, {.si = QStringLiteral("Guardar")}).caja);
+        auto r = empezar(esperarDialogo(d));
+        QTRY_VERIFY(d->isVisible());
+        QTRY_COMPARE(zona->verticalScrollBar()->maximum(), 0);
+        const int alto = d->height();
+        fila->show();
+        QTRY_VERIFY(d->height() > alto);
+        QTRY_COMPARE(zona->verticalScrollBar()->maximum(), 0);
+        const QRect campo(zonaCampo->mapTo(zona->viewport(), QPoint()), zonaCampo->size());
+        QVERIFY2(zona->viewport()->rect().contains(campo), "el campo que apareció queda bajo el pliegue");
         d->reject();
         QTRY_VERIFY(r->hecho);
     }

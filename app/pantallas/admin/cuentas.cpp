@@ -244,6 +244,13 @@ QWidget* AdminCuentaPagina::construir(const Json& datos)
                                 },
                                 QStringLiteral("chevron_right"));
     }
+    if (personas.isEmpty()) {
+        // Said as the services' card says it, rather than an empty card.
+        auto* nadie = new Texto(QStringLiteral("Sin personas."));
+        nadie->setObjectName(QStringLiteral("admin-cuenta-sin-personas"));
+        nadie->setContentsMargins(10, 12, 10, 12);
+        personas << nadie;
+    }
     lista->anadir(seccionCuentaAdmin(QStringLiteral("admin-cuenta-personas"), QStringLiteral("Personas"), personas));
 
     QList<QWidget*> servicios;

@@ -126,6 +126,15 @@ public:
         setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     bool asistente() const { return asistente_; }
+    // As wide as its words on one line, up to its most, then as tall as the lines they wrap into.
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        const int borde = m.left() + m.right() + 2 * margin();
+        const int palabras = fontMetrics().boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs, text()).width();
+        const int ancho = std::min(maximumWidth(), palabras + borde + 1);
+        return {ancho, heightForWidth(ancho)};
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -458,8 +467,7 @@ QCoro::Task<> ChatWebPagina::ver(Json conversacion)
         const bool asistente = json::texto(m, "de") == QLatin1String("asistente");
         auto* burbuja = new chatweb::BurbujaChat(json::texto(m, "texto"), asistente);
         burbuja->setObjectName(asistente ? QStringLiteral("chat-burbuja-asistente") : QStringLiteral("chat-burbuja-visitante"));
-        lista->anadir(burbuja);
-        lista->columna()->setAlignment(burbuja, asistente ? Qt::AlignLeft : Qt::AlignRight);
+        lista->anadir(burbuja, asistente ? Qt::AlignLeft : Qt::AlignRight);
     }
     lista->columna()->addStretch(1);
     // The sheet starts at three quarters of the window's height.

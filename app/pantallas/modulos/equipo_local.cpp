@@ -156,7 +156,10 @@ void EquipoLocalPagina::recargar()
 void EquipoLocalPagina::mover(int semanas)
 {
     semana_ = modulos::moverSemana(semana_, semanas);
-    nuevoCargador();
+    if (cargador_)
+        lanzar(cargador_->recargar());
+    else
+        nuevoCargador();
 }
 
 void EquipoLocalPagina::nuevoCargador()
@@ -167,16 +170,21 @@ void EquipoLocalPagina::nuevoCargador()
         cargador_->hide();
         cargador_->deleteLater();
     }
-    // The session's Api outlives its pages.
+    // The session's Api outlives its pages, and the loader is the page's own child: each load asks
+    // for the week chosen when it starts, and a newer one drops the answer of an older one.
     Api* api = api_;
-    const QDate lunes = semana_.date();
-    cargador_ = new Cargador([api, lunes] { return modulos::equipo(*api, lunes); },
+    cargador_ = new Cargador([this, api] { return modulos::equipo(*api, semana_.date()); },
         [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
+    connect(cargador_, &Cargador::cambiado, this, [this] {
+        if (cargador_ && cargador_->error() && cargador_->hayDatos() && mostrada_.isValid())
+            semana_ = mostrada_;
+    });
     capas_->addWidget(cargador_);
 }
 
 QWidget* EquipoLocalPagina::construir(const Json& datos)
 {
+    mostrada_ = semana_;
     modulos::VistaEquipo v = modulos::vistaDe(datos, semana_.date());
     v.api = api_;
     v.pagina = this;

@@ -38,7 +38,8 @@ public:
     QDateTime semana() const { return semana_; }
     // Loads the shown week again (the loader keeps its key).
     void recargar();
-    // Moves the shown week by whole weeks; a new loader starts at once.
+    // Moves the shown week by whole weeks and loads it at once; the page keeps its place and shows
+    // the week it has until the new one arrives (a failed load leaves it, and the week, as they were).
     void mover(int semanas);
 
 private:
@@ -47,6 +48,8 @@ private:
 
     QPointer<Api> api_;
     QDateTime semana_;
+    // The week the page shows, which a failed move goes back to.
+    QDateTime mostrada_;
     QVBoxLayout* capas_ = nullptr;
     QPointer<Cargador> cargador_;
 };

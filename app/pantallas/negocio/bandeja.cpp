@@ -39,6 +39,47 @@ const QStringList kGruposBandeja = {QStringLiteral("Peticiones"), QStringLiteral
 
 QString grupoDe(const Json& item) { return origenBandeja(json::texto(item, "origen")).grupo; }
 
+// The chips' row, scrolled sideways: as tall as its chips once they are styled, whenever they are
+// drawn again, with room for the scroll bar a narrow window puts under them.
+class FilaChipsBandeja : public QScrollArea {
+public:
+    FilaChipsBandeja()
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize dentro = widget() ? widget()->sizeHint() : QSize();
+        return {dentro.width(), dentro.height() + horizontalScrollBar()->sizeHint().height() + 2};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // New chips, or the style reaching them, change the row's height.
+        if (o == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(o, e);
+    }
+};
+
+// The message's lines on a card: none, one, or two (the second cut), as the card draws them.
+int lineasTextoBandeja(const QString& texto, const QFontMetrics& f, int ancho)
+{
+    if (texto.isEmpty())
+        return 0;
+    return f.horizontalAdvance(texto) <= ancho ? 1 : 2;
+}
+
+// Around a card's rows: 4 above and below the card, 10 inside it at the top and at the foot.
+constexpr int kFueraTarjeta = 4;
+constexpr int kDentroTarjeta = 10;
+
 } // namespace
 
 OrigenBandeja origenBandeja(const QString& origen)
@@ -116,11 +157,20 @@ void ModeloBandeja::poner(QList<Json> items)
         }
 }
 
-QSize DelegadoBandeja::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const
+QSize DelegadoBandeja::sizeHint(const QStyleOptionViewItem& op, const QModelIndex& indice) const
 {
-    // Name, title, two lines of message and the pill, in the card's margins; the view gives the width.
-    const QFontMetrics f(op.font);
-    return {0, f.lineSpacing() * 4 + f.height() + 34};
+    // Name, title, the message's lines and the pill, in the card's margins, beside the icon's circle:
+    // as tall as what the card draws at the view's width, and no taller.
+    const Json item = json::leer(indice.data(ModeloBandeja::Item).toString().toUtf8());
+    QFont negrita = op.font;
+    negrita.setBold(true);
+    const QFontMetrics fn(negrita), f(op.font), fp(fuenteEscalada(op.font, 0.9));
+    int ancho = 0;
+    if (const auto* vista = qobject_cast<const QAbstractItemView*>(op.widget))
+        ancho = (vista->viewport()->width() - 1) - 12 - (12 + 40 - 1 + 12);
+    const int lineas = lineasTextoBandeja(json::texto(item, "texto").simplified(), fp, std::max(1, ancho));
+    const int filas = kDentroTarjeta + fn.lineSpacing() + f.lineSpacing() + lineas * fp.lineSpacing() + 4 + fp.height() + 4 + kDentroTarjeta;
+    return {0, 2 * kFueraTarjeta + std::max(12 + 40 + 12, filas)};
 }
 
 void DelegadoBandeja::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& indice) const
@@ -130,7 +180,7 @@ void DelegadoBandeja::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
     const bool oscuro = esOscuro(w);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRect caja = op.rect.adjusted(0, 4, 0, -4);
+    const QRect caja = op.rect.adjusted(0, kFueraTarjeta, 0, -kFueraTarjeta);
     QPainterPath borde;
     borde.addRoundedRect(caja, 16, 16);
     const bool encima = op.state & QStyle::State_MouseOver;
@@ -154,7 +204,7 @@ void DelegadoBandeja::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
     QFont negrita = op.font;
     negrita.setBold(true);
     const QFontMetrics fn(negrita), f(op.font);
-    int y = caja.top() + 10;
+    int y = caja.top() + kDentroTarjeta;
     p->setPen(op.palette.color(QPalette::Text));
     p->setFont(negrita);
     p->drawText(QRect(x, y, ancho, fn.height()), Qt::AlignLeft, fn.elidedText(json::texto(item, "quien"), Qt::ElideRight, ancho));
@@ -227,20 +277,15 @@ QWidget* BandejaPagina::construir(const Json& datos)
         auto* capas = new QVBoxLayout(vista);
         capas->setContentsMargins(16, 8, 16, 0);
         capas->setSpacing(8);
-        auto* zona = new QScrollArea;
+        auto* zona = new FilaChipsBandeja;
         zona->setObjectName(QStringLiteral("bandeja-chips"));
         zona->setAccessibleName(t(QStringLiteral("Filtros")));
-        zona->setWidgetResizable(true);
-        zona->setFrameShape(QFrame::NoFrame);
-        zona->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        zona->setFocusPolicy(Qt::NoFocus);
         chips_ = zona;
         auto* fila = new QWidget;
         filaChips_ = new QHBoxLayout(fila);
         filaChips_->setContentsMargins(0, 0, 0, 0);
         filaChips_->setSpacing(6);
         zona->setWidget(fila);
-        zona->setFixedHeight(44);
         capas->addWidget(zona);
         externo_ = rotulo(QStringLiteral("WhatsApp y correo no responden ahora mismo: se ve solo lo del panel."), true, 12);
         externo_->setObjectName(QStringLiteral("bandeja-externo"));
@@ -259,7 +304,8 @@ QWidget* BandejaPagina::construir(const Json& datos)
         lista_->setMouseTracking(true);
         lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         lista_->setSelectionMode(QAbstractItemView::NoSelection);
-        lista_->setUniformItemSizes(true);
+        // Each card as tall as its message, measured again at a new width.
+        lista_->setResizeMode(QListView::Adjust);
         lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(lista_, &QListView::clicked, this, [this](const QModelIndex& i) { abrirFila(i.row()); });
         connect(lista_, &QListView::activated, this, [this](const QModelIndex& i) { abrirFila(i.row()); });
@@ -306,15 +352,14 @@ void BandejaPagina::pintar()
             connect(b, &QPushButton::clicked, this, [this, g](bool on) { elegirGrupo(on ? std::optional<QString>(g) : std::nullopt); });
         }
         filaChips_->addStretch(1);
-        // As tall as its chips, and room for the scroll bar a narrow window puts under them.
-        if (auto* zona = qobject_cast<QScrollArea*>(chips_))
-            zona->setFixedHeight(filaChips_->sizeHint().height() + zona->horizontalScrollBar()->sizeHint().height() + 2);
     }
     QList<Json> mostrados;
     for (const Json& item : items_)
         if (item.is_object() && (!grupo_ || grupoDe(item) == *grupo_))
             mostrados << item;
     modelo_->poner(mostrados);
+    // A changed message may take another number of lines: the cards are measured again.
+    lista_->doItemsLayout();
     vacio_->setVisible(mostrados.isEmpty());
     lista_->setVisible(!mostrados.isEmpty());
 }

@@ -30,6 +30,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/campo_mensaje.h"
 
 namespace {
@@ -400,9 +401,9 @@ QWidget* FormularioCambio::campoTexto(const Json& campo)
         campoTexto->setInputMethodHints(Qt::ImhUrlCharactersOnly);
     else
         campoTexto->setInputMethodHints(Qt::ImhMultiLine);
-    fila->addWidget(campoTexto, 1);
-    if ((tipo == QLatin1String("texto") || largo) && api_)
-        fila->addWidget(new BotonDictar(api_->dispositivo(), campoTexto), 0, Qt::AlignTop);
+    // A text or a long text ends in its dictation button, inside the field's border.
+    QWidget* dictar = (tipo == QLatin1String("texto") || largo) && api_ ? new BotonDictar(api_->dispositivo(), campoTexto) : nullptr;
+    fila->addWidget(dictar ? campoConBoton(campoTexto, dictar) : static_cast<QWidget*>(campoTexto), 1);
     columna->addLayout(fila);
     if (max && *max >= 0) {
         auto* cuenta = new Literal;

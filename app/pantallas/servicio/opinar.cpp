@@ -21,6 +21,7 @@
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/campo_mensaje.h"
 
 // The testimonial and the portfolio decision: two collapsible cards, one write each.
@@ -134,11 +135,11 @@ Opinar::Opinar(Api* api, qint64 servicio, RecargarResumen recargar, QWidget* pad
         }
         contador->setText(QStringLiteral("%1/%2").arg(s.size()).arg(kMaxOpinion));
     });
-    auto* filaTexto = new QHBoxLayout;
-    filaTexto->addWidget(texto_, 1);
+    // The field's end holds its dictation button, inside its border.
     if (api)
-        filaTexto->addWidget(new BotonDictar(api->dispositivo(), texto_), 0, Qt::AlignBottom);
-    cuerpo()->addLayout(filaTexto);
+        cuerpo()->addWidget(campoConBoton(texto_, new BotonDictar(api->dispositivo(), texto_)));
+    else
+        cuerpo()->addWidget(texto_);
     cuerpo()->addWidget(contador, 0, Qt::AlignRight);
 
     const Json usuario = api ? api->usuario.value_or(Json::object()) : Json::object();
