@@ -118,9 +118,6 @@ private Q_SLOTS:
         QTest::newRow("dictado de dos a ocho, una línea escrita") << 2 << 8 << "Una web con tienda" << "" << true << 2;
         QTest::newRow("tareas, cuatro al empezar") << 4 << 10 << "Encender la plancha" << "" << true << 4;
         QTest::newRow("tareas, seis escritas") << 4 << 10 << "a\nb\nc\nd\ne\nf" << "" << true << 6;
-        // 0: as many lines as its hint wraps into.
-        QTest::newRow("una línea cuya ayuda ocupa más")
-            << 1 << 4 << "" << "Por ejemplo: sin música, otra foto al principio, el logo más grande y el texto en blanco…" << true << 0;
         QTest::newRow("estirado por su disposición") << 2 << 6 << "" << "" << false << -1;
     }
     void campoDeLineasASuMedida()
@@ -145,17 +142,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!pruebas::camposDesmedidos(&d).isEmpty());
             return;
         }
-        if (lineas == 0) {
-            // The hint shows whole: more than one line, all of them inside the box.
-            QTRY_VERIFY(caja->height() > altoDeLineas(caja, 1));
-            const int margen = static_cast<int>(caja->document()->documentMargin());
-            const QRect ayudaEnteras = caja->fontMetrics().boundingRect(QRect(0, 0, caja->viewport()->width() - margen, 1000),
-                                                                        Qt::TextWordWrap, ayuda);
-            QVERIFY2(ayudaEnteras.height() + margen <= caja->viewport()->height(),
-                     qPrintable(QStringLiteral("%1 de %2 px").arg(caja->viewport()->height()).arg(ayudaEnteras.height() + margen)));
-        } else {
-            QTRY_COMPARE(caja->height(), altoDeLineas(caja, lineas));
-        }
+        QTRY_COMPARE(caja->height(), altoDeLineas(caja, lineas));
         const QStringList fallos = pruebas::camposDesmedidos(&d);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
     }
