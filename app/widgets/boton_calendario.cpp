@@ -5,6 +5,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "plataforma/portapapeles.h"
 #include "tareas.h"
@@ -53,7 +54,8 @@ HojaCalendario::HojaCalendario(Api* api, Json feed, QWidget* padre) : QWidget(pa
     que_->setWordWrap(true);
     col->addWidget(que_);
 
-    auto* google = new QPushButton(icono(QStringLiteral("event"), QPalette::ButtonText), t(QStringLiteral("Google Calendar")), this);
+    // The one filled action: its icon in the fill's own text colour.
+    auto* google = new QPushButton(iconoBoton(QStringLiteral("event"), nullptr), t(QStringLiteral("Google Calendar")), this);
     google->setObjectName(QStringLiteral("google"));
     connect(google, &QPushButton::clicked, this, [this] { lanzar(abrirEnlace(this, json::texto(feed_, "google"))); });
     col->addWidget(google);

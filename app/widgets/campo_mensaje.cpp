@@ -1,11 +1,14 @@
 #include "widgets/campo_mensaje.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextLayout>
+#include <QTimer>
 #include <cmath>
 
 #include "widgets/campos.h"
@@ -24,6 +27,9 @@ public:
         caja->setProperty(kMinimas, minimo_);
         caja->setProperty(kMaximas, maximo_);
         caja->installEventFilter(this);
+        // The hint wraps at the inner area's width, which settles after the box's own resize.
+        vista_ = caja->viewport();
+        vista_->installEventFilter(this);
         if (crece_)
             connect(caja->document(), &QTextDocument::contentsChanged, this, &MedidaLineas::ajustar);
         ajustar();
@@ -45,6 +51,13 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override
     {
+        if (objeto == vista_) {
+            // Only while the box is whole: its inner area also goes while the box is being destroyed.
+            if (crece_ && e->type() == QEvent::Resize && qobject_cast<QPlainTextEdit*>(objeto->parent())
+                && static_cast<QResizeEvent*>(e)->oldSize().width() != static_cast<QResizeEvent*>(e)->size().width())
+                QTimer::singleShot(0, this, &MedidaLineas::ajustar);
+            return false;
+        }
         if (objeto != caja_)
             return false;
         switch (e->type()) {
@@ -69,6 +82,7 @@ protected:
 
 private:
     QPlainTextEdit* caja_;
+    QPointer<QWidget> vista_;
     int minimo_;
     int maximo_;
     bool crece_;
@@ -96,11 +110,24 @@ void medirLineas(QPlainTextEdit* caja, int minimo, int maximo, bool crece)
 int lineasNecesarias(const QPlainTextEdit* caja)
 {
     if (caja->document()->isEmpty() && !caja->placeholderText().isEmpty()) {
-        // The hint is drawn wrapped at the viewport's width less the document's left margin.
-        const QFontMetrics fm(caja->font());
+        // The hint is drawn wrapped at the viewport's width less the document's left margin. Its lines
+        // are counted as laid out: a glyph from a fallback font ("…") makes the box of one line taller
+        // than the font's line, which a division would count as two.
         const int ancho = std::max(1, caja->viewport()->width() - static_cast<int>(caja->document()->documentMargin()));
-        const QRect r = fm.boundingRect(QRect(0, 0, ancho, 1 << 20), Qt::AlignTop | Qt::TextWordWrap, caja->placeholderText());
-        return std::max(1, static_cast<int>(std::ceil(static_cast<qreal>(r.height()) / std::max(1, fm.lineSpacing()))));
+        QString hint = caja->placeholderText();
+        hint.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout disposicion(hint, caja->font());
+        QTextOption opcion;
+        opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        disposicion.setTextOption(opcion);
+        int lineas = 0;
+        disposicion.beginLayout();
+        for (QTextLine l = disposicion.createLine(); l.isValid(); l = disposicion.createLine()) {
+            l.setLineWidth(ancho);
+            ++lineas;
+        }
+        disposicion.endLayout();
+        return std::max(1, lineas);
     }
     // The plain-text layout measures the document in lines, wrapped ones included.
     return std::max(1, static_cast<int>(std::ceil(caja->document()->size().height())));

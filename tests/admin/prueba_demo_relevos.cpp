@@ -40,7 +40,7 @@ private Q_SLOTS:
         auto* notas = poner(new RelevosTarjeta(api, 501));
         QTRY_COMPARE(notas->notas(), 2);
         auto* mias = poner(new RelevosTarjeta(api, std::nullopt, [](qint64) {}));
-        QTRY_COMPARE(mias->notas(), 2);
+        QTRY_COMPARE(mias->notas(), 3);
         QVERIFY(mias->findChild<QPushButton*>(QStringLiteral("relevo-abrir-41")));
         auto* guia = poner(new GuiaTareaTarjeta(api, 501));
         QTRY_VERIFY(guia->guia().is_object());

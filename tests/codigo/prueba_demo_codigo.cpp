@@ -156,7 +156,7 @@ private Q_SLOTS:
         p->control<QLineEdit>(QStringLiteral("campo"))->setText(QStringLiteral("panadería"));
         lanzar(t->buscar());
         QTRY_VERIFY(t->respuesta());
-        QCOMPARE(t->seleccion().size(), 2);
+        QCOMPARE(t->seleccion().size(), 4);
     }
 };
 

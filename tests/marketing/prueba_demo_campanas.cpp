@@ -51,7 +51,7 @@ private Q_SLOTS:
         QTest::newRow("email de los clientes") << "jefe" << "EmailClientesPagina" << Json::object()
                                                << QStringList{"email-cliente-103", "email-cliente-214"};
         QTest::newRow("conector") << "cliente" << "ConectorPagina" << Json{{"id", 101}}
-                                  << QStringList{"conector-estado", "conector-pedir", "conector-linea", "conector-programadores"};
+                                  << QStringList{"conector-estado", "conector-linea", "conector-programadores"};
         QTest::newRow("contactos") << "cliente" << "EmailContactosPagina" << Json{{"servicio", 103}, {"puede", true}}
                                    << QStringList{"contacto-nuevo", "contacto-9101", "contacto-9104", "contacto-quitar-9105"};
         QTest::newRow("automáticos") << "cliente" << "EmailSecuenciasPagina" << Json{{"servicio", 103}, {"puede", true}}

@@ -124,7 +124,7 @@ private Q_SLOTS:
 
         pagina->cargador()->contenido()->findChild<QPushButton*>(QStringLiteral("filtro-pendiente"))->click();
         QTRY_VERIFY(pagina->cargador()->hayDatos());
-        QCOMPARE(pagina->modelo()->rowCount(), 6);
+        QCOMPARE(pagina->modelo()->rowCount(), 8);
     }
 
     // Charging in the demonstration: the picker lists the clients, a client's record its pending

@@ -121,7 +121,8 @@ private Q_SLOTS:
         QCOMPARE(filaGasto(Json{{"ticket", true}}).icono, QStringLiteral("receipt_long"));
         QCOMPARE(filaGasto(Json{{"ticket", "true"}}).icono, QStringLiteral("receipt"));
         QCOMPARE(filaHoras(Json{{"en_marcha", true}}).colorIcono, QColor(Colores::verde));
-        QCOMPARE(filaHoras(Json{{"en_marcha", false}}).colorIcono, QColor(Colores::gris));
+        // A stopped one has no colour of its own: it is drawn in the text's.
+        QVERIFY(!filaHoras(Json{{"en_marcha", false}}).colorIcono.isValid());
     }
 
     // The data sent: every value a text, two decimals with a point, the VAT only with the rates' map.

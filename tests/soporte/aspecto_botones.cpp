@@ -194,6 +194,10 @@ QStringList pruebas::iconosSinContraste(QWidget* raiz, int* vistos)
     for (QAbstractButton* b : raiz->findChildren<QAbstractButton*>()) {
         if (!mostrado(b))
             continue;
+        // A calendar's arrow with no month to go to fades as its unavailable days do: it is not there
+        // to be read.
+        if (!b->isEnabled() && b->objectName().startsWith(QLatin1String("qt_calendar_")))
+            continue;
         const std::optional<double> ratio = contrasteIcono(b);
         if (!ratio)
             continue;
