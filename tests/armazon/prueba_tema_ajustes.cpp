@@ -13,6 +13,7 @@
 #include "api.h"
 #include "demo.h"
 #include "idioma.h"
+#include "pixeles.h"
 #include "pantallas/armazon/armazon.h"
 #include "raiz.h"
 #include "soporte.h"
@@ -22,48 +23,6 @@
 #include "widgets/pagina.h"
 #include "widgets/pestanas.h"
 #include "widgets/tarjetas_web.h"
-
-namespace {
-
-// WCAG's relative luminance and contrast ratio.
-double luminanciaTema(const QColor& c)
-{
-    const auto canal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
-}
-
-double contrasteTema(const QColor& a, const QColor& b)
-{
-    const double la = luminanciaTema(a);
-    const double lb = luminanciaTema(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The contrast of a text with what lies behind it, read from the picture of the card it sits on:
-// the background is the commonest colour of the text's box, the text the pixel that stands out most.
-double contrasteDeTexto(const QImage& imagen, const QRect& caja, QColor* fondo = nullptr)
-{
-    QHash<QRgb, int> cuenta;
-    const QRect r = caja.intersected(imagen.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++cuenta[imagen.pixel(x, y) | 0xFF000000u];
-    QRgb comun = 0;
-    int mas = -1;
-    for (auto i = cuenta.cbegin(); i != cuenta.cend(); ++i)
-        if (i.value() > mas) {
-            mas = i.value();
-            comun = i.key();
-        }
-    double mejor = 1.0;
-    for (auto i = cuenta.cbegin(); i != cuenta.cend(); ++i)
-        mejor = std::max(mejor, contrasteTema(QColor::fromRgb(comun), QColor::fromRgb(i.key())));
-    if (fondo)
-        *fondo = QColor::fromRgb(comun);
-    return mejor;
-}
-
-} // namespace
 
 class PruebaTemaAjustes : public QObject {
     Q_OBJECT
@@ -178,7 +137,7 @@ class PruebaTemaAjustes : public QObject {
                 if (!l->isVisible() || l->text().isEmpty() || l->width() < 4 || l->height() < 4)
                     continue;
                 QColor detras;
-                const double c = contrasteDeTexto(imagen, QRect(l->mapTo(t, QPoint(0, 0)), l->size()), &detras);
+                const double c = pruebas::contrasteEnCaja(imagen, QRect(l->mapTo(t, QPoint(0, 0)), l->size()), &detras);
                 if (c < 4.5)
                     r << QStringLiteral("%1 «%2» sobre %3: %4:1").arg(t->objectName(), l->text(), detras.name()).arg(c, 0, 'f', 1);
             }

@@ -15,6 +15,7 @@
 
 #include "aspecto_botones.h"
 #include "pantalla_codigo.h"
+#include "pixeles.h"
 #include "pantallas/codigo/anadir_pieza.h"
 #include "pantallas/codigo/archivo.h"
 #include "pantallas/codigo/explorar.h"
@@ -42,55 +43,6 @@ QString iconoMal(QAbstractButton* b, const QString& nombre)
     if (!c || *c < 3.0)
         return QStringLiteral("%1: contrast %2").arg(b->objectName()).arg(c.value_or(0));
     return {};
-}
-
-// The pixels a button's icon paints in exactly that colour: drawn with its icon and with a clear one.
-int pixelesEnColor(QAbstractButton* b, const QColor& color)
-{
-    const QIcon icono = b->icon();
-    const QImage con = b->grab().toImage();
-    QPixmap vacio(b->iconSize());
-    vacio.fill(Qt::transparent);
-    b->setIcon(QIcon(vacio));
-    const QImage sin = b->grab().toImage();
-    b->setIcon(icono);
-    int n = 0;
-    for (int y = 0; y < con.height() && con.size() == sin.size(); ++y)
-        for (int x = 0; x < con.width(); ++x)
-            n += con.pixelColor(x, y) != sin.pixelColor(x, y) && con.pixelColor(x, y).rgb() == color.rgb();
-    return n;
-}
-
-double luminanciaCodigo(const QColor& c)
-{
-    const auto canal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
-}
-
-// How much the text inside `caja` stands out: the pixel farthest in contrast from the box's commonest
-// colour (its fill); the fill is given back.
-double contrasteEnCaja(const QImage& imagen, const QRect& caja, QColor* fondo)
-{
-    QHash<QRgb, int> cuenta;
-    const QRect r = caja.intersected(imagen.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++cuenta[imagen.pixel(x, y) | 0xFF000000u];
-    QRgb comun = 0;
-    int mas = -1;
-    for (auto i = cuenta.cbegin(); i != cuenta.cend(); ++i)
-        if (i.value() > mas) {
-            mas = i.value();
-            comun = i.key();
-        }
-    const double lc = luminanciaCodigo(QColor(comun));
-    double mejor = 1.0;
-    for (auto i = cuenta.cbegin(); i != cuenta.cend(); ++i) {
-        const double l = luminanciaCodigo(QColor(i.key()));
-        mejor = std::max(mejor, (std::max(l, lc) + 0.05) / (std::min(l, lc) + 0.05));
-    }
-    *fondo = QColor(comun);
-    return mejor;
 }
 
 Json listadoCorto(bool recortado)
@@ -164,7 +116,7 @@ private Q_SLOTS:
         const QColor marca = pagina->palette().color(QPalette::Highlight);
         // The unchosen kinds draw their icons in the colour of their labels, the primary one.
         for (int i : {1, 2})
-            QVERIFY2(pixelesEnColor(botones[i], marca) >= 12, qPrintable(botones[i]->objectName()));
+            QVERIFY2(pruebas::pixelesDeIcono(botones[i], marca) >= 12, qPrintable(botones[i]->objectName()));
         const auto relleno = [&](QPushButton* b) { return b->grab().toImage().pixelColor(b->width() / 2, 4); };
         QVERIFY2(cercaColor(relleno(botones[0]), marca), qPrintable(relleno(botones[0]).name()));
         QVERIFY(!cercaColor(relleno(botones[1]), marca));
@@ -256,10 +208,10 @@ private Q_SLOTS:
         QColor fondoElegida;
         QColor fondoOtra;
         for (const QRect& m : mitades) {
-            const double c = contrasteEnCaja(imagen, m, &fondoElegida);
+            const double c = pruebas::contrasteEnCaja(imagen, m, &fondoElegida);
             QVERIFY2(c >= 4.5, qPrintable(QStringLiteral("%1:1 sobre %2").arg(c, 0, 'f', 2).arg(fondoElegida.name())));
         }
-        (void)contrasteEnCaja(imagen, otra.adjusted(56, 0, -40, 0), &fondoOtra);
+        (void)pruebas::contrasteEnCaja(imagen, otra.adjusted(56, 0, -40, 0), &fondoOtra);
         QVERIFY2(fondoElegida != fondoOtra, qPrintable(fondoOtra.name()));
     }
 

@@ -9,20 +9,12 @@
 #include "demo.h"
 #include "entorno.h"
 #include "paginas.h"
+#include "paseo.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
 #include "widgets/marco.h"
 
 namespace {
-
-// An Api of the test that goes once its calls are over.
-struct RetirarApiNombres {
-    void operator()(Api* a) const
-    {
-        if (a)
-            a->retirar();
-    }
-};
 
 // "QToolButton#borrar in ColaPagina > Lista": enough to find the control in the code.
 QString describirControl(const QWidget* w)
@@ -47,14 +39,6 @@ QStringList controlesSinNombre(const QWidget* raiz)
             sin << describirControl(w);
     }
     return sin;
-}
-
-bool algunoCargando(const QWidget* raiz)
-{
-    for (const Cargador* c : raiz->findChildren<Cargador*>())
-        if (c->isVisible() && c->cargando())
-            return true;
-    return false;
 }
 
 } // namespace
@@ -92,7 +76,7 @@ private Q_SLOTS:
         QFETCH(int, ancho);
         auto hecha = terminar(apiDemo(conjunto, carpeta->dispositivo()));
         QVERIFY_BIEN(hecha);
-        std::unique_ptr<Api, RetirarApiNombres> api(*hecha.valor);
+        pruebas::ApiPaseo api(*hecha.valor);
         const Json usuario = api->usuario.value_or(Json::object());
         {
             Marco marco;
@@ -102,7 +86,7 @@ private Q_SLOTS:
             marco.empezar(crearPagina(pagina, api.get(), usuario, Json{{"id", 501}}));
             marco.show();
             QVERIFY(QTest::qWaitForWindowExposed(&marco));
-            QTRY_VERIFY(api->enCurso() == 0 && !algunoCargando(&marco));
+            QTRY_VERIFY(api->enCurso() == 0 && !pruebas::algoCargandoPaseo());
             QCoreApplication::processEvents();
             const QStringList sin = controlesSinNombre(&marco);
             QVERIFY2(sin.isEmpty(), qPrintable(sin.join(QStringLiteral("; "))));

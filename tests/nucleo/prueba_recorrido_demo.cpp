@@ -21,6 +21,7 @@
 #include "revisiones.h"
 #include "entorno.h"
 #include "paginas.h"
+#include "paseo.h"
 #include "soporte.h"
 #include "tema.h"
 #include "tema_prueba.h"
@@ -28,22 +29,6 @@
 #include "widgets/marco.h"
 
 namespace {
-
-struct RetirarApiRecorrido {
-    void operator()(Api* a) const
-    {
-        if (a)
-            a->retirar();
-    }
-};
-
-bool cargandoEnRecorrido(const QWidget* raiz)
-{
-    for (const Cargador* c : raiz->findChildren<Cargador*>())
-        if (c->isVisible() && c->cargando())
-            return true;
-    return false;
-}
 
 QString nombreDeBotonRecorrido(const QAbstractButton* b)
 {
@@ -97,12 +82,7 @@ private Q_SLOTS:
 
     void cadaPagina_data()
     {
-        QTest::addColumn<QString>("conjunto");
-        QTest::addColumn<QString>("pagina");
-        for (const char* conjunto : {"cliente", "jefe"})
-            for (const QString& pagina : paginasRegistradas())
-                if (pruebas::enPorcion())
-                    QTest::addRow("%s %s", conjunto, qPrintable(pagina)) << QString::fromLatin1(conjunto) << pagina;
+        pruebas::filasPorPagina();
     }
     void cadaPagina()
     {
@@ -112,7 +92,7 @@ private Q_SLOTS:
         TemaPrueba tema;
         auto hecha = terminar(apiDemo(conjunto, carpeta->dispositivo()));
         QVERIFY_BIEN(hecha);
-        std::unique_ptr<Api, RetirarApiRecorrido> api(*hecha.valor);
+        pruebas::ApiPaseo api(*hecha.valor);
         const Json usuario = api->usuario.value_or(Json::object());
         // The texts as drawn, by theme: opened fresh in it, and after a switch with the page open.
         QHash<QString, pruebas::TextoPintado> fresco[2];
@@ -123,7 +103,7 @@ private Q_SLOTS:
             marco.resize(1366, 768);
             marco.empezar(crearPagina(pagina, api.get(), usuario, Json{{"id", 501}}));
             marco.show();
-            return QTest::qWaitForWindowExposed(&marco) && QTest::qWaitFor([&] { return api->enCurso() == 0 && !cargandoEnRecorrido(&marco); }, pruebas::kEsperaMs);
+            return QTest::qWaitForWindowExposed(&marco) && QTest::qWaitFor([&] { return api->enCurso() == 0 && !pruebas::algoCargandoPaseo(); }, pruebas::kEsperaMs);
         };
         {
             Marco marco;

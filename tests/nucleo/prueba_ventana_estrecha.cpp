@@ -10,6 +10,7 @@
 #include "demo.h"
 #include "entorno.h"
 #include "paginas.h"
+#include "paseo.h"
 #include "revision_estrecha.h"
 #include "soporte.h"
 #include "tema.h"
@@ -41,22 +42,6 @@ const QSet<QString>& aunAnchas()
     return paginas;
 }
 
-struct RetirarApiEstrecha {
-    void operator()(Api* a) const
-    {
-        if (a)
-            a->retirar();
-    }
-};
-
-bool cargandoEstrecha(const QWidget* raiz)
-{
-    for (const Cargador* c : raiz->findChildren<Cargador*>())
-        if (c->isVisible() && c->cargando())
-            return true;
-    return false;
-}
-
 } // namespace
 
 class PruebaVentanaEstrecha : public QObject {
@@ -73,12 +58,7 @@ private Q_SLOTS:
 
     void cadaPagina_data()
     {
-        QTest::addColumn<QString>("conjunto");
-        QTest::addColumn<QString>("pagina");
-        for (const char* conjunto : {"cliente", "jefe"})
-            for (const QString& pagina : paginasRegistradas())
-                if (pruebas::enPorcion())
-                    QTest::addRow("%s %s", conjunto, qPrintable(pagina)) << QString::fromLatin1(conjunto) << pagina;
+        pruebas::filasPorPagina();
     }
     void cadaPagina()
     {
@@ -88,7 +68,7 @@ private Q_SLOTS:
         TemaPrueba tema;
         auto hecha = terminar(apiDemo(conjunto, carpeta->dispositivo()));
         QVERIFY_BIEN(hecha);
-        std::unique_ptr<Api, RetirarApiEstrecha> api(*hecha.valor);
+        pruebas::ApiPaseo api(*hecha.valor);
         const Json usuario = api->usuario.value_or(Json::object());
         Marco marco;
         marco.entorno()->poner(api.get(), nullptr);
@@ -96,7 +76,7 @@ private Q_SLOTS:
         marco.empezar(crearPagina(pagina, api.get(), usuario, Json{{"id", 501}}));
         marco.show();
         QVERIFY(QTest::qWaitForWindowExposed(&marco));
-        QTRY_VERIFY(api->enCurso() == 0 && !cargandoEstrecha(&marco));
+        QTRY_VERIFY(api->enCurso() == 0 && !pruebas::algoCargandoPaseo());
         QStringList mal;
         for (double letra : {1.0, kLetraGrande}) {
             aplicarTema(*qApp, temaKorvela(false), letra);

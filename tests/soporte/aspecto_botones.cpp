@@ -1,4 +1,5 @@
 #include "aspecto_botones.h"
+#include "pixeles.h"
 
 #include <QAbstractButton>
 #include <QHash>
@@ -31,22 +32,6 @@ public:
     }
     QIconEngine* clone() const override { return new IconoTransparente; }
 };
-
-double luminancia(QRgb c)
-{
-    const auto lineal = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lineal(qRed(c)) + 0.7152 * lineal(qGreen(c)) + 0.0722 * lineal(qBlue(c));
-}
-
-double contraste(QRgb a, QRgb b)
-{
-    const double la = luminancia(a);
-    const double lb = luminancia(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // `arriba` (with its alpha) laid over the opaque `abajo`.
 QRgb sobre(QRgb arriba, QRgb abajo)
@@ -180,7 +165,7 @@ std::optional<double> pruebas::contrasteIcono(QAbstractButton* b)
     relleno = sobre(relleno, qRgb(255, 255, 255));
     double mejor = 1.0;
     for (const QRgb c : std::as_const(trazo))
-        mejor = std::max(mejor, contraste(sobre(c, relleno), relleno));
+        mejor = std::max(mejor, pruebas::contrasteRgb(sobre(c, relleno), relleno));
     return mejor;
 }
 

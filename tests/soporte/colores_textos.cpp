@@ -1,4 +1,5 @@
 #include "colores_textos.h"
+#include "pixeles.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -13,22 +14,6 @@
 #include <optional>
 
 namespace {
-
-double luminanciaTexto(QRgb c)
-{
-    const auto lineal = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lineal(qRed(c)) + 0.7152 * lineal(qGreen(c)) + 0.0722 * lineal(qBlue(c));
-}
-
-double contrasteTexto(QRgb a, QRgb b)
-{
-    const double la = luminanciaTexto(a);
-    const double lb = luminanciaTexto(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // Its place under `raiz`: at each level the class, the name and how many alike come before it.
 QString claveTexto(const QWidget* w, const QWidget* raiz)
@@ -105,7 +90,7 @@ QHash<QString, pruebas::TextoPintado> pruebas::textosPintados(QWidget* raiz)
             }
         t.tinta = t.fondo;
         for (auto i = cuenta.cbegin(); i != cuenta.cend(); ++i)
-            if (const double c = contrasteTexto(t.fondo, i.key()); c > t.contraste) {
+            if (const double c = pruebas::contrasteRgb(t.fondo, i.key()); c > t.contraste) {
                 t.contraste = c;
                 t.tinta = i.key();
             }

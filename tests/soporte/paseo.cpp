@@ -20,6 +20,8 @@
 #include "esperar.h"
 #include "esperas_prueba.h"
 #include "idioma.h"
+#include "paginas.h"
+#include "porcion.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/marco.h"
@@ -176,6 +178,22 @@ void tocarObjetivo(const ObjetivoPaseo& o, const std::function<bool()>& abrioAlg
             QTest::keyClick(v, Qt::Key_Return);
         }
     }
+}
+
+void RetirarApiPaseo::operator()(Api* a) const
+{
+    if (a)
+        a->retirar();
+}
+
+void filasPorPagina()
+{
+    QTest::addColumn<QString>("conjunto");
+    QTest::addColumn<QString>("pagina");
+    for (const char* conjunto : {"cliente", "jefe"})
+        for (const QString& pagina : paginasRegistradas())
+            if (enPorcion())
+                QTest::addRow("%s %s", conjunto, qPrintable(pagina)) << QString::fromLatin1(conjunto) << pagina;
 }
 
 bool algoCargandoPaseo()

@@ -22,6 +22,7 @@
 #include "pantalla_prueba.h"
 #include "tema_prueba.h"
 
+class Api;
 class QAbstractButton;
 class QMenu;
 class QNetworkAccessManager;
@@ -52,6 +53,16 @@ void tocarObjetivo(const ObjetivoPaseo& o, const std::function<bool()>& abrioAlg
 // `tras` with the tab's name: a page a tap reached reads the answers of each of its tabs only once its
 // tab is chosen.
 void recorrerPestanas(QWidget* pagina, const std::function<void(const QString&)>& tras);
+
+// A demonstration session that retires when its walk ends.
+struct RetirarApiPaseo {
+    void operator()(Api* a) const;
+};
+using ApiPaseo = std::unique_ptr<Api, RetirarApiPaseo>;
+
+// The rows of a walk over every registered page of both data sets that fall in this share, in the
+// columns "conjunto" and "pagina".
+void filasPorPagina();
 
 // Whether any shown loader is still loading.
 bool algoCargandoPaseo();

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "iconos.h"
+#include "pixeles.h"
 #include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/campos.h"
@@ -33,24 +34,6 @@ double contrasteKit(const QColor& a, const QColor& b)
     const double la = luminanciaKit(a);
     const double lb = luminanciaKit(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The pixels a button's icon paints in exactly that colour: the button drawn with its icon and with a
-// clear one, counted where the two differ.
-int pixelesDeIconoKit(QAbstractButton* b, const QColor& color)
-{
-    const QIcon icono = b->icon();
-    const QImage con = b->grab().toImage();
-    QPixmap vacio(b->iconSize());
-    vacio.fill(Qt::transparent);
-    b->setIcon(QIcon(vacio));
-    const QImage sin = b->grab().toImage();
-    b->setIcon(icono);
-    int n = 0;
-    for (int y = 0; y < con.height() && con.size() == sin.size(); ++y)
-        for (int x = 0; x < con.width(); ++x)
-            n += con.pixelColor(x, y) != sin.pixelColor(x, y) && con.pixelColor(x, y).rgb() == color.rgb();
-    return n;
 }
 
 // The colour a button's label takes in a mode, by the button's style.
@@ -104,7 +87,7 @@ private Q_SLOTS:
         for (const bool oscuro : kPasosKit) {
             aplicarTema(*qApp, temaKorvela(oscuro));
             const QColor e = colorDeEtiqueta(clase, oscuro);
-            QTRY_VERIFY2(pixelesDeIconoKit(b, e) >= 12, qPrintable((oscuro ? QStringLiteral("oscuro ") : QStringLiteral("claro ")) + e.name()));
+            QTRY_VERIFY2(pruebas::pixelesDeIcono(b, e) >= 12, qPrintable((oscuro ? QStringLiteral("oscuro ") : QStringLiteral("claro ")) + e.name()));
         }
     }
 

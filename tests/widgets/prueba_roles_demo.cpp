@@ -10,6 +10,7 @@
 #include "api.h"
 #include "demo_prueba.h"
 #include "json.h"
+#include "pixeles.h"
 #include "porcion.h"
 #include "tema.h"
 #include "tema_prueba.h"
@@ -66,24 +67,6 @@ int pixelesDe(const QImage& imagen, const QColor& color)
     for (int y = 0; y < imagen.height(); ++y)
         for (int x = 0; x < imagen.width(); ++x)
             n += imagen.pixelColor(x, y).rgb() == color.rgb();
-    return n;
-}
-
-// The pixels a button's icon paints in that colour: the button drawn with its icon and with a clear
-// one of the same size, counted where the two differ.
-int pixelesDeIcono(QAbstractButton* b, const QColor& color)
-{
-    const QIcon icono = b->icon();
-    const QImage con = b->grab().toImage();
-    QPixmap vacio(b->iconSize());
-    vacio.fill(Qt::transparent);
-    b->setIcon(QIcon(vacio));
-    const QImage sin = b->grab().toImage();
-    b->setIcon(icono);
-    int n = 0;
-    for (int y = 0; y < con.height() && con.size() == sin.size(); ++y)
-        for (int x = 0; x < con.width(); ++x)
-            n += con.pixelColor(x, y) != sin.pixelColor(x, y) && con.pixelColor(x, y).rgb() == color.rgb();
     return n;
 }
 
@@ -183,7 +166,7 @@ private Q_SLOTS:
                 auto* b = qobject_cast<QAbstractButton*>(w);
                 QVERIFY(b);
                 const QColor e = esperado(clave, oscuro);
-                QTRY_VERIFY2(pixelesDeIcono(b, e) >= 12, qPrintable(modo + QLatin1Char(' ') + e.name()));
+                QTRY_VERIFY2(pruebas::pixelesDeIcono(b, e) >= 12, qPrintable(modo + QLatin1Char(' ') + e.name()));
                 break;
             }
             }
