@@ -277,6 +277,8 @@ QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QString titulo
     if (!op.etiqueta.isEmpty()) {
         auto* etiqueta = new Texto(op.etiqueta, dentro);
         etiqueta->setObjectName(QStringLiteral("etiqueta"));
+        // Often a whole question: in a narrow window it takes more lines rather than lose its end.
+        etiqueta->setWordWrap(true);
         campos->addWidget(etiqueta);
         rotuloCampo = etiqueta;
     }

@@ -16,7 +16,22 @@ constexpr const char* kFuenteDeEstilo = "_q_styleSheetWidgetFont";
 
 } // namespace
 
-void reescalarFuentesPuestas(double antes, double ahora)
+namespace {
+
+double tamanoDe(const QFont& f) { return f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF(); }
+
+} // namespace
+
+QHash<const QWidget*, double> tamanosPuestos()
+{
+    QHash<const QWidget*, double> r;
+    for (const QWidget* w : QApplication::allWidgets())
+        if (w->testAttribute(Qt::WA_SetFont))
+            r.insert(w, tamanoDe(w->font()));
+    return r;
+}
+
+void reescalarFuentesPuestas(double antes, double ahora, const QHash<const QWidget*, double>& previos)
 {
     if (!(antes > 0) || !(ahora > 0) || antes == ahora)
         return;
@@ -30,6 +45,9 @@ void reescalarFuentesPuestas(double antes, double ahora)
         const bool pixeles = f.pixelSize() > 0;
         const double tam = pixeles ? f.pixelSize() : f.pointSizeF();
         if (!(tam > 0))
+            continue;
+        // Already at the new size through its parent: sizing it again would scale it twice.
+        if (const auto previo = previos.constFind(w); previo != previos.cend() && *previo != tam)
             continue;
         const QVariant puesto = w->property(kTamPuesto);
         const double diseno = puesto.isValid() && puesto.toDouble() == tam ? w->property(kTamDiseno).toDouble() : tam / antes;

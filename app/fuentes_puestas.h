@@ -4,5 +4,14 @@
 // open window is sized again by the same ratio, so pages already built follow at once as those built
 // afterwards do. Sizes kept in the style sheet follow it by themselves; code keeps its own size.
 
+#include <QHash>
+
+class QWidget;
+
+// The size of every font set on one widget, taken before the application's own font changes: a font
+// that sets only a weight takes its size from its parent, and has followed the new size by the time
+// it is sized again, so it is left as it is.
+QHash<const QWidget*, double> tamanosPuestos();
+
 // From the text scale `antes` to `ahora` (1 = the design's sizes).
-void reescalarFuentesPuestas(double antes, double ahora);
+void reescalarFuentesPuestas(double antes, double ahora, const QHash<const QWidget*, double>& previos);

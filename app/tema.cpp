@@ -559,6 +559,7 @@ void aplicarTema(QApplication& app, const Tema& tema, double escala)
     escalaGuardada() = escala > 0 ? escala : 1.0;
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(new EstiloKorvela(fusion));
+    const QHash<const QWidget*, double> previos = tamanosPuestos();
     app.setPalette(tema.paleta);
     QFont fuente = app.font();
 #ifdef Q_OS_WIN
@@ -568,7 +569,7 @@ void aplicarTema(QApplication& app, const Tema& tema, double escala)
     app.setFont(fuente);
     app.setStyleSheet(tema.hojaEstilo(escala));
     // After the style sheet: setting it puts back the fonts widgets had when it was first applied.
-    reescalarFuentesPuestas(antes, escalaGuardada());
+    reescalarFuentesPuestas(antes, escalaGuardada(), previos);
     prepararControlesQt(app);
     avisarTemaAplicado();
 }

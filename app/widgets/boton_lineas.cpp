@@ -3,10 +3,6 @@
 #include <QResizeEvent>
 #include <QStyleOptionButton>
 
-namespace {
-// The least room left each side of a word that takes some of the padding.
-constexpr int kMargenMinimo = 6;
-} // namespace
 
 BotonEnLineas::BotonEnLineas(const QString& texto, QWidget* padre) : QPushButton(texto, padre)
 {
@@ -37,11 +33,33 @@ QSize BotonEnLineas::alrededor() const
     return {qMax(0, una.width() - m.horizontalAdvance(text())), qMax(0, una.height() - m.height())};
 }
 
+int BotonEnLineas::sitioIcono() const { return icon().isNull() ? 0 : iconSize().width() + 4; }
+
+int BotonEnLineas::palabraMasLarga() const
+{
+    const QFontMetrics m = fontMetrics();
+    int palabra = 0;
+    for (const QString& p : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        palabra = qMax(palabra, m.horizontalAdvance(p));
+    return palabra;
+}
+
+bool BotonEnLineas::sinIcono(int ancho) const
+{
+    // The style draws the label inside the padding and cuts what passes it: the icon goes first.
+    return !icon().isNull() && palabraMasLarga() > ancho - alrededor().width();
+}
+
+int BotonEnLineas::anchoEtiquetaPara(int ancho) const
+{
+    return ancho - alrededor().width() + (sinIcono(ancho) ? sitioIcono() : 0);
+}
+
 QStringList BotonEnLineas::lineasPara(int ancho) const
 {
     const QString texto = text();
     const QFontMetrics m = fontMetrics();
-    const int dentro = ancho - alrededor().width();
+    const int dentro = anchoEtiquetaPara(ancho);
     if (m.horizontalAdvance(texto) <= dentro || texto.contains(QLatin1Char('\n')))
         return {texto};
     QStringList lineas;
@@ -97,15 +115,9 @@ QString BotonEnLineas::textoMostrado() const { return lineasPara(width()).join(Q
 
 QSize BotonEnLineas::minimumSizeHint() const
 {
-    const QFontMetrics m = fontMetrics();
-    int palabra = 0;
-    for (const QString& p : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        palabra = qMax(palabra, m.horizontalAdvance(p));
+    // Its longest word inside its padding, without its icon: narrower, the style cuts the word.
     const QSize una = entera();
-    // Short of room, its longest word may take some of its padding: the label is drawn centred on the
-    // button, so it still shows whole with a margin each side.
-    const int relleno = qMin(alrededor().width(), kMargenMinimo * 2 + (icon().isNull() ? 0 : iconSize().width() + 4));
-    return {qMin(una.width(), palabra + relleno), una.height()};
+    return {qMin(una.width(), palabraMasLarga() + alrededor().width() - sitioIcono()), una.height()};
 }
 
 int BotonEnLineas::heightForWidth(int ancho) const
@@ -117,6 +129,9 @@ int BotonEnLineas::heightForWidth(int ancho) const
 void BotonEnLineas::initStyleOption(QStyleOptionButton* opcion) const
 {
     QPushButton::initStyleOption(opcion);
-    if (!midiendo_)
+    if (!midiendo_) {
         opcion->text = textoMostrado();
+        if (sinIcono(width()))
+            opcion->icon = QIcon();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A push button whose words go on to as many lines as its width needs, centred, instead of spilling
 // over both its ends when a narrow window or a large text size leaves it less than its one line.
+// Too narrow for its longest word beside its icon, it drops the icon rather than cut the word.
 // Wide enough, it is any push button.
 //
 //   auto* b = new BotonEnLineas(t("¿Aún no tienes cuenta? Créala aquí"));
@@ -15,6 +16,8 @@ public:
 
     // The text as drawn at the button's width: its lines joined by line breaks.
     QString textoMostrado() const;
+    // The width its lines are drawn in: its width less its padding, and less its icon while it shows one.
+    int anchoEtiqueta() const { return anchoEtiquetaPara(width()); }
     // Its one line's width, and the height of the lines it takes at its width now.
     QSize sizeHint() const override;
     // Its longest word and its padding: narrower, a word would be cut.
@@ -30,6 +33,10 @@ protected:
 private:
     // What the button adds around its one line of text (padding, icon, border).
     QSize alrededor() const;
+    int sitioIcono() const; // what its icon adds to its one line
+    int palabraMasLarga() const;
+    bool sinIcono(int ancho) const;
+    int anchoEtiquetaPara(int ancho) const;
     QStringList lineasPara(int ancho) const;
     QSize entera() const; // QPushButton's size for the one line
     void recontar();

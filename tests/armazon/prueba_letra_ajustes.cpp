@@ -1,7 +1,7 @@
 // The text size chosen on the settings page, the way a person does it: "Más", "Ajustes", the size
 // slider stepped with the arrow keys up to 145 %, back, the home tab. Each step of the keys moves the
-// slider and the size; the settings page and the home tab, both built before the change, show every
-// text at the new size at once, as a page built afterwards does.
+// slider and the size; the settings page, the menu under it and the home tab, all built before the
+// change, show every text at the new size at once, as a page built afterwards does.
 #include <QtTest>
 
 #include <QLabel>
@@ -125,6 +125,9 @@ private Q_SLOTS:
                     ajustes = f;
             return ajustes != nullptr;
         }());
+        // The menu stays built under the settings page; its card's name is a bold copy of the page's font.
+        const Tamanos enMas = tamanosDe(armazon()->paginaDe(armazon()->etiquetas().indexOf(QStringLiteral("Más"))));
+        QVERIFY(enMas.size() >= 5);
         QTest::mouseClick(ajustes, Qt::LeftButton, {}, ajustes->rect().center());
         QSlider* letra = nullptr;
         QTRY_VERIFY((letra = raiz->findChild<QSlider*>(QStringLiteral("ajuste-letra"))) && letra->isVisible());
@@ -151,6 +154,8 @@ private Q_SLOTS:
         QVERIFY(atras && atras->isVisible());
         QTest::mouseClick(atras, Qt::LeftButton);
         QTRY_VERIFY(armazon());
+        const QStringList masSinSeguir = sinSeguir(enMas, 1.45);
+        QVERIFY2(masSinSeguir.isEmpty(), qPrintable(masSinSeguir.join(QStringLiteral("; "))));
         QTest::mouseClick(pestana(QStringLiteral("Inicio")), Qt::LeftButton);
         QTRY_VERIFY(inicioCargado());
         const QStringList inicioSinSeguir = sinSeguir(inicio, 1.45);

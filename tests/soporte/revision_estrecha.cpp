@@ -127,8 +127,10 @@ QStringList textosCortados(QWidget* raiz)
             continue;
         }
         if (auto* lineas = qobject_cast<BotonEnLineas*>(b)) {
-            // Its words go on to more lines: each must fit, and the button must be as tall as they are.
-            if (b->width() + 1 < b->minimumSizeHint().width() || b->height() + 1 < lineas->heightForWidth(b->width()))
+            // Its words go on to more lines: each must fit inside its padding (the style cuts what passes
+            // it), and the button must be as tall as they are.
+            if (b->width() + 1 < b->minimumSizeHint().width() || b->height() + 1 < lineas->heightForWidth(b->width())
+                || !cabe(lineas->textoMostrado(), b->fontMetrics(), lineas->anchoEtiqueta()))
                 mal << QStringLiteral("botón cortado: %1 (%2×%3 px para %4 de alto) en %5")
                            .arg(citaEstrecha(lineas->textoMostrado()))
                            .arg(b->width())

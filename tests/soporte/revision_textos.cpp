@@ -48,7 +48,9 @@ QStringList envueltosCortos(QWidget* raiz)
     for (QLabel* l : raiz->findChildren<QLabel*>()) {
         if (!l->isVisible() || !l->wordWrap() || l->text().trimmed().isEmpty() || l->width() <= 0 || dentroDeQt(l))
             continue;
-        const int falta = l->heightForWidth(l->width());
+        // A label limited to a few lines needs no more than those, its last one cut with "…".
+        const int falta = std::min(l->heightForWidth(l->width()),
+                                   l->property("korvelaLineasMaximas").isValid() ? l->maximumHeight() : QWIDGETSIZE_MAX);
         if (falta > l->height() + kHolgura)
             r << QStringLiteral("texto cortado a lo alto: %1 «%2», %3 de %4 px")
                      .arg(quien(l), muestra(l->text()))

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -25,6 +26,7 @@
 #include "widgets/hoja.h"
 #include "widgets/marco.h"
 #include "widgets/pagina.h"
+#include "widgets/texto.h"
 
 namespace {
 
@@ -220,6 +222,30 @@ private Q_SLOTS:
         QVERIFY(d->rect().contains(QRect(campo->mapTo(d, QPoint()), campo->size())));
         const QStringList fallos = pruebas::revisarDialogo(d);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
+        d->reject();
+    }
+
+    // A field's label that is a whole question ("¿Qué falta o qué no está como querías?") goes on to
+    // more lines in a narrow window at a large text size, rather than losing its end to "…".
+    void pedirTextoEtiquetaEntera()
+    {
+        aplicarTema(*qApp, temaKorvela(false), 1.45);
+        const auto vuelta = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        Marco marco;
+        marco.resize(420, 900);
+        auto* pagina = new Pagina(QStringLiteral("Prueba"));
+        marco.empezar(pagina);
+        marco.show();
+        const QString pregunta = QStringLiteral("¿Qué falta o qué no está como querías?");
+        empezar(pedirTexto(pagina, QStringLiteral("Falta algo"),
+                           {.etiqueta = pregunta, .lineas = 3, .boton = QStringLiteral("Volver a abrirla")}));
+        QDialog* d = nullptr;
+        QTRY_VERIFY((d = marco.findChild<QDialog*>(QStringLiteral("pedir-texto"))) && d->isVisible());
+        auto* etiqueta = d->findChild<QLabel*>(QStringLiteral("etiqueta"));
+        QVERIFY(etiqueta);
+        QTRY_VERIFY(etiqueta->height() >= etiqueta->heightForWidth(etiqueta->width()));
+        QCOMPARE(textoMostrado(etiqueta), pregunta);
+        QVERIFY(etiqueta->height() > etiqueta->fontMetrics().lineSpacing());
         d->reject();
     }
 

@@ -18,6 +18,7 @@
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/lineas_maximas.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ QWidget* ErroresPagina::tarjetaError(const Json& e)
     QLabel* titulo = admin::rotulo(mensaje, false, 14);
     titulo->setObjectName(QStringLiteral("titulo"));
     // Two lines at most; the whole message stays in the tooltip.
-    titulo->setMaximumHeight(titulo->fontMetrics().lineSpacing() * 2 + 2);
+    limitarLineas(titulo, 2);
     titulo->setToolTip(consejoLiteral(mensaje));
     textos->addWidget(titulo);
     QLabel* sub = admin::rotulo(json::texto(e, "plataforma") + QLatin1Char(' ') + json::texto(e, "version") + QStringLiteral(" · ")

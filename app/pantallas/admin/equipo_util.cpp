@@ -26,6 +26,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/lineas_maximas.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ namespace {
 QLabel* rotuloCortadoEquipo(const QString& texto, double tam, int lineas)
 {
     QLabel* l = admin::rotulo(texto, false, tam);
-    l->setMaximumHeight(l->fontMetrics().lineSpacing() * lineas + 2);
+    limitarLineas(l, lineas);
     l->setToolTip(consejoLiteral(texto));
     return l;
 }
@@ -161,7 +162,7 @@ QCoro::Task<Json> hojaRespuestaEquipo(QWidget* contexto, bool nueva, bool gestio
     hoja->cuerpo()->addWidget(admin::campo(QStringLiteral("Texto"), texto));
     auto* ayuda = new Texto(QStringLiteral("Huecos: {nombre}, {negocio}, {servicio}, {web} y {yo}."));
     ayuda->setWordWrap(true);
-    ayuda->setMaximumHeight(ayuda->fontMetrics().lineSpacing() * 2 + 2);
+    limitarLineas(ayuda, 2);
     ponerClase(ayuda, "secundario");
     hoja->cuerpo()->addWidget(ayuda);
     FilaInterruptor* todos = nullptr;
@@ -495,7 +496,7 @@ QWidget* RespuestasEquipoPagina::construir(const Json& datos)
         Tocable* f = admin::filaQuitable(QStringLiteral("respuesta-") + json::texto(r, "id"), QStringLiteral("quickreply"), {},
                                          json::texto(r, "titulo"), admin::lineaRespuesta(r), tocar, quitar);
         if (auto* sub = f->findChild<QLabel*>(QStringLiteral("subtitulo"))) {
-            sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 3 + 2);
+            limitarLineas(sub, 3);
             sub->setToolTip(consejoLiteral(sub->text()));
         }
         lista->anadir(f);

@@ -16,6 +16,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
+#include "widgets/lineas_maximas.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ QWidget* filaConsumo(const QString& nombre, const QString& icono, const QColor& 
     columna->setSpacing(1);
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setWordWrap(true);
-    titulo->setMaximumHeight(titulo->fontMetrics().lineSpacing() * 2 + 2);
+    limitarLineas(titulo, 2);
     columna->addWidget(titulo);
     if (subtitulo) {
         subtitulo->setObjectName(QStringLiteral("subtitulo"));

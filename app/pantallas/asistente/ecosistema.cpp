@@ -16,6 +16,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
+#include "widgets/lineas_maximas.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ QWidget* EcosistemaPagina::tarea(const Json& tarea_)
     auto* titulo = new Texto(json::texto(tarea_, "titulo"), fila);
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setWordWrap(true);
-    titulo->setMaximumHeight(titulo->fontMetrics().lineSpacing() * 2 + 2);
+    limitarLineas(titulo, 2);
     columna->addWidget(titulo);
     const QString estado = json::texto(tarea_, "estado");
     const Json& agente = json::en(tarea_, "agente");

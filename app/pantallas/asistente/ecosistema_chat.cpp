@@ -25,6 +25,7 @@
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
 #include "widgets/zona_acotada.h"
+#include "widgets/lineas_maximas.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ void ChatEcosistemaPagina::pintarConfirmaciones()
             auto* d = new Literal(detalle, tarjeta);
             d->setObjectName(QStringLiteral("detalle"));
             d->setWordWrap(true);
-            d->setMaximumHeight(d->fontMetrics().lineSpacing() * 3 + 2);
+            limitarLineas(d, 3);
             ponerClase(d, "pequeno");
             capas->addWidget(d);
         }

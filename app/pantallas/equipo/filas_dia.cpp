@@ -17,6 +17,7 @@
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/lineas_maximas.h"
 
 namespace equipo {
 
@@ -85,7 +86,7 @@ Tocable* filaDia(QWidget* contexto, const Json& item, FilaDia f)
         segunda->setObjectName(QStringLiteral("texto"));
         ponerClase(segunda, "secundario");
         // At most two lines; the whole text stays in the tooltip.
-        segunda->setMaximumHeight(2 * segunda->fontMetrics().lineSpacing() + 2);
+        limitarLineas(segunda, 2);
         segunda->setToolTip(consejoLiteral(f.segunda));
         textos->addWidget(segunda);
     }

@@ -28,6 +28,7 @@
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/lineas_maximas.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ QWidget* MisClientesPagina::tarjeta(const Json& persona)
     // Two lines at most.
     QLabel* resumen = rotulo(resumenCliente(persona), false, 13);
     resumen->setObjectName(QStringLiteral("resumen"));
-    resumen->setMaximumHeight(resumen->fontMetrics().lineSpacing() * 2 + 2);
+    limitarLineas(resumen, 2);
     ponerClase(resumen, "secundario");
     columna->addWidget(resumen);
     capas->addLayout(columna, 1);

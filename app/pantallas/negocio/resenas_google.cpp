@@ -18,6 +18,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
+#include "widgets/lineas_maximas.h"
 
 QString notaResenas(const Json& nota)
 {
@@ -151,7 +152,7 @@ QWidget* ResenasGoogle::tarjeta(const Json& r)
         // Five lines at most.
         QLabel* l = rotulo(*texto, false, 13);
         l->setObjectName(QStringLiteral("texto"));
-        l->setMaximumHeight(l->fontMetrics().lineSpacing() * 5 + 2);
+        limitarLineas(l, 5);
         columna->addWidget(l);
     }
     const Json& borrador = json::en(r, "borrador");

@@ -27,6 +27,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/lineas_maximas.h"
 
 namespace {
 
@@ -273,7 +274,7 @@ QWidget* CalculadoraPagina::filaExtra(const Json& extra, int i)
     textos->addWidget(rotulo(json::texto(extra, "nombre"), true, 14));
     if (const QString texto = json::texto(extra, "texto"); !texto.isEmpty()) {
         QLabel* l = rotulo(texto, true, 12);
-        l->setMaximumHeight(l->fontMetrics().lineSpacing() * 2 + 2);
+        limitarLineas(l, 2);
         ponerClase(l, "secundario");
         textos->addWidget(l);
     }

@@ -34,6 +34,7 @@
 #include "widgets/navegador.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/lineas_maximas.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ public:
             n->setWordWrap(true);
             n->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             ponerClase(n, "pequeno");
-            n->setMaximumHeight(n->fontMetrics().lineSpacing() * 3 + 2);
+            limitarLineas(n, 3);
             c->addWidget(n, 1);
         }
         auto* quitar = new QToolButton(this);

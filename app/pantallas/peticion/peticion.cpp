@@ -35,6 +35,7 @@
 #include "widgets/lista_ajustada.h"
 #include "widgets/texto.h"
 #include "widgets/zona_acotada.h"
+#include "widgets/lineas_maximas.h"
 
 // The thread's frame and the request's record: building, header, cards, reloads. Polling and
 // pictures, the composer and voice notes, and rating and approval have files of their own.
@@ -282,7 +283,7 @@ void Conversacion::pintarCabecera()
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setWordWrap(true);
     ponerClase(titulo, "tituloMedio");
-    titulo->setMaximumHeight(titulo->fontMetrics().lineSpacing() * 2 + 4);
+    limitarLineas(titulo, 2);
     c->addWidget(titulo);
     chips_ = new QWidget;
     chips_->setObjectName(QStringLiteral("marcas"));

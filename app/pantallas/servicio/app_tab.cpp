@@ -19,6 +19,7 @@
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/lineas_maximas.h"
 
 // The "App" tab: how far the app is, its stores and versions, the help video and the store keys.
 
@@ -72,7 +73,7 @@ QList<QWidget*> ServicioPagina::app(const Json& s, Recargar recargar)
         notas->setWordWrap(true);
         ponerClase(notas, "pequeno");
         // At most two lines.
-        notas->setMaximumHeight(notas->fontMetrics().lineSpacing() * 2 + 2);
+        limitarLineas(notas, 2);
         f->addWidget(notas);
         c->addWidget(fila);
     }
