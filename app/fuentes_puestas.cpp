@@ -1,6 +1,7 @@
 #include "fuentes_puestas.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QWidget>
 #include <cmath>
 
@@ -39,6 +40,12 @@ void reescalarFuentesPuestas(double antes, double ahora, const QHash<const QWidg
         if (!w->testAttribute(Qt::WA_SetFont))
             continue;
         QFont f = w->font();
+        // A font set for its weight or family alone (a copy of the widget's own made bold) takes its
+        // size from the application's, which has followed already: sized here too, it would grow twice.
+        const QVariant deEstilo = w->property(kFuenteDeEstilo);
+        const QFont propia = deEstilo.isValid() ? deEstilo.value<QFont>() : f;
+        if (!(propia.resolveMask() & QFont::SizeResolved))
+            continue;
         // Code keeps its own size whatever the text size, as the viewers draw it.
         if (f.fixedPitch() || f.styleHint() == QFont::Monospace)
             continue;

@@ -1,5 +1,6 @@
 #include "widgets/campo_mensaje.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPointer>
 #include <QResizeEvent>
@@ -17,6 +18,17 @@ namespace {
 
 constexpr char kMinimas[] = "lineasMinimas";
 constexpr char kMaximas[] = "lineasMaximas";
+
+// The inner area of a scroll area is placed by the area itself; setting its margins again places it
+// at once, from the area's size now.
+struct VistaRecolocada : QAbstractScrollArea {
+    static void recolocar(QAbstractScrollArea* zona)
+    {
+        void (QAbstractScrollArea::*poner)(const QMargins&) = &VistaRecolocada::setViewportMargins;
+        QMargins (QAbstractScrollArea::*margenes)() const = &VistaRecolocada::viewportMargins;
+        (zona->*poner)((zona->*margenes)());
+    }
+};
 
 // Measures its box after the box itself has taken the change in, so the frame and font are the styled ones.
 class MedidaLineas : public QObject {
@@ -37,15 +49,21 @@ public:
 
     void ajustar()
     {
+        const QSize antes = caja_->size();
         if (!crece_) {
             caja_->setMinimumHeight(altoDeLineas(caja_, minimo_));
             caja_->setMaximumHeight(altoDeLineas(caja_, maximo_));
-            return;
+        } else {
+            const int lineas = std::clamp(lineasNecesarias(caja_), minimo_, maximo_);
+            const int alto = altoDeLineas(caja_, lineas);
+            if (alto != caja_->height() || caja_->minimumHeight() != alto || caja_->maximumHeight() != alto)
+                caja_->setFixedHeight(alto);
         }
-        const int lineas = std::clamp(lineasNecesarias(caja_), minimo_, maximo_);
-        const int alto = altoDeLineas(caja_, lineas);
-        if (alto != caja_->height() || caja_->minimumHeight() != alto || caja_->maximumHeight() != alto)
-            caja_->setFixedHeight(alto);
+        // Resized while Qt is still delivering the box's first size (as it shows), the box gets no
+        // event for its new one and its inner area would keep the first: a box measured at two lines
+        // before its hint was laid out stays that tall inside a one-line frame.
+        if (caja_->size() != antes)
+            VistaRecolocada::recolocar(caja_);
     }
 
 protected:

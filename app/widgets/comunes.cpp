@@ -569,8 +569,9 @@ QSize tamanoEnFluida(const QLayoutItem* item, int ancho)
 {
     const QSize s = item->sizeHint();
     const int tope = std::min(ancho, item->maximumSize().width());
+    // Wider than the line, an item takes the line, down to its least width (its text cut with "…").
     if (!item->hasHeightForWidth() || tope <= 0)
-        return s;
+        return {std::max(std::min(s.width(), std::max(tope, 1)), item->minimumSize().width()), s.height()};
     const int alto = item->heightForWidth(tope);
     int corto = std::clamp(s.width(), 1, tope);
     int largo = tope;

@@ -174,9 +174,6 @@ private Q_SLOTS:
         QVERIFY(!c->placeholderText().isEmpty());
 
         QTRY_VERIFY2(caben(c, 1), qPrintable(QStringLiteral("%1 px").arg(c->viewport()->height())));
-        // The ecosystem's empty field still opens a few pixels past one line since its measure counts
-        // the hint: to be mended, then this goes.
-        QEXPECT_FAIL("chat del ecosistema", "el campo vacío del ecosistema abre algo más alto que una línea", Abort);
         QVERIFY(!caben(c, 2));
         QTRY_VERIFY(!c->verticalScrollBar()->isVisible());
         for (int n = 2; n <= maximo; ++n) {

@@ -7,11 +7,13 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "revisiones.h"
 #include "tema_prueba.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/campos.h"
 #include "widgets/comunes.h"
 
 namespace {
@@ -145,6 +147,73 @@ private Q_SLOTS:
         QTRY_COMPARE(caja->height(), altoDeLineas(caja, lineas));
         const QStringList fallos = pruebas::camposDesmedidos(&d);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
+    }
+
+    // An empty one-line field whose hint wraps only at the width the dialog gives it opens as tall as
+    // the hint drawn there: every line of it inside the field's inner area, and no line to spare. Read
+    // from where the field draws its hint, and from where its inner area lies inside its frame.
+    void ayudaEnvueltaEntera_data()
+    {
+        QTest::addColumn<double>("letra");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("etiquetaDentro");
+        QTest::addColumn<int>("lineas");
+        QTest::newRow("dos líneas en un diálogo estrecho") << 1.0 << 360 << false << 2;
+        QTest::newRow("dos líneas con la letra grande") << 1.45 << 360 << false << 2;
+        QTest::newRow("dos líneas bajo su etiqueta dentro") << 1.0 << 360 << true << 2;
+        QTest::newRow("una línea en un diálogo ancho") << 1.0 << 700 << false << 1;
+    }
+    void ayudaEnvueltaEntera()
+    {
+        QFETCH(double, letra);
+        QFETCH(int, ancho);
+        QFETCH(bool, etiquetaDentro);
+        QFETCH(int, lineas);
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        QDialog d;
+        auto* capas = new QVBoxLayout(&d);
+        auto* titulo = new QLabel(QStringLiteral("¿Qué quieres que cambiemos?"));
+        titulo->setWordWrap(true);
+        capas->addWidget(titulo);
+        auto* caja = new QPlainTextEdit;
+        if (etiquetaDentro)
+            ponerEtiqueta(caja, QStringLiteral("Cambios"));
+        else
+            ponerEtiqueta(caja, titulo);
+        caja->setPlaceholderText(QStringLiteral("Por ejemplo: sin música, otra foto al principio…"));
+        medirLineas(caja, 1, 4, true);
+        capas->addWidget(caja);
+        capas->addWidget(new QLabel(QStringLiteral("0/1000")), 0, Qt::AlignRight);
+        d.setFixedWidth(ancho);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const auto hint = [caja] {
+            // As the field draws it: wrapped at its inner area's width less the document's margin.
+            const int margen = int(caja->document()->documentMargin());
+            return caja->fontMetrics().boundingRect(QRect(0, 0, caja->viewport()->width() - margen, 1 << 20),
+                                                    Qt::AlignTop | Qt::TextWordWrap, caja->placeholderText());
+        };
+        const auto entera = [caja, &hint] {
+            return int(caja->document()->documentMargin()) + hint().height() <= caja->viewport()->height();
+        };
+        QTRY_VERIFY2(entera(), qPrintable(QStringLiteral("pista de %1 px en un interior de %2 px (campo de %3 px)")
+                                              .arg(hint().height())
+                                              .arg(caja->viewport()->height())
+                                              .arg(caja->height())));
+        const QRect interior = caja->viewport()->geometry();
+        QCOMPARE(hint().height() / caja->fontMetrics().lineSpacing(), lineas);
+        // The inner area fills the frame down to its bottom: no band of the frame left without text.
+        QVERIFY2(caja->contentsRect().contains(interior) && interior.bottom() == caja->contentsRect().bottom(),
+                 qPrintable(QStringLiteral("interior %1,%2 %3×%4 en un marco de %5 px")
+                                .arg(interior.x())
+                                .arg(interior.y())
+                                .arg(interior.width())
+                                .arg(interior.height())
+                                .arg(caja->contentsRect().height())));
+        // And no line to spare.
+        QVERIFY2(interior.height() < 2 * int(caja->document()->documentMargin()) + hint().height() + caja->fontMetrics().lineSpacing(),
+                 qPrintable(QString::number(interior.height())));
     }
 
     // Given more height than it needs, an empty state keeps its icon, words and action together.

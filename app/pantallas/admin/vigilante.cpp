@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
@@ -58,6 +60,42 @@ L* enColorVigilante(L* l, QRgb color)
     ponerTinta(l, QColor(color));
     return l;
 }
+
+// The chip of a file being withdrawn: the file's name comes from the server and may be longer than
+// the card is wide, so in a narrow card it is cut at its end with "…".
+class ChipRetirando : public EstadoChip {
+public:
+    ChipRetirando(const QString& texto, QWidget* padre) : EstadoChip(QStringLiteral("pendiente"), texto, padre)
+    {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize entera = sizeHint();
+        return {qMin(entera.width(), QFontMetrics(fuenteTema(12, 600)).averageCharWidth() * 8 + 20), entera.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const QFont fuente = fuenteTema(12, 600);
+        if (QFontMetrics(fuente).horizontalAdvance(texto()) <= width() - 20) {
+            EstadoChip::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF caja(rect());
+        const qreal radio = qMin(caja.height() / 2, 99.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fondo());
+        p.drawRoundedRect(caja, radio, radio);
+        p.setFont(fuente);
+        p.setPen(colorTexto());
+        p.drawText(caja.adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(fuente).elidedText(texto(), Qt::ElideRight, width() - 20));
+    }
+};
 
 // A write on one website: its id from the server enters the path as one encoded segment, and a bad
 // id fails inside the task, where `intentar` reports it.
@@ -209,12 +247,12 @@ QWidget* VigilantePagina::tarjeta(const Json& web)
         for (const QString& ruta : retirables) {
             const QString tramo = vigilante::_ultimoTramo(ruta);
             if (retirando.contains(ruta)) {
-                auto* chip = new EstadoChip(QStringLiteral("pendiente"), t(QStringLiteral("Retirando {}…"), {tramo}), caja);
+                auto* chip = new ChipRetirando(t(QStringLiteral("Retirando {}…"), {tramo}), caja);
                 chip->setObjectName(QStringLiteral("retirando-") + ruta);
                 flujo->addWidget(chip);
                 continue;
             }
-            auto* b = new QPushButton(icono(QStringLiteral("inventory_2"), rolIconoBoton("contorno")), t(QStringLiteral("Retirar {}"), {tramo}), caja);
+            auto* b = new BotonEnLineas(icono(QStringLiteral("inventory_2"), rolIconoBoton("contorno")), t(QStringLiteral("Retirar {}"), {tramo}), caja);
             b->setObjectName(QStringLiteral("retirar-") + ruta);
             ponerClase(b, "contorno");
             connect(b, &QPushButton::clicked, this, [this, web, ruta] { lanzar(_retirar(web, ruta)); });

@@ -23,6 +23,7 @@
 #include "tema.h"
 #include "tintes.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/hoja.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
@@ -523,18 +524,17 @@ QWidget* EcosistemaVivoPagina::cifras(const Json& c)
 {
     auto* fila = new QWidget;
     fila->setObjectName(QStringLiteral("vivo-cifras"));
-    auto* capas = new QHBoxLayout(fila);
-    capas->setContentsMargins(0, 0, 0, 0);
-    capas->setSpacing(8);
+    // One row of four where they fit; in a narrow window, two rows of two.
+    auto* capas = new DisposicionFilaIgual(fila, 8);
     const double coste = json::numero(c, "coste_hoy_usd").value_or(0.0);
     capas->addWidget(figuraVivo(QStringLiteral("vivo-trabajando"), QString::number(numeroVivo(c, "trabajando")),
-                                QStringLiteral("trabajando"), Colores::verde), 1);
+                                QStringLiteral("trabajando"), Colores::verde));
     capas->addWidget(figuraVivo(QStringLiteral("vivo-en-cola"), QString::number(numeroVivo(c, "en_cola")),
-                                QStringLiteral("tareas en cola"), Colores::ambar), 1);
+                                QStringLiteral("tareas en cola"), Colores::ambar));
     capas->addWidget(figuraVivo(QStringLiteral("vivo-ia"), QString::number(numeroVivo(c, "ia_ultima_hora")),
-                                QStringLiteral("llamadas a la IA (1 h)"), Colores::azul), 1);
+                                QStringLiteral("llamadas a la IA (1 h)"), Colores::azul));
     // Two decimals and a comma in every language, as the model map writes dollars.
-    capas->addWidget(figuraVivo(QStringLiteral("vivo-coste"), dolaresIA(coste), QStringLiteral("gastado hoy"), Colores::rojo), 1);
+    capas->addWidget(figuraVivo(QStringLiteral("vivo-coste"), dolaresIA(coste), QStringLiteral("gastado hoy"), Colores::rojo));
     return fila;
 }
 

@@ -16,6 +16,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -280,7 +281,7 @@ QWidget* FaltaPagina::accionesCliente(const Json& c, bool facturacion)
         fila->addWidget(aviso);
         const QString enlace = enlaceLlamar(json::texto(c, "telefono"));
         if (!enlace.isEmpty()) {
-            auto* llamar = new QPushButton(icono(QStringLiteral("call"), rolIconoBoton("contorno")), t(QStringLiteral("Llamar")));
+            auto* llamar = new BotonEnLineas(icono(QStringLiteral("call"), rolIconoBoton("contorno")), t(QStringLiteral("Llamar")));
             llamar->setObjectName(QStringLiteral("cliente-llamar"));
             ponerClase(llamar, "contorno");
             connect(llamar, &QPushButton::clicked, this, [this, enlace] { lanzar(abrirEnlace(this, enlace)); });
@@ -289,7 +290,8 @@ QWidget* FaltaPagina::accionesCliente(const Json& c, bool facturacion)
     }
     if (json::verdad(c, "falta_facturacion") && facturacion) {
         const Json id = json::en(c, "id");
-        auto* datos = new QPushButton(t(QStringLiteral("Poner sus datos de facturación")));
+        // Its words go on to a second line in a narrow window.
+        auto* datos = new BotonEnLineas(t(QStringLiteral("Poner sus datos de facturación")));
         datos->setObjectName(QStringLiteral("cliente-facturacion"));
         ponerClase(datos, "contorno");
         connect(datos, &QPushButton::clicked, this, [this, id] {
