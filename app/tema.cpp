@@ -347,6 +347,10 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QFrame[clase=\"tarjeta\"] { background: %1; border: 1px solid %2; border-radius: 16px; }\n")
              .arg(css(tarjeta), css(borde));
     h += QStringLiteral("QFrame[clase=\"tarjeta\"] QLabel { background: transparent; border: none; }\n");
+    // A divider (a horizontal line frame) is one hairline in the cards' border colour, as quiet in dark
+    // as in light, not the style's two-tone groove in the text colour.
+    h += QStringLiteral("QFrame[frameShape=\"4\"], QFrame[frameShape=\"HLine\"] { border: none; background: %1; min-height: 1px; max-height: 1px; }\n")
+             .arg(css(borde));
     h += QStringLiteral("QFrame[clase=\"tarjeta\"][tocable=\"true\"]:hover { background: %1; }\n").arg(css(tintada(oscuro, primario, 0.05)));
     h += QStringLiteral("QFrame[clase=\"tarjeta\"][tocable=\"true\"]:focus { border-color: %1; }\n").arg(prim);
     // Text fields: filled, radius 12, 2 px in the primary colour when focused.

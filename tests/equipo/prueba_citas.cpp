@@ -9,6 +9,7 @@
 #include <QTimeEdit>
 
 #include "dia_prueba.h"
+#include "dictado_dentro.h"
 #include "fechas.h"
 #include "pantallas/equipo/citas.h"
 #include "widgets/selectores.h"
@@ -266,6 +267,9 @@ private Q_SLOTS:
         dia->setCurrentIndex(1);
         QTRY_VERIFY(horas->chip(QStringLiteral("2026-11-25 10:00")));
         QVERIFY(!horas->valor());
+        // The topic field ends in its dictation button, inside its border.
+        const QWidget* tema = hoja->findChild<QLineEdit*>(QStringLiteral("tema"));
+        QTRY_VERIFY2(pruebas::dictadoDentro(tema).isEmpty(), qPrintable(pruebas::dictadoDentro(tema)));
         hoja->findChild<QLineEdit*>(QStringLiteral("tema"))->setText(QStringLiteral("Horario"));
         hoja->findChild<QPushButton*>(QStringLiteral("reservar-hueco"))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Elige la hora y dinos de qué quieres hablar."));

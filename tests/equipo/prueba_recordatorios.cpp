@@ -9,6 +9,7 @@
 #include "api.h"
 #include "cola.h"
 #include "dia_prueba.h"
+#include "dictado_dentro.h"
 #include "fechas.h"
 #include "pantallas/recordatorio/recordatorio.h"
 #include "tareas.h"
@@ -164,6 +165,9 @@ private Q_SLOTS:
         QVERIFY(etiqueta);
         QVERIFY(QFontInfo(titulo->font()).pixelSize() > QFontInfo(etiqueta->font()).pixelSize());
         QVERIFY(titulo->font().weight() >= QFont::Bold);
+        // The field ends in its dictation button, inside its border.
+        const QWidget* texto = hoja->findChild<QLineEdit*>(QStringLiteral("texto-recordatorio"));
+        QTRY_VERIFY2(pruebas::dictadoDentro(texto).isEmpty(), qPrintable(pruebas::dictadoDentro(texto)));
         elegirDe(hoja)->click();
         QDialog* dia = dialogoDia(*p, QStringLiteral("selector-dia"));
         QVERIFY(dia);

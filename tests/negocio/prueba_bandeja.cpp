@@ -1,19 +1,25 @@
 #include <QtTest>
+#include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 
 #include "api.h"
+#include "fechas.h"
 #include "pantalla_negocio.h"
 #include "paginas_falsas.h"
 #include "pantallas/negocio/bandeja.h"
+#include "dictado_dentro.h"
 #include "soporte.h"
+#include "textos_pintados.h"
 #include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/botones.h"
+#include "widgets/campos.h"
 #include "widgets/cargador.h"
 
 namespace {
@@ -223,6 +229,46 @@ private Q_SLOTS:
         QCOMPARE(dosLineas - unaLinea, linea);
     }
 
+    // The card's last line, the pill and the time, stays inside the card: at a narrow width or a
+    // large text each is cut with an ellipsis at the card's inner edge, and a wide card shows both whole.
+    void ultimaLineaDentro_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<qreal>("letra");
+        QTest::newRow("ancha") << 900 << 1.0;
+        QTest::newRow("estrecha y grande") << 300 << 1.45;
+        QTest::newRow("muy estrecha") << 150 << 1.45;
+    }
+    void ultimaLineaDentro()
+    {
+        QFETCH(int, ancho);
+        QFETCH(qreal, letra);
+        abrir(respuestaEquipo(Json::array({itemEquipo("peticion", 601, {{"etiqueta", "Necesita a una persona"}})})));
+        auto* lista = p->control<QListView>(QStringLiteral("bandeja-lista"));
+        QTRY_VERIFY(lista && pagina()->modelo()->rowCount() == 1);
+        const QModelIndex i = pagina()->modelo()->index(0);
+        QStyleOptionViewItem op;
+        op.widget = lista;
+        op.font = fuenteEscalada(lista->font(), letra);
+        op.palette = lista->palette();
+        op.state = QStyle::State_Enabled;
+        op.rect = QRect(0, 0, ancho, lista->itemDelegate()->sizeHint(op, i).height());
+        TextosPintados hoja(op.rect.size());
+        QPainter pintor(&hoja);
+        lista->itemDelegate()->paint(&pintor, op, i);
+        pintor.end();
+        const int borde = op.rect.right() - 12;
+        QStringList fuera;
+        for (const TextoPintado& c : hoja.corridas())
+            if (c.origen.x() + QFontMetricsF(c.fuente).horizontalAdvance(c.texto) > borde + 1)
+                fuera << QStringLiteral("«%1» to %2").arg(c.texto).arg(c.origen.x() + QFontMetricsF(c.fuente).horizontalAdvance(c.texto));
+        QVERIFY2(fuera.isEmpty(), qPrintable(fuera.join(QStringLiteral("; ")) + QStringLiteral(" past ") + QString::number(borde)));
+        if (ancho > 600) {
+            QVERIFY(hoja.textos().contains(QStringLiteral("Necesita a una persona")));
+            QVERIFY(hoja.textos().contains(haceCuanto(QStringLiteral("2026-11-24T08:40:00+01:00"))));
+        }
+    }
+
     // A reload whose groups no longer hold the chosen one, while two or more remain: the chips stay,
     // and the filter goes back to "Todo" rather than showing an empty inbox over items that wait.
     void grupoQueSeVaVuelveATodo()
@@ -379,8 +425,10 @@ private Q_SLOTS:
         QTRY_COMPARE(cargas(), 2);
         QDialog* wa = hoja(4);
         QCOMPARE(p->control<QPlainTextEdit>(QStringLiteral("bandeja-respuesta"), wa)->toPlainText(), QStringLiteral("Borrador"));
-        // A short draft: three lines high, growing with what is written, up to ten.
+        // A short draft: three lines high, growing with what is written, up to ten; the field ends in its
+        // dictation button, inside its border.
         auto* respuesta = p->control<QPlainTextEdit>(QStringLiteral("bandeja-respuesta"), wa);
+        QTRY_VERIFY2(pruebas::dictadoDentro(respuesta).isEmpty(), qPrintable(pruebas::dictadoDentro(respuesta)));
         QTRY_COMPARE(respuesta->height(), altoDeLineas(respuesta, 3));
         respuesta->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
         QTRY_COMPARE(respuesta->height(), altoDeLineas(respuesta, 5));
@@ -389,6 +437,12 @@ private Q_SLOTS:
         QVERIFY(p->control(QStringLiteral("bandeja-descartar"), wa));
         QVERIFY(!p->control(QStringLiteral("bandeja-correo"), wa));
         QVERIFY(p->control(QStringLiteral("bandeja-llamar"), wa));
+        // The composer's label stands apart from the contact buttons above it.
+        const QWidget* llamar = p->control(QStringLiteral("bandeja-llamar"), wa);
+        const QLabel* rotulo = etiquetaDe(respuesta);
+        QVERIFY(rotulo);
+        QTRY_VERIFY2(rotulo->mapTo(wa, QPoint(0, 0)).y() - llamar->mapTo(wa, QPoint(0, llamar->height())).y() >= 8,
+                     qPrintable(QString::number(rotulo->mapTo(wa, QPoint(0, 0)).y() - llamar->mapTo(wa, QPoint(0, llamar->height())).y())));
         p->cerrarDialogos();
         QTRY_COMPARE(cargas(), 3);
         // An e-mail item has no composer; its sender's address stays one recipient.

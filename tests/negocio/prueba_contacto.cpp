@@ -10,6 +10,7 @@
 #include "ayudas.h"
 #include "pantalla_negocio.h"
 #include "pantallas/negocio/contacto.h"
+#include "dictado_dentro.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
 
@@ -202,6 +203,7 @@ private Q_SLOTS:
         QDialog* hoja = p->dialogo(QStringLiteral("contacto-responder-hoja"));
         auto* campo = p->control<QPlainTextEdit>(QStringLiteral("contacto-respuesta"), hoja);
         QCOMPARE(campo->toPlainText(), QStringLiteral("¡Gracias por escribir!"));
+        QTRY_VERIFY2(pruebas::dictadoDentro(campo).isEmpty(), qPrintable(pruebas::dictadoDentro(campo)));
         p->control<QPushButton>(QStringLiteral("plantilla-1"), hoja)->click();
         QCOMPARE(campo->toPlainText(), QStringLiteral("Tu encargo está listo."));
         campo->setPlainText(QStringLiteral("Sí & mañana "));

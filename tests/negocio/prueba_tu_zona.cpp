@@ -9,6 +9,7 @@
 #include "pantallas/negocio/negocio.h"
 #include "pantallas/negocio/resenas_google.h"
 #include "soporte.h"
+#include "widgets/tarjetas_web.h"
 
 namespace {
 
@@ -73,8 +74,17 @@ private Q_SLOTS:
         p->control<QPushButton>(QStringLiteral("zona-otro-sector"))->click();
         QTRY_VERIFY(p->dialogo(QStringLiteral("zona-sectores")));
         QDialog* hoja = p->dialogo(QStringLiteral("zona-sectores"));
-        QCOMPARE(hoja->findChild<QPushButton*>(QStringLiteral("sector-peluquería"))->text(), QStringLiteral("Peluquería"));
-        hoja->findChild<QPushButton*>(QStringLiteral("sector-peluquería"))->click();
+        // Each sector is a list row, its name read from the left in the body's weight, not a centred bold button.
+        auto* fila = hoja->findChild<Tocable*>(QStringLiteral("sector-peluquería"));
+        QVERIFY(fila);
+        QTRY_VERIFY(fila->isVisible());
+        auto* nombre = fila->findChild<QLabel*>(QStringLiteral("titulo"));
+        QCOMPARE(nombre->text(), QStringLiteral("Peluquería"));
+        QCOMPARE(nombre->font().weight(), QFont::Normal);
+        QVERIFY2(nombre->mapTo(fila, QPoint(0, 0)).x() + nombre->fontMetrics().horizontalAdvance(nombre->text()) < fila->width() / 2,
+                 "the sector's name starts at the row's left");
+        QVERIFY(hoja->findChildren<QPushButton*>().isEmpty());
+        fila->tocar();
         QTRY_COMPARE(zonas().size(), 2);
         QCOMPARE(zonas().last(), QStringLiteral("/negocio/zona?sector=peluquer%C3%ADa"));
     }
@@ -89,7 +99,7 @@ private Q_SLOTS:
                  QStringLiteral("Aún tenemos pocos negocios como el tuyo en tu zona"));
         p->control<QPushButton>(QStringLiteral("zona-elegir"))->click();
         QTRY_VERIFY(p->dialogo(QStringLiteral("zona-sectores")));
-        p->dialogo(QStringLiteral("zona-sectores"))->findChild<QPushButton*>(QStringLiteral("sector-bar"))->click();
+        p->dialogo(QStringLiteral("zona-sectores"))->findChild<Tocable*>(QStringLiteral("sector-bar"))->tocar();
         QTRY_COMPARE(zonas().size(), 2);
         QCOMPARE(zonas().last(), QStringLiteral("/negocio/zona?cuenta=7&sector=bar"));
     }

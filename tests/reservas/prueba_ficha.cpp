@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "api.h"
@@ -13,6 +14,7 @@
 #include "pantalla_reservas.h"
 #include "pantallas/reservas/ficha.h"
 #include "pantallas/reservas/resenas.h"
+#include "dictado_dentro.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -126,6 +128,11 @@ private Q_SLOTS:
         auto* editor = new EditarFicha(p->api(), 12, fichaPrueba().at("ficha"));
         p->navegador()->meter(editor);
         editor->findChild<QLineEdit*>(QStringLiteral("lema"))->setText(QStringLiteral("  Pan de verdad "));
+        // Each field of more lines holds its dictation button at its end, inside its border.
+        for (const char* clave : {"descripcion", "direccion", "horario"}) {
+            const QWidget* campo = editor->findChild<QPlainTextEdit*>(QString::fromLatin1(clave));
+            QTRY_VERIFY2(pruebas::dictadoDentro(campo).isEmpty(), qPrintable(QString::fromLatin1(clave) + QStringLiteral(": ") + pruebas::dictadoDentro(campo)));
+        }
         p->servidor().responderApi("POST", "/negocio/ficha", Guion::json({{"ok", true}}));
         editor->findChild<QPushButton*>(QStringLiteral("guardar"))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Guardado."));

@@ -30,6 +30,7 @@
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
+#include "widgets/campo_con_boton.h"
 
 namespace {
 
@@ -383,9 +384,8 @@ QCoro::Task<> CitasPagina::reservar(Json huecos)
     auto* tema = new QLineEdit;
     tema->setObjectName(QStringLiteral("tema"));
     conEtiqueta(tema, QStringLiteral("¿De qué quieres hablar?"));
-    filaTema->addWidget(tema, 1);
-    if (api_)
-        filaTema->addWidget(new BotonDictar(api_->dispositivo(), tema));
+    // The field ends in its dictation button, inside its border.
+    filaTema->addWidget(api_ ? campoConBoton(tema, new BotonDictar(api_->dispositivo(), tema)) : static_cast<QWidget*>(tema), 1);
     hoja->cuerpo()->addLayout(filaTema);
     connect(tema, &QLineEdit::textChanged, hoja, [e](const QString& texto) { e->tema = texto; });
 

@@ -239,7 +239,10 @@ void DelegadoBandeja::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
         }
     }
     y += 4;
-    const QString etiqueta = json::texto(item, "etiqueta");
+    // The pill and the time share the card's last line: a narrow window or a large text cuts them
+    // with an ellipsis inside the card, never past its edge.
+    const int finFila = x + ancho;
+    const QString etiqueta = fp.elidedText(json::texto(item, "etiqueta"), Qt::ElideRight, std::max(0, ancho - 16));
     const QColor colorPildora = tinta(oscuro, colorEstado(claseBandeja(item)));
     const QRect pildora(x, y, fp.horizontalAdvance(etiqueta) + 16, fp.height() + 4);
     QColor fondoPildora = colorPildora;
@@ -250,7 +253,10 @@ void DelegadoBandeja::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
     p->setPen(colorPildora);
     p->drawText(pildora, Qt::AlignCenter, etiqueta);
     p->setPen(op.palette.color(QPalette::PlaceholderText));
-    p->drawText(QRect(pildora.right() + 10, y + 2, ancho, fp.height()), Qt::AlignLeft, haceCuanto(json::textoSi(item, "fecha")));
+    const int desde = pildora.right() + 1 + 10;
+    if (const int queda = finFila - desde; queda > 0)
+        p->drawText(QRect(desde, y + 2, queda, fp.height()), Qt::AlignLeft,
+                    fp.elidedText(haceCuanto(json::textoSi(item, "fecha")), Qt::ElideRight, queda));
     p->restore();
 }
 

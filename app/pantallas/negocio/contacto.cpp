@@ -27,6 +27,7 @@
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/campo_con_boton.h"
 
 namespace {
 
@@ -317,11 +318,9 @@ QCoro::Task<> ContactoPagina::responder(Json c, Json plantillas)
         }
         hoja->cuerpo()->addWidget(chips);
     }
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(campo, 1);
-    if (api_ && api_->dispositivo())
-        fila->addWidget(new BotonDictar(api_->dispositivo(), campo), 0, Qt::AlignBottom);
-    hoja->cuerpo()->addLayout(fila);
+    // The field ends in its dictation button, inside its border.
+    hoja->cuerpo()->addWidget(api_ && api_->dispositivo() ? campoConBoton(campo, new BotonDictar(api_->dispositivo(), campo))
+                                                         : static_cast<QWidget*>(campo));
 
     // What the field holds when a channel is chosen: the sheet's widgets go with it.
     auto texto = std::make_shared<QString>();

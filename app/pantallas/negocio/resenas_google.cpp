@@ -17,6 +17,7 @@
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/lineas_maximas.h"
 
@@ -359,11 +360,14 @@ QCoro::Task<> TuZona::elegir(Json sectores)
     auto* lista = new Lista(QMargins(0, 8, 0, 8));
     for (const Json& s : sectores) {
         const QString sector = json::comoTexto(s);
-        auto* b = new QPushButton(sectorVisible(sector));
-        b->setObjectName(QStringLiteral("sector-") + sector);
-        ponerClase(b, "texto");
-        connect(b, &QPushButton::clicked, hoja, [hoja, sector] { hoja->terminar(json::s(sector)); });
-        lista->anadir(b);
+        // A list row read from the left, as any list of choices in a sheet.
+        auto* fila = new Tocable([hoja, sector] { hoja->terminar(json::s(sector)); });
+        fila->setObjectName(QStringLiteral("sector-") + sector);
+        fila->setAccessibleName(sectorVisible(sector));
+        auto* capas = new QHBoxLayout(fila);
+        capas->setContentsMargins(14, 12, 14, 12);
+        capas->addLayout(columnaTitulo(sectorVisible(sector), QString()), 1);
+        lista->anadir(fila);
     }
     hoja->cuerpo()->addWidget(lista, 1);
     QCoro::Task<Json> mostrada = hoja->mostrar();

@@ -20,6 +20,7 @@
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/campo_con_boton.h"
 
 HojaResponder::HojaResponder(QWidget* contexto, Api* api, Json item)
     : Hoja(contexto), contexto_(contexto), api_(api), item_(std::move(item))
@@ -88,6 +89,8 @@ void HojaResponder::anadirContacto()
 void HojaResponder::anadirCompositor()
 {
     const QString etiqueta = web() ? QStringLiteral("Respuesta (sale por correo)") : QStringLiteral("Respuesta por WhatsApp");
+    // The composer is its own block: its label stands apart from the contact buttons above it.
+    cuerpo()->addSpacing(8);
     auto* rotulo = new Texto(etiqueta);
     ponerClase(rotulo, "etiquetaMedia");
     cuerpo()->addWidget(rotulo);
@@ -95,11 +98,9 @@ void HojaResponder::anadirCompositor()
     texto_->setObjectName(QStringLiteral("bandeja-respuesta"));
     ponerEtiqueta(texto_, rotulo);
     medirLineas(texto_, 3, 10, true);
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(texto_, 1);
-    if (api_ && api_->dispositivo())
-        fila->addWidget(new BotonDictar(api_->dispositivo(), texto_), 0, Qt::AlignBottom);
-    cuerpo()->addLayout(fila);
+    // The field ends in its dictation button, inside its border.
+    cuerpo()->addWidget(api_ && api_->dispositivo() ? campoConBoton(texto_, new BotonDictar(api_->dispositivo(), texto_))
+                                                   : static_cast<QWidget*>(texto_));
 
     auto* botones = new QHBoxLayout;
     botones->setSpacing(8);

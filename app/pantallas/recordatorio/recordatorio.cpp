@@ -20,6 +20,7 @@
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
+#include "widgets/campo_con_boton.h"
 
 QString dosCifras(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -132,9 +133,8 @@ QCoro::Task<bool> nuevoRecordatorio(QWidget* contexto, Api* api)
     campo->setObjectName(QStringLiteral("texto-recordatorio"));
     conEtiqueta(campo, QStringLiteral("¿Qué te recuerdo?"));
     campo->setMaxLength(190);
-    filaTexto->addWidget(campo, 1);
-    if (api)
-        filaTexto->addWidget(new BotonDictar(api->dispositivo(), campo));
+    // The field ends in its dictation button, inside its border.
+    filaTexto->addWidget(api ? campoConBoton(campo, new BotonDictar(api->dispositivo(), campo)) : static_cast<QWidget*>(campo), 1);
     hoja->cuerpo()->addLayout(filaTexto);
     QObject::connect(campo, &QLineEdit::textChanged, hoja, [e](const QString& texto) { e->texto = texto; });
     hoja->cuerpo()->addSpacing(8);

@@ -32,6 +32,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/campo_con_boton.h"
 
 QColor colorDe(const std::optional<QString>& texto)
 {
@@ -464,14 +465,9 @@ EditarFicha::EditarFicha(Api* api, std::optional<qint64> cuenta, const Json& fic
             texto->setObjectName(clave);
             conEtiqueta(texto, QString::fromUtf8(c.etiqueta));
             medirLineas(texto, c.lineas, (c.lineas + 3));
-            auto* fila = new QWidget;
-            auto* h = new QHBoxLayout(fila);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(texto, 1);
-            if (api)
-                h->addWidget(new BotonDictar(api->dispositivo(), texto), 0, Qt::AlignTop);
+            // The dictation button sits at the field's end, inside its border.
             campo = texto;
-            lista->anadir(fila);
+            lista->anadir(api ? campoConBoton(texto, new BotonDictar(api->dispositivo(), texto)) : static_cast<QWidget*>(texto));
         }
         if (clave == QLatin1String("resenas")) {
             QLabel* ayuda = reservas::rotulo(

@@ -1,0 +1,145 @@
+// One fact of the demonstration reads the same on every page that shows it: a voucher's sales figure
+// is what its vouchers cost, a promotion in the agenda says what the promotions page says, a meeting's
+// line on the day and in the week is its topic, an overdue payment in the week is dated when it fell
+// due, and a phone number belongs to one business.
+#include <QtTest>
+
+#include <QUrl>
+
+#include "demo.h"
+#include "soporte.h"
+
+namespace {
+
+Json pedirHecho(const ServidorDemo& s, const QString& ruta)
+{
+    return json::leer(s.responder("GET", QUrl(QStringLiteral("http://demo/api/panel/v1") + ruta)).cuerpo);
+}
+
+// The first entry of `lista` whose `clave` reads `valor`; null when none does.
+Json entradaCon(const Json& lista, const char* clave, const QString& valor)
+{
+    if (lista.is_array())
+        for (const Json& e : lista)
+            if (json::comoTexto(json::en(e, clave)) == valor)
+                return e;
+    return {};
+}
+
+// Every item of the week's days and of the day's blocks, in one list.
+QList<Json> itemsDelEquipo(const Json& semana, const Json& dia)
+{
+    QList<Json> r;
+    for (const Json& d : json::lista(semana, "dias"))
+        for (const Json& i : json::lista(d, "items"))
+            r << i;
+    for (const Json& b : json::lista(dia, "bloques"))
+        for (const Json& i : json::lista(b, "items"))
+            r << i;
+    return r;
+}
+
+} // namespace
+
+class PruebaDemoMismoHecho : public QObject {
+    Q_OBJECT
+    std::optional<ServidorDemo> cliente;
+    std::optional<ServidorDemo> jefe;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        auto c = terminar(ServidorDemo::cargar(QStringLiteral("cliente")));
+        auto j = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
+        QVERIFY_BIEN(c);
+        QVERIFY_BIEN(j);
+        cliente = *c.valor;
+        jefe = *j.valor;
+    }
+
+    // "Vendido este año" is what the vouchers listed under it were sold for, each read from its own page.
+    void vendidoComoSusBonos()
+    {
+        const Json bonos = pedirHecho(*cliente, QStringLiteral("/bonos"));
+        const std::optional<double> vendido = json::numero(json::en(bonos, "resumen"), "vendido_anio");
+        QVERIFY(vendido);
+        double suma = 0;
+        int vistos = 0;
+        for (const Json& b : json::lista(bonos, "bonos")) {
+            const Json uno = pedirHecho(*cliente, QStringLiteral("/bonos/") + json::texto(b, "codigo"));
+            const std::optional<double> importe = json::numero(json::en(uno, "bono"), "importe");
+            QVERIFY2(importe, qPrintable(json::texto(b, "codigo")));
+            suma += *importe;
+            ++vistos;
+        }
+        QVERIFY(vistos > 0);
+        QCOMPARE(*vendido, suma);
+    }
+
+    // A promotion in the business's agenda carries the promotion's own title and words.
+    void promocionEnLaAgenda()
+    {
+        const Json promociones = json::lista(pedirHecho(*cliente, QStringLiteral("/negocio/promociones")), "promociones");
+        int vistas = 0;
+        for (const Json& e : json::lista(pedirHecho(*cliente, QStringLiteral("/negocio/agenda")), "items")) {
+            if (json::texto(e, "tipo") != QLatin1String("promocion"))
+                continue;
+            const Json p = entradaCon(promociones, "titulo", json::texto(e, "titulo"));
+            QVERIFY2(p.is_object(), qPrintable(json::texto(e, "titulo")));
+            QCOMPARE(json::texto(e, "texto"), json::texto(p, "texto"));
+            ++vistas;
+        }
+        QVERIFY(vistas > 0);
+    }
+
+    // A meeting on the team's day and week reads as its topic on the meetings page; an overdue payment
+    // in the week is dated when it fell due, as the payments list has it.
+    void reunionesYCobrosDelEquipo()
+    {
+        const Json citas = json::lista(pedirHecho(*jefe, QStringLiteral("/citas")), "citas");
+        const Json semana = pedirHecho(*jefe, QStringLiteral("/equipo/agenda"));
+        int reuniones = 0;
+        for (const Json& i : itemsDelEquipo(semana, pedirHecho(*jefe, QStringLiteral("/equipo/dia")))) {
+            if (json::texto(i, "tipo") != QLatin1String("cita"))
+                continue;
+            const Json c = entradaCon(citas, "id", json::comoTexto(json::en(i, "id")));
+            if (!c.is_object() || json::texto(i, "texto") == QLatin1String("Terminada"))
+                continue;
+            QCOMPARE(json::texto(i, "texto"), json::texto(c, "tema"));
+            ++reuniones;
+        }
+        QVERIFY(reuniones >= 4);
+
+        const Json pagos = json::lista(pedirHecho(*jefe, QStringLiteral("/admin/pagos")), "pagos");
+        int cobros = 0;
+        for (const Json& a : json::lista(semana, "atrasados")) {
+            if (json::texto(a, "icono") != QLatin1String("request_quote"))
+                continue;
+            const Json p = entradaCon(pagos, "id", QStringLiteral("908"));
+            QVERIFY(p.is_object());
+            QCOMPARE(json::texto(a, "fecha"), json::texto(p, "fecha"));
+            ++cobros;
+        }
+        QCOMPARE(cobros, 1);
+    }
+
+    // A follow-up's phone is that business's own: no client of another name answers on it.
+    void telefonoDeCadaSeguimiento()
+    {
+        const Json clientes = json::lista(pedirHecho(*jefe, QStringLiteral("/equipo/clientes")), "clientes");
+        int vistos = 0;
+        for (const Json& s : json::lista(pedirHecho(*jefe, QStringLiteral("/equipo/seguimientos")), "hoy")) {
+            const QString telefono = json::texto(s, "telefono");
+            if (telefono.isEmpty())
+                continue;
+            const Json otro = entradaCon(clientes, "telefono", telefono);
+            QVERIFY2(!otro.is_object() || json::texto(otro, "nombre") == json::texto(s, "nombre"),
+                     qPrintable(json::texto(s, "nombre") + QStringLiteral(" / ") + json::texto(otro, "nombre")));
+            ++vistos;
+        }
+        QVERIFY(vistos > 0);
+    }
+};
+
+QTEST_MAIN(PruebaDemoMismoHecho)
+#include "prueba_demo_mismo_hecho.moc"
