@@ -11,6 +11,9 @@
 #include "paginas.h"
 #include "pantallas/marketing/campanas.h"
 #include "pantallas/marketing/conector.h"
+#include "reloj.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "soporte.h"
 #include "widgets/cargador.h"
 #include "widgets/interruptor.h"
@@ -69,6 +72,54 @@ private Q_SLOTS:
         const Json datos{{"opciones", opciones}};
         QCOMPARE((QList<bool>{conector::encendida(datos, "visitas"), conector::encendida(datos, "clics"), conector::encendida(datos, "formularios")}),
                  encendidas);
+    }
+
+    // The status line: a connected site names its last signal, and without one it ends at
+    // "Conectada." rather than in an empty time.
+    void lineaDeEstado_data()
+    {
+        QTest::addColumn<Json>("datos");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("con señal") << conectorPrueba(true, Json{{"visto_at", "2026-03-01T09:15:00+01:00"}}) << QStringLiteral("Conectada. Última señal: 01/03 09:15.");
+        QTest::newRow("sin señal") << conectorPrueba(true) << QStringLiteral("Conectada.");
+        QTest::newRow("señal ilegible") << conectorPrueba(true, Json{{"visto_at", "ayer"}}) << QStringLiteral("Conectada.");
+        QTest::newRow("sin conectar") << conectorPrueba(false) << QStringLiteral("Todavía no está conectada.");
+    }
+    void lineaDeEstado()
+    {
+        QFETCH(Json, datos);
+        QFETCH(QString, linea);
+        ponerReloj([] { return QDateTime(QDate(2026, 3, 20), QTime(12, 0)); });
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaConector, Guion::json(datos));
+        p.abrir(QStringLiteral("ConectorPagina"), Json{{"id", 101}});
+        QTRY_VERIFY(p.control(QStringLiteral("conector-senal")));
+        QCOMPARE(p.textoDe<QLabel>(QStringLiteral("conector-senal")), linea);
+        ponerReloj({});
+        QVERIFY(p.soltar());
+    }
+
+    // In a narrow window at the largest text size the developers' section header wraps its words
+    // instead of making the page wider than the window.
+    void estrechaConLetraGrande()
+    {
+        TemaPrueba tema(false);
+        aplicarTema(*qApp, temaKorvela(false), 1.45);
+        PantallaPrueba p;
+        p.marco()->resize(420, 900);
+        p.servidor().responderApi("GET", kRutaConector, Guion::json(conectorPrueba(true)));
+        p.abrir(QStringLiteral("ConectorPagina"), Json{{"id", 101}});
+        QTRY_VERIFY(p.control(QStringLiteral("conector-programadores")));
+        QWidget* seccion = p.control(QStringLiteral("conector-programadores"));
+        QTRY_VERIFY(seccion->isVisible());
+        for (QWidget* w : {seccion, p.control(QStringLiteral("conector-estado"))})
+            QTRY_VERIFY2(w->mapTo(p.marco(), QPoint(w->width(), 0)).x() <= p.marco()->width(),
+                         qPrintable(w->objectName() + QLatin1Char(' ') + QString::number(w->mapTo(p.marco(), QPoint(w->width(), 0)).x())));
+        auto* plegable = static_cast<campanas::Plegable*>(seccion);
+        QVERIFY(!plegable->abierta());
+        seccion->findChild<QPushButton*>(QStringLiteral("plegable"))->click();
+        QTRY_VERIFY(plegable->abierta() && p.control(QStringLiteral("conector-secreto")));
+        QVERIFY(p.soltar());
     }
 
     // A server without the connector answers 404: the page says so and offers nothing else.

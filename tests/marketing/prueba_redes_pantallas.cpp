@@ -144,6 +144,32 @@ private Q_SLOTS:
         QVERIFY(p.soltar());
     }
 
+    // A pause the server gives as a day reads as that day, with no midnight; the figures chips wrap
+    // their words in a narrow window at the largest text size instead of pushing the section wider.
+    void pausaYCifrasEnVentanaEstrecha()
+    {
+        TemaPrueba tema(false);
+        aplicarTema(*qApp, temaKorvela(false), 1.45);
+        PantallaPrueba p;
+        p.marco()->resize(420, 900);
+        Json estado = estadoRedesPrueba();
+        estado["plan"] = "basico";
+        estado["uso"] = Json{{"publicadas", 5}, {"programadas", 4}, {"limite", 12}};
+        estado["pausa"] = Json{{"desde", "2026-12-24"}, {"hasta", "2026-12-26"}};
+        estado["redes"] = Json::array({Json{{"nombre", "Instagram"}, {"seguidores", 12345}, {"vistas", 48200}}});
+        p.servidor().responderApi("GET", kRutaRedes, Guion::json(estado));
+        p.abrir(QStringLiteral("PruebaRedesServicio"));
+        QTRY_VERIFY(p.control(QStringLiteral("redes-uso")) && p.control(QStringLiteral("redes-cifra")));
+        QVERIFY2(textosEn(p.control(QStringLiteral("redes-uso"))).contains(QStringLiteral("En pausa hasta el 26/12")),
+                 qPrintable(textosEn(p.control(QStringLiteral("redes-uso"))).join(QLatin1Char('|'))));
+        QWidget* cifra = p.control(QStringLiteral("redes-cifra"));
+        QTRY_VERIFY(cifra->isVisible());
+        QTRY_VERIFY2(cifra->mapTo(p.marco(), QPoint(cifra->width(), 0)).x() <= p.marco()->width(),
+                     qPrintable(QString::number(cifra->mapTo(p.marco(), QPoint(cifra->width(), 0)).x())));
+        QVERIFY(p.cerrar());
+        QVERIFY(p.soltar());
+    }
+
     // Changes typed as blanks send nothing; a later failed load keeps what is shown.
     void cambiosEnBlancoYRecargaFallida()
     {
@@ -154,6 +180,9 @@ private Q_SLOTS:
         p.control<QPushButton>(QStringLiteral("redes-cambios-8"))->click();
         QTRY_VERIFY(p.dialogo(QStringLiteral("redes-pedir-cambios")));
         QDialog* d = p.dialogo(QStringLiteral("redes-pedir-cambios"));
+        // Its counter in small print, as the other fields' counters.
+        QVERIFY(d->findChild<QLabel*>(QStringLiteral("contador")));
+        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("contador"))->property("clase").toString(), QStringLiteral("pequeno"));
         d->findChild<QPlainTextEdit*>(QStringLiteral("cambios-texto"))->setPlainText(QStringLiteral("   \n  "));
         d->findChild<QPushButton*>(QStringLiteral("aceptar"))->click();
         QTRY_VERIFY(!p.dialogo(QStringLiteral("redes-pedir-cambios")));
@@ -206,6 +235,33 @@ private Q_SLOTS:
         QVERIFY(p.cerrar());
         QVERIFY(p.soltar());
         QVERIFY(p.sueltos().isEmpty());
+    }
+
+    // The guide's fields are labelled alike: each label looks as the code drop-down's does.
+    void guiaEtiquetasIguales()
+    {
+        TemaPrueba tema(false);
+        PantallaPrueba p;
+        p.abrir(QStringLiteral("GuiaConectarRedPagina"), Json{{"servicio", 103},
+                                                              {"cuenta", Json{{"red", "instagram"}}},
+                                                              {"guia", Json{{"nombre", "Instagram"}}},
+                                                              {"codigos", Json{{"sms", "Por SMS"}}},
+                                                              {"puede_decidir", true}});
+        QTRY_VERIFY(p.control(QStringLiteral("guia-codigo")));
+        auto* modelo = p.control<QLabel>(QStringLiteral("etiqueta-guia-codigo"));
+        QVERIFY(modelo);
+        int vistas = 0;
+        for (QLabel* l : p.pagina()->findChildren<QLabel*>()) {
+            if (!l->buddy() || l == modelo)
+                continue;
+            ++vistas;
+            QVERIFY2(l->property("clase") == modelo->property("clase") && l->font().pixelSize() == modelo->font().pixelSize()
+                         && l->palette().color(l->foregroundRole()) == modelo->palette().color(modelo->foregroundRole()),
+                     qPrintable(l->text()));
+        }
+        QCOMPARE(vistas, 4);
+        QVERIFY(p.cerrar());
+        QVERIFY(p.soltar());
     }
 
     // A refused send keeps the password typed; a good one clears it and closes with true.
@@ -348,6 +404,9 @@ private Q_SLOTS:
         QTRY_VERIFY(p.control<Interruptor>(QStringLiteral("ajuste-google")));
         QVERIFY(p.control<QRadioButton>(QStringLiteral("aprobacion-cliente")));
         QVERIFY(!p.control<QRadioButton>(QStringLiteral("aprobacion-cliente"))->isChecked());
+        // A pause is a range of days: no time of day in it.
+        const QString rango = p.textoDe<QLabel>(QStringLiteral("ajuste-pausa-texto"));
+        QVERIFY2(rango.startsWith(QStringLiteral("Del 01/03 al ")) && !rango.contains(QLatin1Char(':')), qPrintable(rango));
         p.control<Interruptor>(QStringLiteral("ajuste-google"))->click();
         QTRY_COMPARE(p.servidor().recibidasDe("POST", ruta).size(), 1);
         QCOMPARE(p.servidor().ultima().cuerpo, QByteArray(R"({"google":true})"));

@@ -12,6 +12,7 @@
 #include "pantallas/marketing/redes_agencia.h"
 #include "servidor_anuncios.h"
 #include "soporte.h"
+#include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/selectores.h"
 
@@ -140,6 +141,22 @@ private Q_SLOTS:
         QCOMPARE(p.servidor().recibidasDe("POST", QStringLiteral("/publicaciones")).first().cuerpo, QByteArray(R"({"tema":"El menú","cuenta":55})"));
         QTRY_VERIFY(!p.control<QPushButton>(QStringLiteral("publicaciones-generar"))->isEnabled());
         QCOMPARE(p.control<QPlainTextEdit>(QStringLiteral("publicaciones-tema"))->toPlainText(), QString());
+        QVERIFY(p.soltar());
+    }
+
+    // The topic field ends in its dictation button, inside the field's border, not beside it.
+    void dictarDentroDelTema()
+    {
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", QStringLiteral("/publicaciones"), Guion::json(datosPublicaciones(0, 4)));
+        p.abrir(QStringLiteral("PublicacionesPagina"), Json::object(), PantallaPrueba::cliente());
+        QTRY_VERIFY(p.control(QStringLiteral("publicaciones-tema")));
+        QWidget* campo = p.control(QStringLiteral("publicaciones-campo-tema"));
+        auto* tema = p.control<QPlainTextEdit>(QStringLiteral("publicaciones-tema"));
+        auto* dictar = campo ? campo->findChild<BotonDictar*>() : nullptr;
+        QVERIFY(campo && dictar && campo->isAncestorOf(tema));
+        QTRY_VERIFY(dictar->isVisible());
+        QVERIFY(campo->rect().contains(QRect(dictar->mapTo(campo, QPoint(0, 0)), dictar->size())));
         QVERIFY(p.soltar());
     }
 

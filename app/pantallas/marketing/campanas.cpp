@@ -15,6 +15,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "fechas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/marketing/email.h"
@@ -23,6 +24,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/graficos.h"
@@ -132,30 +134,27 @@ Plegable::Plegable(const QString& titulo, QWidget* padre) : QFrame(padre)
     auto* capas = new QVBoxLayout(this);
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(4);
-    cabecera_ = new QToolButton;
-    cabecera_->setText(t(titulo));
+    // A text button whose words go on to a second line in a narrow window or at a large text size.
+    cabecera_ = new BotonEnLineas(t(titulo));
     cabecera_->setAccessibleName(t(titulo));
-    cabecera_->setCheckable(true);
-    cabecera_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    cabecera_->setAutoRaise(true);
     cabecera_->setObjectName(QStringLiteral("plegable"));
+    ponerClase(cabecera_, "texto");
     capas->addWidget(cabecera_, 0, Qt::AlignLeft);
     contenido_ = new QWidget;
     cuerpo_ = new QVBoxLayout(contenido_);
     cuerpo_->setContentsMargins(8, 0, 0, 4);
     cuerpo_->setSpacing(6);
     capas->addWidget(contenido_);
-    connect(cabecera_, &QToolButton::toggled, this, [this](bool si) { abrir(si); });
+    connect(cabecera_, &QPushButton::clicked, this, [this] { abrir(!abierta_); });
     abrir(false);
 }
 
-bool Plegable::abierta() const { return cabecera_->isChecked(); }
+bool Plegable::abierta() const { return abierta_; }
 
 void Plegable::abrir(bool si)
 {
-    if (cabecera_->isChecked() != si)
-        cabecera_->setChecked(si);
-    cabecera_->setIcon(icono(si ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), QPalette::ButtonText));
+    abierta_ = si;
+    cabecera_->setIcon(icono(si ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), rolIconoBoton("texto")));
     contenido_->setVisible(si);
 }
 

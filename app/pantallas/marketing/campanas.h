@@ -13,7 +13,7 @@
 
 class Api;
 class Cargador;
-class QToolButton;
+class QPushButton;
 class QVBoxLayout;
 
 namespace campanas {
@@ -50,7 +50,8 @@ public:
     void abrir(bool si);
 
 private:
-    QToolButton* cabecera_ = nullptr;
+    QPushButton* cabecera_ = nullptr;
+    bool abierta_ = false;
     QWidget* contenido_ = nullptr;
     QVBoxLayout* cuerpo_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "paginas.h"
 #include "pantallas/marketing/email.h"
 #include "pantallas/marketing/piezas_redes.h"
+#include "pantallas/marketing/redes_mas.h"
 #include "rutas.h"
 #include "tareas.h"
 #include "widgets/cargador.h"
@@ -81,7 +82,7 @@ QStringList lineasRedes(const Json& c)
     if (!mal.isEmpty())
         lineas << QStringLiteral("⚠️ ") + mal.join(QStringLiteral(", "));
     if (const Json& pausa = json::en(c, "pausa"); pausa.is_object())
-        lineas << t(QStringLiteral("En pausa hasta el {}"), {fechaCorta(json::textoSi(pausa, "hasta"))});
+        lineas << t(QStringLiteral("En pausa hasta el {}"), {redes::fechaPausa(json::textoSi(pausa, "hasta"))});
     if (json::verdad(c, "revisar_perfil"))
         lineas << t(QStringLiteral("Temas sin confirmar: no produce"));
     else if (json::esFalso(c, "producir"))

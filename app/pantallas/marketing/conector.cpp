@@ -157,8 +157,11 @@ QWidget* ConectorPagina::estado(const Json& datos)
     auto* textos = new QVBoxLayout;
     auto* dominio = redes::rotulo(json::texto(datos, "dominio"), "tituloNegrita", false);
     textos->addWidget(dominio);
-    auto* senal = conectada ? redes::rotulo(t(QStringLiteral("Conectada. Última señal: {}."), {haceCuanto(json::textoSi(datos, "visto_at"))}), "secundario", false)
-                            : redes::rotulo(QStringLiteral("Todavía no está conectada."), "secundario");
+    // With no signal to date, the line ends after "Conectada." rather than in an empty time.
+    const QString visto = haceCuanto(json::textoSi(datos, "visto_at"));
+    auto* senal = !conectada          ? redes::rotulo(QStringLiteral("Todavía no está conectada."), "secundario")
+                  : visto.isEmpty() ? redes::rotulo(QStringLiteral("Conectada."), "secundario")
+                                    : redes::rotulo(t(QStringLiteral("Conectada. Última señal: {}."), {visto}), "secundario", false);
     senal->setObjectName(QStringLiteral("conector-senal"));
     textos->addWidget(senal);
     fila->addLayout(textos, 1);

@@ -26,6 +26,7 @@
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/campo_con_boton.h"
 
 namespace publicaciones {
 
@@ -226,9 +227,6 @@ QWidget* PublicacionesPagina::crearCuerpo()
     auto* rotulo = new Texto(QStringLiteral("Tema (opcional)"));
     ponerClase(rotulo, "etiquetaMedia");
     lista->anadir(rotulo);
-    auto* fila = new QWidget;
-    auto* capas = new QHBoxLayout(fila);
-    capas->setContentsMargins(0, 0, 0, 0);
     tema_ = new QPlainTextEdit;
     tema_->setObjectName(QStringLiteral("publicaciones-tema"));
     ponerEtiqueta(tema_, rotulo);
@@ -236,10 +234,10 @@ QWidget* PublicacionesPagina::crearCuerpo()
     tema_->setTabChangesFocus(true);
     medirLineas(tema_, 1, 3, true);
     redes::limitarTexto(tema_, 300);
-    capas->addWidget(tema_, 1);
-    if (api_)
-        capas->addWidget(new BotonDictar(api_->dispositivo(), tema_), 0, Qt::AlignTop);
-    lista->anadir(fila);
+    // The dictation button sits inside the field's border, at its end.
+    QFrame* campo = campoConBoton(tema_, api_ ? new BotonDictar(api_->dispositivo(), tema_) : nullptr);
+    campo->setObjectName(QStringLiteral("publicaciones-campo-tema"));
+    lista->anadir(campo);
     auto* contador = new Literal(QStringLiteral("0/300"));
     ponerClase(contador, "pequeno");
     connect(tema_, &QPlainTextEdit::textChanged, contador, [this, contador] {

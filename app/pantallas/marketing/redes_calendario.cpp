@@ -112,7 +112,7 @@ QWidget* RedesCalendarioPagina::construir(const Json& datos)
     const Json& pausa = json::en(cal, "pausa");
     if (pausa.is_object()) {
         auto* f = redes::fila(QStringLiteral("pause_circle"),
-                              t(QStringLiteral("En pausa del {} al {}"), {fechaCorta(json::textoSi(pausa, "desde")), fechaCorta(json::textoSi(pausa, "hasta"))}), {});
+                              t(QStringLiteral("En pausa del {} al {}"), {redes::fechaPausa(json::textoSi(pausa, "desde")), redes::fechaPausa(json::textoSi(pausa, "hasta"))}), {});
         f->setObjectName(QStringLiteral("calendario-pausa"));
         lista->anadir(f);
     }

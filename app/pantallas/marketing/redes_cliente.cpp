@@ -21,6 +21,7 @@
 #include "tema.h"
 #include "tintes.h"
 #include "widgets/campos.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/boton_relleno.h"
 #include "widgets/comunes.h"
 #include "widgets/imagenes.h"
@@ -256,7 +257,7 @@ QWidget* RedesServicio::tarjetaUso(const Json& d)
     const QString titulo = redes::nombrePlan(json::texto(d, "plan")) + QStringLiteral(" · ") + redes::entero(uso, "publicadas") + QStringLiteral(" + ")
         + redes::entero(uso, "programadas") + QStringLiteral(" / ") + redes::entero(uso, "limite");
     const Json& pausa = json::en(d, "pausa");
-    const QString abajo = pausa.is_object() ? t(QStringLiteral("En pausa hasta el {}"), {fechaCorta(json::textoSi(pausa, "hasta"))})
+    const QString abajo = pausa.is_object() ? t(QStringLiteral("En pausa hasta el {}"), {redes::fechaPausa(json::textoSi(pausa, "hasta"))})
                                             : t(QStringLiteral("Publicadas y programadas este mes"));
     auto* tarjeta = redes::tarjeta(QStringLiteral("redes-uso"));
     tarjeta->layout()->addWidget(redes::fila(QStringLiteral("insights"), titulo, abajo));
@@ -310,7 +311,8 @@ QWidget* RedesServicio::cifras(const Json& d)
         QString texto = json::texto(r, "nombre") + QStringLiteral(": ") + redes::cifra(json::en(r, "seguidores"));
         if (!json::en(r, "vistas").is_null())
             texto += QStringLiteral(" · ") + t(QStringLiteral("{} vistas"), {redes::cifra(json::en(r, "vistas"))});
-        auto* chip = new QPushButton(icono(QStringLiteral("group"), QPalette::ButtonText), texto);
+        // Its words go on to a second line rather than widen a narrow window.
+        auto* chip = new BotonEnLineas(icono(QStringLiteral("group"), QPalette::ButtonText), texto);
         chip->setObjectName(QStringLiteral("redes-cifra"));
         chip->setFocusPolicy(Qt::NoFocus);
         ponerClase(chip, "chip");
@@ -443,6 +445,9 @@ QCoro::Task<> RedesServicio::decidir(Json item, QString que)
         campo->setPlaceholderText(t(QStringLiteral("Por ejemplo: sin música, otra foto al principio…")));
         medirLineas(campo, 1, 4, true);
         auto* cuenta = new Literal(QStringLiteral("0/1000"));
+        // A counter in small print, as every field's counter is.
+        cuenta->setObjectName(QStringLiteral("contador"));
+        ponerClase(cuenta, "pequeno");
         redes::limitarTexto(campo, 1000);
         connect(campo, &QPlainTextEdit::textChanged, campo, [campo, cuenta] {
             cuenta->setText(QStringLiteral("%1/1000").arg(campo->toPlainText().size()));

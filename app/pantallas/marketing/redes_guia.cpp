@@ -198,6 +198,8 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
     }
     auto* etiqueta = new Texto;
     etiqueta->ponerTexto(QStringLiteral("Tu usuario en {}"), {nombre_});
+    // Every field's label as the kit labels fields, the drop-down's among them.
+    ponerClase(etiqueta, "pequeno");
     capas->addWidget(etiqueta);
     usuario_ = new QLineEdit(json::texto(cuenta_, "usuario"));
     usuario_->setObjectName(QStringLiteral("guia-usuario"));
@@ -205,7 +207,7 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
     ponerEtiqueta(usuario_, etiqueta);
     usuario_->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     capas->addWidget(usuario_);
-    QLabel* rotuloAcceso = redes::rotulo(QStringLiteral("Correo, teléfono o usuario con el que entras"));
+    QLabel* rotuloAcceso = redes::rotulo(QStringLiteral("Correo, teléfono o usuario con el que entras"), "pequeno");
     capas->addWidget(rotuloAcceso);
     acceso_ = new QLineEdit;
     acceso_->setObjectName(QStringLiteral("guia-acceso-login"));
@@ -213,7 +215,7 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
     acceso_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     capas->addWidget(acceso_);
     capas->addWidget(redes::rotulo(QStringLiteral("Si es tu usuario, déjalo en blanco"), "pequeno"));
-    QLabel* rotuloSecreto = redes::rotulo(QStringLiteral("Contraseña"));
+    QLabel* rotuloSecreto = redes::rotulo(QStringLiteral("Contraseña"), "pequeno");
     capas->addWidget(rotuloSecreto);
     secreto_ = new QLineEdit;
     secreto_->setObjectName(QStringLiteral("guia-secreto"));
@@ -245,7 +247,7 @@ QWidget* GuiaConectarRedPagina::tarjetaAcceso(int numero)
         codigo_ = v.isEmpty() ? QStringLiteral("no_se") : v;
     });
     capas->addWidget(conEtiquetaEncima(codigos, QStringLiteral("¿Cómo te llega el código de seguridad?")));
-    QLabel* rotuloNotas = redes::rotulo(QStringLiteral("Notas (opcional)"));
+    QLabel* rotuloNotas = redes::rotulo(QStringLiteral("Notas (opcional)"), "pequeno");
     capas->addWidget(rotuloNotas);
     notas_ = new QPlainTextEdit;
     notas_->setObjectName(QStringLiteral("guia-notas"));
@@ -301,14 +303,14 @@ QCoro::Task<> GuiaConectarRedPagina::llamada()
     auto* d = new redes::DialogoRedes(this, QStringLiteral("guia-dialogo-llamada"), QStringLiteral("Prefiero que me llaméis"),
                                       QStringLiteral("Que me llamen"));
     d->cuerpo()->addWidget(redes::rotulo(QStringLiteral("Te llamamos y lo hacemos juntos, sin que nos dejes la contraseña.")));
-    QLabel* rotuloTelefono = redes::rotulo(QStringLiteral("Teléfono"));
+    QLabel* rotuloTelefono = redes::rotulo(QStringLiteral("Teléfono"), "pequeno");
     d->cuerpo()->addWidget(rotuloTelefono);
     auto* telefono = new QLineEdit(telefono_);
     telefono->setObjectName(QStringLiteral("llamada-telefono"));
     ponerEtiqueta(telefono, rotuloTelefono);
     telefono->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     d->cuerpo()->addWidget(telefono);
-    QLabel* rotuloCuando = redes::rotulo(QStringLiteral("¿Cuándo te va mejor? (opcional)"));
+    QLabel* rotuloCuando = redes::rotulo(QStringLiteral("¿Cuándo te va mejor? (opcional)"), "pequeno");
     d->cuerpo()->addWidget(rotuloCuando);
     auto* cuando = new QLineEdit(cuando_);
     cuando->setObjectName(QStringLiteral("llamada-cuando"));

@@ -47,6 +47,14 @@ QString cifra(const Json& valor)
     return QString::number(static_cast<qint64>(std::llround(*n)));
 }
 
+QString fechaPausa(const std::optional<QString>& fecha)
+{
+    if (fecha && fecha->trimmed().size() == 10)
+        if (const QDate dia = QDate::fromString(fecha->trimmed(), Qt::ISODate); dia.isValid())
+            return dia.toString(QStringLiteral("dd/MM"));
+    return fechaCorta(fecha);
+}
+
 QCoro::Task<std::optional<QDateTime>> pedirDiaHora(QWidget* contexto, std::optional<QDateTime> inicial)
 {
     QPointer<QWidget> vivo(contexto);

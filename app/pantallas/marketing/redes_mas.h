@@ -28,6 +28,8 @@ QDate mesVecino(QDate mes, int pasos);
 QString nombrePlanRedes(const QString& plan);
 using ::diaLargo;
 using ::nombreMes;
+// A pause's day: a date alone has no time to show ("26/12"); a moment shows as any other date.
+QString fechaPausa(const std::optional<QString>& fecha);
 // Followers and views: "—" for no number, "12,3 mil" from 10 000 on, plain digits below.
 QString cifra(const Json& valor);
 

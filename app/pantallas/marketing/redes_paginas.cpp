@@ -289,7 +289,7 @@ void RedesAjustesPagina::pintarPausa()
     if (!pausa_)
         textoPausa_->ponerTexto(QStringLiteral("Sin pausa"));
     else
-        textoPausa_->ponerTexto(QStringLiteral("Del {} al {}"), {fechaCorta(redes::fechaApi(pausa_->desde)), fechaCorta(redes::fechaApi(pausa_->hasta))});
+        textoPausa_->ponerTexto(QStringLiteral("Del {} al {}"), {redes::fechaPausa(redes::fechaApi(pausa_->desde)), redes::fechaPausa(redes::fechaApi(pausa_->hasta))});
     textoPausa_->parentWidget()->setAccessibleName(textoPausa_->text());
     if (quitar_)
         quitar_->setVisible(pausa_.has_value());
