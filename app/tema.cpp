@@ -496,6 +496,9 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QWidget[clase=\"barraInferior\"] { background: %1; border-top: 1px solid %2; min-height: %3; max-height: %3; }\n")
              .arg(css(barraInferior), css(borde), QString::number(68 + qRound(16 * (escala - 1))) + QStringLiteral("px"));
     h += QStringLiteral("QWidget[clase=\"rail\"] { background: %1; }\n").arg(css(fondo));
+    // A page's own actions at its foot: the bottom bar's look, as tall as its buttons' lines need.
+    h += QStringLiteral("QWidget[clase=\"barraAcciones\"] { background: %1; border-top: 1px solid %2; }\n")
+             .arg(css(barraInferior), css(borde));
     h += QStringLiteral("QToolButton[clase=\"pestana\"] { color: %1; font-size: %2; font-weight: 600; border-radius: 16px; padding: 4px 10px; }\n")
              .arg(sec, px(12));
     h += QStringLiteral("QToolButton[clase=\"pestana\"]:checked { color: %1; background: %2; }\n").arg(texto, css(indicador));

@@ -247,7 +247,9 @@ int main(int argc, char** argv)
             const QStringList t = args.takeFirst().split(QLatin1Char('x'));
             if (t.size() == 2)
                 tam = QSize(t[0].toInt(), t[1].toInt());
-        } else if (a == QLatin1String("--pagina") && !args.isEmpty())
+        } else if (a == QLatin1String("--letra") && !args.isEmpty())
+            letra = args.takeFirst().toDouble();
+        else if (a == QLatin1String("--pagina") && !args.isEmpty())
             pagina = args.takeFirst();
         else if (a == QLatin1String("--args") && !args.isEmpty())
             paginaArgs = json::leer(args.takeFirst().toUtf8());

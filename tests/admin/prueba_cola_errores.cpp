@@ -12,6 +12,7 @@
 #include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/tarjetas_web.h"
+#include "widgets/texto_lineas.h"
 
 // Today's queue and its openers; the error reports with an older server's 404, expansion and "Arreglado".
 class PruebaColaErrores : public QObject {
@@ -130,6 +131,24 @@ private Q_SLOTS:
             const int y = cabeza->mapTo(tarjeta, QPoint(0, cabeza->height() - 1)).y();
             QVERIFY2(imagen.pixelColor(tarjeta->width() / 2, y) != temaActual().borde, oscuro ? "oscuro" : "claro");
         }
+    }
+
+    // A long message takes two lines at most, the last ending in "…", and is cut again when the
+    // text size changes.
+    void mensajeEnDosLineas()
+    {
+        const QString largo = QStringLiteral("Null check operator used on a null value in PagosPagina while the list was being built again");
+        const Json informe{{"id", 41}, {"n", 7}, {"mensaje", json::s(largo)}, {"pila", "#0 a"}};
+        p->servidor().responderApi("GET", "/equipo/errores", Guion::json({{"disponible", true}, {"errores", Json::array({informe})}}));
+        p->abrir(QStringLiteral("ErroresPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("error-cabeza-41")));
+        auto* titulo = p->control<TextoEnLineas>(QStringLiteral("titulo"), p->control(QStringLiteral("error-cabeza-41")));
+        QVERIFY(titulo);
+        QCOMPARE(titulo->completo(), largo);
+        const int ancho = titulo->fontMetrics().horizontalAdvance(QStringLiteral("Null check operator used"));
+        QStringList lineas = titulo->lineasPara(ancho);
+        QCOMPARE(lineas.size(), 2);
+        QVERIFY(lineas.last().endsWith(QStringLiteral("…")));
     }
 
     // The stack is the smallest text of an open report: 11 under the screen name's 12, at every text

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "api.h"
+#include "icono_del_rotulo.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantalla_prueba.h"
@@ -15,6 +16,7 @@
 #include "pantallas/admin/piezas_admin.h"
 #include "reloj.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
@@ -459,6 +461,7 @@ private Q_SLOTS:
     // A new code: capitals in the code, the end date picker's bounds, only the keys with a value.
     void nuevoCodigo()
     {
+        const TemaPrueba tema(false);
         ponerReloj([] { return QDateTime(QDate(2026, 11, 24), QTime(10, 0)); });
         p->servidor().responderApi("GET", "/equipo/codigos", Guion::json(Json::parse(R"({"codigos":[
             {"id":7,"codigo":"NAVIDAD10","porcentaje":10,"activo":true,"usos":4,"usos_max":50,"descontado":15.6},
@@ -483,6 +486,8 @@ private Q_SLOTS:
         p->control<QLineEdit>(QStringLiteral("codigo-usos"), d)->setText(QStringLiteral("2,5"));
         auto* fin = p->control<QPushButton>(QStringLiteral("codigo-hasta"), d);
         QCOMPARE(fin->text(), QStringLiteral("Sin fecha de fin"));
+        // A text button: its calendar is drawn in its label's colour.
+        QCOMPARE(iconoFueraDeRotulo(fin), QString());
         fin->click();
         QDialog* dia = esperarDialogo(QStringLiteral("selector-dia"));
         QVERIFY(dia);

@@ -195,7 +195,11 @@ private Q_SLOTS:
         const Json base = servicioBase();
         QTest::newRow("plan label, monthly price, next charge")
             << conClaves(base, {{"cuenta", {{"nombre", "Panadería La Espiga"}}}, {"precio", 29}})
-            << QStringList{"Panadería La Espiga", "Activa", "Básico", "29,00 € / mes", "Próximo cobro: 01/12 00:00"};
+            << QStringList{"Panadería La Espiga", "Activa", "Básico", "29,00 € / mes", "Próximo cobro: 01/12"};
+        // A next charge sent as a moment keeps its time; as a day it has none to show.
+        QTest::newRow("next charge at a moment")
+            << conClaves(base, {{"cuenta", {{"nombre", "Panadería La Espiga"}}}, {"precio", 29}, {"renovacion", "2026-12-01T10:30:00+01:00"}})
+            << QStringList{"Panadería La Espiga", "Activa", "Básico", "29,00 € / mes", "Próximo cobro: 01/12 10:30"};
         QTest::newRow("unknown plan key, yearly, Stripe, improvements")
             << conClaves(base, {{"plan", "oro"}, {"precio", 300.5}, {"periodicidad", "anual"}, {"renovacion", nullptr}, {"stripe", true},
                                 {"mejoras_mes", 3}, {"mejoras_usadas", 1}})

@@ -14,6 +14,7 @@
 #include "pantallas/admin/equipo_util.h"
 #include "widgets/interruptor.h"
 #include "widgets/tarjetas_web.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ private Q_SLOTS:
         auto r = empezar(admin::elegirRespuesta(h->pagina, h->api(), 7));
         QTRY_VERIFY(h->p->dialogo(QStringLiteral("hoja-respuestas")));
         QDialog* hoja = h->p->dialogo(QStringLiteral("hoja-respuestas"));
-        QCOMPARE(hoja->findChild<Tocable*>(QStringLiteral("respuesta-11"))->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(),
+        QCOMPARE(hoja->findChild<Tocable*>(QStringLiteral("respuesta-11"))->findChild<TextoEnLineas*>(QStringLiteral("subtitulo"))->completo(),
                  QStringLiteral("Hola Ana, ya está."));
         QVERIFY(!hoja->findChild<QLabel*>(QStringLiteral("respuestas-pista")));
         hoja->findChild<Tocable*>(fila)->tocar();
@@ -136,8 +137,13 @@ private Q_SLOTS:
         QCOMPARE(h->p->control(QStringLiteral("respuesta-11-quitar")) != nullptr, gestiona);
         QVERIFY(h->p->control<Tocable>(QStringLiteral("respuesta-12"))->tocable());
         QVERIFY(h->p->control(QStringLiteral("respuesta-12-quitar")));
-        QCOMPARE(h->p->control<Tocable>(QStringLiteral("respuesta-11"))->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(),
-                 QStringLiteral("Hola {nombre}, ya está.\nDe todo el equipo · usada 4"));
+        auto* sub = h->p->control<Tocable>(QStringLiteral("respuesta-11"))->findChild<TextoEnLineas*>(QStringLiteral("subtitulo"));
+        QVERIFY(sub);
+        QCOMPARE(sub->completo(), QStringLiteral("Hola {nombre}, ya está.\nDe todo el equipo · usada 4"));
+        // Narrow, the subtitle takes three lines at most, the last ending in "…".
+        const QStringList lineas = sub->lineasPara(sub->fontMetrics().horizontalAdvance(QStringLiteral("Hola {nombre}")));
+        QCOMPARE(lineas.size(), 3);
+        QVERIFY(lineas.last().endsWith(QStringLiteral("…")));
         h->p->control<Tocable>(QStringLiteral("respuesta-12"))->tocar();
         QTRY_VERIFY(h->p->dialogo(QStringLiteral("hoja-respuesta")));
         QDialog* hoja = h->p->dialogo(QStringLiteral("hoja-respuesta"));

@@ -108,6 +108,17 @@ private Q_SLOTS:
         p.reset();
     }
 
+    // "Gratis" and "De pago" are 11 logical pixels, bold, as every size of the theme, so the pill
+    // stays smaller than the 13-pixel lines beside it.
+    void chipDeOnce()
+    {
+        const TemaPrueba tema(false);
+        for (const bool gratis : {true, false}) {
+            const std::unique_ptr<QWidget> chip(chipGratis(gratis));
+            QCOMPARE(chip->sizeHint().height(), QFontMetrics(fuenteTema(11, QFont::Bold)).height() + 4);
+        }
+    }
+
     void formatos()
     {
         QCOMPARE(dolaresIA(1.5), QStringLiteral("1,50 $"));

@@ -10,6 +10,7 @@
 #include "api.h"
 #include "pantalla_codigo.h"
 #include "pantallas/codigo/anadir_pieza.h"
+#include "widgets/texto_lineas.h"
 #include "pantallas/codigo/codigo_pagina.h"
 #include "widgets/comunes.h"
 
@@ -216,17 +217,19 @@ private Q_SLOTS:
         QCOMPARE(clavesMenu(pieza), QStringList{"exportar"});
     }
 
-    // Nothing in progress: no read at all.
+    // Nothing in progress: no read at all. A ready download's last day reads as a day, no time.
     void descargasQuietas()
     {
+        Json lista0 = descargaDePrueba("lista", "3 MB");
+        lista0["expira"] = "2026-12-22";
         p->servidor().responderApi("GET", kPaginaCodigo,
                                    Guion::json(respuestaCodigo(false, nullptr, Json::array(), Json::array(),
-                                                               {descargaDePrueba("lista", "3 MB"), descargaDePrueba("error"),
-                                                                descargaDePrueba("caducada")})));
+                                                               {lista0, descargaDePrueba("error"), descargaDePrueba("caducada")})));
         abrir();
         QWidget* lista = nullptr;
         QTRY_VERIFY((lista = p->control(QStringLiteral("descarga-0"))));
         QCOMPARE(p->control<QPushButton>(QStringLiteral("descargar"), lista)->text(), QStringLiteral("Descargar 3 MB"));
+        QVERIFY(p->control<TextoEnLineas>(QStringLiteral("detalle"), lista)->completo().endsWith(QStringLiteral(" · hasta 22/12")));
         QCOMPARE(p->control<EstadoChip>(QStringLiteral("estado"), p->control(QStringLiteral("descarga-1")))->texto(), QStringLiteral("No se pudo"));
         QCOMPARE(p->control<EstadoChip>(QStringLiteral("estado"), p->control(QStringLiteral("descarga-2")))->texto(), QStringLiteral("Caducada"));
         // No timer at all: no read can come later.

@@ -6,9 +6,11 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "icono_del_rotulo.h"
 #include "pantalla_codigo.h"
 #include "pantallas/codigo/git.h"
 #include "pantallas/codigo/papelera.h"
+#include "tema_prueba.h"
 #include "widgets/cargador.h"
 
 using pruebas_codigo::cambioPrueba;
@@ -124,8 +126,11 @@ private Q_SLOTS:
         gitHecho(61, Json{{"resumen", "Traídos 2 commits"}, {"al_dia", true}, {"bloqueo", "Hay cambios sin subir."},
                           {"avisos", {"Ejecuta las migraciones."}}, {"commits", {Json{{"mensaje", "Carta"}, {"hash", "ab12"}, {"autor", "Marta"}}}},
                           {"archivos", archivos}, {"total_archivos", 200}, {"traidos", 2}});
+        const TemaPrueba tema(false);
         auto* g = abrirGit(piezaGit(nullptr, true));
         QTRY_VERIFY(p->control(QStringLiteral("limpiar")));
+        // A text button: its broom is drawn in its label's colour.
+        QCOMPARE(iconoFueraDeRotulo(p->control<QPushButton>(QStringLiteral("limpiar"))), QString());
         p->control<QPushButton>(QStringLiteral("traer"))->click();
         confirmarSi(QStringLiteral("Traer"));
         QTRY_VERIFY(g->estado() && !g->ocupado());

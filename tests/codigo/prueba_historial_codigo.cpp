@@ -188,6 +188,9 @@ private Q_SLOTS:
         abrir();
         QDialog* d = editar(QStringLiteral("entrada-0"));
         QVERIFY(d);
+        // Shown inside the window, the dialog draws its own title.
+        QVERIFY(p->control<QLabel>(QStringLiteral("titulo"), d) && p->control<QLabel>(QStringLiteral("titulo"), d)->isVisible());
+        QCOMPARE(p->control<QLabel>(QStringLiteral("titulo"), d)->text(), QStringLiteral("Para el cliente"));
         auto* nota = p->control<QLineEdit>(QStringLiteral("nota"), d);
         QCOMPARE(nota->text(), QStringLiteral("Nuevo teléfono"));
         nota->setText(QStringLiteral(" Horario de Navidad "));

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -71,6 +72,9 @@ private Q_SLOTS:
         p->servidor().responderApi("POST", kGithubToken, Guion::json(respuesta));
         QDialog* d = abrirDialogo(guardado);
         QVERIFY(d);
+        // Shown inside the window, the dialog draws its own title.
+        QVERIFY(p->control<QLabel>(QStringLiteral("titulo"), d) && p->control<QLabel>(QStringLiteral("titulo"), d)->isVisible());
+        QCOMPARE(p->control<QLabel>(QStringLiteral("titulo"), d)->text(), QStringLiteral("Token de GitHub"));
         auto* campo = p->control<QLineEdit>(QStringLiteral("campo-token"), d);
         QVERIFY(campo->text().isEmpty());
         QCOMPARE(campo->echoMode(), QLineEdit::Password);

@@ -9,6 +9,7 @@
 #include "api.h"
 #include "ayudas.h"
 #include "formato.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/admin/equipo_mas.h"
@@ -135,7 +136,7 @@ DialogoCodigo::DialogoCodigo(QWidget* padre) : QDialog(padre)
     col->addWidget(campoCodigosAdmin(QStringLiteral("Usos como mucho (opcional)"), usos_));
     fin_ = new QPushButton(this);
     fin_->setObjectName(QStringLiteral("codigo-hasta"));
-    fin_->setIcon(icono(QStringLiteral("calendar_month"), QPalette::ButtonText));
+    fin_->setIcon(iconoBoton(QStringLiteral("calendar_month"), "texto"));
     fin_->setAutoDefault(false);
     ponerClase(fin_, "texto");
     connect(fin_, &QPushButton::clicked, this, [this] { lanzar(elegirFin()); });

@@ -18,7 +18,7 @@
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
-#include "widgets/lineas_maximas.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -181,10 +181,11 @@ QWidget* ErroresPagina::tarjetaError(const Json& e)
     fila->addWidget(cuenta);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    QLabel* titulo = admin::rotulo(mensaje, false, 14);
+    // Two lines at most, the last ending in "…" (cut again as the width or the text size change);
+    // the whole message stays in the tooltip.
+    auto* titulo = new TextoEnLineas(mensaje, 2);
+    titulo->setFont(fuenteTema(14));
     titulo->setObjectName(QStringLiteral("titulo"));
-    // Two lines at most; the whole message stays in the tooltip.
-    limitarLineas(titulo, 2);
     titulo->setToolTip(consejoLiteral(mensaje));
     textos->addWidget(titulo);
     QLabel* sub = admin::rotulo(json::texto(e, "plataforma") + QLatin1Char(' ') + json::texto(e, "version") + QStringLiteral(" · ")

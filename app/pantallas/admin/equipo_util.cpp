@@ -25,17 +25,17 @@
 #include "widgets/interruptor.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/campo_mensaje.h"
-#include "widgets/lineas_maximas.h"
 
 namespace {
 
-// A plain-text label of ours (translated) or from outside, wrapped, cut to `lineas` lines; the
-// whole text stays in the tooltip.
+// A plain-text label from outside, wrapped, cut to `lineas` lines ending in "…" and cut again when
+// the width or the text size changes; the whole text stays in the tooltip.
 QLabel* rotuloCortadoEquipo(const QString& texto, double tam, int lineas)
 {
-    QLabel* l = admin::rotulo(texto, false, tam);
-    limitarLineas(l, lineas);
+    auto* l = new TextoEnLineas(texto, lineas);
+    l->setFont(fuenteTema(tam));
     l->setToolTip(consejoLiteral(texto));
     return l;
 }
@@ -162,7 +162,6 @@ QCoro::Task<Json> hojaRespuestaEquipo(QWidget* contexto, bool nueva, bool gestio
     hoja->cuerpo()->addWidget(admin::campo(QStringLiteral("Texto"), texto));
     auto* ayuda = new Texto(QStringLiteral("Huecos: {nombre}, {negocio}, {servicio}, {web} y {yo}."));
     ayuda->setWordWrap(true);
-    limitarLineas(ayuda, 2);
     ponerClase(ayuda, "secundario");
     hoja->cuerpo()->addWidget(ayuda);
     FilaInterruptor* todos = nullptr;
@@ -495,9 +494,15 @@ QWidget* RespuestasEquipoPagina::construir(const Json& datos)
         }
         Tocable* f = admin::filaQuitable(QStringLiteral("respuesta-") + json::texto(r, "id"), QStringLiteral("quickreply"), {},
                                          json::texto(r, "titulo"), admin::lineaRespuesta(r), tocar, quitar);
+        // The subtitle in three lines at most, the last ending in "…".
         if (auto* sub = f->findChild<QLabel*>(QStringLiteral("subtitulo"))) {
-            limitarLineas(sub, 3);
-            sub->setToolTip(consejoLiteral(sub->text()));
+            auto* cortado = new TextoEnLineas(sub->text(), 3);
+            cortado->setObjectName(sub->objectName());
+            cortado->setFont(sub->font());
+            ponerClase(cortado, "secundario");
+            cortado->setToolTip(consejoLiteral(sub->text()));
+            delete f->layout()->replaceWidget(sub, cortado);
+            delete sub;
         }
         lista->anadir(f);
     }

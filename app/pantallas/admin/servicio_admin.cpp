@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "dia_corto.h"
 #include "ayudas.h"
 #include "fechas.h"
 #include "idioma.h"
@@ -120,7 +121,7 @@ QStringList lineasServicio(const Json& s)
             l << _euros(json::en(s, "precio"));
     }
     if (const auto renovacion = json::textoSi(s, "renovacion"))
-        l << t(QStringLiteral("Próximo cobro: {}"), {fechaCorta(renovacion)});
+        l << t(QStringLiteral("Próximo cobro: {}"), {diaOFechaCorta(renovacion)});
     if (json::verdad(s, "stripe"))
         l << t(QStringLiteral("Plan con tarjeta en Stripe"));
     if (json::numero(s, "mejoras_mes").value_or(0) > 0)

@@ -16,7 +16,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
-#include "widgets/lineas_maximas.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -45,7 +45,6 @@ QWidget* filaConsumo(const QString& nombre, const QString& icono, const QColor& 
     columna->setSpacing(1);
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setWordWrap(true);
-    limitarLineas(titulo, 2);
     columna->addWidget(titulo);
     if (subtitulo) {
         subtitulo->setObjectName(QStringLiteral("subtitulo"));
@@ -316,7 +315,7 @@ QWidget* ConsumoIAPagina::desglose(const QString& titulo, const QString& nombre,
         coste->setAlignment(Qt::AlignRight);
         ponerClase(coste, "pequeno");
         pila->addWidget(coste);
-        filas << filaConsumo(nombre + QStringLiteral("-%1").arg(n++), {}, {}, new Literal(tituloFila(f)),
+        filas << filaConsumo(nombre + QStringLiteral("-%1").arg(n++), {}, {}, new TextoEnLineas(tituloFila(f), 2),
                              new Literal(partes.join(QStringLiteral(" · "))), fin);
     }
     columna->addWidget(tarjetaConFilas(nombre + QStringLiteral("-filas"), filas));

@@ -41,9 +41,10 @@ QSize medidaChipGratis(const QFont& fuente, bool gratis)
     return {fm.horizontalAdvance(t(gratis ? QStringLiteral("Gratis") : QStringLiteral("De pago"))) + 14, fm.height() + 4};
 }
 
+// 11 logical pixels, as every size of the theme (points would draw it a third larger).
 QFont fuenteChipGratis(QFont f)
 {
-    f.setPointSizeF(11 * escalaTexto());
+    f.setPixelSize(qMax(1, qRound(11 * escalaTexto())));
     f.setBold(true);
     return f;
 }

@@ -16,6 +16,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/codigo/archivo.h"
@@ -23,7 +24,9 @@
 #include "pantallas/codigo/filas_codigo.h"
 #include "pantallas/codigo/tipos_archivo.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
+#include "widgets/comunes.h"
 #include "widgets/estilo_codigo.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
@@ -399,12 +402,15 @@ void BuscarTextoPagina::construir()
         nota->setWordWrap(true);
         capas->addWidget(nota);
     } else {
-        auto* chips = new QHBoxLayout;
+        // Two toggle chips, on to a second line in a narrow window.
+        auto* filaChips = new QWidget(contenido());
+        auto* chips = new DisposicionFluida(filaChips, 8);
+        chips->setContentsMargins(0, 0, 0, 0);
         for (const auto& [nombre, texto] : {std::pair{"mayus", "Mayúsculas"}, std::pair{"regex", "Expresión regular"}}) {
-            auto* chip = new QPushButton(t(QString::fromUtf8(texto)), contenido());
+            auto* chip = new BotonEnLineas(t(QString::fromUtf8(texto)), filaChips);
             chip->setObjectName(QString::fromLatin1(nombre));
             chip->setCheckable(true);
-            ponerClase(chip, "contorno");
+            ponerClase(chip, "chip");
             const bool esRegex = QLatin1String(nombre) == QLatin1String("regex");
             connect(chip, &QPushButton::toggled, this, [this, esRegex](bool si) {
                 (esRegex ? regex_ : mayus_) = si;
@@ -412,8 +418,7 @@ void BuscarTextoPagina::construir()
             });
             chips->addWidget(chip);
         }
-        chips->addStretch();
-        capas->addLayout(chips);
+        capas->addWidget(filaChips);
     }
     if (permite_) {
         por_ = new QLineEdit(contenido());
@@ -434,9 +439,10 @@ void BuscarTextoPagina::construir()
     resumen_->setWordWrap(true);
     filaResumen->addWidget(resumen_, 1);
     if (permite_) {
-        sustituir_ = new QPushButton(contenido());
+        // Its count grows its label: narrow, the words go on to a second line.
+        sustituir_ = new BotonEnLineas(QString(), contenido());
         sustituir_->setObjectName(QStringLiteral("sustituir"));
-        sustituir_->setIcon(icono(QStringLiteral("find_replace"), QPalette::ButtonText));
+        sustituir_->setIcon(iconoBoton(QStringLiteral("find_replace"), nullptr));
         connect(sustituir_, &QPushButton::clicked, this, [this] { lanzar(sustituir()); });
         filaResumen->addWidget(sustituir_);
         rueda_ = new Rueda(20, 3, contenido());

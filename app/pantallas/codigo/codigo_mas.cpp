@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -381,4 +382,16 @@ HistorialWeb::HistorialWeb(Json entradas, int maximo, bool esApp, QWidget* padre
         });
         c->addWidget(ver, 0, Qt::AlignLeft);
     }
+}
+
+QLabel* tituloDialogoCodigo(QDialog* dialogo, QVBoxLayout* capas, const QString& titulo)
+{
+    dialogo->setWindowTitle(t(titulo));
+    capas->setContentsMargins(24, 24, 24, 16);
+    auto* l = new Texto(titulo, dialogo);
+    l->setObjectName(QStringLiteral("titulo"));
+    l->setFont(fuenteEscalada(l->font(), 1.3));
+    l->setWordWrap(true);
+    capas->insertWidget(0, l);
+    return l;
 }

@@ -82,3 +82,10 @@ public:
     // The day label of an entry: "Hoy", "Ayer" or its short date; empty when it does not read.
     static QString dia(const std::optional<QString>& fecha, const QDate& hoy);
 };
+
+class QDialog;
+class QLabel;
+class QVBoxLayout;
+// Titles `dialogo` with `titulo` (a Spanish source text) and draws the title at the top of `capas`, as
+// the app's other dialogs do: a dialog shown inside the window has no title bar to show it.
+QLabel* tituloDialogoCodigo(QDialog* dialogo, QVBoxLayout* capas, const QString& titulo);

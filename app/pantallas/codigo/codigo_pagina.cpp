@@ -14,6 +14,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "dia_corto.h"
 #include "fechas.h"
 #include "iconos.h"
 #include "idioma.h"
@@ -29,6 +30,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/interruptor.h"
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
@@ -38,6 +40,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/dialogo.h"
 #include "widgets/etiqueta_encima.h"
 
@@ -82,11 +85,12 @@ Texto* encabezadoCodigoPagina(const QString& texto)
     return s;
 }
 
+// Paths and addresses are long words: they break anywhere, up to three lines, rather than widen a
+// narrow page.
 Literal* lineaPequenaCodigo(const QString& texto, const QString& nombre)
 {
-    auto* l = new Literal(texto);
+    auto* l = new TextoEnLineas(texto, 3);
     l->setObjectName(nombre);
-    l->setWordWrap(true);
     ponerClase(l, "secundarioMedio");
     return l;
 }
@@ -246,14 +250,14 @@ void Descargas::pintar()
         partes << haceCuanto(json::textoSi(d, "pedida"));
         if (estado == QLatin1String("lista"))
             if (const auto expira = json::textoSi(d, "expira"); expira && !expira->isEmpty())
-                partes << t(QStringLiteral("hasta {}"), {fechaCorta(expira)});
+                partes << t(QStringLiteral("hasta {}"), {diaOFechaCorta(expira)});
         if (const auto error = json::textoSi(d, "error"); error && !error->isEmpty())
             partes << *error;
         textos->addWidget(lineaPequenaCodigo(partes.join(QStringLiteral(" · ")), QStringLiteral("detalle")));
         h->addLayout(textos, 1);
         if (estado == QLatin1String("lista")) {
             const QString url = json::texto(d, "url");
-            auto* bajar = new QPushButton(t(QStringLiteral("Descargar {}"), {json::texto(d, "tamano_texto")}).trimmed());
+            auto* bajar = new BotonEnLineas(t(QStringLiteral("Descargar {}"), {json::texto(d, "tamano_texto")}).trimmed());
             bajar->setObjectName(QStringLiteral("descargar"));
             ponerClase(bajar, "tonal");
             connect(bajar, &QPushButton::clicked, this, [this, url] { lanzar(abrirEnlace(this, url)); });
@@ -399,7 +403,7 @@ QWidget* CodigoPagina::construir(const Json& datos)
         exp->setWordWrap(true);
         lista->anadir(exp);
         if (sugerencias.size() >= 2) {
-            auto* todo = new QPushButton(iconoBoton(QStringLiteral("playlist_add"), "tonal"),
+            auto* todo = new BotonEnLineas(iconoBoton(QStringLiteral("playlist_add"), "tonal"),
                                          t(QStringLiteral("Añadir todo lo encontrado ({})"), {QString::number(sugerencias.size())}));
             todo->setObjectName(QStringLiteral("anadir-todo"));
             ponerClase(todo, "tonal");
@@ -477,8 +481,9 @@ QWidget* CodigoPagina::construir(const Json& datos)
             QStringList linea{json::texto(e, "quien"), json::texto(e, "accion")};
             if (const auto que = json::textoSi(e, "que"))
                 linea << *que;
-            auto* l = new Literal(linea.join(QLatin1Char(' ')));
-            l->setWordWrap(true);
+            // A path is one long word: it breaks anywhere rather than widen a narrow page.
+            auto* l = new TextoEnLineas(linea.join(QLatin1Char(' ')), 4);
+            l->setObjectName(QStringLiteral("linea"));
             col->addWidget(l);
             QStringList bajo{haceCuanto(json::textoSi(e, "fecha"))};
             if (const auto d = json::textoSi(e, "detalle"); d && !d->isEmpty())
@@ -684,9 +689,9 @@ QCoro::Task<> CodigoPagina::token(bool guardado)
     QPointer<CodigoPagina> vivo(this);
     auto* dialogo = new QDialog(this);
     dialogo->setObjectName(QStringLiteral("dialogo-token"));
-    dialogo->setWindowTitle(t(QStringLiteral("Token de GitHub")));
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     auto* v = new QVBoxLayout(dialogo);
+    tituloDialogoCodigo(dialogo, v, QStringLiteral("Token de GitHub"));
     auto* exp = new Texto(QStringLiteral(
         "Sirve para los repositorios privados y para subir los cambios. Se guarda cifrado en el servidor y no se vuelve a enseñar."));
     exp->setWordWrap(true);
@@ -791,7 +796,8 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     tipo_->setExclusive(true);
     for (const auto& [valor, texto, marca] : {std::tuple{"carpeta", "Carpeta", "folder"}, std::tuple{"repo", "GitHub", "hub"},
                                               std::tuple{"base", "Base de datos", "storage"}}) {
-        auto* b = new QPushButton(iconoElegible(QString::fromLatin1(marca), rolIconoBoton("contorno")), t(QString::fromUtf8(texto)));
+        // Narrow, a segment's words go on to a second line rather than be cut at both ends.
+        auto* b = new BotonEnLineas(iconoElegible(QString::fromLatin1(marca), rolIconoBoton("contorno")), t(QString::fromUtf8(texto)));
         b->setObjectName(QStringLiteral("tipo-") + QString::fromLatin1(valor));
         b->setProperty("tipo", QString::fromLatin1(valor));
         b->setCheckable(true);
@@ -836,7 +842,7 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     campo("repo", QStringLiteral("Repositorio («dueño/nombre» o su dirección)"));
     campo("rama", QStringLiteral("Rama (vacío = la principal)"));
 
-    origen_ = new QComboBox;
+    origen_ = new Desplegable;
     origen_->setObjectName(QStringLiteral("origen"));
     origen_->setAccessibleName(t(QStringLiteral("Datos de conexión")));
     origen_->addItem(carpetas_.empty() ? t(QStringLiteral("De la carpeta de la web (antes añade la carpeta)"))
@@ -845,7 +851,7 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     origen_->addItem(t(QStringLiteral("Los escribo a mano (se guardan cifrados)")), QStringLiteral("manual"));
     formulario->addRow(conEtiquetaEncima(origen_, QStringLiteral("Datos de conexión")));
 
-    carpeta_ = new QComboBox;
+    carpeta_ = new Desplegable;
     carpeta_->setObjectName(QStringLiteral("carpeta"));
     carpeta_->setAccessibleName(t(QStringLiteral("Carpeta de la web")));
     for (const Json& c : carpetas_)
@@ -853,7 +859,7 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
                           *json::idRegistro(c, "id"));
     formulario->addRow(conEtiquetaEncima(carpeta_, QStringLiteral("Carpeta de la web")));
 
-    motor_ = new QComboBox;
+    motor_ = new Desplegable;
     motor_->setObjectName(QStringLiteral("motor"));
     motor_->setAccessibleName(t(QStringLiteral("Tipo")));
     motor_->addItem(t(QStringLiteral("MySQL / MariaDB")), QStringLiteral("mysql"));

@@ -12,6 +12,7 @@
 #include "pantallas/codigo/codigo_mas.h"
 #include "pantallas/codigo/servidor.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -51,13 +52,14 @@ Texto* seccionCopias(const QString& texto)
 }
 
 // A choice that shows only what the server stored: a tap asks for the save and the reload shows it.
-QPushButton* opcionCopias(const QString& nombre, const QString& texto, bool elegida, std::function<void()> alPulsar)
+// Its words go on to more lines rather than push a narrow page past its window.
+QPushButton* opcionCopias(const QString& nombre, const QString& texto, bool elegida, const char* clase, std::function<void()> alPulsar)
 {
-    auto* b = new QPushButton(texto);
+    auto* b = new BotonEnLineas(texto);
     b->setObjectName(nombre);
     b->setCheckable(true);
     b->setChecked(elegida);
-    ponerClase(b, "contorno");
+    ponerClase(b, clase);
     QObject::connect(b, &QPushButton::clicked, b, [b, elegida, alPulsar = std::move(alPulsar)] {
         b->setChecked(elegida);
         alPulsar();
@@ -117,9 +119,11 @@ QWidget* CopiasPagina::construirPagina(const Json& datos)
     auto* segmentos = new QWidget;
     auto* fila = new QHBoxLayout(segmentos);
     fila->setContentsMargins(0, 0, 0, 0);
+    // One segmented choice: its segments joined, each as wide as its words.
+    fila->setSpacing(0);
     for (const auto& [valor, texto] : {std::pair{"nunca", "Nunca"}, std::pair{"dia", "Cada día"}, std::pair{"semana", "Cada semana"}}) {
         const QString v = QString::fromLatin1(valor);
-        fila->addWidget(opcionCopias(QStringLiteral("cada-") + v, t(QString::fromUtf8(texto)), cada == v,
+        fila->addWidget(opcionCopias(QStringLiteral("cada-") + v, t(QString::fromUtf8(texto)), cada == v, "contorno",
                                      [this, v, dias] { lanzar(guardar(v, dias)); }));
     }
     fila->addStretch();
@@ -128,12 +132,12 @@ QWidget* CopiasPagina::construirPagina(const Json& datos)
     if (cada != QLatin1String("nunca")) {
         lista->anadir(seccionCopias(QStringLiteral("Se guardan")));
         auto* chips = new QWidget;
-        auto* f = new QHBoxLayout(chips);
+        // Chips wrap on to a second line in a narrow window.
+        auto* f = new DisposicionFluida(chips, 8);
         f->setContentsMargins(0, 0, 0, 0);
         for (const int n : {3, 7, 14, 30, 60})
             f->addWidget(opcionCopias(QStringLiteral("dias-") + QString::number(n), t(QStringLiteral("{} días"), {QString::number(n)}),
-                                      guardados && qint64(*guardados) == n, [this, cada, n] { lanzar(guardar(cada, n)); }));
-        f->addStretch();
+                                      guardados && qint64(*guardados) == n, "chip", [this, cada, n] { lanzar(guardar(cada, n)); }));
         lista->anadir(chips);
     }
 
@@ -170,7 +174,7 @@ QWidget* CopiasPagina::construirPagina(const Json& datos)
         const QString url = json::texto(c, "url");
         if (estado == QLatin1String("lista") && !url.isEmpty()) {
             const QString tam = json::texto(c, "tamano_texto");
-            auto* bajar = new QPushButton(t(QStringLiteral("Descargar {}"), {tam}).trimmed());
+            auto* bajar = new BotonEnLineas(t(QStringLiteral("Descargar {}"), {tam}).trimmed());
             bajar->setObjectName(QStringLiteral("descargar"));
             ponerClase(bajar, "tonal");
             connect(bajar, &QPushButton::clicked, this, [this, url] { lanzar(abrirEnlace(this, url)); });

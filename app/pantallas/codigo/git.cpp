@@ -15,7 +15,9 @@
 #include "pantallas/codigo/codigo_mas.h"
 #include "pantallas/codigo/filas_codigo.h"
 #include "pantallas/codigo/servidor.h"
+#include "iconos.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo_codigo.h"
 #include "widgets/texto.h"
@@ -122,8 +124,8 @@ void GitPagina::construir()
     explica->setWordWrap(true);
     lista->anadir(explica);
     if (json::verdad(recurso_, "laravel")) {
-        limpiar_ = new QPushButton(icono(QStringLiteral("cleaning_services"), QPalette::ButtonText),
-                                   t(QStringLiteral("Limpiar las cachés de la web")));
+        limpiar_ = new BotonEnLineas(iconoBoton(QStringLiteral("cleaning_services"), "texto"),
+                                     t(QStringLiteral("Limpiar las cachés de la web")));
         limpiar_->setObjectName(QStringLiteral("limpiar"));
         ponerClase(limpiar_, "texto");
         connect(limpiar_, &QPushButton::clicked, this, [this] { lanzar(lanzarOp(QStringLiteral("limpiar"))); });
@@ -136,14 +138,15 @@ void GitPagina::construir()
     capas->addWidget(lista, 1);
 
     auto* barra = new QWidget(contenido());
-    ponerClase(barra, "barraInferior");
+    ponerClase(barra, "barraAcciones");
     auto* fila = new QHBoxLayout(barra);
     fila->setContentsMargins(16, 10, 16, 10);
-    mirar_ = new QPushButton(t(QStringLiteral("Mirar si hay cambios")));
+    // Two equal halves of a narrow window: their words go on to a second line rather than be cut.
+    mirar_ = new BotonEnLineas(t(QStringLiteral("Mirar si hay cambios")));
     mirar_->setObjectName(QStringLiteral("mirar"));
     ponerClase(mirar_, "contorno");
     connect(mirar_, &QPushButton::clicked, this, [this] { lanzar(lanzarOp(QStringLiteral("estado"))); });
-    traer_ = new QPushButton(t(QStringLiteral("Traer lo último")));
+    traer_ = new BotonEnLineas(t(QStringLiteral("Traer lo último")));
     traer_->setObjectName(QStringLiteral("traer"));
     connect(traer_, &QPushButton::clicked, this, [this] { lanzar(lanzarOp(QStringLiteral("traer"))); });
     fila->addWidget(mirar_, 1);

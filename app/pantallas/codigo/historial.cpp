@@ -174,8 +174,8 @@ QCoro::Task<> HistorialCodigoPagina::editar(Json e)
     const bool interno = json::verdad(e, "interno");
     auto* dialogo = new QDialog(this);
     dialogo->setObjectName(QStringLiteral("dialogo-historial"));
-    dialogo->setWindowTitle(t(QStringLiteral("Para el cliente")));
     auto* v = new QVBoxLayout(dialogo);
+    tituloDialogoCodigo(dialogo, v, QStringLiteral("Para el cliente"));
     auto* ruta = new Literal(json::texto(e, "ruta"));
     ruta->setObjectName(QStringLiteral("ruta"));
     ruta->setWordWrap(true);
