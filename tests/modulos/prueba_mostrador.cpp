@@ -51,17 +51,22 @@ private Q_SLOTS:
         QVERIFY(p.soltar());
     }
 
-    // "Llegó" marks the booking done and reloads; a state without buttons shows its text.
+    // "Llegó" marks the booking done and reloads; a state without buttons shows the bookings page's
+    // word for it, an unknown one as it comes.
     void citas()
     {
         PantallaPrueba p;
         const Json confirmada = objeto({{"id", 3}, {"hora", "10:30"}, {"nombre", "Marc"}, {"estado", "confirmada"}});
         const Json cancelada = objeto({{"id", 4}, {"hora", "11:00"}, {"nombre", "Eva"}, {"estado", "cancelada"}});
-        p.servidor().responderApi("GET", "/negocio/mostrador", Guion::json(objeto({{"reservas", Json::array({confirmada, cancelada})}})));
+        const Json pendiente = objeto({{"id", 5}, {"hora", "12:00"}, {"nombre", "Jordi"}, {"estado", "pendiente"}});
+        const Json otra = objeto({{"id", 6}, {"hora", "13:00"}, {"nombre", "Pau"}, {"estado", "en espera"}});
+        p.servidor().responderApi("GET", "/negocio/mostrador", Guion::json(objeto({{"reservas", Json::array({confirmada, cancelada, pendiente, otra})}})));
         p.servidor().responderApi("POST", "/reservas/3", Guion::json(objeto({{"ok", true}})));
         p.abrir(QStringLiteral("MostradorPagina"));
         QTRY_VERIFY(p.control(QStringLiteral("mostrador-llego-3")));
-        QCOMPARE(p.control<QLabel>(QStringLiteral("mostrador-estado-4"))->text(), QStringLiteral("cancelada"));
+        QCOMPARE(p.control<QLabel>(QStringLiteral("mostrador-estado-4"))->text(), QStringLiteral("Cancelada"));
+        QCOMPARE(p.control<QLabel>(QStringLiteral("mostrador-estado-5"))->text(), QStringLiteral("Por confirmar"));
+        QCOMPARE(p.control<QLabel>(QStringLiteral("mostrador-estado-6"))->text(), QStringLiteral("en espera"));
         QVERIFY(!p.control(QStringLiteral("mostrador-llego-4")));
         p.control<QPushButton>(QStringLiteral("mostrador-llego-3"))->click();
         QTRY_COMPARE(p.servidor().recibidasDe("POST", QStringLiteral("/reservas/3")).size(), 1);

@@ -26,6 +26,11 @@ QString estadoCita(const QString& estado)
         return QStringLiteral("Hecha");
     if (estado == QLatin1String("no_vino"))
         return QStringLiteral("No vino");
+    // The bookings page's own words for the module's other states, not the raw key.
+    if (estado == QLatin1String("pendiente"))
+        return QStringLiteral("Por confirmar");
+    if (estado == QLatin1String("cancelada"))
+        return QStringLiteral("Cancelada");
     return estado;
 }
 
