@@ -6,6 +6,7 @@
 
 #include "idioma.h"
 #include "widgets/hoja.h"
+#include "iconos.h"
 #include "tema.h"
 
 QCoro::Task<QString> elegirFuenteAdjuntos(QWidget* contexto, bool soloFotos, QString textoArchivo)
@@ -24,7 +25,8 @@ QCoro::Task<QString> elegirFuenteAdjuntos(QWidget* contexto, bool soloFotos, QSt
     if (!soloFotos)
         filas.append({"attach_file", textoArchivo, "archivo"});
     for (const Fila& f : filas) {
-        auto* b = new QPushButton(icono(QString::fromLatin1(f.icono), QPalette::ButtonText), t(f.texto), hoja);
+        // Text buttons: the icon in the label's colour.
+        auto* b = new QPushButton(iconoBoton(QString::fromLatin1(f.icono), "texto"), t(f.texto), hoja);
         b->setObjectName(QString::fromLatin1(f.valor));
         ponerClase(b, "texto");
         b->setStyleSheet(QStringLiteral("text-align: left; padding: 12px 8px;"));

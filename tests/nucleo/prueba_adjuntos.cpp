@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
 
 #include "adjuntos.h"
 #include "api.h"
@@ -9,6 +10,7 @@
 #include "plataforma/selector_archivos_falso.h"
 #include "plataforma/sistema_falso.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/botones.h"
 #include "widgets/hoja.h"
 #include "widgets/marco.h"
@@ -182,6 +184,56 @@ private Q_SLOTS:
         QCOMPARE(hoja()->findChild<QPushButton*>(QStringLiteral("archivo"))->text(), QStringLiteral("Adjuntar factura"));
         QTest::keyClick(hoja(), Qt::Key_Escape);
         QTRY_VERIFY(otra->hecho);
+    }
+
+    // Each source is a text button: its icon is drawn in its label's colour, in both themes.
+    void fuentesConIconoDeSuTexto_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+    void fuentesConIconoDeSuTexto()
+    {
+        QFETCH(bool, oscuro);
+        TemaPrueba tema(oscuro);
+        auto r = empezar(elegir());
+        Hoja* h = hoja();
+        QVERIFY(h);
+        for (const char* nombre : {"foto", "galeria", "archivo"}) {
+            auto* b = h->findChild<QPushButton*>(QString::fromLatin1(nombre));
+            QVERIFY(b);
+            QTRY_VERIFY(b->isVisible() && b->width() > 0);
+            // The icon's pixels are those that change when it is drawn transparent, read on the sheet as
+            // it shows (the button alone has no background of its own); the strongest is its colour.
+            const QIcon icono = b->icon();
+            const QRect caja(b->mapTo(h, QPoint(0, 0)), b->size());
+            const QImage con = h->grab(caja).toImage();
+            QPixmap vacio(b->iconSize());
+            vacio.fill(Qt::transparent);
+            b->setIcon(QIcon(vacio));
+            const QImage sin = h->grab(caja).toImage();
+            b->setIcon(icono);
+            QColor tinta;
+            int mayor = 0;
+            for (int y = 0; y < std::min(con.height(), sin.height()); ++y)
+                for (int x = 0; x < std::min(con.width(), sin.width()); ++x) {
+                    const QColor a = con.pixelColor(x, y);
+                    const QColor f = sin.pixelColor(x, y);
+                    const int d = std::abs(a.red() - f.red()) + std::abs(a.green() - f.green()) + std::abs(a.blue() - f.blue());
+                    if (d > mayor) {
+                        mayor = d;
+                        tinta = a;
+                    }
+                }
+            QVERIFY2(mayor > 0, nombre);
+            const QColor texto = b->palette().color(b->foregroundRole());
+            const int lejos = std::max({std::abs(tinta.red() - texto.red()), std::abs(tinta.green() - texto.green()),
+                                        std::abs(tinta.blue() - texto.blue())});
+            QVERIFY2(lejos <= 40, qPrintable(QStringLiteral("%1: icono %2, texto %3").arg(QLatin1String(nombre), tinta.name(), texto.name())));
+        }
+        QTest::keyClick(h, Qt::Key_Escape);
+        QTRY_VERIFY(r->hecho);
     }
 
     // A device failure shows its own message; any other failure the general one. Nothing comes back.
