@@ -12,6 +12,7 @@
 #include "pantalla_prueba.h"
 #include "pantallas/peticion/falta.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 
@@ -139,6 +140,33 @@ private Q_SLOTS:
         QCOMPARE(p->control<QLabel>(QStringLiteral("propuesta-nif"), pili)->text(), QStringLiteral("NIF: 1K (ya tiene uno: no se cambia)"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("propuesta-fuente"), pili)->text(), QStringLiteral("pili.es/legal"));
         QCOMPARE(cargas(), 1);
+    }
+
+    // Inside a client's card, its name row and its service rows are rows of that card: no border of
+    // their own drawn around them, in either theme.
+    void filasSinBordeEnLaTarjeta_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+    void filasSinBordeEnLaTarjeta()
+    {
+        QFETCH(bool, oscuro);
+        TemaPrueba tema(oscuro);
+        abrir();
+        QWidget* espiga = tarjeta("cliente-12");
+        QVERIFY(espiga);
+        for (const char* nombre : {"cliente-nombre", "servicio-101"}) {
+            QWidget* fila = p->control<QWidget>(QString::fromLatin1(nombre), espiga);
+            QVERIFY2(fila, nombre);
+            QTRY_VERIFY(fila->isVisible() && fila->width() > 0);
+            const QImage imagen = espiga->grab().toImage();
+            const QPoint borde = fila->mapTo(espiga, QPoint(0, fila->height() / 2)) * imagen.devicePixelRatio();
+            const QColor en = imagen.pixelColor(borde);
+            const QColor fuera = imagen.pixelColor(borde - QPoint(4, 0));
+            QVERIFY2(en == fuera, qPrintable(QStringLiteral("%1: %2 en su borde, %3 al lado").arg(QLatin1String(nombre), en.name(), fuera.name())));
+        }
     }
 
     void sinPermisoDeFacturacion()

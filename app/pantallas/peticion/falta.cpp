@@ -209,6 +209,8 @@ QFrame* FaltaPagina::tarjetaCliente(const Json& c, bool facturacion)
                                    {{"id", id}, {"dinero", facturacion}})));
     });
     nombre->setObjectName(QStringLiteral("cliente-nombre"));
+    // A row of the client's card, not a card of its own.
+    ponerClase(nombre, "fila");
     auto* filaNombre = new QHBoxLayout(nombre);
     filaNombre->setContentsMargins(0, 0, 0, 0);
     filaNombre->addWidget(negritaFalta(json::texto(c, "nombre")), 1);
@@ -244,6 +246,7 @@ QWidget* FaltaPagina::filaServicio(const Json& s)
                                    {{"id", id}, {"equipo", true}})));
     });
     fila->setObjectName(QStringLiteral("servicio-") + json::texto(s, "id"));
+    ponerClase(fila, "fila");
     auto* columna = new QVBoxLayout(fila);
     columna->setContentsMargins(0, 4, 0, 4);
     columna->setSpacing(2);
