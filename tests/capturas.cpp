@@ -12,7 +12,7 @@
 //   writes N.png (the window with its dialogs and sheets drawn over it), N-dK.png (each dialog or
 //   sheet alone) and N.txt:
 //     toca:TEXTO           taps the first target whose listed name contains TEXTO (tabs included)
-//     escribe:NOMBRE=TEXTO puts TEXTO in the shown field whose object name is NOMBRE
+//     escribe:NOMBRE=TEXTO puts TEXTO in the shown field whose object name is NOMBRE, as typed
 //     baja:N               scrolls the top page's first scroll area down by N pixels
 //     cierra               closes the dialogs and sheets shown
 //     atras                closes the top page
@@ -312,6 +312,8 @@ int main(int argc, char** argv)
                     for (QLineEdit* e : v->findChildren<QLineEdit*>(nombre))
                         if (!hecho && e->isVisible()) {
                             e->setText(texto);
+                            // As typed: pages that follow the person's edits (a search) hear of it.
+                            Q_EMIT e->textEdited(texto);
                             hecho = true;
                         }
                     for (QPlainTextEdit* e : v->findChildren<QPlainTextEdit*>(nombre))
