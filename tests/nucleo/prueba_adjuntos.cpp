@@ -204,18 +204,20 @@ private Q_SLOTS:
             auto* b = h->findChild<QPushButton*>(QString::fromLatin1(nombre));
             QVERIFY(b);
             QTRY_VERIFY(b->isVisible() && b->width() > 0);
-            // The icon's pixels are those that change when it is drawn transparent; the strongest is its colour.
+            // The icon's pixels are those that change when it is drawn transparent, read on the sheet as
+            // it shows (the button alone has no background of its own); the strongest is its colour.
             const QIcon icono = b->icon();
-            const QImage con = b->grab().toImage();
+            const QRect caja(b->mapTo(h, QPoint(0, 0)), b->size());
+            const QImage con = h->grab(caja).toImage();
             QPixmap vacio(b->iconSize());
             vacio.fill(Qt::transparent);
             b->setIcon(QIcon(vacio));
-            const QImage sin = b->grab().toImage();
+            const QImage sin = h->grab(caja).toImage();
             b->setIcon(icono);
             QColor tinta;
             int mayor = 0;
-            for (int y = 0; y < con.height(); ++y)
-                for (int x = 0; x < con.width(); ++x) {
+            for (int y = 0; y < std::min(con.height(), sin.height()); ++y)
+                for (int x = 0; x < std::min(con.width(), sin.width()); ++x) {
                     const QColor a = con.pixelColor(x, y);
                     const QColor f = sin.pixelColor(x, y);
                     const int d = std::abs(a.red() - f.red()) + std::abs(a.green() - f.green()) + std::abs(a.blue() - f.blue());
