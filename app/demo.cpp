@@ -824,6 +824,9 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
             return {200, json::texto(*it, "tipo").toLatin1(), QByteArray::fromBase64(json::texto(*it, "base64").toLatin1())};
         return fallo(404, demo::kNoEsta);
     }
+    // A month's report is cut from the rows the data set states, for the month asked.
+    if (const std::optional<QByteArray> informe = demo::informeDelMes(d, ruta, url.query(QUrl::FullyEncoded), reloj().date()))
+        return {200, QByteArrayLiteral("text/csv; charset=utf-8"), *informe};
     static const QRegularExpression archivo(QStringLiteral("^/archivos/\\d+$"));
     if (archivo.match(ruta).hasMatch()) {
         // The files the threads show are in the data set; any other stands as a blank picture.

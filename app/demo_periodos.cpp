@@ -1,13 +1,16 @@
 #include "demo_periodos.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
+#include <QByteArray>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
+#include "demo.h"
 #include "fechas.h"
 
 // Names at file scope of one folder share a unity batch: these live in a namespace of their own.
@@ -219,11 +222,50 @@ std::optional<Json> trimestreGestoria(const Json& d, const Consulta& q, QDate ho
     return r;
 }
 
+// "Publicadas y programadas este mes": the posts of the calendar on this month's days, by state.
+void usoDelMes(Json& uso, const Json& redes, QDate hoy)
+{
+    if (!uso.is_object())
+        return;
+    qint64 publicadas = 0;
+    qint64 programadas = 0;
+    for (const Json& e : enPeriodo(json::lista(json::mapa(redes, "calendario"), "items"), "cuando", mesDe(hoy), SinFecha::Fuera, hoy)) {
+        const QString estado = json::texto(e, "estado");
+        publicadas += estado == QLatin1String("publicada") ? 1 : 0;
+        programadas += estado == QLatin1String("programada") ? 1 : 0;
+    }
+    uso["publicadas"] = publicadas;
+    uso["programadas"] = programadas;
+}
+
+// The team's list of networks clients: each one's use this month, from its service's calendar where
+// the data set holds it.
+std::optional<Json> redesClientes(const Json& d, QDate hoy)
+{
+    const Json* base = respuestaDe(d, "/equipo/redes-clientes");
+    if (!base)
+        return std::nullopt;
+    Json r = *base;
+    if (auto it = r.find("clientes"); it != r.end() && it->is_array())
+        for (Json& c : *it)
+            if (const Json* redes = respuestaDe(d, json::s(QStringLiteral("/servicios/%1/redes").arg(json::texto(c, "contratacion_id")))))
+                if (auto uso = c.find("uso"); uso != c.end())
+                    usoDelMes(*uso, *redes, hoy);
+    return r;
+}
+
 // A networks service's calendar for one month: the posts of that month, and those not placed on a day.
+// Without a month, the service's page, whose use counts this month's posts.
 std::optional<Json> calendarioRedes(const Json& d, const QString& ruta, const Consulta& q, QDate hoy)
 {
     const Json* base = respuestaDe(d, json::s(ruta));
-    const std::optional<Periodo> p = base && q.contains(QStringLiteral("mes")) ? mesPedido(q.value(QStringLiteral("mes")), hoy) : std::nullopt;
+    if (base && !q.contains(QStringLiteral("mes"))) {
+        Json r = *base;
+        if (auto uso = r.find("uso"); uso != r.end())
+            usoDelMes(*uso, *base, hoy);
+        return r;
+    }
+    const std::optional<Periodo> p = base ? mesPedido(q.value(QStringLiteral("mes")), hoy) : std::nullopt;
     if (!p)
         return std::nullopt;
     Json calendario = json::mapa(*base, "calendario");
@@ -294,6 +336,308 @@ std::optional<Json> ticketsTrimestre(const Json& d, const Consulta& q, QDate hoy
                       {"iva", sumaDe(r["tickets"], "iva")},
                       {"total", sumaDe(r["tickets"], "total")}};
     return r;
+}
+
+// The words the data set's marks give a span of days ("14 – 20 de diciembre"): the same marks, unmoved.
+QString palabrasDeMarca(const QString& marca)
+{
+    const Json j = json::leer(demo::moverFechas(QByteArray(json::escribir(Json(json::s(marca)))), demo::origen()));
+    return j.is_string() ? json::q(j.get<std::string>()) : marca;
+}
+
+// A week's key as this server hands it out: the ISO week ("2026-W51").
+QString claveSemana(QDate lunes)
+{
+    int anio = 0;
+    const int n = lunes.weekNumber(&anio);
+    return QStringLiteral("%1-W%2").arg(anio).arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// The Monday a week key names; invalid when it names none.
+QDate lunesDeClave(const QString& clave)
+{
+    static const QRegularExpression forma(QStringLiteral("^(\\d{4})-W(\\d{2})$"));
+    const auto m = forma.match(clave);
+    if (!m.hasMatch())
+        return {};
+    const int n = m.captured(2).toInt();
+    const QDate enero4(m.captured(1).toInt(), 1, 4);
+    const QDate lunes = lunesDe(enero4).addDays(7 * (n - 1));
+    return n >= 1 && claveSemana(lunes) == clave ? lunes : QDate();
+}
+
+QString cabeceraDia(QDate d)
+{
+    QString r = QLocale(QLocale::Spanish, QLocale::Spain).dayName(d.dayOfWeek());
+    if (!r.isEmpty())
+        r[0] = r[0].toUpper();
+    return r + u' ' + QString::number(d.day());
+}
+
+// The team's week: the items of the week asked (Monday to Sunday) by their day, the overdue ones with
+// the current week, and the neighbouring weeks' keys two weeks either way of today's.
+std::optional<Json> agendaEquipo(const Json& d, const Consulta& q, QDate hoy)
+{
+    const Json* base = respuestaDe(d, "/equipo/agenda");
+    if (!base)
+        return std::nullopt;
+    const QDate esta = lunesDe(hoy);
+    QDate lunes = lunesDeClave(q.value(QStringLiteral("desde")));
+    if (!lunes.isValid())
+        lunes = esta;
+    const Periodo p{lunes, lunes.addDays(6)};
+    const Json items = enPeriodo(json::lista(*base, "items"), "cuando", p, SinFecha::Fuera, hoy);
+    Json dias = Json::array();
+    qint64 total = 0;
+    for (QDate dia = p.desde; dia <= p.hasta; dia = dia.addDays(1)) {
+        Json suyos = Json::array();
+        for (const Json& e : items)
+            if (diaDeFecha(json::texto(e, "cuando")) == dia) {
+                Json fila = e;
+                fila.erase("cuando");
+                suyos.push_back(std::move(fila));
+            }
+        total += qint64(suyos.size());
+        Json entrada{{"nombre", json::s(cabeceraDia(dia))}};
+        if (dia == hoy)
+            entrada["hoy"] = true;
+        else if (dia < hoy)
+            entrada["pasado"] = true;
+        entrada["items"] = std::move(suyos);
+        dias.push_back(std::move(entrada));
+    }
+    const auto vecina = [&](int semanas) {
+        const QDate otra = lunes.addDays(7 * semanas);
+        return std::abs(esta.daysTo(otra)) <= 14 ? json::s(claveSemana(otra)) : std::string();
+    };
+    Json r = *base;
+    r.erase("items");
+    r["texto"] = json::s(palabrasDeMarca(QStringLiteral("{días:%1/%2}").arg(iso(p.desde), iso(p.hasta))));
+    r["anterior"] = vecina(-1);
+    r["siguiente"] = vecina(1);
+    r["total"] = total;
+    if (lunes != esta)
+        r["atrasados"] = Json::array();
+    r["dias"] = std::move(dias);
+    return r;
+}
+
+// What the agency owes each collaborator for a month: the hours logged and the tasks finished on its
+// days, the month's amount at their rate, and the payments noted for that month.
+std::optional<Json> cuentasMes(const Json& d, const Consulta& q, QDate hoy)
+{
+    const Json* base = respuestaDe(d, "/equipo/cuentas");
+    // A report is a file of its own, not the month's accounts.
+    const std::optional<Periodo> p = base && !q.contains(QStringLiteral("formato")) ? mesPedido(q.value(QStringLiteral("mes")), hoy) : std::nullopt;
+    if (!p)
+        return std::nullopt;
+    const QString mes = p->desde.toString(QStringLiteral("yyyy-MM"));
+    const auto cuenta = [&](const Json& c) {
+        const Json horas = enPeriodo(json::lista(c, "horas"), "dia", *p, SinFecha::Fuera, hoy);
+        const double minutos = sumaDe(horas, "minutos");
+        Json tareas = Json::array();
+        for (const Json& t : enPeriodo(json::lista(c, "tareas"), "dia", *p, SinFecha::Fuera, hoy))
+            tareas.push_back(Json{{"id", t.value("id", Json())}});
+        Json r = c;
+        for (const char* fuera : {"horas", "pagos", "importe", "pagado", "pendiente"})
+            r.erase(fuera);
+        r["minutos"] = qint64(std::llround(minutos));
+        r["tareas"] = std::move(tareas);
+        if (const std::optional<double> tarifa = json::numero(c, "tarifa")) {
+            double pagado = 0;
+            for (const Json& pago : json::lista(c, "pagos"))
+                if (json::texto(pago, "mes") == mes)
+                    pagado += json::numero(pago, "importe").value_or(0);
+            const double importe = redondo(minutos / 60 * *tarifa);
+            r["importe"] = importe;
+            r["pagado"] = redondo(pagado);
+            r["pendiente"] = redondo(std::max(0.0, importe - pagado));
+        }
+        return r;
+    };
+    Json r = *base;
+    if (const Json& yo = json::mapa(*base, "yo"); yo.is_object() && !yo.empty())
+        r["yo"] = cuenta(yo);
+    Json colaboradores = Json::array();
+    for (const Json& c : json::lista(*base, "colaboradores"))
+        colaboradores.push_back(cuenta(c));
+    r["colaboradores"] = std::move(colaboradores);
+    return r;
+}
+
+// AI usage of a period (today, the last seven days, this month) summed from the usage records of its
+// days: the totals, each breakdown and what no agent or task took; an agent's zone is the ecosystem's.
+std::optional<Json> consumoIA(const Json& d, const Consulta& q, QDate hoy)
+{
+    const Json* base = respuestaDe(d, "/ecosistema/consumo-ia");
+    if (!base)
+        return std::nullopt;
+    const QString periodo = q.value(QStringLiteral("periodo"));
+    Periodo p{hoy, hoy};
+    QString etiqueta = QStringLiteral("Hoy desde las 00:00");
+    if (periodo == QLatin1String("7d")) {
+        p.desde = hoy.addDays(-6);
+        etiqueta = QStringLiteral("Últimos 7 días");
+    } else if (periodo == QLatin1String("mes")) {
+        p.desde = QDate(hoy.year(), hoy.month(), 1);
+        etiqueta = mesConMayuscula(hoy);
+    }
+    QHash<QString, QString> zonas;
+    if (const Json* eco = respuestaDe(d, "/ecosistema"))
+        for (const Json& z : json::lista(*eco, "zonas"))
+            for (const Json& a : json::lista(z, "agentes"))
+                zonas.insert(json::texto(a, "nombre"), json::texto(z, "nombre"));
+
+    struct Grupo {
+        Json fila;
+        double tokens = 0, llamadas = 0, coste = 0;
+    };
+    // Rows by their name, in the order met; written from the most tokens down.
+    struct Desglose {
+        QStringList orden;
+        QHash<QString, Grupo> grupos;
+        void sumar(const QString& clave, const Json& fila, double tokens, double llamadas, double coste)
+        {
+            if (clave.isEmpty())
+                return;
+            if (!grupos.contains(clave)) {
+                orden << clave;
+                grupos.insert(clave, Grupo{fila});
+            }
+            Grupo& g = grupos[clave];
+            g.tokens += tokens;
+            g.llamadas += llamadas;
+            g.coste += coste;
+        }
+        Json filas() const
+        {
+            QStringList claves = orden;
+            std::stable_sort(claves.begin(), claves.end(), [this](const QString& a, const QString& b) { return grupos[a].tokens > grupos[b].tokens; });
+            Json r = Json::array();
+            for (const QString& c : claves) {
+                const Grupo& g = grupos[c];
+                Json f = g.fila;
+                f["tokens"] = qint64(std::llround(g.tokens));
+                f["llamadas"] = qint64(std::llround(g.llamadas));
+                f["coste_usd"] = std::round(g.coste * 10000) / 10000;
+                r.push_back(std::move(f));
+            }
+            return r;
+        }
+    };
+    Desglose tareas, agentes, procesos, modelos, porZona;
+    double entrada = 0, salida = 0, llamadas = 0, coste = 0, sinAtribuir = 0;
+    for (const Json& e : enPeriodo(json::lista(*base, "registros"), "dia", p, SinFecha::Fuera, hoy)) {
+        const double ent = json::numero(e, "tokens_entrada").value_or(0);
+        const double sal = json::numero(e, "tokens_salida").value_or(0);
+        const double n = json::numero(e, "llamadas").value_or(0);
+        const double c = json::numero(e, "coste_usd").value_or(0);
+        entrada += ent;
+        salida += sal;
+        llamadas += n;
+        coste += c;
+        const QString tarea = json::texto(e, "tarea");
+        const QString agente = json::texto(e, "agente");
+        const QString zona = zonas.value(agente);
+        tareas.sumar(tarea, Json{{"tarea", json::s(tarea)}, {"tipo", json::s(json::texto(e, "tipo"))}}, ent + sal, n, c);
+        agentes.sumar(agente, Json{{"agente", json::s(agente)}, {"zona", json::s(zona)}}, ent + sal, n, c);
+        procesos.sumar(json::texto(e, "proceso"), Json{{"proceso", json::s(json::texto(e, "proceso"))}}, ent + sal, n, c);
+        const QString proveedor = json::texto(e, "proveedor");
+        const QString modelo = json::texto(e, "modelo");
+        modelos.sumar(proveedor + u'\n' + modelo,
+                      Json{{"proveedor", json::s(proveedor)}, {"modelo", json::s(modelo)}, {"gratis", json::verdad(e, "gratis")}}, ent + sal, n, c);
+        if (!agente.isEmpty())
+            porZona.sumar(zona, Json{{"zona", json::s(zona)}}, ent + sal, n, c);
+        if (agente.isEmpty() && tarea.isEmpty())
+            sinAtribuir += n;
+    }
+    Json r = *base;
+    r.erase("registros");
+    r["etiqueta"] = json::s(etiqueta);
+    r["total"] = Json{{"llamadas", qint64(std::llround(llamadas))},
+                      {"tokens", qint64(std::llround(entrada + salida))},
+                      {"tokens_entrada", qint64(std::llround(entrada))},
+                      {"tokens_salida", qint64(std::llround(salida))},
+                      {"coste_usd", std::round(coste * 10000) / 10000}};
+    r["por_tarea"] = tareas.filas();
+    r["por_agente"] = agentes.filas();
+    r["por_proceso"] = procesos.filas();
+    r["por_modelo"] = modelos.filas();
+    r["por_zona"] = porZona.filas();
+    r["sin_atribuir"] = qint64(std::llround(sinAtribuir));
+    return r;
+}
+
+// The business's time record of a month: the stored record's rows (one per person and day, the day in
+// its second column), their days moved as the data set's dates are, those of the month asked.
+std::optional<QByteArray> registroJornada(const Json& d, const Consulta& q, QDate hoy)
+{
+    if (q.value(QStringLiteral("formato")) != QLatin1String("csv"))
+        return std::nullopt;
+    const std::optional<Periodo> p = mesPedido(q.value(QStringLiteral("mes")), hoy);
+    if (!p)
+        return std::nullopt;
+    const qint64 dias = demo::desplazamiento(hoy);
+    const QString prefijo = QStringLiteral("/negocio/equipo/informe");
+    QByteArray cabecera;
+    QList<QByteArray> filas;
+    for (const auto& [clave, valor] : d.items()) {
+        const QString k = json::q(clave);
+        if (!(k == prefijo || k.startsWith(prefijo + u'?')) || !valor.is_object())
+            continue;
+        const QByteArray texto = QByteArray::fromBase64(json::texto(valor, "base64").toLatin1());
+        for (QByteArray linea : texto.split('\n')) {
+            if (linea.endsWith('\r'))
+                linea.chop(1);
+            if (linea.isEmpty())
+                continue;
+            QList<QByteArray> campos = linea.split(';');
+            const QDate dia = campos.size() > 1 ? QDate::fromString(QString::fromUtf8(campos[1]), QStringLiteral("dd/MM/yyyy")) : QDate();
+            if (!dia.isValid()) {
+                if (cabecera.isEmpty())
+                    cabecera = linea;
+                continue;
+            }
+            const QDate movido = dia.addDays(dias);
+            if (!p->contiene(movido) || movido > hoy)
+                continue;
+            campos[1] = movido.toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
+            filas << campos.join(';');
+        }
+    }
+    if (cabecera.isEmpty() && filas.isEmpty())
+        return std::nullopt;
+    QByteArray r = cabecera + "\r\n";
+    for (const QByteArray& f : std::as_const(filas))
+        r += f + "\r\n";
+    return r;
+}
+
+// A collaborator's hours of a month, one row per day logged, as their report.
+std::optional<QByteArray> horasColaborador(const Json& d, const Consulta& q, QDate hoy)
+{
+    const Json* base = respuestaDe(d, "/equipo/cuentas");
+    const std::optional<Periodo> p = base && q.value(QStringLiteral("formato")) == QLatin1String("csv")
+        ? mesPedido(q.value(QStringLiteral("mes")), hoy)
+        : std::nullopt;
+    if (!p)
+        return std::nullopt;
+    const QString user = q.value(QStringLiteral("user"));
+    Json cuentas = json::lista(*base, "colaboradores");
+    if (const Json& yo = json::mapa(*base, "yo"); yo.is_object() && !yo.empty())
+        cuentas.push_back(yo);
+    for (const Json& c : cuentas) {
+        if (json::texto(c, "user_id") != user)
+            continue;
+        QByteArray r = "Día;Horas\r\n";
+        for (const Json& h : enPeriodo(json::lista(c, "horas"), "dia", *p, SinFecha::Fuera, hoy)) {
+            const double horas = json::numero(h, "minutos").value_or(0) / 60.0;
+            r += diaDeFecha(json::texto(h, "dia")).toString(QStringLiteral("dd/MM/yyyy")).toUtf8() + ';'
+                + QString::number(horas, 'f', 2).replace(u'.', u',').toUtf8() + "\r\n";
+        }
+        return r;
+    }
+    return std::nullopt;
 }
 
 // A list searched by what its rows show.
@@ -504,6 +848,14 @@ std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, 
         return agendaNegocio(datos, q, hoy);
     if (ruta == QLatin1String("/negocio/tickets"))
         return ticketsTrimestre(datos, q, hoy);
+    if (ruta == QLatin1String("/equipo/agenda"))
+        return agendaEquipo(datos, q, hoy);
+    if (ruta == QLatin1String("/equipo/redes-clientes"))
+        return redesClientes(datos, hoy);
+    if (ruta == QLatin1String("/equipo/cuentas"))
+        return cuentasMes(datos, q, hoy);
+    if (ruta == QLatin1String("/ecosistema/consumo-ia"))
+        return consumoIA(datos, q, hoy);
     static const QRegularExpression redes(QStringLiteral("^/servicios/\\d+/redes$"));
     if (redes.match(ruta).hasMatch())
         return calendarioRedes(datos, ruta, q, hoy);
@@ -515,6 +867,16 @@ std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, 
         return textoEnArchivos(datos, m.captured(1), rama, q);
     }
     return buscar(datos, ruta, consultaCruda, q);
+}
+
+std::optional<QByteArray> informeDelMes(const Json& datos, const QString& ruta, const QString& consulta, QDate hoy)
+{
+    using namespace consultadas;
+    if (ruta == QLatin1String("/negocio/equipo/informe"))
+        return registroJornada(datos, valores(consulta), hoy);
+    if (ruta == QLatin1String("/equipo/cuentas"))
+        return horasColaborador(datos, valores(consulta), hoy);
+    return std::nullopt;
 }
 
 } // namespace demo

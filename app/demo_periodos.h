@@ -31,4 +31,8 @@ bool contienePalabras(const QString& texto, const QString& busqueda);
 // other path, and for a search whose list the data set does not hold under that query.
 std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, const QString& consulta, QDate hoy);
 
+// A month's report as a file (the business's time record, a collaborator's hours): the rows of the
+// days of the month asked, once the data set's days have moved to `hoy`. None for any other request.
+std::optional<QByteArray> informeDelMes(const Json& datos, const QString& ruta, const QString& consulta, QDate hoy);
+
 } // namespace demo

@@ -13,6 +13,7 @@
 //   sheet alone) and N.txt:
 //     toca:TEXTO           taps the first target whose listed name contains TEXTO (tabs included)
 //     escribe:NOMBRE=TEXTO puts TEXTO in the shown field whose object name is NOMBRE, as typed
+//     intro:NOMBRE         presses Enter in that field (a search that runs on Enter)
 //     baja:N               scrolls the top page's first scroll area down by N pixels
 //     cierra               closes the dialogs and sheets shown
 //     atras                closes the top page
@@ -326,6 +327,19 @@ int main(int argc, char** argv)
                 }
                 if (!hecho) {
                     std::fprintf(stderr, "No hay campo «%s».\n", qPrintable(nombre));
+                    resultado = 1;
+                }
+            } else if (que == QLatin1String("intro")) {
+                // Enter in a field: the searches that run on it.
+                bool hecho = false;
+                for (QWidget* v : ventanas(p.marco()))
+                    for (QLineEdit* e : v->findChildren<QLineEdit*>(dato))
+                        if (!hecho && e->isVisible()) {
+                            emit e->returnPressed();
+                            hecho = true;
+                        }
+                if (!hecho) {
+                    std::fprintf(stderr, "No hay campo «%s».\n", qPrintable(dato));
                     resultado = 1;
                 }
             } else if (que == QLatin1String("baja")) {

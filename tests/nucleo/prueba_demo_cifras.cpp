@@ -308,6 +308,34 @@ private Q_SLOTS:
         QCOMPARE(*dicha, suma);
     }
 
+    // A plan named by its key (the service editor's choice of plans, a service's plan) bears the
+    // catalogue's name for that key.
+    void planesComoElCatalogo()
+    {
+        QHash<QString, QString> catalogo;
+        const Json deCatalogo = pedirCifra(*jefe, QStringLiteral("/admin/catalogo"));
+        for (const Json& p : json::lista(deCatalogo, "planes"))
+            catalogo.insert(json::texto(p, "clave"), json::texto(p, "nombre"));
+        QVERIFY(!catalogo.isEmpty());
+        int vistos = 0;
+        QStringList mal;
+        for (const auto& [clave, respuesta] : jefe->datos().items())
+            cadaObjetoCifra(respuesta, clave, [&](const Json& o, const std::string&) {
+                const Json& planes = json::en(o, "planes");
+                if (!planes.is_object())
+                    return;
+                for (const auto& [k, nombre] : planes.items()) {
+                    if (!nombre.is_string() || !catalogo.contains(json::q(k)))
+                        continue;
+                    ++vistos;
+                    if (json::q(nombre.get<std::string>()) != catalogo.value(json::q(k)))
+                        mal << json::q(clave) + QStringLiteral(": ") + json::q(k) + QStringLiteral(" = ") + json::q(nombre.get<std::string>());
+                }
+            });
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral(", "))));
+        QVERIFY(vistos > 0);
+    }
+
     // What a service's page asks its client for and has not been paid is among the team's pending payments.
     void cobrosPendientesEnPagos()
     {

@@ -265,6 +265,282 @@ private Q_SLOTS:
         }
     }
 
+    // The team's week agenda, walked from today's week by its own arrows: each answer is a week from
+    // Monday to Sunday, every item of the data set that falls in it stands on its day and no other
+    // does, and its total counts them.
+    void semanaDelEquipo_data() { filasDias(); }
+    void semanaDelEquipo()
+    {
+        QFETCH(QDate, hoy);
+        const auto s = abrir(QStringLiteral("jefe"), hoy);
+        QVERIFY(s);
+        const Json& registros = json::lista(json::en(s->datos(), "/equipo/agenda"), "items");
+        QVERIFY(!registros.empty());
+        const auto cabecera = [](QDate d) {
+            QString r = QLocale(QLocale::Spanish, QLocale::Spain).dayName(d.dayOfWeek());
+            r[0] = r[0].toUpper();
+            return r + QLatin1Char(' ') + QString::number(d.day());
+        };
+        int semanas = 0;
+        int conItems = 0;
+        for (int sentido : {-1, 1}) {
+            QString clave;
+            QDate lunes = lunesDeSemana(hoy);
+            for (int paso = 0; paso < 8; ++paso) {
+                const QString ruta = clave.isEmpty() ? QStringLiteral("/equipo/agenda") : QStringLiteral("/equipo/agenda?desde=") + clave;
+                const Json r = pedirPeriodo(*s, ruta);
+                const Json& dias = json::lista(r, "dias");
+                QCOMPARE(qint64(dias.size()), 7);
+                qint64 total = 0;
+                for (int k = 0; k < 7; ++k) {
+                    const QDate dia = lunes.addDays(k);
+                    const Json& d = dias[size_t(k)];
+                    QVERIFY2(json::texto(d, "nombre") == cabecera(dia), qPrintable(ruta + QStringLiteral(": ") + json::texto(d, "nombre")));
+                    QCOMPARE(json::verdad(d, "hoy"), dia == hoy);
+                    QCOMPARE(json::verdad(d, "pasado"), dia < hoy);
+                    QStringList esperados;
+                    for (const Json& e : registros)
+                        if (diaDe(e, "cuando") == dia)
+                            esperados << json::texto(e, "titulo");
+                    QStringList vistos;
+                    for (const Json& e : json::lista(d, "items"))
+                        vistos << json::texto(e, "titulo");
+                    QVERIFY2(vistos == esperados, qPrintable(ruta + QStringLiteral(" ") + cabecera(dia) + QStringLiteral(": ") + vistos.join(u'|')));
+                    total += qint64(vistos.size());
+                }
+                QCOMPARE(json::entero(r, "total").value_or(-1), total);
+                QVERIFY2(lunes == lunesDeSemana(hoy) || json::lista(r, "atrasados").empty(), qPrintable(ruta));
+                ++semanas;
+                conItems += total > 0 ? 1 : 0;
+                clave = json::texto(r, sentido < 0 ? "anterior" : "siguiente");
+                if (clave.isEmpty())
+                    break;
+                lunes = lunes.addDays(7 * sentido);
+            }
+        }
+        // Two weeks either way of today's, today's walked twice.
+        QCOMPARE(semanas, 6);
+        QVERIFY(conItems > 0);
+    }
+
+    // "Publicadas y programadas este mes" on a networks service's page and on the team's list of
+    // networks clients counts the posts of this month's calendar.
+    void usoDeRedesEsteMes_data() { filasDias(); }
+    void usoDeRedesEsteMes()
+    {
+        QFETCH(QDate, hoy);
+        int vistos = 0;
+        static const QRegularExpression redes(QStringLiteral("^/servicios/(\\d+)/redes$"));
+        for (const QString& conjunto : {QStringLiteral("cliente"), QStringLiteral("jefe")}) {
+            const auto s = abrir(conjunto, hoy);
+            QVERIFY(s);
+            const Json lista = pedirPeriodo(*s, QStringLiteral("/equipo/redes-clientes"));
+            for (const auto& [clave, valor] : s->datos().items()) {
+                const auto m = redes.match(json::q(clave));
+                if (!m.hasMatch())
+                    continue;
+                const Json delMes = pedirPeriodo(*s, json::q(clave) + QStringLiteral("?mes=") + mesClave(hoy));
+                qint64 publicadas = 0;
+                qint64 programadas = 0;
+                for (const Json& e : json::lista(json::mapa(delMes, "calendario"), "items")) {
+                    if (!diaDe(e, "cuando").isValid())
+                        continue;
+                    publicadas += json::texto(e, "estado") == QLatin1String("publicada") ? 1 : 0;
+                    programadas += json::texto(e, "estado") == QLatin1String("programada") ? 1 : 0;
+                }
+                QList<Json> usos{json::mapa(pedirPeriodo(*s, json::q(clave)), "uso")};
+                for (const Json& c : json::lista(lista, "clientes"))
+                    if (json::texto(c, "contratacion_id") == m.captured(1))
+                        usos << json::mapa(c, "uso");
+                for (const Json& uso : usos) {
+                    ++vistos;
+                    QVERIFY2(json::entero(uso, "publicadas") == publicadas, qPrintable(conjunto + u' ' + json::q(clave)));
+                    QVERIFY2(json::entero(uso, "programadas") == programadas, qPrintable(conjunto + u' ' + json::q(clave)));
+                }
+            }
+        }
+        QVERIFY(vistos >= 3);
+    }
+
+    // What is owed to each collaborator, month by month: the minutes and tasks of the month's days, its
+    // amount at the rate, and what is pending once that month's payments are taken off.
+    void cuentasDeCadaMes_data() { filasDias(); }
+    void cuentasDeCadaMes()
+    {
+        QFETCH(QDate, hoy);
+        const auto s = abrir(QStringLiteral("jefe"), hoy);
+        QVERIFY(s);
+        QHash<qint64, Json> registros;
+        for (const Json& c : json::lista(json::en(s->datos(), "/equipo/cuentas"), "colaboradores"))
+            registros.insert(json::entero(c, "user_id").value_or(-1), c);
+        QVERIFY(!registros.isEmpty());
+        QSet<qint64> distintos;
+        for (int k = -3; k <= 1; ++k) {
+            const QDate mes = QDate(hoy.year(), hoy.month(), 1).addMonths(k);
+            const QDate fin = mes.addMonths(1).addDays(-1);
+            const QString ruta = QStringLiteral("/equipo/cuentas?mes=") + mesClave(mes);
+            const Json r = pedirPeriodo(*s, ruta);
+            const Json& cuentas = json::lista(r, "colaboradores");
+            QCOMPARE(qsizetype(cuentas.size()), registros.size());
+            for (const Json& c : cuentas) {
+                const Json& suyo = registros.value(json::entero(c, "user_id").value_or(-1));
+                qint64 minutos = 0;
+                for (const Json& h : json::lista(suyo, "horas"))
+                    minutos += diaDe(h, "dia") >= mes && diaDe(h, "dia") <= fin ? json::entero(h, "minutos").value_or(0) : 0;
+                qint64 tareas = 0;
+                for (const Json& t : json::lista(suyo, "tareas"))
+                    tareas += diaDe(t, "dia") >= mes && diaDe(t, "dia") <= fin ? 1 : 0;
+                QCOMPARE(json::entero(c, "minutos").value_or(-1), minutos);
+                QCOMPARE(qint64(json::lista(c, "tareas").size()), tareas);
+                distintos.insert(minutos);
+                const std::optional<double> tarifa = json::numero(c, "tarifa");
+                if (!tarifa) {
+                    QVERIFY(!c.contains("importe"));
+                    continue;
+                }
+                const double importe = json::numero(c, "importe").value_or(-1);
+                QVERIFY2(igualCentimos(importe, minutos / 60.0 * *tarifa), qPrintable(ruta));
+                double pagado = 0;
+                for (const Json& p : json::lista(suyo, "pagos"))
+                    pagado += json::texto(p, "mes") == mesClave(mes) ? json::numero(p, "importe").value_or(0) : 0;
+                QVERIFY2(igualCentimos(json::numero(c, "pagado"), pagado), qPrintable(ruta));
+                QVERIFY2(igualCentimos(json::numero(c, "pendiente"), std::max(0.0, importe - pagado)), qPrintable(ruta));
+            }
+        }
+        // The months are not one answer repeated.
+        QVERIFY(distintos.size() >= 3);
+    }
+
+    // A month's report as a file holds the days of that month: the business's time record, each stored
+    // row once over the months, and a collaborator's hours, that add up to the minutes the month shows.
+    void informesDeCadaMes_data() { filasDias(); }
+    void informesDeCadaMes()
+    {
+        QFETCH(QDate, hoy);
+        const auto c = abrir(QStringLiteral("cliente"), hoy);
+        const auto j = abrir(QStringLiteral("jefe"), hoy);
+        QVERIFY(c && j);
+        const auto pedirFichero = [](const ServidorDemo& s, const QString& ruta) {
+            const ServidorDemo::Respuesta r = s.responder("GET", QUrl(QStringLiteral("http://demo/api/panel/v1") + ruta));
+            return r.tipo.startsWith("text/csv") ? QString::fromUtf8(r.cuerpo).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts) : QStringList();
+        };
+        int filas = 0;
+        for (int k = -3; k <= 1; ++k) {
+            const QDate mes = QDate(hoy.year(), hoy.month(), 1).addMonths(k);
+            const QDate fin = mes.addMonths(1).addDays(-1);
+            const QString ruta = QStringLiteral("/negocio/equipo/informe?mes=%1&formato=csv").arg(mesClave(mes));
+            const QStringList lineas = pedirFichero(*c, ruta);
+            QVERIFY2(!lineas.isEmpty() && lineas.front().startsWith(QStringLiteral("Persona;")), qPrintable(ruta));
+            for (const QString& l : lineas.mid(1)) {
+                const QDate dia = QDate::fromString(l.section(u';', 1, 1), QStringLiteral("dd/MM/yyyy"));
+                QVERIFY2(dia >= mes && dia <= fin && dia <= hoy, qPrintable(ruta + QStringLiteral(": ") + l));
+                ++filas;
+            }
+
+            const Json cuentas = pedirPeriodo(*j, QStringLiteral("/equipo/cuentas?mes=") + mesClave(mes));
+            for (const Json& cuenta : json::lista(cuentas, "colaboradores")) {
+                const QString informe = QStringLiteral("/equipo/cuentas?mes=%1&formato=csv&user=%2").arg(mesClave(mes), json::texto(cuenta, "user_id"));
+                const QStringList horas = pedirFichero(*j, informe);
+                QVERIFY2(!horas.isEmpty(), qPrintable(informe));
+                double minutos = 0;
+                for (const QString& l : horas.mid(1)) {
+                    const QDate dia = QDate::fromString(l.section(u';', 0, 0), QStringLiteral("dd/MM/yyyy"));
+                    QVERIFY2(dia >= mes && dia <= fin, qPrintable(informe + QStringLiteral(": ") + l));
+                    minutos += l.section(u';', 1, 1).replace(u',', u'.').toDouble() * 60;
+                }
+                QCOMPARE(qRound64(minutos), json::entero(cuenta, "minutos").value_or(-1));
+            }
+        }
+        // Every row of the stored record is in one month or another.
+        QVERIFY(filas >= 72);
+    }
+
+    // AI usage for today, the last seven days and this month: the totals are the usage records of the
+    // period's days, every call has its model, an agent's calls go to its zone as the ecosystem places it,
+    // and what is left today is the same whatever the period.
+    void consumoDeCadaPeriodo_data() { filasDias(); }
+    void consumoDeCadaPeriodo()
+    {
+        QFETCH(QDate, hoy);
+        const auto s = abrir(QStringLiteral("jefe"), hoy);
+        QVERIFY(s);
+        const Json& registros = json::lista(json::en(s->datos(), "/ecosistema/consumo-ia"), "registros");
+        QVERIFY(!registros.empty());
+        QHash<QString, QString> zonas;
+        for (const Json& z : json::lista(json::en(s->datos(), "/ecosistema"), "zonas"))
+            for (const Json& a : json::lista(z, "agentes"))
+                zonas.insert(json::texto(a, "nombre"), json::texto(z, "nombre"));
+        const auto sumaLlamadas = [](const Json& filas) {
+            qint64 n = 0;
+            for (const Json& f : filas)
+                n += json::entero(f, "llamadas").value_or(0);
+            return n;
+        };
+        std::optional<Json> restante;
+        QHash<QString, qint64> llamadasDe;
+        for (const auto& [periodo, desde] : {std::pair(QStringLiteral("hoy"), hoy), std::pair(QStringLiteral("7d"), hoy.addDays(-6)),
+                                             std::pair(QStringLiteral("mes"), QDate(hoy.year(), hoy.month(), 1))}) {
+            const QString ruta = QStringLiteral("/ecosistema/consumo-ia?periodo=") + periodo;
+            const Json r = pedirPeriodo(*s, ruta);
+            qint64 llamadas = 0, tokens = 0, atribuidas = 0;
+            for (const Json& e : registros) {
+                const QDate dia = diaDe(e, "dia");
+                if (dia < desde || dia > hoy)
+                    continue;
+                const qint64 n = json::entero(e, "llamadas").value_or(0);
+                llamadas += n;
+                tokens += json::entero(e, "tokens_entrada").value_or(0) + json::entero(e, "tokens_salida").value_or(0);
+                atribuidas += json::texto(e, "agente").isEmpty() && json::texto(e, "tarea").isEmpty() ? 0 : n;
+            }
+            const Json& total = json::mapa(r, "total");
+            QCOMPARE(json::entero(total, "llamadas").value_or(-1), llamadas);
+            QCOMPARE(json::entero(total, "tokens").value_or(-1), tokens);
+            QCOMPARE(json::entero(total, "tokens_entrada").value_or(0) + json::entero(total, "tokens_salida").value_or(0), tokens);
+            QCOMPARE(sumaLlamadas(json::lista(r, "por_modelo")), llamadas);
+            QCOMPARE(json::entero(r, "sin_atribuir").value_or(-1), llamadas - atribuidas);
+            QCOMPARE(sumaLlamadas(json::lista(r, "por_zona")), sumaLlamadas(json::lista(r, "por_agente")));
+            for (const Json& a : json::lista(r, "por_agente"))
+                QCOMPARE(json::texto(a, "zona"), zonas.value(json::texto(a, "agente")));
+            if (!restante)
+                restante = json::en(r, "restante");
+            QVERIFY2(json::en(r, "restante") == *restante, qPrintable(ruta));
+            llamadasDe.insert(periodo, llamadas);
+        }
+        QVERIFY(llamadasDe.value(QStringLiteral("hoy")) > 0);
+        QVERIFY(llamadasDe.value(QStringLiteral("7d")) > llamadasDe.value(QStringLiteral("hoy")));
+        const Json& modelos = json::lista(*restante, "modelos");
+        qint64 disponibles = 0;
+        for (const Json& m : modelos)
+            disponibles += json::verdad(m, "disponible") ? 1 : 0;
+        QCOMPARE(json::entero(*restante, "modelos_disponibles").value_or(-1), disponibles);
+        QCOMPARE(json::entero(*restante, "modelos_total").value_or(-1), qint64(modelos.size()));
+    }
+
+    // No answer of either data set is stored for one period or one search: moved by whole days, an
+    // answer keyed by its month, quarter or week would hold the neighbouring period's records, and one
+    // keyed by its words would answer them whatever was typed. Each is counted from its one list.
+    void ningunaRespuestaGuardadaPorPeriodo()
+    {
+        static const QSet<QString> periodos{QStringLiteral("mes"), QStringLiteral("periodo"), QStringLiteral("semana"), QStringLiteral("desde"),
+                                            QStringLiteral("anio"), QStringLiteral("t"), QStringLiteral("trimestre")};
+        static const QSet<QString> palabras{QStringLiteral("q"), QStringLiteral("buscar")};
+        QStringList mal;
+        for (const ServidorDemo* s : {&*cliente, &*jefe})
+            for (const auto& [clave, valor] : s->datos().items()) {
+                const QString k = json::q(clave);
+                const qsizetype pregunta = k.indexOf(u'?');
+                if (pregunta < 0)
+                    continue;
+                for (const QString& par : k.mid(pregunta + 1).split(u'&', Qt::SkipEmptyParts)) {
+                    const QString nombre = par.section(u'=', 0, 0);
+                    const QString valor = par.section(u'=', 1);
+                    if (!valor.isEmpty() && (periodos.contains(nombre) || palabras.contains(nombre)))
+                        mal << k;
+                }
+            }
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral(", "))));
+    }
+
     // A search answers the records whose shown text holds every word typed, case and accents aside, and
     // nothing when none does, so the page's empty state shows.
     void busquedaSoloLoQueCoincide_data()
