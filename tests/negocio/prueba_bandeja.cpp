@@ -19,7 +19,6 @@
 #include "tema_prueba.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/botones.h"
-#include "widgets/campos.h"
 #include "widgets/cargador.h"
 
 namespace {
@@ -439,7 +438,10 @@ private Q_SLOTS:
         QVERIFY(p->control(QStringLiteral("bandeja-llamar"), wa));
         // The composer's label stands apart from the contact buttons above it.
         const QWidget* llamar = p->control(QStringLiteral("bandeja-llamar"), wa);
-        const QLabel* rotulo = etiquetaDe(respuesta);
+        const QLabel* rotulo = nullptr;
+        for (const QLabel* l : wa->findChildren<QLabel*>())
+            if (l->text() == QLatin1String("Respuesta por WhatsApp"))
+                rotulo = l;
         QVERIFY(rotulo);
         QTRY_VERIFY2(rotulo->mapTo(wa, QPoint(0, 0)).y() - llamar->mapTo(wa, QPoint(0, llamar->height())).y() >= 8,
                      qPrintable(QString::number(rotulo->mapTo(wa, QPoint(0, 0)).y() - llamar->mapTo(wa, QPoint(0, llamar->height())).y())));

@@ -79,9 +79,12 @@ private Q_SLOTS:
     // A promotion in the business's agenda carries the promotion's own title and words.
     void promocionEnLaAgenda()
     {
-        const Json promociones = json::lista(pedirHecho(*cliente, QStringLiteral("/negocio/promociones")), "promociones");
+        // Each answer kept whole while its lists are read.
+        const Json respuestaPromociones = pedirHecho(*cliente, QStringLiteral("/negocio/promociones"));
+        const Json agenda = pedirHecho(*cliente, QStringLiteral("/negocio/agenda"));
+        const Json promociones = json::lista(respuestaPromociones, "promociones");
         int vistas = 0;
-        for (const Json& e : json::lista(pedirHecho(*cliente, QStringLiteral("/negocio/agenda")), "items")) {
+        for (const Json& e : json::lista(agenda, "items")) {
             if (json::texto(e, "tipo") != QLatin1String("promocion"))
                 continue;
             const Json p = entradaCon(promociones, "titulo", json::texto(e, "titulo"));
@@ -96,10 +99,12 @@ private Q_SLOTS:
     // in the week is dated when it fell due, as the payments list has it.
     void reunionesYCobrosDelEquipo()
     {
-        const Json citas = json::lista(pedirHecho(*jefe, QStringLiteral("/citas")), "citas");
+        const Json respuestaCitas = pedirHecho(*jefe, QStringLiteral("/citas"));
+        const Json citas = json::lista(respuestaCitas, "citas");
         const Json semana = pedirHecho(*jefe, QStringLiteral("/equipo/agenda"));
+        const Json dia = pedirHecho(*jefe, QStringLiteral("/equipo/dia"));
         int reuniones = 0;
-        for (const Json& i : itemsDelEquipo(semana, pedirHecho(*jefe, QStringLiteral("/equipo/dia")))) {
+        for (const Json& i : itemsDelEquipo(semana, dia)) {
             if (json::texto(i, "tipo") != QLatin1String("cita"))
                 continue;
             const Json c = entradaCon(citas, "id", json::comoTexto(json::en(i, "id")));
@@ -110,7 +115,8 @@ private Q_SLOTS:
         }
         QVERIFY(reuniones >= 4);
 
-        const Json pagos = json::lista(pedirHecho(*jefe, QStringLiteral("/admin/pagos")), "pagos");
+        const Json respuestaPagos = pedirHecho(*jefe, QStringLiteral("/admin/pagos"));
+        const Json pagos = json::lista(respuestaPagos, "pagos");
         int cobros = 0;
         for (const Json& a : json::lista(semana, "atrasados")) {
             if (json::texto(a, "icono") != QLatin1String("request_quote"))
@@ -126,9 +132,11 @@ private Q_SLOTS:
     // A follow-up's phone is that business's own: no client of another name answers on it.
     void telefonoDeCadaSeguimiento()
     {
-        const Json clientes = json::lista(pedirHecho(*jefe, QStringLiteral("/equipo/clientes")), "clientes");
+        const Json respuestaClientes = pedirHecho(*jefe, QStringLiteral("/equipo/clientes"));
+        const Json seguimientos = pedirHecho(*jefe, QStringLiteral("/equipo/seguimientos"));
+        const Json clientes = json::lista(respuestaClientes, "clientes");
         int vistos = 0;
-        for (const Json& s : json::lista(pedirHecho(*jefe, QStringLiteral("/equipo/seguimientos")), "hoy")) {
+        for (const Json& s : json::lista(seguimientos, "hoy")) {
             const QString telefono = json::texto(s, "telefono");
             if (telefono.isEmpty())
                 continue;

@@ -367,6 +367,8 @@ QCoro::Task<> TuZona::elegir(Json sectores)
         auto* capas = new QHBoxLayout(fila);
         capas->setContentsMargins(14, 12, 14, 12);
         capas->addLayout(columnaTitulo(sectorVisible(sector), QString()), 1);
+        if (lista->findChild<Tocable*>())
+            lista->anadirEspacio(6);
         lista->anadir(fila);
     }
     hoja->cuerpo()->addWidget(lista, 1);
