@@ -14,6 +14,7 @@
 #include "ids_ilegibles.h"
 #include "pantalla_prueba.h"
 #include "pantalla_servicio.h"
+#include "tema_prueba.h"
 #include "pantallas/servicio/caja_fuerte.h"
 #include "pantallas/servicio/servicio.h"
 #include "preferencias.h"
@@ -265,6 +266,7 @@ private Q_SLOTS:
         QFETCH(QString, titulo);
         QFETCH(QString, secreto);
         QFETCH(QByteArray, cuerpo);
+        TemaPrueba tema;
         p->servidor().responderApi("GET", "/servicios/7/credenciales", Guion::json(objeto({{"ok", true}, {"credenciales", Json::array()}})));
         p->servidor().responderApi("POST", "/servicios/7/credenciales", Guion::json(objeto({{"ok", true}})));
         QWidget* tab = abrirArchivos();
@@ -273,6 +275,12 @@ private Q_SLOTS:
         tab->findChild<QPushButton*>(QStringLiteral("guardar-acceso"))->click();
         QDialog* hoja = nullptr;
         QTRY_VERIFY((hoja = p->dialogo(QStringLiteral("hoja-acceso"))));
+        // Titled as a sheet is, in bold, not in a field label's small type.
+        auto* cabecera = hoja->findChild<QLabel*>(QStringLiteral("titulo-hoja-acceso"));
+        QVERIFY(cabecera);
+        QCOMPARE(cabecera->text(), QStringLiteral("Guardar un acceso"));
+        QCOMPARE_GE(cabecera->font().weight(), QFont::Bold);
+        QCOMPARE_GT(cabecera->fontInfo().pixelSize(), hoja->findChild<QLineEdit*>(QStringLiteral("titulo-acceso"))->fontInfo().pixelSize());
         hoja->findChild<QLineEdit*>(QStringLiteral("titulo-acceso"))->setText(titulo);
         auto* campo = hoja->findChild<QLineEdit*>(QStringLiteral("secreto-acceso"));
         QCOMPARE(campo->echoMode(), QLineEdit::Password);

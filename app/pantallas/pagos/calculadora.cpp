@@ -18,6 +18,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -176,20 +177,14 @@ void CalculadoraPagina::pintarResto()
             columna_->addWidget(filaExtra(e, i++));
     }
     columna_->addWidget(new Titulo(QStringLiteral("4. Cuéntanoslo con tus palabras")));
-    auto* fila = new QHBoxLayout;
     auto* detalle = new QPlainTextEdit(detalle_);
     detalle->setObjectName(QStringLiteral("calculadora-detalle"));
     conEtiqueta(detalle, QStringLiteral("Opcional: a qué te dedicas, qué te gustaría…"));
     detalle->setTabChangesFocus(true);
     medirLineas(detalle, 2, 6, true);
     connect(detalle, &QPlainTextEdit::textChanged, this, [this, detalle] { detalle_ = detalle->toPlainText(); });
-    fila->addWidget(detalle, 1);
-    if (api_)
-        fila->addWidget(new BotonDictar(api_->dispositivo(), detalle, false, {}, resto_), 0, Qt::AlignTop);
-    auto* cajaDetalle = new QWidget;
-    cajaDetalle->setLayout(fila);
-    fila->setContentsMargins(0, 0, 0, 0);
-    columna_->addWidget(cajaDetalle);
+    // The dictation button inside the field's frame, at its end.
+    columna_->addWidget(campoConBoton(detalle, api_ ? new BotonDictar(api_->dispositivo(), detalle, false, {}, resto_) : nullptr));
 
     auto* total = new QFrame;
     total->setObjectName(QStringLiteral("calculadora-total"));

@@ -19,6 +19,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "pantallas/pagos/servidor.h"
 #include "tema.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -211,7 +212,8 @@ void NuevoGasto::construir()
     lista->anadir(etiquetaConcepto);
     QLineEdit* concepto = campoGasto(QStringLiteral("gasto-concepto"), QStringLiteral("Concepto"), 160, etiquetaConcepto);
     connect(concepto, &QLineEdit::textChanged, this, [this](const QString& v) { entrada_.concepto = v; });
-    lista->anadir(filaCampoGasto(concepto, api_ ? new BotonDictar(api_->dispositivo(), concepto) : nullptr));
+    // Dictation is the field's trailing icon, inside its frame.
+    lista->anadir(api_ ? static_cast<QWidget*>(campoConBoton(concepto, new BotonDictar(api_->dispositivo(), concepto))) : concepto);
 
     lista->anadir(etiquetaGasto(QStringLiteral("Categoría")));
     auto* categoria = new Desplegable;

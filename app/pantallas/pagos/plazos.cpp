@@ -12,6 +12,7 @@
 #include "ayudas.h"
 #include "fechas.h"
 #include "formato.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/pagos/piezas.h"
@@ -254,7 +255,7 @@ QWidget* PlazosPagina::reparto()
     fila->addWidget(cada, 1);
     columna->addLayout(fila);
 
-    auto* desde = new QPushButton(icono(QStringLiteral("calendar_month"), QPalette::ButtonText),
+    auto* desde = new QPushButton(iconoBoton(QStringLiteral("calendar_month"), "texto"),
                                   t(QStringLiteral("El primero, el día {}"), {plazos::fechaPantalla(desde_)}));
     botonDesde_ = desde;
     desde->setObjectName(QStringLiteral("plazos-desde"));
@@ -284,7 +285,7 @@ QWidget* PlazosPagina::fila(int i)
     columna->setContentsMargins(10, 8, 6, 10);
     columna->setSpacing(6);
     auto* arriba = new QHBoxLayout;
-    auto* fecha = new QPushButton(icono(QStringLiteral("calendar_today"), QPalette::ButtonText), plazos::fechaPantalla(f.fecha));
+    auto* fecha = new QPushButton(iconoBoton(QStringLiteral("calendar_today"), "texto"), plazos::fechaPantalla(f.fecha));
     fecha->setObjectName(QStringLiteral("fecha"));
     fecha->setAccessibleName(t(QStringLiteral("Fecha del plazo: {}"), {plazos::fechaPantalla(f.fecha)}));
     ponerClase(fecha, "texto");

@@ -12,6 +12,7 @@
 #include "paginas.h"
 #include "pantallas/pagos/piezas.h"
 #include "tema.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/campo_mensaje.h"
@@ -49,17 +50,14 @@ TarjetaPresupuesto::TarjetaPresupuesto(Api* api, const Json& servicios, QWidget*
     QLabel* cuenta = rotulo(QStringLiteral("Cuéntanos tu proyecto"), true, 12);
     ponerClase(cuenta, "secundario");
     columna->addWidget(cuenta);
-    auto* fila = new QHBoxLayout;
     descripcion_ = new QPlainTextEdit(this);
     descripcion_->setObjectName(QStringLiteral("presupuesto-descripcion"));
     ponerEtiqueta(descripcion_, cuenta);
     descripcion_->setTabChangesFocus(true);
     // Three lines at first, growing to eight.
     medirLineas(descripcion_, 3, 8, true);
-    fila->addWidget(descripcion_, 1);
-    if (api)
-        fila->addWidget(new BotonDictar(api->dispositivo(), descripcion_, false, {}, this), 0, Qt::AlignTop);
-    columna->addLayout(fila);
+    // The dictation button inside the field's frame, at its end.
+    columna->addWidget(campoConBoton(descripcion_, api ? new BotonDictar(api->dispositivo(), descripcion_, false, {}, this) : nullptr, this));
 
     OpcionesBotonEspera op;
     op.icono = QStringLiteral("request_quote");

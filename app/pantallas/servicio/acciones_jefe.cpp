@@ -11,6 +11,7 @@
 #include "ayudas.h"
 #include "fechas.h"
 #include "formato.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/servicio/servidor.h"
@@ -27,7 +28,8 @@ namespace {
 
 QPushButton* botonJefe(const QString& nombre, const QString& texto, const QString& nombreIcono, const char* clase)
 {
-    auto* b = new BotonEnLineas(icono(nombreIcono, QPalette::ButtonText), t(texto));
+    // The icon in the colour of the label on the button's fill, filled buttons' included.
+    auto* b = new BotonEnLineas(iconoBoton(nombreIcono, clase), t(texto));
     b->setObjectName(nombre);
     if (clase)
         ponerClase(b, clase);
@@ -125,8 +127,9 @@ AccionesJefe::AccionesJefe(Api* api, qint64 servicio, Json registro, Json accion
     for (const Json& e : json::lista(registro_, "extras")) {
         if (json::verdad(e, "pagado"))
             continue;
-        auto* quitar = new QPushButton(icono(QStringLiteral("remove_circle_outline"), QPalette::ButtonText),
-                                       t(QStringLiteral("Quitar «{}»"), {json::texto(e, "concepto")}));
+        // A long concept wraps rather than widen the card past a narrow window.
+        auto* quitar = new BotonEnLineas(iconoBoton(QStringLiteral("remove_circle_outline"), "texto"),
+                                         t(QStringLiteral("Quitar «{}»"), {json::texto(e, "concepto")}));
         quitar->setObjectName(QStringLiteral("quitar-extra-") + json::texto(e, "id"));
         ponerClase(quitar, "texto");
         connect(quitar, &QPushButton::clicked, this, [this, e] { lanzar(quitarExtra(e)); });

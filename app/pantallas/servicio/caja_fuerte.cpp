@@ -12,6 +12,7 @@
 #include "ayudas.h"
 #include "dispositivo.h"
 #include "fechas.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "preferencias.h"
 #include "tareas.h"
@@ -47,7 +48,7 @@ CajaFuerte::CajaFuerte(Api* api, qint64 servicio, QWidget* padre) : QFrame(padre
     tarjetas_->setContentsMargins(0, 0, 0, 0);
     tarjetas_->setSpacing(8);
     c->addWidget(zona);
-    auto* guardar = new QPushButton(icono(QStringLiteral("lock"), QPalette::ButtonText), t(QStringLiteral("Guardar un acceso")));
+    auto* guardar = new QPushButton(iconoBoton(QStringLiteral("lock"), "contorno"), t(QStringLiteral("Guardar un acceso")));
     guardar->setObjectName(QStringLiteral("guardar-acceso"));
     ponerClase(guardar, "contorno");
     connect(guardar, &QPushButton::clicked, this, [this] { lanzar(this->guardar()); });
@@ -144,8 +145,10 @@ QCoro::Task<> CajaFuerte::guardar()
     QPointer<CajaFuerte> vivo(this);
     auto* hoja = new Hoja(this);
     hoja->setObjectName(QStringLiteral("hoja-acceso"));
+    // The sheet's title, as the other sheets and dialogs of the page are titled.
     auto* cabecera = new Texto(QStringLiteral("Guardar un acceso"));
-    ponerClase(cabecera, "etiquetaMedia");
+    cabecera->setObjectName(QStringLiteral("titulo-hoja-acceso"));
+    ponerClase(cabecera, "tituloMedio");
     hoja->cuerpo()->addWidget(cabecera);
     const auto campo = [hoja](const char* etiqueta, const char* nombre) {
         auto* c = new QLineEdit;

@@ -8,6 +8,7 @@
 #include "ayudas.h"
 #include "fechas.h"
 #include "formato.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "pantallas/servicio/estado_servicio.h"
 #include "tareas.h"
@@ -137,7 +138,7 @@ QFrame* tarjetaRevision(const QString& nombre, int n, Texto* titular, Texto* seg
 QWidget* botonTextoEstadoWeb(const QString& nombreIcono, const QString& texto, const QString& nombre, QObject* dueno,
                              std::function<void()> alPulsar)
 {
-    auto* b = new QPushButton(icono(nombreIcono, QPalette::ButtonText), t(texto));
+    auto* b = new QPushButton(iconoBoton(nombreIcono, "texto"), t(texto));
     b->setObjectName(nombre);
     ponerClase(b, "texto");
     QObject::connect(b, &QPushButton::clicked, dueno, std::move(alPulsar));

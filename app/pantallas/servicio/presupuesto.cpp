@@ -12,6 +12,7 @@
 #include "ayudas.h"
 #include "fechas.h"
 #include "formato.h"
+#include "iconos.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "tareas.h"
@@ -218,7 +219,7 @@ EditorPresupuesto::EditorPresupuesto(Api* api, qint64 servicio, Json presupuesto
     for (const auto& [concepto, importe] : lineasIniciales(presupuesto, calculadora))
         anadirLinea(concepto, importe);
 
-    auto* otra = new QPushButton(icono(QStringLiteral("add"), QPalette::ButtonText), t(QStringLiteral("Otra línea")));
+    auto* otra = new QPushButton(iconoBoton(QStringLiteral("add"), "texto"), t(QStringLiteral("Otra línea")));
     otra->setObjectName(QStringLiteral("otra-linea"));
     ponerClase(otra, "texto");
     connect(otra, &QPushButton::clicked, this, [this] { anadirLinea({}, {}); });

@@ -21,6 +21,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
@@ -192,8 +193,9 @@ QList<QWidget*> ServicioPagina::resumen(const Json& s, Recargar recargar)
             vistas << previsto(s, json::en(s, "previsto"), recargar);
         } else if (item == QLatin1String("ficha-cliente")) {
             const QString quien = json::en(s, "cliente").is_null() ? t(QStringLiteral("el cliente")) : json::texto(s, "cliente");
-            auto* b = new QPushButton(icono(QStringLiteral("person"), rolIconoBoton("texto")),
-                                      t(QStringLiteral("Ficha de {}: contactar y escribirle"), {quien}));
+            // A long client name wraps the label rather than widen the tab past a narrow window.
+            auto* b = new BotonEnLineas(iconoBoton(QStringLiteral("person"), "texto"),
+                                        t(QStringLiteral("Ficha de {}: contactar y escribirle"), {quien}));
             b->setObjectName(QStringLiteral("ficha-cliente"));
             ponerClase(b, "texto");
             Json args = Json::object();
@@ -299,7 +301,7 @@ QList<QWidget*> ServicioPagina::resumen(const Json& s, Recargar recargar)
         } else if (item == QLatin1String("pack")) {
             vistas << packMejoras(json::en(s, "pack_mejoras"));
         } else if (item == QLatin1String("cambiar-plan")) {
-            auto* b = new QPushButton(t(QStringLiteral("Cambiar de plan o darlo de baja")));
+            auto* b = new BotonEnLineas(t(QStringLiteral("Cambiar de plan o darlo de baja")));
             b->setObjectName(QStringLiteral("cambiar-plan"));
             ponerClase(b, "contorno");
             connect(b, &QPushButton::clicked, this, [this, recargar] { lanzar(cambiarPlan(recargar)); });

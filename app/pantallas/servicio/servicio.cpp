@@ -27,6 +27,21 @@ namespace {
 
 constexpr int kAltoPestana = 62;
 
+constexpr int kAnchoPestana = 84;
+
+// The bar scrolls sideways, so a tab keeps its whole label where the shell's fixed bar would cut it:
+// never narrower than its label, nor than the bar's usual tab.
+class PestanaEntera : public BotonPestana {
+public:
+    using BotonPestana::BotonPestana;
+    QSize sizeHint() const override
+    {
+        const QSize s = BotonPestana::sizeHint();
+        return {qMax(kAnchoPestana, s.width()), s.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 bool esPropia(TipoPestana tipo)
 {
     return tipo == TipoPestana::Redes || tipo == TipoPestana::Email || tipo == TipoPestana::Anuncios
@@ -213,7 +228,7 @@ void ServicioPagina::ponerServicio(const Json& servicio)
         vistas_.append(vista);
         pila_->addWidget(vista);
 
-        auto* b = new BotonPestana(barra_);
+        auto* b = new PestanaEntera(barra_);
         b->setObjectName(QStringLiteral("pestana-") + p.etiqueta);
         b->setProperty("etiqueta", p.etiqueta);
         ponerClase(b, "pestana");
@@ -224,7 +239,6 @@ void ServicioPagina::ponerServicio(const Json& servicio)
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setCheckable(true);
         b->setFixedHeight(kAltoPestana);
-        b->setMinimumWidth(84);
         grupo_->addButton(b, i);
         filaBotones_->insertWidget(i, b);
     }
