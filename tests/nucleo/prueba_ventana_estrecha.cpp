@@ -30,13 +30,11 @@ const QSet<QString>& aunAnchas()
         QStringLiteral("cliente Armazon"),           QStringLiteral("jefe Armazon"),
         QStringLiteral("jefe ChatEcosistemaPagina"), QStringLiteral("cliente CuentaPagina"),
         QStringLiteral("jefe EcosistemaPagina"),     QStringLiteral("jefe EcosistemaVivoPagina"),
-        QStringLiteral("cliente EditorPresupuesto"), QStringLiteral("jefe EditorPresupuesto"),
         QStringLiteral("cliente EquipoLocalPagina"), QStringLiteral("jefe FaltaPagina"),
         QStringLiteral("jefe HoyPagina"),            QStringLiteral("cliente MostradorPagina"),
         QStringLiteral("cliente NegocioPagina"),     QStringLiteral("jefe NegocioPagina"),
         QStringLiteral("cliente PedirPagina"),       QStringLiteral("cliente ProteccionPagina"),
-        QStringLiteral("cliente ReservasPagina"),    QStringLiteral("cliente StockPagina"),
-        QStringLiteral("jefe StockPagina"),          QStringLiteral("jefe VigilantePagina"),
+        QStringLiteral("cliente ReservasPagina"),    QStringLiteral("jefe VigilantePagina"),
     };
     return paginas;
 }
