@@ -28,13 +28,10 @@ const QSet<QString>& aunAnchas()
 {
     static const QSet<QString> paginas{
         QStringLiteral("cliente Armazon"),           QStringLiteral("jefe Armazon"),
-        QStringLiteral("jefe ChatEcosistemaPagina"), QStringLiteral("cliente CuentaPagina"),
-        QStringLiteral("jefe EcosistemaPagina"),     QStringLiteral("jefe EcosistemaVivoPagina"),
-        QStringLiteral("cliente EquipoLocalPagina"), QStringLiteral("jefe FaltaPagina"),
-        QStringLiteral("jefe HoyPagina"),            QStringLiteral("cliente MostradorPagina"),
-        QStringLiteral("cliente NegocioPagina"),     QStringLiteral("jefe NegocioPagina"),
-        QStringLiteral("cliente PedirPagina"),       QStringLiteral("cliente ProteccionPagina"),
-        QStringLiteral("cliente ReservasPagina"),    QStringLiteral("jefe VigilantePagina"),
+        QStringLiteral("jefe ChatEcosistemaPagina"), QStringLiteral("jefe EcosistemaPagina"),
+        QStringLiteral("jefe EcosistemaVivoPagina"), QStringLiteral("jefe FaltaPagina"),
+        QStringLiteral("jefe HoyPagina"),            QStringLiteral("cliente NegocioPagina"),
+        QStringLiteral("jefe NegocioPagina"),        QStringLiteral("jefe VigilantePagina"),
     };
     return paginas;
 }
