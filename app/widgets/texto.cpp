@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTextDocument>
+#include <limits>
 
 #include "idioma.h"
 #include "tema.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -63,6 +65,86 @@ void pintarCortado(QLabel* l, QPainter& p, const QString& cortado)
                              cortado, l->foregroundRole());
 }
 
+// A wrapping label of ours that QLabel draws: plain text nobody selects.
+bool partible(const QLabel* l)
+{
+    if (!l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
+        return false;
+    if (l->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
+        return false;
+    return l->textFormat() == Qt::PlainText || (l->textFormat() == Qt::AutoText && !Qt::mightBeRichText(l->text()));
+}
+
+// The room a wrapping label's lines have in `ancho` pixels of the label.
+int anchoPartido(const QLabel* l, int ancho)
+{
+    const QMargins m = l->contentsMargins();
+    return ancho - m.left() - m.right() - 2 * l->margin();
+}
+
+// A wrapping label's lines in `ancho` when one of its words (an address, a domain) is longer than a
+// line: QLabel would let that word run past its side, so it is broken where the line ends. Empty
+// when every word fits and QLabel lays the text out itself.
+QStringList partidoEn(const QLabel* l, int ancho)
+{
+    if (!partible(l) || ancho <= 0)
+        return {};
+    const QString texto = l->text();
+    const QFontMetrics m = l->fontMetrics();
+    qsizetype inicio = -1;
+    bool larga = false;
+    for (qsizetype i = 0; i <= texto.size() && !larga; ++i) {
+        const bool blanco = i == texto.size() || texto.at(i).isSpace();
+        if (!blanco && inicio < 0)
+            inicio = i;
+        else if (blanco && inicio >= 0) {
+            larga = m.horizontalAdvance(texto.mid(inicio, i - inicio)) > ancho;
+            inicio = -1;
+        }
+    }
+    return larga ? lineasRecortadas(texto, l->font(), ancho, std::numeric_limits<int>::max()) : QStringList();
+}
+
+int altoPartido(const QLabel* l, int ancho, int deQLabel)
+{
+    const QStringList lineas = partidoEn(l, anchoPartido(l, ancho));
+    if (lineas.isEmpty())
+        return deQLabel;
+    const QMargins m = l->contentsMargins();
+    return static_cast<int>(lineas.size()) * l->fontMetrics().lineSpacing() + m.top() + m.bottom() + 2 * l->margin();
+}
+
+// Short of room, a wrapping label narrows below its longest word and breaks it.
+QSize minimoPartible(const QLabel* l, QSize base)
+{
+    if (!partible(l))
+        return base;
+    const QMargins m = l->contentsMargins();
+    return {qMin(base.width(), l->fontMetrics().averageCharWidth() * 8 + 2 * l->margin() + m.left() + m.right()), base.height()};
+}
+
+// The text the label draws itself, cut with "…" or broken into lines that fit; null when QLabel
+// draws it.
+QString textoPropio(const QLabel* l)
+{
+    const QString cortado = cortadoDe(l);
+    if (!cortado.isNull())
+        return cortado;
+    const QStringList lineas = partidoEn(l, anchoPartido(l, l->width()));
+    return lineas.isEmpty() ? QString() : lineas.join(QLatin1Char('\n'));
+}
+
+void pintarPropio(QLabel* l, QPainter& p, const QString& texto)
+{
+    if (!l->wordWrap()) {
+        pintarCortado(l, p, texto);
+        return;
+    }
+    const QRect caja = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    l->style()->drawItemText(&p, caja, QStyle::visualAlignment(l->layoutDirection(), l->alignment()), l->palette(),
+                             l->isEnabled(), texto, l->foregroundRole());
+}
+
 } // namespace
 
 Texto::Texto(const QString& texto, QWidget* padre, bool traducir)
@@ -101,18 +183,20 @@ void Texto::pintar()
         setText(traducir_ ? Idioma::t(original_, datos_) : Idioma::rellenar(original_, datos_));
 }
 
-QSize Texto::minimumSizeHint() const { return minimoRecortable(this, QLabel::minimumSizeHint()); }
+QSize Texto::minimumSizeHint() const { return minimoPartible(this, minimoRecortable(this, QLabel::minimumSizeHint())); }
+
+int Texto::heightForWidth(int ancho) const { return altoPartido(this, ancho, QLabel::heightForWidth(ancho)); }
 
 void Texto::paintEvent(QPaintEvent* e)
 {
-    const QString cortado = cortadoDe(this);
-    if (cortado.isNull()) {
+    const QString propio = textoPropio(this);
+    if (propio.isNull()) {
         QLabel::paintEvent(e);
         return;
     }
     QPainter p(this);
     drawFrame(&p);
-    pintarCortado(this, p, cortado);
+    pintarPropio(this, p, propio);
 }
 
 Literal::Literal(const QString& texto, QWidget* padre) : QLabel(padre)
@@ -121,18 +205,20 @@ Literal::Literal(const QString& texto, QWidget* padre) : QLabel(padre)
     setText(texto);
 }
 
-QSize Literal::minimumSizeHint() const { return minimoRecortable(this, QLabel::minimumSizeHint()); }
+QSize Literal::minimumSizeHint() const { return minimoPartible(this, minimoRecortable(this, QLabel::minimumSizeHint())); }
+
+int Literal::heightForWidth(int ancho) const { return altoPartido(this, ancho, QLabel::heightForWidth(ancho)); }
 
 void Literal::paintEvent(QPaintEvent* e)
 {
-    const QString cortado = cortadoDe(this);
-    if (cortado.isNull()) {
+    const QString propio = textoPropio(this);
+    if (propio.isNull()) {
         QLabel::paintEvent(e);
         return;
     }
     QPainter p(this);
     drawFrame(&p);
-    pintarCortado(this, p, cortado);
+    pintarPropio(this, p, propio);
 }
 
 QString textoMostrado(const QLabel* etiqueta)

@@ -2,7 +2,8 @@
 // Labels for every shown text. Both are plain text: nothing from outside is ever read as rich text.
 // A one-line text narrower than its words (a narrow window, a large text size) is drawn cut at its
 // end with "…", never in the middle of a glyph, and may be given less than its whole width: a row
-// that narrows cuts its labels rather than push the page past the window.
+// that narrows cuts its labels rather than push the page past the window. A wrapping one breaks a
+// word longer than its line (an address, a domain) where the line ends, for the same reason.
 
 #include <QLabel>
 
@@ -19,6 +20,7 @@ public:
     QStringList datos() const { return datos_; }
     void ponerTraducir(bool traducir);
     QSize minimumSizeHint() const override;
+    int heightForWidth(int ancho) const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -36,6 +38,7 @@ class Literal : public QLabel {
 public:
     explicit Literal(const QString& texto = {}, QWidget* padre = nullptr);
     QSize minimumSizeHint() const override;
+    int heightForWidth(int ancho) const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

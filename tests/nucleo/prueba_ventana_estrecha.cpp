@@ -29,12 +29,7 @@ const QSet<QString>& aunAnchas()
 {
     static const QSet<QString> paginas{
         QStringLiteral("cliente Armazon"),           QStringLiteral("jefe Armazon"),
-        QStringLiteral("cliente CuentaPagina"),      QStringLiteral("cliente EditorPresupuesto"),
-        QStringLiteral("jefe EditorPresupuesto"),    QStringLiteral("cliente EquipoLocalPagina"),
-        QStringLiteral("cliente MostradorPagina"),   QStringLiteral("cliente NegocioPagina"),
-        QStringLiteral("jefe NegocioPagina"),        QStringLiteral("cliente PedirPagina"),
-        QStringLiteral("cliente ProteccionPagina"),  QStringLiteral("cliente ReservasPagina"),
-        QStringLiteral("cliente StockPagina"),       QStringLiteral("jefe StockPagina"),
+        QStringLiteral("cliente NegocioPagina"),     QStringLiteral("jefe NegocioPagina"),
     };
     return paginas;
 }

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "widgets/boton_lineas.h"
+#include "widgets/casilla_lineas.h"
 #include "widgets/pestanas.h"
 #include "widgets/texto.h"
 
@@ -126,16 +127,18 @@ QStringList textosCortados(QWidget* raiz)
                 mal << QStringLiteral("pestaña cortada: %1 en %2").arg(citaEstrecha(pestana->textoMostrado())).arg(pestana->anchoTexto());
             continue;
         }
-        if (auto* lineas = qobject_cast<BotonEnLineas*>(b)) {
+        auto* lineas = qobject_cast<BotonEnLineas*>(b);
+        auto* casilla = qobject_cast<CasillaEnLineas*>(b);
+        if (lineas || casilla) {
             // Its words go on to more lines: each must fit inside its padding (the style cuts what passes
             // it), and the button must be as tall as they are.
-            if (b->width() + 1 < b->minimumSizeHint().width() || b->height() + 1 < lineas->heightForWidth(b->width())
-                || !cabe(lineas->textoMostrado(), b->fontMetrics(), lineas->anchoEtiqueta()))
+            if (b->width() + 1 < b->minimumSizeHint().width() || b->height() + 1 < b->heightForWidth(b->width())
+                || (lineas && !cabe(lineas->textoMostrado(), b->fontMetrics(), lineas->anchoEtiqueta())))
                 mal << QStringLiteral("botón cortado: %1 (%2×%3 px para %4 de alto) en %5")
-                           .arg(citaEstrecha(lineas->textoMostrado()))
+                           .arg(citaEstrecha(lineas ? lineas->textoMostrado() : casilla->textoMostrado()))
                            .arg(b->width())
                            .arg(b->height())
-                           .arg(lineas->heightForWidth(b->width()))
+                           .arg(b->heightForWidth(b->width()))
                            .arg(nombreEstrecho(b));
             continue;
         }

@@ -15,6 +15,7 @@
 #include "pantallas/modulos/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/casilla_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/campo_mensaje.h"
@@ -69,7 +70,7 @@ ListaHoy::ListaHoy(Api* api, Json lista, std::function<void()> recargar, QWidget
     columna->addLayout(cabecera);
     for (const Json& tarea : _lista(json::en(lista, "items"))) {
         const bool hecho = json::verdad(tarea, "hecho");
-        auto* casilla = new QCheckBox(json::texto(tarea, "texto"));
+        auto* casilla = new CasillaEnLineas(json::texto(tarea, "texto"));
         casilla->setObjectName(QStringLiteral("lista-") + id + QLatin1Char('-') + json::texto(tarea, "i"));
         casilla->setChecked(hecho);
         columna->addWidget(casilla);

@@ -25,6 +25,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -412,8 +413,9 @@ StockPagina::StockPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Stoc
     cargador_ = new Cargador([sesion] { return modulos::stock(*sesion); },
                              [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
     capas->addWidget(cargador_);
-    nuevo_ = modulos::boton(QStringLiteral("stock-nuevo"), QStringLiteral("Producto"), QStringLiteral("add"), "fab");
-    nuevo_->setParent(contenido());
+    // Kept at the bottom right as the window or the text size changes.
+    nuevo_ = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Producto"), contenido());
+    nuevo_->setObjectName(QStringLiteral("stock-nuevo"));
     QPointer<StockPagina> vivo(this);
     connect(nuevo_, &QPushButton::clicked, this, [this, vivo] {
         lanzar(modulos::_producto(vivo.data(), api_, [vivo] {
@@ -421,25 +423,9 @@ StockPagina::StockPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Stoc
                 vivo->recargar();
         }, std::nullopt));
     });
-    nuevo_->raise();
-    colocarBoton();
 }
 
 void StockPagina::recargar() { lanzar(cargador_->recargar()); }
-
-void StockPagina::resizeEvent(QResizeEvent* e)
-{
-    Pagina::resizeEvent(e);
-    colocarBoton();
-}
-
-void StockPagina::colocarBoton()
-{
-    nuevo_->adjustSize();
-    const QSize tam = nuevo_->sizeHint();
-    nuevo_->move(contenido()->width() - tam.width() - 16, contenido()->height() - tam.height() - 16);
-    nuevo_->raise();
-}
 
 void StockPagina::pulsar(int fila, modulos::DelegadoStock::Zona zona)
 {

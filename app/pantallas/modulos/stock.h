@@ -119,13 +119,9 @@ public:
     Cargador* cargador() const { return cargador_; }
     void recargar();
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
     QWidget* construir(const Json& datos);
     void pulsar(int fila, modulos::DelegadoStock::Zona zona);
-    void colocarBoton();
 
     QPointer<Api> api_;
     Cargador* cargador_ = nullptr;

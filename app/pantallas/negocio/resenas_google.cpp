@@ -14,6 +14,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -109,7 +110,7 @@ void ResenasGoogle::construirLeidas()
         QPushButton* leer = nullptr;
         if (leido) {
             // Built with the hub, so its time is the one of this answer.
-            leer = new QPushButton(icono(QStringLiteral("refresh"), QPalette::Highlight), t(QStringLiteral("Leídas {} · leer ahora"), {haceCuanto(leido)}));
+            leer = new BotonEnLineas(icono(QStringLiteral("refresh"), QPalette::Highlight), t(QStringLiteral("Leídas {} · leer ahora"), {haceCuanto(leido)}));
             leer->setObjectName(QStringLiteral("resenas-leer-ahora"));
             ponerClase(leer, "texto");
         } else {

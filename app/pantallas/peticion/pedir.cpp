@@ -32,6 +32,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/navegador.h"
+#include "widgets/selectores.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/lineas_maximas.h"
@@ -385,7 +386,7 @@ void PedirPagina::pintarOpciones()
         poner(*leido, json::texto(actual, "nombre"));
     if (servicios.size() > 1) {
         columnaOpciones_->addWidget(etiqueta(QStringLiteral("¿De qué servicio?")));
-        auto* combo = new QComboBox;
+        auto* combo = new Desplegable;
         combo->setObjectName(QStringLiteral("servicio-%1").arg(idActual));
         for (const auto& [id, nombre] : servicios) {
             combo->addItem(t(nombre), id);
@@ -399,7 +400,7 @@ void PedirPagina::pintarOpciones()
     const Json& tipos = json::lista(cargado_, "tipos");
     const QString mostrado = tipoDe(tipo_, tipos);
     columnaOpciones_->addWidget(etiqueta(QStringLiteral("Qué es")));
-    auto* combo = new QComboBox;
+    auto* combo = new Desplegable;
     combo->setObjectName(QStringLiteral("tipo-%1-%2").arg(mostrado).arg(idActual));
     for (const Json& tp : tipos) {
         combo->addItem(t(json::texto(tp, "nombre")), json::texto(tp, "clave"));

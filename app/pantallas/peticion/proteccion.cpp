@@ -19,6 +19,7 @@
 #include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
+#include "widgets/casilla_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 
@@ -95,7 +96,7 @@ QWidget* ProteccionPagina::construir(const Json& d)
 
     if (!aceptado.is_object() && json::verdad(d, "disponible")) {
         if (json::verdad(d, "puede_aceptar")) {
-            auto* tick = new QCheckBox(t(QStringLiteral("He leído el contrato y lo acepto en nombre de mi negocio.")));
+            auto* tick = new CasillaEnLineas(t(QStringLiteral("He leído el contrato y lo acepto en nombre de mi negocio.")));
             tick->setObjectName(QStringLiteral("proteccion-tick"));
             tick->setChecked(marcado_);
             auto* boton = new BotonEspera(QStringLiteral("Aceptar el contrato"), [this] { return aceptar(); });

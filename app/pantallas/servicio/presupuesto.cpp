@@ -249,8 +249,9 @@ EditorPresupuesto::EditorPresupuesto(Api* api, qint64 servicio, Json presupuesto
     dias_->setInputMethodHints(Qt::ImhDigitsOnly);
     lista->anadir(dias_);
 
+    // Side by side while they fit, one under the other in a narrow window.
     auto* botones = new QWidget;
-    auto* fb = new QHBoxLayout(botones);
+    auto* fb = new DisposicionFluida(botones, 6);
     fb->setContentsMargins(0, 12, 0, 0);
     enviar_ = new QPushButton(t(QStringLiteral("Guardar y enviar al cliente")));
     enviar_->setObjectName(QStringLiteral("guardar-enviar"));
@@ -261,7 +262,6 @@ EditorPresupuesto::EditorPresupuesto(Api* api, qint64 servicio, Json presupuesto
     connect(borrador_, &QPushButton::clicked, this, [this] { lanzar(guardar(false)); });
     fb->addWidget(enviar_);
     fb->addWidget(borrador_);
-    fb->addStretch(1);
     lista->anadir(botones);
     ponerContenido(lista);
     pintarTotal();
