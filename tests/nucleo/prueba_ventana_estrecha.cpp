@@ -28,6 +28,7 @@ const QSet<QString>& aunAnchas()
 {
     static const QSet<QString> paginas{
         QStringLiteral("cliente Armazon"),           QStringLiteral("jefe Armazon"),
+        QStringLiteral("jefe ChatEcosistemaPagina"),
         QStringLiteral("cliente CuentaPagina"),      QStringLiteral("cliente EditorPresupuesto"),
         QStringLiteral("jefe EditorPresupuesto"),    QStringLiteral("cliente EquipoLocalPagina"),
         QStringLiteral("cliente MostradorPagina"),   QStringLiteral("cliente NegocioPagina"),
