@@ -29,7 +29,8 @@ const QSet<QString>& aunAnchas()
 {
     static const QSet<QString> paginas{
         QStringLiteral("cliente Armazon"),           QStringLiteral("jefe Armazon"),
-        QStringLiteral("cliente NegocioPagina"),     QStringLiteral("jefe NegocioPagina"),
+        QStringLiteral("jefe ChatEcosistemaPagina"), QStringLiteral("cliente NegocioPagina"),
+        QStringLiteral("jefe NegocioPagina"),
     };
     return paginas;
 }

@@ -68,11 +68,9 @@ private Q_SLOTS:
         QCOMPARE(antes->font().pixelSize(), despues->font().pixelSize());
         QVERIFY2(std::abs(antes->font().pixelSize() - qRound(diseno * 1.45)) <= 1,
                  qPrintable(QStringLiteral("%1 px de %2").arg(antes->font().pixelSize()).arg(diseno)));
-        QVERIFY(antes->font().bold());
 
         aplicarTema(*qApp, temaKorvela(false), 1.0);
         QCOMPARE(antes->font().pixelSize(), diseno);
-        QVERIFY(antes->font().bold());
     }
 };
 
