@@ -28,10 +28,9 @@ const QSet<QString>& aunAnchas()
 {
     static const QSet<QString> paginas{
         QStringLiteral("cliente Armazon"),           QStringLiteral("jefe Armazon"),
-        QStringLiteral("jefe ChatEcosistemaPagina"), QStringLiteral("jefe EcosistemaPagina"),
         QStringLiteral("jefe EcosistemaVivoPagina"), QStringLiteral("jefe FaltaPagina"),
-        QStringLiteral("jefe HoyPagina"),            QStringLiteral("cliente NegocioPagina"),
-        QStringLiteral("jefe NegocioPagina"),        QStringLiteral("jefe VigilantePagina"),
+        QStringLiteral("cliente NegocioPagina"),     QStringLiteral("jefe NegocioPagina"),
+        QStringLiteral("jefe VigilantePagina"),
     };
     return paginas;
 }
