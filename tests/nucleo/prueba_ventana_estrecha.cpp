@@ -29,8 +29,7 @@ const QSet<QString>& aunAnchas()
 {
     static const QSet<QString> paginas{
         QStringLiteral("cliente Armazon"),           QStringLiteral("jefe Armazon"),
-        QStringLiteral("jefe ChatEcosistemaPagina"), QStringLiteral("cliente NegocioPagina"),
-        QStringLiteral("jefe NegocioPagina"),
+        QStringLiteral("cliente NegocioPagina"),     QStringLiteral("jefe NegocioPagina"),
     };
     return paginas;
 }
