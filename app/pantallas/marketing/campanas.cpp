@@ -139,15 +139,13 @@ Plegable::Plegable(const QString& titulo, QWidget* padre) : QFrame(padre)
     cabecera_->setAccessibleName(t(titulo));
     cabecera_->setObjectName(QStringLiteral("plegable"));
     ponerClase(cabecera_, "texto");
-    // Checkable, so that screen readers tell whether the section is open.
-    cabecera_->setCheckable(true);
     capas->addWidget(cabecera_, 0, Qt::AlignLeft);
     contenido_ = new QWidget;
     cuerpo_ = new QVBoxLayout(contenido_);
     cuerpo_->setContentsMargins(8, 0, 0, 4);
     cuerpo_->setSpacing(6);
     capas->addWidget(contenido_);
-    connect(cabecera_, &QPushButton::toggled, this, [this](bool si) { abrir(si); });
+    connect(cabecera_, &QPushButton::clicked, this, [this] { abrir(!abierta_); });
     abrir(false);
 }
 
@@ -156,8 +154,6 @@ bool Plegable::abierta() const { return abierta_; }
 void Plegable::abrir(bool si)
 {
     abierta_ = si;
-    if (cabecera_->isChecked() != si)
-        cabecera_->setChecked(si);
     cabecera_->setIcon(icono(si ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), rolIconoBoton("texto")));
     contenido_->setVisible(si);
 }
