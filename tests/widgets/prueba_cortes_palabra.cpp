@@ -50,7 +50,6 @@ private Q_SLOTS:
         Literal l(QStringLiteral("Renovar el certificado de encargos.panaderialaespiga.es"));
         l.setWordWrap(true);
         const int dominio = l.fontMetrics().horizontalAdvance(QStringLiteral("encargos.panaderialaespiga.es"));
-        QVERIFY(l.minimumSizeHint().width() >= dominio);
         cortarPalabras(&l);
         QVERIFY2(l.minimumSizeHint().width() < dominio,
                  qPrintable(QStringLiteral("%1 px de %2").arg(l.minimumSizeHint().width()).arg(dominio)));

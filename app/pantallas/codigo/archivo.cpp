@@ -345,10 +345,6 @@ void ArchivoPagina::pintar()
     guardandoRueda_->setVisible(editando_ && guardando_);
     dejarAccion_->setVisible(editando_);
     menuBoton_->setVisible(!editando_);
-    // Filled as the page shows, not only as it opens: what reads the menu without opening it (a
-    // screen reader, the walks) finds the entries this file offers.
-    if (QMenu* menu = menuBoton_->menu())
-        llenarMenu(menu);
     busqueda_->setVisible(buscando_ && !editando_ && texto);
     if (editor_) {
         const PosicionCodigo pos = editor_->posicion();
