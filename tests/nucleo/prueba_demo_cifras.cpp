@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "conjuntos_demo.h"
 #include "demo.h"
 #include "demo_cifras.h"
 #include "fechas.h"
@@ -144,12 +145,7 @@ class PruebaDemoCifras : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        auto c = terminar(ServidorDemo::cargar(QStringLiteral("cliente")));
-        auto j = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
-        QVERIFY_BIEN(c);
-        QVERIFY_BIEN(j);
-        cliente = *c.valor;
-        jefe = *j.valor;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
     }
 
     // A reference to a list becomes what the list holds: counted, summed, picked or repeated, with its

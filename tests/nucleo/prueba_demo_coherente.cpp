@@ -12,6 +12,7 @@
 #include <ctime>
 #include <set>
 
+#include "conjuntos_demo.h"
 #include "demo.h"
 #include "fechas.h"
 #include "formato.h"
@@ -283,12 +284,7 @@ private Q_SLOTS:
 
     void initTestCase()
     {
-        auto c = terminar(ServidorDemo::cargar(QStringLiteral("cliente")));
-        auto j = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
-        QVERIFY_BIEN(c);
-        QVERIFY_BIEN(j);
-        cliente = *c.valor;
-        jefe = *j.valor;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
     }
 
     // The client's home names its next meeting: Reuniones lists it at the same time, with the same topic.

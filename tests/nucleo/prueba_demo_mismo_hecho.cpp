@@ -6,6 +6,7 @@
 
 #include <QUrl>
 
+#include "conjuntos_demo.h"
 #include "demo.h"
 #include "soporte.h"
 
@@ -49,12 +50,7 @@ class PruebaDemoMismoHecho : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        auto c = terminar(ServidorDemo::cargar(QStringLiteral("cliente")));
-        auto j = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
-        QVERIFY_BIEN(c);
-        QVERIFY_BIEN(j);
-        cliente = *c.valor;
-        jefe = *j.valor;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
     }
 
     // "Vendido este año" is what the vouchers listed under it were sold for, each read from its own page.

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "conjuntos_demo.h"
 #include "demo.h"
 #include "fechas.h"
 #include "reloj.h"
@@ -105,12 +106,7 @@ class PruebaDemoPeriodos : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        auto c = terminar(ServidorDemo::cargar(QStringLiteral("cliente")));
-        auto j = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
-        QVERIFY_BIEN(c);
-        QVERIFY_BIEN(j);
-        cliente = *c.valor;
-        jefe = *j.valor;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
     }
 
     void cleanup() { ponerReloj({}); }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdlib>
 
+#include "pixeles.h"
+
 // Empty when the icon shows; otherwise what is wrong.
 inline QString iconoSinVer(QAbstractButton* b)
 {
@@ -16,13 +18,7 @@ inline QString iconoSinVer(QAbstractButton* b)
         return QStringLiteral("no button");
     if (b->icon().isNull())
         return b->objectName() + QStringLiteral(": no icon");
-    const QIcon icono = b->icon();
-    const QImage con = b->grab().toImage();
-    QPixmap vacio(b->iconSize());
-    vacio.fill(Qt::transparent);
-    b->setIcon(QIcon(vacio));
-    const QImage sin = b->grab().toImage();
-    b->setIcon(icono);
+    const auto [con, sin] = pruebas::dibujosDeIcono(b);
     if (con.size() != sin.size())
         return b->objectName() + QStringLiteral(": the icon changes the button's size");
     int resaltan = 0;

@@ -13,15 +13,22 @@ namespace pruebas {
 
 double contrasteRgb(QRgb a, QRgb b) { return contrasteEntre(QColor::fromRgb(a), QColor::fromRgb(b)); }
 
-int pixelesDeIcono(QAbstractButton* b, const QColor& color)
+DibujosDeIcono dibujosDeIcono(QAbstractButton* b)
 {
     const QIcon icono = b->icon();
-    const QImage con = b->grab().toImage();
+    DibujosDeIcono d;
+    d.con = b->grab().toImage();
     QPixmap vacio(b->iconSize());
     vacio.fill(Qt::transparent);
     b->setIcon(QIcon(vacio));
-    const QImage sin = b->grab().toImage();
+    d.sin = b->grab().toImage();
     b->setIcon(icono);
+    return d;
+}
+
+int pixelesDeIcono(QAbstractButton* b, const QColor& color)
+{
+    const auto [con, sin] = dibujosDeIcono(b);
     int n = 0;
     for (int y = 0; y < con.height() && con.size() == sin.size(); ++y)
         for (int x = 0; x < con.width(); ++x)

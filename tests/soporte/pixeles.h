@@ -2,15 +2,23 @@
 // Pixel readings that several tests make on what a widget draws.
 
 #include <QColor>
+#include <QImage>
 #include <QRect>
 
 class QAbstractButton;
-class QImage;
 
 namespace pruebas {
 
 // WCAG's contrast ratio of two opaque colours.
 double contrasteRgb(QRgb a, QRgb b);
+
+// A button drawn with its icon and with a clear one of the same size: the pixels that differ are the
+// icon's.
+struct DibujosDeIcono {
+    QImage con;
+    QImage sin;
+};
+DibujosDeIcono dibujosDeIcono(QAbstractButton* b);
 
 // The pixels a button's icon paints in exactly `color`: the button drawn with its icon and with a
 // clear one of the same size, counted where the two differ.
