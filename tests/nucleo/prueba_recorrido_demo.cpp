@@ -155,6 +155,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(20);
+KORVELA_PORCIONES(24);
 QTEST_MAIN(PruebaRecorridoDemo)
 #include "prueba_recorrido_demo.moc"

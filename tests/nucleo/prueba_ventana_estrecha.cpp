@@ -86,6 +86,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(12);
+KORVELA_PORCIONES(14);
 QTEST_MAIN(PruebaVentanaEstrecha)
 #include "prueba_ventana_estrecha.moc"
