@@ -1,6 +1,7 @@
 #include "demo.h"
 
 #include <cmath>
+#include <vector>
 
 #include <QDateTime>
 #include <QDir>
@@ -642,6 +643,19 @@ QCoro::Task<bool> DispositivoDemo::guardarJson(QString nombre, Json mapa)
 
 QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajuste)
 {
+    // Reading a set (its files, facts, figures and dates) takes a while, and what it yields stays the
+    // same all day: entering the same set again that day shares it. An adjusted set is read apart.
+    struct Leido {
+        QString nombre;
+        QDate hoy;
+        ServidorDemo servidor;
+    };
+    static std::vector<Leido> leidos;
+    const QDate hoy = reloj().date();
+    if (!ajuste)
+        for (const Leido& l : leidos)
+            if (l.nombre == nombre && l.hoy == hoy)
+                co_return l.servidor;
     std::optional<QByteArray> principal;
     if (nombreValido(nombre))
         principal = leerConjunto(QStringLiteral(":/assets/demo/%1").arg(nombre));
@@ -649,9 +663,16 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajus
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     const auto extra = leerRecurso(QStringLiteral(":/assets/demo/%1_extra.json").arg(nombre));
     const QByteArray info = leerRecurso(QStringLiteral(":/assets/demo/info.json")).value_or(QByteArray());
-    auto servidor = desdeTextos(*principal, extra, info, reloj().date(), ajuste);
+    auto servidor = desdeTextos(*principal, extra, info, hoy, ajuste);
     if (!servidor)
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
+    if (!ajuste) {
+        // Both sets at most, of today.
+        std::erase_if(leidos, [&](const Leido& l) { return l.nombre == nombre || l.hoy != hoy; });
+        if (leidos.size() >= 2)
+            leidos.erase(leidos.begin());
+        leidos.push_back({nombre, hoy, *servidor});
+    }
     co_return std::move(*servidor);
 }
 
