@@ -11,6 +11,7 @@
 #include "api.h"
 #include "demo.h"
 #include "idioma.h"
+#include "mesa_armazon.h"
 #include "pantallas/armazon/armazon.h"
 #include "preferencias.h"
 #include "raiz.h"
@@ -50,67 +51,16 @@ QStringList sinSeguir(const Tamanos& antes, double escala)
 
 } // namespace
 
-class PruebaLetraAjustes : public QObject {
+class PruebaLetraAjustes : public pruebas::MesaArmazon {
     Q_OBJECT
-    std::unique_ptr<EntornoApi> e;
-    std::unique_ptr<KorvelaApp> raiz;
-    QPointer<Api> demo;
-
-    Armazon* armazon() const
-    {
-        Navegador* n = raiz ? raiz->navegador() : nullptr;
-        return n ? qobject_cast<Armazon*>(n->arriba()) : nullptr;
-    }
-
-    QAbstractButton* pestana(const QString& etiqueta) const
-    {
-        for (BotonPestana* b : raiz->findChildren<BotonPestana*>())
-            if (b->isVisible() && b->text() == etiqueta)
-                return b;
-        return nullptr;
-    }
-
-    bool inicioCargado() const
-    {
-        Armazon* a = armazon();
-        QWidget* pagina = a ? a->paginaDe(0) : nullptr;
-        if (!pagina || !pagina->isVisible() || pagina->findChildren<Cargador*>().isEmpty())
-            return false;
-        for (const Cargador* c : pagina->findChildren<Cargador*>())
-            if (c->isVisible() && c->cargando())
-                return false;
-        return true;
-    }
 
 private Q_SLOTS:
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        aplicarTema(*qApp, temaKorvela(false), 1.0);
-    }
-    void cleanup()
-    {
-        raiz.reset();
-        if (demo) {
-            demo->retirar();
-            QTRY_VERIFY(!demo);
-        }
-        e.reset();
-        aplicarTema(*qApp, temaKorvela(false), 1.0);
-    }
+    void init() { prepararMesa(); }
+    void cleanup() { QVERIFY(recogerMesa()); }
 
     void letraConLasFlechas()
     {
-        e = std::make_unique<EntornoApi>();
-        raiz = std::make_unique<KorvelaApp>(e->api.get());
-        raiz->resize(1366, 768);
-        raiz->show();
-        QVERIFY(QTest::qWaitForWindowExposed(raiz.get()));
-        auto hecha = terminar(apiDemo(QStringLiteral("cliente"), e->api->dispositivo()));
-        QVERIFY_BIEN(hecha);
-        demo = *hecha.valor;
-        raiz->mostrar(demo, false);
-        QTRY_VERIFY(inicioCargado());
+        QVERIFY(entrarEnDemo(QStringLiteral("cliente")));
         QCOMPARE(escalaTexto(), 1.0);
         const Tamanos inicio = tamanosDe(armazon()->paginaDe(0));
         QVERIFY(inicio.size() >= 5);
@@ -119,12 +69,7 @@ private Q_SLOTS:
         QVERIFY(mas);
         QTest::mouseClick(mas, Qt::LeftButton);
         QWidget* ajustes = nullptr;
-        QTRY_VERIFY([&] {
-            for (QWidget* f : armazon()->findChildren<QWidget*>(QStringLiteral("fila-mas")))
-                if (f->isVisible() && f->property("etiqueta").toString() == QLatin1String("Ajustes"))
-                    ajustes = f;
-            return ajustes != nullptr;
-        }());
+        QTRY_VERIFY((ajustes = filaAjustes()));
         // The menu stays built under the settings page; its card's name is a bold copy of the page's font.
         const Tamanos enMas = tamanosDe(armazon()->paginaDe(armazon()->etiquetas().indexOf(QStringLiteral("Más"))));
         QVERIFY(enMas.size() >= 5);

@@ -13,6 +13,7 @@
 #include "api.h"
 #include "demo.h"
 #include "idioma.h"
+#include "mesa_armazon.h"
 #include "pixeles.h"
 #include "pantallas/armazon/armazon.h"
 #include "raiz.h"
@@ -24,44 +25,8 @@
 #include "widgets/pestanas.h"
 #include "widgets/tarjetas_web.h"
 
-class PruebaTemaAjustes : public QObject {
+class PruebaTemaAjustes : public pruebas::MesaArmazon {
     Q_OBJECT
-    std::unique_ptr<EntornoApi> e;
-    std::unique_ptr<KorvelaApp> raiz;
-    QPointer<Api> demo;
-
-    Armazon* armazon() const
-    {
-        Navegador* n = raiz ? raiz->navegador() : nullptr;
-        return n ? qobject_cast<Armazon*>(n->arriba()) : nullptr;
-    }
-
-    // A visible tab button of the shell, by its label.
-    QAbstractButton* pestana(const QString& etiqueta) const
-    {
-        for (BotonPestana* b : raiz->findChildren<BotonPestana*>())
-            if (b->isVisible() && b->text() == etiqueta)
-                return b;
-        return nullptr;
-    }
-
-    // A tab on screen with nothing left loading ("Más" loads nothing).
-    bool pestanaCargada(int indice) const
-    {
-        Armazon* a = armazon();
-        QWidget* pagina = a ? a->paginaDe(indice) : nullptr;
-        if (!pagina || !pagina->isVisible())
-            return false;
-        for (const Cargador* c : pagina->findChildren<Cargador*>())
-            if (c->isVisible() && c->cargando())
-                return false;
-        return true;
-    }
-    bool inicioCargado() const
-    {
-        Armazon* a = armazon();
-        return pestanaCargada(0) && !a->paginaDe(0)->findChildren<Cargador*>().isEmpty();
-    }
 
     // Each tab in turn, ending on the home tab; `comprobar` runs on each once its data is on screen.
     void recorrerPestanas(const std::function<void(int)>& comprobar)
@@ -88,13 +53,7 @@ class PruebaTemaAjustes : public QObject {
         QVERIFY2(mas, qPrintable(etiquetas.join(QStringLiteral(", "))));
         QTest::mouseClick(mas, Qt::LeftButton);
         QWidget* ajustes = nullptr;
-        const auto buscarAjustes = [&] {
-            for (QWidget* f : a->findChildren<QWidget*>(QStringLiteral("fila-mas")))
-                if (f->isVisible() && f->property("etiqueta").toString() == QLatin1String("Ajustes"))
-                    ajustes = f;
-            return ajustes != nullptr;
-        };
-        QTRY_VERIFY(buscarAjustes());
+        QTRY_VERIFY((ajustes = filaAjustes()));
         QTest::mouseClick(ajustes, Qt::LeftButton, {}, ajustes->rect().center());
         QPushButton* elegido = nullptr;
         QTRY_VERIFY((elegido = raiz->findChild<QPushButton*>(boton)) && elegido->isVisible());
@@ -146,21 +105,8 @@ class PruebaTemaAjustes : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Idioma::poner(QStringLiteral("es"));
-        aplicarTema(*qApp, temaKorvela(false), 1.0);
-    }
-    void cleanup()
-    {
-        raiz.reset();
-        if (demo) {
-            demo->retirar();
-            QTRY_VERIFY(!demo);
-        }
-        e.reset();
-        aplicarTema(*qApp, temaKorvela(false), 1.0);
-    }
+    void init() { prepararMesa(); }
+    void cleanup() { QVERIFY(recogerMesa()); }
 
     void cambioDesdeAjustes_data()
     {
@@ -177,16 +123,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, conjunto);
         QFETCH(int, minimo);
-        e = std::make_unique<EntornoApi>();
-        raiz = std::make_unique<KorvelaApp>(e->api.get());
-        raiz->resize(1366, 768);
-        raiz->show();
-        QVERIFY(QTest::qWaitForWindowExposed(raiz.get()));
-        auto hecha = terminar(apiDemo(conjunto, e->api->dispositivo()));
-        QVERIFY_BIEN(hecha);
-        demo = *hecha.valor;
-        raiz->mostrar(demo, false);
-        QTRY_VERIFY(inicioCargado());
+        QVERIFY(entrarEnDemo(conjunto));
         // Every tab is built in the light theme before it changes.
         recorrerPestanas([](int) {});
 
