@@ -138,6 +138,9 @@ Plegable::Plegable(const QString& titulo, QWidget* padre) : QFrame(padre)
     cabecera_ = new BotonEnLineas(t(titulo));
     cabecera_->setAccessibleName(t(titulo));
     cabecera_->setObjectName(QStringLiteral("plegable"));
+    // Checked while open, so a screen reader tells open from closed; drawn as a text button either way.
+    cabecera_->setCheckable(true);
+    cabecera_->setProperty("plegable", true);
     ponerClase(cabecera_, "texto");
     capas->addWidget(cabecera_, 0, Qt::AlignLeft);
     contenido_ = new QWidget;
@@ -145,7 +148,7 @@ Plegable::Plegable(const QString& titulo, QWidget* padre) : QFrame(padre)
     cuerpo_->setContentsMargins(8, 0, 0, 4);
     cuerpo_->setSpacing(6);
     capas->addWidget(contenido_);
-    connect(cabecera_, &QPushButton::clicked, this, [this] { abrir(!abierta_); });
+    connect(cabecera_, &QPushButton::toggled, this, [this](bool si) { abrir(si); });
     abrir(false);
 }
 
@@ -154,6 +157,7 @@ bool Plegable::abierta() const { return abierta_; }
 void Plegable::abrir(bool si)
 {
     abierta_ = si;
+    cabecera_->setChecked(si);
     cabecera_->setIcon(icono(si ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), rolIconoBoton("texto")));
     contenido_->setVisible(si);
 }
