@@ -398,6 +398,13 @@ QString Tema::hojaEstilo(double escala) const
              .arg(prim, sufijo);
     h += QStringLiteral("QCheckBox::indicator:disabled { border-color: %1; }\n").arg(apagadoTexto);
     h += QStringLiteral("QCheckBox::indicator:checked:disabled { background: %1; }\n").arg(apagadoTexto);
+    // The same box in a list's rows, which Fusion draws in a border too faint on a dark row.
+    h += QStringLiteral("QAbstractItemView::indicator { border: 2px solid %1; border-radius: 4px; background: transparent; width: 14px; height: 14px; }\n")
+             .arg(sec);
+    h += QStringLiteral("QAbstractItemView::indicator:checked { border-color: %1; background: %1; image: url(:/assets/tema/marca-%2.svg); }\n")
+             .arg(prim, sufijo);
+    h += QStringLiteral("QAbstractItemView::indicator:disabled { border-color: %1; }\n").arg(apagadoTexto);
+    h += QStringLiteral("QAbstractItemView::indicator:checked:disabled { background: %1; }\n").arg(apagadoTexto);
     h += QStringLiteral("QRadioButton::indicator { border: 2px solid %1; border-radius: 9px; background: transparent; width: 14px; height: 14px; }\n")
              .arg(sec);
     h += QStringLiteral("QRadioButton::indicator:checked { border: 5px solid %1; border-radius: 9px; width: 8px; height: 8px; background: %2; }\n")
@@ -438,6 +445,9 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QPushButton[clase=\"texto\"]:checked { background: %1; color: %2; }\n")
              .arg(css(contenedorSecundario), css(sobreContenedorSecundario));
     h += QStringLiteral("QPushButton[clase=\"texto\"]:checked:disabled { background: %1; color: %2; }\n").arg(apagadoFondo, apagadoTexto);
+    // A collapsible section's header is checked while open, for screen readers; its arrow shows it.
+    h += QStringLiteral("QPushButton[clase=\"texto\"][plegable=\"true\"]:checked { background: transparent; color: %1; }\n").arg(prim);
+    h += QStringLiteral("QPushButton[clase=\"texto\"][plegable=\"true\"]:checked:hover { background: %1; }\n").arg(velo);
     h += QStringLiteral("QPushButton[clase=\"enlace\"] { background: transparent; color: %1; padding: 4px 8px; border-radius: 8px;"
                         " font-size: %2; font-weight: 500; }\n").arg(prim, px(12));
     h += QStringLiteral("QPushButton[clase=\"enlace\"]:hover { background: %1; }\n").arg(velo);

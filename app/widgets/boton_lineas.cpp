@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <QStyleOptionButton>
 
+#include "widgets/medir_al_mostrar.h"
 
 BotonEnLineas::BotonEnLineas(const QString& texto, QWidget* padre) : QPushButton(texto, padre)
 {
@@ -10,6 +11,7 @@ BotonEnLineas::BotonEnLineas(const QString& texto, QWidget* padre) : QPushButton
     QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Fixed);
     politica.setHeightForWidth(true);
     setSizePolicy(politica);
+    medirAlMostrar(this);
 }
 
 BotonEnLineas::BotonEnLineas(const QIcon& icono, const QString& texto, QWidget* padre) : BotonEnLineas(texto, padre)

@@ -2,6 +2,9 @@
 // radio button, any other as a check box, and their toggle or press action is a click, so a screen
 // reader chooses through the same path as the mouse and the keyboard (Qt's own action only flips
 // the checked state, which the rows' click handlers never see).
+// A wrapping button (a collapsible section's header) gets this interface whether or not it is
+// checkable yet: it may be made checkable after it was styled, and then reads as a check box with its
+// state; left uncheckable, it reads as a button whose press clicks it at once.
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QButtonGroup>
@@ -12,6 +15,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "widgets/boton_lineas.h"
 #include "widgets/pestanas.h"
 
 namespace {
@@ -23,18 +27,19 @@ bool eligeUnoBotonAccesible(const QAbstractButton* b)
 
 class AccesibleBotonMarcable : public QAccessibleWidget {
 public:
-    explicit AccesibleBotonMarcable(QAbstractButton* b)
-        : QAccessibleWidget(b, eligeUnoBotonAccesible(b) ? QAccessible::RadioButton : QAccessible::CheckBox)
-    {
-    }
+    explicit AccesibleBotonMarcable(QAbstractButton* b) : QAccessibleWidget(b, rolDe(b)) {}
 
     QAbstractButton* boton() const { return static_cast<QAbstractButton*>(widget()); }
 
-    // Joined to a group after this was made, a chip reads as one of a choice.
-    QAccessible::Role role() const override
+    static QAccessible::Role rolDe(const QAbstractButton* b)
     {
-        return eligeUnoBotonAccesible(boton()) ? QAccessible::RadioButton : QAccessible::CheckBox;
+        if (!b->isCheckable())
+            return QAccessible::Button;
+        return eligeUnoBotonAccesible(b) ? QAccessible::RadioButton : QAccessible::CheckBox;
     }
+
+    // Joined to a group, or made checkable, after this was made: read as it is now.
+    QAccessible::Role role() const override { return rolDe(boton()); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -50,17 +55,24 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.checkable = true;
-        s.checked = boton()->isChecked();
+        if (boton()->isCheckable()) {
+            s.checkable = true;
+            s.checked = boton()->isChecked();
+        }
         s.pressed = boton()->isDown();
+        if (auto* p = qobject_cast<QPushButton*>(boton()); p && p->isDefault())
+            s.defaultButton = true;
         return s;
     }
 
     QStringList actionNames() const override
     {
         QStringList nombres;
-        if (widget()->isEnabled())
-            nombres << toggleAction() << pressAction();
+        if (widget()->isEnabled()) {
+            if (boton()->isCheckable())
+                nombres << toggleAction();
+            nombres << pressAction();
+        }
         return nombres + QAccessibleWidget::actionNames();
     }
 
@@ -77,12 +89,13 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-// Whether Qt's own interface falls short for this button: checkable, and not a check box, a radio
-// button, a tab (which has its own) or a button with a menu.
+// Whether Qt's own interface falls short for this button: checkable, or a wrapping button that may be
+// made so later, and not a check box, a radio button, a tab (which has its own) or a button with a menu.
 bool marcableComoClic(QObject* objeto)
 {
     auto* b = qobject_cast<QAbstractButton*>(objeto);
-    if (!b || !b->isCheckable() || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b) || qobject_cast<BotonPestana*>(b))
+    if (!b || !(b->isCheckable() || qobject_cast<BotonEnLineas*>(b)) || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)
+        || qobject_cast<BotonPestana*>(b))
         return false;
     if (auto* p = qobject_cast<QPushButton*>(b); p && p->menu())
         return false;

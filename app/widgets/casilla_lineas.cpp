@@ -4,6 +4,7 @@
 #include <QStyleOptionButton>
 #include <limits>
 
+#include "widgets/medir_al_mostrar.h"
 #include "widgets/texto_lineas.h"
 
 CasillaEnLineas::CasillaEnLineas(const QString& texto, QWidget* padre) : QCheckBox(texto, padre)
@@ -12,6 +13,7 @@ CasillaEnLineas::CasillaEnLineas(const QString& texto, QWidget* padre) : QCheckB
     QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Fixed);
     politica.setHeightForWidth(true);
     setSizePolicy(politica);
+    medirAlMostrar(this);
 }
 
 QSize CasillaEnLineas::entera() const

@@ -1,6 +1,8 @@
 // The agency's outbound campaigns: percentages and the bounce colour in each language, which action a
 // campaign offers, the resume question, pausing and resuming against the server, and the empty list.
 #include <QtTest>
+
+#include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -218,6 +220,23 @@ private Q_SLOTS:
         auto* sectores = p.control<campanas::Plegable>(QStringLiteral("campana-sectores-1"));
         QVERIFY(sectores);
         QVERIFY(!sectores->abierta());
+        {
+            // A screen reader reads whether the section is open and opens or closes it with its press
+            // or toggle action; open, its header keeps the text button's look (its arrow tells).
+            TemaPrueba tema(false);
+            auto* cabecera = sectores->findChild<QPushButton*>(QStringLiteral("plegable"));
+            QVERIFY(cabecera);
+            QAccessibleInterface* lector = QAccessible::queryAccessibleInterface(cabecera);
+            QVERIFY(lector && lector->actionInterface());
+            QVERIFY(lector->state().checkable && !lector->state().checked);
+            const auto fondo = [cabecera] { return cabecera->grab().toImage().pixelColor(4, cabecera->height() / 2); };
+            const QColor cerrada = fondo();
+            lector->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QVERIFY(sectores->abierta() && lector->state().checked);
+            QCOMPARE(fondo(), cerrada);
+            lector->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(!sectores->abierta() && !lector->state().checked);
+        }
         QVERIFY(p.control(QStringLiteral("campana-rebotes-1"))->property("alto").toBool());
         QVERIFY(!p.control(QStringLiteral("campana-rebotes-2"))->property("alto").toBool());
         bool notaLimite = false;

@@ -267,7 +267,9 @@ void DelegadoResultadosTexto::paint(QPainter* p, const QStyleOptionViewItem& o, 
         const QRect marca = zonaMarca(o.rect);
         if (i.data(ModeloResultadosTexto::Marcable).toBool()) {
             QStyleOptionViewItem c(o);
-            c.rect = marca;
+            // The kit's 18 px box, centred where a tap marks it.
+            c.rect = QRect(0, 0, 18, 18);
+            c.rect.moveCenter(marca.center());
             c.state = (c.state & ~QStyle::State_HasFocus)
                 | (i.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
             estilo->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &c, p, w);

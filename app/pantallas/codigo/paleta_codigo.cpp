@@ -1,6 +1,7 @@
 #include "pantallas/codigo/paleta_codigo.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include "tema.h"
@@ -46,6 +47,15 @@ const Tema& temaCodigo()
     return tema;
 }
 
+// The code colours over the app's style sheet, with no text size of their own: the app's sheet gives
+// the sizes, and is laid again at each text-size change, so the page's fields and buttons follow it
+// both ways as its labels do.
+QString hojaSinTamanos(const Tema& tema)
+{
+    static const QRegularExpression tamano(QStringLiteral("\\s*font-size:\\s*[0-9.]+px;?"));
+    return tema.hojaEstilo().remove(tamano);
+}
+
 } // namespace
 
 void oscurecerPaginaCodigo(Pagina* pagina)
@@ -54,7 +64,8 @@ void oscurecerPaginaCodigo(Pagina* pagina)
     pagina->setPalette(tema.paleta);
     pagina->setAutoFillBackground(true);
     // The app bar's menu button is an icon like its neighbours, without the drop-down arrow.
-    pagina->setStyleSheet(tema.hojaEstilo(escalaTexto()) + QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }\n"));
+    static const QString hoja = hojaSinTamanos(tema) + QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }\n");
+    pagina->setStyleSheet(hoja);
     // Under a style sheet a label takes the application's text colour, not the page's: the ones that
     // chose no colour of their own get the code text.
     for (auto* rotulo : pagina->findChildren<QLabel*>()) {

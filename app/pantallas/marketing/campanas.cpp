@@ -3,7 +3,9 @@
 #include "pantallas/marketing/campanas.h"
 
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -129,6 +131,43 @@ QString preguntaReanudar(const Json& campana, double limite)
     return texto;
 }
 
+namespace {
+
+// The header's arrow drawn from its checked state: down while closed, up while open, so the header
+// shows whether it is open however its state was set.
+class FlechaPlegable final : public QIconEngine {
+public:
+    FlechaPlegable()
+        : cerrada_(icono(QStringLiteral("expand_more"), rolIconoBoton("texto"))),
+          abierta_(icono(QStringLiteral("expand_less"), rolIconoBoton("texto")))
+    {
+    }
+    void paint(QPainter* pintor, const QRect& rect, QIcon::Mode modo, QIcon::State estado) override
+    {
+        (estado == QIcon::On ? abierta_ : cerrada_).paint(pintor, rect, Qt::AlignCenter, modo, estado);
+    }
+    QPixmap pixmap(const QSize& tam, QIcon::Mode modo, QIcon::State estado) override
+    {
+        return scaledPixmap(tam, modo, estado, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& tam, QIcon::Mode modo, QIcon::State estado, qreal escala) override
+    {
+        QPixmap px(tam * escala);
+        px.setDevicePixelRatio(escala);
+        px.fill(Qt::transparent);
+        QPainter pintor(&px);
+        paint(&pintor, QRect(QPoint(0, 0), tam), modo, estado);
+        return px;
+    }
+    QIconEngine* clone() const override { return new FlechaPlegable(*this); }
+    QString iconName() override { return cerrada_.name(); }
+
+private:
+    QIcon cerrada_, abierta_;
+};
+
+} // namespace
+
 Plegable::Plegable(const QString& titulo, QWidget* padre) : QFrame(padre)
 {
     auto* capas = new QVBoxLayout(this);
@@ -138,14 +177,18 @@ Plegable::Plegable(const QString& titulo, QWidget* padre) : QFrame(padre)
     cabecera_ = new BotonEnLineas(t(titulo));
     cabecera_->setAccessibleName(t(titulo));
     cabecera_->setObjectName(QStringLiteral("plegable"));
+    // Checked while open, so a screen reader tells open from closed; drawn as a text button either way.
+    cabecera_->setCheckable(true);
+    cabecera_->setProperty("plegable", true);
     ponerClase(cabecera_, "texto");
+    cabecera_->setIcon(QIcon(new FlechaPlegable));
     capas->addWidget(cabecera_, 0, Qt::AlignLeft);
     contenido_ = new QWidget;
     cuerpo_ = new QVBoxLayout(contenido_);
     cuerpo_->setContentsMargins(8, 0, 0, 4);
     cuerpo_->setSpacing(6);
     capas->addWidget(contenido_);
-    connect(cabecera_, &QPushButton::clicked, this, [this] { abrir(!abierta_); });
+    connect(cabecera_, &QPushButton::toggled, this, [this](bool si) { abrir(si); });
     abrir(false);
 }
 
@@ -154,7 +197,7 @@ bool Plegable::abierta() const { return abierta_; }
 void Plegable::abrir(bool si)
 {
     abierta_ = si;
-    cabecera_->setIcon(icono(si ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), rolIconoBoton("texto")));
+    cabecera_->setChecked(si);
     contenido_->setVisible(si);
 }
 
