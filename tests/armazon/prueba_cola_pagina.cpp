@@ -151,6 +151,26 @@ private Q_SLOTS:
         QCOMPARE(marco->navegador()->arriba()->titulo(), QStringLiteral("Por mandar"));
     }
 
+    // The page is drawn again on every change of the outbox: the explanation stays first, then the
+    // button, then the cards in outbox order, each apart from the next.
+    void ordenTrasUnCambio()
+    {
+        anadir(pendiente(QStringLiteral("a"), QStringLiteral("/peticiones/1/mensajes"), QStringLiteral("Mensaje: uno")));
+        abrirPagina();
+        anadir(pendiente(QStringLiteral("b"), QStringLiteral("/peticiones/1/mensajes"), QStringLiteral("Mensaje: dos")));
+        QTRY_COMPARE(titulos(), (QStringList{"Mensaje: uno", "Mensaje: dos"}));
+        QList<QWidget*> filas;
+        for (const char* nombre : {"explicacion-cola", "mandar-cola", "pendiente-a", "pendiente-b"}) {
+            QWidget* w = visible(nombre);
+            QVERIFY2(w, nombre);
+            filas << w;
+        }
+        for (int i = 1; i < filas.size(); ++i) {
+            QCOMPARE(filas[i]->parentWidget(), filas[0]->parentWidget());
+            QVERIFY2(filas[i]->geometry().top() - filas[i - 1]->geometry().bottom() > 4, qPrintable(filas[i]->objectName()));
+        }
+    }
+
     void vaciaDiceTodoEnviado()
     {
         anadir(pendiente(QStringLiteral("z"), QStringLiteral("/x"), QStringLiteral("Otra cuenta"), QStringLiteral("99")));
