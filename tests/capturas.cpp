@@ -37,6 +37,7 @@
 //     version:JSON         shows the new-version dialog for that app information ({"windows":{…}})
 //     dibuja:X,Y;X,Y…      draws one stroke with the mouse over the first shown drawing surface
 //                          (its own coordinates; one point is a tap)
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -181,10 +182,23 @@ QList<pruebas::ObjetivoPaseo> objetivos(PantallaPrueba& p)
     return r;
 }
 
+// A colour or size change still animating would be drawn half-way.
+bool animando()
+{
+    for (QWidget* v : QApplication::topLevelWidgets())
+        for (const QAbstractAnimation* a : v->findChildren<QAbstractAnimation*>())
+            if (a->state() == QAbstractAnimation::Running && a->loopCount() == 1)
+                return true;
+    return false;
+}
+
 bool quieto(Api* api)
 {
-    return darVueltas(3) && QTest::qWaitFor([api] { return (!api || api->enCurso() == 0) && !pruebas::algoCargandoPaseo(); }, pruebas::kEsperaMs)
+    const bool listo = darVueltas(3)
+        && QTest::qWaitFor([api] { return (!api || api->enCurso() == 0) && !pruebas::algoCargandoPaseo(); }, pruebas::kEsperaMs)
         && darVueltas(3);
+    (void)QTest::qWaitFor([] { return !animando(); }, 2000);
+    return listo;
 }
 
 void capturar(PantallaPrueba& p, const QString& base, const QStringList& avisos)

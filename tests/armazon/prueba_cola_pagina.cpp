@@ -12,6 +12,7 @@
 #include "pantallas/armazon/cola.h"
 #include "soporte.h"
 #include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
@@ -141,6 +142,18 @@ private Q_SLOTS:
         QCOMPARE(franja->texto(), QStringLiteral("1 no se pudieron mandar · toca para verlas"));
         QTRY_COMPARE(franja->fondo(), tintada(franja, QColor::fromRgb(Colores::rojo), 0.14));
         QVERIFY(franja->fondo() != ambar);
+    }
+
+    // Switched to dark with the strip shown, it takes the tint a fresh start in dark draws.
+    void franjaSigueElTema()
+    {
+        TemaPrueba claro(false);
+        anadir(pendiente(QStringLiteral("a"), QStringLiteral("/peticiones/1/mensajes"), QStringLiteral("Mensaje: hola")));
+        QVERIFY(franja->isVisible());
+        const QColor ambar = QColor::fromRgb(Colores::ambar);
+        QTRY_COMPARE(franja->fondo(), tintada(false, ambar, 0.14));
+        aplicarTema(*qApp, temaKorvela(true));
+        QTRY_COMPARE(franja->fondo(), tintada(true, ambar, 0.14));
     }
 
     void franjaAbreLaPagina()
