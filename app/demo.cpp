@@ -817,6 +817,10 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
                 return respuestaJson(200, *it);
             return fallo(404, demo::kNoEsta);
         }
+        // A write the data set answers under its method and path. The shipped sets state none, so
+        // every other write is refused; a screen review states one to draw what follows it.
+        if (auto it = datos().find(json::s(QString::fromLatin1(metodo) + QLatin1Char(' ') + ruta)); it != datos().end())
+            return respuestaJson(200, *it);
         return fallo(403, demo::kNoSeGuarda);
     }
 

@@ -369,9 +369,15 @@ QCoro::Task<> KorvelaApp::version(Json info)
     if (!vivo || !api || !navegador())
         co_return;
     const QString enlace = aviso->url.isEmpty() ? api->base() + QStringLiteral("/app") : aviso->url;
-    auto* d = new DialogoVersion(*aviso, enlace, navegador());
+    abrirAvisoVersion(*aviso, enlace, navegador());
+}
+
+QDialog* abrirAvisoVersion(const AvisoVersion& aviso, const QString& enlace, QWidget* sobre)
+{
+    auto* d = new DialogoVersion(aviso, enlace, sobre);
     d->open();
     ajustarDialogo(d);
+    return d;
 }
 
 void KorvelaApp::aEntrar(std::optional<QString> mensaje)

@@ -22,6 +22,7 @@
 #include "widgets/marco.h"
 
 class Api;
+class QDialog;
 class AvisosMovil;
 class PrimerPlano;
 
@@ -35,6 +36,8 @@ struct AvisoVersion {
     QString cuerpo() const;
 };
 std::optional<AvisoVersion> avisoVersion(const Json& info, const QString& versionAvisada);
+// Opens the version dialog over `sobre`; "Actualizar" opens `enlace` and leaves it open.
+QDialog* abrirAvisoVersion(const AvisoVersion& aviso, const QString& enlace, QWidget* sobre);
 
 // The desktop shortcuts of the signed-in user, as (type, title) pairs in their order.
 QList<QPair<QString, QString>> atajosDe(const Json& usuario);

@@ -6,8 +6,15 @@
 //     --oscuro             the dark theme
 //     --tam 1366x768       the window's size (a tall one shows a long page whole)
 //     --letra 1.45         the text size factor from the start
-//     --pagina Nombre      opens this registered page (default: the shell, as after signing in)
+//     --pagina Nombre      opens this registered page (default: the shell, as after signing in), or one
+//                          of the screens no page name opens: Arranque (the start page that decides
+//                          between log-in and shell), CompartirPagina (what another program shared:
+//                          --args '{"texto":"…","archivos":["foto.heic","presupuesto.pdf"]}') and
+//                          FranjaCola (the outbox strip, drawn alone: the demonstration's shell shows
+//                          its own strip in that place)
 //     --args '{"id":12}'   what that page opens with
+//     --responde RUTA JSON the data set answers RUTA with JSON for this run ("POST /ruta" for a write,
+//                          which the sets otherwise refuse; JSON null: RUTA has no answer at all)
 //   Steps, in order; after the page opens and after each step it waits until nothing loads and
 //   writes N.png (the window with its dialogs and sheets drawn over it), N-dK.png (each dialog or
 //   sheet alone) and N.txt:
@@ -24,6 +31,13 @@
 //                          entries contain TEXTO (despliega: alone, the first one); the list is drawn
 //                          over the window and listed with its entries and their places
 //     recarga              makes every open screen reload, as coming back after a while does
+//     aparca:TITULO        parks a write made without connection in the outbox, waiting to go out
+//     aparca-fallido:TITULO=MOTIVO  the same, already refused by the server for MOTIVO
+//     bloquea              lays the app lock over the window, as the lock preference does
+//     version:JSON         shows the new-version dialog for that app information ({"windows":{…}})
+//     dibuja:X,Y;X,Y…      draws one stroke with the mouse over the first shown drawing surface
+//                          (its own coordinates; one point is a tap)
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -39,9 +53,11 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTextStream>
+#include <QVBoxLayout>
 #include <cstdio>
 
 #include "api.h"
+#include "cola.h"
 #include "demo.h"
 #include "entorno.h"
 #include "esperar.h"
@@ -49,7 +65,13 @@
 #include "idioma.h"
 #include "paginas.h"
 #include "pantalla_prueba.h"
+#include "pantallas/acceso/arranque.h"
+#include "pantallas/acceso/bloqueo.h"
+#include "pantallas/armazon/cola.h"
+#include "pantallas/armazon/compartir.h"
+#include "pantallas/peticion/marcar.h"
 #include "paseo.h"
+#include "raiz.h"
 #include "tema.h"
 #include "widgets/marco.h"
 #include "widgets/navegador.h"
@@ -160,10 +182,23 @@ QList<pruebas::ObjetivoPaseo> objetivos(PantallaPrueba& p)
     return r;
 }
 
+// A colour or size change still animating would be drawn half-way.
+bool animando()
+{
+    for (QWidget* v : QApplication::topLevelWidgets())
+        for (const QAbstractAnimation* a : v->findChildren<QAbstractAnimation*>())
+            if (a->state() == QAbstractAnimation::Running && a->loopCount() == 1)
+                return true;
+    return false;
+}
+
 bool quieto(Api* api)
 {
-    return darVueltas(3) && QTest::qWaitFor([api] { return (!api || api->enCurso() == 0) && !pruebas::algoCargandoPaseo(); }, pruebas::kEsperaMs)
+    const bool listo = darVueltas(3)
+        && QTest::qWaitFor([api] { return (!api || api->enCurso() == 0) && !pruebas::algoCargandoPaseo(); }, pruebas::kEsperaMs)
         && darVueltas(3);
+    (void)QTest::qWaitFor([] { return !animando(); }, 2000);
+    return listo;
 }
 
 void capturar(PantallaPrueba& p, const QString& base, const QStringList& avisos)
@@ -217,9 +252,78 @@ void capturar(PantallaPrueba& p, const QString& base, const QStringList& avisos)
         o << "  " << una(n) << '\n';
 }
 
+// The screens that no page name opens, made here as their callers make them.
+Pagina* paginaPropia(const QString& nombre, Api* api, const Json& args)
+{
+    if (nombre == QLatin1String("Arranque"))
+        return new Arranque(api);
+    if (nombre == QLatin1String("CompartirPagina")) {
+        Compartido c;
+        c.texto = json::texto(args, "texto");
+        for (const Json& n : json::lista(args, "archivos"))
+            c.adjuntos << Adjunto{json::comoTexto(n), QByteArrayLiteral("x")};
+        return new CompartirPagina(api, c);
+    }
+    if (nombre == QLatin1String("FranjaCola")) {
+        auto* pagina = new Pagina(QStringLiteral("Por mandar"));
+        pagina->setObjectName(QStringLiteral("FranjaColaSola"));
+        auto* capas = new QVBoxLayout(pagina->contenido());
+        capas->setContentsMargins(0, 0, 0, 0);
+        capas->addWidget(new FranjaCola(api, pagina->contenido()));
+        capas->addStretch(1);
+        return pagina;
+    }
+    return nullptr;
+}
+
+// Parks a write as one made without connection does; `motivo` marks it refused for good.
+bool aparcar(Api* api, const QString& titulo, const std::optional<QString>& motivo)
+{
+    if (!api)
+        return false;
+    Pendiente p;
+    p.id = ColaSalida::clave();
+    p.ruta = QStringLiteral("/peticiones/501/mensajes");
+    p.datos = Json{{"texto", json::s(titulo)}};
+    p.titulo = ColaSalida::cortarTitulo(titulo);
+    p.creado = QDateTime::currentDateTime().addSecs(-300);
+    p.error = motivo;
+    p.dueno = api->cuentaCola();
+    auto hecha = terminar(api->cola().anadir(std::move(p)));
+    return !hecha.error;
+}
+
+// One stroke over the first shown drawing surface, with the mouse.
+bool dibujar(const QList<QWidget*>& vs, const QString& puntos)
+{
+    DibujoDedo* lienzo = nullptr;
+    for (QWidget* v : vs)
+        for (DibujoDedo* d : v->findChildren<DibujoDedo*>())
+            if (!lienzo && d->isVisible())
+                lienzo = d;
+    QList<QPoint> ps;
+    for (const QString& par : puntos.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList xy = par.split(QLatin1Char(','));
+        if (xy.size() == 2)
+            ps << QPoint(xy[0].toInt(), xy[1].toInt());
+    }
+    if (!lienzo || ps.isEmpty())
+        return false;
+    QTest::mousePress(lienzo, Qt::LeftButton, {}, ps.first());
+    for (int i = 1; i < ps.size(); ++i) {
+        // Through the points between, as a hand moves: the surface keeps every position it hears.
+        const QPoint a = ps[i - 1], b = ps[i];
+        for (int k = 1; k <= 8; ++k)
+            QTest::mouseMove(lienzo, a + (b - a) * k / 8);
+    }
+    QTest::mouseRelease(lienzo, Qt::LeftButton, {}, ps.last());
+    return true;
+}
+
 int uso()
 {
-    std::fputs("capturas <carpeta> <cliente|jefe> [--oscuro] [--tam AxB] [--letra F] [--pagina Nombre [--args JSON]] [pasos…]\n", stderr);
+    std::fputs("capturas <carpeta> <cliente|jefe> [--oscuro] [--tam AxB] [--letra F] [--pagina Nombre [--args JSON]] [--responde RUTA JSON]… [pasos…]\n",
+               stderr);
     return 2;
 }
 
@@ -239,6 +343,7 @@ int main(int argc, char** argv)
     QSize tam(1366, 768);
     QString pagina = QStringLiteral("Armazon");
     Json paginaArgs = Json::object();
+    QList<QPair<std::string, Json>> respuestas;
     QStringList pasos;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
@@ -254,6 +359,10 @@ int main(int argc, char** argv)
             pagina = args.takeFirst();
         else if (a == QLatin1String("--args") && !args.isEmpty())
             paginaArgs = json::leer(args.takeFirst().toUtf8());
+        else if (a == QLatin1String("--responde") && args.size() >= 2) {
+            const std::string ruta = json::s(args.takeFirst());
+            respuestas.append({ruta, json::leer(args.takeFirst().toUtf8())});
+        }
         else if (a.startsWith(QLatin1String("--")))
             return uso();
         else
@@ -268,7 +377,15 @@ int main(int argc, char** argv)
     {
         PantallaPrueba p;
         p.marco()->resize(tam);
-        auto hecha = terminar(apiDemo(conjunto, p.api()->dispositivo()));
+        demo::Ajuste ajuste = [respuestas](Json& d) {
+            for (const auto& [ruta, valor] : respuestas) {
+                if (valor.is_null())
+                    d.erase(ruta);
+                else
+                    d[ruta] = valor;
+            }
+        };
+        auto hecha = terminar(apiDemo(conjunto, p.api()->dispositivo(), respuestas.isEmpty() ? demo::Ajuste{} : ajuste));
         if (!hecha.valor) {
             std::fprintf(stderr, "No entra en la demostración «%s».\n", qPrintable(conjunto));
             return 1;
@@ -277,12 +394,14 @@ int main(int argc, char** argv)
         p.marco()->entorno()->poner(api, nullptr);
         p.marco()->show();
         const Json usuario = api->usuario.value_or(Json::object());
-        Pagina* primera = crearPagina(pagina, api, usuario, paginaArgs);
+        Pagina* primera = paginaPropia(pagina, api, paginaArgs);
+        if (!primera)
+            primera = crearPagina(pagina, api, usuario, paginaArgs);
         if (!primera) {
             std::fprintf(stderr, "No hay página «%s».\n", qPrintable(pagina));
             return 1;
         }
-        if (pagina == QLatin1String("Armazon"))
+        if (pagina == QLatin1String("Armazon") || pagina == QLatin1String("Arranque"))
             p.marco()->empezar(primera);
         else {
             p.marco()->empezar(new Pagina(QStringLiteral("Inicio")));
@@ -376,6 +495,29 @@ int main(int argc, char** argv)
             } else if (que == QLatin1String("recarga")) {
                 if (api)
                     api->refrescar();
+            } else if (que == QLatin1String("aparca") || que == QLatin1String("aparca-fallido")) {
+                const bool fallido = que == QLatin1String("aparca-fallido");
+                const QString titulo = fallido ? dato.section(QLatin1Char('='), 0, 0) : dato;
+                if (!aparcar(api, titulo, fallido ? std::optional<QString>(dato.section(QLatin1Char('='), 1)) : std::nullopt)) {
+                    std::fprintf(stderr, "No se pudo aparcar «%s».\n", qPrintable(titulo));
+                    resultado = 1;
+                }
+            } else if (que == QLatin1String("bloquea")) {
+                QPointer<Bloqueo> bloqueo;
+                bloqueo = Bloqueo::cubrir(p.marco(), api, [&bloqueo] { if (bloqueo) bloqueo->deleteLater(); }, [] {});
+            } else if (que == QLatin1String("version")) {
+                const std::optional<AvisoVersion> aviso = avisoVersion(json::leer(dato.toUtf8()), QString());
+                if (aviso && api)
+                    abrirAvisoVersion(*aviso, aviso->url.isEmpty() ? api->base() + QStringLiteral("/app") : aviso->url, p.marco());
+                else {
+                    std::fprintf(stderr, "Esa información no pide aviso de versión.\n");
+                    resultado = 1;
+                }
+            } else if (que == QLatin1String("dibuja")) {
+                if (!dibujar(ventanas(p.marco()), dato)) {
+                    std::fprintf(stderr, "Nada donde dibujar «%s».\n", qPrintable(dato));
+                    resultado = 1;
+                }
             } else {
                 std::fprintf(stderr, "Paso desconocido «%s».\n", qPrintable(paso));
                 return uso();

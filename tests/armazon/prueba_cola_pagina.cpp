@@ -12,6 +12,7 @@
 #include "pantallas/armazon/cola.h"
 #include "soporte.h"
 #include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
@@ -143,12 +144,44 @@ private Q_SLOTS:
         QVERIFY(franja->fondo() != ambar);
     }
 
+    // Switched to dark with the strip shown, it takes the tint a fresh start in dark draws.
+    void franjaSigueElTema()
+    {
+        TemaPrueba claro(false);
+        anadir(pendiente(QStringLiteral("a"), QStringLiteral("/peticiones/1/mensajes"), QStringLiteral("Mensaje: hola")));
+        QVERIFY(franja->isVisible());
+        const QColor ambar = QColor::fromRgb(Colores::ambar);
+        QTRY_COMPARE(franja->fondo(), tintada(false, ambar, 0.14));
+        aplicarTema(*qApp, temaKorvela(true));
+        QTRY_COMPARE(franja->fondo(), tintada(true, ambar, 0.14));
+    }
+
     void franjaAbreLaPagina()
     {
         anadir(pendiente(QStringLiteral("a"), QStringLiteral("/peticiones/1/mensajes"), QStringLiteral("Mensaje: hola")));
         QTest::mouseClick(franja, Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<ColaPagina*>(marco->navegador()->arriba()));
         QCOMPARE(marco->navegador()->arriba()->titulo(), QStringLiteral("Por mandar"));
+    }
+
+    // The page is drawn again on every change of the outbox: the explanation stays first, then the
+    // button, then the cards in outbox order, each apart from the next.
+    void ordenTrasUnCambio()
+    {
+        anadir(pendiente(QStringLiteral("a"), QStringLiteral("/peticiones/1/mensajes"), QStringLiteral("Mensaje: uno")));
+        abrirPagina();
+        anadir(pendiente(QStringLiteral("b"), QStringLiteral("/peticiones/1/mensajes"), QStringLiteral("Mensaje: dos")));
+        QTRY_COMPARE(titulos(), (QStringList{"Mensaje: uno", "Mensaje: dos"}));
+        QList<QWidget*> filas;
+        for (const char* nombre : {"explicacion-cola", "mandar-cola", "pendiente-a", "pendiente-b"}) {
+            QWidget* w = visible(nombre);
+            QVERIFY2(w, nombre);
+            filas << w;
+        }
+        for (int i = 1; i < filas.size(); ++i) {
+            QCOMPARE(filas[i]->parentWidget(), filas[0]->parentWidget());
+            QVERIFY2(filas[i]->geometry().top() - filas[i - 1]->geometry().bottom() > 4, qPrintable(filas[i]->objectName()));
+        }
     }
 
     void vaciaDiceTodoEnviado()

@@ -166,6 +166,21 @@ private Q_SLOTS:
         QCOMPARE(ts[0]->findChild<QLabel*>(QStringLiteral("titulo"))->textFormat(), Qt::PlainText);
     }
 
+    // The shared card, the button and the conversation cards stand apart, as cards do in every list.
+    void tarjetasSeparadas()
+    {
+        abrir("cliente", {{"peticiones", {conversacion(4), conversacion(5)}}}, compartido(QStringLiteral("Mira esto")));
+        const auto ts = tarjetas();
+        QCOMPARE(ts.size(), 2);
+        QTRY_VERIFY(ts[1]->geometry().top() - ts[0]->geometry().bottom() > 4);
+        auto* pedir = pagina()->findChild<QPushButton*>(QStringLiteral("pedir-con-esto"));
+        QVERIFY(pedir);
+        QWidget* compartida = pagina()->findChild<QWidget*>(QStringLiteral("compartido"));
+        QVERIFY(compartida);
+        QCOMPARE(pedir->parentWidget(), compartida->parentWidget());
+        QVERIFY(pedir->geometry().top() - compartida->geometry().bottom() > 4);
+    }
+
     void chipsYTexto()
     {
         abrir("cliente", Json::object(),

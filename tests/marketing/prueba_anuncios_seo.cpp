@@ -13,6 +13,7 @@
 #include "pantallas/marketing/anuncios_seo.h"
 #include "servidor_anuncios.h"
 #include "soporte.h"
+#include "widgets/campos.h"
 #include "widgets/texto.h"
 
 using pruebas_anuncios::kRutaAnuncios;
@@ -122,6 +123,42 @@ private Q_SLOTS:
         QVERIFY(json::en(cuerpo, "impresiones").is_null() && cuerpo.contains("impresiones"));
         QVERIFY(!cuerpo.contains("ventas"));
         QTRY_VERIFY(p.arriba() == p.pagina());
+        QVERIFY(p.soltar());
+    }
+
+    // Both team forms label their fields as the app's other forms do, inside the field, in the same
+    // small type as the label over the platform drop-down.
+    void etiquetasDeLosFormularios_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("desplegable");
+        QTest::addColumn<QStringList>("campos");
+        QTest::newRow("cifras") << QStringLiteral("anuncios-cifras-equipo") << QStringLiteral("cifras-plataforma")
+                                << QStringList{"cifras-mes", "cifras-gasto", "cifras-impresiones", "cifras-clics",
+                                               "cifras-contactos", "cifras-ventas", "cifras-notas"};
+        QTest::newRow("anuncio") << QStringLiteral("anuncios-subir") << QStringLiteral("anuncio-plataforma") << QStringList{"anuncio-titulo", "anuncio-texto"};
+    }
+    void etiquetasDeLosFormularios()
+    {
+        QFETCH(QString, boton);
+        QFETCH(QString, desplegable);
+        QFETCH(QStringList, campos);
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaAnuncios, Guion::json(pruebas_anuncios::anuncios(true)));
+        p.abrir(QStringLiteral("PruebaAnunciosTab"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p.control<QPushButton>(boton));
+        p.control<QPushButton>(boton)->click();
+        QTRY_VERIFY(p.arriba() != p.pagina());
+        QLabel* plataforma = nullptr;
+        QTRY_VERIFY((plataforma = p.arriba()->findChild<QLabel*>(QStringLiteral("etiqueta-") + desplegable)));
+        for (const QString& nombre : campos) {
+            QWidget* campo = p.arriba()->findChild<QWidget*>(nombre);
+            QVERIFY2(campo, qPrintable(nombre));
+            QLabel* etiqueta = etiquetaDe(campo);
+            QVERIFY2(etiqueta && campo->isAncestorOf(etiqueta), qPrintable(nombre));
+            QCOMPARE(etiqueta->property("clase"), plataforma->property("clase"));
+            QCOMPARE(etiqueta->font(), plataforma->font());
+        }
         QVERIFY(p.soltar());
     }
 

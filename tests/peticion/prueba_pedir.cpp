@@ -148,6 +148,23 @@ private Q_SLOTS:
         QCOMPARE(hecha.size(), esperado);
     }
 
+    // The window narrows after drawing: the photo is shown smaller, and the marks stay where they
+    // were on it, on screen and in the saved picture.
+    void trazosSiguenALaFoto()
+    {
+        LienzoMarcar lienzo(QImage::fromData(png(400, 200)));
+        lienzo.resize(400, 200);
+        lienzo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lienzo));
+        lienzo.trazos.append({Qt::red, {QPointF(300, 150)}});
+        lienzo.resize(200, 100);
+        QTRY_COMPARE(lienzo.size(), QSize(200, 100));
+        QCOMPARE(lienzo.trazos.first().puntos.first(), QPointF(150, 75));
+        const QImage hecha = lienzo.renderizar();
+        const double r = LienzoMarcar::relacion(QSizeF(200, 100));
+        QCOMPARE(hecha.pixelColor(QPoint(int(150 * r), int(75 * r))), QColor(Qt::red));
+    }
+
     void nombreMarcada_data()
     {
         QTest::addColumn<QString>("nombre");

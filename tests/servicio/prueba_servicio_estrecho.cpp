@@ -47,6 +47,9 @@ bool deOtraArea(const QString& etiqueta)
 
 } // namespace
 
+// Each record's every tab at three sizes is long: ctest runs the records in shares.
+KORVELA_PORCIONES(2);
+
 class PruebaServicioEstrecho : public QObject {
     Q_OBJECT
     std::unique_ptr<CarpetaPrueba> carpeta;
@@ -60,15 +63,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("conjunto");
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("equipo");
-        // A client's web with its project and checklist; the team's app, web and social services.
-        QTest::newRow("cliente web") << QStringLiteral("cliente") << 101 << false;
-        QTest::newRow("cliente reservas") << QStringLiteral("cliente") << 102 << false;
-        QTest::newRow("jefe app") << QStringLiteral("jefe") << 121 << true;
-        QTest::newRow("jefe web") << QStringLiteral("jefe") << 131 << true;
-        QTest::newRow("jefe redes") << QStringLiteral("jefe") << 141 << true;
+        // A client's web with its project and checklist; the team's app, web and social services, and
+        // the team's view of the bakery's web with its ads and search tabs.
+        if (pruebas::enPorcion())
+            QTest::newRow("cliente web") << QStringLiteral("cliente") << 101 << false;
+        if (pruebas::enPorcion())
+            QTest::newRow("cliente reservas") << QStringLiteral("cliente") << 102 << false;
+        if (pruebas::enPorcion())
+            QTest::newRow("jefe app") << QStringLiteral("jefe") << 121 << true;
+        if (pruebas::enPorcion())
+            QTest::newRow("jefe web") << QStringLiteral("jefe") << 131 << true;
+        if (pruebas::enPorcion())
+            QTest::newRow("jefe redes") << QStringLiteral("jefe") << 141 << true;
+        if (pruebas::enPorcion())
+            QTest::newRow("jefe anuncios") << QStringLiteral("jefe") << 101 << true;
     }
     void cadaPestana()
     {
+        SALTAR_SI_PORCION_VACIA();
         QFETCH(QString, conjunto);
         QFETCH(int, id);
         QFETCH(bool, equipo);

@@ -167,6 +167,7 @@ ColaPagina::ColaPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Por ma
     setObjectName(QStringLiteral("cola-pagina"));
     lista_ = new Lista;
     lista_->setObjectName(QStringLiteral("lista-cola"));
+    lista_->columna()->setSpacing(8);
     ponerContenido(lista_);
     if (api_)
         connect(&api_->cola(), &ColaSalida::cambiado, this, [this] { pintar(); });
@@ -183,6 +184,8 @@ void ColaPagina::pintar()
         }
         delete item;
     }
+    // The list puts its rows above its closing stretch: without it, each row would go above the last.
+    columna->addStretch(1);
     auto* explica = new Texto(QStringLiteral("Lo hiciste sin cobertura. Sale solo, en orden, en cuanto vuelve internet."));
     explica->setObjectName(QStringLiteral("explicacion-cola"));
     explica->setWordWrap(true);
@@ -205,7 +208,6 @@ void ColaPagina::pintar()
     }
     for (const Pendiente& p : items)
         lista_->anadir(tarjeta(p));
-    lista_->columna()->addStretch(1);
 }
 
 QWidget* ColaPagina::tarjeta(const Pendiente& p)

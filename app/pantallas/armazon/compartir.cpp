@@ -139,6 +139,7 @@ QList<Json> CompartirPagina::conversaciones(const Json& inicio, bool equipo)
 QWidget* CompartirPagina::construir(const Json& datos)
 {
     auto* lista = new Lista();
+    lista->columna()->setSpacing(8);
     lista->anadir(tarjetaCompartido());
 
     if (!esEquipo_) {

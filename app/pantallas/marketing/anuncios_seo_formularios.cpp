@@ -25,14 +25,12 @@
 namespace anuncios {
 namespace {
 
-// A label over its field.
+// A field with its label inside its border, as every form's fields have it; the platform drop-down
+// beside them carries the kit's label of the same kind above it.
 void ponerCampo(Lista* lista, const QString& etiqueta, QWidget* campo, const QString& nombre)
 {
-    auto* rotulo = new Texto(etiqueta);
-    ponerClase(rotulo, "etiquetaMedia");
     campo->setObjectName(nombre);
-    ponerEtiqueta(campo, rotulo);
-    lista->anadir(rotulo);
+    ponerEtiqueta(campo, etiqueta);
     lista->anadir(campo);
 }
 

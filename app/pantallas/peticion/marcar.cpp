@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QTabletEvent>
 #include <QToolButton>
 #include <QTouchEvent>
@@ -184,6 +185,19 @@ void LienzoMarcar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     pintar(p);
+}
+
+void LienzoMarcar::resizeEvent(QResizeEvent* e)
+{
+    DibujoDedo::resizeEvent(e);
+    const QSize antes = e->oldSize();
+    if (antes.width() <= 0 || antes.height() <= 0 || antes == e->size())
+        return;
+    const double sx = double(e->size().width()) / antes.width();
+    const double sy = double(e->size().height()) / antes.height();
+    for (Trazo& t : trazos)
+        for (QPointF& q : t.puntos)
+            q = QPointF(q.x() * sx, q.y() * sy);
 }
 
 QImage LienzoMarcar::renderizar() const

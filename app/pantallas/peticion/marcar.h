@@ -75,6 +75,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // A window made smaller or larger shows the photo at another size: the strokes go with it.
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void pintar(QPainter& p) const;
