@@ -231,6 +231,19 @@ private Q_SLOTS:
         QVERIFY(visible("mandar-cola"));
     }
 
+    // Refused by the server, nothing waits any more: the page does not say that it will retry alone.
+    void rechazadoNoDiceSinConexion()
+    {
+        anadir(pendiente(QStringLiteral("a1"), QStringLiteral("/peticiones/1/mensajes"), QStringLiteral("Mensaje: hola")));
+        e->servidor.responderApi("POST", "/peticiones/1/mensajes", Guion::json({{"error", "La petición está cerrada."}}, 422));
+        abrirPagina();
+        QTest::mouseClick(static_cast<QPushButton*>(visible("mandar-cola")), Qt::LeftButton);
+        QTRY_COMPARE(subtitulos(), QStringList{"No se pudo mandar: La petición está cerrada."});
+        QVERIFY(darVueltas(3));
+        QVERIFY(!aviso().contains(QStringLiteral("Sigue sin conexión")));
+        QVERIFY(!visible("mandar-cola"));
+    }
+
     // A refusal marks the item failed with the server's own message; it is shown, not resent.
     void falloMuestraElMensajeDelServidor()
     {

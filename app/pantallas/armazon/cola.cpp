@@ -272,6 +272,9 @@ QCoro::Task<> ColaPagina::mandar()
         co_return;
     if (fallo)
         avisar(vivo, fallo);
+    else if (enviados == 0 && api && api->cola().porMandar(api->cuentaCola()) == 0)
+        // Every item was refused by the server: nothing is left to retry, and each card says why.
+        co_return;
     else if (enviados == 0)
         avisar(vivo, QStringLiteral("Sigue sin conexión con Korvela. Lo vuelve a intentar solo."));
     else
