@@ -16,6 +16,7 @@
 #include "pantallas/admin/piezas_admin.h"
 #include "reloj.h"
 #include "soporte.h"
+#include "sufijo_dentro.h"
 #include "tema_prueba.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -395,6 +396,7 @@ private Q_SLOTS:
         QCOMPARE(p->control<QLabel>(QStringLiteral("subida-estado-2"))->text(), QStringLiteral("Cancelada"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("subida-estado-1"))->text(), QStringLiteral("Terminada"));
         QCOMPARE(p->control<QLineEdit>(QStringLiteral("precios-pct"))->text(), QStringLiteral("3"));
+        QTRY_COMPARE(pruebas::sufijoDentro(p->control<QLineEdit>(QStringLiteral("precios-pct")), QStringLiteral("%")), QString());
 
         p->control<QPushButton>(QStringLiteral("precios-ver"))->click();
         QTRY_VERIFY(p->control(QStringLiteral("precios-vacio")));
@@ -483,6 +485,8 @@ private Q_SLOTS:
         QTest::keyClicks(p->control<QLineEdit>(QStringLiteral("codigo-codigo"), d), QStringLiteral("navidad10"));
         QCOMPARE(p->control<QLineEdit>(QStringLiteral("codigo-codigo"), d)->text(), QStringLiteral("NAVIDAD10"));
         p->control<QLineEdit>(QStringLiteral("codigo-pct"), d)->setText(QStringLiteral("12,5"));
+        // The percentage's unit stands inside the field's border, at its end.
+        QTRY_COMPARE(pruebas::sufijoDentro(p->control<QLineEdit>(QStringLiteral("codigo-pct"), d), QStringLiteral("%")), QString());
         p->control<QLineEdit>(QStringLiteral("codigo-usos"), d)->setText(QStringLiteral("2,5"));
         auto* fin = p->control<QPushButton>(QStringLiteral("codigo-hasta"), d);
         QCOMPARE(fin->text(), QStringLiteral("Sin fecha de fin"));
