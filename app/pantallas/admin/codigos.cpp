@@ -24,6 +24,7 @@
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -112,8 +113,7 @@ DialogoCodigo::DialogoCodigo(QWidget* padre) : QDialog(padre)
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(24, 24, 24, 16);
     col->setSpacing(10);
-    auto* cabeza = new Texto(QStringLiteral("Nuevo código"), this);
-    cabeza->setFont(fuenteTema(20, QFont::Bold));
+    QLabel* cabeza = tituloDialogo(QStringLiteral("Nuevo código"), this);
     col->addWidget(cabeza);
 
     codigo_ = new QLineEdit(this);
