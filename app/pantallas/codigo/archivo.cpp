@@ -397,6 +397,9 @@ QCoro::Task<> ArchivoPagina::cargar()
     QPointer<ArchivoPagina> vivo(this);
     datos_.reset();
     error_.reset();
+    // The menu's entries hang on the record: the old ones go until it is read again.
+    if (QMenu* menu = menuBoton_->menu())
+        menu->clear();
     pintar();
     Json leido;
     std::optional<QString> fallo;
@@ -421,6 +424,7 @@ QCoro::Task<> ArchivoPagina::cargar()
         co_return;
     if (fallo) {
         error_ = fallo;
+        llenarMenuLeido();
         pintar();
         co_return;
     }
@@ -435,6 +439,7 @@ QCoro::Task<> ArchivoPagina::cargar()
         aviso->findChild<Texto*>()->ponerTraducir(false);
         motivo_->layout()->addWidget(aviso);
     }
+    llenarMenuLeido();
     pintar();
     irALinea();
 }
@@ -527,6 +532,14 @@ QCoro::Task<> ArchivoPagina::verImagen()
     texto->setAlignment(Qt::AlignCenter);
     texto->setWordWrap(true);
     imagenVista_->layout()->addWidget(texto);
+}
+
+// Filled as soon as the file is read, not only as the menu opens: what reads the menu without
+// opening it (a screen reader, the walks) finds the entries this file offers.
+void ArchivoPagina::llenarMenuLeido()
+{
+    if (QMenu* menu = menuBoton_->menu())
+        llenarMenu(menu);
 }
 
 void ArchivoPagina::llenarMenu(QMenu* menu)
