@@ -5,6 +5,7 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPropertyAnimation>
@@ -196,12 +197,19 @@ void ArchivoPagina::construirBarraTitulo()
     guardarBoton_ = new QPushButton(t(repo_ ? QStringLiteral("Subir") : QStringLiteral("Guardar")));
     guardarBoton_->setObjectName(QStringLiteral("guardar"));
     ponerClase(guardarBoton_, "texto");
+    guardarBoton_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     connect(guardarBoton_, &QPushButton::clicked, this, [this] { lanzar(guardar()); });
     ponerAccion(guardarBoton_);
     orsen_ = accionDelante(this, QStringLiteral("auto_awesome"), QStringLiteral("Pedir a Orsen"), [this] { lanzar(orsen()); });
     recuperar_ = new QPushButton(t(QStringLiteral("Recuperar")));
     recuperar_->setObjectName(QStringLiteral("recuperar"));
     ponerClase(recuperar_, "texto");
+    // In a narrow window the file's name gives way, ending in "…", while the action's word stays
+    // whole.
+    recuperar_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    for (QLabel* l : findChildren<QLabel*>(QStringLiteral("titulo")))
+        if (l->property("clase").toString() == QLatin1String("tituloBarra"))
+            l->setMinimumWidth(48);
     connect(recuperar_, &QPushButton::clicked, this, [this] { lanzar(recuperar()); });
     ponerAccion(recuperar_);
     buscarAccion_ = accionBarraArchivo(this, QStringLiteral("search"), QStringLiteral("Buscar en el archivo"),
