@@ -78,6 +78,8 @@ QFrame* campoConBoton(QWidget* campo, QWidget* boton, QWidget* padre)
 QFrame* campoConSufijo(QLineEdit* campo, QLabel* sufijo, QWidget* padre)
 {
     QFrame* marco = marcoCampoConBoton(campo, padre);
+    // As tall as the field it stands for, also in a row of taller things.
+    marco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* fila = new QHBoxLayout(marco);
     // The unit keeps the field's own inner margin from the border.
     fila->setContentsMargins(0, 0, 12, 0);

@@ -20,6 +20,7 @@
 #include "tema_prueba.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/marco.h"
 #include "widgets/tarjetas_web.h"
 
 namespace {
@@ -433,6 +434,13 @@ private Q_SLOTS:
         p->control<QPushButton>(QStringLiteral("precios-ver"))->click();
         QTRY_COMPARE(rutasGet("/equipo/precios").size(), antes + 1);
         QCOMPARE(rutasGet("/equipo/precios").last(), QStringLiteral("/equipo/precios"));
+
+        // In the narrowest window at the largest text size, where the button beside it takes two
+        // lines, the box keeps its unit inside a border as tall as the field.
+        const TemaPrueba tema(false);
+        aplicarTema(*qApp, temaKorvela(false), 1.45);
+        p->marco()->resize(420, 800);
+        QTRY_COMPARE(pruebas::sufijoDentro(p->control<QLineEdit>(QStringLiteral("precios-pct")), QStringLiteral("%")), QString());
     }
 
     // Edited proposals survive the reload after another idea's send; a discard sends the keys alone.

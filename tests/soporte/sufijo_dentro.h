@@ -42,6 +42,10 @@ inline QString sufijoDentro(const QLineEdit* campo, const QString& unidad)
         return QStringLiteral("«%1» is not on the field's line").arg(unidad);
     if (g.width() < sufijo->fontMetrics().horizontalAdvance(unidad))
         return QStringLiteral("«%1» is cut").arg(unidad);
+    // The border wraps the field closely (a border and a pixel of padding each side), whatever stands
+    // beside it in its row.
+    if (marco->height() > campo->height() + 4)
+        return QStringLiteral("the field's border is %1 px tall around a %2 px field").arg(marco->height()).arg(campo->height());
     return {};
 }
 
