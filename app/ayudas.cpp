@@ -26,6 +26,7 @@
 #include "widgets/pagina.h"
 #include "widgets/texto.h"
 #include "widgets/texto_lineas.h"
+#include "widgets/titulo_dialogo.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/dialogo.h"
 
@@ -56,16 +57,6 @@ void avisarEnCola(const QWidget* contexto, const EnCola& e)
 {
     avisar(contexto, EnCola::plantilla(), {Idioma::soloPlantilla(e.titulo)});
 }
-
-QLabel* tituloDialogo(const QString& titulo, QWidget* padre)
-{
-    auto* l = new Texto(titulo, padre);
-    l->setObjectName(QStringLiteral("titulo"));
-    l->setFont(fuenteEscalada(l->font(), 1.3));
-    l->setWordWrap(true);
-    return l;
-}
-
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include "api.h"
 #include "demo_cifras.h"
@@ -839,6 +840,13 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         if (auto it = d.find(completa); it != d.end() && it->is_object()) {
             const QByteArray bytes = QByteArray::fromBase64(json::texto(*it, "base64").toLatin1());
             return {200, json::texto(*it, "tipo").toLatin1(), bytes};
+        }
+        // A text file downloads as the text its page shows, read from the same file's record.
+        const QString consulta = url.query(QUrl::FullyEncoded);
+        if (!QUrlQuery(url).hasQueryItem(QStringLiteral("ver"))) {
+            const QString registro = ruta.chopped(int(qstrlen("descargar"))) + QStringLiteral("archivo?") + consulta;
+            if (auto it = d.find(json::s(registro)); it != d.end() && it->is_object() && json::en(*it, "contenido").is_string())
+                return {200, QByteArrayLiteral("text/plain; charset=utf-8"), json::texto(*it, "contenido").toUtf8()};
         }
         return fallo(404, demo::kNoEsta);
     }

@@ -501,6 +501,8 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QWidget[clase=\"barraApp\"][elevada=\"true\"] { background: %1; border-bottom: 1px solid %2; }\n")
              .arg(css(superficie), css(borde));
     h += QStringLiteral("QLabel[clase=\"tituloBarra\"] { color: %1; font-size: %2; font-weight: 700; }\n").arg(texto, px(20));
+    // Every dialog's title reads as a page's title does.
+    h += QStringLiteral("QLabel[clase=\"tituloDialogo\"] { color: %1; font-size: %2; font-weight: 700; }\n").arg(texto, px(20));
     // Bottom navigation bar: 68 high, labels 12 / 600.
     // Its height grows with the labels' text size, so a large size does not cut them at the foot.
     h += QStringLiteral("QWidget[clase=\"barraInferior\"] { background: %1; border-top: 1px solid %2; min-height: %3; max-height: %3; }\n")

@@ -16,9 +16,11 @@
 #include "pantallas/admin/piezas_admin.h"
 #include "reloj.h"
 #include "soporte.h"
+#include "sufijo_dentro.h"
 #include "tema_prueba.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/marco.h"
 #include "widgets/tarjetas_web.h"
 
 namespace {
@@ -395,6 +397,7 @@ private Q_SLOTS:
         QCOMPARE(p->control<QLabel>(QStringLiteral("subida-estado-2"))->text(), QStringLiteral("Cancelada"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("subida-estado-1"))->text(), QStringLiteral("Terminada"));
         QCOMPARE(p->control<QLineEdit>(QStringLiteral("precios-pct"))->text(), QStringLiteral("3"));
+        QTRY_COMPARE(pruebas::sufijoDentro(p->control<QLineEdit>(QStringLiteral("precios-pct")), QStringLiteral("%")), QString());
 
         p->control<QPushButton>(QStringLiteral("precios-ver"))->click();
         QTRY_VERIFY(p->control(QStringLiteral("precios-vacio")));
@@ -431,6 +434,13 @@ private Q_SLOTS:
         p->control<QPushButton>(QStringLiteral("precios-ver"))->click();
         QTRY_COMPARE(rutasGet("/equipo/precios").size(), antes + 1);
         QCOMPARE(rutasGet("/equipo/precios").last(), QStringLiteral("/equipo/precios"));
+
+        // In the narrowest window at the largest text size, where the button beside it takes two
+        // lines, the box keeps its unit inside a border as tall as the field.
+        const TemaPrueba tema(false);
+        aplicarTema(*qApp, temaKorvela(false), 1.45);
+        p->marco()->resize(420, 800);
+        QTRY_COMPARE(pruebas::sufijoDentro(p->control<QLineEdit>(QStringLiteral("precios-pct")), QStringLiteral("%")), QString());
     }
 
     // Edited proposals survive the reload after another idea's send; a discard sends the keys alone.
@@ -483,6 +493,8 @@ private Q_SLOTS:
         QTest::keyClicks(p->control<QLineEdit>(QStringLiteral("codigo-codigo"), d), QStringLiteral("navidad10"));
         QCOMPARE(p->control<QLineEdit>(QStringLiteral("codigo-codigo"), d)->text(), QStringLiteral("NAVIDAD10"));
         p->control<QLineEdit>(QStringLiteral("codigo-pct"), d)->setText(QStringLiteral("12,5"));
+        // The percentage's unit stands inside the field's border, at its end.
+        QTRY_COMPARE(pruebas::sufijoDentro(p->control<QLineEdit>(QStringLiteral("codigo-pct"), d), QStringLiteral("%")), QString());
         p->control<QLineEdit>(QStringLiteral("codigo-usos"), d)->setText(QStringLiteral("2,5"));
         auto* fin = p->control<QPushButton>(QStringLiteral("codigo-hasta"), d);
         QCOMPARE(fin->text(), QStringLiteral("Sin fecha de fin"));

@@ -428,6 +428,20 @@ private Q_SLOTS:
         QCOMPARE(valores, (QStringList{QStringLiteral("descargar"), QStringLiteral("copiar")}));
     }
 
+    // The menu holds this file's entries before it is ever opened, as a screen reader or a walk over
+    // the page reads it.
+    void menuLlenoSinAbrir()
+    {
+        abrir();
+        auto* menu = p->control<QToolButton>(QStringLiteral("more_vert"))->menu();
+        QStringList valores;
+        QTRY_VERIFY(!menu->actions().isEmpty());
+        for (QAction* accion : menu->actions())
+            valores << accion->objectName();
+        QCOMPARE(valores, (QStringList{QStringLiteral("descargar"), QStringLiteral("copiar"), QStringLiteral("versiones"),
+                                       QStringLiteral("renombrar"), QStringLiteral("duplicar"), QStringLiteral("borrar")}));
+    }
+
     // Pictures are fetched once; what cannot be shown gets the download card.
     void imagenYTarjeta()
     {

@@ -1,7 +1,11 @@
 #include <QtTest>
 
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 #include "api.h"
 #include "ayudas.h"
@@ -97,6 +101,29 @@ private Q_SLOTS:
         p->control<QPushButton>(QStringLiteral("seguir"))->click();
         QTRY_COMPARE(p->aviso(), QString::fromUtf8(demo::kNoSeGuarda));
         QVERIFY(a->editando());
+    }
+
+    // Every entry of the file's menu is there before the menu opens, and each answers in the
+    // demonstration: the download brings the text the page shows.
+    void menuQueContesta()
+    {
+        ArchivoPagina* a = abrir(QStringLiteral("app/Http/Controllers/CartaController.php"));
+        QMenu* menu = p->control<QToolButton>(QStringLiteral("more_vert"))->menu();
+        QStringList valores;
+        for (QAction* accion : menu->actions())
+            valores << accion->objectName();
+        QCOMPARE(valores, (QStringList{QStringLiteral("descargar"), QStringLiteral("copiar"), QStringLiteral("versiones"),
+                                       QStringLiteral("renombrar"), QStringLiteral("duplicar"), QStringLiteral("borrar")}));
+
+        QTemporaryDir carpeta;
+        const QString destino = carpeta.filePath(QStringLiteral("CartaController.php"));
+        p->falsos().selector.destinos << destino;
+        menu->actions().constFirst()->trigger();
+        QTRY_VERIFY(QFile::exists(destino));
+        QFile bajado(destino);
+        QVERIFY(bajado.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(bajado.readAll()), a->contenidoCargado());
+        QVERIFY(p->aviso() != QString::fromUtf8(demo::kNoEsta));
     }
 
     // Each file lists its own earlier versions: one changed from the panel shows its change, one never

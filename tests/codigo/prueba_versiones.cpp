@@ -1,7 +1,9 @@
 #include <QtTest>
 
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include "api.h"
@@ -10,7 +12,9 @@
 #include "widgets/codigo.h"
 #include "tema_prueba.h"
 #include "widgets/hoja.h"
+#include "widgets/marco.h"
 #include "widgets/tarjetas_web.h"
+#include "widgets/texto.h"
 
 namespace {
 
@@ -136,6 +140,25 @@ private Q_SLOTS:
         h->reject();
     }
 
+    // In the narrowest window at the largest text size the heading keeps the whole file name (it takes
+    // a second line), and the sheet scrolls as a whole, heading and rows together.
+    void cabeceraEntera()
+    {
+        const TemaPrueba tema;
+        aplicarTema(*qApp, temaKorvela(false), 1.45);
+        p->marco()->resize(420, 700);
+        p->servidor().responderApi("GET", kListaVersiones, Guion::json(listaVersiones()));
+        Hoja* h = abrirLista(abrirActual());
+        auto* cabeza = p->control<QLabel>(QStringLiteral("titulo-versiones"), h);
+        QVERIFY(cabeza);
+        QTRY_VERIFY(cabeza->isVisible() && cabeza->width() > 0);
+        QCOMPARE(cabeza->text(), QStringLiteral("Versiones anteriores de index.php"));
+        QCOMPARE(textoMostrado(cabeza), cabeza->text());
+        QTRY_VERIFY(cabeza->height() >= cabeza->heightForWidth(cabeza->width()));
+        QCOMPARE(h->findChildren<QScrollArea*>().size(), 1);
+        h->reject();
+    }
+
     // A version with `ref` loads its own record, read-only, with the blue strip and only its actions.
     void versionPorRef()
     {
@@ -156,6 +179,25 @@ private Q_SLOTS:
         for (QAction* a : menu->actions())
             valores << a->objectName();
         QCOMPARE(valores, (QStringList{QStringLiteral("copiar"), QStringLiteral("comparar")}));
+    }
+
+    // In the narrowest window at the largest text size the title gives way and "Recuperar" stays whole.
+    void recuperarEntero()
+    {
+        const TemaPrueba tema;
+        aplicarTema(*qApp, temaKorvela(true), 1.45);
+        p->marco()->resize(420, 700);
+        p->servidor().responderApi("GET", kListaVersiones, Guion::json(listaVersiones()));
+        p->servidor().responderApi("GET", kActualVersiones + QStringLiteral("&ref=abc"),
+                                   Guion::json(archivoVersiones("uno\n", "hv")));
+        Hoja* h = abrirLista(abrirActual());
+        p->control<Tocable>(QStringLiteral("version-0"), h)->tocar();
+        QTRY_VERIFY(version() && version()->datosArchivo() && version() != p->pagina());
+        auto* recuperar = p->control<QPushButton>(QStringLiteral("recuperar"));
+        QVERIFY(recuperar);
+        QTRY_VERIFY(recuperar->isVisible());
+        QTRY_VERIFY2(recuperar->width() >= recuperar->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 de %2").arg(recuperar->width()).arg(recuperar->sizeHint().width())));
     }
 
     // A version without `ref` is fetched from the change's "before" and shown not editable.

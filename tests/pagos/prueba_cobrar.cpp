@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "sufijo_dentro.h"
 #include "api.h"
 #include "ids_ilegibles.h"
 #include "paginas.h"
@@ -191,6 +192,8 @@ private Q_SLOTS:
             const QFont letra = control<QLineEdit>(QStringLiteral("cobrar-importe"))->font();
             QCOMPARE_GE(letra.pixelSize(), 20);
             QCOMPARE_GE(letra.weight(), QFont::Bold);
+            // Its euro sign stands inside the field's border, after the amount.
+            QTRY_COMPARE(pruebas::sufijoDentro(control<QLineEdit>(QStringLiteral("cobrar-importe")), QStringLiteral("€")), QString());
         }
 
         s.servidor().responderApi("POST", "/equipo/cobros", Guion::json(Json{{"ok", true}, {"pago_id", 951}, {"enlace", "https://p/951"}}));

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 
+#include "sufijo_dentro.h"
 #include "cola.h"
 #include "libros_prueba.h"
 #include "pantallas/pagos/nuevo_gasto.h"
@@ -108,6 +109,8 @@ private Q_SLOTS:
             QVERIFY(grande.bold());
             // The larger type still fits the field's height.
             QVERIFY(importe->height() >= QFontMetrics(importe->font()).height());
+            // Its euro sign stands inside the field's border, after the amount.
+            QTRY_COMPARE(pruebas::sufijoDentro(importe, QStringLiteral("€")), QString());
             s.soltar();
             s.preparar();
         }

@@ -601,6 +601,15 @@ private Q_SLOTS:
                                                  {"proyecto", objeto({{"titulo", "P"}})}, {"codigo", objeto({{"proyecto_id", 4}})}}),
                                     true);
         QVERIFY(tab);
+        // The code card stands apart from the project's card above it, not flush against it.
+        {
+            auto* proyecto = tab->findChild<QWidget*>(QStringLiteral("proyecto"));
+            auto* codigo = tab->findChild<QWidget*>(QStringLiteral("tarjeta-codigo"));
+            QVERIFY(proyecto && codigo);
+            QTRY_VERIFY(codigo->isVisible());
+            const int hueco = codigo->mapTo(tab, QPoint()).y() - (proyecto->mapTo(tab, QPoint()).y() + proyecto->height());
+            QVERIFY2(hueco >= 8, qPrintable(QString::number(hueco)));
+        }
         auto* ficha = tab->findChild<QPushButton*>(QStringLiteral("ficha-cliente"));
         QCOMPARE(ficha->text(), QStringLiteral("Ficha de el cliente: contactar y escribirle"));
         ficha->click();

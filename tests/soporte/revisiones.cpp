@@ -14,7 +14,7 @@ QStringList revisarPagina(QWidget* raiz)
 QStringList revisarDialogo(QDialog* dialogo)
 {
     QStringList mal = camposSinEtiqueta(dialogo) + dialogoMalDispuesto(dialogo) + hojaQueTapa(dialogo) + desplegablesCortos(dialogo) + envueltosCortos(dialogo)
-        + camposDesmedidos(dialogo);
+        + camposDesmedidos(dialogo) + titulosDesiguales(dialogo);
     for (const QString& b : iconosSinContraste(dialogo))
         mal << QStringLiteral("icono que no resalta: ") + b;
     return mal;

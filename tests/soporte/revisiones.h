@@ -2,7 +2,8 @@
 // The checks the walks run over what they open, each in its own file of this folder:
 //   revisarPagina(raiz)     every page the walk over registered pages shows, in each theme;
 //   revisarDialogo(dialogo) every dialog or sheet a walk's tap opens, in each theme (its fields, its
-//                           layout, and each button's icon against its fill, see aspecto_botones.h).
+//                           layout, its title's type, and each button's icon against its fill, see
+//                           aspecto_botones.h).
 // Each gives its faults as lines a person can follow back to the screen ("campo sin etiqueta: …").
 
 #include <QStringList>
@@ -47,6 +48,10 @@ QStringList envueltosCortos(QWidget* raiz);
 // Every shown multi-line field measured in lines (medirLineas) that is not as tall as its text, or
 // its hint when empty, within its fewest and most lines: one stretched to its most, or one that cuts.
 QStringList camposDesmedidos(QWidget* raiz);
+
+// A dialog's title (the label showing its window title, or made as one) in another type than every
+// other dialog's title.
+QStringList titulosDesiguales(QDialog* dialogo);
 
 QStringList revisarPagina(QWidget* raiz);
 QStringList revisarDialogo(QDialog* dialogo);

@@ -27,6 +27,7 @@
 #include "widgets/marco.h"
 #include "widgets/pagina.h"
 #include "widgets/texto.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -341,6 +342,67 @@ private Q_SLOTS:
                  qPrintable(fondoDe(imagen, si, d).name() + QStringLiteral(" en vez de ") + esperado.name()));
         const QStringList fallos = pruebas::dialogoMalDispuesto(d);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
+        d->reject();
+    }
+
+    // Every dialog's title is drawn alike, the questions of the kit as the dialogs built by hand: the
+    // page titles' type, which follows the text size while the dialog is open. The walks' check
+    // names a title drawn otherwise.
+    void tituloComoLosDemas_data()
+    {
+        QTest::addColumn<QString>("cual");
+        QTest::addColumn<bool>("oscuro");
+        for (bool oscuro : {false, true}) {
+            const char* modo = oscuro ? "oscuro" : "claro";
+            QTest::addRow("confirmar, %s", modo) << "confirmar" << oscuro;
+            QTest::addRow("pedir texto, %s", modo) << "pedir-texto" << oscuro;
+        }
+    }
+    void tituloComoLosDemas()
+    {
+        QFETCH(QString, cual);
+        QFETCH(bool, oscuro);
+        aplicarTema(*qApp, temaKorvela(oscuro));
+        Marco marco;
+        marco.resize(900, 700);
+        auto* pagina = new Pagina(QStringLiteral("Prueba"));
+        marco.empezar(pagina);
+        marco.show();
+        if (cual == QLatin1String("pedir-texto"))
+            empezar(pedirTexto(pagina, QStringLiteral("Tu nota"), {.etiqueta = QStringLiteral("Nota")}));
+        else
+            empezar(confirmar(pagina, QStringLiteral("¿Quitar este ticket?"), QStringLiteral("Se borra la foto y sus datos.")));
+        QDialog* d = nullptr;
+        QTRY_VERIFY((d = marco.findChild<QDialog*>(cual)) && d->isVisible());
+
+        // A dialog built by hand, its title made by the kit.
+        QDialog aMano(&marco);
+        aMano.setWindowTitle(QStringLiteral("Nuevo código"));
+        auto* capas = new QVBoxLayout(&aMano);
+        capas->addWidget(tituloDialogo(QStringLiteral("Nuevo código"), &aMano));
+        capas->addWidget(new QLineEdit);
+        aMano.show();
+
+        for (const double escala : {1.0, 1.45}) {
+            aplicarTema(*qApp, temaKorvela(oscuro), escala);
+            auto* titulo = d->findChild<QLabel*>(QStringLiteral("titulo"));
+            QVERIFY(titulo);
+            QCOMPARE(titulo->font().pixelSize(), qRound(20 * escala));
+            QCOMPARE(titulo->font().weight(), QFont::Bold);
+            QCOMPARE(aMano.findChild<QLabel*>(QStringLiteral("titulo"))->font(), titulo->font());
+            QCOMPARE(pruebas::titulosDesiguales(d), QStringList());
+            QCOMPARE(pruebas::titulosDesiguales(&aMano), QStringList());
+        }
+
+        // A title drawn in a type of its own is named.
+        auto* otro = new QLabel(QStringLiteral("Nuevo código"));
+        otro->setFont(fuenteEscalada(otro->font(), 1.3));
+        capas->insertWidget(0, otro);
+        delete aMano.findChild<QLabel*>(QStringLiteral("titulo"));
+        QTRY_VERIFY(otro->isVisible());
+        const QStringList fallos = pruebas::titulosDesiguales(&aMano);
+        QCOMPARE(fallos.size(), 1);
+        QVERIFY2(fallos.constFirst().contains(QStringLiteral("«Nuevo código»")), qPrintable(fallos.constFirst()));
         d->reject();
     }
 

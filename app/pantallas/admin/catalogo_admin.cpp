@@ -26,6 +26,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -148,8 +149,7 @@ DialogoCatalogo::DialogoCatalogo(const Json& entrada, bool esPlan, QWidget* padr
     auto* capas = new QVBoxLayout(this);
     capas->setContentsMargins(24, 24, 24, 16);
     capas->setSpacing(12);
-    auto* cabeza = new Texto(titulo, this);
-    cabeza->setFont(fuenteTema(20, QFont::Bold));
+    QLabel* cabeza = tituloDialogo(titulo, this);
     capas->addWidget(cabeza);
     auto* zona = new QScrollArea(this);
     zona->setWidgetResizable(true);

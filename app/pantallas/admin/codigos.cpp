@@ -1,5 +1,6 @@
 #include "pantallas/admin/codigos.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,11 +18,13 @@
 #include "reloj.h"
 #include "rutas.h"
 #include "tema.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -34,11 +37,14 @@ QWidget* campoCodigosAdmin(const QString& etiqueta, QLineEdit* control, const QS
     auto* l = new Texto(etiqueta, caja);
     ponerClase(l, "secundario");
     col->addWidget(l);
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(control, 1);
-    if (!sufijo.isEmpty())
-        fila->addWidget(new QLabel(sufijo, caja));
-    col->addLayout(fila);
+    if (sufijo.isEmpty()) {
+        col->addWidget(control);
+    } else {
+        // The unit stands inside the field's border, after what is typed.
+        auto* unidad = new Literal(sufijo);
+        ponerClase(unidad, "secundario");
+        col->addWidget(campoConSufijo(control, unidad, caja));
+    }
     ponerEtiqueta(control, l);
     return caja;
 }
@@ -107,8 +113,7 @@ DialogoCodigo::DialogoCodigo(QWidget* padre) : QDialog(padre)
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(24, 24, 24, 16);
     col->setSpacing(10);
-    auto* cabeza = new Texto(QStringLiteral("Nuevo código"), this);
-    cabeza->setFont(fuenteTema(20, QFont::Bold));
+    QLabel* cabeza = tituloDialogo(QStringLiteral("Nuevo código"), this);
     col->addWidget(cabeza);
 
     codigo_ = new QLineEdit(this);

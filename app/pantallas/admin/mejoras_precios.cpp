@@ -1,5 +1,6 @@
 #include "pantallas/admin/mejoras_precios.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "rutas.h"
 #include "tema.h"
 #include "widgets/boton_lineas.h"
+#include "widgets/campo_con_boton.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -205,11 +207,14 @@ QWidget* PreciosPagina::construir(const Json& datos)
     caja->setObjectName(QStringLiteral("precios-pct"));
     ponerEtiqueta(caja, etiqueta);
     caja->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    caja->setFixedWidth(120);
     connect(caja, &QLineEdit::textChanged, this, [this](const QString& v) { porcentaje_ = v; });
     connect(caja, &QLineEdit::returnPressed, this, &PreciosPagina::verComoQueda);
-    capas->addWidget(caja);
-    capas->addWidget(new QLabel(QStringLiteral("%"), fila));
+    // The box is 120 wide with its unit inside its border, after what is typed.
+    auto* unidad = new Literal(QStringLiteral("%"));
+    ponerClase(unidad, "secundario");
+    QFrame* marco = campoConSufijo(caja, unidad, fila);
+    marco->setFixedWidth(120);
+    capas->addWidget(marco);
     auto* ver = new BotonEnLineas(t(QStringLiteral("Ver cómo queda")), fila);
     ver->setObjectName(QStringLiteral("precios-ver"));
     ponerClase(ver, "contorno");

@@ -30,6 +30,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -250,8 +251,7 @@ QVBoxLayout* dialogoEdicion(QDialog* dialogo, const QString& nombre, const QStri
     auto* capas = new QVBoxLayout(dialogo);
     capas->setContentsMargins(24, 24, 24, 16);
     capas->setSpacing(12);
-    auto* cabeza = new Texto(titulo, dialogo);
-    cabeza->setFont(fuenteTema(20, QFont::Bold));
+    QLabel* cabeza = tituloDialogo(titulo, dialogo);
     capas->addWidget(cabeza);
     auto* zona = new QScrollArea(dialogo);
     zona->setWidgetResizable(true);

@@ -18,6 +18,7 @@
 #include "widgets/hoja.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ QCoro::Task<std::optional<int>> elegirEntreTablero(QWidget* contexto, QString ti
     auto* capas = new QVBoxLayout(d);
     capas->setContentsMargins(24, 24, 24, 16);
     capas->setSpacing(4);
-    auto* cabeza = new Texto(titulo, d);
-    cabeza->setFont(fuenteTema(20, QFont::Bold));
+    QLabel* cabeza = tituloDialogo(titulo, d);
     capas->addWidget(cabeza);
     auto elegida = std::make_shared<std::optional<int>>();
     for (int i = 0; i < opciones.size(); ++i) {

@@ -36,6 +36,7 @@
 #include "widgets/texto.h"
 #include "widgets/texto_lineas.h"
 #include "widgets/dialogo.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -602,8 +603,7 @@ QCoro::Task<> Armazon::novedades()
             d->setAttribute(Qt::WA_DeleteOnClose);
             d->setWindowTitle(t(QStringLiteral("Novedades")));
             auto* capas = new QVBoxLayout(d);
-            auto* titulo = new Texto(QStringLiteral("Novedades"), d);
-            ponerClase(titulo, "tituloMedio");
+            QLabel* titulo = tituloDialogo(QStringLiteral("Novedades"), d);
             capas->addWidget(titulo);
             auto* texto = new Texto(
                 esCliente()

@@ -30,6 +30,7 @@
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/dialogo.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -430,8 +431,7 @@ QCoro::Task<> FichaIAPagina::editarAgente()
     d->setObjectName(QStringLiteral("ia-datos-agente"));
     d->setWindowTitle(t(QStringLiteral("Datos del agente")));
     auto* capas = new QVBoxLayout(d);
-    auto* titulo = new Texto(QStringLiteral("Datos del agente"), d);
-    ponerClase(titulo, "tituloMedio");
+    QLabel* titulo = tituloDialogo(QStringLiteral("Datos del agente"), d);
     capas->addWidget(titulo);
     auto* zona = new QScrollArea(d);
     zona->setWidgetResizable(true);

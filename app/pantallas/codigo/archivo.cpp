@@ -5,6 +5,7 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPropertyAnimation>
@@ -196,12 +197,19 @@ void ArchivoPagina::construirBarraTitulo()
     guardarBoton_ = new QPushButton(t(repo_ ? QStringLiteral("Subir") : QStringLiteral("Guardar")));
     guardarBoton_->setObjectName(QStringLiteral("guardar"));
     ponerClase(guardarBoton_, "texto");
+    guardarBoton_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     connect(guardarBoton_, &QPushButton::clicked, this, [this] { lanzar(guardar()); });
     ponerAccion(guardarBoton_);
     orsen_ = accionDelante(this, QStringLiteral("auto_awesome"), QStringLiteral("Pedir a Orsen"), [this] { lanzar(orsen()); });
     recuperar_ = new QPushButton(t(QStringLiteral("Recuperar")));
     recuperar_->setObjectName(QStringLiteral("recuperar"));
     ponerClase(recuperar_, "texto");
+    // In a narrow window the file's name gives way, ending in "…", while the action's word stays
+    // whole.
+    recuperar_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    for (QLabel* l : findChildren<QLabel*>(QStringLiteral("titulo")))
+        if (l->property("clase").toString() == QLatin1String("tituloBarra"))
+            l->setMinimumWidth(48);
     connect(recuperar_, &QPushButton::clicked, this, [this] { lanzar(recuperar()); });
     ponerAccion(recuperar_);
     buscarAccion_ = accionBarraArchivo(this, QStringLiteral("search"), QStringLiteral("Buscar en el archivo"),
@@ -397,6 +405,9 @@ QCoro::Task<> ArchivoPagina::cargar()
     QPointer<ArchivoPagina> vivo(this);
     datos_.reset();
     error_.reset();
+    // The menu's entries hang on the record: the old ones go until it is read again.
+    if (QMenu* menu = menuBoton_->menu())
+        menu->clear();
     pintar();
     Json leido;
     std::optional<QString> fallo;
@@ -421,6 +432,7 @@ QCoro::Task<> ArchivoPagina::cargar()
         co_return;
     if (fallo) {
         error_ = fallo;
+        llenarMenuLeido();
         pintar();
         co_return;
     }
@@ -435,6 +447,7 @@ QCoro::Task<> ArchivoPagina::cargar()
         aviso->findChild<Texto*>()->ponerTraducir(false);
         motivo_->layout()->addWidget(aviso);
     }
+    llenarMenuLeido();
     pintar();
     irALinea();
 }
@@ -527,6 +540,14 @@ QCoro::Task<> ArchivoPagina::verImagen()
     texto->setAlignment(Qt::AlignCenter);
     texto->setWordWrap(true);
     imagenVista_->layout()->addWidget(texto);
+}
+
+// Filled as soon as the file is read, not only as the menu opens: what reads the menu without
+// opening it (a screen reader, the walks) finds the entries this file offers.
+void ArchivoPagina::llenarMenuLeido()
+{
+    if (QMenu* menu = menuBoton_->menu())
+        llenarMenu(menu);
 }
 
 void ArchivoPagina::llenarMenu(QMenu* menu)

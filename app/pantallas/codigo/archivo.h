@@ -91,6 +91,7 @@ private:
     void pintarCuerpo();
     void irALinea();
     void llenarMenu(QMenu* menu);
+    void llenarMenuLeido();
     QCoro::Task<> verImagen();
     QCoro::Task<bool> preguntarSalir();
     // The current file read again (nothing when it failed, its message shown, or the page went).

@@ -2,7 +2,6 @@
 #include "pantallas/codigo/archivo.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -30,15 +29,15 @@ QCoro::Task<Json> elegirVersion(QWidget* contexto, QString nombre, Json lista, b
 {
     auto* hoja = new Hoja(contexto);
     hoja->setObjectName(QStringLiteral("hoja-versiones"));
-    auto* zona = new QScrollArea;
-    zona->setWidgetResizable(true);
-    zona->setFrameShape(QFrame::NoFrame);
-    zona->setAccessibleName(t(QStringLiteral("Versiones anteriores de {}"), {nombre}));
-    auto* dentro = new QWidget;
-    auto* columna = new QVBoxLayout(dentro);
+    hoja->setAccessibleName(t(QStringLiteral("Versiones anteriores de {}"), {nombre}));
+    // The sheet's own body scrolls, the heading with the rows, and grows with them.
+    QVBoxLayout* columna = hoja->cuerpo();
     auto* titulo = new Texto;
+    titulo->setObjectName(QStringLiteral("titulo-versiones"));
     titulo->ponerTexto(QStringLiteral("Versiones anteriores de {}"), {nombre});
     ponerClase(titulo, "tituloMedio");
+    // A long file name takes a second line rather than lose its end.
+    titulo->setWordWrap(true);
     columna->addWidget(titulo);
     if (lista.empty()) {
         auto* vacio = new Texto(repo ? QStringLiteral("Este archivo no tiene cambios en esta rama.")
@@ -63,9 +62,6 @@ QCoro::Task<Json> elegirVersion(QWidget* contexto, QString nombre, Json lista, b
         capas->addLayout(columnaTitulo(tituloVersion, detalle), 1);
         columna->addWidget(fila);
     }
-    columna->addStretch();
-    zona->setWidget(dentro);
-    hoja->cuerpo()->addWidget(zona);
     QCoro::Task<Json> mostrada = hoja->mostrar();
     co_return co_await std::move(mostrada);
 }

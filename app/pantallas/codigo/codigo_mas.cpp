@@ -20,6 +20,7 @@
 #include "widgets/comunes.h"
 #include "widgets/pagina.h"
 #include "widgets/texto.h"
+#include "widgets/titulo_dialogo.h"
 #include "pantallas/codigo/servidor.h"
 #include "tareas.h"
 
@@ -388,10 +389,7 @@ QLabel* tituloDialogoCodigo(QDialog* dialogo, QVBoxLayout* capas, const QString&
 {
     dialogo->setWindowTitle(t(titulo));
     capas->setContentsMargins(24, 24, 24, 16);
-    auto* l = new Texto(titulo, dialogo);
-    l->setObjectName(QStringLiteral("titulo"));
-    l->setFont(fuenteEscalada(l->font(), 1.3));
-    l->setWordWrap(true);
+    QLabel* l = tituloDialogo(titulo, dialogo);
     capas->insertWidget(0, l);
     return l;
 }

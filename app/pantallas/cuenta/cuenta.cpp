@@ -33,6 +33,7 @@
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
 #include "widgets/interruptor.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -733,8 +734,7 @@ QCoro::Task<> CuentaPagina::eliminar()
     auto* capas = new QVBoxLayout(d);
     capas->setContentsMargins(24, 24, 24, 16);
     capas->setSpacing(12);
-    auto* titulo = new Texto(QStringLiteral("Eliminar mi cuenta"), d);
-    ponerClase(titulo, "tituloMedio");
+    QLabel* titulo = tituloDialogo(QStringLiteral("Eliminar mi cuenta"), d);
     capas->addWidget(titulo);
     auto* texto = new Texto(QStringLiteral(
         "Se borran al momento tu usuario, tus sesiones, tus archivos y tus conversaciones, y tus planes se dan de baja "

@@ -31,6 +31,7 @@
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
 #include "widgets/campo_con_boton.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -70,10 +71,7 @@ QCoro::Task<std::optional<QString>> elegirModoCita(QWidget* contexto, QString te
     capas->setContentsMargins(24, 24, 24, 16);
     capas->setSpacing(16);
     // Worded and sized as every other question the app asks in a dialog.
-    auto* titulo = new Texto(QStringLiteral("¿Cómo va a ser?"), d);
-    titulo->setObjectName(QStringLiteral("titulo"));
-    titulo->setFont(fuenteEscalada(titulo->font(), 1.3));
-    titulo->setWordWrap(true);
+    QLabel* titulo = tituloDialogo(QStringLiteral("¿Cómo va a ser?"), d);
     capas->addWidget(titulo);
     auto* cuerpo = new Literal(texto, d);
     cuerpo->setObjectName(QStringLiteral("texto"));

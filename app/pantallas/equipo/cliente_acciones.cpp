@@ -23,6 +23,7 @@
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/dialogo.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -139,10 +140,7 @@ QCoro::Task<> ClientePagina::escribir()
         auto* forma = new QVBoxLayout(d);
         forma->setContentsMargins(24, 24, 24, 16);
         forma->setSpacing(12);
-        auto* rotulo = new Literal(titulo, d);
-        rotulo->setObjectName(QStringLiteral("titulo"));
-        rotulo->setFont(fuenteEscalada(rotulo->font(), 1.3));
-        rotulo->setWordWrap(true);
+        QLabel* rotulo = tituloDialogo(titulo, d, false);
         forma->addWidget(rotulo);
         auto* etiquetaServicio = new Texto(QStringLiteral("Servicio"), d);
         ponerClase(etiquetaServicio, "secundario");

@@ -19,6 +19,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/texto.h"
+#include "widgets/titulo_dialogo.h"
 #include "widgets/dialogo.h"
 
 namespace redes {
@@ -70,7 +71,7 @@ DialogoRedes::DialogoRedes(QWidget* contexto, const QString& nombre, const QStri
     setWindowTitle(t(titulo));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* capas = new QVBoxLayout(this);
-    auto* cabeza = rotulo(titulo, "tituloMedio");
+    QLabel* cabeza = tituloDialogo(titulo, this);
     titulo_ = cabeza;
     capas->addWidget(cabeza);
     cuerpo_ = new QVBoxLayout;
@@ -92,7 +93,7 @@ QCoro::Task<std::optional<qint64>> elegirOpcion(QWidget* contexto, QString titul
     d->setWindowTitle(t(titulo));
     d->setAttribute(Qt::WA_DeleteOnClose);
     auto* capas = new QVBoxLayout(d);
-    capas->addWidget(rotulo(titulo, "tituloMedio"));
+    capas->addWidget(tituloDialogo(titulo, d));
     auto elegido = std::make_shared<std::optional<qint64>>();
     for (const auto& [texto, valor] : opciones) {
         auto* b = boton(QStringLiteral("opcion-") + QString::number(valor), {}, {}, "texto");

@@ -12,6 +12,7 @@
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/dialogo.h"
+#include "widgets/titulo_dialogo.h"
 #include "widgets/texto.h"
 
 namespace modulos {
@@ -100,7 +101,7 @@ DialogoModulos::DialogoModulos(QWidget* contexto, const QString& nombre, const Q
     setObjectName(nombre);
     setWindowTitle(t(titulo));
     auto* capas = new QVBoxLayout(this);
-    auto* cabecera = rotuloClase(titulo, true, "tituloMedio");
+    QLabel* cabecera = tituloDialogo(titulo, this);
     capas->addWidget(cabecera);
     // Long forms scroll inside the dialog.
     auto* zona = new QScrollArea;
@@ -205,7 +206,7 @@ QCoro::Task<std::optional<int>> elegirUno(QWidget* contexto, QString nombre, QSt
     d->setObjectName(nombre);
     d->setWindowTitle(t(titulo));
     auto* capas = new QVBoxLayout(d);
-    capas->addWidget(rotuloClase(titulo, true, "tituloMedio"));
+    capas->addWidget(tituloDialogo(titulo, d));
     auto elegido = std::make_shared<int>(-1);
     for (int i = 0; i < opciones.size(); ++i) {
         // The options are names from the server: shown as they are.

@@ -29,6 +29,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/lineas_maximas.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -378,7 +379,7 @@ QCoro::Task<> MiClientePagina::nota(QString actual)
     dialogo->setWindowTitle(t(QStringLiteral("Tu nota")));
     dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* columna = new QVBoxLayout(dialogo);
-    QLabel* titulo = rotulo(QStringLiteral("Tu nota"), true, 18, QFont::Bold);
+    QLabel* titulo = tituloDialogo(QStringLiteral("Tu nota"), dialogo);
     columna->addWidget(titulo);
     const CampoLargo campo = campoLargo(QStringLiteral("nota-cliente"), 1000, 4, QStringLiteral("Prefiere las tardes · alérgico a…"));
     campo.campo->setPlainText(actual);

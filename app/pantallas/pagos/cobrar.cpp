@@ -1,6 +1,7 @@
 #include "pantallas/pagos/cobrar.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,16 +178,14 @@ QWidget* CobrarPagina::formulario(const Json& registro)
 
     QLabel* etiquetaImporte = etiquetaCobro(QStringLiteral("Importe (IVA incluido)"));
     columna->addWidget(etiquetaImporte);
-    auto* filaImporte = new QHBoxLayout;
     auto* importe = new QLineEdit(importe_, bloque);
     importe->setObjectName(QStringLiteral("cobrar-importe"));
     ponerEtiqueta(importe, etiquetaImporte);
     ponerClase(importe, "campoCifra");
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this](const QString& texto) { importe_ = texto; });
-    filaImporte->addWidget(importe, 1);
-    filaImporte->addWidget(rotulo(QStringLiteral("€"), false, 20, QFont::Bold)); // sin traducir
-    columna->addLayout(filaImporte);
+    // The euro sign inside the field's border, after the amount (not translated).
+    columna->addWidget(campoConSufijo(importe, rotulo(QStringLiteral("€"), false, 20, QFont::Bold), bloque));
 
     columna->addWidget(etiquetaCobro(QStringLiteral("De qué servicio")));
     auto* servicio = new QComboBox(bloque);

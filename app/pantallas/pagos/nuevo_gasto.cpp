@@ -1,6 +1,7 @@
 #include "pantallas/pagos/nuevo_gasto.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,18 +51,6 @@ QLineEdit* campoGasto(const QString& nombre, const QString& etiqueta, int maximo
     else
         conEtiqueta(c, etiqueta);
     return c;
-}
-
-// A field with something at its end (the euro sign, the dictation button).
-QWidget* filaCampoGasto(QLineEdit* campo, QWidget* alFinal)
-{
-    auto* fila = new QWidget;
-    auto* capas = new QHBoxLayout(fila);
-    capas->setContentsMargins(0, 0, 0, 0);
-    capas->addWidget(campo, 1);
-    if (alFinal)
-        capas->addWidget(alFinal);
-    return fila;
 }
 
 // A row that opens something: an icon, a title and a subtitle, and what goes at its end.
@@ -206,7 +195,8 @@ void NuevoGasto::construir()
     ponerClase(importe, "campoCifra");
     importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(importe, &QLineEdit::textChanged, this, [this](const QString& v) { entrada_.importe = v; });
-    lista->anadir(filaCampoGasto(importe, rotulo(QStringLiteral("€"), false, 20, QFont::Bold))); // sin traducir
+    // The euro sign inside the field's border, after the amount (not translated).
+    lista->anadir(campoConSufijo(importe, rotulo(QStringLiteral("€"), false, 20, QFont::Bold)));
 
     QLabel* etiquetaConcepto = etiquetaGasto(QStringLiteral("Concepto"));
     lista->anadir(etiquetaConcepto);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "widgets/mayusculas.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace reservas {
 
@@ -401,7 +403,7 @@ QCoro::Task<> FidelizacionPagina::nueva(DatosNuevaTarjeta previos)
     dialogo->setWindowTitle(t(QStringLiteral("Nueva tarjeta")));
     dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* columna = new QVBoxLayout(dialogo);
-    columna->addWidget(reservas::rotulo(QStringLiteral("Nueva tarjeta"), true, 17, QFont::Bold));
+    columna->addWidget(tituloDialogo(QStringLiteral("Nueva tarjeta"), dialogo));
     QLineEdit* nombre = reservas::campoReservas(QStringLiteral("nombre"), QStringLiteral("Nombre"), previos.nombre);
     capitalizarPalabras(nombre);
     QLineEdit* telefono = reservas::campoReservas(QStringLiteral("telefono"), QStringLiteral("Teléfono"), previos.telefono);
@@ -437,8 +439,11 @@ QCoro::Task<> FidelizacionPagina::nueva(DatosNuevaTarjeta previos)
     hecho->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* col = new QVBoxLayout(hecho);
     const std::optional<QString> titulo = json::textoSi(*r, "message");
-    col->addWidget(titulo && !titulo->isEmpty() ? reservas::rotulo(*titulo, false, 17, QFont::Bold)
-                                                : reservas::rotulo(QStringLiteral("Tarjeta creada."), true, 17, QFont::Bold));
+    // The server's words as they come; without them, ours.
+    const bool delServidor = titulo && !titulo->isEmpty();
+    QLabel* cabeza = delServidor ? tituloDialogo(*titulo, hecho, false) : tituloDialogo(QStringLiteral("Tarjeta creada."), hecho);
+    hecho->setWindowTitle(cabeza->text());
+    col->addWidget(cabeza);
     col->addWidget(reservas::rotulo(QStringLiteral("Mándale su enlace: con él la ve en el móvil y la guarda."), true, 14));
     const QString url = json::texto(json::mapa(*r, "tarjeta"), "url");
     // Copying is the dialog's action; WhatsApp, when offered, the other way to send it.

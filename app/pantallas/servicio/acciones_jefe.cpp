@@ -23,6 +23,7 @@
 #include "widgets/navegador.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
+#include "widgets/titulo_dialogo.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ QDialog* dialogoJefe(QWidget* contexto, const QString& nombre, const QString& ti
     auto* capas = new QVBoxLayout(d);
     capas->setContentsMargins(24, 24, 24, 16);
     capas->setSpacing(8);
-    auto* cabeza = new Texto(titulo);
-    ponerClase(cabeza, "tituloMedio");
+    QLabel* cabeza = tituloDialogo(titulo, d);
     capas->addWidget(cabeza);
     const BotonesDialogo botones = botonesDialogo(d, {.si = aceptar});
     botones.si->setDefault(true);

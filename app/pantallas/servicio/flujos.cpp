@@ -25,6 +25,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
+#include "widgets/titulo_dialogo.h"
 
 // The automation flows of a service: their states, the heartbeat address each one calls, adding one
 // and removing one.
@@ -153,9 +154,7 @@ QCoro::Task<> EstadoServicio::latido(Json flujo)
     dialogo->setObjectName(QStringLiteral("dialogo-latido"));
     dialogo->setWindowTitle(json::texto(flujo, "nombre"));
     auto* columna = new QVBoxLayout(dialogo);
-    auto* titulo = new Literal(json::texto(flujo, "nombre"));
-    ponerClase(titulo, "tituloMedio");
-    titulo->setWordWrap(true);
+    QLabel* titulo = tituloDialogo(json::texto(flujo, "nombre"), dialogo, false);
     columna->addWidget(titulo);
     auto* explica = new Texto(QStringLiteral("En cada ejecución, el flujo tiene que llamar (POST) a esta dirección con estado=ok o "
                                              "estado=error (y, si falla, un mensaje):"));

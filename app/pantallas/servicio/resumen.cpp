@@ -277,7 +277,10 @@ QList<QWidget*> ServicioPagina::resumen(const Json& s, Recargar recargar)
             textos->addWidget(sub);
             h->addLayout(textos, 1);
             h->addWidget(new IconoVista(QStringLiteral("arrow_forward"), 20, color));
-            vistas << c;
+            // Set apart from the project's last card, which ends just above it.
+            auto* aparte = new QWidget;
+            aparte->setFixedHeight(12);
+            vistas << aparte << c;
         } else if (item == QLatin1String("historial")) {
             const bool esApp = json::verdad(s, "es_app");
             vistas << new Titulo(esApp ? QStringLiteral("Cambios en tu app") : QStringLiteral("Cambios en tu web"));
