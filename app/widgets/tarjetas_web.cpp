@@ -39,46 +39,6 @@ Literal* recortado(const QString& texto, double tam, int peso, QWidget* padre)
     return l;
 }
 
-// A site's state dot and its domain, as wide as the whole domain asks and down to a few letters of it,
-// the domain cut with "…" to the width it gets.
-class SitioWeb : public QWidget {
-public:
-    SitioWeb(const QString& dominio, const QColor& color, QWidget* padre) : QWidget(padre)
-    {
-        setObjectName(QStringLiteral("cabecera-web"));
-        auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(0, 0, 0, 0);
-        fila->setSpacing(kHueco);
-        punto_ = new PuntoEstado(color, 12, this);
-        fila->addWidget(punto_, 0, Qt::AlignVCenter);
-        dominio_ = static_cast<TextoEnLineas*>(recortado(dominio, 15, QFont::Bold, this));
-        dominio_->setObjectName(QStringLiteral("dominio"));
-        dominio_->setMinimumWidth(40);
-        dominio_->setTextInteractionFlags(Qt::NoTextInteraction);
-        fila->addWidget(dominio_, 1);
-        // Its width follows the domain's font, which the theme and the text size set after this.
-        dominio_->installEventFilter(this);
-    }
-    QWidget* punto() const { return punto_; }
-    bool eventFilter(QObject* objeto, QEvent* e) override
-    {
-        if (objeto == dominio_ && (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::Polish))
-            updateGeometry();
-        return QWidget::eventFilter(objeto, e);
-    }
-    QSize sizeHint() const override
-    {
-        const QMargins m = dominio_->contentsMargins();
-        const int texto = dominio_->fontMetrics().horizontalAdvance(dominio_->completo()) + m.left() + m.right() + 2;
-        return {punto_->sizeHint().width() + kHueco + texto, QWidget::sizeHint().height()};
-    }
-
-private:
-    static constexpr int kHueco = 8;
-    QWidget* punto_ = nullptr;
-    TextoEnLineas* dominio_ = nullptr;
-};
-
 // A Spanish text of ours followed by a value from the server, e.g. "Ayer " + 12.
 Literal* conValor(const QString& texto, const QString& valor, QWidget* padre)
 {
@@ -230,13 +190,17 @@ TarjetaWeb::TarjetaWeb(const Json& web, std::function<void()> alTocar, bool deta
     columna->setContentsMargins(14, 14, 14, 14);
     columna->setSpacing(0);
 
-    // The dot and the domain, then the state's chip, which goes under them where a narrow window or a
-    // large text size would leave the domain only a few letters; a domain longer than the line ends in "…".
-    auto* cabecera = new DisposicionFluida(nullptr, 8);
-    auto* sitio = new SitioWeb(json::texto(web, "dominio"), colorEstado(estado), this);
-    sitio->punto()->setAccessibleName(estadoTexto);
-    cabecera->addWidget(sitio);
-    cabecera->addWidget(new EstadoChip(estado, estadoTexto, this));
+    auto* cabecera = new QHBoxLayout;
+    cabecera->setSpacing(8);
+    auto* punto = new PuntoEstado(colorEstado(estado), 12, this);
+    punto->setAccessibleName(estadoTexto);
+    cabecera->addWidget(punto, 0, Qt::AlignVCenter);
+    auto* dominio = recortado(json::texto(web, "dominio"), 15, QFont::Bold, this);
+    dominio->setObjectName(QStringLiteral("dominio"));
+    dominio->setMinimumWidth(40);
+    dominio->setTextInteractionFlags(Qt::NoTextInteraction);
+    cabecera->addWidget(dominio, 1);
+    cabecera->addWidget(new EstadoChip(estado, estadoTexto, this), 0, Qt::AlignVCenter);
     columna->addLayout(cabecera);
 
     const Json& numeros = json::en(web, "numeros");
