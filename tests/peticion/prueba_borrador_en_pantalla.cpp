@@ -7,11 +7,13 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include "clases_prueba.h"
 #include "pantallas/peticion/peticion.h"
 #include "pantallas/peticion/peticion_hilo.h"
 #include "soporte.h"
+#include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/marco.h"
 
@@ -199,6 +201,32 @@ private Q_SLOTS:
         QTest::keyClick(borrador, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(borrador, QStringLiteral("!"));
         QCOMPARE(borrador->toPlainText(), queda + QLatin1Char('!'));
+    }
+
+    // In the narrowest window at the largest text size, the card's folding title ends in "…" inside
+    // the card rather than being cut by the button's frame; its tooltip and accessible name keep it
+    // whole, and it reads whole again once there is room.
+    void tituloDelBorradorEnVentanaEstrecha()
+    {
+        const TemaPrueba tema;
+        QVERIFY(abrirHilo(hiloConTarjeta(2, {{"borrador", "Hola, Ana"}}), true));
+        QTRY_VERIFY(p->control<QToolButton>(QStringLiteral("plegar-borrador")));
+        auto* titulo = p->control<QToolButton>(QStringLiteral("plegar-borrador"));
+        QWidget* card = p->control(QStringLiteral("tarjeta-borrador"));
+        const QString entero = QStringLiteral("Borrador de Orsen (IA) · solo lo ve el equipo");
+        QCOMPARE(titulo->text(), entero);
+        p->marco()->resize(420, 760);
+        aplicarTema(*qApp, temaKorvela(false), 1.45);
+        QTRY_VERIFY2(titulo->text().endsWith(QStringLiteral("…")), qPrintable(titulo->text()));
+        QVERIFY2(entero.startsWith(titulo->text().chopped(1)), qPrintable(titulo->text()));
+        QCOMPARE(titulo->toolTip(), entero);
+        QCOMPARE(titulo->accessibleName(), entero);
+        // What it shows fits the button, and the button its card.
+        QTRY_VERIFY(titulo->sizeHint().width() <= titulo->width() + 1);
+        QVERIFY(titulo->mapTo(card, QPoint(titulo->width(), 0)).x() <= card->width());
+        aplicarTema(*qApp, temaKorvela(false), 1.0);
+        p->marco()->resize(1366, 768);
+        QTRY_COMPARE(titulo->text(), entero);
     }
 };
 

@@ -1,8 +1,8 @@
 // The service page on the demonstration's real records (the page walk opens it on an id no data set
 // has) in the narrowest window: every tab of the page, once shown, stays inside the window with no
 // one-line text cut mid-word, and every button's icon stands out from its fill in both themes; at
-// the largest text size the page's long labels still give way to the window; and the tab bar, which
-// scrolls sideways, shows each tab's label whole at both sizes.
+// the largest text size every tab still stays inside the window, the page's long labels giving way
+// to it; and the tab bar, which scrolls sideways, shows each tab's label whole at both sizes.
 #include <QtTest>
 
 #include "api.h"
@@ -129,6 +129,9 @@ private Q_SLOTS:
                     for (const QString& m : pruebas::iconosSinContraste(&marco))
                         mal << donde + m;
                 } else {
+                    // Every tab, chosen after the size changed, stays inside the window.
+                    for (const QString& m : pruebas::fueraDeSitio(&marco))
+                        mal << donde + m;
                     // The page's own long labels (a client's name, a card's title) give way to the
                     // window at the largest size: they wrap or end in "…".
                     for (QWidget* w : pagina->findChildren<QWidget*>()) {

@@ -394,8 +394,12 @@ void Armazon::pintarFranja()
         return;
     auto* fila = static_cast<QHBoxLayout*>(franja_->layout());
     while (QLayoutItem* item = fila->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        // Out of the layout it keeps its old place and size until it goes: hidden, it is not drawn
+        // over the new strip meanwhile.
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     franja_->setProperty("modo", static_cast<int>(f));

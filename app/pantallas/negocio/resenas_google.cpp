@@ -128,8 +128,8 @@ QWidget* ResenasGoogle::tarjeta(const Json& r)
     auto* columna = new QVBoxLayout(tarjeta);
     columna->setContentsMargins(14, 10, 14, 10);
     columna->setSpacing(6);
-    auto* cabecera = new QHBoxLayout;
-    cabecera->setSpacing(8);
+    // Name, stars, age and chip run on to a second line where the window or the text size leaves no room.
+    auto* cabecera = new DisposicionFluida(nullptr, 8);
     QLabel* autor = rotulo(json::texto(r, "autor").trimmed().section(u' ', 0, 0), false, 14, QFont::Bold);
     autor->setObjectName(QStringLiteral("autor"));
     autor->setWordWrap(false);
@@ -142,7 +142,6 @@ QWidget* ResenasGoogle::tarjeta(const Json& r)
     QLabel* cuando = rotulo(json::texto(r, "cuando"), false, 12);
     ponerClase(cuando, "secundario");
     cabecera->addWidget(cuando);
-    cabecera->addStretch(1);
     const bool respondida = json::verdad(r, "respondida");
     if (respondida) {
         auto* chip = new EstadoChip(QStringLiteral("activa"), QStringLiteral("Respondida"));

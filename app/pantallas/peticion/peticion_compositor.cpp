@@ -19,6 +19,7 @@
 #include "widgets/campos.h"
 #include "widgets/boton_relleno.h"
 #include "widgets/botones.h"
+#include "widgets/cabecera_plegable.h"
 #include "widgets/campo_con_boton.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
@@ -39,14 +40,10 @@ void Conversacion::construirBorrador()
     ponerClase(tarjetaBorrador_, "tarjeta");
     {
         auto* c = new QVBoxLayout(tarjetaBorrador_);
-        auto* titulo = new QToolButton;
+        auto* titulo = new CabeceraPlegable(t(QStringLiteral("Borrador de Orsen (IA) · solo lo ve el equipo")));
         titulo->setObjectName(QStringLiteral("plegar-borrador"));
-        titulo->setCheckable(true);
         titulo->setChecked(true);
         titulo->setIcon(icono(QStringLiteral("auto_awesome"), QColor::fromRgb(Colores::verde)));
-        titulo->setText(t(QStringLiteral("Borrador de Orsen (IA) · solo lo ve el equipo")));
-        titulo->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        titulo->setAutoRaise(true);
         c->addWidget(titulo);
         auto* cuerpo = new QWidget;
         auto* cc = new QVBoxLayout(cuerpo);
@@ -54,7 +51,7 @@ void Conversacion::construirBorrador()
         borrador_ = new QPlainTextEdit(json::texto(peticion_, "borrador"));
         borrador_->setObjectName(QStringLiteral("borrador"));
         // The draft of a message, named by the card's folding title above it.
-        borrador_->setAccessibleName(titulo->text());
+        borrador_->setAccessibleName(titulo->titulo());
         soloAyuda(borrador_);
         // As tall as the draft, so a short one leaves the conversation its room.
         medirLineas(borrador_, 2, 8, true);

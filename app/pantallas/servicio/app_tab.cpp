@@ -49,14 +49,14 @@ QList<QWidget*> ServicioPagina::app(const Json& s, Recargar recargar)
     linea->setObjectName(QStringLiteral("linea-app"));
     linea->setWordWrap(true);
     c->addWidget(linea);
-    auto* chips = new QHBoxLayout;
+    // The stores' chips go one under the other where the window or the text size leaves no room.
+    auto* chips = new DisposicionFluida(nullptr, 8);
     const bool google = json::verdad(tiendas, "google");
     const bool apple = json::verdad(tiendas, "apple");
     chips->addWidget(new EstadoChip(google ? QStringLiteral("activa") : QStringLiteral("pendiente"),
                                     t(google ? QStringLiteral("Google Play conectado") : QStringLiteral("Google Play sin conectar"))));
     chips->addWidget(new EstadoChip(apple ? QStringLiteral("activa") : QStringLiteral("pendiente"),
                                     t(apple ? QStringLiteral("App Store conectado") : QStringLiteral("App Store sin conectar"))));
-    chips->addStretch(1);
     c->addLayout(chips);
     int i = 0;
     for (const Json& v : json::lista(app, "versiones")) {

@@ -11,6 +11,7 @@
 #include "pantallas/servicio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/casilla_lineas.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
@@ -69,7 +70,8 @@ Listo::Listo(Api* api, qint64 servicio, Json necesitamos, Json equipamiento, boo
     c->addWidget(barra_);
     for (const Json& item : necesitamos) {
         const QString clave = json::texto(item, "clave");
-        auto* caja = new QCheckBox(t(json::texto(item, "texto")));
+        // Its words go on to more lines where the window or the text size leaves no room.
+        auto* caja = new CasillaEnLineas(t(json::texto(item, "texto")));
         caja->setObjectName(QStringLiteral("listo-") + clave);
         caja->setChecked(hecho_.value(clave));
         // A click is the user's: setChecked from a failed write must not send again.

@@ -17,6 +17,7 @@
 #include "sitio.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/cabecera_plegable.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
@@ -30,49 +31,6 @@
 namespace {
 
 constexpr int kMaxOpinion = 1000;
-
-// A card's header: its title ends in "…" when a narrow window or a large text size leaves it less
-// than its line, instead of pushing the card past the window; the whole title is its accessible name
-// and its tooltip.
-class CabeceraPlegable : public QToolButton {
-public:
-    explicit CabeceraPlegable(const QString& titulo) : titulo_(titulo)
-    {
-        setText(titulo);
-        setAccessibleName(titulo);
-        setToolTip(titulo);
-    }
-
-    QSize minimumSizeHint() const override
-    {
-        const QSize s = QToolButton::minimumSizeHint();
-        return {qMin(s.width(), iconSize().width() + 4 * fontMetrics().horizontalAdvance(QStringLiteral("…"))), s.height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QToolButton::resizeEvent(e);
-        cortar();
-    }
-    void changeEvent(QEvent* e) override
-    {
-        QToolButton::changeEvent(e);
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
-            cortar();
-    }
-
-private:
-    void cortar()
-    {
-        // What the style adds around the title, measured on the title as it stands.
-        const int relleno = qMax(0, QToolButton::sizeHint().width() - fontMetrics().horizontalAdvance(text()));
-        const QString cabe = fontMetrics().elidedText(titulo_, Qt::ElideRight, qMax(0, width() - relleno));
-        if (cabe != text())
-            setText(cabe);
-    }
-    QString titulo_;
-};
 
 QLineEdit* campoOpinar(const QString& etiqueta, const QString& nombre, const QString& valor)
 {
@@ -111,11 +69,7 @@ Plegable::Plegable(const QString& nombreIcono, const QString& titulo, QWidget* p
     c->setContentsMargins(14, 10, 14, 10);
     auto* cabecera = new CabeceraPlegable(t(titulo));
     cabecera->setObjectName(QStringLiteral("cabecera"));
-    cabecera->setCheckable(true);
-    cabecera->setAutoRaise(true);
-    cabecera->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     cabecera->setIcon(icono(nombreIcono, QPalette::ButtonText));
-    cabecera->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     c->addWidget(cabecera);
     subtitulo_ = new QLabel;
     subtitulo_->setTextFormat(Qt::PlainText);
