@@ -96,16 +96,7 @@ private Q_SLOTS:
         // The page shows what the data set holds, not its error view.
         for (const Cargador* c : abierta->findChildren<Cargador*>())
             QVERIFY(c->hayDatos());
-        QStringList mal;
-        for (double letra : {1.0, 1.45}) {
-            aplicarTema(*qApp, temaKorvela(false), letra);
-            QCoreApplication::processEvents();
-            (void)marco.grab();
-            QCoreApplication::processEvents();
-            for (const QString& m : pruebas::fueraDeSitio(&marco) + pruebas::textosCortados(&marco))
-                mal << QStringLiteral("%1 %: %2").arg(qRound(letra * 100)).arg(m);
-        }
-        aplicarTema(*qApp, temaKorvela(false), 1.0);
+        const QStringList mal = pruebas::enAmbasLetras(&marco);
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("\n"))));
         QTRY_VERIFY(api->enCurso() == 0);
     }
@@ -130,16 +121,7 @@ private Q_SLOTS:
         forma->findChild<QAbstractButton*>(QStringLiteral("tipo-base"))->click();
         for (const char* nombre : {"origen", "carpeta", "motor"})
             QVERIFY2(qobject_cast<Desplegable*>(forma->findChild<QComboBox*>(QString::fromLatin1(nombre))), nombre);
-        QStringList mal;
-        for (double letra : {1.0, 1.45}) {
-            aplicarTema(*qApp, temaKorvela(false), letra);
-            QCoreApplication::processEvents();
-            (void)marco.grab();
-            QCoreApplication::processEvents();
-            for (const QString& m : pruebas::fueraDeSitio(&marco) + pruebas::textosCortados(&marco))
-                mal << QStringLiteral("%1 %: %2").arg(qRound(letra * 100)).arg(m);
-        }
-        aplicarTema(*qApp, temaKorvela(false), 1.0);
+        const QStringList mal = pruebas::enAmbasLetras(&marco);
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("\n"))));
     }
 };

@@ -77,16 +77,9 @@ private Q_SLOTS:
         auto hecha = terminar(apiDemo(conjunto, carpeta->dispositivo()));
         QVERIFY_BIEN(hecha);
         pruebas::ApiPaseo api(*hecha.valor);
-        const Json usuario = api->usuario.value_or(Json::object());
         {
             Marco marco;
-            marco.entorno()->poner(api.get(), nullptr);
-            marco.resize(ancho, 800);
-            // An id that both data sets know, for the pages of one record.
-            marco.empezar(crearPagina(pagina, api.get(), usuario, Json{{"id", 501}}));
-            marco.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&marco));
-            QTRY_VERIFY(api->enCurso() == 0 && !pruebas::algoCargandoPaseo());
+            QVERIFY(pruebas::abrirEnMarco(marco, api.get(), pagina, QSize(ancho, 800)));
             QCoreApplication::processEvents();
             const QStringList sin = controlesSinNombre(&marco);
             QVERIFY2(sin.isEmpty(), qPrintable(sin.join(QStringLiteral("; "))));

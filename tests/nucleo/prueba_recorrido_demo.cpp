@@ -93,18 +93,11 @@ private Q_SLOTS:
         auto hecha = terminar(apiDemo(conjunto, carpeta->dispositivo()));
         QVERIFY_BIEN(hecha);
         pruebas::ApiPaseo api(*hecha.valor);
-        const Json usuario = api->usuario.value_or(Json::object());
         // The texts as drawn, by theme: opened fresh in it, and after a switch with the page open.
         QHash<QString, pruebas::TextoPintado> fresco[2];
         QHash<QString, pruebas::TextoPintado> cambiado[2];
         QStringList mal;
-        const auto abrir = [&](Marco& marco) {
-            marco.entorno()->poner(api.get(), nullptr);
-            marco.resize(1366, 768);
-            marco.empezar(crearPagina(pagina, api.get(), usuario, Json{{"id", 501}}));
-            marco.show();
-            return QTest::qWaitForWindowExposed(&marco) && QTest::qWaitFor([&] { return api->enCurso() == 0 && !pruebas::algoCargandoPaseo(); }, pruebas::kEsperaMs);
-        };
+        const auto abrir = [&](Marco& marco) { return pruebas::abrirEnMarco(marco, api.get(), pagina, QSize(1366, 768)); };
         {
             Marco marco;
             QVERIFY(abrir(marco));

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kAnchoEstrecho = 420;
-constexpr double kLetraGrande = 1.45;
 constexpr qint64 kIdFicticio = 501;
 
 // Pages known still to reach past the narrow window, by data set and name: each is expected to fail
@@ -66,11 +65,10 @@ private Q_SLOTS:
         auto hecha = terminar(apiDemo(conjunto, carpeta->dispositivo()));
         QVERIFY_BIEN(hecha);
         pruebas::ApiPaseo api(*hecha.valor);
-        const Json usuario = api->usuario.value_or(Json::object());
         pruebas::VigiaPaseo vigia(api->cliente());
-        QStringList mal = revisar(api.get(), usuario, pagina, kIdFicticio);
+        QStringList mal = revisar(api.get(), pagina, kIdFicticio);
         if (const std::optional<qint64> id = pruebas::idReal(conjunto == QLatin1String("jefe") ? *jefe : *cliente, vigia.faltan, kIdFicticio))
-            for (const QString& m : revisar(api.get(), usuario, pagina, *id))
+            for (const QString& m : revisar(api.get(), pagina, *id))
                 mal << QStringLiteral("registro %1, %2").arg(*id).arg(m);
         if (aunAnchas().contains(conjunto + QLatin1Char(' ') + pagina))
             QEXPECT_FAIL("", "todavía más ancha que la ventana", Continue);
@@ -80,28 +78,13 @@ private Q_SLOTS:
 
 private:
     // The page opened on `id` in the narrow window, at both text sizes: what reaches past it or is cut.
-    QStringList revisar(Api* api, const Json& usuario, const QString& pagina, qint64 id)
+    QStringList revisar(Api* api, const QString& pagina, qint64 id)
     {
-        QStringList mal;
         Marco marco;
-        marco.entorno()->poner(api, nullptr);
-        marco.resize(kAnchoEstrecho, 760);
-        marco.empezar(crearPagina(pagina, api, usuario, Json{{"id", id}}));
-        marco.show();
-        if (!QTest::qWaitForWindowExposed(&marco))
-            return {QStringLiteral("la ventana no se muestra")};
-        if (!QTest::qWaitFor([&] { return api->enCurso() == 0 && !pruebas::algoCargandoPaseo(); }, 20000))
-            return {QStringLiteral("la página no termina de cargar")};
-        for (double letra : {1.0, kLetraGrande}) {
-            aplicarTema(*qApp, temaKorvela(false), letra);
-            QCoreApplication::processEvents();
-            (void)marco.grab();
-            QCoreApplication::processEvents();
-            for (const QString& m : pruebas::fueraDeSitio(&marco) + pruebas::textosCortados(&marco))
-                mal << QStringLiteral("%1 %: %2").arg(qRound(letra * 100)).arg(m);
-        }
-        aplicarTema(*qApp, temaKorvela(false), 1.0);
-        if (!QTest::qWaitFor([&] { return api->enCurso() == 0; }, 20000))
+        if (!pruebas::abrirEnMarco(marco, api, pagina, QSize(kAnchoEstrecho, 760), Json{{"id", id}}))
+            return {QStringLiteral("la página no se muestra o no termina de cargar")};
+        QStringList mal = pruebas::enAmbasLetras(&marco);
+        if (!QTest::qWaitFor([&] { return api->enCurso() == 0; }, pruebas::kEsperaMs))
             mal << QStringLiteral("quedan peticiones sin terminar");
         return mal;
     }

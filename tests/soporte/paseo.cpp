@@ -196,6 +196,19 @@ void filasPorPagina()
                 QTest::addRow("%s %s", conjunto, qPrintable(pagina)) << QString::fromLatin1(conjunto) << pagina;
 }
 
+bool abrirEnMarco(Marco& marco, Api* api, const QString& pagina, QSize tam, const Json& argumentos)
+{
+    marco.entorno()->poner(api, nullptr);
+    marco.resize(tam);
+    Pagina* abierta = crearPagina(pagina, api, api->usuario.value_or(Json::object()), argumentos);
+    if (!abierta)
+        return false;
+    marco.empezar(abierta);
+    marco.show();
+    return QTest::qWaitForWindowExposed(&marco)
+        && QTest::qWaitFor([api] { return api->enCurso() == 0 && !algoCargandoPaseo(); }, kEsperaMs);
+}
+
 bool algoCargandoPaseo()
 {
     for (QWidget* v : QApplication::topLevelWidgets())

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -19,10 +20,12 @@
 #include <optional>
 
 #include "demo.h"
+#include "json.h"
 #include "pantalla_prueba.h"
 #include "tema_prueba.h"
 
 class Api;
+class Marco;
 class QAbstractButton;
 class QMenu;
 class QNetworkAccessManager;
@@ -66,6 +69,11 @@ void filasPorPagina();
 
 // Whether any shown loader is still loading.
 bool algoCargandoPaseo();
+
+// The page `pagina` of the session `api` in `marco`, `tam` big, as the signed-in user opens it with
+// `argumentos` (by default an id no data set holds): whether it showed and settled, every request
+// answered and nothing loading.
+bool abrirEnMarco(Marco& marco, Api* api, const QString& pagina, QSize tam, const Json& argumentos = Json{{"id", 501}});
 
 // Where a label shown in any window says the demonstration lacks this: the page or dialog holding it.
 QStringList sinRespuestaPaseo();

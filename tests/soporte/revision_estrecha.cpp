@@ -1,11 +1,13 @@
 #include "revision_estrecha.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "tema.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/casilla_lineas.h"
 #include "widgets/pestanas.h"
@@ -152,6 +154,21 @@ QStringList textosCortados(QWidget* raiz)
                        .arg(b->sizeHint().width())
                        .arg(nombreEstrecho(b));
     }
+    return mal;
+}
+
+QStringList enAmbasLetras(QWidget* raiz)
+{
+    QStringList mal;
+    for (double letra : {1.0, 1.45}) {
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        QCoreApplication::processEvents();
+        (void)raiz->grab();
+        QCoreApplication::processEvents();
+        for (const QString& m : fueraDeSitio(raiz) + textosCortados(raiz))
+            mal << QStringLiteral("%1 %: %2").arg(qRound(letra * 100)).arg(m);
+    }
+    aplicarTema(*qApp, temaKorvela(false), 1.0);
     return mal;
 }
 
