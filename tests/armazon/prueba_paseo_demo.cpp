@@ -334,6 +334,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(12);
+KORVELA_PORCIONES(16);
 QTEST_MAIN(PruebaPaseoDemo)
 #include "prueba_paseo_demo.moc"

@@ -109,6 +109,7 @@ private Q_SLOTS:
         QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
     }
 
+    void init() { SALTAR_SI_FUNCION_AJENA(); }
     void cleanup() { ponerReloj({}); }
 
     // Gastos y beneficio, month by month back a year and ahead a quarter: each month lists its own
@@ -647,5 +648,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(2);
 QTEST_MAIN(PruebaDemoPeriodos)
 #include "prueba_demo_periodos.moc"

@@ -6,6 +6,7 @@
 #include "ayudas.h"
 #include "widgets/campo_mensaje.h"
 #include "idioma.h"
+#include "tema.h"
 #include "uso.h"
 #include "corrutinas_prueba.h"
 #include "widgets/comunes.h"
@@ -211,8 +212,8 @@ private Q_SLOTS:
         QCOMPARE(*r->valor, esperado);
     }
 
-    // The title of a dialog is 1.3 times the text, in the unit the app's font is set in: pixels for the
-    // app's own fonts, points for a font in points; never a negative size.
+    // The title of a dialog takes the dialogs' title role, larger than the text whatever unit the app's
+    // font is set in (pixels for the app's own fonts, points for a font in points); never a negative size.
     void tituloDeDialogoMasGrande_data()
     {
         QTest::addColumn<bool>("enPixeles");
@@ -225,6 +226,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, enPixeles);
         QFETCH(QString, cual);
+        // The app's style sheet, which gives the role its type; taken off again at the end.
+        const QString hojaAntes = qApp->styleSheet();
+        qApp->setStyleSheet(temaKorvela(false).hojaEstilo(1.0));
         const QFont antes = qApp->font();
         QFont base = antes;
         if (enPixeles)
@@ -240,13 +244,11 @@ private Q_SLOTS:
         auto* d = dialogo<QDialog>(qPrintable(cual));
         QVERIFY(d);
         const QFont titulo = d->findChild<QLabel*>(QStringLiteral("titulo"))->font();
-        if (enPixeles)
-            QCOMPARE(titulo.pixelSize(), 18);
-        else
-            QCOMPARE(titulo.pointSizeF(), 13.0);
+        QCOMPARE(QFontInfo(titulo).pixelSize(), 20);
         QVERIFY(QFontInfo(titulo).pixelSize() > QFontInfo(base).pixelSize());
         d->reject();
         qApp->setFont(antes);
+        qApp->setStyleSheet(hojaAntes);
     }
 
     void pedirTexto_data()

@@ -431,8 +431,8 @@ QCoro::Task<> ArchivoPagina::cargar()
     if (!vivo || estaCerrada())
         co_return;
     if (fallo) {
+        // No file to act on: the menu fills only as it opens, as it always did.
         error_ = fallo;
-        llenarMenuLeido();
         pintar();
         co_return;
     }
