@@ -4,6 +4,7 @@
 #include "iconos.h"
 #include "tintes.h"
 #include "widgets/controles_qt.h"
+#include "widgets/motor_pintado.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -180,7 +181,7 @@ QPalette paletaDe(const Tema& t)
 }
 
 // Draws a Material icon ligature at whatever size and pixel ratio it is asked for.
-class MotorIcono final : public QIconEngine {
+class MotorIcono final : public MotorPintado {
 public:
     MotorIcono(QString nombre, QColor color) : nombre_(std::move(nombre)), color_(std::move(color)) {}
     MotorIcono(QString nombre, QPalette::ColorRole rol) : nombre_(std::move(nombre)), rol_(rol) {}
@@ -218,20 +219,6 @@ public:
         pintor->restore();
     }
 
-    QPixmap pixmap(const QSize& tam, QIcon::Mode modo, QIcon::State estado) override
-    {
-        return scaledPixmap(tam, modo, estado, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize& tam, QIcon::Mode modo, QIcon::State estado, qreal escala) override
-    {
-        QPixmap px(tam * escala);
-        px.setDevicePixelRatio(escala);
-        px.fill(Qt::transparent);
-        QPainter pintor(&px);
-        paint(&pintor, QRect(QPoint(0, 0), tam), modo, estado);
-        return px;
-    }
 
     QIconEngine* clone() const override { return new MotorIcono(*this); }
     QString key() const override { return QStringLiteral("korvela-material"); }

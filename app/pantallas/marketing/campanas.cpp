@@ -3,7 +3,6 @@
 #include "pantallas/marketing/campanas.h"
 
 #include <QHBoxLayout>
-#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -30,6 +29,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/graficos.h"
+#include "widgets/motor_pintado.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -135,7 +135,7 @@ namespace {
 
 // The header's arrow drawn from its checked state: down while closed, up while open, so the header
 // shows whether it is open however its state was set.
-class FlechaPlegable final : public QIconEngine {
+class FlechaPlegable final : public MotorPintado {
 public:
     FlechaPlegable()
         : cerrada_(icono(QStringLiteral("expand_more"), rolIconoBoton("texto"))),
@@ -145,19 +145,6 @@ public:
     void paint(QPainter* pintor, const QRect& rect, QIcon::Mode modo, QIcon::State estado) override
     {
         (estado == QIcon::On ? abierta_ : cerrada_).paint(pintor, rect, Qt::AlignCenter, modo, estado);
-    }
-    QPixmap pixmap(const QSize& tam, QIcon::Mode modo, QIcon::State estado) override
-    {
-        return scaledPixmap(tam, modo, estado, 1.0);
-    }
-    QPixmap scaledPixmap(const QSize& tam, QIcon::Mode modo, QIcon::State estado, qreal escala) override
-    {
-        QPixmap px(tam * escala);
-        px.setDevicePixelRatio(escala);
-        px.fill(Qt::transparent);
-        QPainter pintor(&px);
-        paint(&pintor, QRect(QPoint(0, 0), tam), modo, estado);
-        return px;
     }
     QIconEngine* clone() const override { return new FlechaPlegable(*this); }
     QString iconName() override { return cerrada_.name(); }
