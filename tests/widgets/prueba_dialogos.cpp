@@ -82,6 +82,27 @@ class PruebaDialogos : public QObject {
     Q_OBJECT
     std::unique_ptr<TemaPrueba> tema;
 
+    // One of the kit's questions ("pedir-texto", "confirmar" or "peligro") open over a page of `marco`;
+    // null when it did not show.
+    QDialog* abrirPregunta(Marco& marco, const QString& cual)
+    {
+        marco.resize(900, 700);
+        auto* pagina = new Pagina(QStringLiteral("Prueba"));
+        marco.empezar(pagina);
+        marco.show();
+        if (cual == QLatin1String("pedir-texto"))
+            empezar(pedirTexto(pagina, QStringLiteral("Renombrar o mover"),
+                               {.etiqueta = QStringLiteral("Nuevo nombre o ruta"), .inicial = QStringLiteral("resources/views/nuevo.blade.php"),
+                                .boton = QStringLiteral("Hecho")}));
+        else
+            empezar(confirmar(pagina, QStringLiteral("¿Quitar este ticket?"), QStringLiteral("Se borra la foto y sus datos."),
+                              {.si = QStringLiteral("Quitar"), .peligro = cual == QLatin1String("peligro")}));
+        QDialog* d = nullptr;
+        const QString nombre = cual == QLatin1String("pedir-texto") ? cual : QStringLiteral("confirmar");
+        const bool visto = QTest::qWaitFor([&] { return (d = marco.findChild<QDialog*>(nombre)) && d->isVisible(); }, pruebas::kEsperaMs);
+        return visto ? d : nullptr;
+    }
+
 private Q_SLOTS:
     void init() { tema = std::make_unique<TemaPrueba>(); }
     void cleanup()
@@ -312,20 +333,8 @@ private Q_SLOTS:
         QFETCH(bool, oscuro);
         aplicarTema(*qApp, temaKorvela(oscuro));
         Marco marco;
-        marco.resize(900, 700);
-        auto* pagina = new Pagina(QStringLiteral("Prueba"));
-        marco.empezar(pagina);
-        marco.show();
-        if (cual == QLatin1String("pedir-texto"))
-            empezar(pedirTexto(pagina, QStringLiteral("Renombrar o mover"),
-                               {.etiqueta = QStringLiteral("Nuevo nombre o ruta"), .inicial = QStringLiteral("resources/views/nuevo.blade.php"),
-                                .boton = QStringLiteral("Hecho")}));
-        else
-            empezar(confirmar(pagina, QStringLiteral("¿Quitar este ticket?"), QStringLiteral("Se borra la foto y sus datos."),
-                              {.si = QStringLiteral("Quitar"), .peligro = cual == QLatin1String("peligro")}));
-        QDialog* d = nullptr;
-        const QString nombre = cual == QLatin1String("pedir-texto") ? cual : QStringLiteral("confirmar");
-        QTRY_VERIFY((d = marco.findChild<QDialog*>(nombre)) && d->isVisible());
+        QDialog* d = abrirPregunta(marco, cual);
+        QVERIFY(d);
         const bool texto = cual == QLatin1String("pedir-texto");
         auto* no = d->findChild<QPushButton*>(texto ? QStringLiteral("cancelar") : QStringLiteral("no"));
         auto* si = d->findChild<QPushButton*>(texto ? QStringLiteral("aceptar") : QStringLiteral("si"));
@@ -364,16 +373,8 @@ private Q_SLOTS:
         QFETCH(bool, oscuro);
         aplicarTema(*qApp, temaKorvela(oscuro));
         Marco marco;
-        marco.resize(900, 700);
-        auto* pagina = new Pagina(QStringLiteral("Prueba"));
-        marco.empezar(pagina);
-        marco.show();
-        if (cual == QLatin1String("pedir-texto"))
-            empezar(pedirTexto(pagina, QStringLiteral("Tu nota"), {.etiqueta = QStringLiteral("Nota")}));
-        else
-            empezar(confirmar(pagina, QStringLiteral("¿Quitar este ticket?"), QStringLiteral("Se borra la foto y sus datos.")));
-        QDialog* d = nullptr;
-        QTRY_VERIFY((d = marco.findChild<QDialog*>(cual)) && d->isVisible());
+        QDialog* d = abrirPregunta(marco, cual);
+        QVERIFY(d);
 
         // A dialog built by hand, its title made by the kit.
         QDialog aMano(&marco);
