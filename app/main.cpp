@@ -4,7 +4,7 @@
 
 #include "api.h"
 #include "cola.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "ganchos.h"
 #include "preferencias.h"
 #include "raiz.h"

@@ -58,7 +58,7 @@
 
 #include "api.h"
 #include "cola.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "entorno.h"
 #include "esperar.h"
 #include "esperas_prueba.h"

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "demo.h"
+#include "demo/demo.h"
 #include "fechas.h"
 #include "soporte.h"
 

@@ -3,7 +3,7 @@
 
 #include "api.h"
 #include "clases_prueba.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "demo_prueba.h"
 #include "entorno.h"
 #include "idioma.h"

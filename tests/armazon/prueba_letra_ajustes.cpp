@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "idioma.h"
 #include "mesa_armazon.h"
 #include "pantallas/armazon/armazon.h"

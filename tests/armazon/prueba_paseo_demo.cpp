@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "entorno.h"
 #include "idioma.h"
 #include "paginas.h"

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "idioma.h"
 #include "mesa_armazon.h"
 #include "pixeles.h"

@@ -12,7 +12,7 @@
 
 #include "api.h"
 #include "datos_prueba.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "pantallas/codigo/codigo_mas.h"
 #include "paginas.h"
 #include "pantalla_prueba.h"

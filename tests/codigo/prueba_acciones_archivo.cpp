@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "pantalla_codigo.h"
 #include "pantalla_prueba.h"
 

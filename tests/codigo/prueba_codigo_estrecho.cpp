@@ -8,7 +8,7 @@
 #include <QComboBox>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "entorno.h"
 #include "paginas.h"
 #include "pantallas/codigo/anadir_pieza.h"

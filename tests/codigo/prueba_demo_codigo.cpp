@@ -9,7 +9,7 @@
 
 #include "api.h"
 #include "ayudas.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "pantalla_codigo.h"
 #include "pantallas/codigo/archivo.h"
 #include "pantallas/codigo/buscar.h"

@@ -7,7 +7,7 @@
 
 #include "api.h"
 #include "ayudas.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "pantalla_codigo.h"
 #include "pantallas/codigo/codigo_pagina.h"
 #include "pantallas/codigo/copias.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "demo_prueba.h"
 #include "entorno.h"
 #include "paginas.h"

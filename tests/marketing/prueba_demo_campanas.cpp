@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "demo_prueba.h"
 #include "entorno.h"
 #include "paginas.h"

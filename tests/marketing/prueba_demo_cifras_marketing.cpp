@@ -1,7 +1,7 @@
 #include <QtTest>
 #include <QUrl>
 
-#include "demo.h"
+#include "demo/demo.h"
 #include "esperar.h"
 #include "fechas.h"
 #include "reloj.h"

@@ -11,7 +11,7 @@
 
 #include "api.h"
 #include "datos_prueba.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "json.h"
 #include "preferencias.h"
 #include "soporte.h"

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "demo.h"
+#include "demo/demo.h"
 #include "soporte.h"
 
 class PruebaDemoArchivos : public QObject {

@@ -7,8 +7,8 @@
 #include <QUrl>
 
 #include "conjuntos_demo.h"
-#include "demo.h"
-#include "demo_cifras.h"
+#include "demo/demo.h"
+#include "demo/cifras.h"
 #include "fechas.h"
 #include "soporte.h"
 

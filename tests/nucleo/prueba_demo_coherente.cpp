@@ -13,7 +13,7 @@
 #include <set>
 
 #include "conjuntos_demo.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "fechas.h"
 #include "formato.h"
 #include "pantallas/marketing/redes_cliente.h"

@@ -11,7 +11,7 @@
 #include <QSet>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "demo_prueba.h"
 #include "fechas.h"
 #include "idioma.h"

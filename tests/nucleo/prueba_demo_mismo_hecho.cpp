@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "conjuntos_demo.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "soporte.h"
 
 namespace {

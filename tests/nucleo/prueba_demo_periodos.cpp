@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "conjuntos_demo.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "fechas.h"
 #include "reloj.h"
 #include "soporte.h"

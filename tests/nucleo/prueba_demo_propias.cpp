@@ -5,7 +5,7 @@
 
 #include <QSet>
 
-#include "demo.h"
+#include "demo/demo.h"
 #include "reloj.h"
 #include "soporte.h"
 

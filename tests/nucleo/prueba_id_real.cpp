@@ -5,7 +5,7 @@
 
 #include "api.h"
 #include "conjuntos_demo.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "entorno.h"
 #include "id_real.h"
 #include "paginas.h"

@@ -6,7 +6,7 @@
 #include <QAccessible>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "entorno.h"
 #include "paginas.h"
 #include "paseo.h"

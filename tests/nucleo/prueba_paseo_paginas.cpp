@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "entorno.h"
 #include "idioma.h"
 #include "paginas.h"

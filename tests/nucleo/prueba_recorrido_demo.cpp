@@ -17,7 +17,7 @@
 #include "aspecto_botones.h"
 #include "aspecto_elegido.h"
 #include "colores_textos.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "revisiones.h"
 #include "entorno.h"
 #include "paginas.h"

@@ -37,7 +37,7 @@ const QStringList kNombres = {
 // Sources whose literals are not program texts.
 const std::map<QString, QString> kFuentesAparte = {
     {QStringLiteral("app/fechas.cpp"), QStringLiteral("writes dates in each language itself")},
-    {QStringLiteral("app/demo.cpp"), QStringLiteral("answers in the server's place: its texts are server data")},
+    {QStringLiteral("app/demo/demo.cpp"), QStringLiteral("answers in the server's place: its texts are server data")},
     {QStringLiteral("app/widgets/reglas_codigo.cpp"), QStringLiteral("keywords of programming languages")},
 };
 

@@ -8,7 +8,7 @@
 #include <QSet>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "entorno.h"
 #include "id_real.h"
 #include "conjuntos_demo.h"

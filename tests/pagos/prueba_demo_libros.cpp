@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "demo_prueba.h"
 #include "entorno.h"
 #include "pantallas/pagos/gastos.h"

@@ -17,7 +17,7 @@
 #include "api.h"
 #include "datos_prueba.h"
 #include "cola.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "entorno.h"
 #include "ids_ilegibles.h"
 #include "paginas.h"

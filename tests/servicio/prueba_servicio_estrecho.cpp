@@ -7,7 +7,7 @@
 
 #include "api.h"
 #include "aspecto_botones.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "entorno.h"
 #include "paginas.h"
 #include "pantallas/servicio/servicio.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "demo.h"
+#include "demo/demo.h"
 
 namespace pruebas {
 

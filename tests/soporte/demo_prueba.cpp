@@ -1,7 +1,7 @@
 #include "demo_prueba.h"
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "entorno.h"
 #include "esperar.h"
 #include "paginas.h"

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "demo.h"
+#include "demo/demo.h"
 #include "json.h"
 
 namespace pruebas {

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "api.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "esperar.h"
 #include "esperas_prueba.h"
 #include "idioma.h"

@@ -16,7 +16,7 @@
 #include "api.h"
 #include "entorno.h"
 #include "soporte.h"
-#include "demo.h"
+#include "demo/demo.h"
 #include "esperar.h"
 #include "esperas_prueba.h"
 #include "idioma.h"

@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-#include "demo.h"
+#include "demo/demo.h"
 #include "json.h"
 #include "pantalla_prueba.h"
 #include "tema_prueba.h"

@@ -1,4 +1,4 @@
-#include "demo_periodos.h"
+#include "demo/periodos.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "demo.h"
+#include "demo/demo.h"
 #include "fechas.h"
 
 // Names at file scope of one folder share a unity batch: these live in a namespace of their own.

@@ -1,4 +1,4 @@
-#include "demo.h"
+#include "demo/demo.h"
 
 #include <cmath>
 #include <vector>
@@ -14,8 +14,8 @@
 #include <QUrlQuery>
 
 #include "api.h"
-#include "demo_cifras.h"
-#include "demo_periodos.h"
+#include "demo/cifras.h"
+#include "demo/periodos.h"
 #include "fechas.h"
 #include "preferencias.h"
 #include "reloj.h"

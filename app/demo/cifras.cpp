@@ -1,4 +1,4 @@
-#include "demo_cifras.h"
+#include "demo/cifras.h"
 
 #include <cmath>
 
