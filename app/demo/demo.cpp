@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -646,16 +647,19 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajus
 {
     // Reading a set (its files, facts, figures and dates) takes a while, and what it yields stays the
     // same all day: entering the same set again that day shares it. An adjusted set is read apart.
+    // Its texts name hours on this machine's clock, so a change of time zone reads it again.
     struct Leido {
         QString nombre;
         QDate hoy;
+        QByteArray zona;
         ServidorDemo servidor;
     };
     static std::vector<Leido> leidos;
     const QDate hoy = reloj().date();
+    const QByteArray zona = qgetenv("TZ") + '|' + QTimeZone::systemTimeZoneId();
     if (!ajuste)
         for (const Leido& l : leidos)
-            if (l.nombre == nombre && l.hoy == hoy)
+            if (l.nombre == nombre && l.hoy == hoy && l.zona == zona)
                 co_return l.servidor;
     std::optional<QByteArray> principal;
     if (nombreValido(nombre))
@@ -669,10 +673,10 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajus
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     if (!ajuste) {
         // Both sets at most, of today.
-        std::erase_if(leidos, [&](const Leido& l) { return l.nombre == nombre || l.hoy != hoy; });
+        std::erase_if(leidos, [&](const Leido& l) { return l.nombre == nombre || l.hoy != hoy || l.zona != zona; });
         if (leidos.size() >= 2)
             leidos.erase(leidos.begin());
-        leidos.push_back({nombre, hoy, *servidor});
+        leidos.push_back({nombre, hoy, zona, *servidor});
     }
     co_return std::move(*servidor);
 }
