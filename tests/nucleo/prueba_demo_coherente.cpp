@@ -819,7 +819,8 @@ private Q_SLOTS:
             QVERIFY2(suyo.is_object(), qPrintable(nombre));
             QCOMPARE(json::numero(suyo, "importe"), json::numero(p, "importe"));
             QCOMPARE(json::texto(suyo, "estado"), json::texto(p, "estado"));
-            const QString plazo = nombre.section(QStringLiteral("plan de pagos, "), 1);
+            static const QRegularExpression delPlan(QStringLiteral("plan de pagos\\s*[,·]\\s*"), QRegularExpression::CaseInsensitiveOption);
+            const QString plazo = nombre.section(delPlan, 1);
             if (plazo.isEmpty())
                 continue;
             ++deUnPlan;
