@@ -295,10 +295,19 @@ private:
         }
     }
 
+    static bool fueraPorRuta(const QString& lista, const std::string& campo, const QString& ruta)
+    {
+        for (const demo::CampoPorVista& p : demo::camposPorVista())
+            if (*p.ruta && ruta == QLatin1String(p.ruta) && campo == p.campo
+                && (!*p.lista || lista.section(QLatin1Char('('), 0, 0) == QLatin1String(p.lista)))
+                return true;
+        return false;
+    }
+
     bool permitido(const QString& lista, const std::string& campo, const std::vector<const Copia*>& conCampo) const
     {
         for (const demo::CampoPorVista& p : demo::camposPorVista()) {
-            if ((*p.lista && lista.section(QLatin1Char('('), 0, 0) != QLatin1String(p.lista)) || campo != p.campo)
+            if (*p.ruta || (*p.lista && lista.section(QLatin1Char('('), 0, 0) != QLatin1String(p.lista)) || campo != p.campo)
                 continue;
             if (!p.soloEntreConjuntos)
                 return true;
@@ -320,7 +329,7 @@ private:
         std::vector<const Copia*> conCampo;
         for (const Copia& c : copias) {
             const auto it = c.registro->find(campo);
-            if (it == c.registro->end())
+            if (it == c.registro->end() || fueraPorRuta(lista, campo, c.ruta))
                 continue;
             if (tieneRegistros(*it))
                 return {};
@@ -374,6 +383,7 @@ QList<CampoPorVista> camposPorVista()
         {"items", "titulo", false, "a row of the day or the week titles an event about its record (a meeting's hour, an outage, a renewal)"},
         {"personas", "rol", false, "the team's page holds a person's permission role, the assignment sheet their trade"},
         {"personas", "zona", false, "the team's page holds a person's sales zone, the assignment sheet the city they work from"},
+        {"servicios", "estado", false, "the data export writes a service's state in words, as the person reading the file will", "/cuenta/exportar"},
         {"resultados", "texto", true, "a search hit's second line names what its reader needs: the client its own web, the team the client"},
     };
 }

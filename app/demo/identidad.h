@@ -28,6 +28,7 @@ struct CampoPorVista {
     const char* campo;
     bool soloEntreConjuntos; // may differ between the client's and the team's sets only
     const char* razon;
+    const char* ruta = ""; // when given, only that answer's copies are left out of the comparison
 };
 
 // The fields allowed to differ, each with why.

@@ -255,7 +255,8 @@ QString cifrasTelefono(QString t)
 bool nombraPanaderia(const Json& o)
 {
     for (const auto& [k, v] : o.items())
-        if (v.is_string() && json::q(v.get<std::string>()) == QStringLiteral("Panadería La Espiga"))
+        if ((v.is_string() && json::q(v.get<std::string>()) == QStringLiteral("Panadería La Espiga"))
+            || (k == "cuenta" && v.is_object() && nombraPanaderia(v)))
             return true;
     return false;
 }
