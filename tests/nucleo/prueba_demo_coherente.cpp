@@ -255,7 +255,8 @@ QString cifrasTelefono(QString t)
 bool nombraPanaderia(const Json& o)
 {
     for (const auto& [k, v] : o.items())
-        if (v.is_string() && json::q(v.get<std::string>()) == QStringLiteral("Panadería La Espiga"))
+        if ((v.is_string() && json::q(v.get<std::string>()) == QStringLiteral("Panadería La Espiga"))
+            || (k == "cuenta" && v.is_object() && nombraPanaderia(v)))
             return true;
     return false;
 }
@@ -819,7 +820,8 @@ private Q_SLOTS:
             QVERIFY2(suyo.is_object(), qPrintable(nombre));
             QCOMPARE(json::numero(suyo, "importe"), json::numero(p, "importe"));
             QCOMPARE(json::texto(suyo, "estado"), json::texto(p, "estado"));
-            const QString plazo = nombre.section(QStringLiteral("plan de pagos, "), 1);
+            static const QRegularExpression delPlan(QStringLiteral("plan de pagos\\s*[,·]\\s*"), QRegularExpression::CaseInsensitiveOption);
+            const QString plazo = nombre.section(delPlan, 1);
             if (plazo.isEmpty())
                 continue;
             ++deUnPlan;
