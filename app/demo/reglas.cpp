@@ -405,7 +405,7 @@ const demo::Regla kReglas[] = {
     {"reseñas en total", R"(/negocio(\?.*)?)", "resenas", "total", "#resenas.*", true},
     {"contactos por contestar del inicio", "/inicio", "negocio.contactos", "pendientes", "@/negocio|contactos.pendientes"},
     {"contactos por contestar", "/negocio", "contactos", "pendientes", "@/contactos?estado=nuevo|#contactos.*"},
-    {"contactos por contestar de una cuenta", R"(/negocio\?cuenta=(\d+))", "contactos", "pendientes", "@/contactos?cuenta=\1|#contactos.*[estado=nuevo]"},
+    {"contactos por contestar de una cuenta", R"(/negocio\?cuenta=(\d+))", "contactos", "pendientes", "@/contactos?cuenta=\\1|#contactos.*[estado=nuevo]"},
     {"tarjetas de fidelización", "/negocio/fidelizacion", "resumen", "tarjetas", "#^tarjetas.*"},
     {"tarjetas con premio", "/negocio/fidelizacion", "resumen", "con_premio", "#^tarjetas.*[completa=true]"},
     {"bonos activos", "/bonos", "resumen", "activos", "#^bonos.*[estado=activo]"},
