@@ -182,8 +182,14 @@ std::optional<Json> trimestreGestoria(const Json& d, const Consulta& q, QDate ho
             ++tickets;
     }
     const Json cifras = cifrasDe(*base, "trimestres", "trimestre", claveTrimestre(anio, t));
-    const double ingresos = json::numero(cifras, "ingresos_base").value_or(0);
-    const double repercutido = json::numero(cifras, "iva_repercutido").value_or(0);
+    // The income is what its months collected (VAT included, at the general rate), so that the months
+    // add up to their quarter.
+    double cobrado = 0;
+    for (const Json& m : rentas ? json::lista(*rentas, "meses") : Json::array())
+        if (const std::optional<Periodo> mes = mesPedido(json::texto(m, "mes"), hoy); mes && !json::texto(m, "mes").isEmpty() && p.contiene(mes->desde))
+            cobrado += json::numero(m, "cobrado").value_or(0);
+    const double ingresos = redondo(cobrado / 1.21);
+    const double repercutido = redondo(cobrado - ingresos);
     const qint64 cuantos = qint64(gastos.size());
 
     Json r = *base;
@@ -570,6 +576,21 @@ std::optional<Json> consumoIA(const Json& d, const Consulta& q, QDate hoy)
 
 // The business's time record of a month: the stored record's rows (one per person and day, the day in
 // its second column), their days moved as the data set's dates are, those of the month asked.
+// The business summary, its AI spend and calls of the month summed from the usage records of the month,
+// as the usage page sums them.
+std::optional<Json> resumenNegocio(const Json& d, QDate hoy)
+{
+    const Json* base = respuestaDe(d, "/resumen");
+    const std::optional<Json> uso = base ? consumoIA(d, Consulta{{QStringLiteral("periodo"), QStringLiteral("mes")}}, hoy) : std::nullopt;
+    if (!uso || !json::en(*base, "costes").is_object())
+        return std::nullopt;
+    Json r = *base;
+    const Json& total = json::mapa(*uso, "total");
+    r["costes"]["ia_mes"] = json::numero(total, "coste_usd").value_or(0);
+    r["costes"]["ia_llamadas_mes"] = json::numero(total, "llamadas").value_or(0);
+    return r;
+}
+
 std::optional<QByteArray> registroJornada(const Json& d, const Consulta& q, QDate hoy)
 {
     if (q.value(QStringLiteral("formato")) != QLatin1String("csv"))
@@ -856,6 +877,8 @@ std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, 
         return cuentasMes(datos, q, hoy);
     if (ruta == QLatin1String("/ecosistema/consumo-ia"))
         return consumoIA(datos, q, hoy);
+    if (ruta == QLatin1String("/resumen"))
+        return resumenNegocio(datos, hoy);
     static const QRegularExpression redes(QStringLiteral("^/servicios/\\d+/redes$"));
     if (redes.match(ruta).hasMatch())
         return calendarioRedes(datos, ruta, q, hoy);

@@ -1,0 +1,458 @@
+#include "demo/reglas.h"
+
+#include <cmath>
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include "demo/periodos.h"
+
+namespace {
+
+// A path's parts, split at the dots that are not inside a filter's brackets.
+QStringList partesDe(const QString& camino)
+{
+    QStringList r;
+    if (camino.isEmpty())
+        return r;
+    QString actual;
+    int hondo = 0;
+    for (const QChar c : camino) {
+        if (c == u'[')
+            ++hondo;
+        else if (c == u']')
+            --hondo;
+        if (c == u'.' && hondo == 0) {
+            r << actual;
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    r << actual;
+    return r;
+}
+
+// "{clave}" replaced by the entry's value of that key.
+QString conClaves(QString texto, const Json& entrada)
+{
+    static const QRegularExpression clave(QStringLiteral(R"(\{([A-Za-z_0-9.]+)\})"));
+    QString r;
+    qsizetype copiado = 0;
+    for (auto it = clave.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        r += QStringView(texto).mid(copiado, m.capturedStart() - copiado);
+        const Json* v = &entrada;
+        for (const QString& parte : m.captured(1).split(u'.'))
+            v = &json::en(*v, json::s(parte));
+        r += json::comoTexto(*v);
+        copiado = m.capturedEnd();
+    }
+    r += QStringView(texto).mid(copiado);
+    return r;
+}
+
+// The days a text names: a day or a moment, a month "yyyy-MM", a quarter "yyyy-Tq".
+std::optional<demo::Periodo> periodoDe(const QString& t)
+{
+    static const QRegularExpression mes(QStringLiteral(R"(^(\d{4})-(\d{2})$)"));
+    static const QRegularExpression trimestre(QStringLiteral(R"(^(\d{4})-T([1-4])$)"));
+    if (const auto m = mes.match(t); m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+        if (d.isValid())
+            return demo::Periodo{d, d.addMonths(1).addDays(-1)};
+        return std::nullopt;
+    }
+    if (const auto m = trimestre.match(t); m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), (m.captured(2).toInt() - 1) * 3 + 1, 1);
+        return demo::Periodo{d, d.addMonths(3).addDays(-1)};
+    }
+    const QDate dia = demo::diaDeFecha(t);
+    if (!dia.isValid())
+        return std::nullopt;
+    return demo::Periodo{dia, dia};
+}
+
+// "hoy", "mes", "trimestre", "mes-1" (the month before) or a text naming days, for the day `hoy`.
+std::optional<demo::Periodo> periodoNombrado(const QString& nombre, QDate hoy)
+{
+    static const QRegularExpression forma(QStringLiteral(R"(^(hoy|mes|trimestre)(?:-(\d+))?$)"));
+    const auto m = forma.match(nombre);
+    if (!m.hasMatch())
+        return periodoDe(nombre);
+    const int atras = m.captured(2).toInt();
+    if (m.captured(1) == QLatin1String("hoy"))
+        return demo::Periodo{hoy.addDays(-atras), hoy.addDays(-atras)};
+    const int meses = m.captured(1) == QLatin1String("mes") ? 1 : 3;
+    const QDate desde = QDate(hoy.year(), (hoy.month() - 1) / meses * meses + 1, 1).addMonths(-atras * meses);
+    return demo::Periodo{desde, desde.addMonths(meses).addDays(-1)};
+}
+
+struct Contexto {
+    const Json& entrada;
+    QDate hoy;
+};
+
+// Whether one entry of a list passes a filter ("estado=pendiente", "fecha@mes").
+bool pasa(const Json& e, const QString& filtroCrudo, const Contexto& c)
+{
+    const QString filtro = conClaves(filtroCrudo, c.entrada);
+    const qsizetype arroba = filtro.indexOf(u'@');
+    const qsizetype igual = filtro.indexOf(u'=');
+    if (arroba > 0 && (igual < 0 || arroba < igual)) {
+        const Json* v = &e;
+        for (const QString& parte : filtro.left(arroba).split(u'.'))
+            v = &json::en(*v, json::s(parte));
+        const std::optional<demo::Periodo> de = periodoDe(json::comoTexto(*v));
+        const std::optional<demo::Periodo> en = periodoNombrado(filtro.mid(arroba + 1), c.hoy);
+        return de && en && en->contiene(de->desde);
+    }
+    if (igual <= 0)
+        return false;
+    const bool niega = filtro[igual - 1] == u'!';
+    const Json* v = &e;
+    for (const QString& parte : filtro.left(niega ? igual - 1 : igual).split(u'.'))
+        v = &json::en(*v, json::s(parte));
+    return filtro.mid(igual + 1).split(u',').contains(json::comoTexto(*v)) != niega;
+}
+
+// The values a path reaches from `j`, with where each lies.
+void alcanzar(const Json& j, const QStringList& partes, int i, const Contexto& c, const QString& donde,
+              QList<std::pair<const Json*, QString>>& r)
+{
+    if (i == partes.size()) {
+        r.append({&j, donde});
+        return;
+    }
+    const QString& parte = partes[i];
+    const auto seguir = [&](const Json& v, const QString& nombre) {
+        alcanzar(v, partes, i + 1, c, donde.isEmpty() ? nombre : donde + u'.' + nombre, r);
+    };
+    if (parte == u'*' || parte.startsWith(QLatin1String("*["))) {
+        const QStringList filtros = parte.size() > 2 ? parte.mid(2, parte.size() - 3).split(u'&') : QStringList();
+        const auto vale = [&](const Json& e) {
+            for (const QString& f : filtros)
+                if (!pasa(e, f, c))
+                    return false;
+            return true;
+        };
+        if (j.is_array()) {
+            for (size_t k = 0; k < j.size(); ++k)
+                if (vale(j[k]))
+                    seguir(j[k], QString::number(k));
+        } else if (j.is_object()) {
+            for (const auto& [clave, valor] : j.items())
+                if (vale(valor))
+                    seguir(valor, json::q(clave));
+        }
+        return;
+    }
+    if (j.is_array()) {
+        bool numero = false;
+        const int k = parte.toInt(&numero);
+        if (numero && k >= 0 && static_cast<size_t>(k) < j.size())
+            seguir(j[static_cast<size_t>(k)], parte);
+        return;
+    }
+    const auto it = j.is_object() ? j.find(json::s(parte)) : j.end();
+    if (j.is_object() && it != j.end())
+        seguir(*it, parte);
+}
+
+QList<std::pair<const Json*, QString>> alcanzados(const Json& j, const QString& camino, const Contexto& c)
+{
+    QList<std::pair<const Json*, QString>> r;
+    alcanzar(j, partesDe(camino), 0, c, QString(), r);
+    return r;
+}
+
+// One term's value, or none when the answer it reads is missing.
+std::optional<double> valorTermino(QString termino, const Json& respuesta, const Contexto& c,
+                                   const QRegularExpressionMatch& ruta, const demo::PedirRespuesta& pedir)
+{
+    bool numero = false;
+    if (const double v = termino.toDouble(&numero); numero)
+        return v;
+    bool contar = termino.startsWith(u'#');
+    if (contar)
+        termino.remove(0, 1);
+    std::optional<Json> otra;
+    const Json* desde = &c.entrada;
+    if (termino.startsWith(u'@')) {
+        const qsizetype barra = termino.indexOf(u'|');
+        if (barra < 0)
+            return std::nullopt;
+        QString otraRuta = conClaves(termino.mid(1, barra - 1), c.entrada);
+        for (int g = ruta.lastCapturedIndex(); g >= 1; --g)
+            otraRuta.replace(u'\\' + QString::number(g), ruta.captured(g));
+        otra = pedir(otraRuta);
+        if (!otra)
+            return std::nullopt;
+        desde = &*otra;
+        termino = termino.mid(barra + 1);
+    } else if (termino.startsWith(u'^')) {
+        desde = &respuesta;
+        termino.remove(0, 1);
+    }
+    if (termino.startsWith(u'#')) {
+        contar = true;
+        termino.remove(0, 1);
+    }
+    const auto valores = alcanzados(*desde, termino, c);
+    if (contar)
+        return static_cast<double>(valores.size());
+    double suma = 0;
+    for (const auto& [v, donde] : valores)
+        suma += json::numero(*v).value_or(0);
+    return suma;
+}
+
+// A number as the server words it in Spanish ("5.390", "1.234,50") or as JSON writes it.
+std::optional<double> numeroDeTexto(QString t)
+{
+    t = t.trimmed();
+    if (t.contains(u','))
+        t = t.remove(u'.').replace(u',', u'.');
+    else if (QRegularExpression(QStringLiteral(R"(^\d{1,3}(\.\d{3})+$)")).match(t).hasMatch())
+        t.remove(u'.');
+    bool bien = false;
+    const double v = t.toDouble(&bien);
+    return bien ? std::optional<double>(v) : std::nullopt;
+}
+
+// A rule's figure in one entry: the number at a path, the sum of what a path with "*" reaches, the count
+// of what "#path" reaches, or the number that group 1 of "path~expression" finds in a text. None when
+// the entry does not hold it (for a list, when the list itself is missing).
+std::optional<double> cifraDe(const Json& entrada, QString cifra, const Contexto& c)
+{
+    const bool contar = cifra.startsWith(u'#');
+    if (contar)
+        cifra.remove(0, 1);
+    const qsizetype tilde = cifra.indexOf(u'~');
+    const QString camino = tilde < 0 ? cifra : cifra.left(tilde);
+    const qsizetype estrella = camino.indexOf(QLatin1String("*"));
+    if (estrella >= 0) {
+        const QString lista = camino.left(std::max<qsizetype>(0, estrella - 1));
+        if (alcanzados(entrada, lista, c).size() != 1)
+            return std::nullopt;
+    }
+    const auto valores = alcanzados(entrada, camino, c);
+    if (contar)
+        return static_cast<double>(valores.size());
+    if (tilde >= 0) {
+        if (valores.size() != 1 || !valores[0].first->is_string())
+            return std::nullopt;
+        const auto m = QRegularExpression(cifra.mid(tilde + 1)).match(json::comoTexto(*valores[0].first));
+        return m.hasMatch() ? numeroDeTexto(m.captured(1)) : std::nullopt;
+    }
+    if (estrella < 0)
+        return valores.size() == 1 ? json::numero(*valores[0].first) : std::nullopt;
+    double suma = 0;
+    for (const auto& [v, donde] : valores)
+        suma += json::numero(*v).value_or(0);
+    return suma;
+}
+
+// The routes of a rule, compiled once.
+const QRegularExpression& rutasDe(const demo::Regla& regla)
+{
+    static QHash<const char*, QRegularExpression> hechas;
+    auto it = hechas.find(regla.rutas);
+    if (it == hechas.end())
+        it = hechas.insert(regla.rutas, QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(regla.rutas))));
+    return *it;
+}
+
+} // namespace
+
+namespace demo {
+
+QList<Desacuerdo> comprobarReglas(std::span<const Regla> reglas, const QString& ruta, const Json& respuesta,
+                                  const PedirRespuesta& pedir, QDate hoy)
+{
+    QList<Desacuerdo> r;
+    static const QRegularExpression signo(QStringLiteral(R"( ([+-]) )"));
+    for (const Regla& regla : reglas) {
+        const QRegularExpressionMatch m = rutasDe(regla).match(ruta);
+        if (!m.hasMatch())
+            continue;
+        const Contexto raiz{respuesta, hoy};
+        for (const auto& [entrada, donde] : alcanzados(respuesta, QString::fromUtf8(regla.en), raiz)) {
+            const Contexto c{*entrada, hoy};
+            const std::optional<double> leida = cifraDe(*entrada, QString::fromUtf8(regla.cifra), c);
+            if (!leida)
+                continue;
+            const double dicha = *leida;
+            // The terms and the signs between them.
+            const QString igual = QString::fromUtf8(regla.igual);
+            double debida = 0;
+            bool completa = true;
+            double signoActual = 1;
+            qsizetype desdeTermino = 0;
+            const auto sumar = [&](qsizetype hasta) {
+                const std::optional<double> v = valorTermino(igual.mid(desdeTermino, hasta - desdeTermino).trimmed(), respuesta, c, m, pedir);
+                completa = completa && v.has_value();
+                debida += signoActual * v.value_or(0);
+            };
+            for (auto it = signo.globalMatch(igual); it.hasNext();) {
+                const auto s = it.next();
+                sumar(s.capturedStart());
+                signoActual = s.captured(1) == u'-' ? -1 : 1;
+                desdeTermino = s.capturedEnd();
+            }
+            sumar(igual.size());
+            if (!completa)
+                continue;
+            const bool vale = regla.alMenos ? dicha >= debida - 0.005 : std::fabs(dicha - debida) < 0.005;
+            if (!vale)
+                r.append({QString::fromUtf8(regla.nombre), ruta, donde, dicha, debida});
+        }
+    }
+    return r;
+}
+
+int entradasDeRegla(const Regla& regla, const QString& ruta, const Json& respuesta)
+{
+    if (!rutasDe(regla).match(ruta).hasMatch())
+        return 0;
+    int n = 0;
+    const Contexto raiz{respuesta, QDate()};
+    for (const auto& [entrada, donde] : alcanzados(respuesta, QString::fromUtf8(regla.en), raiz))
+        n += cifraDe(*entrada, QString::fromUtf8(regla.cifra), Contexto{*entrada, QDate()}) ? 1 : 0;
+    return n;
+}
+
+} // namespace demo
+
+namespace {
+
+// Statuses of a payment that still waits for its money; a planned one ("previsto") is not asked yet.
+#define PENDIENTE "estado=pendiente&previsto!=true"
+
+// clang-format off
+const demo::Regla kReglas[] = {
+    // Totals over their parts.
+    {"precio más extras", R"(/servicios/\d+)", "", "servicio.total", "servicio.precio + servicio.extras.*.importe"},
+    {"total de la lista de pagos", R"((/admin)?/pagos(\?.*)?)", "", "total", "pagos.*.importe"},
+    {"plan de pagos, total", R"(/servicios/\d+)", "servicio.plan_pagos", "total", "lineas.*.importe"},
+    {"plan de pagos, pagado", R"(/servicios/\d+)", "servicio.plan_pagos", "pagado", "lineas.*[estado=pagado].importe"},
+    {"plan de pagos, lo que falta", R"(/servicios/\d+)", "servicio.plan_pagos", "falta", "total - pagado"},
+    {"pagado del proyecto", R"(/servicios/\d+)", "servicio.proyecto", "total_pagado", "pagos.*[estado=pagado].importe"},
+    {"ticket, base más IVA", R"(/negocio/tickets(\?.*)?)", "tickets.*", "total", "base + iva"},
+    {"tickets del periodo, cuántos", R"(/negocio/tickets(\?.*)?)", "", "sumas.n", "#tickets.*"},
+    {"tickets del periodo, base", R"(/negocio/tickets(\?.*)?)", "", "sumas.base", "tickets.*.base"},
+    {"tickets del periodo, IVA", R"(/negocio/tickets(\?.*)?)", "", "sumas.iva", "tickets.*.iva"},
+    {"tickets del periodo, total", R"(/negocio/tickets(\?.*)?)", "", "sumas.total", "tickets.*.total"},
+    {"beneficio de un cliente", R"(/equipo/rentabilidad(\?.*)?)", "clientes.*", "beneficio", "ingresos - gastos"},
+    {"trimestre, diferencia de IVA", R"(/equipo/trimestre(\?.*)?)", "totales", "iva_diferencia", "iva_repercutido - iva_soportado"},
+    {"trimestre, rendimiento", R"(/equipo/trimestre(\?.*)?)", "totales", "rendimiento", "ingresos_base - gastos_base"},
+    {"trimestre, gastos sin ticket", R"(/equipo/trimestre(\?.*)?)", "totales", "gastos_sin_ticket", "gastos - tickets"},
+    {"previsión, total de un tramo", "/equipo/prevision", "meses.*", "total", "seguro + a_mano + pedido + cobrado"},
+    {"previsión, seguro de un tramo", "/equipo/prevision", "meses.*", "seguro", "cuotas.*[tipo=automatico].importe"},
+    {"previsión, a mano de un tramo", "/equipo/prevision", "meses.*", "a_mano", "cuotas.*[tipo=a_mano].importe"},
+    {"previsión, pedido de un tramo", "/equipo/prevision", "meses.*", "pedido", "cuotas.*[tipo=pedido].importe"},
+    {"previsión, cobrado de un tramo", "/equipo/prevision", "meses.*", "cobrado", "cuotas.*[tipo=cobrado].importe"},
+    {"previsión, seguro", "/equipo/prevision", "", "resumen.seguro", "meses.*.seguro"},
+    {"previsión, servicios sin cobro automático", "/equipo/prevision", "riesgos.*[tipo=sin_cobro_auto]", R"(texto~^(\d+) servicios?)", "#planes.*"},
+    {"uso por quién", R"(/equipo/uso(\?.*)?)", "", "total", "por_rol.cliente + por_rol.equipo"},
+    {"uso en móviles", R"(/equipo/uso(\?.*)?)", "", "moviles.total", "moviles.android + moviles.ios"},
+    {"consumo, tokens", R"(/ecosistema/consumo-ia(\?.*)?)", "", "total.tokens", "total.tokens_entrada + total.tokens_salida"},
+    {"consumo, llamadas por modelo", R"(/ecosistema/consumo-ia(\?.*)?)", "", "total.llamadas", "por_modelo.*.llamadas"},
+    {"consumo, coste por modelo", R"(/ecosistema/consumo-ia(\?.*)?)", "", "total.coste_usd", "por_modelo.*.coste_usd"},
+    {"consumo, tokens por modelo", R"(/ecosistema/consumo-ia(\?.*)?)", "", "total.tokens", "por_modelo.*.tokens"},
+    {"consumo, llamadas por zona", R"(/ecosistema/consumo-ia(\?.*)?)", "", "total.llamadas", "por_zona.*.llamadas + sin_atribuir"},
+    {"modelos disponibles", R"(/ecosistema/consumo-ia(\?.*)?)", "", "restante.modelos_disponibles", "#restante.modelos.*[disponible=true]"},
+    {"modelos en total", R"(/ecosistema/consumo-ia(\?.*)?)", "", "restante.modelos_total", "#restante.modelos.*"},
+    {"tablero, abiertas", R"(/equipo/tablero(\?.*)?)", "tablero", "abiertas", "responsables.*.abiertas"},
+    {"tablero, hechas este mes", R"(/equipo/tablero(\?.*)?)", "tablero", "hechas_mes", "responsables.*.hechas_mes"},
+    {"tablero, atascadas", R"(/equipo/tablero(\?.*)?)", "tablero", "#atascadas.*", "responsables.*.atascadas"},
+    {"tablero, esperan a una persona", R"(/equipo/tablero(\?.*)?)", "tablero", "#necesitan_persona.*", "responsables.*.necesitan_persona"},
+    {"encuestas respondidas", "/equipo/encuestas", "", "respondidas", "promotores + pasivos + detractores"},
+    {"peticiones terminadas", "/equipo/encuestas", "peticiones", "total", "a_la_primera + tras_arreglos + reabiertas"},
+    {"peticiones terminadas por quién", "/equipo/encuestas", "peticiones", "total", "quien.*.total"},
+    {"a la primera por quién", "/equipo/encuestas", "peticiones", "a_la_primera", "quien.*.a_la_primera"},
+    {"reabiertas por quién", "/equipo/encuestas", "peticiones", "reabiertas", "quien.*.reabiertas"},
+    {"SLA, peticiones del mes", R"(/servicios/\d+/estado)", "sla", "peticiones", "en_plazo + fuera_de_plazo"},
+
+    // What is pending, over the pending payments.
+    {"pendiente de un cliente", R"(/equipo/clientes/\d+)", "cliente", "pendiente", "pagos.*[" PENDIENTE "].importe"},
+    {"pendiente de la lista de clientes", "/equipo/clientes", "clientes.*", "pendiente", "@/equipo/clientes/{id}|cliente.pendiente"},
+    {"pendiente de un proyecto", "/inicio", "proyectos.*", "pendiente", "@/equipo/clientes/{cliente.id}|cliente.pendiente"},
+    {"pendiente por cobrar", "/resumen", "negocio", "pendiente_cobro", "@/pagos|pagos.*[" PENDIENTE "].importe"},
+    {"pagos pendientes", "/resumen", "negocio", "pagos_pendientes", "@/pagos|#pagos.*[" PENDIENTE "]"},
+    {"pendiente del día", "/equipo/dia", "resumen", "pendiente_cobro", "@/pagos|pagos.*[" PENDIENTE "].importe"},
+    {"pedido de la previsión", "/equipo/prevision", "resumen", "pedido", "@/pagos|pagos.*[" PENDIENTE "].importe"},
+    {"pagos pendientes de la administración", "/admin", "cifras", "pagos_pendientes", "@/admin/pagos|#pagos.*[" PENDIENTE "]"},
+    {"pendientes del inicio", "/inicio", "", "#pendientes.*", "@/pagos|#pagos.*[" PENDIENTE "]"},
+    {"importe pendiente del inicio", "/inicio", "", "pendientes.*.importe", "@/pagos|pagos.*[" PENDIENTE "].importe"},
+
+    // A count over the list it opens, a total over its matches.
+    {"avisos sin leer", "/avisos", "", "sin_leer", "#avisos.*[leido=false]"},
+    {"sin leer de la cabecera", "/yo|/inicio", "", "sin_leer", "@/avisos|#avisos.*[leido=false]"},
+    {"peticiones que esperan a una persona", "/inicio", "", "necesitan_persona", "#abiertas.*[requiere_humano=true]"},
+    {"resumen, esperan a una persona", "/resumen", "operacion", "necesitan_persona", "@/inicio|#abiertas.*[requiere_humano=true]"},
+    {"resumen, peticiones abiertas", "/resumen", "operacion", "peticiones_abiertas", "@/inicio|#abiertas.*"},
+    {"servicios de un cliente", "/equipo/clientes", "clientes.*", "servicios", "@/equipo/clientes/{id}|#cliente.servicios.*"},
+    {"abiertas de un cliente", "/equipo/clientes", "clientes.*", "abiertas", "@/equipo/clientes/{id}|cliente.abiertas"},
+    {"servicios de un proyecto", "/inicio", "proyectos.*", "servicios", "@/equipo/clientes/{cliente.id}|#cliente.servicios.*"},
+    {"abiertas de un proyecto", "/inicio", "proyectos.*", "abiertas", "@/equipo/clientes/{cliente.id}|cliente.abiertas"},
+    {"abiertas de la ficha de un cliente", R"(/equipo/clientes/\d+)", "cliente", "abiertas", "#peticiones.*"},
+    {"cobrado de la ficha de un cliente", R"(/equipo/clientes/\d+)", "cliente", "cobrado", "pagos.*[estado=pagado].importe", true},
+    {"servicios sin cobro de un proyecto", "/inicio", "proyectos.*", "sin_cobro", "@/equipo/clientes/{cliente.id}|#cliente.servicios.*[cobro_sin_activar=true]"},
+    {"esperan a una persona en el día", "/equipo/dia", "", "#bloques.*[icono=front_hand].items.*", "@/inicio|necesitan_persona"},
+    {"reseñas en el SEO", R"(/servicios/\d+/seo)", "google", "total", "@/negocio|resenas.total"},
+    {"nota en el SEO", R"(/servicios/\d+/seo)", "google", "nota", "@/negocio|resenas.nota"},
+    {"reseñas en la zona", "/negocio/zona", "yo", "resenas", "@/negocio|resenas.total"},
+    {"nota en la zona", "/negocio/zona", "yo", "nota", "@/negocio|resenas.nota"},
+    {"reseñas de una cuenta en la zona", R"(/negocio/zona\?cuenta=(\d+))", "yo", "resenas", "@/negocio?cuenta=\\1|resenas.total"},
+    {"nota de una cuenta en la zona", R"(/negocio/zona\?cuenta=(\d+))", "yo", "nota", "@/negocio?cuenta=\\1|resenas.nota"},
+    {"usuarios de un grupo", R"(/admin/usuarios(\?.*)?)", "", "total", "#usuarios.*", true},
+    {"usuarios de todos los grupos", R"(/admin/usuarios(\?grupo=todos.*)?)", "", "total",
+     "@/admin/usuarios?grupo=equipo&q=|total + @/admin/usuarios?grupo=clientes&q=|total"},
+    {"usuarios de la administración", "/admin", "cifras", "usuarios", "@/admin/usuarios?grupo=todos&q=|total"},
+    {"cuentas de la administración", "/admin", "cifras", "cuentas", "@/admin/cuentas?cerradas=false&q=|#cuentas.*"},
+    {"planes del catálogo", "/admin", "cifras", "planes", "@/admin/catalogo|#planes.*"},
+    {"packs del catálogo", "/admin", "cifras", "packs", "@/admin/catalogo|#packs.*"},
+    {"clientes de un negocio", R"(/negocio/clientes(\?.*)?)", "", "total", "#personas.*"},
+    {"primeros pasos hechos", "/inicio", "primeros_pasos", "hechos", "#pasos.*[hecho=true]"},
+    {"primeros pasos en total", "/inicio", "primeros_pasos", "total", "#pasos.*"},
+    {"reseñas sin responder", R"(/negocio(\?.*)?)", "resenas", "sin_responder", "#resenas.*[respondida=false]"},
+    {"reseñas en total", R"(/negocio(\?.*)?)", "resenas", "total", "#resenas.*", true},
+    {"contactos por contestar del inicio", "/inicio", "negocio.contactos", "pendientes", "@/negocio|contactos.pendientes"},
+    {"contactos por contestar", "/negocio", "contactos", "pendientes", "@/contactos?estado=nuevo|#contactos.*"},
+    {"contactos por contestar de una cuenta", R"(/negocio\?cuenta=(\d+))", "contactos", "pendientes", "@/contactos?cuenta=\\1|#contactos.*[estado=nuevo]"},
+    {"tarjetas de fidelización", "/negocio/fidelizacion", "resumen", "tarjetas", "#^tarjetas.*"},
+    {"tarjetas con premio", "/negocio/fidelizacion", "resumen", "con_premio", "#^tarjetas.*[completa=true]"},
+    {"bonos activos", "/bonos", "resumen", "activos", "#^bonos.*[estado=activo]"},
+    {"productos con poco", "/negocio/stock", "", "bajos", "#productos.*[bajo=true]"},
+    {"reservas de hoy del inicio", "/inicio", "reservas", "hoy", "@/reservas|#reservas.*[inicio@hoy]"},
+    {"reservas por confirmar del inicio", "/inicio", "reservas", "por_confirmar", "@/reservas|#reservas.*[inicio@hoy&estado=pendiente]"},
+    {"semana de la agenda", R"(/equipo/agenda(\?.*)?)", "", "total", "#dias.*.items.*"},
+
+    // A period's figure over the records of the period.
+    {"minutos de hoy", R"(/equipo/horas(\?.*)?)", "", "minutos_hoy", "horas.*[inicio@hoy].minutos"},
+    {"minutos en total", R"(/equipo/horas(\?.*)?)", "", "minutos_total", "horas.*.minutos", true},
+    {"ingresos del mes", "/resumen", "negocio", "ingresos_mes", "@/equipo/rentabilidad|meses.*[mes@mes].cobrado"},
+    {"ingresos del último mes de la serie", "/resumen", "negocio", "ingresos_mes", "ingresos_6_meses.5.importe"},
+    {"ingresos del mes anterior", "/resumen", "negocio", "ingresos_mes_anterior", "@/equipo/rentabilidad|meses.*[mes@mes-1].cobrado"},
+    {"ingresos del mes anterior en la serie", "/resumen", "negocio", "ingresos_mes_anterior", "ingresos_6_meses.4.importe"},
+    {"ingresos de hace dos meses", "/resumen", "negocio", "ingresos_6_meses.3.importe", "@/equipo/rentabilidad|meses.*[mes@mes-2].cobrado"},
+    {"ingresos de hace tres meses", "/resumen", "negocio", "ingresos_6_meses.2.importe", "@/equipo/rentabilidad|meses.*[mes@mes-3].cobrado"},
+    {"ingresos de hace cuatro meses", "/resumen", "negocio", "ingresos_6_meses.1.importe", "@/equipo/rentabilidad|meses.*[mes@mes-4].cobrado"},
+    {"ingresos de hace cinco meses", "/resumen", "negocio", "ingresos_6_meses.0.importe", "@/equipo/rentabilidad|meses.*[mes@mes-5].cobrado"},
+    {"ingresos de un trimestre", R"(/equipo/trimestre(\?.*)?)", "", "totales.ingresos_base",
+     "@/equipo/rentabilidad|meses.*[mes@{anio}-T{t}].cobrado - totales.iva_repercutido"},
+    {"consumo de IA del mes", "/resumen", "costes", "ia_mes", "@/ecosistema/consumo-ia?periodo=mes|total.coste_usd"},
+    {"llamadas de IA del mes", "/resumen", "costes", "ia_llamadas_mes", "@/ecosistema/consumo-ia?periodo=mes|total.llamadas"},
+};
+// clang-format on
+
+#undef PENDIENTE
+
+} // namespace
+
+namespace demo {
+
+std::span<const Regla> reglas() { return kReglas; }
+
+} // namespace demo

@@ -1,0 +1,68 @@
+#pragma once
+// The relations the screens read between the figures of the demonstration's answers: a total over its
+// parts, what is pending over the pending rows, a count over the list it opens, a period's figure over the
+// records of the period. They are written once, here, and checked over every answer each one matches.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "json.h"
+
+namespace demo {
+
+// One relation. Paths are dotted keys inside an answer ("servicio.total"); a "*" walks every entry of a
+// list (or every value of a map), and "*[filtro&filtro]" only those that pass every filter:
+//   "clave=a,b"    the key reads one of those texts (a missing key reads as empty, a boolean as "true");
+//   "clave!=a,b"   none of them;
+//   "clave@hoy", "clave@mes", "clave@trimestre"   its date falls on the day, the month or the quarter the
+//                  answer is read on (a day, a moment, a month "yyyy-MM" or a quarter "yyyy-Tq");
+//   "clave@{otra}" its date falls in the period that the key `otra` of the rule's entry names.
+// In a filter's texts, "{otra}" is the value of the key `otra` of the rule's entry.
+struct Regla {
+    // A short name, in failure messages.
+    const char* nombre;
+    // The request keys (path and query) it applies to, as a regular expression matching the whole key.
+    const char* rutas;
+    // Where the figure lives: empty for the answer itself, else a path with "*" giving each entry that
+    // holds one (each month of a list, each client).
+    const char* en;
+    // The figure, a path inside each entry. An entry without it, or where it is not a number, is skipped.
+    const char* cifra;
+    // What it must be: terms joined by " + " or " - ". A term is a number, a path inside the entry (the
+    // numbers it reaches, summed), "#path" (how many values it reaches), "^path" (from the answer's root),
+    // or "@RUTA|path" (from the answer to another request; "{clave}" in RUTA is a key of the entry, "\1" a
+    // group of `rutas`). A term whose answer is missing leaves the entry unchecked.
+    const char* igual;
+    // The figure may be more than its terms (a total over the page of rows that is shown).
+    bool alMenos = false;
+};
+
+// A figure that does not hold.
+struct Desacuerdo {
+    QString regla;
+    QString ruta;
+    // The entry, as a path ("meses.2").
+    QString donde;
+    double dicha = 0;
+    double debida = 0;
+};
+
+// The answer to another request, or none when the data set has none.
+using PedirRespuesta = std::function<std::optional<Json>(const QString& ruta)>;
+
+// Every relation of the demonstration's answers.
+std::span<const Regla> reglas();
+
+// Applies the rules that match `ruta` to its answer; `hoy` is the day it is read on.
+QList<Desacuerdo> comprobarReglas(std::span<const Regla> reglas, const QString& ruta, const Json& respuesta,
+                                  const PedirRespuesta& pedir, QDate hoy);
+
+// How many entries of the answer a rule reached (whether it applied at all), for checks that a rule is
+// not empty.
+int entradasDeRegla(const Regla& regla, const QString& ruta, const Json& respuesta);
+
+} // namespace demo

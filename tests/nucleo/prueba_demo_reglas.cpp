@@ -1,0 +1,334 @@
+// Every relation between the figures of the demonstration's answers holds over both data sets: each rule
+// of the table is applied to every answer it matches, as stored and as the server answers it, and each
+// rule is shown to catch a figure that breaks it.
+#include <QtTest>
+
+#include <QHash>
+#include <QMap>
+#include <QUrl>
+
+#include "conjuntos_demo.h"
+#include "demo/demo.h"
+#include "demo/reglas.h"
+#include "reloj.h"
+#include "soporte.h"
+
+namespace {
+
+// The answers of one data set as the app receives them: a stored answer as it stands once loaded, any
+// other request as the server answers it (a period, a search).
+class RespuestasRegla {
+public:
+    explicit RespuestasRegla(const ServidorDemo& s) : servidor_(s) {}
+
+    std::optional<Json> pedir(const QString& ruta) const
+    {
+        if (const auto it = servidor_.datos().find(json::s(ruta)); it != servidor_.datos().end())
+            return *it;
+        return respondida(ruta);
+    }
+
+    std::optional<Json> respondida(const QString& ruta) const
+    {
+        if (const auto it = respondidas_.constFind(ruta); it != respondidas_.constEnd())
+            return *it;
+        const ServidorDemo::Respuesta r = servidor_.responder("GET", QUrl(QStringLiteral("http://demo/api/panel/v1") + ruta));
+        std::optional<Json> j;
+        if (r.estado == 200)
+            if (Json leido = json::leer(r.cuerpo); leido.is_object())
+                j = std::move(leido);
+        respondidas_.insert(ruta, j);
+        return j;
+    }
+
+    demo::PedirRespuesta pedidor() const
+    {
+        return [this](const QString& ruta) { return pedir(ruta); };
+    }
+
+private:
+    const ServidorDemo& servidor_;
+    mutable QHash<QString, std::optional<Json>> respondidas_;
+};
+
+QString textoDesacuerdo(const QString& conjunto, const demo::Desacuerdo& d)
+{
+    return QStringLiteral("%1 %2 [%3] %4: %5, y sus partes dan %6")
+        .arg(conjunto, d.ruta, d.regla, d.donde.isEmpty() ? QStringLiteral("·") : d.donde)
+        .arg(d.dicha, 0, 'g', 12)
+        .arg(d.debida, 0, 'g', 12);
+}
+
+// Every answer of a set a rule can read: each stored one, and the server's answer to the same request
+// when it differs (a period computed from the stored lists).
+template <typename F>
+void cadaRespuestaRegla(const ServidorDemo& s, const RespuestasRegla& respuestas, F&& f)
+{
+    for (const auto& [clave, guardada] : s.datos().items()) {
+        const QString ruta = json::q(clave);
+        f(ruta, guardada);
+        if (const std::optional<Json> dada = respuestas.respondida(ruta); dada && *dada != guardada)
+            f(ruta, *dada);
+    }
+}
+
+// The answer with a rule's figure moved off what its parts give, in every entry that holds it.
+void moverCifraRegla(Json& j, const QStringList& partes, int i, bool alMenos)
+{
+    if (i == partes.size())
+        return;
+    const QString parte = partes[i];
+    const bool ultima = i + 1 == partes.size();
+    if (parte == u'*' || parte.startsWith(QLatin1String("*["))) {
+        if (j.is_array() || j.is_object())
+            for (auto& [k, v] : j.items())
+                moverCifraRegla(v, partes, i + 1, alMenos);
+        return;
+    }
+    Json* hijo = nullptr;
+    if (j.is_array()) {
+        bool numero = false;
+        const int k = parte.toInt(&numero);
+        if (numero && k >= 0 && static_cast<size_t>(k) < j.size())
+            hijo = &j[static_cast<size_t>(k)];
+    } else if (j.is_object() && j.contains(json::s(parte))) {
+        hijo = &j[json::s(parte)];
+    }
+    if (!hijo)
+        return;
+    if (ultima && hijo->is_number())
+        *hijo = alMenos ? -1.0 : hijo->get<double>() + 7;
+    else
+        moverCifraRegla(*hijo, partes, i + 1, alMenos);
+}
+
+QStringList partesRegla(const QString& camino)
+{
+    QStringList r;
+    QString actual;
+    int hondo = 0;
+    for (const QChar c : camino) {
+        hondo += c == u'[' ? 1 : c == u']' ? -1 : 0;
+        if (c == u'.' && hondo == 0) {
+            r << actual;
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    if (!camino.isEmpty())
+        r << actual;
+    return r;
+}
+
+Json conCifraMovida(const demo::Regla& regla, Json respuesta)
+{
+    QString cifra = QString::fromUtf8(regla.cifra);
+    const QStringList en = partesRegla(QString::fromUtf8(regla.en));
+    if (cifra.startsWith(u'#')) {
+        // One entry more in the list counted.
+        QStringList partes = en + partesRegla(cifra.mid(1));
+        partes.removeLast();
+        const auto crecer = [&](auto&& self, Json& j, int i) -> void {
+            if (i == partes.size()) {
+                if (j.is_array())
+                    j.push_back(j.empty() ? Json::object() : j.front());
+                return;
+            }
+            if (partes[i].startsWith(u'*')) {
+                for (auto& [k, v] : j.items())
+                    self(self, v, i + 1);
+                return;
+            }
+            if (j.is_object() && j.contains(json::s(partes[i])))
+                self(self, j[json::s(partes[i])], i + 1);
+        };
+        crecer(crecer, respuesta, 0);
+        return respuesta;
+    }
+    if (const qsizetype tilde = cifra.indexOf(u'~'); tilde >= 0) {
+        // The number in the text, seven more.
+        const QStringList partes = en + partesRegla(cifra.left(tilde));
+        const QRegularExpression patron(cifra.mid(tilde + 1));
+        const auto cambiar = [&](auto&& self, Json& j, int i) -> void {
+            if (i == partes.size()) {
+                if (!j.is_string())
+                    return;
+                QString t = json::q(j.get<std::string>());
+                const auto m = patron.match(t);
+                if (m.hasMatch())
+                    t.replace(m.capturedStart(1), m.capturedLength(1), QString::number(m.captured(1).toInt() + 7));
+                j = json::s(t);
+                return;
+            }
+            if (partes[i].startsWith(u'*')) {
+                for (auto& [k, v] : j.items())
+                    self(self, v, i + 1);
+                return;
+            }
+            if (j.is_object() && j.contains(json::s(partes[i])))
+                self(self, j[json::s(partes[i])], i + 1);
+        };
+        cambiar(cambiar, respuesta, 0);
+        return respuesta;
+    }
+    moverCifraRegla(respuesta, en + partesRegla(cifra), 0, regla.alMenos);
+    return respuesta;
+}
+
+QStringList textosRegla(const QList<demo::Desacuerdo>& l)
+{
+    QStringList r;
+    for (const demo::Desacuerdo& d : l)
+        r << textoDesacuerdo(QString(), d);
+    return r;
+}
+
+} // namespace
+
+class PruebaDemoReglas : public QObject {
+    Q_OBJECT
+    std::optional<ServidorDemo> cliente;
+    std::optional<ServidorDemo> jefe;
+    std::optional<RespuestasRegla> deCliente;
+    std::optional<RespuestasRegla> deJefe;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
+        deCliente.emplace(*cliente);
+        deJefe.emplace(*jefe);
+    }
+
+    // The forms a rule is written in: what a figure is, what its parts are, and which answers and
+    // entries it reads.
+    void formasDeRegla_data()
+    {
+        QTest::addColumn<QString>("en");
+        QTest::addColumn<QString>("cifra");
+        QTest::addColumn<QString>("igual");
+        QTest::addColumn<bool>("alMenos");
+        QTest::addColumn<QByteArray>("respuesta");
+        QTest::addColumn<QStringList>("fallos");
+        const QByteArray pagos = R"({"total":110,"n":2,"pagos":[{"id":1,"estado":"pendiente","importe":60},)"
+                                 R"({"id":2,"estado":"pagado","importe":40,"fecha":"2026-11-24"},{"id":3,"estado":"pendiente","importe":10,"previsto":true}]})";
+        const auto fila = [](const char* nombre, const char* en, const char* cifra, const char* igual, const QByteArray& respuesta,
+                             const QStringList& fallos, bool alMenos = false) {
+            QTest::newRow(nombre) << QString::fromUtf8(en) << QString::fromUtf8(cifra) << QString::fromUtf8(igual) << alMenos << respuesta
+                                  << fallos;
+        };
+        fila("suma que cuadra", "", "total", "pagos.*.importe", pagos, {});
+        fila("suma que no cuadra", "", "n", "pagos.*.importe", pagos, {"· 2 110"});
+        fila("cuenta filtrada", "", "n", "#pagos.*[estado=pendiente]", pagos, {});
+        fila("filtro negado y clave que falta", "", "n", "#pagos.*[estado!=pagado&previsto!=true]", pagos, {"· 2 1"});
+        fila("resta", "", "n", "total - pagos.*[estado=pendiente].importe - pagos.*[estado=pagado].importe", pagos, {"· 2 0"});
+        fila("día de hoy", "", "n", "#pagos.*[fecha@hoy] + 1", pagos, {});
+        fila("mes anterior", "", "n", "#pagos.*[fecha@mes-1]", pagos, {"· 2 0"});
+        fila("la cifra puede pasar de sus partes", "", "total", "pagos.*[estado=pendiente].importe", pagos, {}, true);
+        fila("pero no quedarse corta", "", "n", "pagos.*[estado=pendiente].importe", pagos, {"· 2 70"}, true);
+        fila("cada entrada", "meses.*", "total", "a + b",
+             R"({"meses":[{"mes":"2026-11","total":3,"a":1,"b":2},{"mes":"2026-10","total":5,"a":1,"b":2},{"mes":"2026-09"}]})", {"meses.1 5 3"});
+        fila("un periodo que nombra la entrada", "trimestres.*", "n", "#^meses.*[mes@{trimestre}]",
+             R"({"meses":[{"mes":"2026-11"},{"mes":"2026-10"},{"mes":"2026-09"}],"trimestres":[{"trimestre":"2026-T4","n":2},{"trimestre":"2026-T3","n":2}]})",
+             {"trimestres.1 2 1"});
+        fila("una clave de la entrada en un filtro", "clientes.*", "pendiente", "^pagos.*[cliente={nombre}].importe",
+             R"({"clientes":[{"nombre":"Ana","pendiente":5}],"pagos":[{"cliente":"Ana","importe":5},{"cliente":"Jon","importe":9}]})", {});
+        fila("la cifra en un texto", "", "texto~^Hay (\\d+)", "#pagos.*", R"({"texto":"Hay 4 pagos","pagos":[1,2,3]})", {"· 4 3"});
+        fila("un importe en un texto", "", "texto~Total ([\\d.,]+) €", "a + b", R"({"texto":"Total 5.390,50 €","a":5000,"b":390.5})", {});
+        fila("una lista contada", "", "#pagos.*", "n", R"({"n":3,"pagos":[1,2]})", {"· 2 3"});
+        fila("sin la cifra no hay regla", "", "falta", "n", R"({"n":3})", {});
+        fila("sin la lista tampoco", "", "#lista.*", "n", R"({"n":3})", {});
+        fila("otra respuesta", "clientes.*", "pendiente", "@/clientes/{id}|cliente.pendiente",
+             R"({"clientes":[{"id":7,"pendiente":5},{"id":8,"pendiente":1},{"id":9,"pendiente":2}]})", {"clientes.1 1 4"});
+        fila("un grupo de la ruta", "", "n", "@/clientes/\\1|cliente.pendiente", R"({"n":5})", {});
+    }
+    void formasDeRegla()
+    {
+        QFETCH(QString, en);
+        QFETCH(QString, cifra);
+        QFETCH(QString, igual);
+        QFETCH(bool, alMenos);
+        QFETCH(QByteArray, respuesta);
+        QFETCH(QStringList, fallos);
+        const QByteArray e = en.toUtf8();
+        const QByteArray c = cifra.toUtf8();
+        const QByteArray i = igual.toUtf8();
+        const demo::Regla regla{"prueba", R"(/lista/(\d+))", e.constData(), c.constData(), i.constData(), alMenos};
+        // Another answer: client 7 owes 5, client 8 owes 4; client 9 has none, and leaves its entry unchecked.
+        const demo::PedirRespuesta pedir = [](const QString& ruta) -> std::optional<Json> {
+            if (ruta == QLatin1String("/clientes/7"))
+                return json::leer(R"({"cliente":{"pendiente":5}})");
+            if (ruta == QLatin1String("/clientes/8"))
+                return json::leer(R"({"cliente":{"pendiente":4}})");
+            return std::nullopt;
+        };
+        const QList<demo::Desacuerdo> r
+            = demo::comprobarReglas(std::span(&regla, 1), QStringLiteral("/lista/7"), json::leer(respuesta), pedir, QDate(2026, 11, 24));
+        QStringList dados;
+        for (const demo::Desacuerdo& d : r)
+            dados << QStringLiteral("%1 %2 %3").arg(d.donde.isEmpty() ? QStringLiteral("·") : d.donde).arg(d.dicha).arg(d.debida);
+        QCOMPARE(dados, fallos);
+        // A request the rule does not name is not read.
+        QVERIFY(demo::comprobarReglas(std::span(&regla, 1), QStringLiteral("/lista/7/otra"), json::leer(respuesta), pedir, QDate(2026, 11, 24))
+                    .isEmpty());
+    }
+
+    // Every relation holds over every answer of both data sets.
+    void reglasEnLosConjuntos_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::newRow("cliente") << QStringLiteral("cliente");
+        QTest::newRow("jefe") << QStringLiteral("jefe");
+    }
+    void reglasEnLosConjuntos()
+    {
+        QFETCH(QString, conjunto);
+        const ServidorDemo& s = conjunto == QLatin1String("jefe") ? *jefe : *cliente;
+        const RespuestasRegla& respuestas = conjunto == QLatin1String("jefe") ? *deJefe : *deCliente;
+        const QDate hoy = reloj().date();
+        QStringList mal;
+        QMap<QString, int> porRegla;
+        cadaRespuestaRegla(s, respuestas, [&](const QString& ruta, const Json& respuesta) {
+            for (const demo::Desacuerdo& d : demo::comprobarReglas(demo::reglas(), ruta, respuesta, respuestas.pedidor(), hoy)) {
+                mal << textoDesacuerdo(conjunto, d);
+                ++porRegla[d.regla];
+            }
+        });
+        for (const QString& m : std::as_const(mal))
+            qWarning("%s", qPrintable(m));
+        for (auto it = porRegla.cbegin(); it != porRegla.cend(); ++it)
+            qWarning("%s: %d", qPrintable(it.key()), it.value());
+        QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 desacuerdos; el primero: %2").arg(mal.size()).arg(mal.value(0))));
+    }
+
+    // Each rule reads some answer of the data sets, and a figure moved off its parts there is caught.
+    void cadaReglaCazaSuFallo_data()
+    {
+        QTest::addColumn<int>("indice");
+        for (size_t i = 0; i < demo::reglas().size(); ++i)
+            QTest::newRow(demo::reglas()[i].nombre) << static_cast<int>(i);
+    }
+    void cadaReglaCazaSuFallo()
+    {
+        QFETCH(int, indice);
+        const demo::Regla& regla = demo::reglas()[static_cast<size_t>(indice)];
+        const QDate hoy = reloj().date();
+        int leidas = 0;
+        for (const auto& [s, respuestas] : {std::pair{&*cliente, &*deCliente}, std::pair{&*jefe, &*deJefe}}) {
+            cadaRespuestaRegla(*s, *respuestas, [&](const QString& ruta, const Json& respuesta) {
+                if (demo::entradasDeRegla(regla, ruta, respuesta) == 0)
+                    return;
+                ++leidas;
+                const auto antes = textosRegla(demo::comprobarReglas(std::span(&regla, 1), ruta, respuesta, respuestas->pedidor(), hoy));
+                const auto despues
+                    = textosRegla(demo::comprobarReglas(std::span(&regla, 1), ruta, conCifraMovida(regla, respuesta), respuestas->pedidor(), hoy));
+                QVERIFY2(antes != despues, qPrintable(ruta));
+            });
+        }
+        QVERIFY2(leidas > 0, "la regla no lee ninguna respuesta");
+    }
+};
+
+QTEST_MAIN(PruebaDemoReglas)
+#include "prueba_demo_reglas.moc"
