@@ -262,10 +262,10 @@ void casosCliente(QList<Caso>& r, const ServidorDemo& cliente, const ServidorDem
                 r << c;
             }
         }
-        // The sectors the zone card offers, each one asked for.
-        for (const std::optional<qint64>& cuenta : {std::optional<qint64>(), std::optional<qint64>(12)}) {
-            if (cuenta && &s != &jefe)
-                continue;
+        // The sectors the zone card offers, each one asked for: the client's own card, and the team's view
+        // of a business's.
+        const QList<std::optional<qint64>> cuentas = &s == &jefe ? QList<std::optional<qint64>>{12, 18, 21} : QList<std::optional<qint64>>{std::nullopt};
+        for (const std::optional<qint64>& cuenta : cuentas) {
             const Json zona = pedirConsulta(s, ::rutaZona(cuenta, std::nullopt));
             for (const Json& sector : json::lista(zona, "sectores")) {
                 const QString nombre = json::comoTexto(sector);
