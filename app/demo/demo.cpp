@@ -16,6 +16,7 @@
 
 #include "api.h"
 #include "demo/cifras.h"
+#include "demo/consultas.h"
 #include "demo/periodos.h"
 #include "fechas.h"
 #include "preferencias.h"
@@ -757,39 +758,6 @@ QHash<QString, QString> valoresConsulta(const QUrl& url)
     return r;
 }
 
-// A client's web contacts as its contacts page asks for them: the data set lists every contact of the
-// account once, under "/contactos?cuenta=N", and the page's filters pick from them as the server does
-// ("abiertos": unanswered or answered; "todos": all but the unwanted). None without such a list.
-std::optional<Json> contactosDeCuenta(const Json& d, const QHash<QString, QString>& q)
-{
-    const auto it = d.find("/contactos?cuenta=" + json::s(q.value(QStringLiteral("cuenta"))));
-    if (!q.contains(QStringLiteral("cuenta")) || it == d.end() || !it->is_object())
-        return std::nullopt;
-    const QString estado = q.value(QStringLiteral("estado"), QStringLiteral("abiertos"));
-    const QString tipo = q.value(QStringLiteral("tipo"));
-    const QString buscar = q.value(QStringLiteral("buscar")).trimmed().toLower();
-    Json elegidos = Json::array();
-    for (const Json& c : json::lista(*it, "contactos")) {
-        const QString suyo = json::texto(c, "estado");
-        const bool pasa = estado == QLatin1String("abiertos") ? (suyo == QLatin1String("nuevo") || suyo == QLatin1String("contestado"))
-                        : estado == QLatin1String("todos")    ? suyo != QLatin1String("spam")
-                                                              : suyo == estado;
-        if (!pasa || (!tipo.isEmpty() && json::texto(c, "tipo") != tipo))
-            continue;
-        if (!buscar.isEmpty()) {
-            bool encontrado = false;
-            for (const char* campo : {"nombre", "email", "telefono"})
-                encontrado = encontrado || json::texto(c, campo).toLower().contains(buscar);
-            if (!encontrado)
-                continue;
-        }
-        elegidos.push_back(c);
-    }
-    Json r = *it;
-    r["contactos"] = std::move(elegidos);
-    return r;
-}
-
 // The same contacts as the sheet the export gives: one line each, as the client's own export writes it.
 QByteArray csvDeContactos(const Json& lista)
 {
@@ -883,7 +851,7 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         if (ruta == QLatin1String("/contactos.csv") && url.hasQuery()) {
             QHash<QString, QString> todos = valoresConsulta(url);
             todos.insert(QStringLiteral("estado"), QStringLiteral("todos"));
-            if (const std::optional<Json> lista = contactosDeCuenta(d, todos))
+            if (const std::optional<Json> lista = demo::contactosFiltrados(d, todos))
                 return {200, QByteArrayLiteral("text/csv"), csvDeContactos(*lista)};
         }
         auto it = url.hasQuery() ? d.find(camino + '?' + json::s(url.query(QUrl::FullyEncoded))) : d.end();
@@ -909,9 +877,6 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         const std::string completa = camino + '?' + json::s(url.query(QUrl::FullyEncoded));
         if (auto it = d.find(completa); it != d.end())
             return dar(*it);
-        if (ruta == QLatin1String("/contactos"))
-            if (const std::optional<Json> suyos = contactosDeCuenta(d, valoresConsulta(url)))
-                return dar(*suyos);
     }
     if (auto it = d.find(camino); it != d.end())
         return dar(*it);

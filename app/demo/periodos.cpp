@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "demo/consultas.h"
 #include "demo/demo.h"
 #include "fechas.h"
 
@@ -667,8 +668,6 @@ struct Buscable {
     const char* parametro;
     const char* lista;
     std::array<const char*, 4> campos;
-    // The list is the path's own whatever else the query narrows (a place and a radius).
-    bool desnuda = false;
 };
 
 const Buscable kBuscables[] = {
@@ -677,11 +676,6 @@ const Buscable kBuscables[] = {
     {"/buscar", "q", "resultados", {"titulo", "texto"}},
     {"/bonos", "q", "bonos", {"titulo", "comprador", "para", "codigo"}},
     {"/negocio/fidelizacion", "buscar", "tarjetas", {"nombre", "telefono", "corto"}},
-    {"/contactos", "buscar", "contactos", {"nombre", "email", "telefono"}},
-    {"/admin/usuarios", "q", "usuarios", {"nombre", "email", "cuenta/nombre"}},
-    {"/admin/cuentas", "q", "cuentas", {"nombre", "email", "telefono"}},
-    {"/admin/pagos", "q", "pagos", {"nombre", "cuenta/nombre", "servicio/nombre"}},
-    {"/equipo/leads/cerca", "buscar", "leads", {"nombre", "categoria", "direccion"}, true},
 };
 
 // A field of a record, "cuenta/nombre" inside a map.
@@ -723,7 +717,7 @@ std::optional<Json> buscar(const Json& d, const QString& ruta, const QString& cr
             if (!base)
                 base = respuestaDe(d, json::s(resto.isEmpty() ? ruta : ruta + u'?' + resto));
         }
-        if (!base && (b.desnuda || sinParametro(cruda, parametro, false).isEmpty()))
+        if (!base && sinParametro(cruda, parametro, false).isEmpty())
             base = respuestaDe(d, json::s(ruta));
         if (!base)
             return std::nullopt;
@@ -859,6 +853,8 @@ std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, 
 {
     using namespace consultadas;
     const Consulta q = valores(consultaCruda);
+    if (std::optional<Json> filtrada = respuestaFiltrada(datos, ruta, q))
+        return filtrada;
     if (ruta == QLatin1String("/equipo/rentabilidad"))
         return rentabilidad(datos, q, hoy);
     if (ruta == QLatin1String("/equipo/trimestre"))

@@ -1,0 +1,350 @@
+#include "demo/consultas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <QSet>
+#include <QStringList>
+
+#include "demo/periodos.h"
+
+// Names at file scope of one folder share a unity batch: these live in a namespace of their own.
+namespace demo::filtradas {
+
+// At most this many businesses go in one answer of the nearby search, the nearest; its total counts all.
+constexpr qsizetype kLeadsPorPagina = 20;
+// The activity log sends its entries a page at a time, newest first.
+constexpr qsizetype kActividadPorPagina = 5;
+
+const Json* respuestaDe(const Json& d, const std::string& clave)
+{
+    const auto it = d.find(clave);
+    return it != d.end() && it->is_object() ? &*it : nullptr;
+}
+
+// Whether a data set's key is the path itself or the path with a query that `admite` lets in.
+bool esDeRuta(const QString& clave, const QString& ruta, const std::function<bool(const QString&)>& admite = {})
+{
+    if (clave == ruta)
+        return true;
+    if (!clave.startsWith(ruta + u'?'))
+        return false;
+    return !admite || admite(clave.mid(ruta.size() + 1));
+}
+
+// The one list behind every answer of a path: the records of `lista` of each of its answers, each `id`
+// once, in the order first met. The data set may state a filtered view of it under a query; it never
+// holds a record the whole list lacks.
+Json listaUnica(const Json& d, const QString& ruta, const char* lista, const std::function<bool(const QString&)>& admite = {})
+{
+    Json r = Json::array();
+    QSet<QString> vistos;
+    for (const auto& [clave, valor] : d.items()) {
+        if (!valor.is_object() || !esDeRuta(json::q(clave), ruta, admite))
+            continue;
+        for (const Json& e : json::lista(valor, lista)) {
+            const QString id = json::texto(e, "id");
+            if (id.isEmpty() || vistos.contains(id))
+                continue;
+            vistos.insert(id);
+            r.push_back(e);
+        }
+    }
+    return r;
+}
+
+// The first answer of the path, the bare one before any other.
+const Json* respuestaBase(const Json& d, const QString& ruta, const std::function<bool(const QString&)>& admite = {})
+{
+    if (const Json* r = respuestaDe(d, json::s(ruta)))
+        return r;
+    for (const auto& [clave, valor] : d.items())
+        if (valor.is_object() && esDeRuta(json::q(clave), ruta, admite))
+            return &valor;
+    return nullptr;
+}
+
+// Whether a record's texts in `campos` ("cuenta/nombre" inside a map) hold every word typed.
+bool dice(const Json& e, std::initializer_list<const char*> campos, const QString& palabras)
+{
+    if (palabras.trimmed().isEmpty())
+        return true;
+    QStringList textos;
+    for (const char* campo : campos) {
+        const QString c = QString::fromLatin1(campo);
+        const qsizetype barra = c.indexOf(u'/');
+        textos << (barra < 0 ? json::texto(e, campo) : json::texto(json::mapa(e, json::s(c.left(barra))), json::s(c.mid(barra + 1))));
+    }
+    return contienePalabras(textos.join(u'\n'), palabras);
+}
+
+Json filtrar(const Json& lista, const std::function<bool(const Json&)>& pasa)
+{
+    Json r = Json::array();
+    for (const Json& e : lista)
+        if (pasa(e))
+            r.push_back(e);
+    return r;
+}
+
+bool sinValor(const Json& e, const char* campo) { return !e.contains(campo) || e.at(campo).is_null(); }
+
+// Metres between two points; a sphere is close enough within a town.
+double metrosEntre(double lat1, double lng1, double lat2, double lng2)
+{
+    constexpr double radio = 6371000;
+    constexpr double grado = 3.14159265358979323846 / 180;
+    const double x = (lng2 - lng1) * grado * std::cos((lat1 + lat2) / 2 * grado);
+    const double y = (lat2 - lat1) * grado;
+    return radio * std::sqrt(x * x + y * y);
+}
+
+// Businesses around the point asked, within the radius, without a web or never contacted when the filter
+// says so, holding the words typed: the nearest first, their distance from that point.
+std::optional<Json> leadsCerca(const Json& d, const Valores& q)
+{
+    const Json* base = respuestaDe(d, "/equipo/leads/cerca");
+    if (!base)
+        return std::nullopt;
+    bool conLat = false;
+    bool conLng = false;
+    const double lat = q.value(QStringLiteral("lat")).toDouble(&conLat);
+    const double lng = q.value(QStringLiteral("lng")).toDouble(&conLng);
+    bool conKm = false;
+    double km = q.value(QStringLiteral("km")).toDouble(&conKm);
+    if (!conKm || km <= 0)
+        km = 1.0;
+    const QString filtro = q.value(QStringLiteral("filtro"));
+    const QString buscar = q.value(QStringLiteral("buscar"));
+    std::vector<std::pair<double, Json>> cerca;
+    for (Json e : json::lista(*base, "leads")) {
+        const std::optional<double> suLat = json::numero(e, "lat");
+        const std::optional<double> suLng = json::numero(e, "lng");
+        if (conLat && conLng && suLat && suLng)
+            e["metros"] = std::llround(metrosEntre(lat, lng, *suLat, *suLng));
+        const double metros = json::numero(e, "metros").value_or(0);
+        if (metros > km * 1000 || !dice(e, {"nombre", "categoria", "direccion"}, buscar))
+            continue;
+        if ((filtro == QLatin1String("sin_web") && !sinValor(e, "web")) || (filtro == QLatin1String("sin_contactar") && !sinValor(e, "contactado")))
+            continue;
+        cerca.emplace_back(metros, std::move(e));
+    }
+    std::stable_sort(cerca.begin(), cerca.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Json r = *base;
+    r["total"] = qint64(cerca.size());
+    Json leads = Json::array();
+    for (qsizetype i = 0; i < qsizetype(cerca.size()) && i < kLeadsPorPagina; ++i)
+        leads.push_back(std::move(cerca[size_t(i)].second));
+    r["leads"] = std::move(leads);
+    return r;
+}
+
+// The staff's users: the whole team or the clients' users, holding the words; `total` counts them.
+std::optional<Json> usuarios(const Json& d, const Valores& q)
+{
+    const QString ruta = QStringLiteral("/admin/usuarios");
+    const Json* base = respuestaBase(d, ruta);
+    if (!base)
+        return std::nullopt;
+    const QString grupo = q.value(QStringLiteral("grupo"));
+    const QString palabras = q.value(QStringLiteral("q"));
+    Json r = *base;
+    r["usuarios"] = filtrar(listaUnica(d, ruta, "usuarios"), [&](const Json& e) {
+        const bool cliente = json::texto(e, "rol") == QLatin1String("cliente");
+        if ((grupo == QLatin1String("clientes") && !cliente) || (grupo == QLatin1String("equipo") && cliente))
+            return false;
+        return dice(e, {"nombre", "email", "telefono", "cuenta/nombre"}, palabras);
+    });
+    r["total"] = qint64(r["usuarios"].size());
+    return r;
+}
+
+// Client accounts, the closed ones only when asked for too.
+std::optional<Json> cuentas(const Json& d, const Valores& q)
+{
+    const QString ruta = QStringLiteral("/admin/cuentas");
+    const Json* base = respuestaBase(d, ruta);
+    if (!base)
+        return std::nullopt;
+    const bool cerradas = q.value(QStringLiteral("cerradas")) == QLatin1String("true");
+    const QString palabras = q.value(QStringLiteral("q"));
+    Json r = *base;
+    r["cuentas"] = filtrar(listaUnica(d, ruta, "cuentas"), [&](const Json& e) {
+        return (cerradas || !json::verdad(e, "cerrada")) && dice(e, {"nombre", "email", "telefono", "nif"}, palabras);
+    });
+    return r;
+}
+
+// The payments of one state; a `total` the answer states is their sum.
+std::optional<Json> pagosDe(const Json& d, const QString& ruta, const Valores& q, std::initializer_list<const char*> campos)
+{
+    const Json* base = respuestaDe(d, json::s(ruta));
+    if (!base)
+        return std::nullopt;
+    const QString estado = q.value(QStringLiteral("estado"));
+    const QString palabras = q.value(QStringLiteral("q"));
+    Json r = *base;
+    r["pagos"] = filtrar(listaUnica(d, ruta, "pagos"), [&](const Json& e) {
+        return (estado.isEmpty() || json::texto(e, "estado") == estado) && dice(e, campos, palabras);
+    });
+    if (json::numero(*base, "total")) {
+        double suma = 0;
+        for (const Json& e : r["pagos"])
+            suma += json::numero(e, "importe").value_or(0);
+        r["total"] = std::round(suma * 100) / 100;
+    }
+    return r;
+}
+
+// The activity log, newest first, a page at a time before the cursor `antes`; a filter by who acted
+// reads `quien`, any other keeps the entries the data set files under it.
+std::optional<Json> actividad(const Json& d, const Valores& q)
+{
+    const QString ruta = QStringLiteral("/equipo/actividad");
+    const Json* base = respuestaBase(d, ruta);
+    if (!base)
+        return std::nullopt;
+    const QString que = q.value(QStringLiteral("que"));
+    bool conAntes = false;
+    const qint64 antes = q.value(QStringLiteral("antes")).toLongLong(&conAntes);
+    QSet<QString> suyos;
+    const bool porQuien = que.isEmpty() || que == QLatin1String("personas") || que == QLatin1String("agentes") || que == QLatin1String("sistema");
+    if (!porQuien)
+        for (const Json& e : listaUnica(d, ruta, "filas", [&](const QString& c) { return c == QStringLiteral("que=") + que; }))
+            suyos.insert(json::texto(e, "id"));
+    Json filas = filtrar(listaUnica(d, ruta, "filas"), [&](const Json& e) {
+        const QString quien = json::texto(e, "quien");
+        if (conAntes && json::entero(e, "id").value_or(0) >= antes)
+            return false;
+        if (!porQuien)
+            return suyos.contains(json::texto(e, "id"));
+        if (que == QLatin1String("agentes"))
+            return quien == QLatin1String("agente");
+        if (que == QLatin1String("sistema"))
+            return quien == QLatin1String("sistema");
+        if (que == QLatin1String("personas"))
+            return quien != QLatin1String("agente") && quien != QLatin1String("sistema");
+        return true;
+    });
+    std::stable_sort(filas.begin(), filas.end(), [](const Json& a, const Json& b) { return json::entero(a, "id") > json::entero(b, "id"); });
+    const bool mas = qsizetype(filas.size()) > kActividadPorPagina;
+    if (mas)
+        filas.erase(filas.begin() + kActividadPorPagina, filas.end());
+    Json r = *base;
+    r["filas"] = std::move(filas);
+    r["mas"] = mas;
+    return r;
+}
+
+// What came after the last entry a poll holds: the entries of `lista` whose id is above `desde`.
+std::optional<Json> desde(const Json& d, const QString& ruta, const char* lista, const Valores& q)
+{
+    const Json* base = respuestaDe(d, json::s(ruta));
+    bool bien = false;
+    const qint64 ultimo = q.value(QStringLiteral("desde")).toLongLong(&bien);
+    if (!base || !bien)
+        return std::nullopt;
+    Json r = *base;
+    r[lista] = filtrar(json::lista(*base, lista), [ultimo](const Json& e) { return json::entero(e, "id").value_or(0) > ultimo; });
+    return r;
+}
+
+// The zone card for another sector: the figures the data set states for that sector in the same city
+// (from another business's card), the asker's own figures kept; none stated, too few to compare.
+std::optional<Json> zonaDeSector(const Json& d, const Valores& q)
+{
+    const QString sector = q.value(QStringLiteral("sector"));
+    if (sector.isEmpty())
+        return std::nullopt;
+    const QString cuenta = q.value(QStringLiteral("cuenta"));
+    const Json* base = respuestaDe(d, json::s(cuenta.isEmpty() ? QStringLiteral("/negocio/zona") : QStringLiteral("/negocio/zona?cuenta=") + cuenta));
+    if (!base)
+        return std::nullopt;
+    if (json::texto(*base, "sector") == sector)
+        return *base;
+    static const char* const kCifras[] = {"total", "radio_km", "con_web_pct", "web_buena_pct", "nota_media", "resenas_mediana", "mas_resenas_que_pct", "consejo"};
+    Json r = *base;
+    for (const char* c : kCifras)
+        r.erase(c);
+    r["sector"] = json::s(sector);
+    r["sin_sector"] = false;
+    r["pocos"] = true;
+    r["total"] = 0;
+    for (const auto& [clave, valor] : d.items()) {
+        if (!valor.is_object() || !esDeRuta(json::q(clave), QStringLiteral("/negocio/zona")) || json::texto(valor, "sector") != sector
+            || json::texto(valor, "ciudad") != json::texto(*base, "ciudad") || json::verdad(valor, "pocos"))
+            continue;
+        // How this business stands against them is not stated: only the sector's own figures move over.
+        for (const char* c : {"total", "radio_km", "con_web_pct", "web_buena_pct", "nota_media", "resenas_mediana"})
+            if (valor.contains(c))
+                r[c] = valor.at(c);
+        r["pocos"] = false;
+        break;
+    }
+    return r;
+}
+
+} // namespace demo::filtradas
+
+namespace demo {
+
+std::optional<Json> contactosFiltrados(const Json& d, const Valores& q)
+{
+    using namespace filtradas;
+    const QString ruta = QStringLiteral("/contactos");
+    const QString cuenta = q.value(QStringLiteral("cuenta"));
+    // An account's contacts are its own list; the own ones are every answer of the path without an account.
+    const auto admite = [&cuenta](const QString& consulta) {
+        const bool deCuenta = consulta.startsWith(QLatin1String("cuenta=")) || consulta.contains(QLatin1String("&cuenta="));
+        return cuenta.isEmpty() ? !deCuenta : consulta == QStringLiteral("cuenta=") + cuenta;
+    };
+    const Json* base = respuestaBase(d, cuenta.isEmpty() ? ruta : ruta + QStringLiteral("?cuenta=") + cuenta, admite);
+    if (!cuenta.isEmpty() && !base)
+        return std::nullopt;
+    if (!base)
+        base = respuestaBase(d, ruta, admite);
+    if (!base)
+        return std::nullopt;
+    const QString estado = q.value(QStringLiteral("estado"), QStringLiteral("abiertos"));
+    const QString tipo = q.value(QStringLiteral("tipo"));
+    const QString buscar = q.value(QStringLiteral("buscar"));
+    const Json elegidos = filtrar(listaUnica(d, ruta, "contactos", admite), [&](const Json& c) {
+        const QString suyo = json::texto(c, "estado");
+        const bool pasa = estado == QLatin1String("abiertos") ? (suyo == QLatin1String("nuevo") || suyo == QLatin1String("contestado"))
+                        : estado == QLatin1String("todos")    ? suyo != QLatin1String("spam")
+                                                              : suyo == estado;
+        return pasa && (tipo.isEmpty() || json::texto(c, "tipo") == tipo) && dice(c, {"nombre", "email", "telefono"}, buscar);
+    });
+    Json r = *base;
+    r["contactos"] = elegidos;
+    return r;
+}
+
+std::optional<Json> respuestaFiltrada(const Json& d, const QString& ruta, const Valores& q)
+{
+    using namespace filtradas;
+    if (ruta == QLatin1String("/equipo/leads/cerca"))
+        return leadsCerca(d, q);
+    if (ruta == QLatin1String("/contactos"))
+        return contactosFiltrados(d, q);
+    if (ruta == QLatin1String("/admin/usuarios"))
+        return usuarios(d, q);
+    if (ruta == QLatin1String("/admin/cuentas"))
+        return cuentas(d, q);
+    if (ruta == QLatin1String("/admin/pagos"))
+        return pagosDe(d, ruta, q, {"nombre", "cuenta/nombre", "servicio/nombre"});
+    if (ruta == QLatin1String("/pagos") && q.contains(QStringLiteral("estado")))
+        return pagosDe(d, ruta, q, {});
+    if (ruta == QLatin1String("/equipo/actividad"))
+        return actividad(d, q);
+    if (ruta == QLatin1String("/avisos"))
+        return desde(d, ruta, "avisos", q);
+    if (ruta == QLatin1String("/ecosistema/chat"))
+        return desde(d, ruta, "mensajes", q);
+    if (ruta == QLatin1String("/negocio/zona"))
+        return zonaDeSector(d, q);
+    return std::nullopt;
+}
+
+} // namespace demo

@@ -1,0 +1,25 @@
+#pragma once
+// The demonstration answers a page's filters as a server would: from the one list the data set states,
+// the records that pass every parameter sent (a radius, a state, a group, a cursor, a sector, the words
+// typed), and the counts and sums that follow them.
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+#include "json.h"
+
+namespace demo {
+
+// A query's values as a form sends them ("+" a blank, the rest percent-decoded).
+using Valores = QHash<QString, QString>;
+
+// The answer of the data set `datos` to GET `ruta` with the query values `q` when the path is one whose
+// list the query narrows; none for any other path.
+std::optional<Json> respuestaFiltrada(const Json& datos, const QString& ruta, const Valores& q);
+
+// The web contacts a contacts page asks for: those of the account named by `cuenta`, or the own ones,
+// that pass its state, kind and words. None when the data set holds no such list.
+std::optional<Json> contactosFiltrados(const Json& datos, const Valores& q);
+
+} // namespace demo
