@@ -577,21 +577,6 @@ std::optional<Json> consumoIA(const Json& d, const Consulta& q, QDate hoy)
 
 // The business's time record of a month: the stored record's rows (one per person and day, the day in
 // its second column), their days moved as the data set's dates are, those of the month asked.
-// The business summary, its AI spend and calls of the month summed from the usage records of the month,
-// as the usage page sums them.
-std::optional<Json> resumenNegocio(const Json& d, QDate hoy)
-{
-    const Json* base = respuestaDe(d, "/resumen");
-    const std::optional<Json> uso = base ? consumoIA(d, Consulta{{QStringLiteral("periodo"), QStringLiteral("mes")}}, hoy) : std::nullopt;
-    if (!uso || !json::en(*base, "costes").is_object())
-        return std::nullopt;
-    Json r = *base;
-    const Json& total = json::mapa(*uso, "total");
-    r["costes"]["ia_mes"] = json::numero(total, "coste_usd").value_or(0);
-    r["costes"]["ia_llamadas_mes"] = json::numero(total, "llamadas").value_or(0);
-    return r;
-}
-
 std::optional<QByteArray> registroJornada(const Json& d, const Consulta& q, QDate hoy)
 {
     if (q.value(QStringLiteral("formato")) != QLatin1String("csv"))
@@ -873,8 +858,6 @@ std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, 
         return cuentasMes(datos, q, hoy);
     if (ruta == QLatin1String("/ecosistema/consumo-ia"))
         return consumoIA(datos, q, hoy);
-    if (ruta == QLatin1String("/resumen"))
-        return resumenNegocio(datos, hoy);
     static const QRegularExpression redes(QStringLiteral("^/servicios/\\d+/redes$"));
     if (redes.match(ruta).hasMatch())
         return calendarioRedes(datos, ruta, q, hoy);

@@ -442,8 +442,6 @@ const demo::Regla kReglas[] = {
     {"ingresos de hace cinco meses", "/resumen", "negocio", "ingresos_6_meses.0.importe", "@/equipo/rentabilidad|meses.*[mes@mes-5].cobrado"},
     {"ingresos de un trimestre", R"(/equipo/trimestre(\?.*)?)", "", "totales.ingresos_base",
      "@/equipo/rentabilidad|meses.*[mes@{anio}-T{t}].cobrado - totales.iva_repercutido"},
-    {"consumo de IA del mes", "/resumen", "costes", "ia_mes", "@/ecosistema/consumo-ia?periodo=mes|total.coste_usd"},
-    {"llamadas de IA del mes", "/resumen", "costes", "ia_llamadas_mes", "@/ecosistema/consumo-ia?periodo=mes|total.llamadas"},
 };
 // clang-format on
 
