@@ -2,9 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
-#include <QGestureEvent>
 #include <QNativeGestureEvent>
-#include <QPinchGesture>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,18 +18,9 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (!widget_)
+        if (!widget_ || evento->type() != QEvent::NativeGesture)
             return false;
-        if (evento->type() == QEvent::NativeGesture)
-            return nativo(objeto, static_cast<QNativeGestureEvent*>(evento));
-        if (evento->type() == QEvent::Gesture)
-            return tactil(static_cast<QGestureEvent*>(evento));
-        return false;
-    }
-
-private:
-    bool nativo(QObject* objeto, QNativeGestureEvent* gesto)
-    {
+        auto* gesto = static_cast<QNativeGestureEvent*>(evento);
         switch (gesto->gestureType()) {
         case Qt::BeginNativeGesture:
             empezar();
@@ -51,19 +40,7 @@ private:
         return true;
     }
 
-    bool tactil(QGestureEvent* evento)
-    {
-        auto* pinza = static_cast<QPinchGesture*>(evento->gesture(Qt::PinchGesture));
-        if (!pinza)
-            return false;
-        if (pinza->state() == Qt::GestureStarted)
-            empezar();
-        if (pinza->changeFlags() & QPinchGesture::ScaleFactorChanged)
-            escalar(pinza->scaleFactor(), widget_->mapFromGlobal(pinza->centerPoint()));
-        evento->accept(pinza);
-        return true;
-    }
-
+private:
     void empezar()
     {
         if (alEmpezar_)
@@ -87,12 +64,6 @@ void alPellizcar(QWidget* w, std::function<void(double factor, QPointF punto)> a
 {
     auto* pellizco = new Pellizco(w, std::move(alEscalar), std::move(alEmpezar));
     w->installEventFilter(pellizco);
-    QWidget* tactil = w;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
-        tactil = area->viewport();
-        tactil->installEventFilter(pellizco);
-    }
-    // Touches reach only a widget that takes them; one it leaves unaccepted comes back as a mouse.
-    tactil->setAttribute(Qt::WA_AcceptTouchEvents);
-    tactil->grabGesture(Qt::PinchGesture);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        area->viewport()->installEventFilter(pellizco);
 }

@@ -252,10 +252,7 @@ MapaLeads::MapaLeads(Posicion centro, const Json& leads, std::function<void(cons
                 [this] {
                     pellizcoNiveles_ = 0;
                     pellizcoDados_ = 0;
-                    // The first finger came as a mouse press: the pinch is neither a drag nor a tap.
-                    arrastrando_ = false;
                     inercia_.stop();
-                    unsetCursor();
                 });
 }
 
