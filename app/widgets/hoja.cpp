@@ -118,10 +118,11 @@ Hoja::Hoja(QWidget* contexto) : QDialog(contexto, Qt::Dialog | Qt::FramelessWind
 
 Hoja::~Hoja() { valor_.cumplir(nullptr); }
 
-void Hoja::arrastrable(double desde, double hasta)
+void Hoja::arrastrable(double desde, double hasta, double inicio)
 {
     desde_ = desde;
     hasta_ = hasta;
+    parte_ = inicio > 0 ? std::clamp(inicio, desde, hasta) : 0;
     asa_->setCursor(Qt::SizeVerCursor);
     cabeza_->setCursor(Qt::SizeVerCursor);
     cabeza_->installEventFilter(this);
@@ -171,14 +172,17 @@ bool Hoja::eventFilter(QObject* objeto, QEvent* evento)
         auto* raton = static_cast<QMouseEvent*>(evento);
         if (tipo == QEvent::MouseButtonPress) {
             arrastreY_ = raton->globalPosition().y();
+            altoAlPulsar_ = height();
             return true;
         }
         if (tipo == QEvent::MouseMove && (raton->buttons() & Qt::LeftButton)) {
-            const QRect z = zona();
-            const int alto = height() - static_cast<int>(raton->globalPosition().y() - arrastreY_);
-            arrastreY_ = raton->globalPosition().y();
-            altoElegido_ = std::clamp(alto, static_cast<int>(z.height() * desde_), static_cast<int>(z.height() * hasta_));
-            colocar();
+            // As a share, so that the chosen height follows the window when it is resized.
+            const int alto = zona().height();
+            if (alto > 0) {
+                const double arrastrado = altoAlPulsar_ - (raton->globalPosition().y() - arrastreY_);
+                parte_ = std::clamp(arrastrado / alto, desde_, hasta_);
+                colocar();
+            }
             return true;
         }
     }
@@ -215,7 +219,8 @@ void Hoja::colocar()
         pieCaja_->show();
     // What the sheet would take with its whole body in sight; past the window the body scrolls.
     const int entero = altoPara(cabeza_, ancho) + altoPara(contenido_, ancho) + altoPara(pieCaja_, ancho);
-    int alto = altoElegido_;
+    // Past a whole pixel's rounding error, a share's height is its floor.
+    int alto = static_cast<int>(z.height() * parte_ + 1e-6);
     if (alto <= 0)
         alto = std::clamp(entero, minimumHeight(), std::max(minimumHeight(), maximumHeight()));
     alto = std::min(alto, z.height());

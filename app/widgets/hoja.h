@@ -45,8 +45,9 @@ public:
     QFrame* asa() const { return asa_; }
     QScrollArea* desplazable() const { return desplazable_; }
 
-    // Dragging the handle sets the height between these shares of the window's.
-    void arrastrable(double desde, double hasta);
+    // Dragging the handle sets the height between these shares of the window's. The sheet starts at
+    // `inicio` of it, or as tall as its content when that is 0.
+    void arrastrable(double desde, double hasta, double inicio = 0);
 
     void terminar(Json valor);
     QCoro::Task<Json> mostrar();
@@ -69,10 +70,12 @@ private:
     QVBoxLayout* pie_ = nullptr;
     QPointer<QWidget> ventana_;
     bool pendiente_ = false;
-    // Dragging: the allowed shares and, once dragged, the height the user chose.
+    // Dragging: the allowed shares and the share of the window's height taken, the one it starts at or
+    // the one the user dragged it to (0 follows the content); where the drag started and at what height.
     double desde_ = 0, hasta_ = 0;
-    int altoElegido_ = 0;
+    double parte_ = 0;
     qreal arrastreY_ = 0;
+    int altoAlPulsar_ = 0;
     Promesa<Json> valor_;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "pantallas/equipo/mapa.h"
+#include "pellizcar.h"
 #include "red_teselas_prueba.h"
 
 namespace {
@@ -215,6 +216,54 @@ private Q_SLOTS:
         m->centrar(kVicMapa, 15);
         QTest::mouseDClick(m.get(), Qt::LeftButton, {}, QPoint(300, 200));
         QCOMPARE(m->zoom(), 16);
+    }
+
+    // A touchpad's pinch zooms a level for each doubling of the fingers' spread, rounded, around the
+    // point between the fingers and within 0–19; a pinch that comes back undoes itself.
+    void pellizco_data()
+    {
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<QList<double>>("cambios");
+        QTest::addColumn<int>("hasta");
+        QTest::newRow("separa al doble: un nivel") << 15 << QList<double>{0.25, 0.25, 0.28} << 16;
+        QTest::newRow("separa poco: nada") << 15 << QList<double>{0.1, 0.1} << 15;
+        QTest::newRow("separa al triple: dos niveles") << 15 << QList<double>{1.0, 0.5} << 17;
+        QTest::newRow("junta a la mitad: un nivel menos") << 15 << QList<double>{-0.2, -0.2, -0.22} << 14;
+        QTest::newRow("separa y vuelve") << 15 << QList<double>{1.0, -0.5} << 15;
+        QTest::newRow("no pasa del 19") << 18 << QList<double>{3.0, 3.0, 3.0} << 19;
+        QTest::newRow("no baja del 0") << 1 << QList<double>{-0.75, -0.75, -0.75} << 0;
+    }
+    void pellizco()
+    {
+        QFETCH(int, desde);
+        QFETCH(QList<double>, cambios);
+        QFETCH(int, hasta);
+        auto m = mapa(Json::array());
+        m->show();
+        m->centrar(kVicMapa, desde);
+        const QPointF dedos(420, 150);
+        const QPointF antes = m->enPantalla(kVicMapa.lat, kVicMapa.lng) - dedos;
+        QVERIFY(pruebas::pellizcar(m.get(), dedos, cambios));
+        QCOMPARE(m->zoom(), hasta);
+        // What lay between the fingers is still there.
+        const QPointF despues = m->enPantalla(kVicMapa.lat, kVicMapa.lng) - dedos;
+        QVERIFY(QLineF(despues, antes * std::ldexp(1.0, hasta - desde)).length() < 1e-6);
+    }
+
+    // Two taps of a finger on a touch screen zoom in a level, as a double click does.
+    void dobleToque()
+    {
+        auto m = mapa(Json::array());
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        static QPointingDevice* const pantalla = QTest::createTouchDevice();
+        const QPoint dedo(300, 200);
+        for (int i = 0; i < 2; ++i) {
+            QTest::touchEvent(m.get(), pantalla).press(0, dedo, m.get());
+            QTest::touchEvent(m.get(), pantalla).release(0, dedo, m.get());
+        }
+        QTRY_COMPARE(m->zoom(), 16);
+        QVERIFY(tocados.isEmpty());
     }
 
     // A drag moves the map with the pointer; a quick one goes on after the release.

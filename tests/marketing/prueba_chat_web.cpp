@@ -14,6 +14,7 @@
 #include "soporte.h"
 #include "tema_prueba.h"
 #include "widgets/cargador.h"
+#include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 
 using pruebas_anuncios::kRutaChat;
@@ -29,6 +30,15 @@ QList<QLineEdit*> preguntas(PantallaPrueba& p)
             r << l;
     return r;
 }
+// Drags a sheet's handle `dy` pixels down (up when negative), as a mouse does.
+void arrastrarAsa(Hoja* h, int dy)
+{
+    const QPoint asa = h->asa()->rect().center();
+    QTest::mousePress(h->asa(), Qt::LeftButton, {}, asa);
+    QTest::mouseMove(h->asa(), asa + QPoint(0, dy));
+    QTest::mouseRelease(h->asa(), Qt::LeftButton, {}, asa + QPoint(0, dy));
+}
+
 QList<QPlainTextEdit*> respuestas(PantallaPrueba& p)
 {
     QList<QPlainTextEdit*> r;
@@ -138,6 +148,57 @@ private Q_SLOTS:
         QCOMPARE(visitante->text(), QStringLiteral("<b>hola</b>"));
         QVERIFY(hoja->findChild<QLabel*>(QStringLiteral("chat-burbuja-asistente")));
         QVERIFY(hoja->height() >= p.pagina()->window()->height() * 3 / 4 - 60);
+        p.cerrarDialogos();
+        QVERIFY(p.soltar());
+    }
+
+    // The conversation's sheet starts at three quarters of the window, short or long, with its body
+    // scrolling; its handle drags it between 30 % and 90 % of the window, and a resized window keeps
+    // the share the user chose.
+    void hojaArrastrable_data()
+    {
+        QTest::addColumn<int>("mensajes");
+        QTest::newRow("dos mensajes") << 2;
+        QTest::newRow("sesenta mensajes") << 60;
+    }
+    void hojaArrastrable()
+    {
+        QFETCH(int, mensajes);
+        Json lista = Json::array();
+        for (int i = 0; i < mensajes; ++i)
+            lista.push_back(Json{{"de", i % 2 ? "asistente" : "visitante"}, {"texto", "¿Abrís el domingo por la mañana?"}});
+        PantallaPrueba p;
+        p.marco()->resize(900, 800);
+        p.servidor().responderApi("GET", kRutaChat, Guion::json(pruebas_anuncios::chat("Hola", 1)));
+        p.servidor().responderApi("GET", kRutaChat + QStringLiteral("/801"), Guion::json(Json{{"conversacion", Json{{"mensajes", lista}}}}));
+        p.abrir(QStringLiteral("ChatWebPagina"), kArgsChat);
+        QTRY_VERIFY(p.control<QListView>(QStringLiteral("chat-conversaciones")));
+        auto* vista = p.control<QListView>(QStringLiteral("chat-conversaciones"));
+        Q_EMIT vista->activated(vista->model()->index(0, 0));
+        QTRY_VERIFY(p.dialogo(QStringLiteral("chat-conversacion")));
+        auto* hoja = qobject_cast<Hoja*>(p.dialogo(QStringLiteral("chat-conversacion")));
+        QVERIFY(hoja);
+        QWidget* ventana = p.pagina()->window();
+        const auto parte = [&](double d) { return static_cast<int>(ventana->height() * d); };
+        const auto alPie = [&] { return hoja->geometry().bottom() == ventana->geometry().bottom(); };
+        QTRY_COMPARE(hoja->height(), parte(0.75));
+        QVERIFY(alPie());
+
+        // The sheet follows the pointer, and stops at its limits however far it goes.
+        const int antes = hoja->height();
+        arrastrarAsa(hoja, 60);
+        QTRY_COMPARE(hoja->height(), antes - 60);
+        QVERIFY(alPie());
+        arrastrarAsa(hoja, -2000);
+        QTRY_COMPARE(hoja->height(), parte(0.9));
+        QVERIFY(alPie());
+        arrastrarAsa(hoja, 2000);
+        QTRY_COMPARE(hoja->height(), parte(0.3));
+        QVERIFY(alPie());
+
+        ventana->resize(ventana->width(), 600);
+        QTRY_COMPARE(hoja->height(), parte(0.3));
+        QTRY_VERIFY(alPie());
         p.cerrarDialogos();
         QVERIFY(p.soltar());
     }

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "ciclo_vida.h"
@@ -17,6 +18,7 @@
 #include "entorno.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pellizcar.h"
 #include "pantallas/peticion/peticion.h"
 #include "pantallas/peticion/peticion_burbujas.h"
 #include "pantallas/peticion/peticion_foto.h"
@@ -559,6 +561,58 @@ private Q_SLOTS:
         QTest::mouseClick(v.findChild<QToolButton*>(QStringLiteral("compartir")), Qt::LeftButton);
         QCOMPARE(nombre, QStringLiteral("a.png"));
         QCOMPARE(bytes, png(300, 200, Qt::darkGreen));
+    }
+
+    // A touchpad's pinch zooms the picture by its change of scale, from 1 (fitted) up to 6 times, on
+    // the view or on its viewport, where the platform delivers it.
+    void verFotoConPellizco_data()
+    {
+        QTest::addColumn<bool>("enElVisor");
+        QTest::addColumn<QList<double>>("cambios");
+        QTest::addColumn<double>("zoom");
+        for (bool enVisor : {false, true}) {
+            const char* donde = enVisor ? "visor" : "vista";
+            QTest::addRow("%s: separa a la vez y media", donde) << enVisor << QList<double>{0.5} << 1.5;
+            QTest::addRow("%s: separa y vuelve a medias", donde) << enVisor << QList<double>{1.0, -0.25} << 1.5;
+            QTest::addRow("%s: no pasa de seis", donde) << enVisor << QList<double>{1.0, 1.0, 1.0} << VistaFoto::kZoomMaximo;
+            QTest::addRow("%s: no baja de uno", donde) << enVisor << QList<double>{-0.5} << 1.0;
+        }
+    }
+    void verFotoConPellizco()
+    {
+        QFETCH(bool, enElVisor);
+        QFETCH(QList<double>, cambios);
+        QFETCH(double, zoom);
+        VerFoto v(QStringLiteral("a.png"), png(300, 200, Qt::darkGreen));
+        v.resize(400, 400);
+        v.show();
+        const auto escala = [&] { return v.vista()->transform().m11(); };
+        const double ajustada = escala();
+        QWidget* destino = enElVisor ? v.vista()->viewport() : static_cast<QWidget*>(v.vista());
+        QVERIFY(pruebas::pellizcar(destino, QPointF(200, 150), cambios));
+        QCOMPARE(v.vista()->zoom(), zoom);
+        // The picture is drawn at that scale, not only counted.
+        QVERIFY2(std::abs(escala() / ajustada - zoom) < 1e-6, qPrintable(QStringLiteral("%1 de %2").arg(escala()).arg(ajustada)));
+    }
+
+    // One finger on a touch screen moves a zoomed picture, as the mouse does.
+    void verFotoSeMueveConUnDedo()
+    {
+        VerFoto v(QStringLiteral("a.png"), png(300, 200, Qt::darkGreen));
+        v.resize(400, 400);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QWidget* visor = v.vista()->viewport();
+        const QPoint centro = visor->rect().center();
+        v.vista()->ponerZoom(3);
+        QScrollBar* barra = v.vista()->horizontalScrollBar();
+        const int antes = barra->value();
+        static QPointingDevice* const pantalla = QTest::createTouchDevice();
+        QTest::touchEvent(visor, pantalla).press(0, centro, visor);
+        for (int dx = 20; dx <= 120; dx += 20)
+            QTest::touchEvent(visor, pantalla).move(0, centro + QPoint(dx, 0), visor);
+        QTest::touchEvent(visor, pantalla).release(0, centro + QPoint(120, 0), visor);
+        QTRY_VERIFY2(barra->value() < antes - 60, qPrintable(QStringLiteral("%1 → %2").arg(antes).arg(barra->value())));
     }
 
     // ---- The picture cache

@@ -23,6 +23,7 @@
 #include "idioma.h"
 #include "tema.h"
 #include "version.h"
+#include "widgets/pellizco.h"
 
 #ifndef KORVELA_TESELAS
 #define KORVELA_TESELAS "https://tile.openstreetmap.org/{z}/{x}/{y}.png"
@@ -247,6 +248,12 @@ MapaLeads::MapaLeads(Posicion centro, const Json& leads, std::function<void(cons
     inercia_.setInterval(16);
     connect(&inercia_, &QTimer::timeout, this, &MapaLeads::inercia);
     reloj_.start();
+    alPellizcar(this, [this](double factor, QPointF punto) { pellizcar(factor, punto); },
+                [this] {
+                    pellizcoNiveles_ = 0;
+                    pellizcoDados_ = 0;
+                    inercia_.stop();
+                });
 }
 
 MapaLeads::~MapaLeads()
@@ -567,6 +574,18 @@ void MapaLeads::wheelEvent(QWheelEvent* e)
         zoomEn(zoom_ + paso, e->position());
     }
     e->accept();
+}
+
+void MapaLeads::pellizcar(double factor, QPointF punto)
+{
+    // Each doubling of the spread is one level; the pinch so far is rounded to the nearest one, so a
+    // pinch back undoes what it did.
+    pellizcoNiveles_ += std::log2(factor);
+    const int objetivo = static_cast<int>(std::lround(pellizcoNiveles_));
+    const int paso = objetivo - pellizcoDados_;
+    pellizcoDados_ = objetivo;
+    if (paso != 0)
+        zoomEn(zoom_ + paso, punto);
 }
 
 void MapaLeads::keyPressEvent(QKeyEvent* e)

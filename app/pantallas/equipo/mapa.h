@@ -1,6 +1,6 @@
 #pragma once
 // A small tile map of our own for the nearby businesses: Web-Mercator raster tiles, drag with fling,
-// wheel and double-click zoom (no rotation), the user's dot and one pin per lead. Tiles come through
+// pinch, wheel and double-click zoom (no rotation), the user's dot and one pin per lead. Tiles come through
 // a network manager that can be swapped (tests), at most two at a time, only for what is in view.
 
 #include <QElapsedTimer>
@@ -108,6 +108,7 @@ private:
 
     void mover(QPointF desplazamiento);
     void zoomEn(int nuevo, QPointF ancla);
+    void pellizcar(double factor, QPointF punto);
     void cambiada();
     QList<Tesela> teselasVisibles() const;
     void pedirTeselas();
@@ -136,6 +137,9 @@ private:
     qint64 ultimoPaso_ = 0;
     QTimer inercia_;
     double ruedaAcumulada_ = 0;
+    // The pinch under way: the levels its spread adds up to and the whole ones already taken.
+    double pellizcoNiveles_ = 0;
+    int pellizcoDados_ = 0;
 
     mutable QHash<QRgb, QPixmap> dibujosPin_;
 };

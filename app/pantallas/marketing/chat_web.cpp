@@ -470,8 +470,9 @@ QCoro::Task<> ChatWebPagina::ver(Json conversacion)
         lista->anadir(burbuja, asistente ? Qt::AlignLeft : Qt::AlignRight);
     }
     lista->columna()->addStretch(1);
-    // The sheet starts at three quarters of the window's height.
-    lista->setMinimumHeight(window()->height() * 3 / 4 - 40);
+    // It starts at three quarters of the window's height, however long the conversation; its handle
+    // takes it between 30 % and 90 %, so the page stays in sight above it.
+    hoja->arrastrable(0.3, 0.9, 0.75);
     hoja->cuerpo()->addWidget(lista, 1);
     auto espera = hoja->mostrar();
     co_await espera;

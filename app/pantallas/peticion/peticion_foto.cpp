@@ -9,6 +9,7 @@
 
 #include "idioma.h"
 #include "tema.h"
+#include "widgets/pellizco.h"
 #include "widgets/texto.h"
 
 VistaFoto::VistaFoto(QWidget* padre) : QGraphicsView(padre)
@@ -21,6 +22,7 @@ VistaFoto::VistaFoto(QWidget* padre) : QGraphicsView(padre)
     setRenderHint(QPainter::SmoothPixmapTransform);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    alPellizcar(this, [this](double factor, QPointF) { ponerZoom(zoom_ * factor); });
 }
 
 void VistaFoto::ponerImagen(const QImage& imagen)

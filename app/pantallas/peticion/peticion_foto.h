@@ -1,5 +1,6 @@
 #pragma once
-// A private picture full screen: black, the file name on top, zoom up to six times and drag to move.
+// A private picture full screen: black, the file name on top, zoom up to six times (wheel or pinch)
+// and drag to move.
 
 #include <QGraphicsView>
 #include <QWidget>
