@@ -140,7 +140,7 @@ std::optional<Json> leadsCerca(const Json& d, const Valores& q)
     return r;
 }
 
-// The staff's users: the whole team or the clients' users, holding the words; `total` counts them.
+// The staff's users: the whole team or the clients' users, holding the words; `total` counts those that match.
 std::optional<Json> usuarios(const Json& d, const Valores& q)
 {
     const QString ruta = QStringLiteral("/admin/usuarios");
@@ -156,7 +156,13 @@ std::optional<Json> usuarios(const Json& d, const Valores& q)
             return false;
         return dice(e, {"nombre", "email", "telefono", "cuenta/nombre"}, palabras);
     });
-    r["total"] = qint64(r["usuarios"].size());
+    // The data set lists only some of the users: a group's stated size stands until words narrow it,
+    // since nothing tells which of the unlisted ones would match.
+    const qint64 listados = qint64(r["usuarios"].size());
+    const Json* grupoEntero = palabras.trimmed().isEmpty()
+        ? respuestaDe(d, json::s(ruta + QStringLiteral("?grupo=") + grupo + QStringLiteral("&q=")))
+        : nullptr;
+    r["total"] = std::max(listados, grupoEntero ? json::entero(*grupoEntero, "total").value_or(0) : 0);
     return r;
 }
 
