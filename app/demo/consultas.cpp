@@ -27,7 +27,7 @@ const Json* respuestaDe(const Json& d, const std::string& clave)
 bool esDeRuta(const QString& clave, const QString& ruta, const std::function<bool(const QString&)>& admite = {})
 {
     if (clave == ruta)
-        return true;
+        return !admite || admite(QString());
     if (!clave.startsWith(ruta + u'?'))
         return false;
     return !admite || admite(clave.mid(ruta.size() + 1));
@@ -140,7 +140,7 @@ std::optional<Json> leadsCerca(const Json& d, const Valores& q)
     return r;
 }
 
-// The staff's users: the whole team or the clients' users, holding the words; `total` counts them.
+// The staff's users: the whole team or the clients' users, holding the words; `total` counts those that match.
 std::optional<Json> usuarios(const Json& d, const Valores& q)
 {
     const QString ruta = QStringLiteral("/admin/usuarios");
@@ -156,7 +156,13 @@ std::optional<Json> usuarios(const Json& d, const Valores& q)
             return false;
         return dice(e, {"nombre", "email", "telefono", "cuenta/nombre"}, palabras);
     });
-    r["total"] = qint64(r["usuarios"].size());
+    // The data set lists only some of the users: a group's stated size stands until words narrow it,
+    // since nothing tells which of the unlisted ones would match.
+    const qint64 listados = qint64(r["usuarios"].size());
+    const Json* grupoEntero = palabras.trimmed().isEmpty()
+        ? respuestaDe(d, json::s(ruta + QStringLiteral("?grupo=") + grupo + QStringLiteral("&q=")))
+        : nullptr;
+    r["total"] = std::max(listados, grupoEntero ? json::entero(*grupoEntero, "total").value_or(0) : 0);
     return r;
 }
 
@@ -289,7 +295,7 @@ std::optional<Json> zonaDeSector(const Json& d, const Valores& q)
 
 namespace demo {
 
-std::optional<Json> contactosFiltrados(const Json& d, const Valores& q)
+std::optional<Json> contactosFiltrados(const Json& d, const Valores& q, const QString& consulta)
 {
     using namespace filtradas;
     const QString ruta = QStringLiteral("/contactos");
@@ -299,7 +305,10 @@ std::optional<Json> contactosFiltrados(const Json& d, const Valores& q)
         const bool deCuenta = consulta.startsWith(QLatin1String("cuenta=")) || consulta.contains(QLatin1String("&cuenta="));
         return cuenta.isEmpty() ? !deCuenta : consulta == QStringLiteral("cuenta=") + cuenta;
     };
-    const Json* base = respuestaBase(d, cuenta.isEmpty() ? ruta : ruta + QStringLiteral("?cuenta=") + cuenta, admite);
+    // The answer stated for this very query gives what surrounds the list.
+    const Json* base = consulta.isEmpty() ? nullptr : respuestaDe(d, json::s(ruta + u'?' + consulta));
+    if (!base)
+        base = respuestaBase(d, cuenta.isEmpty() ? ruta : ruta + QStringLiteral("?cuenta=") + cuenta, admite);
     if (!cuenta.isEmpty() && !base)
         return std::nullopt;
     if (!base)
@@ -321,13 +330,13 @@ std::optional<Json> contactosFiltrados(const Json& d, const Valores& q)
     return r;
 }
 
-std::optional<Json> respuestaFiltrada(const Json& d, const QString& ruta, const Valores& q)
+std::optional<Json> respuestaFiltrada(const Json& d, const QString& ruta, const QString& consulta, const Valores& q)
 {
     using namespace filtradas;
     if (ruta == QLatin1String("/equipo/leads/cerca"))
         return leadsCerca(d, q);
     if (ruta == QLatin1String("/contactos"))
-        return contactosFiltrados(d, q);
+        return contactosFiltrados(d, q, consulta);
     if (ruta == QLatin1String("/admin/usuarios"))
         return usuarios(d, q);
     if (ruta == QLatin1String("/admin/cuentas"))

@@ -838,7 +838,7 @@ std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, 
 {
     using namespace consultadas;
     const Consulta q = valores(consultaCruda);
-    if (std::optional<Json> filtrada = respuestaFiltrada(datos, ruta, q))
+    if (std::optional<Json> filtrada = respuestaFiltrada(datos, ruta, consultaCruda, q))
         return filtrada;
     if (ruta == QLatin1String("/equipo/rentabilidad"))
         return rentabilidad(datos, q, hoy);

@@ -10,7 +10,7 @@
 // | | buscar | `nombre`, `categoria`, `direccion` hold every word |
 // | /contactos | estado, tipo, buscar | `estado` ("abiertos": new or answered; "todos": all but spam), `tipo`, `nombre`/`email`/`telefono` |
 // | | cuenta | not checked: a contact names no account, its list is the account's own |
-// | /admin/usuarios | grupo, q | `rol` ("cliente" or not), `nombre`/`email`/`cuenta.nombre` |
+// | /admin/usuarios | grupo, q | `rol` ("cliente" or not), `nombre`/`email`/`cuenta.nombre`; `total` counts the matches once words narrow (a group's size is checked against the team elsewhere) |
 // | /admin/cuentas | cerradas, q | `cerrada` (false shows open ones only), `nombre`/`email`/`telefono` |
 // | /admin/pagos | estado, q | `estado`, `nombre`/`cuenta.nombre`/`servicio.nombre` |
 // | /pagos | estado | `estado`; `total` is the sum of `importe` |
@@ -178,7 +178,9 @@ void casosAdmin(QList<Caso>& r)
     const QString todos = admin::rutaUsuarios(QStringLiteral("todos"), QString());
     for (const char* grupo : {"todos", "equipo", "clientes"})
         for (const char* q : {"", "pili", "korvela"}) {
-            Caso c{QStringLiteral("jefe"), admin::rutaUsuarios(QString::fromLatin1(grupo), QString::fromLatin1(q)), "usuarios", {}, Total::Cuenta, todos};
+            // Without words the total is the group's size, which the data set states beyond the users it lists.
+            const Total total = *q ? Total::Cuenta : Total::Ninguno;
+            Caso c{QStringLiteral("jefe"), admin::rutaUsuarios(QString::fromLatin1(grupo), QString::fromLatin1(q)), "usuarios", {}, total, todos};
             c.parametros << Parametro{QStringLiteral("grupo"), QString::fromLatin1(grupo), [g = QString::fromLatin1(grupo)](const Json& e) {
                                           const bool cliente = json::texto(e, "rol") == QLatin1String("cliente");
                                           return g == QLatin1String("todos") || (g == QLatin1String("clientes")) == cliente;
