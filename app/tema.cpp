@@ -749,7 +749,8 @@ QColor rellenoBajoBlanco(bool oscuro, const QColor& color, double opacidad)
         }
         return menor;
     };
-    constexpr double kMinimo = 4.5;
+    // A little over 4.5:1, since the surface under a node is not always exactly the page's colour.
+    constexpr double kMinimo = 4.7;
     if (sobrePagina(color) >= kMinimo)
         return color;
     const QColor hsl = color.toHsl();
