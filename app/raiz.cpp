@@ -235,6 +235,9 @@ void KorvelaApp::mostrar(Api* api, bool principal)
     else if (bloqueada_ && navegador())
         navegador()->setEnabled(false); // the lock stays over the new pages too
     if (previa && api == propia_) {
+        // A demonstration writes its preference changes to the device's file: the own account shows
+        // them at once, as a new start would.
+        lanzar(api->prefs().cargar());
         if (cerradaFuera_) {
             cerradaFuera_ = false;
             destino_.reset();

@@ -6,6 +6,7 @@
 #include "widgets/controles_qt.h"
 #include "widgets/motor_pintado.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -334,9 +335,12 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QFrame[clase=\"tarjeta\"] { background: %1; border: 1px solid %2; border-radius: 16px; }\n")
              .arg(css(tarjeta), css(borde));
     h += QStringLiteral("QFrame[clase=\"tarjeta\"] QLabel { background: transparent; border: none; }\n");
-    // A divider (a horizontal line frame) is one hairline in the cards' border colour, as quiet in dark
+    // A divider (a line frame) is one hairline in the cards' border colour, as quiet in dark
     // as in light, not the style's two-tone groove in the text colour.
     h += QStringLiteral("QFrame[frameShape=\"4\"], QFrame[frameShape=\"HLine\"] { border: none; background: %1; min-height: 1px; max-height: 1px; }\n")
+             .arg(css(borde));
+    // A vertical one (the side rail's edge) the same.
+    h += QStringLiteral("QFrame[frameShape=\"5\"], QFrame[frameShape=\"VLine\"] { border: none; background: %1; min-width: 1px; max-width: 1px; }\n")
              .arg(css(borde));
     h += QStringLiteral("QFrame[clase=\"tarjeta\"][tocable=\"true\"]:hover { background: %1; }\n").arg(css(tintada(oscuro, primario, 0.05)));
     h += QStringLiteral("QFrame[clase=\"tarjeta\"][tocable=\"true\"]:focus { border-color: %1; }\n").arg(prim);
@@ -728,6 +732,36 @@ double contrasteEntre(const QColor& a, const QColor& b)
     const double la = luminancia(a);
     const double lb = luminancia(b);
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor rellenoBajoBlanco(bool oscuro, const QColor& color, double opacidad)
+{
+    const Tema tema = temaKorvela(oscuro);
+    const double a = qBound(0.0, opacidad, 1.0);
+    const auto sobrePagina = [&](const QColor& c) {
+        // Against the lighter of the page and the card: the worse of the two for white.
+        double menor = 99;
+        for (const QColor& base : {tema.fondo, tema.tarjeta}) {
+            const auto mezcla = [a](double c1, double c2) { return c1 * a + c2 * (1.0 - a); };
+            const QColor m = QColor::fromRgbF(mezcla(c.redF(), base.redF()), mezcla(c.greenF(), base.greenF()),
+                                              mezcla(c.blueF(), base.blueF()));
+            menor = std::min(menor, contrasteEntre(m, Qt::white));
+        }
+        return menor;
+    };
+    // A little over 4.5:1, since the surface under a node is not always exactly the page's colour.
+    constexpr double kMinimo = 4.7;
+    if (sobrePagina(color) >= kMinimo)
+        return color;
+    const QColor hsl = color.toHsl();
+    const float h = hsl.hslHueF();
+    const float s = hsl.hslSaturationF();
+    for (float l = hsl.lightnessF(); l > 0.0f; l -= 0.005f) {
+        const QColor prueba = QColor::fromHslF(h, s, l).toRgb();
+        if (sobrePagina(prueba) >= kMinimo)
+            return prueba;
+    }
+    return QColor(Qt::black);
 }
 
 QColor colorNombrado(bool oscuro, const QColor& color, double contraste)

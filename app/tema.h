@@ -98,6 +98,12 @@ QColor colorNombrado(bool oscuro, const QColor& color, double contraste);
 // The contrast ratio of two opaque colours (1 to 21).
 double contrasteEntre(const QColor& a, const QColor& b);
 
+// A fill for white text or a white mark: the colour itself where white on it, laid at `opacidad`
+// over the page of that mode, reads at 4.5:1 at least; otherwise the colour darkened only as far as
+// that takes. (A meaning colour's legible form, `tinta`, is lightened in dark mode: right for
+// coloured text, wrong under white.)
+QColor rellenoBajoBlanco(bool oscuro, const QColor& color, double opacidad = 1.0);
+
 // A soft, opaque background tinted with the colour, over the card colour.
 QColor tintada(bool oscuro, const QColor& color, double fuerza = 0.1);
 QColor tintada(const QWidget* contexto, const QColor& color, double fuerza = 0.1);

@@ -24,6 +24,7 @@
 #include "tema.h"
 #include "tintes.h"
 #include "widgets/comunes.h"
+#include "widgets/lugar.h"
 #include "widgets/pagina.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
@@ -75,64 +76,6 @@ protected:
 private:
     std::function<void()> alPulsar_;
 };
-
-// Where a scrolling area sits inside a loader's content: its class, name and place among its
-// siblings of the same class, from the content down. The same builder gives the same address to the
-// area that takes its place in the next content.
-QString direccion(const QWidget* area, const QWidget* raiz)
-{
-    QStringList pasos;
-    for (const QWidget* w = area; w && w != raiz; w = w->parentWidget()) {
-        const QWidget* padre = w->parentWidget();
-        int orden = 0;
-        if (padre)
-            for (const QObject* hermano : padre->children()) {
-                if (hermano == w)
-                    break;
-                if (hermano->metaObject() == w->metaObject())
-                    ++orden;
-            }
-        pasos.prepend(QStringLiteral("%1#%2@%3").arg(QLatin1String(w->metaObject()->className()), w->objectName()).arg(orden));
-    }
-    return pasos.join(QLatin1Char('/'));
-}
-
-// The scrolling areas of a content, itself included, with their addresses; popups (a drop-down's
-// list) are windows of their own and not part of the place.
-QList<std::pair<QString, QAbstractScrollArea*>> areas(QWidget* contenido)
-{
-    QList<std::pair<QString, QAbstractScrollArea*>> l;
-    if (!contenido)
-        return l;
-    QList<QAbstractScrollArea*> todas = contenido->findChildren<QAbstractScrollArea*>();
-    if (auto* propia = qobject_cast<QAbstractScrollArea*>(contenido))
-        todas.prepend(propia);
-    for (QAbstractScrollArea* a : todas)
-        if (a->window() == contenido->window())
-            l.append({direccion(a, contenido), a});
-    return l;
-}
-
-// Brings a new list to where the old one was read, as soon as its layout gives it the room; a person
-// who scrolls first wins, and a shorter list stops at its end.
-void volverA(QScrollBar* barra, int valor)
-{
-    if (barra->maximum() >= valor) {
-        barra->setValue(valor);
-        return;
-    }
-    barra->setValue(barra->maximum());
-    auto* ojo = new QObject(barra);
-    QObject::connect(barra, &QScrollBar::rangeChanged, ojo, [barra, valor, ojo](int, int maximo) {
-        barra->setValue(std::min(valor, maximo));
-        if (maximo >= valor)
-            ojo->deleteLater();
-    });
-    QObject::connect(barra, &QAbstractSlider::actionTriggered, ojo, [barra, ojo] {
-        QObject::disconnect(barra, nullptr, ojo, nullptr);
-        ojo->deleteLater();
-    });
-}
 
 } // namespace
 
@@ -265,10 +208,7 @@ void Cargador::ponerContenido(QWidget* nuevo)
     if (nuevo == contenido_)
         return;
     // A reload keeps the place: each list of the new content starts where its predecessor was read.
-    QHash<QString, int> lugares;
-    for (const auto& [donde, area] : areas(contenido_))
-        if (area->verticalScrollBar()->value() > 0)
-            lugares.insert(donde, area->verticalScrollBar()->value());
+    const LugarLectura lugar = LugarLectura::de(contenido_);
     if (contenido_) {
         pila_->removeWidget(contenido_);
         // A quiet section leaves the tree at once, so only the new controls are found in it.
@@ -282,10 +222,7 @@ void Cargador::ponerContenido(QWidget* nuevo)
     if (nuevo) {
         pila_->addWidget(nuevo);
         pila_->setCurrentWidget(nuevo);
-        if (!lugares.isEmpty())
-            for (const auto& [donde, area] : areas(nuevo))
-                if (auto it = lugares.constFind(donde); it != lugares.constEnd())
-                    volverA(area->verticalScrollBar(), *it);
+        lugar.devolverA(nuevo);
     }
 }
 

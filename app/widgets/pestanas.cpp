@@ -1,6 +1,9 @@
 #include "widgets/pestanas.h"
 
 #include <QAccessibleWidget>
+#include <QChildEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionToolButton>
 
 namespace {
@@ -73,6 +76,58 @@ void instalarAccesiblePestanas()
 } // namespace
 
 BarraPestanas::BarraPestanas(QWidget* padre) : QWidget(padre) { instalarAccesiblePestanas(); }
+
+QScrollArea* BarraPestanas::area() const
+{
+    QWidget* visor = parentWidget();
+    auto* a = visor ? qobject_cast<QScrollArea*>(visor->parentWidget()) : nullptr;
+    return a && a->widget() == this ? a : nullptr;
+}
+
+void BarraPestanas::verElegida()
+{
+    QScrollArea* a = area();
+    if (!a)
+        return;
+    if (!siguiendoArea_) {
+        // The bar's new width reaches the scroll bar's range after the bar has been laid out.
+        siguiendoArea_ = true;
+        connect(a->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &BarraPestanas::verElegida);
+    }
+    for (QObject* o : children()) {
+        auto* b = qobject_cast<BotonPestana*>(o);
+        // A tab hidden on purpose is on its way out, though it may still be checked.
+        if (b && b->isChecked() && !(b->isHidden() && b->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+            a->ensureWidgetVisible(b, 0, 0);
+            return;
+        }
+    }
+}
+
+void BarraPestanas::alElegir(bool elegida)
+{
+    if (elegida)
+        verElegida();
+}
+
+bool BarraPestanas::event(QEvent* e)
+{
+    const bool r = QWidget::event(e);
+    switch (e->type()) {
+    case QEvent::ChildPolished: // a tab, fully built
+        if (auto* b = qobject_cast<BotonPestana*>(static_cast<QChildEvent*>(e)->child()))
+            connect(b, &QAbstractButton::toggled, this, &BarraPestanas::alElegir, Qt::UniqueConnection);
+        break;
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+    case QEvent::Show:
+        verElegida();
+        break;
+    default:
+        break;
+    }
+    return r;
+}
 
 BotonPestana::BotonPestana(QWidget* padre) : QToolButton(padre)
 {

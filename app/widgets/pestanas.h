@@ -7,14 +7,29 @@
 //
 // A tab narrower than its label (a narrow window, a large text size) cuts the label at its end with
 // "…", never in its middle: the start of a word tells the tabs apart ("Contac…", "Contra…").
+//
+// A bar inside a scroll area (a service with many tabs scrolls sideways) keeps its chosen tab in
+// sight: when it is chosen, and whenever the bar is laid out again, as when a reload rebuilds its tabs.
 
 #include <QToolButton>
 #include <QWidget>
+
+class QScrollArea;
 
 class BarraPestanas : public QWidget {
     Q_OBJECT
 public:
     explicit BarraPestanas(QWidget* padre = nullptr);
+    // Scrolls the area that holds the bar, if any, so that the chosen tab shows whole.
+    void verElegida();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    QScrollArea* area() const;
+    void alElegir(bool elegida);
+    bool siguiendoArea_ = false;
 };
 
 class BotonPestana : public QToolButton {

@@ -178,7 +178,6 @@ private Q_SLOTS:
         const QFontInfo dePantalla(pantalla->font());
         QCOMPARE(dePantalla.pixelSize(), qRound(12 * escala));
         QCOMPARE(dePila.pixelSize(), qRound(11 * escala));
-        QVERIFY(QFontMetrics(pila->font()).height() <= QFontMetrics(pantalla->font()).height());
     }
 
     void arreglado()

@@ -148,6 +148,26 @@ private Q_SLOTS:
                  || !falsas->abiertas().last().pagina->findChild<QWidget*>(QStringLiteral("barra"))->isVisible());
     }
 
+    // The rail's edge is the same quiet hairline as every other divider, in both themes.
+    void divisorDelRail_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+    void divisorDelRail()
+    {
+        QFETCH(bool, oscuro);
+        const TemaPrueba tema(oscuro);
+        Armazon* a = abrir(kDueno, 1000);
+        auto* divisor = a->findChild<QWidget*>(QStringLiteral("divisor"));
+        QTRY_VERIFY(divisor->isVisible() && divisor->height() > 100);
+        QCOMPARE(divisor->width(), 1);
+        const QImage imagen = divisor->grab().toImage();
+        for (int y = 0; y < imagen.height(); y += 50)
+            QCOMPARE(QColor(imagen.pixel(0, y)).name(), temaKorvela(oscuro).borde.name());
+    }
+
     void railDesde840_data()
     {
         QTest::addColumn<int>("ancho");

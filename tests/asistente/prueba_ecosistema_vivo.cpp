@@ -5,11 +5,13 @@
 
 #include "api.h"
 #include "pantalla_prueba.h"
+#include "pixeles.h"
 #include "pantallas/asistente/ecosistema_vivo.h"
 #include "pantallas/asistente/ficha_ia.h"
 #include "pantallas/asistente/modelos_ia.h"
 #include "soporte.h"
 #include "tema.h"
+#include "tema_prueba.h"
 
 namespace {
 
@@ -111,6 +113,48 @@ private Q_SLOTS:
         lev = p->control<SalaVivo>(QStringLiteral("vivo-zona-lev"));
         QTest::mouseClick(lev, Qt::LeftButton, {}, lev->cabecera().center());
         QVERIFY(!pagina->zonaElegida());
+    }
+
+    // White initials read on their filled circle in both themes: the fill is never lightened under
+    // them, whatever the state's colour.
+    void inicialesBlancasLegibles_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+    void inicialesBlancasLegibles()
+    {
+        QFETCH(bool, oscuro);
+        const TemaPrueba tema(oscuro);
+        const Json d = Json::parse(R"({"cifras": {}, "ultimo": [], "zonas": [{"clave": "z", "nombre": "Zona", "agentes": [
+            {"id": 1, "nombre": "Rita Duarte", "estado": "trabajando", "coordinador": true},
+            {"id": 2, "nombre": "Rita Duarte", "estado": "trabajando"},
+            {"id": 3, "nombre": "Vera Wolff", "estado": "pensando"},
+            {"id": 4, "nombre": "Elsa Marín", "estado": "en_cola"},
+            {"id": 5, "nombre": "Otto Ruiz", "estado": "desconocido"}]}]})");
+        p->servidor().responderApi("GET", "/ecosistema/vivo", Guion::json(d));
+        abrir();
+        QTRY_VERIFY(p->control<SalaVivo>(QStringLiteral("vivo-zona-z")));
+        auto* sala = p->control<SalaVivo>(QStringLiteral("vivo-zona-z"));
+        QTRY_VERIFY(sala->isVisible() && !sala->rectNodo(5).isEmpty());
+        QWidget* ventana = sala->window();
+        const QPoint origen = sala->mapTo(ventana, QPoint(0, 0));
+        const QImage imagen = ventana->grab(QRect(origen, sala->size())).toImage();
+        QStringList mal;
+        for (qint64 id = 1; id <= 5; ++id) {
+            const QRect caja = sala->rectNodo(id);
+            const int diametro = id == 1 ? 48 : 38;
+            // The middle of the circle: its fill and the initials, clear of the border and the glow.
+            const QPoint centro(caja.center().x(), caja.top() + 24);
+            const int lado = diametro * 6 / 10;
+            const QRect dentro(centro.x() - lado / 2, centro.y() - lado / 2, lado, lado);
+            QColor relleno;
+            const double c = pruebas::contrasteEnCaja(imagen, dentro, &relleno);
+            if (c < 4.5)
+                mal << QStringLiteral("%1: %2:1 sobre %3").arg(id).arg(c, 0, 'f', 2).arg(relleno.name());
+        }
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("; "))));
     }
 
     // A load still out keeps the ticks from starting another; once it ends, the next tick loads.

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
 #include <QPushButton>
 
 #include "pantalla_prueba.h"
@@ -48,6 +49,55 @@ private Q_SLOTS:
         QTRY_COMPARE(p.servidor().recibidasDe("POST", "/proyectos/31/codigo/recursos").size(), 1);
         QCOMPARE(json::verdad(p.servidor().recibidasDe("POST", "/proyectos/31/codigo/recursos").first().json(), "cliente"), true);
         QVERIFY(p.soltar());
+    }
+
+    // Choosing kinds in any order shows each kind's own fields every time, and only those: every
+    // sequence of five choices, each a change of kind, walked on a fresh page.
+    void cadaTipoMuestraSusCampos()
+    {
+        const QHash<QString, QStringList> campos{
+            {QStringLiteral("carpeta"), {QStringLiteral("ruta"), QStringLiteral("ayuda-ruta"), QStringLiteral("elegir-carpeta")}},
+            {QStringLiteral("repo"), {QStringLiteral("repo"), QStringLiteral("rama")}},
+            {QStringLiteral("base"), {QStringLiteral("origen")}},
+        };
+        const QStringList comunes{QStringLiteral("nombre"), QStringLiteral("cliente"), QStringLiteral("anadir")};
+        const QStringList tipos{QStringLiteral("repo"), QStringLiteral("carpeta"), QStringLiteral("base")};
+        QList<QStringList> ordenes{{}};
+        for (int paso = 0; paso < 5; ++paso) {
+            QList<QStringList> siguientes;
+            for (const QStringList& o : ordenes)
+                for (const QString& t : tipos)
+                    if ((o.isEmpty() ? QStringLiteral("carpeta") : o.last()) != t)
+                        siguientes << (o + QStringList{t});
+            ordenes = siguientes;
+        }
+        for (const QStringList& orden : ordenes) {
+            PantallaPrueba p;
+            p.abrir(QStringLiteral("PruebaAnadirPieza"), Json::object(), PantallaPrueba::equipo());
+            QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("tipo-repo")));
+            QWidget* pagina = p.arriba();
+            QStringList hechos;
+            for (const QString& tipo : orden) {
+                hechos << tipo;
+                auto* b = p.control<QPushButton>(QStringLiteral("tipo-") + tipo);
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+                QVERIFY(b->isChecked());
+                const QString donde = hechos.join(QStringLiteral(" → "));
+                for (const QString& nombre : comunes + campos.value(tipo)) {
+                    auto* w = pagina->findChild<QWidget*>(nombre);
+                    QVERIFY2(w, qPrintable(donde + QStringLiteral(": falta ") + nombre));
+                    QTRY_VERIFY2(w->isVisible() && w->height() > 0 && pagina->isAncestorOf(w),
+                                 qPrintable(donde + QStringLiteral(": no se ve ") + nombre));
+                }
+                for (auto it = campos.cbegin(); it != campos.cend(); ++it)
+                    if (it.key() != tipo)
+                        for (const QString& nombre : it.value()) {
+                            auto* w = pagina->findChild<QWidget*>(nombre);
+                            QVERIFY2(w && !w->isVisible(), qPrintable(donde + QStringLiteral(": sobra ") + nombre));
+                        }
+            }
+            QVERIFY(p.soltar());
+        }
     }
 
     // Each field carries its own label, as the app's other forms do; a drop-down shows its label with

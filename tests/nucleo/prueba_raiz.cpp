@@ -1,5 +1,7 @@
 #include <QtTest>
+#include <QNetworkAccessManager>
 
+#include "almacen_memoria.h"
 #include "api.h"
 #include "avisos_movil.h"
 #include "ciclo_vida.h"
@@ -19,6 +21,7 @@
 #include "sitio.h"
 #include "soporte.h"
 #include "tareas.h"
+#include "tema.h"
 #include "uso.h"
 #include "widgets/navegador.h"
 
@@ -202,6 +205,37 @@ private Q_SLOTS:
         QVERIFY(!Uso::activo());
         QTRY_VERIFY(raiz->dentro());
         Uso::ponerActivo(true);
+    }
+
+    // A demonstration shares the device's preferences file: the theme and text size chosen in it show
+    // on the own account's pages as soon as it is left, not after a restart.
+    void volverMuestraLasPreferenciasDelAparato()
+    {
+        const auto vuelta = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        empezar(QStringLiteral("tok"));
+        QVERIFY_BIEN(terminar(e->api->prefs().cambiar([](Preferencias& p) { p.tema = QStringLiteral("claro"); })));
+        esperarDentro();
+        QVERIFY(!temaActual().oscuro);
+        OpcionesApi o;
+        o.cliente = new QNetworkAccessManager;
+        o.almacen = std::make_unique<AlmacenMemoria>(QStringLiteral("demo"));
+        o.base = e->servidor.base();
+        o.dispositivo = e->api->dispositivo();
+        auto* demo = new Api(std::move(o));
+        QVERIFY_BIEN(terminar(demo->prefs().cargar()));
+        raiz->mostrar(demo, false); // the root lets it go once it is left
+        QTRY_VERIFY(raiz->dentro());
+        QVERIFY_BIEN(terminar(demo->prefs().cambiar([](Preferencias& p) {
+            p.tema = QStringLiteral("oscuro");
+            p.letra = 1.3;
+        })));
+        QVERIFY(temaActual().oscuro);
+
+        raiz->mostrar(e->api.get(), true);
+        QTRY_VERIFY(temaActual().oscuro);
+        QTRY_COMPARE(escalaTexto(), 1.3);
+        QCOMPARE(e->api->prefs().tema, QStringLiteral("oscuro"));
+        QTRY_VERIFY(raiz->dentro());
     }
 
     // ---- Links from outside

@@ -64,13 +64,28 @@ QStringList lineas(const QString& texto, const QFont& fuente, int ancho, int max
     return salida;
 }
 
+QString cuandoAviso(const Json& aviso) { return haceCuanto(json::textoSi(aviso, "fecha")); }
+
 QString subtitulo(const Json& aviso)
 {
     const QString texto = json::texto(aviso, "texto");
-    const QString cuando = haceCuanto(json::textoSi(aviso, "fecha"));
+    const QString cuando = cuandoAviso(aviso);
     if (texto.isEmpty())
         return cuando;
     return texto + QLatin1Char('\n') + cuando;
+}
+
+// The subtitle's lines: the text cut to the lines left, and the relative time always on its own last
+// line, never run on after a long text.
+QStringList lineasSubtitulo(const QModelIndex& i, const QFont& fuente, int ancho)
+{
+    const QString texto = i.data(ModeloAvisos::TextoRol).toString();
+    const QString cuando = i.data(ModeloAvisos::CuandoRol).toString();
+    if (texto.isEmpty())
+        return lineas(cuando, fuente, ancho, 1);
+    if (cuando.isEmpty())
+        return lineas(texto, fuente, ancho, kLineasTexto);
+    return lineas(texto, fuente, ancho, kLineasTexto - 1) + lineas(cuando, fuente, ancho, 1);
 }
 
 QFont fuenteTitulo(const QFont& base, bool leido)
@@ -142,6 +157,10 @@ QVariant ModeloAvisos::data(const QModelIndex& i, int rol) const
         return json::texto(a, "tipo");
     case SubtituloRol:
         return subtitulo(a);
+    case TextoRol:
+        return json::texto(a, "texto");
+    case CuandoRol:
+        return cuandoAviso(a);
     default:
         return {};
     }
@@ -158,8 +177,7 @@ QSize DelegadoAviso::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&
     const int nTitulo = std::max<int>(1, static_cast<int>(lineas(i.data(Qt::DisplayRole).toString(),
                                                                  fuenteTitulo(op.font, leido), std::max(ancho, 40), 2)
                                                               .size()));
-    const int nTexto = static_cast<int>(
-        lineas(i.data(ModeloAvisos::SubtituloRol).toString(), op.font, std::max(ancho, 40), kLineasTexto).size());
+    const int nTexto = static_cast<int>(lineasSubtitulo(i, op.font, std::max(ancho, 40)).size());
     const int alto = nTitulo * titulo.lineSpacing() + 4 + nTexto * texto.lineSpacing();
     return {anchoVista(op), std::max(alto, kIcono) + 2 * kRelleno + 2 * kHuecoY};
 }
@@ -212,7 +230,7 @@ void DelegadoAviso::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     const QFontMetrics ms(op.font);
     p->setFont(op.font);
     p->setPen(tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText));
-    for (const QString& l : lineas(i.data(ModeloAvisos::SubtituloRol).toString(), op.font, ancho, kLineasTexto)) {
+    for (const QString& l : lineasSubtitulo(i, op.font, ancho)) {
         p->drawText(QRect(x, y, ancho, ms.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, l);
         y += ms.lineSpacing();
     }

@@ -28,7 +28,8 @@ void ponerAbridorDestinos(AbreDestino abrir);
 class ModeloAvisos : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Rol { AvisoRol = Qt::UserRole + 1, LeidoRol, TipoRol, SubtituloRol };
+    // SubtituloRol: the text and, on a line of its own, the relative time; TextoRol and CuandoRol each.
+    enum Rol { AvisoRol = Qt::UserRole + 1, LeidoRol, TipoRol, SubtituloRol, TextoRol, CuandoRol };
     using QAbstractListModel::QAbstractListModel;
 
     void poner(const Json& avisos);

@@ -10,11 +10,11 @@
 #include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
-#include "pantallas/asistente/retirar.h"
 #include "pantallas/asistente/servidor.h"
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/lugar.h"
 #include "widgets/texto.h"
 #include "widgets/texto_lineas.h"
 
@@ -162,13 +162,13 @@ void ConsumoIAPagina::elegirPeriodo(const QString& periodo)
 
 void ConsumoIAPagina::ponerCargador()
 {
-    retirarDe(capas_, cargador_);
+    QWidget* viejo = cargador_;
     // The session's Api outlives its pages.
     Api* api = api_;
     const QString periodo = periodo_;
     cargador_ = new Cargador([api, periodo] { return asistente::consumoIA(*api, periodo); },
                              [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
-    capas_->addWidget(cargador_);
+    reemplazarConLugar(capas_, viejo, cargador_);
 }
 
 QWidget* ConsumoIAPagina::construir(const Json& datos)

@@ -18,13 +18,13 @@
 #include "idioma.h"
 #include "paginas.h"
 #include "pantallas/asistente/modelos_ia.h"
-#include "pantallas/asistente/retirar.h"
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/fila_igual.h"
 #include "widgets/hoja.h"
+#include "widgets/lugar.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
 
@@ -313,8 +313,9 @@ void SalaVivo::latir()
 void SalaVivo::pintarNodo(QPainter& p, const Nodo& n, const QRect& caja, qreal escala) const
 {
     const int d = n.coordinador ? 48 : 38;
-    // The state's colour in its legible form for the mode it is drawn in.
-    const QColor color = tinta(this, n.color);
+    // White initials want a fill dark enough to read on; coloured ones the state's legible form.
+    const bool lleno = !n.pausado && !n.libre;
+    const QColor color = lleno ? rellenoBajoBlanco(esOscuro(this), n.color, 0.9) : tinta(this, n.color);
     const QRectF circulo(caja.center().x() - d / 2.0, caja.top() + (48 - d) / 2.0, d, d);
     if (n.activo) {
         // The glow, drawn once per colour, size and step of the pulse and then stamped.
@@ -325,7 +326,7 @@ void SalaVivo::pintarNodo(QPainter& p, const Nodo& n, const QRect& caja, qreal e
     }
     p.drawPixmap(QPointF(circulo.left() - 2, circulo.top() - 2), discoVivo(color, d, n.pausado ? 2 : (n.libre ? 1 : 0), escala));
     p.setFont(n.coordinador ? fuenteGrande_ : fuentePequena_);
-    p.setPen(n.pausado || n.libre ? color : QColor(Qt::white));
+    p.setPen(lleno ? QColor(Qt::white) : color);
     p.drawText(circulo, Qt::AlignCenter, n.iniciales);
     if (n.cola > 0) {
         const QPixmap& insignia = insigniaVivo(n.cola, fuenteInsignia_, escala);
@@ -468,7 +469,6 @@ void EcosistemaVivoPagina::tocarSala(const QString& clave)
 
 void EcosistemaVivoPagina::pintar()
 {
-    retirarDe(capas_, cuerpo_);
     salas_.clear();
     QWidget* nuevo = nullptr;
     if (!datos_) {
@@ -515,8 +515,9 @@ void EcosistemaVivoPagina::pintar()
         lista->columna()->addStretch(1);
         nuevo = lista;
     }
+    // Every reload rebuilds the picture; the reader stays where they were in it.
+    reemplazarConLugar(capas_, cuerpo_, nuevo);
     cuerpo_ = nuevo;
-    capas_->addWidget(nuevo);
     seguirLatido();
 }
 
@@ -659,7 +660,7 @@ QCoro::Task<> EcosistemaVivoPagina::abrirAgente(Json agente, QString zona)
         QPainter p(&imagen);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(e.color);
+        p.setBrush(rellenoBajoBlanco(esOscuro(h), e.color));
         p.drawEllipse(QRectF(0, 0, 44, 44));
         p.setPen(Qt::white);
         p.setFont(fuenteTema(15, QFont::Black));

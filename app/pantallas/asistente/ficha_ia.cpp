@@ -18,7 +18,6 @@
 #include "iconos.h"
 #include "idioma.h"
 #include "pantallas/asistente/modelos_ia.h"
-#include "pantallas/asistente/retirar.h"
 #include "pantallas/asistente/servidor.h"
 #include "tareas.h"
 #include "tema.h"
@@ -30,6 +29,7 @@
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/dialogo.h"
+#include "widgets/lugar.h"
 #include "widgets/titulo_dialogo.h"
 
 namespace {
@@ -146,7 +146,6 @@ void FichaIAPagina::alVolver() { cerrar(cambiado_); }
 
 void FichaIAPagina::construir()
 {
-    retirarDe(capas_, lista_);
     auto* lista = new Lista;
     lista->columna()->setSpacing(10);
     lista->anadir(tarjetaModelo());
@@ -211,8 +210,8 @@ void FichaIAPagina::construir()
     }
     lista->anadir(acciones());
     lista->columna()->addStretch(1);
+    reemplazarConLugar(capas_, lista_, lista);
     lista_ = lista;
-    capas_->addWidget(lista);
 }
 
 QWidget* FichaIAPagina::tarjetaModelo()

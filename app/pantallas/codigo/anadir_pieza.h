@@ -15,7 +15,6 @@ class FilaInterruptor;
 class Interruptor;
 class QCheckBox;
 class QComboBox;
-class QFormLayout;
 class QLineEdit;
 
 namespace codigo {
@@ -68,7 +67,6 @@ private:
     QComboBox* carpeta_ = nullptr;
     Interruptor* cliente_ = nullptr;
     FilaInterruptor* filaCliente_ = nullptr;
-    QFormLayout* formulario_ = nullptr;
     QWidget* elegir_ = nullptr;
     QWidget* filaRuta_ = nullptr; // the folder's field and its help
 };

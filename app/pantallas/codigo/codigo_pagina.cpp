@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -781,8 +780,9 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     ponerAtras(true);
     auto* cuerpo = new QWidget;
     auto* v = new QVBoxLayout(cuerpo);
-    auto* formulario = new QFormLayout;
-    formulario_ = formulario;
+    // One column of whole-width rows, each shown or hidden as a widget: a form layout's hidden rows
+    // come back with no height once a wrapped help text is among them.
+    auto* formulario = new QVBoxLayout;
     v->addLayout(formulario);
 
     // The kind as one segmented choice: three joined buttons, each with its icon.
@@ -806,14 +806,14 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
         filaTipos->addWidget(b, 1);
     }
     tipo_->buttons().constFirst()->setChecked(true);
-    formulario->addRow(segmentos);
+    formulario->addWidget(segmentos);
 
     // Every field carries its label inside, as the app's other forms do; a drop-down has its label above.
     auto campo = [this, formulario](const char* clave, const QString& etiqueta, const QString& inicial = {}) {
         auto* e = conEtiqueta(new QLineEdit(inicial), etiqueta);
         e->setObjectName(QString::fromLatin1(clave));
         campos_.insert(QString::fromLatin1(clave), e);
-        formulario->addRow(e);
+        formulario->addWidget(e);
         return e;
     };
     campo("nombre", QStringLiteral("Nombre (opcional: «Web», «App»…)"));
@@ -832,12 +832,12 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     conAyuda->setSpacing(4);
     conAyuda->addWidget(ruta);
     conAyuda->addWidget(ayudaRuta);
-    formulario->addRow(filaRuta_);
+    formulario->addWidget(filaRuta_);
     auto* elegir = new QPushButton(icono(QStringLiteral("folder_open"), QPalette::Highlight), t(QStringLiteral("Elegir carpeta")));
     elegir->setObjectName(QStringLiteral("elegir-carpeta"));
     ponerClase(elegir, "contorno");
     connect(elegir, &QPushButton::clicked, this, [this] { lanzar(elegirCarpeta()); });
-    formulario->addRow(elegir);
+    formulario->addWidget(elegir);
     elegir_ = elegir;
     campo("repo", QStringLiteral("Repositorio («dueño/nombre» o su dirección)"));
     campo("rama", QStringLiteral("Rama (vacío = la principal)"));
@@ -849,7 +849,7 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
                                        : t(QStringLiteral("De la carpeta de la web (sin escribir contraseñas)")),
                      QStringLiteral("carpeta"));
     origen_->addItem(t(QStringLiteral("Los escribo a mano (se guardan cifrados)")), QStringLiteral("manual"));
-    formulario->addRow(conEtiquetaEncima(origen_, QStringLiteral("Datos de conexión")));
+    formulario->addWidget(conEtiquetaEncima(origen_, QStringLiteral("Datos de conexión")));
 
     carpeta_ = new Desplegable;
     carpeta_->setObjectName(QStringLiteral("carpeta"));
@@ -857,14 +857,14 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     for (const Json& c : carpetas_)
         carpeta_->addItem(json::texto(c, "nombre") + QStringLiteral(" · ") + json::texto(c, "detalle"),
                           *json::idRegistro(c, "id"));
-    formulario->addRow(conEtiquetaEncima(carpeta_, QStringLiteral("Carpeta de la web")));
+    formulario->addWidget(conEtiquetaEncima(carpeta_, QStringLiteral("Carpeta de la web")));
 
     motor_ = new Desplegable;
     motor_->setObjectName(QStringLiteral("motor"));
     motor_->setAccessibleName(t(QStringLiteral("Tipo")));
     motor_->addItem(t(QStringLiteral("MySQL / MariaDB")), QStringLiteral("mysql"));
     motor_->addItem(t(QStringLiteral("SQLite (un archivo)")), QStringLiteral("sqlite"));
-    formulario->addRow(conEtiquetaEncima(motor_, QStringLiteral("Tipo")));
+    formulario->addWidget(conEtiquetaEncima(motor_, QStringLiteral("Tipo")));
 
     campo("host", QStringLiteral("Servidor"), QStringLiteral("127.0.0.1"));
     campo("puerto", QStringLiteral("Puerto"), QStringLiteral("3306"));
@@ -911,7 +911,7 @@ void AnadirPiezaPagina::mostrar()
     const bool base = tipo == QLatin1String("base");
     const bool manual = base && origen == QLatin1String("manual");
     const bool mysql = manual && motor == QLatin1String("mysql");
-    auto ver = [this](QWidget* w, bool si) { formulario_->setRowVisible(w, si); };
+    auto ver = [](QWidget* w, bool si) { w->setVisible(si); };
     ver(filaRuta_, tipo == QLatin1String("carpeta"));
     ver(elegir_, tipo == QLatin1String("carpeta"));
     ver(campos_.value(QStringLiteral("repo")), tipo == QLatin1String("repo"));

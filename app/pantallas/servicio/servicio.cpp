@@ -18,6 +18,7 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/lugar.h"
 #include "widgets/pestanas.h"
 
 // The service page's frame: the tab rule, the tab bar and the views under it. Each tab's content has
@@ -219,10 +220,8 @@ void ServicioPagina::ponerServicio(const Json& servicio)
             lista->setAccessibleName(t(p.etiqueta));
             for (QWidget* w : contenido(p.tipo, servicio, recargarTabs_))
                 lista->anadir(w);
-            if (desplazado.contains(static_cast<int>(p.tipo))) {
-                const int valor = desplazado.value(static_cast<int>(p.tipo));
-                QTimer::singleShot(0, lista, [lista, valor] { lista->verticalScrollBar()->setValue(valor); });
-            }
+            if (desplazado.contains(static_cast<int>(p.tipo)))
+                llevarBarraA(lista->verticalScrollBar(), desplazado.value(static_cast<int>(p.tipo)));
             vista = lista;
         }
         vistas_.append(vista);
@@ -287,10 +286,9 @@ void ServicioPagina::elegir(int indice)
     if (indice < 0 || indice >= vistas_.size())
         return;
     pila_->setCurrentIndex(indice);
-    if (QAbstractButton* b = grupo_->button(indice)) {
+    // The bar brings the tab into sight, now and once it is laid out.
+    if (QAbstractButton* b = grupo_->button(indice))
         b->setChecked(true);
-        desliza_->ensureWidgetVisible(b, 0, 0);
-    }
 }
 
 QWidget* ServicioPagina::vistaDe(int indice) const { return vistas_.value(indice); }
