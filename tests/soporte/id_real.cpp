@@ -37,20 +37,8 @@ std::optional<QRegularExpression> patronDe(const QString& ruta, qint64 ficticio)
 
 std::optional<qint64> idReal(const ServidorDemo& servidor, const QStringList& faltan, qint64 ficticio)
 {
-    for (const QString& ruta : faltan) {
-        const std::optional<QRegularExpression> patron = patronDe(ruta, ficticio);
-        if (!patron)
-            continue;
-        for (const auto& [clave, valor] : servidor.datos().items()) {
-            (void)valor;
-            const QRegularExpressionMatch m = patron->match(QString::fromStdString(clave));
-            bool leido = false;
-            const qint64 id = m.hasMatch() ? m.captured(1).toLongLong(&leido) : 0;
-            if (leido && id != ficticio)
-                return id;
-        }
-    }
-    return std::nullopt;
+    const QList<RegistroReal> todos = idsReales(servidor, faltan, ficticio);
+    return todos.isEmpty() ? std::nullopt : std::optional<qint64>(todos.first().id);
 }
 
 QList<RegistroReal> idsReales(const ServidorDemo& servidor, const QStringList& faltan, qint64 ficticio)
