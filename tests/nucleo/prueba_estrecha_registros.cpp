@@ -376,6 +376,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(24);
+KORVELA_PORCIONES(40);
 QTEST_MAIN(PruebaEstrechaRegistros)
 #include "prueba_estrecha_registros.moc"
