@@ -1,4 +1,5 @@
 #include "widgets/boton_calendario.h"
+#include "widgets/boton_lineas.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,19 +56,19 @@ HojaCalendario::HojaCalendario(Api* api, Json feed, QWidget* padre) : QWidget(pa
     col->addWidget(que_);
 
     // The one filled action: its icon in the fill's own text colour.
-    auto* google = new QPushButton(iconoBoton(QStringLiteral("event"), nullptr), t(QStringLiteral("Google Calendar")), this);
+    auto* google = new BotonEnLineas(iconoBoton(QStringLiteral("event"), nullptr), t(QStringLiteral("Google Calendar")), this);
     google->setObjectName(QStringLiteral("google"));
     connect(google, &QPushButton::clicked, this, [this] { lanzar(abrirEnlace(this, json::texto(feed_, "google"))); });
     col->addWidget(google);
 
-    auto* movil = new QPushButton(icono(QStringLiteral("phone_iphone"), QPalette::ButtonText),
+    auto* movil = new BotonEnLineas(icono(QStringLiteral("phone_iphone"), QPalette::ButtonText),
                                   t(QStringLiteral("Calendario del iPhone o del móvil")), this);
     movil->setObjectName(QStringLiteral("webcal"));
     ponerClase(movil, "contorno");
     connect(movil, &QPushButton::clicked, this, [this] { lanzar(abrirEnlace(this, json::texto(feed_, "webcal"))); });
     col->addWidget(movil);
 
-    auto* copiar = new QPushButton(icono(QStringLiteral("content_copy"), QPalette::ButtonText),
+    auto* copiar = new BotonEnLineas(icono(QStringLiteral("content_copy"), QPalette::ButtonText),
                                    t(QStringLiteral("Copiar el enlace")), this);
     copiar->setObjectName(QStringLiteral("copiar-enlace"));
     ponerClase(copiar, "contorno");
@@ -82,7 +83,7 @@ HojaCalendario::HojaCalendario(Api* api, Json feed, QWidget* padre) : QWidget(pa
     privado->setWordWrap(true);
     col->addWidget(privado);
 
-    auto* cambiarBoton = new QPushButton(t(QStringLiteral("Cambiar el enlace")), this);
+    auto* cambiarBoton = new BotonEnLineas(t(QStringLiteral("Cambiar el enlace")), this);
     cambiarBoton->setObjectName(QStringLiteral("cambiar-enlace"));
     ponerClase(cambiarBoton, "texto");
     connect(cambiarBoton, &QPushButton::clicked, this, [this] { lanzar(cambiar()); });

@@ -396,7 +396,7 @@ Vacio::Vacio(const QString& texto, const QString& nombreIcono, QWidget* accion, 
 EstadoChip::EstadoChip(const std::optional<QString>& estado, const QString& texto, QWidget* padre)
     : QWidget(padre), estado_(estado), texto_(texto)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(t(texto_));
     connect(Idioma::avisador(), &Idioma::cambiado, this, [this] {
         setAccessibleName(t(texto_));
@@ -410,6 +410,14 @@ QColor EstadoChip::fondo() const
     QColor c = colorEstado(estado_);
     c.setAlphaF(0.12f);
     return c;
+}
+
+QSize EstadoChip::minimumSizeHint() const
+{
+    // Its first letters and the "…".
+    const QFontMetrics m(fuenteTema(12, 600));
+    const QSize entero = sizeHint();
+    return {std::min(entero.width(), m.horizontalAdvance(texto().left(4) + QStringLiteral("…")) + 20), entero.height()};
 }
 
 QColor EstadoChip::colorTexto() const { return tinta(this, colorEstado(estado_)); }
@@ -438,9 +446,11 @@ void EstadoChip::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(fondo());
     p.drawRoundedRect(caja, radio, radio);
-    p.setFont(fuenteTema(12, 600));
+    const QFont fuente = fuenteTema(12, 600);
+    p.setFont(fuente);
     p.setPen(colorTexto());
-    p.drawText(caja.adjusted(10, 0, -10, 0), Qt::AlignCenter, texto());
+    const QRectF dentro = caja.adjusted(10, 0, -10, 0);
+    p.drawText(dentro, Qt::AlignCenter, QFontMetrics(fuente).elidedText(texto(), Qt::ElideRight, static_cast<int>(std::floor(dentro.width()))));
 }
 
 Saludo::Saludo(const QString& persona, const TextoConDatos& cabecera, const TextoConDatos& texto, QWidget* padre)

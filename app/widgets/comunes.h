@@ -100,7 +100,8 @@ public:
     Vacio(const QString& texto, const QString& icono, QWidget* accion = nullptr, QWidget* padre = nullptr);
 };
 
-// A pill with a state's colour and the server's own words for it.
+// A pill with a state's colour and the server's own words for it. Given less than its words, in a
+// narrow row, it cuts them with "…" rather than push the row past its window.
 class EstadoChip : public QWidget {
     Q_OBJECT
 public:
@@ -109,7 +110,7 @@ public:
     QColor colorTexto() const;
     QString texto() const;
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -2,9 +2,11 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -102,13 +104,48 @@ int altoContenido(const QScrollArea* zona, int ancho)
     return std::max(alto, dentro->minimumSizeHint().height()) + 2 * zona->frameWidth();
 }
 
+// A dialog never grows past its window: what would hold it wider gives way. Its scroll areas read
+// down only, so their content takes their width; a drop-down cuts its choice rather than widen the
+// dialog; labels go above their fields; and a row of buttons that does not fit goes one under the other.
+void cenir(QDialog* dialogo, int ancho)
+{
+    for (QScrollArea* z : zonasDe(dialogo))
+        if (z->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            z->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (QComboBox* c : dialogo->findChildren<QComboBox*>())
+        if (c->sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon) {
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            if (c->minimumContentsLength() < 1)
+                c->setMinimumContentsLength(10);
+            // The box keeps the least size it measured under the old policy until its style changes.
+            QEvent estilo(QEvent::StyleChange);
+            QCoreApplication::sendEvent(c, &estilo);
+        }
+    QLayout* capas = dialogo->layout();
+    capas->activate();
+    if (capas->totalMinimumSize().width() <= ancho)
+        return;
+    for (QFormLayout* f : dialogo->findChildren<QFormLayout*>())
+        if (f->rowWrapPolicy() != QFormLayout::WrapAllRows)
+            f->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    for (QDialogButtonBox* caja : dialogo->findChildren<QDialogButtonBox*>()) {
+        capas->activate();
+        const int minimo = capas->totalMinimumSize().width();
+        if (minimo <= ancho)
+            break;
+        if (caja->isVisibleTo(dialogo) && caja->orientation() == Qt::Horizontal)
+            caja->setOrientation(Qt::Vertical);
+    }
+}
+
 void encajar(QDialog* dialogo, bool primera)
 {
     QLayout* capas = dialogo->layout();
     if (!capas || !dialogo->isVisible())
         return;
-    capas->activate();
     const QSize tope = topeDialogo(dialogo);
+    cenir(dialogo, tope.width());
+    capas->activate();
     const QSize pista = capas->totalSizeHint();
     const QList<QScrollArea*> zonas = zonasDe(dialogo);
 

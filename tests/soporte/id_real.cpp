@@ -1,6 +1,7 @@
 #include "id_real.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include "demo/demo.h"
 #include "json.h"
@@ -36,20 +37,31 @@ std::optional<QRegularExpression> patronDe(const QString& ruta, qint64 ficticio)
 
 std::optional<qint64> idReal(const ServidorDemo& servidor, const QStringList& faltan, qint64 ficticio)
 {
+    const QList<RegistroReal> todos = idsReales(servidor, faltan, ficticio);
+    return todos.isEmpty() ? std::nullopt : std::optional<qint64>(todos.first().id);
+}
+
+QList<RegistroReal> idsReales(const ServidorDemo& servidor, const QStringList& faltan, qint64 ficticio)
+{
+    QList<RegistroReal> r;
+    QSet<qint64> vistos;
     for (const QString& ruta : faltan) {
         const std::optional<QRegularExpression> patron = patronDe(ruta, ficticio);
         if (!patron)
             continue;
         for (const auto& [clave, valor] : servidor.datos().items()) {
             (void)valor;
-            const QRegularExpressionMatch m = patron->match(QString::fromStdString(clave));
+            const QString k = QString::fromStdString(clave);
+            const QRegularExpressionMatch m = patron->match(k);
             bool leido = false;
             const qint64 id = m.hasMatch() ? m.captured(1).toLongLong(&leido) : 0;
-            if (leido && id != ficticio)
-                return id;
+            if (leido && id != ficticio && !vistos.contains(id)) {
+                vistos.insert(id);
+                r.append({id, k});
+            }
         }
     }
-    return std::nullopt;
+    return r;
 }
 
 } // namespace pruebas

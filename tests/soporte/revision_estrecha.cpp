@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAbstractScrollArea>
+#include <QDialog>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTextDocument>
 #include <QToolButton>
@@ -155,6 +157,35 @@ QStringList textosCortados(QWidget* raiz)
                        .arg(nombreEstrecho(b));
     }
     return mal;
+}
+
+QStringList dialogoEstrecho(QDialog* dialogo)
+{
+    QStringList mal;
+    // The window it was opened over, not one dialog opened from another.
+    const QWidget* ventana = dialogo->parentWidget() ? dialogo->parentWidget()->window() : nullptr;
+    while (ventana && qobject_cast<const QDialog*>(ventana) && ventana->parentWidget())
+        ventana = ventana->parentWidget()->window();
+    if (ventana && ventana != dialogo) {
+        const QRect v = ventana->geometry();
+        const QRect d = dialogo->frameGeometry();
+        if (d.width() > v.width() + 1)
+            mal << QStringLiteral("%1 más ancho que su ventana (%2 de %3)").arg(nombreEstrecho(dialogo)).arg(d.width()).arg(v.width());
+        else if (d.left() < v.left() - 1 || d.right() > v.right() + 1)
+            mal << QStringLiteral("%1 sale de su ventana (de %2 a %3 en %4 a %5)")
+                       .arg(nombreEstrecho(dialogo))
+                       .arg(d.left())
+                       .arg(d.right())
+                       .arg(v.left())
+                       .arg(v.right());
+    }
+    // What a dialog holds reads down, never sideways: a field behind a sideways scroll is out of sight.
+    for (QAbstractScrollArea* a : dialogo->findChildren<QAbstractScrollArea*>()) {
+        const QScrollBar* barra = a->horizontalScrollBar();
+        if (a->isVisible() && a->window() == dialogo && barra && barra->isVisible() && barra->maximum() > 0)
+            mal << QStringLiteral("%1 se desplaza de lado (%2 px de más)").arg(nombreEstrecho(a)).arg(barra->maximum());
+    }
+    return mal + fueraDeSitio(dialogo) + textosCortados(dialogo);
 }
 
 QStringList enAmbasLetras(QWidget* raiz)

@@ -5,12 +5,15 @@
 //   textosCortados(raiz)  every shown one-line text that does not fit its width (a label cut
 //                         mid-word, a button whose words spill over both its ends): a text that
 //                         may not fit is cut to it and ends in "…".
+//   dialogoEstrecho(d)    a dialog or sheet wider than the window it was opened over or past its
+//                         sides, any part of it that scrolls sideways, then both checks above on it.
 //   enAmbasLetras(raiz)   both, at the design's text size and then at the largest (145 %) set with
 //                         the window open, each fault led by its size; the size is 100 % again after.
 // Each gives its faults as lines a person can follow back to the screen.
 
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 namespace pruebas {
@@ -18,5 +21,6 @@ namespace pruebas {
 QStringList fueraDeSitio(QWidget* raiz);
 QStringList textosCortados(QWidget* raiz);
 QStringList enAmbasLetras(QWidget* raiz);
+QStringList dialogoEstrecho(QDialog* dialogo);
 
 } // namespace pruebas

@@ -3,8 +3,10 @@
 // every dialog to this catches each way of getting it wrong.
 #include <QtTest>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +20,7 @@
 #include "corrutinas_prueba.h"
 #include "esperar.h"
 #include "idioma.h"
+#include "revision_estrecha.h"
 #include "revisiones.h"
 #include "tema.h"
 #include "tema_prueba.h"
@@ -207,6 +210,72 @@ private Q_SLOTS:
         QVERIFY(largo->width() > largo->fontMetrics().horizontalAdvance(largo->text()));
         const QStringList fallos = pruebas::dialogoMalDispuesto(d);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
+        d->reject();
+        QTRY_VERIFY(r->hecho);
+    }
+
+    // In a window narrower than what a dialog holds wants (420 pixels at the largest text size), the
+    // dialog still fits the window: what would widen it gives way, and nothing hides behind a sideways
+    // scroll or past its edge.
+    void noPasaDeLaVentana_data()
+    {
+        QTest::addColumn<QString>("ancho");
+        QTest::newRow("fila de botones") << QStringLiteral("botones");
+        QTest::newRow("desplegable de opciones largas") << QStringLiteral("desplegable");
+        QTest::newRow("etiquetas a la izquierda") << QStringLiteral("formulario");
+    }
+    void noPasaDeLaVentana()
+    {
+        QFETCH(QString, ancho);
+        aplicarTema(*qApp, temaKorvela(false), 1.45);
+        const auto letra = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        Marco marco;
+        marco.resize(420, 760);
+        marco.empezar(new Pagina(QStringLiteral("Prueba")));
+        marco.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&marco));
+        auto* d = new QDialog(&marco);
+        d->setObjectName(QStringLiteral("estrecho"));
+        auto* capas = new QVBoxLayout(d);
+        auto* zona = new QScrollArea;
+        zona->setWidgetResizable(true);
+        auto* dentro = new QWidget;
+        auto* col = new QVBoxLayout(dentro);
+        auto* nombre = new QLineEdit(QStringLiteral("Web Pro"));
+        if (ancho == QLatin1String("formulario")) {
+            auto* filas = new QFormLayout;
+            filas->addRow(QStringLiteral("Cada cuántos minutos se despierta (vacío: no cambia)"), nombre);
+            col->addLayout(filas);
+        } else {
+            col->addWidget(nombre);
+        }
+        if (ancho == QLatin1String("desplegable")) {
+            auto* puente = new QComboBox;
+            puente->addItem(QStringLiteral("No lo usa"));
+            puente->addItem(QStringLiteral("Puente de escritorio con la suscripción de empresa de la agencia"));
+            puente->setCurrentIndex(1);
+            col->addWidget(puente);
+        }
+        zona->setWidget(dentro);
+        capas->addWidget(zona, 1);
+        BotonesDialogo b = botonesDialogo(d, {.si = ancho == QLatin1String("botones") ? QStringLiteral("Pedir que lo recuperemos")
+                                                                                     : QStringLiteral("Guardar")});
+        if (ancho == QLatin1String("botones"))
+            otroBotonDialogo(b.caja, QStringLiteral("Volver al original"), QStringLiteral("original"));
+        capas->addWidget(b.caja);
+        auto r = empezar(esperarDialogo(d));
+        QTRY_VERIFY(d->isVisible());
+        (void)darVueltas(2);
+
+        QVERIFY2(d->frameGeometry().width() <= marco.width(), qPrintable(QStringLiteral("%1 de %2").arg(d->frameGeometry().width()).arg(marco.width())));
+        const QStringList fallos = pruebas::dialogoEstrecho(d);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
+        // Every action still shows whole, inside the dialog.
+        for (QAbstractButton* boton : b.caja->buttons()) {
+            QVERIFY(boton->isVisible());
+            QVERIFY(boton->width() + 1 >= boton->sizeHint().width());
+            QVERIFY(boton->mapTo(d, QPoint(boton->width(), 0)).x() <= d->width());
+        }
         d->reject();
         QTRY_VERIFY(r->hecho);
     }

@@ -21,6 +21,7 @@
 #include "rutas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/dialogo.h"
 #include "widgets/pestanas.h"
 #include "widgets/interruptor.h"
 #include "widgets/tarjetas_web.h"
@@ -193,21 +194,16 @@ DialogoCatalogo::DialogoCatalogo(const Json& entrada, bool esPlan, QWidget* padr
     }
     col->addStretch(1);
 
-    auto* botones = new QHBoxLayout;
+    // Every action in the dialog's one row, which goes into a column when the window is narrow.
+    auto* caja = static_cast<QDialogButtonBox*>(botonesGuardar(this, QStringLiteral("admin-catalogo")));
     if (esPlan && json::verdad(entrada, "cambiado")) {
-        auto* original = new QPushButton(t(QStringLiteral("Volver al original")), this);
-        original->setObjectName(QStringLiteral("admin-catalogo-original"));
-        original->setAutoDefault(false);
-        ponerClase(original, "texto");
+        QPushButton* original = otroBotonDialogo(caja, QStringLiteral("Volver al original"), QStringLiteral("admin-catalogo-original"));
         connect(original, &QPushButton::clicked, this, [this] {
             original_ = true;
             QDialog::accept();
         });
-        botones->addWidget(original);
     }
-    botones->addStretch(1);
-    botones->addWidget(botonesGuardar(this, QStringLiteral("admin-catalogo")));
-    capas->addLayout(botones);
+    capas->addWidget(caja);
     resize(460, 620);
 }
 

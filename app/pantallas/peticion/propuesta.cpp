@@ -133,11 +133,11 @@ Propuesta::Propuesta(Api* api, qint64 peticion, Json propuesta, bool equipo, std
     if (!equipo && json::verdad(propuesta_, "pendiente")) {
         auto* fila = new QHBoxLayout;
         fila->setSpacing(8);
-        auto* si = new QPushButton(t(QStringLiteral("Me gusta, aprobar")));
+        auto* si = new BotonEnLineas(t(QStringLiteral("Me gusta, aprobar")));
         si->setObjectName(QStringLiteral("aprobar-propuesta"));
         connect(si, &QPushButton::clicked, this, [this] { lanzar(aprobar()); });
         fila->addWidget(si);
-        auto* cambiar = new QPushButton(t(QStringLiteral("Marcar cambios")));
+        auto* cambiar = new BotonEnLineas(t(QStringLiteral("Marcar cambios")));
         cambiar->setObjectName(QStringLiteral("cambios-propuesta"));
         ponerClase(cambiar, "contorno");
         cambiar->setEnabled(!imagenes.empty());
