@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QAbstractItemView>
 #include <QScreen>
 #include <QScrollBar>
@@ -96,6 +97,22 @@ void ensancharLista(QWidget* lista, QComboBox* c)
     lista->setGeometry(r);
 }
 
+// A one-line field shows the start of what the app puts in it: Qt leaves the cursor at the end of a
+// set text, and a field narrower than its text then shows its end, its first letter cut. What the
+// person types keeps Qt's behaviour: typing happens with the focus, and a text set while the field
+// has it (a completion, a correction) leaves the cursor where the person writes.
+void alPrincipio(QLineEdit* campo)
+{
+    if (!campo->hasFocus() && campo->cursorPosition() != 0)
+        campo->setCursorPosition(0);
+}
+
+void mostrarPrincipio(QLineEdit* campo)
+{
+    alPrincipio(campo);
+    QObject::connect(campo, &QLineEdit::textChanged, campo, [campo] { alPrincipio(campo); });
+}
+
 class FiltroControlesQt final : public QObject {
 public:
     using QObject::QObject;
@@ -119,6 +136,9 @@ protected:
                 ponerIdioma(w);
             if (auto* c = qobject_cast<QComboBox*>(w))
                 listaConEstilo(c);
+            // A number or date field moves its own cursor between its sections.
+            if (auto* campo = qobject_cast<QLineEdit*>(w); campo && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                mostrarPrincipio(campo);
             return false;
         }
         if (!cambiaConLaRueda(w) || !areaSobre(w))
