@@ -5,7 +5,7 @@
 //   textosCortados(raiz)  every shown one-line text that does not fit its width (a label cut
 //                         mid-word, a button whose words spill over both its ends): a text that
 //                         may not fit is cut to it and ends in "…".
-//   enAmbasLetras(raiz)   both, at the design's text size and then at the largest (145 %) set with
+//   enAmbasLetras(raiz)   both, and the kit's controls (revision_unidades.h), at the design's text size and then at the largest (145 %) set with
 //                         the window open, each fault led by its size; the size is 100 % again after.
 // Each gives its faults as lines a person can follow back to the screen.
 
