@@ -196,7 +196,7 @@ private Q_SLOTS:
         const Json decimal = Json::parse(R"({"codigo":"V","porcentaje":7.5,"usos":9,"usos_max":30,"descontado":52.4,"hasta":"2026-09-30"})");
         QCOMPARE(admin::tituloCodigo(decimal), QStringLiteral("V · 7,5\u00A0%"));
         QCOMPARE(admin::lineaCodigo(decimal), QStringLiteral("9 / 30 usos · 52,40\u00A0€ descontados · hasta el 30/09/2026"));
-        QCOMPARE(admin::tituloCodigo(Json::parse(R"({"codigo":"N","porcentaje":10})")), QStringLiteral("N · 10 %"));
+        QCOMPARE(admin::tituloCodigo(Json::parse(R"({"codigo":"N","porcentaje":10})")), QStringLiteral("N · 10\u00A0%"));
         const Json importe = Json::parse(R"({"codigo":"B","importe":20,"usos":11,"descontado":220})");
         QCOMPARE(admin::tituloCodigo(importe), QStringLiteral("B · 20\u00A0€"));
         QCOMPARE(admin::lineaCodigo(importe), QStringLiteral("11 usos · 220\u00A0€ descontados"));
@@ -208,7 +208,7 @@ private Q_SLOTS:
     {
         const Json idea = Json::parse(R"({"cuenta_id":21,"plan":"pro","nombre":"Pili","plan_nombre":"Pro","precio_mes":39})");
         QCOMPARE(admin::claveIdea(idea), QStringLiteral("21-pro"));
-        QCOMPARE(admin::tituloIdea(idea), QStringLiteral("Pili → Pro · 39 €/mes"));
+        QCOMPARE(admin::tituloIdea(idea), QStringLiteral("Pili → Pro · 39\u00A0€/mes"));
         QCOMPARE(admin::tituloIdea(Json::parse(R"({"nombre":"Pili","plan_nombre":"Pro"})")), QStringLiteral("Pili → Pro"));
         QCOMPARE(json::escribir(admin::cuerpoEnviarIdea(idea, QStringLiteral("  "))), QByteArray(R"({"cuenta_id":21,"plan":"pro","texto":""})"));
         QCOMPARE(admin::lineaVistaPrecio(Json::parse(

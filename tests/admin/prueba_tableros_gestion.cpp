@@ -77,8 +77,8 @@ private Q_SLOTS:
 
     void otrasLineas()
     {
-        QCOMPARE(admin::lineaImpago(Json::parse(R"({"importe":89,"dias":23,"estado":"fallido"})")), QStringLiteral("89 € · 23 días · cobro rechazado"));
-        QCOMPARE(admin::lineaImpago(Json::parse(R"({"importe":39.5,"dias":17,"estado":"pendiente"})")), QStringLiteral("39,50 € · 17 días"));
+        QCOMPARE(admin::lineaImpago(Json::parse(R"({"importe":89,"dias":23,"estado":"fallido"})")), QStringLiteral("89\u00A0€ · 23 días · cobro rechazado"));
+        QCOMPARE(admin::lineaImpago(Json::parse(R"({"importe":39.5,"dias":17,"estado":"pendiente"})")), QStringLiteral("39,50\u00A0€ · 17 días"));
         QCOMPARE(admin::estadoPildoraSalud(QStringLiteral("mal")), QStringLiteral("cancelada"));
         QCOMPARE(admin::estadoPildoraSalud(QStringLiteral("en_curso")), QStringLiteral("pendiente"));
         QCOMPARE(admin::estadoPildoraSalud(QStringLiteral("otro")), QStringLiteral("activa"));
