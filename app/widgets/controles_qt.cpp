@@ -99,18 +99,21 @@ void ensancharLista(QWidget* lista, QComboBox* c)
 
 // A one-line field shows the start of what the app puts in it: Qt leaves the cursor at the end of a
 // set text, and a field narrower than its text then shows its end, its first letter cut. What the
-// person types keeps Qt's behaviour: typing happens with the focus, and a text set while the field
-// has it (a completion, a correction) leaves the cursor where the person writes.
-void alPrincipio(QLineEdit* campo)
-{
-    if (!campo->hasFocus() && campo->cursorPosition() != 0)
-        campo->setCursorPosition(0);
-}
+// person types (Qt tells it apart, just before the change itself) keeps Qt's behaviour. A page's
+// first field has the focus as it opens, so the focus tells nothing.
+constexpr char kTecleado[] = "korvelaTecleado";
 
 void mostrarPrincipio(QLineEdit* campo)
 {
-    alPrincipio(campo);
-    QObject::connect(campo, &QLineEdit::textChanged, campo, [campo] { alPrincipio(campo); });
+    if (campo->cursorPosition() != 0)
+        campo->setCursorPosition(0);
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo] { campo->setProperty(kTecleado, true); });
+    QObject::connect(campo, &QLineEdit::textChanged, campo, [campo] {
+        if (campo->property(kTecleado).toBool())
+            campo->setProperty(kTecleado, false);
+        else if (campo->cursorPosition() != 0)
+            campo->setCursorPosition(0);
+    });
 }
 
 class FiltroControlesQt final : public QObject {
