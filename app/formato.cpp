@@ -67,7 +67,20 @@ QString euros(std::optional<double> importe)
         const bool cero = todoCeros(cifra);
         return (a < 0 && !cero ? QStringLiteral("-€") : QStringLiteral("€")) + cifra;
     }
-    return numero(a, decimales) + QStringLiteral(" €");
+    return conUnidad(numero(a, decimales), QStringLiteral("€"));
+}
+
+QString conUnidad(const QString& cifra, const QString& unidad) { return cifra + QChar(0x00A0) + unidad; }
+
+QString unidadesUnidas(const QString& texto)
+{
+    // A digit, the spaces a line may break at, then a unit that ends its word.
+    static const QRegularExpression kSuelta(QStringLiteral("(?<=\\d)[ \\t]+(?=[€%$](?!\\w))"));
+    if (!texto.contains(QLatin1Char(' ')))
+        return texto;
+    QString r = texto;
+    r.replace(kSuelta, QString(QChar(0x00A0)));
+    return r;
 }
 
 QString euros(const Json& importe) { return euros(json::numero(importe)); }
@@ -102,7 +115,9 @@ std::optional<double> numeroDe(const QString& texto)
     // Nobody groups thousands after a lone 0: "0.125" is a decimal point even in Spanish.
     static const QRegularExpression kMiles(QStringLiteral("(?<!^0|\\D0)\\.(?=\\d{3}(\\D|$))"));
     QString t = texto;
-    t.remove(QChar(0x20AC)).remove(QLatin1Char(' '));
+    t.remove(QChar(0x20AC));
+    // Ours join a number and its unit with a no-break space (U+00A0, or U+202F); any space is dropped.
+    t.removeIf([](QChar c) { return c.isSpace(); });
     t.remove(kMiles);
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     t = t.trimmed();

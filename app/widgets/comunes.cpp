@@ -1,3 +1,4 @@
+#include "formato.h"
 #include "widgets/comunes.h"
 
 #include <QDesktopServices>
@@ -117,8 +118,8 @@ std::optional<QString> cambioPorcentaje(double actual, double anterior)
     if (p == 0)
         return QStringLiteral("igual");
     if (p > 0)
-        return QStringLiteral("+") + QString::number(p, 'f', 0) + QStringLiteral(" %");
-    return QString(QChar(0x2212)) + QString::number(-p, 'f', 0) + QStringLiteral(" %");
+        return conUnidad(QStringLiteral("+") + QString::number(p, 'f', 0), QStringLiteral("%"));
+    return conUnidad(QString(QChar(0x2212)) + QString::number(-p, 'f', 0), QStringLiteral("%"));
 }
 
 QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, int relleno, bool resaltable)

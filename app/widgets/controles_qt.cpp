@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QAbstractItemView>
 #include <QScreen>
 #include <QScrollBar>
@@ -96,6 +97,25 @@ void ensancharLista(QWidget* lista, QComboBox* c)
     lista->setGeometry(r);
 }
 
+// A one-line field shows the start of what the app puts in it: Qt leaves the cursor at the end of a
+// set text, and a field narrower than its text then shows its end, its first letter cut. What the
+// person types (Qt tells it apart, just before the change itself) keeps Qt's behaviour. A page's
+// first field has the focus as it opens, so the focus tells nothing.
+constexpr char kTecleado[] = "korvelaTecleado";
+
+void mostrarPrincipio(QLineEdit* campo)
+{
+    if (campo->cursorPosition() != 0)
+        campo->setCursorPosition(0);
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo] { campo->setProperty(kTecleado, true); });
+    QObject::connect(campo, &QLineEdit::textChanged, campo, [campo] {
+        if (campo->property(kTecleado).toBool())
+            campo->setProperty(kTecleado, false);
+        else if (campo->cursorPosition() != 0)
+            campo->setCursorPosition(0);
+    });
+}
+
 class FiltroControlesQt final : public QObject {
 public:
     using QObject::QObject;
@@ -119,6 +139,9 @@ protected:
                 ponerIdioma(w);
             if (auto* c = qobject_cast<QComboBox*>(w))
                 listaConEstilo(c);
+            // A number or date field moves its own cursor between its sections.
+            if (auto* campo = qobject_cast<QLineEdit*>(w); campo && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                mostrarPrincipio(campo);
             return false;
         }
         if (!cambiaConLaRueda(w) || !areaSobre(w))

@@ -14,6 +14,7 @@
 #include "tema.h"
 #include "tintes.h"
 #include "widgets/comunes.h"
+#include "widgets/selectores.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -185,7 +186,7 @@ HojaFacturacion::HojaFacturacion(QWidget* contexto, Api* api, const Json& datos,
     auto* etiquetaPais = new Texto(QStringLiteral("País"), this);
     ponerClase(etiquetaPais, "secundario");
     cuerpo()->addWidget(etiquetaPais);
-    paises_ = new QComboBox(this);
+    paises_ = new Desplegable(this);
     paises_->setObjectName(QStringLiteral("facturacion-pais"));
     paises_->setAccessibleName(t(QStringLiteral("País")));
     for (const auto& [codigo, nombre] : paisesFacturacion())

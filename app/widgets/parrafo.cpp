@@ -4,11 +4,15 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "formato.h"
+
 namespace {
 
 // Text layouts break lines only at the Unicode line separator.
 QString conSaltos(QString texto)
 {
+    // An amount stays on one line with its unit.
+    texto = unidadesUnidas(texto);
     texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
     return texto;
 }

@@ -205,13 +205,22 @@ Desplegable::Desplegable(QWidget* padre) : QComboBox(padre)
     view()->setTextElideMode(Qt::ElideRight);
 }
 
+QString Desplegable::textoMostrado() const
+{
+    QStyleOptionComboBox op;
+    initStyleOption(&op);
+    const QRect zona = style()->subControlRect(QStyle::CC_ComboBox, &op, QStyle::SC_ComboBoxEditField, this);
+    // The style lays an entry's icon before its text, in the same field.
+    const int icono = op.currentIcon.isNull() ? 0 : op.iconSize.width() + 4;
+    return fontMetrics().elidedText(op.currentText, Qt::ElideRight, qMax(0, zona.width() - icono));
+}
+
 void Desplegable::paintEvent(QPaintEvent*)
 {
     QStylePainter p(this);
     QStyleOptionComboBox op;
     initStyleOption(&op);
     p.drawComplexControl(QStyle::CC_ComboBox, op);
-    const QRect zona = style()->subControlRect(QStyle::CC_ComboBox, &op, QStyle::SC_ComboBoxEditField, this);
-    op.currentText = fontMetrics().elidedText(op.currentText, Qt::ElideRight, zona.width());
+    op.currentText = textoMostrado();
     p.drawControl(QStyle::CE_ComboBoxLabel, op);
 }

@@ -80,6 +80,8 @@ class Desplegable : public QComboBox {
     Q_OBJECT
 public:
     explicit Desplegable(QWidget* padre = nullptr);
+    // The chosen entry as drawn: cut to the field's width and ended in "…" when it does not fit.
+    QString textoMostrado() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

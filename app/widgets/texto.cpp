@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <limits>
 
+#include "formato.h"
 #include "idioma.h"
 #include "tema.h"
 #include "widgets/texto_lineas.h"
@@ -177,10 +178,11 @@ void Texto::ponerTraducir(bool traducir)
 
 void Texto::pintar()
 {
+    // A number and its unit stay on one line, in our words and in the data they carry.
     if (datos_.isEmpty())
-        setText(traducir_ ? Idioma::t(original_) : original_);
+        setText(unidadesUnidas(traducir_ ? Idioma::t(original_) : original_));
     else
-        setText(traducir_ ? Idioma::t(original_, datos_) : Idioma::rellenar(original_, datos_));
+        setText(unidadesUnidas(traducir_ ? Idioma::t(original_, datos_) : Idioma::rellenar(original_, datos_)));
 }
 
 QSize Texto::minimumSizeHint() const { return minimoPartible(this, minimoRecortable(this, QLabel::minimumSizeHint())); }
@@ -202,7 +204,7 @@ void Texto::paintEvent(QPaintEvent* e)
 Literal::Literal(const QString& texto, QWidget* padre) : QLabel(padre)
 {
     setTextFormat(Qt::PlainText);
-    setText(texto);
+    setText(unidadesUnidas(texto));
 }
 
 QSize Literal::minimumSizeHint() const { return minimoPartible(this, minimoRecortable(this, QLabel::minimumSizeHint())); }

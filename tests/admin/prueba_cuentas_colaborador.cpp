@@ -94,8 +94,8 @@ private Q_SLOTS:
     void lineas()
     {
         const Json c = Json::parse(R"({"minutos":90,"tareas":[1,2],"tarifa":30,"importe":1234.5,"pagado":1000,"pendiente":234.5})");
-        QCOMPARE(admin::lineasColaborador(c), (QStringList{QStringLiteral("1,50 h · 2 tareas terminadas"), QStringLiteral("Tarifa: 30 €/h"),
-                                                           QStringLiteral("Total 1.234,50 € · Pagado 1.000 € · Pendiente 234,50 €")}));
+        QCOMPARE(admin::lineasColaborador(c), (QStringList{QStringLiteral("1,50 h · 2 tareas terminadas"), QStringLiteral("Tarifa: 30\u00A0€/h"),
+                                                           QStringLiteral("Total 1.234,50\u00A0€ · Pagado 1.000\u00A0€ · Pendiente 234,50\u00A0€")}));
         // Without a rate nor a total, and with nothing logged.
         QCOMPARE(admin::lineasColaborador(Json::parse(R"({"nombre":"X"})")),
                  (QStringList{QStringLiteral("0,00 h · 0 tareas terminadas"), QStringLiteral("Tarifa: sin poner")}));

@@ -142,12 +142,12 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<double>>("valor");
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("whole") << std::optional<double>(3) << "es" << "3 %";
-        QTest::newRow("whole as decimal") << std::optional<double>(3.0) << "es" << "3 %";
-        QTest::newRow("decimal comma") << std::optional<double>(2.5) << "es" << "2,5 %";
-        QTest::newRow("Catalan") << std::optional<double>(12.75) << "ca" << "12,75 %";
-        QTest::newRow("English point") << std::optional<double>(2.5) << "en" << "2.5 %";
-        QTest::newRow("shortest form") << std::optional<double>(0.1 + 0.2) << "es" << "0,30000000000000004 %";
+        QTest::newRow("whole") << std::optional<double>(3) << "es" << "3\u00A0%";
+        QTest::newRow("whole as decimal") << std::optional<double>(3.0) << "es" << "3\u00A0%";
+        QTest::newRow("decimal comma") << std::optional<double>(2.5) << "es" << "2,5\u00A0%";
+        QTest::newRow("Catalan") << std::optional<double>(12.75) << "ca" << "12,75\u00A0%";
+        QTest::newRow("English point") << std::optional<double>(2.5) << "en" << "2.5\u00A0%";
+        QTest::newRow("shortest form") << std::optional<double>(0.1 + 0.2) << "es" << "0,30000000000000004\u00A0%";
         QTest::newRow("none") << std::optional<double>() << "es" << "";
     }
     void porcentajes()

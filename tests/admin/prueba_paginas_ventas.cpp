@@ -104,7 +104,7 @@ private Q_SLOTS:
         auto* pagina = static_cast<AdminPagosPagina*>(p->abrir(QStringLiteral("AdminPagosPagina"), Json::object(), PantallaPrueba::equipo()));
         QTRY_COMPARE(rutasGet("/admin/pagos"), QStringList{"/admin/pagos?estado=pendiente&q="});
         QTRY_VERIFY(pagina->modelo());
-        QCOMPARE(pagina->modelo()->filaDe(0).cifra, QStringLiteral("39,00 €"));
+        QCOMPARE(pagina->modelo()->filaDe(0).cifra, QStringLiteral("39,00\u00A0€"));
         p->control<QPushButton>(QStringLiteral("admin-pagos-pendiente"))->click();
         QTRY_COMPARE(rutasGet("/admin/pagos").size(), 2);
         p->control<QPushButton>(QStringLiteral("admin-pagos-todos"))->click();
@@ -152,7 +152,7 @@ private Q_SLOTS:
     {
         abrirPago(pagoDePrueba(nullptr, {{"cambios", Json::parse(R"([{"accion":"Alta","quien":"Marta","fecha":"2026-11-01T10:00:00"}])")}}));
         QTRY_VERIFY(p->control(QStringLiteral("admin-pago-tarjeta")));
-        QCOMPARE(p->control<QLabel>(QStringLiteral("admin-pago-cifra"))->text(), QStringLiteral("100,00 €"));
+        QCOMPARE(p->control<QLabel>(QStringLiteral("admin-pago-cifra"))->text(), QStringLiteral("100,00\u00A0€"));
         for (const char* b : {"admin-pago-editar", "admin-pago-reenviar", "admin-pago-cobrado", "admin-pago-devolver", "admin-pago-anular"})
             QVERIFY2(!p->control(QString::fromLatin1(b)), b);
         QVERIFY(p->control(QStringLiteral("admin-cambios")));
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QDialog* d = esperarDialogo(QStringLiteral("pedir-texto"));
         QVERIFY(d);
         QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("campo"))->text(), QStringLiteral("70,00"));
-        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("ayuda"))->text(), QStringLiteral("Hasta 70,00 €. Vuelve a su tarjeta en 5-10 días."));
+        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("ayuda"))->text(), QStringLiteral("Hasta 70,00\u00A0€. Vuelve a su tarjeta en 5-10 días."));
         QVERIFY(responder(importe.isValid() ? std::optional<QString>(importe.toString()) : std::nullopt));
         if (!aviso.isEmpty())
             QTRY_COMPARE(p->aviso(), aviso);
@@ -338,7 +338,7 @@ private Q_SLOTS:
         p->abrir(QStringLiteral("AdminCatalogoPagina"), Json::object(), PantallaPrueba::equipo());
         QTRY_VERIFY(p->control(QStringLiteral("plan-pro anual")));
         QCOMPARE(p->control(QStringLiteral("plan-pro anual"))->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(),
-                 QStringLiteral("790,00 € / año · cambiado"));
+                 QStringLiteral("790,00\u00A0€ / año · cambiado"));
         p->control<Tocable>(QStringLiteral("plan-pro anual"))->tocar();
         QDialog* d = esperarDialogo(QStringLiteral("admin-catalogo-dialogo"));
         QVERIFY(d);
@@ -406,16 +406,16 @@ private Q_SLOTS:
         p->control<QLineEdit>(QStringLiteral("precios-pct"))->setText(QStringLiteral("2,5"));
         p->control<QPushButton>(QStringLiteral("precios-ver"))->click();
         QTRY_VERIFY(p->control(QStringLiteral("precios-confirmar")));
-        QCOMPARE(p->control<QPushButton>(QStringLiteral("precios-confirmar"))->text(), QStringLiteral("Confirmar la subida del 2,5 %"));
+        QCOMPARE(p->control<QPushButton>(QStringLiteral("precios-confirmar"))->text(), QStringLiteral("Confirmar la subida del 2,5\u00A0%"));
         QCOMPARE(p->control(QStringLiteral("vista-0"))->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(),
-                 QStringLiteral("39 € → 39,98 € al año · desde el 01/01/2027"));
+                 QStringLiteral("39\u00A0€ → 39,98\u00A0€ al año · desde el 01/01/2027"));
         // The box keeps its text across the reload.
         QCOMPARE(p->control<QLineEdit>(QStringLiteral("precios-pct"))->text(), QStringLiteral("2,5"));
 
         p->control<QPushButton>(QStringLiteral("precios-confirmar"))->click();
         QDialog* pregunta = esperarDialogo(QStringLiteral("confirmar"));
         QVERIFY(pregunta);
-        QCOMPARE(pregunta->findChild<QLabel*>(QStringLiteral("texto"))->text(), QStringLiteral("2,5 % · 1 servicios. Los avisos salen solos."));
+        QCOMPARE(pregunta->findChild<QLabel*>(QStringLiteral("texto"))->text(), QStringLiteral("2,5\u00A0% · 1 servicios. Los avisos salen solos."));
         pregunta->findChild<QPushButton*>(QStringLiteral("no"))->click();
         QVERIFY(p->entorno().esperarCalma());
         QCOMPARE(pedidas("POST", "/equipo/precios"), 0);

@@ -53,13 +53,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("valor");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("half") << Json(0.5) << "0,50 €";
-        QTest::newRow("million, no grouping") << Json(1000000) << "1000000,00 €";
-        QTest::newRow("decimal") << Json(1234.5) << "1234,50 €";
-        QTest::newRow("whole") << Json(7) << "7,00 €";
-        QTest::newRow("missing") << Json() << "0,00 €";
-        QTest::newRow("negative") << Json(-3.2) << "-3,20 €";
-        QTest::newRow("not a number") << Json("12") << "0,00 €";
+        QTest::newRow("half") << Json(0.5) << "0,50\u00A0€";
+        QTest::newRow("million, no grouping") << Json(1000000) << "1000000,00\u00A0€";
+        QTest::newRow("decimal") << Json(1234.5) << "1234,50\u00A0€";
+        QTest::newRow("whole") << Json(7) << "7,00\u00A0€";
+        QTest::newRow("missing") << Json() << "0,00\u00A0€";
+        QTest::newRow("negative") << Json(-3.2) << "-3,20\u00A0€";
+        QTest::newRow("not a number") << Json("12") << "0,00\u00A0€";
     }
     void euros()
     {
@@ -195,18 +195,18 @@ private Q_SLOTS:
         const Json base = servicioBase();
         QTest::newRow("plan label, monthly price, next charge")
             << conClaves(base, {{"cuenta", {{"nombre", "Panadería La Espiga"}}}, {"precio", 29}})
-            << QStringList{"Panadería La Espiga", "Activa", "Básico", "29,00 € / mes", "Próximo cobro: 01/12"};
+            << QStringList{"Panadería La Espiga", "Activa", "Básico", "29,00\u00A0€ / mes", "Próximo cobro: 01/12"};
         // A next charge sent as a moment keeps its time; as a day it has none to show.
         QTest::newRow("next charge at a moment")
             << conClaves(base, {{"cuenta", {{"nombre", "Panadería La Espiga"}}}, {"precio", 29}, {"renovacion", "2026-12-01T10:30:00+01:00"}})
-            << QStringList{"Panadería La Espiga", "Activa", "Básico", "29,00 € / mes", "Próximo cobro: 01/12 10:30"};
+            << QStringList{"Panadería La Espiga", "Activa", "Básico", "29,00\u00A0€ / mes", "Próximo cobro: 01/12 10:30"};
         QTest::newRow("unknown plan key, yearly, Stripe, improvements")
             << conClaves(base, {{"plan", "oro"}, {"precio", 300.5}, {"periodicidad", "anual"}, {"renovacion", nullptr}, {"stripe", true},
                                 {"mejoras_mes", 3}, {"mejoras_usadas", 1}})
-            << QStringList{"Activa", "oro", "300,50 € / año", "Plan con tarjeta en Stripe", "Mejoras este mes: 1 de 3"};
+            << QStringList{"Activa", "oro", "300,50\u00A0€ / año", "Plan con tarjeta en Stripe", "Mejoras este mes: 1 de 3"};
         QTest::newRow("no improvements line at 0, no suffix for other periods")
             << conClaves(base, {{"plan", nullptr}, {"precio", 10}, {"periodicidad", "unico"}, {"renovacion", nullptr}, {"mejoras_mes", 0}})
-            << QStringList{"Activa", "10,00 €"};
+            << QStringList{"Activa", "10,00\u00A0€"};
     }
     void lineasServicio()
     {
@@ -342,8 +342,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("servicio");
         QTest::addColumn<QString>("linea");
-        QTest::newRow("price and period") << R"({"estado_nombre":"Activa","precio":49.9,"periodicidad":"mensual"})" << "Activa · 49,90 € · mensual";
-        QTest::newRow("one-off price has no period") << R"({"estado_nombre":"Activa","precio":300,"periodicidad":"unico"})" << "Activa · 300,00 €";
+        QTest::newRow("price and period") << R"({"estado_nombre":"Activa","precio":49.9,"periodicidad":"mensual"})" << "Activa · 49,90\u00A0€ · mensual";
+        QTest::newRow("one-off price has no period") << R"({"estado_nombre":"Activa","precio":300,"periodicidad":"unico"})" << "Activa · 300,00\u00A0€";
         QTest::newRow("no price") << R"({"estado_nombre":"Pausada","periodicidad":"anual"})" << "Pausada · anual";
     }
     void servicioDeCuenta()

@@ -90,14 +90,14 @@ private Q_SLOTS:
             R"({"id":4,"nombre":"Plazo","servicio":{"nombre":"Tienda"},"estado":"pendiente","previsto":true,"fecha":"2027-01-15T09:30:00","importe":450})"));
         QCOMPARE(previsto.clave, QStringLiteral("pago-4"));
         QCOMPARE(previsto.lineas, (QStringList{"Tienda", "pendiente · para el 15/01 09:30"}));
-        QCOMPARE(previsto.cifra, QStringLiteral("450,00 €"));
+        QCOMPARE(previsto.cifra, QStringLiteral("450,00\u00A0€"));
         QCOMPARE(previsto.colorIcono, QColor(Colores::ambar));
         const admin::FilaLista cobrado = admin::filaPago(
             Json::parse(R"({"id":5,"estado":"anulado","fecha":"2026-11-01","pagado_at":"2026-11-03T10:00:00"})"));
         QCOMPARE(cobrado.lineas, QStringList{"anulado · 03/11 10:00"});
         QCOMPARE(cobrado.icono, QStringLiteral("block"));
         QCOMPARE(admin::lineasPago(Json::parse(R"({"estado":"pagado","pagado_at":"2026-11-03","metodo":"Bizum","reembolsado":5})")),
-                 (QStringList{"pagado", "Cobrado el 03/11 00:00 · Bizum", "Devuelto: 5,00 €"}));
+                 (QStringList{"pagado", "Cobrado el 03/11 00:00 · Bizum", "Devuelto: 5,00\u00A0€"}));
     }
 
     // The change body per kind: the price key by kind, and what is left out or put to 0.
@@ -142,11 +142,11 @@ private Q_SLOTS:
     void lineasCatalogo()
     {
         QCOMPARE(admin::lineaPlan(Json::parse(R"({"precio_anual":790,"contratados":6,"activo":true,"cambiado":true})")),
-                 QStringLiteral("790,00 € / año · 6 lo tienen · cambiado"));
+                 QStringLiteral("790,00\u00A0€ / año · 6 lo tienen · cambiado"));
         QCOMPARE(admin::lineaPlan(Json::parse(R"({"precio_mes":39,"precio_anual":390,"contratados":0})")),
-                 QStringLiteral("39,00 € / mes · no se vende"));
+                 QStringLiteral("39,00\u00A0€ / mes · no se vende"));
         QCOMPARE(admin::lineaPack(Json::parse(R"({"precio":45,"categoria":"Diseño","activo":false})")),
-                 QStringLiteral("45,00 € · Diseño · oculto"));
+                 QStringLiteral("45,00\u00A0€ · Diseño · oculto"));
     }
 
     // Every key but `codigo` only when it has a value; uses only as a whole number.
@@ -194,26 +194,26 @@ private Q_SLOTS:
     void textosCodigo()
     {
         const Json decimal = Json::parse(R"({"codigo":"V","porcentaje":7.5,"usos":9,"usos_max":30,"descontado":52.4,"hasta":"2026-09-30"})");
-        QCOMPARE(admin::tituloCodigo(decimal), QStringLiteral("V · 7,5 %"));
-        QCOMPARE(admin::lineaCodigo(decimal), QStringLiteral("9 / 30 usos · 52,40 € descontados · hasta el 30/09/2026"));
-        QCOMPARE(admin::tituloCodigo(Json::parse(R"({"codigo":"N","porcentaje":10})")), QStringLiteral("N · 10 %"));
+        QCOMPARE(admin::tituloCodigo(decimal), QStringLiteral("V · 7,5\u00A0%"));
+        QCOMPARE(admin::lineaCodigo(decimal), QStringLiteral("9 / 30 usos · 52,40\u00A0€ descontados · hasta el 30/09/2026"));
+        QCOMPARE(admin::tituloCodigo(Json::parse(R"({"codigo":"N","porcentaje":10})")), QStringLiteral("N · 10\u00A0%"));
         const Json importe = Json::parse(R"({"codigo":"B","importe":20,"usos":11,"descontado":220})");
-        QCOMPARE(admin::tituloCodigo(importe), QStringLiteral("B · 20 €"));
-        QCOMPARE(admin::lineaCodigo(importe), QStringLiteral("11 usos · 220 € descontados"));
+        QCOMPARE(admin::tituloCodigo(importe), QStringLiteral("B · 20\u00A0€"));
+        QCOMPARE(admin::lineaCodigo(importe), QStringLiteral("11 usos · 220\u00A0€ descontados"));
         Idioma::poner(QStringLiteral("en"));
-        QCOMPARE(admin::tituloCodigo(decimal), QStringLiteral("V · 7.5 %"));
+        QCOMPARE(admin::tituloCodigo(decimal), QStringLiteral("V · 7.5\u00A0%"));
     }
 
     void textosMejorasPrecios()
     {
         const Json idea = Json::parse(R"({"cuenta_id":21,"plan":"pro","nombre":"Pili","plan_nombre":"Pro","precio_mes":39})");
         QCOMPARE(admin::claveIdea(idea), QStringLiteral("21-pro"));
-        QCOMPARE(admin::tituloIdea(idea), QStringLiteral("Pili → Pro · 39 €/mes"));
+        QCOMPARE(admin::tituloIdea(idea), QStringLiteral("Pili → Pro · 39\u00A0€/mes"));
         QCOMPARE(admin::tituloIdea(Json::parse(R"({"nombre":"Pili","plan_nombre":"Pro"})")), QStringLiteral("Pili → Pro"));
         QCOMPARE(json::escribir(admin::cuerpoEnviarIdea(idea, QStringLiteral("  "))), QByteArray(R"({"cuenta_id":21,"plan":"pro","texto":""})"));
         QCOMPARE(admin::lineaVistaPrecio(Json::parse(
                      R"({"precio_antes":39,"precio_nuevo":40.17,"periodicidad":"mensual","aplicar_desde":"2025-06-01"})")),
-                 QStringLiteral("39 € → 40,17 € al mes · desde el 01/06/2025"));
+                 QStringLiteral("39\u00A0€ → 40,17\u00A0€ al mes · desde el 01/06/2025"));
         QCOMPARE(admin::finalSubida(Json::parse(R"({"estado":"programada"})")), QStringLiteral("Cancelar"));
         QCOMPARE(admin::finalSubida(Json::parse(R"({"estado":"cancelada"})")), QStringLiteral("Cancelada"));
         QCOMPARE(admin::finalSubida(Json::parse(R"({"estado":"aplicada"})")), QStringLiteral("Terminada"));

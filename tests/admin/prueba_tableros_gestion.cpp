@@ -77,8 +77,8 @@ private Q_SLOTS:
 
     void otrasLineas()
     {
-        QCOMPARE(admin::lineaImpago(Json::parse(R"({"importe":89,"dias":23,"estado":"fallido"})")), QStringLiteral("89 € · 23 días · cobro rechazado"));
-        QCOMPARE(admin::lineaImpago(Json::parse(R"({"importe":39.5,"dias":17,"estado":"pendiente"})")), QStringLiteral("39,50 € · 17 días"));
+        QCOMPARE(admin::lineaImpago(Json::parse(R"({"importe":89,"dias":23,"estado":"fallido"})")), QStringLiteral("89\u00A0€ · 23 días · cobro rechazado"));
+        QCOMPARE(admin::lineaImpago(Json::parse(R"({"importe":39.5,"dias":17,"estado":"pendiente"})")), QStringLiteral("39,50\u00A0€ · 17 días"));
         QCOMPARE(admin::estadoPildoraSalud(QStringLiteral("mal")), QStringLiteral("cancelada"));
         QCOMPARE(admin::estadoPildoraSalud(QStringLiteral("en_curso")), QStringLiteral("pendiente"));
         QCOMPARE(admin::estadoPildoraSalud(QStringLiteral("otro")), QStringLiteral("activa"));
@@ -87,9 +87,9 @@ private Q_SLOTS:
         QCOMPARE(admin::lineaPuntoSalud(Json::parse(R"({"ok":"si","que":"A","detalle":"b"})")), QStringLiteral("🕓 A: b"));
         const Json margen = Json::parse(
             R"({"ingresos_12m":1450,"recurrente_mes":65.5,"horas_12m":18.5,"horas_sin_tarifa":2,"ia_redes_usd_mes":3.4,"margen_12m":812})");
-        QCOMPARE(admin::lineaMargen(margen), QStringLiteral("Cobrado: 1.450 € · cada mes: 65,50 € · 18,5 h (2 h sin tarifa) · IA de redes: 3,40 $"));
+        QCOMPARE(admin::lineaMargen(margen), QStringLiteral("Cobrado: 1.450\u00A0€ · cada mes: 65,50\u00A0€ · 18,5 h (2 h sin tarifa) · IA de redes: 3,40 $"));
         QCOMPARE(admin::lineaMargen(Json::parse(R"({"ingresos_12m":0,"recurrente_mes":0,"horas_sin_tarifa":0})")),
-                 QStringLiteral("Cobrado: 0 € · 0 h"));
+                 QStringLiteral("Cobrado: 0\u00A0€ · 0 h"));
         Idioma::poner(QStringLiteral("en"));
         QVERIFY2(admin::lineaMargen(margen).contains(QStringLiteral("18.5 h (2 h without a rate)")), qPrintable(admin::lineaMargen(margen)));
         QVERIFY(admin::lineaMargen(margen).endsWith(QStringLiteral("3.40 $")));

@@ -80,7 +80,7 @@ private Q_SLOTS:
         const Tamanos enAjustes = tamanosDe(pagina);
         auto* texto = pagina->findChild<QLabel*>(QStringLiteral("letra-texto"));
         QVERIFY(texto);
-        QCOMPARE(texto->text(), QStringLiteral("Tamaño de la letra: 100 %"));
+        QCOMPARE(texto->text(), QStringLiteral("Tamaño de la letra: 100\u00A0%"));
 
         // Nine steps to the right, from 100 % to 145 %: each one moves the size on.
         letra->setFocus();
@@ -88,7 +88,7 @@ private Q_SLOTS:
         for (int paso = 1; paso <= 9; ++paso) {
             QTest::keyClick(letra, Qt::Key_Right);
             const int pct = 100 + 5 * paso;
-            QTRY_COMPARE(texto->text(), QStringLiteral("Tamaño de la letra: %1 %").arg(pct));
+            QTRY_COMPARE(texto->text(), QStringLiteral("Tamaño de la letra: %1\u00A0%").arg(pct));
             QTRY_COMPARE(qRound(escalaTexto() * 100), pct);
         }
         QCOMPARE(demo->prefs().letra, 1.45);

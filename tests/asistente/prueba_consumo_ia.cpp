@@ -51,17 +51,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("valor");
         QTest::addColumn<QString>("num");
         QTest::addColumn<QString>("usd");
-        QTest::newRow("falta") << "es" << QByteArray("null") << "0" << "0,0000 $";
-        QTest::newRow("millones") << "es" << QByteArray("1234567") << "1.234.567" << "1234567,00 $";
-        QTest::newRow("medio, redondeo hacia fuera") << "es" << QByteArray("2.5") << "3" << "2,50 $";
-        QTest::newRow("negativo") << "es" << QByteArray("-1234.5") << "-1.235" << "-1234,5000 $";
-        QTest::newRow("céntimos") << "es" << QByteArray("0.01234") << "0" << "0,0123 $";
-        QTest::newRow("medio dólar") << "es" << QByteArray("0.5") << "1" << "0,5000 $";
-        QTest::newRow("un dólar") << "es" << QByteArray("1") << "1" << "1,00 $";
-        QTest::newRow("texto") << "es" << QByteArray("\"12\"") << "0" << "0,0000 $";
-        QTest::newRow("inglés, medio") << "en" << QByteArray("0.5") << "1" << "0.5000 $";
-        QTest::newRow("inglés, grupos con punto") << "en" << QByteArray("1234567") << "1.234.567" << "1234567.00 $";
-        QTest::newRow("catalán") << "ca" << QByteArray("12.5") << "13" << "12,50 $";
+        QTest::newRow("falta") << "es" << QByteArray("null") << "0" << "0,0000\u00A0$";
+        QTest::newRow("millones") << "es" << QByteArray("1234567") << "1.234.567" << "1234567,00\u00A0$";
+        QTest::newRow("medio, redondeo hacia fuera") << "es" << QByteArray("2.5") << "3" << "2,50\u00A0$";
+        QTest::newRow("negativo") << "es" << QByteArray("-1234.5") << "-1.235" << "-1234,5000\u00A0$";
+        QTest::newRow("céntimos") << "es" << QByteArray("0.01234") << "0" << "0,0123\u00A0$";
+        QTest::newRow("medio dólar") << "es" << QByteArray("0.5") << "1" << "0,5000\u00A0$";
+        QTest::newRow("un dólar") << "es" << QByteArray("1") << "1" << "1,00\u00A0$";
+        QTest::newRow("texto") << "es" << QByteArray("\"12\"") << "0" << "0,0000\u00A0$";
+        QTest::newRow("inglés, medio") << "en" << QByteArray("0.5") << "1" << "0.5000\u00A0$";
+        QTest::newRow("inglés, grupos con punto") << "en" << QByteArray("1234567") << "1.234.567" << "1234567.00\u00A0$";
+        QTest::newRow("catalán") << "ca" << QByteArray("12.5") << "13" << "12,50\u00A0$";
     }
     void formatos()
     {
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(p->control<QLabel>(QStringLiteral("sin-atribuir"))->text(),
                  QStringLiteral("Sin agente ni tarea: 7 llamadas (procesos del sistema)."));
         QCOMPARE(p->control<QLabel>(QStringLiteral("fin"), p->control(QStringLiteral("redes")))->text(),
-                 QStringLiteral("Quedan 4,00 $"));
+                 QStringLiteral("Quedan 4,00\u00A0$"));
     }
 
     // In another language the line of exhausted models and the breakdown rows stay as the page writes

@@ -87,7 +87,7 @@ private Q_SLOTS:
         p->servidor().responderApi("GET", "/ecosistema/vivo", Guion::json(vivoDePrueba()));
         auto* pagina = abrir();
         QTRY_VERIFY(p->control<SalaVivo>(QStringLiteral("vivo-zona-lev")));
-        QCOMPARE(valorDe(p->control(QStringLiteral("vivo-coste"))), QStringLiteral("3,50 $"));
+        QCOMPARE(valorDe(p->control(QStringLiteral("vivo-coste"))), QStringLiteral("3,50\u00A0$"));
         QVERIFY(!p->control(QStringLiteral("vivo-corriendo")));
         QVERIFY(p->control(QStringLiteral("vivo-ultimo")));
         auto* lev = p->control<SalaVivo>(QStringLiteral("vivo-zona-lev"));
@@ -187,7 +187,7 @@ private Q_SLOTS:
         p->servidor().soltar();
         QTRY_COMPARE(pagina->cargasEnCurso(), 0);
         QCOMPARE(json::numero(json::mapa(*pagina->datos(), "cifras"), "coste_hoy_usd"), 2.0);
-        QCOMPARE(valorDe(p->control(QStringLiteral("vivo-coste"))), QStringLiteral("2,00 $"));
+        QCOMPARE(valorDe(p->control(QStringLiteral("vivo-coste"))), QStringLiteral("2,00\u00A0$"));
     }
 
     // A failed first load shows its text; a failed later one changes nothing.

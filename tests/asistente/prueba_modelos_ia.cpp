@@ -121,12 +121,12 @@ private Q_SLOTS:
 
     void formatos()
     {
-        QCOMPARE(dolaresIA(1.5), QStringLiteral("1,50 $"));
-        QCOMPARE(dolaresIA(0.004), QStringLiteral("0,00 $"));
-        QCOMPARE(dolaresIA(nullptr), QStringLiteral("0,00 $"));
-        QCOMPARE(dolaresIA(12345.678), QStringLiteral("12345,68 $"));
+        QCOMPARE(dolaresIA(1.5), QStringLiteral("1,50\u00A0$"));
+        QCOMPARE(dolaresIA(0.004), QStringLiteral("0,00\u00A0$"));
+        QCOMPARE(dolaresIA(nullptr), QStringLiteral("0,00\u00A0$"));
+        QCOMPARE(dolaresIA(12345.678), QStringLiteral("12345,68\u00A0$"));
         Idioma::poner(QStringLiteral("en"));
-        QCOMPARE(dolaresIA(1.5), QStringLiteral("1,50 $"));
+        QCOMPARE(dolaresIA(1.5), QStringLiteral("1,50\u00A0$"));
         Idioma::poner(QStringLiteral("es"));
         QCOMPARE(usaIA(Json::object()), QStringLiteral("Sin llamadas todavía"));
         QCOMPARE(usaIA({{"proveedor", "Local"}}), QStringLiteral("Local · modelo por defecto"));
@@ -208,9 +208,9 @@ private Q_SLOTS:
         QCOMPARE(nuevo.data(ModeloMapaIA::Subtitulo).toString(), QStringLiteral("Sin llamadas todavía"));
         QVERIFY(nuevo.data(ModeloMapaIA::Gratis).toBool());
         QCOMPARE(pagina->modelo()->index(4).data(ModeloMapaIA::Subtitulo).toString(),
-                 QStringLiteral("Anthropic · sonnet (regla)\n3 llamadas en 30 días · 0,00 $"));
+                 QStringLiteral("Anthropic · sonnet (regla)\n3 llamadas en 30 días · 0,00\u00A0$"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("ia-resumen"))->text(),
-                 QStringLiteral("1200 llamadas en 30 días · 3,46 $ · 2 usan un modelo de pago"));
+                 QStringLiteral("1200 llamadas en 30 días · 3,46\u00A0$ · 2 usan un modelo de pago"));
 
         pagina->elegirPestana(ModelosIAPagina::Agentes);
         QCOMPARE(filasDe(pagina->modelo()), (QStringList{"# Levante · 1", "ia-agente-nerea", "# perdida · 1", "ia-agente-teo",

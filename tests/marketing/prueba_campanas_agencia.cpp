@@ -54,11 +54,11 @@ private Q_SLOTS:
         for (const char* idioma : {"es", "en"}) {
             const bool en = QLatin1String(idioma) == QLatin1String("en");
             const QString i = QString::fromLatin1(idioma);
-            QTest::addRow("%s entero", idioma) << i << Json(12) << QStringLiteral("12 %");
-            QTest::addRow("%s entero decimal", idioma) << i << Json(8.0) << QStringLiteral("8 %");
-            QTest::addRow("%s redondeo", idioma) << i << Json(4.56) << (en ? QStringLiteral("4.6 %") : QStringLiteral("4,6 %"));
-            QTest::addRow("%s casi entero", idioma) << i << Json(2.96) << QStringLiteral("3 %");
-            QTest::addRow("%s cero", idioma) << i << Json(0) << QStringLiteral("0 %");
+            QTest::addRow("%s entero", idioma) << i << Json(12) << QStringLiteral("12\u00A0%");
+            QTest::addRow("%s entero decimal", idioma) << i << Json(8.0) << QStringLiteral("8\u00A0%");
+            QTest::addRow("%s redondeo", idioma) << i << Json(4.56) << (en ? QStringLiteral("4.6\u00A0%") : QStringLiteral("4,6\u00A0%"));
+            QTest::addRow("%s casi entero", idioma) << i << Json(2.96) << QStringLiteral("3\u00A0%");
+            QTest::addRow("%s cero", idioma) << i << Json(0) << QStringLiteral("0\u00A0%");
             QTest::addRow("%s ausente", idioma) << i << Json() << QStringLiteral("—");
             QTest::addRow("%s texto", idioma) << i << Json("4.5") << QStringLiteral("—");
         }

@@ -88,13 +88,13 @@ private Q_SLOTS:
         QTest::addColumn<Json>("pedido");
         QTest::addColumn<QString>("resumen");
         QTest::newRow("recogida sin pagar") << pedidoPrueba("listo", "recoger", false, objeto({{"envio", 2}, {"recogida_at", "2025-05-05T11:30:00"}}))
-                                            << "18,50 € · Paga al recoger · Recoge a las 11:30";
+                                            << "18,50\u00A0€ · Paga al recoger · Recoge a las 11:30";
         QTest::newRow("domicilio envío gratis pagado") << pedidoPrueba("listo", "domicilio", false, objeto({{"envio", 0}, {"pago", "pagado"}}))
-                                                       << "18,50 € (envío gratis) · Pagado con tarjeta";
+                                                       << "18,50\u00A0€ (envío gratis) · Pagado con tarjeta";
         QTest::newRow("domicilio con envío") << pedidoPrueba("listo", "domicilio", false, objeto({{"envio", 2.5}, {"recogida_at", "2025-05-05T20:00:00"}}))
-                                             << "18,50 € (envío 2,50 €) · Paga al recibirlo · Para las 20:00";
+                                             << "18,50\u00A0€ (envío 2,50\u00A0€) · Paga al recibirlo · Para las 20:00";
         QTest::newRow("tienda pagado") << pedidoPrueba("listo", "recoger", true, objeto({{"pago", "pagado"}}))
-                                       << "18,50 € · Pagado en tu tienda online";
+                                       << "18,50\u00A0€ · Pagado en tu tienda online";
         QTest::newRow("pagando") << pedidoPrueba("listo", "recoger", false, objeto({{"pago", "pendiente"}})) << "18,50 € · Pagando con tarjeta…";
         QTest::newRow("devuelto") << pedidoPrueba("cancelado", "domicilio", false, objeto({{"pago", "devuelto"}})) << "18,50 € · Pago devuelto";
     }
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(modulos::resumenDomicilio(objeto({{"activo", true}})), QStringLiteral("0 zonas"));
         QCOMPARE(modulos::resumenDomicilio(objeto({{"activo", true}, {"zonas", Json::array({objeto({{"cp", "43700"}})})}, {"minimo", 10},
                                                    {"gratis_desde", 25.5}, {"tiempo", "30-45 min"}})),
-                 QStringLiteral("1 zona · mínimo 10 € · gratis desde 25,50 € · 30-45 min"));
+                 QStringLiteral("1 zona · mínimo 10\u00A0€ · gratis desde 25,50\u00A0€ · 30-45 min"));
     }
 
     // Amounts and quantities as the fields and lines show them, and typed numbers, in two languages.

@@ -124,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(t);
         QVERIFY(p->control<QLabel>(QStringLiteral("tickets-intro"))->text().endsWith(QStringLiteral("Hasta 40 al mes.")));
         QVERIFY(p->control<QPushButton>(QStringLiteral("ticket-subir"))->isEnabled());
-        QCOMPARE(p->control<QLabel>(QStringLiteral("tickets-sumas"))->text(), QStringLiteral("2 tickets · base 1.234,50 € · IVA 20 € · total 1.254,50 €"));
+        QCOMPARE(p->control<QLabel>(QStringLiteral("tickets-sumas"))->text(), QStringLiteral("2 tickets · base 1.234,50\u00A0€ · IVA 20\u00A0€ · total 1.254,50\u00A0€"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("titulo"), p->control(QStringLiteral("ticket-703")))->text(), QStringLiteral("Ticket · —"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("titulo"), p->control(QStringLiteral("ticket-701")))->text(), QStringLiteral("Harinas S.L. · 15,13 €"));
         QComboBox* periodo = p->control<QComboBox>(QStringLiteral("ticket-periodo"));

@@ -73,11 +73,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("elegidos");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("una vez y al mes") << R"([{"precio":1200},{"precio":30,"periodo":"mes"}])" << "1.200 € una vez + 30 € al mes";
-        QTest::newRow("dos al año") << R"([{"precio":10,"periodo":"año"},{"precio":15,"periodo":"año"}])" << "25 € al año";
+        QTest::newRow("una vez y al mes") << R"([{"precio":1200},{"precio":30,"periodo":"mes"}])" << "1.200\u00A0€ una vez + 30\u00A0€ al mes";
+        QTest::newRow("dos al año") << R"([{"precio":10,"periodo":"año"},{"precio":15,"periodo":"año"}])" << "25\u00A0€ al año";
         QTest::newRow("todo cero") << R"([{"precio":0},{"precio":0,"periodo":"mes"}])" << "";
-        QTest::newRow("céntimos sin error") << R"([{"precio":0.1},{"precio":0.2}])" << "0,30 € una vez";
-        QTest::newRow("periodo raro no cuenta") << R"([{"precio":5,"periodo":"semana"},{"precio":7,"periodo":"año"}])" << "7 € al año";
+        QTest::newRow("céntimos sin error") << R"([{"precio":0.1},{"precio":0.2}])" << "0,30\u00A0€ una vez";
+        QTest::newRow("periodo raro no cuenta") << R"([{"precio":5,"periodo":"semana"},{"precio":7,"periodo":"año"}])" << "7\u00A0€ al año";
         QTest::newRow("los tres") << R"([{"precio":5,"periodo":"año"},{"precio":2,"periodo":"mes"},{"precio":9}])"
                                   << "9 € una vez + 2 € al mes + 5 € al año";
     }

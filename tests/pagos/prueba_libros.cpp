@@ -262,14 +262,14 @@ private Q_SLOTS:
     // Not a number counts as 0; a month line names only what is above 0.
     void prevision()
     {
-        QCOMPARE(eurosPrevision(Json("12")), QStringLiteral("0 €"));
-        QCOMPARE(eurosPrevision(Json()), QStringLiteral("0 €"));
-        QCOMPARE(eurosPrevision(Json(49.5)), QStringLiteral("49,50 €"));
+        QCOMPARE(eurosPrevision(Json("12")), QStringLiteral("0\u00A0€"));
+        QCOMPARE(eurosPrevision(Json()), QStringLiteral("0\u00A0€"));
+        QCOMPARE(eurosPrevision(Json(49.5)), QStringLiteral("49,50\u00A0€"));
         QCOMPARE(lineaMesPrevision(Json::parse(R"({"seguro": 300, "a_mano": 0, "cobrado": 40})")),
                  QStringLiteral("Seguro 300 € · ya cobrado 40 €"));
         QCOMPARE(lineaMesPrevision(Json::parse(R"({"seguro": 300, "a_mano": 20, "pedido": 10, "cobrado": 0})")),
                  QStringLiteral("Seguro 300 € · a mano 20 € · pedido 10 €"));
-        QCOMPARE(lineaMesPrevision(Json::object()), QStringLiteral("Seguro 0 €"));
+        QCOMPARE(lineaMesPrevision(Json::object()), QStringLiteral("Seguro 0\u00A0€"));
     }
 };
 

@@ -397,7 +397,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("tarjeta");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("tarjeta") << true << "Se le devuelven 80 € a su tarjeta y el bono se anula.";
+        QTest::newRow("tarjeta") << true << "Se le devuelven 80\u00A0€ a su tarjeta y el bono se anula.";
         QTest::newRow("en mano") << false << "El bono se anula. Devuélvele el dinero en mano.";
     }
     void devolver()

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reserva");
         QTest::addColumn<QString>("subtitulo");
         QTest::newRow("todo") << R"({"servicio":"Corte","telefono":"600","nota":"Pelo largo","senal":10,"senal_texto":"Señal pagada"})"
-                              << "Corte · 600 · Pelo largo · 10 € · Señal pagada";
+                              << "Corte · 600 · Pelo largo · 10\u00A0€ · Señal pagada";
         QTest::newRow("señal sin texto") << R"({"servicio":"Corte","senal":10})" << "Corte";
         QTest::newRow("texto sin señal") << R"({"servicio":"Corte","senal_texto":"Señal pagada"})" << "Corte";
     }
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         const QString mano = QStringLiteral("El bono se anula. Devuélvele el dinero en mano.");
         QTest::newRow("activo, con tarjeta") << R"({"estado":"activo","tarjeta":true,"importe":80})" << true
-                                             << "Se le devuelven 80 € a su tarjeta y el bono se anula.";
+                                             << "Se le devuelven 80\u00A0€ a su tarjeta y el bono se anula.";
         QTest::newRow("caducado, en mano") << R"({"estado":"caducado","sesiones_usadas":0,"saldo_usado":0})" << true << mano;
         QTest::newRow("una sesión gastada") << R"({"estado":"activo","sesiones_usadas":1})" << false << mano;
         QTest::newRow("saldo gastado") << R"({"estado":"activo","saldo_usado":0.5})" << false << mano;

@@ -177,7 +177,7 @@ private Q_SLOTS:
             QTRY_VERIFY(p->dialogo(QStringLiteral("confirmar")));
             QVERIFY(!p->dialogo(QStringLiteral("hoja-reserva")));
             QDialog* c = p->dialogo(QStringLiteral("confirmar"));
-            QCOMPARE(c->findChild<QLabel*>(QStringLiteral("texto"))->text(), QStringLiteral("Se le devuelven 10 € a su tarjeta."));
+            QCOMPARE(c->findChild<QLabel*>(QStringLiteral("texto"))->text(), QStringLiteral("Se le devuelven 10\u00A0€ a su tarjeta."));
             c->findChild<QPushButton*>(si ? QStringLiteral("si") : QStringLiteral("no"))->click();
             QTRY_VERIFY(!p->dialogo(QStringLiteral("confirmar")));
             QVERIFY(p->entorno().esperarCalma());

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "revision_unidades.h"
 #include "tema.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/casilla_lineas.h"
@@ -196,7 +197,7 @@ QStringList enAmbasLetras(QWidget* raiz)
         QCoreApplication::processEvents();
         (void)raiz->grab();
         QCoreApplication::processEvents();
-        for (const QString& m : fueraDeSitio(raiz) + textosCortados(raiz))
+        for (const QString& m : fueraDeSitio(raiz) + textosCortados(raiz) + controlesEstrechos(raiz))
             mal << QStringLiteral("%1 %: %2").arg(qRound(letra * 100)).arg(m);
     }
     aplicarTema(*qApp, temaKorvela(false), 1.0);

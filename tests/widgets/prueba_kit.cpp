@@ -198,15 +198,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("esperado");
         QTest::newRow("falta es") << "es" << falta() << "—";
         QTest::newRow("falta en") << "en" << falta() << "—";
-        QTest::newRow("cero es") << "es" << std::optional(0.0) << "0 €";
+        QTest::newRow("cero es") << "es" << std::optional(0.0) << "0\u00A0€";
         QTest::newRow("cero en") << "en" << std::optional(0.0) << "€0";
-        QTest::newRow("casi entero") << "es" << std::optional(19.999) << "20,00 €";
+        QTest::newRow("casi entero") << "es" << std::optional(19.999) << "20,00\u00A0€";
         QTest::newRow("casi entero en") << "en" << std::optional(19.999) << "€20.00";
-        QTest::newRow("decimales es") << "es" << std::optional(1234.5) << "1.234,50 €";
-        QTest::newRow("decimales ca") << "ca" << std::optional(1234.5) << "1.234,50 €";
+        QTest::newRow("decimales es") << "es" << std::optional(1234.5) << "1.234,50\u00A0€";
+        QTest::newRow("decimales ca") << "ca" << std::optional(1234.5) << "1.234,50\u00A0€";
         QTest::newRow("negativo en") << "en" << std::optional(-1234.5) << "-€1,234.50";
         QTest::newRow("entero en") << "en" << std::optional(20.0) << "€20";
-        QTest::newRow("negativo es") << "es" << std::optional(-20.0) << "-20 €";
+        QTest::newRow("negativo es") << "es" << std::optional(-20.0) << "-20\u00A0€";
     }
     void euros()
     {
@@ -219,7 +219,7 @@ private Q_SLOTS:
 
     void eurosDeJson()
     {
-        QCOMPARE(::euros(Json::parse(R"(12.5)")), QStringLiteral("12,50 €"));
+        QCOMPARE(::euros(Json::parse(R"(12.5)")), QStringLiteral("12,50\u00A0€"));
         QCOMPARE(::euros(Json::parse(R"("12.5")")), QStringLiteral("—")); // a text is not an amount
         QCOMPARE(::euros(Json()), QStringLiteral("—"));
     }

@@ -123,9 +123,9 @@ private Q_SLOTS:
         QTest::newRow("base negativa") << 10.0 << -20.0 << "";
         QTest::newRow("igual") << 10.0 << 10.0 << "igual";
         QTest::newRow("casi igual redondea a cero") << 1000.0 << 1002.0 << "igual";
-        QTest::newRow("baja con signo menos") << 5.0 << 10.0 << QStringLiteral("\u221250 %");
-        QTest::newRow("sube") << 15.0 << 10.0 << "+50 %";
-        QTest::newRow("base justa") << 6.0 << 5.0 << "+20 %";
+        QTest::newRow("baja con signo menos") << 5.0 << 10.0 << QStringLiteral("\u221250\u00A0%");
+        QTest::newRow("sube") << 15.0 << 10.0 << "+50\u00A0%";
+        QTest::newRow("base justa") << 6.0 << 5.0 << "+20\u00A0%";
     }
     void cambioPorcentaje()
     {

@@ -83,6 +83,10 @@ private Q_SLOTS:
         QTest::newRow("euro tras 0") << "0.125 €" << std::optional(0.125);
         QTest::newRow("cero con coma") << "0,125" << std::optional(0.125);
         QTest::newRow("cuatro cifras") << "1.1250" << std::optional(1.125);
+        // Amounts are written with their unit joined by a no-break space, and copied back as they show.
+        QTest::newRow("euro tras espacio duro") << QStringLiteral("1.234,56\u00A0€") << std::optional(1234.56);
+        QTest::newRow("negativo con espacio duro") << QStringLiteral("-20\u00A0€") << std::optional(-20.0);
+        QTest::newRow("miles con espacio fino") << QStringLiteral("1\u202F234,5") << std::optional(1234.5);
         QTest::newRow("notacion inglesa") << "1,234.56" << std::optional<double>();
         QTest::newRow("letras") << "doce" << std::optional<double>();
     }

@@ -1,3 +1,4 @@
+#include "formato.h"
 #include "pantallas/admin/equipo_mas.h"
 
 #include <QCheckBox>
@@ -95,7 +96,7 @@ QString _pct(std::optional<double> valor)
     const double v = *valor;
     const QString cifra = v == std::round(v) ? QString::number(v, 'f', 0)
                                              : conComa(QString::number(v, 'g', QLocale::FloatingPointShortest));
-    return cifra + QStringLiteral(" %");
+    return conUnidad(cifra, QStringLiteral("%"));
 }
 
 QCoro::Task<bool> _accion(QWidget* contexto, QCoro::Task<Json> operacion)

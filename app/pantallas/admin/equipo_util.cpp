@@ -23,6 +23,7 @@
 #include "widgets/estilo.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
+#include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/texto_lineas.h"
@@ -74,7 +75,7 @@ QCoro::Task<Json> hojaRelevoEquipo(QWidget* contexto, Json personas, QString tex
     ponerEtiqueta(campo, titulo);
     hoja->cuerpo()->addWidget(campo);
     hoja->cuerpo()->addSpacing(8);
-    auto* quien = new QComboBox;
+    auto* quien = new Desplegable;
     quien->setObjectName(QStringLiteral("relevo-para"));
     quien->addItem(t(QStringLiteral("Quien la lleve")));
     for (const Json& p : personas) {

@@ -1,3 +1,4 @@
+#include "formato.h"
 #include "pantallas/admin/piezas_admin.h"
 
 #include <QCalendarWidget>
@@ -57,7 +58,7 @@ QString _euros(const Json& valor)
 {
     QString r = QString::number(json::numero(valor).value_or(0.0), 'f', 2);
     r.replace(QLatin1Char('.'), QLatin1Char(','));
-    return r + QStringLiteral(" €");
+    return conUnidad(r, QStringLiteral("€"));
 }
 
 QString _detalle(const Json& entrada)

@@ -32,7 +32,7 @@ class Tocable;
 namespace admin {
 
 // Money as the console writes it whatever the language: two decimals, a decimal comma, no grouping
-// and " €"; a missing value counts as 0 (1234.5 is "1234,50 €").
+// and "€" joined to the number; a missing value counts as 0 (1234.5 is "1234,50 €").
 QString _euros(const Json& valor);
 
 // The detail line of one change entry: "campo: antes → después" per changed field, in the server's order.

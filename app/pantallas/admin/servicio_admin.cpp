@@ -192,7 +192,7 @@ DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog
     cuando_->setVisible(muestraCuando(servicio_, e_));
 
     col->addWidget(etiquetaServicioAdmin(QStringLiteral("Plan")));
-    auto* plan = new QComboBox(dentro);
+    auto* plan = new Desplegable(dentro);
     plan->setObjectName(QStringLiteral("admin-servicio-plan"));
     plan->setAccessibleName(t(QStringLiteral("Plan")));
     plan->view()->setTextElideMode(Qt::ElideRight);
@@ -255,7 +255,7 @@ DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog
 
 QComboBox* DialogoServicio::desplegable(const QString& nombre, const Json& opciones, const std::optional<QString>& actual)
 {
-    auto* c = new QComboBox;
+    auto* c = new Desplegable;
     c->setObjectName(nombre);
     c->view()->setTextElideMode(Qt::ElideRight);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

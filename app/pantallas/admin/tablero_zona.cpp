@@ -16,6 +16,7 @@
 #include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/titulo_dialogo.h"
@@ -217,7 +218,7 @@ QWidget* TableroZonaPagina::cabecera(const Json& tb, const Json& zonas)
     auto* etiqueta = new Texto(QStringLiteral("Zona"), caja);
     ponerClase(etiqueta, "secundario");
     col->addWidget(etiqueta);
-    auto* elegir = new QComboBox(caja);
+    auto* elegir = new Desplegable(caja);
     elegir->setObjectName(QStringLiteral("tablero-zona"));
     elegir->setAccessibleName(t(QStringLiteral("Zona")));
     for (const auto& [clave, nombre] : zonas.items())

@@ -22,6 +22,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
+#include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -164,7 +165,7 @@ DialogoUsuario::DialogoUsuario(const Json& pagina, QWidget* padre) : QDialog(pad
         col->addWidget(admin::campo(QString::fromUtf8(c.etiqueta), campo));
     }
 
-    auto* rol = new QComboBox;
+    auto* rol = new Desplegable;
     rol->setObjectName(QStringLiteral("admin-usuario-rol"));
     for (const auto& [clave, nombre] : json::mapa(pagina, "roles").items())
         rol->addItem(t(json::comoTexto(nombre)), json::q(clave));
@@ -178,7 +179,7 @@ DialogoUsuario::DialogoUsuario(const Json& pagina, QWidget* padre) : QDialog(pad
     filaPapel_ = campo(QStringLiteral("Papel"), rol);
     col->addWidget(filaPapel_);
 
-    auto* zonaElegida = new QComboBox;
+    auto* zonaElegida = new Desplegable;
     zonaElegida->setObjectName(QStringLiteral("admin-usuario-zona"));
     zonaElegida->view()->setTextElideMode(Qt::ElideRight);
     zonaElegida->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

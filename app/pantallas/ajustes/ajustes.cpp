@@ -1,3 +1,4 @@
+#include "formato.h"
 #include "pantallas/ajustes/ajustes.h"
 
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
+#include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -169,7 +171,7 @@ AjustesPagina::AjustesPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
     filaIdioma->setSpacing(12);
     filaIdioma->addWidget(new IconoVista(QStringLiteral("computer"), 24,
                                          [](const QWidget* w) { return w->palette().color(QPalette::Text); }, lineaIdioma));
-    idioma_ = new QComboBox(lineaIdioma);
+    idioma_ = new Desplegable(lineaIdioma);
     idioma_->setObjectName(QStringLiteral("ajuste-idioma"));
     idioma_->setAccessibleName(t(QStringLiteral("Idioma")));
     // The language names read the same in every language.
@@ -258,7 +260,7 @@ void AjustesPagina::pintar()
         if (!letra_->isSliderDown())
             letra_->setValue(posicionDeLetra(p.letra));
     }
-    const QString pct = QString::number(porcentajeLetra(p.letra)) + QStringLiteral(" %");
+    const QString pct = conUnidad(QString::number(porcentajeLetra(p.letra)), QStringLiteral("%"));
     letraTexto_->setText(t(QStringLiteral("Tamaño de la letra: ")) + pct);
     letraValor_->setText(pct);
     letra_->setToolTip(pct);

@@ -1,3 +1,4 @@
+#include "formato.h"
 #include "pantallas/asistente/consumo_ia.h"
 
 #include <QButtonGroup>
@@ -88,7 +89,7 @@ QString num(const Json& valor)
 QString usd(const Json& valor)
 {
     const double d = numeroConsumo(valor);
-    return conComa(QString::number(d, 'f', d < 1 ? 4 : 2)) + QStringLiteral(" $");
+    return conUnidad(conComa(QString::number(d, 'f', d < 1 ? 4 : 2)), QStringLiteral("$"));
 }
 
 QString hora(const Json& valor)

@@ -22,6 +22,7 @@
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
 #include "widgets/rueda.h"
+#include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -452,7 +453,7 @@ QWidget* ControlPagina::tarjetaWhatsapp(const Json& w)
         auto* etiqueta = new Texto(QStringLiteral("Respuestas automáticas"));
         ponerClase(etiqueta, "secundario");
         col->addWidget(etiqueta);
-        auto* modo = new QComboBox;
+        auto* modo = new Desplegable;
         modo->setObjectName(QStringLiteral("control-modo"));
         modo->setAccessibleName(t(QStringLiteral("Respuestas automáticas")));
         modo->view()->setTextElideMode(Qt::ElideRight);

@@ -26,6 +26,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
+#include "widgets/selectores.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/dialogo.h"
@@ -457,7 +458,7 @@ QCoro::Task<> FichaIAPagina::editarAgente()
     latido->setObjectName(QStringLiteral("ia-agente-latido"));
     latido->setInputMethodHints(Qt::ImhDigitsOnly);
     etiqueta(QStringLiteral("Cada cuántos minutos se despierta (vacío: no cambia)"), latido);
-    auto* puente = new QComboBox(dentro);
+    auto* puente = new Desplegable(dentro);
     puente->setObjectName(QStringLiteral("ia-agente-puente"));
     puente->addItem(t(QStringLiteral("No lo usa")), QString());
     const Json& opciones = json::mapa(mapa_, "puente_opciones");

@@ -1,3 +1,4 @@
+#include "formato.h"
 #include "pantallas/asistente/modelos_ia.h"
 
 #include <QButtonGroup>
@@ -182,8 +183,8 @@ QWidget* chipGratis(bool gratis, QWidget* padre) { return new ChipGratisIA(grati
 
 QString dolaresIA(const Json& valor)
 {
-    return QString::number(json::numero(valor).value_or(0.0), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
-        + QStringLiteral(" $");
+    return conUnidad(QString::number(json::numero(valor).value_or(0.0), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                     QStringLiteral("$"));
 }
 
 QString usaIA(const Json& usa)

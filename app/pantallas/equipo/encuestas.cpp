@@ -1,3 +1,4 @@
+#include "formato.h"
 #include "pantallas/equipo/encuestas.h"
 
 #include <QFrame>
@@ -41,7 +42,7 @@ QString oRaya(const Json& m, std::string_view clave)
 QString porcentaje(const Json& m)
 {
     const Json& v = json::en(m, "porcentaje");
-    return v.is_number() ? json::comoTexto(v) + QStringLiteral(" %") : QStringLiteral("—");
+    return v.is_number() ? conUnidad(json::comoTexto(v), QStringLiteral("%")) : QStringLiteral("—");
 }
 
 // A figure: a value in large type above a small label.

@@ -191,7 +191,7 @@ QWidget* AnunciosServicio::seccionCifras(const Json& d)
         new Cifra(t(QStringLiteral("Invertido en {}"), {json::texto(meses.front(), "mes")}), euros(json::en(total, "gasto"))),
         new Cifra(QStringLiteral("Contactos"), anuncios::cuentaComoVino(total, "contactos")),
         new Cifra(QStringLiteral("Cada contacto"), euros(json::en(total, "coste_contacto"))),
-        new Cifra(QStringLiteral("Clics"), anuncios::cuentaComoVino(total, "clics"), ctr.is_null() ? QString() : json::comoTexto(ctr) + QStringLiteral(" %")),
+        new Cifra(QStringLiteral("Clics"), anuncios::cuentaComoVino(total, "clics"), ctr.is_null() ? QString() : conUnidad(json::comoTexto(ctr), QStringLiteral("%"))),
     });
     rejilla->setObjectName(QStringLiteral("anuncios-cifras"));
     capas->addWidget(rejilla);

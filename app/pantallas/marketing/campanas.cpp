@@ -1,5 +1,6 @@
 // The boss's console of the agency's outbound campaigns.
 
+#include "formato.h"
 #include "pantallas/marketing/campanas.h"
 
 #include <QHBoxLayout>
@@ -76,7 +77,7 @@ QString pct(const Json& valor)
         texto.chop(2);
     if (texto == QLatin1String("-0"))
         texto = QStringLiteral("0");
-    return conComa(texto) + QStringLiteral(" %");
+    return conUnidad(conComa(texto), QStringLiteral("%"));
 }
 
 double limite(const Json& datos) { return json::numero(datos, "limite_rebotes").value_or(8); }

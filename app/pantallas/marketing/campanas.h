@@ -18,7 +18,7 @@ class QVBoxLayout;
 
 namespace campanas {
 
-// A rate or the limit as a percentage: one decimal unless whole, the language's decimal sign, " %";
+// A rate or the limit as a percentage: one decimal unless whole, the language's decimal sign, "%" joined to the number;
 // "—" when it is not a number.
 QString pct(const Json& valor);
 // The bounce limit of the answer, 8 when absent.

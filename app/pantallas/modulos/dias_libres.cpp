@@ -13,6 +13,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/hoja.h"
+#include "widgets/selectores.h"
 
 namespace modulos {
 
@@ -125,7 +126,7 @@ DialogoLibres::DialogoLibres(QWidget* contexto, const VistaEquipo& v)
     , yoId_(v.yoId)
 {
     if (manda_) {
-        personas_ = new QComboBox;
+        personas_ = new Desplegable;
         personas_->setObjectName(QStringLiteral("libres-persona"));
         for (const Json& p : _lista(json::en(v.datos, "personas")))
             if (const auto id = json::entero(p, "id"))
@@ -138,7 +139,7 @@ DialogoLibres::DialogoLibres(QWidget* contexto, const VistaEquipo& v)
     fechas_ = boton(QStringLiteral("libres-fechas"), {}, QStringLiteral("date_range"), "contorno");
     cuerpo()->addWidget(fechas_);
     connect(fechas_, &QPushButton::clicked, this, [this] { lanzar(elegirDias()); });
-    tipos_ = new QComboBox;
+    tipos_ = new Desplegable;
     tipos_->setObjectName(QStringLiteral("libres-tipo"));
     for (const auto& [clave, etiqueta] : tiposLibre(v.datos))
         tipos_->addItem(t(etiqueta), clave);

@@ -15,6 +15,7 @@
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/selectores.h"
 
 namespace modulos {
 
@@ -142,14 +143,14 @@ DialogoSitio::DialogoSitio(QWidget* contexto, const Json& locales)
     const Json lista = _lista(locales);
     // One premises or none: the site is the business's.
     if (lista.size() >= 2) {
-        locales_ = new QComboBox;
+        locales_ = new Desplegable;
         locales_->setObjectName(QStringLiteral("sitio-local"));
         for (const Json& l : lista)
             locales_->addItem(json::texto(l, "nombre"), valorLocal(l));
         locales_->setCurrentIndex(0);
         anadir(QStringLiteral("Local"), locales_);
     }
-    radios_ = new QComboBox;
+    radios_ = new Desplegable;
     radios_->setObjectName(QStringLiteral("sitio-radio"));
     for (int r : {100, 150, 300, 500})
         radios_->addItem(t(QStringLiteral("A menos de {} m"), {QString::number(r)}), r);
@@ -203,7 +204,7 @@ QCoro::Task<> _fijarSitio(VistaEquipo v)
 DialogoMano::DialogoMano(QWidget* contexto, const Json& personas)
     : DialogoModulos(contexto, QStringLiteral("apuntar-mano"), QStringLiteral("Apuntar un fichaje a mano"), QStringLiteral("Apuntar"))
 {
-    personas_ = new QComboBox;
+    personas_ = new Desplegable;
     personas_->setObjectName(QStringLiteral("mano-persona"));
     for (const Json& p : _lista(personas))
         if (const auto id = json::entero(p, "id"))

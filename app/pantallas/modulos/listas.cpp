@@ -19,6 +19,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/selectores.h"
 
 namespace modulos {
 
@@ -164,7 +165,7 @@ DialogoLista::DialogoLista(QWidget* contexto)
     nombre_->setObjectName(QStringLiteral("lista-nombre"));
     nombre_->setPlaceholderText(t(QStringLiteral("Apertura")));
     anadir(QStringLiteral("Nombre"), nombre_);
-    momento_ = new QComboBox;
+    momento_ = new Desplegable;
     momento_->setObjectName(QStringLiteral("lista-momento"));
     momento_->addItem(t(QStringLiteral("Al abrir")), QStringLiteral("apertura"));
     momento_->addItem(t(QStringLiteral("Al cerrar")), QStringLiteral("cierre"));

@@ -14,6 +14,7 @@
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/selectores.h"
 
 namespace modulos {
 
@@ -164,7 +165,7 @@ DialogoTurno::DialogoTurno(QWidget* contexto, const Json& personas, QDate lunes)
     : DialogoModulos(contexto, QStringLiteral("nuevo-turno"), QStringLiteral("Nuevo turno"), QStringLiteral("Poner el turno"))
     , lunes_(lunes)
 {
-    personas_ = new QComboBox;
+    personas_ = new Desplegable;
     personas_->setObjectName(QStringLiteral("turno-persona"));
     for (const Json& p : _lista(personas))
         if (const auto id = json::entero(p, "id"))

@@ -1,3 +1,4 @@
+#include "formato.h"
 #include "pantallas/negocio/resenas_google.h"
 
 #include <QHBoxLayout>
@@ -284,7 +285,7 @@ void TuZona::construirComparacion(const Json& datos)
     auto nota = [](const Json& v) { return conComa(json::comoTexto(v)); };
     const Json& yo = json::en(datos, "yo");
     QList<QWidget*> cifras;
-    cifras << new Cifra(QStringLiteral("Tienen web"), json::texto(datos, "con_web_pct") + QStringLiteral(" %"),
+    cifras << new Cifra(QStringLiteral("Tienen web"), conUnidad(json::texto(datos, "con_web_pct"), QStringLiteral("%")),
                         t(QStringLiteral("{} % buena"), {json::texto(datos, "web_buena_pct")}));
     const Json& media = json::en(datos, "nota_media");
     const Json& miNota = json::en(yo, "nota");
@@ -296,7 +297,7 @@ void TuZona::construirComparacion(const Json& datos)
                         misResenas.is_null() ? QString() : t(QStringLiteral("tú: {}"), {json::comoTexto(misResenas)}));
     const Json& mas = json::en(datos, "mas_resenas_que_pct");
     if (!mas.is_null())
-        cifras << new Cifra(QStringLiteral("Tienes más reseñas que"), json::comoTexto(mas) + QStringLiteral(" %"), QStringLiteral("de tu zona"));
+        cifras << new Cifra(QStringLiteral("Tienes más reseñas que"), conUnidad(json::comoTexto(mas), QStringLiteral("%")), QStringLiteral("de tu zona"));
     auto* rejilla = new Rejilla(cifras);
     rejilla->setObjectName(QStringLiteral("zona-cifras"));
     columna_->addWidget(rejilla);

@@ -25,6 +25,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/navegador.h"
+#include "widgets/selectores.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -188,7 +189,7 @@ QWidget* CobrarPagina::formulario(const Json& registro)
     columna->addWidget(campoConSufijo(importe, rotulo(QStringLiteral("€"), false, 20, QFont::Bold), bloque));
 
     columna->addWidget(etiquetaCobro(QStringLiteral("De qué servicio")));
-    auto* servicio = new QComboBox(bloque);
+    auto* servicio = new Desplegable(bloque);
     servicio->setObjectName(QStringLiteral("cobrar-servicio"));
     servicio->setAccessibleName(t(QStringLiteral("De qué servicio")));
     servicio->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -17,6 +17,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
+#include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -88,7 +89,7 @@ VistaGestoria::VistaGestoria(Api* api, const Json& datos, Recarga recargarPagina
     lista->anadir(intro);
 
     lista->anadir(rotulo(QStringLiteral("Periodo"), true, 12));
-    selector_ = new QComboBox;
+    selector_ = new Desplegable;
     selector_->setObjectName(QStringLiteral("periodo"));
     selector_->setAccessibleName(t(QStringLiteral("Periodo")));
     selector_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -245,7 +245,7 @@ QWidget* PlazosPagina::reparto()
     cuantos->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(cuantos, &QLineEdit::textChanged, this, [this](const QString& texto) { cuantos_ = texto; });
     fila->addWidget(cuantos, 1);
-    auto* cada = new QComboBox;
+    auto* cada = new Desplegable;
     cada->setObjectName(QStringLiteral("plazos-cada"));
     cada->setAccessibleName(t(QStringLiteral("Cada")));
     for (int n : {1, 2, 3, 6})

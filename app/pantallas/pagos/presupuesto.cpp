@@ -16,6 +16,7 @@
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/campo_mensaje.h"
+#include "widgets/selectores.h"
 
 TarjetaPresupuesto::TarjetaPresupuesto(Api* api, const Json& servicios, QWidget* padre) : QFrame(padre), api_(api)
 {
@@ -28,7 +29,7 @@ TarjetaPresupuesto::TarjetaPresupuesto(Api* api, const Json& servicios, QWidget*
     QLabel* etiqueta = rotulo(QStringLiteral("Servicio"), true, 12);
     ponerClase(etiqueta, "secundario");
     columna->addWidget(etiqueta);
-    servicios_ = new QComboBox(this);
+    servicios_ = new Desplegable(this);
     servicios_->setObjectName(QStringLiteral("presupuesto-servicio"));
     servicios_->setAccessibleName(t(QStringLiteral("Servicio")));
     servicios_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

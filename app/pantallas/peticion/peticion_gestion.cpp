@@ -22,6 +22,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
+#include "widgets/selectores.h"
 #include "widgets/texto.h"
 
 // The team's management of a request: state, priority, "needs a person", assignment, extra charges,
@@ -117,7 +118,7 @@ QCoro::Task<> Conversacion::gestionar()
     const Json& estados = json::mapa(p, "estados");
     if (!estados.empty()) {
         columna->addWidget(new Texto(QStringLiteral("Estado")));
-        auto* combo = new QComboBox;
+        auto* combo = new Desplegable;
         combo->setObjectName(QStringLiteral("estado-peticion"));
         combo->setAccessibleName(t(QStringLiteral("Estado")));
         const QString actual = json::texto(p, "estado");

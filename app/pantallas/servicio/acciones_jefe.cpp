@@ -21,6 +21,7 @@
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/navegador.h"
+#include "widgets/selectores.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
 #include "widgets/titulo_dialogo.h"
@@ -208,7 +209,7 @@ QCoro::Task<> AccionesJefe::extra()
     QLineEdit* importe = campoJefe(d, QStringLiteral("importe"), QStringLiteral("Importe (€)"), {}, true);
     auto* capas = static_cast<QVBoxLayout*>(d->layout());
     capas->insertWidget(capas->count() - 1, new Texto(QStringLiteral("Cuándo se cobra")));
-    auto* cuando = new QComboBox;
+    auto* cuando = new Desplegable;
     cuando->setObjectName(QStringLiteral("cuando"));
     cuando->setAccessibleName(t(QStringLiteral("Cuándo se cobra")));
     cuando->addItem(t(QStringLiteral("Ahora, como un pago aparte")), QStringLiteral("aparte"));

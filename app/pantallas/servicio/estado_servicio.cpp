@@ -1,3 +1,4 @@
+#include "formato.h"
 #include "pantallas/servicio/estado_servicio.h"
 
 #include <QDialog>
@@ -58,7 +59,7 @@ QString porcentaje(const Json& valor)
         n = QString::number(static_cast<qint64>(*v));
     else
         n = conComa(QString::number(*v, 'f', 2));
-    return n + QStringLiteral(" %");
+    return conUnidad(n, QStringLiteral("%"));
 }
 
 QString segundos(const Json& ms)

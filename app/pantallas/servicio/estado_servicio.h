@@ -17,7 +17,7 @@ class Lista;
 class QVBoxLayout;
 
 // "—" when missing; a whole value without decimals, any other with two (a decimal comma unless in
-// English); then " %".
+// English); then "%", joined to the number.
 QString porcentaje(const Json& valor);
 // Milliseconds as seconds with one decimal and " s"; "—" when missing.
 QString segundos(const Json& ms);

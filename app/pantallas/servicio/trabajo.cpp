@@ -20,6 +20,7 @@
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
@@ -312,7 +313,7 @@ QCoro::Task<std::optional<PropuestaPreparada>> ServicioPagina::hojaPropuesta(Pro
     QComboBox* fase = nullptr;
     if (!fases.isEmpty()) {
         hoja->cuerpo()->addWidget(new Texto(QStringLiteral("Fase (opcional)")));
-        fase = new QComboBox;
+        fase = new Desplegable;
         fase->setObjectName(QStringLiteral("fase"));
         fase->setAccessibleName(t(QStringLiteral("Fase (opcional)")));
         fase->setPlaceholderText(t(QStringLiteral("Fase (opcional)")));
