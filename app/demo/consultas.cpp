@@ -147,7 +147,10 @@ std::optional<Json> usuarios(const Json& d, const Valores& q)
     const Json* base = respuestaBase(d, ruta);
     if (!base)
         return std::nullopt;
-    const QString grupo = q.value(QStringLiteral("grupo"));
+    // No group asked for is every group, as the bare path's stated total says.
+    QString grupo = q.value(QStringLiteral("grupo"));
+    if (grupo.isEmpty())
+        grupo = QStringLiteral("todos");
     const QString palabras = q.value(QStringLiteral("q"));
     Json r = *base;
     r["usuarios"] = filtrar(listaUnica(d, ruta, "usuarios"), [&](const Json& e) {

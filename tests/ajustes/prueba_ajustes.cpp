@@ -148,7 +148,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("veintavos");
         QTest::addColumn<QString>("texto");
         for (int i = 0; i <= 13; ++i)
-            QTest::addRow("%d", i) << i << 17 + i << QStringLiteral("Tamaño de la letra: %1 %").arg(85 + 5 * i);
+            QTest::addRow("%d", i) << i << 17 + i << QStringLiteral("Tamaño de la letra: %1\u00A0%").arg(85 + 5 * i);
     }
     void letraPorPosicion()
     {
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(Idioma::actual(), QStringLiteral("en"));
         QCOMPARE(pagina->titulo(), QStringLiteral("Ajustes"));
         QCOMPARE(fila("ajuste-uso")->titulo(), QStringLiteral("Help improve the app"));
-        QCOMPARE(pagina->findChild<QLabel*>(QStringLiteral("letra-texto"))->text(), QStringLiteral("Text size: 120 %"));
+        QCOMPARE(pagina->findChild<QLabel*>(QStringLiteral("letra-texto"))->text(), QStringLiteral("Text size: 120\u00A0%"));
         // The language names read the same in every language.
         QCOMPARE(idioma->itemText(idioma->findData(QStringLiteral("ca"))), QStringLiteral("Català"));
 
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QCOMPARE(e->api->prefs().tema, QStringLiteral("claro"));
         QVERIFY(e->api->prefs().letra == 1.5);
         QVERIFY(hijo<QPushButton>(QStringLiteral("tema-claro"))->isChecked());
-        QCOMPARE(pagina->findChild<QLabel*>(QStringLiteral("letra-valor"))->text(), QStringLiteral("150 %"));
+        QCOMPARE(pagina->findChild<QLabel*>(QStringLiteral("letra-valor"))->text(), QStringLiteral("150\u00A0%"));
         QVERIFY(aviso().isEmpty());
     }
 

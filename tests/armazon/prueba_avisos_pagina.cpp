@@ -1,11 +1,14 @@
 #include <QtTest>
 #include <QListView>
+#include <QPainter>
 #include <QToolButton>
 
 #include "api.h"
 #include "entorno.h"
+#include "fechas.h"
 #include "pantallas/armazon/avisos.h"
 #include "soporte.h"
+#include "textos_pintados.h"
 #include "widgets/cargador.h"
 #include "widgets/marco.h"
 #include "widgets/navegador.h"
@@ -99,6 +102,60 @@ private Q_SLOTS:
         QCOMPARE(hijo("avisos-no-disponibles")->isVisible(), noDisponible);
         QCOMPARE(hijo("sin-avisos")->isVisible(), ninguno);
         QCOMPARE(vista()->isVisible(), lista);
+    }
+
+    // The relative time stands on a line of its own under the text, however long the text: a text
+    // past the lines left is cut with "…" above it, never run on into it.
+    void horaEnSuLinea_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("ancho");
+        const QString largo = QStringLiteral("Tu web ya está publicada y hemos revisado los formularios de contacto uno por uno. ").repeated(6)
+            + QStringLiteral("Revisa los textos cuando puedas.");
+        QTest::newRow("corto") << QStringLiteral("Te han contestado") << 600;
+        QTest::newRow("largo") << largo << 600;
+        QTest::newRow("largo, estrecho") << largo << 420;
+        QTest::newRow("sin texto") << QString() << 600;
+    }
+    void horaEnSuLinea()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, ancho);
+        Json a = aviso(1, false);
+        a["texto"] = json::s(texto);
+        abrirPagina({{"avisos", Json::array({a})}, {"sin_leer", 1}});
+        QListView* lista = vista();
+        QTRY_VERIFY(lista && lista->isVisible());
+        const QModelIndex i = pagina->modelo()->index(0, 0);
+        QStyleOptionViewItem op;
+        op.widget = lista;
+        op.font = lista->font();
+        op.palette = lista->palette();
+        op.state = QStyle::State_Enabled;
+        op.rect = QRect(0, 0, ancho, lista->itemDelegate()->sizeHint(op, i).height());
+        TextosPintados hoja(op.rect.size());
+        QPainter pintor(&hoja);
+        lista->itemDelegate()->paint(&pintor, op, i);
+        pintor.end();
+
+        // The subtitle's lines: the runs in the list's own font (the title's is heavier, the icon's another face), top down.
+        QList<TextoPintado> lineas;
+        for (const TextoPintado& c : hoja.corridas())
+            if (c.fuente.weight() == op.font.weight() && c.fuente.family() == op.font.family() && !c.texto.trimmed().isEmpty())
+                lineas << c;
+        const QString cuando = haceCuanto(QStringLiteral("2026-12-14T10:00:00Z"));
+        QVERIFY(!lineas.isEmpty());
+        QVERIFY(lineas.size() <= 4);
+        QCOMPARE(lineas.last().texto, cuando);
+        QVERIFY2(lineas.last().origen.y() + QFontMetricsF(op.font).descent() <= op.rect.bottom() + 1, "la hora cae fuera de la tarjeta");
+        for (int n = 0; n + 1 < lineas.size(); ++n) {
+            QVERIFY(lineas.at(n + 1).origen.y() > lineas.at(n).origen.y());
+            QVERIFY2(!lineas.at(n).texto.contains(cuando), qPrintable(lineas.at(n).texto));
+        }
+        if (texto.size() > 200)
+            QVERIFY2(lineas.at(lineas.size() - 2).texto.endsWith(QStringLiteral("…")), qPrintable(lineas.at(lineas.size() - 2).texto));
+        if (texto.isEmpty())
+            QCOMPARE(lineas.size(), 1);
     }
 
     // Only the boolean true means read; the server's order is kept.

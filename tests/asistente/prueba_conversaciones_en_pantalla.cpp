@@ -367,7 +367,7 @@ private Q_SLOTS:
             delegado->paint(&pintor, op, modelo.index(0, 0));
             pintor.end();
             const QStringList lineas = lineasPintadas(hoja.corridas(), fuente);
-            QCOMPARE(lineas.join(QString()).remove(QLatin1Char(' ')), QString(texto).remove(QLatin1Char(' ')));
+            QCOMPARE(lineas.join(QString()).remove(QLatin1Char(' ')).remove(QChar(0x00A0)), QString(texto).remove(QLatin1Char(' ')));
             const QString partida = cifraPartida(lineas);
             QVERIFY2(partida.isEmpty(), qPrintable(QStringLiteral("%1 px: %2").arg(ancho).arg(partida)));
             for (const TextoPintado& c : hoja.corridas())

@@ -48,9 +48,9 @@ private Q_SLOTS:
              "1 needs a person · 1 done, left open in case the client writes");
         fila("varias en inglés", "en", "nota", R"({"necesitan_persona":4,"peticiones_hechas":2})",
              "4 need a person · 2 done, left open in case the client writes");
-        fila("dólares", "es", "dolares", "12.345", "12,35 $");
-        fila("dólares en inglés", "en", "dolares", "12.345", "12.35 $");
-        fila("dólares enteros", "es", "dolares", "3", "3,00 $");
+        fila("dólares", "es", "dolares", "12.345", "12,35\u00A0$");
+        fila("dólares en inglés", "en", "dolares", "12.345", "12.35\u00A0$");
+        fila("dólares enteros", "es", "dolares", "3", "3,00\u00A0$");
         fila("sin dólares", "es", "dolares", "null", "—");
     }
     void textos()

@@ -175,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(campanas::preguntaReanudar(sinRebotes, 8), QStringLiteral("Seguirá enviando 60 correos a su ritmo (20 al día, laborables)."));
         const Json conRebotes = campanaAgencia(1, "pausada", Json::object(), Json{{"tasas", Json{{"rebotes", 9.25}}}});
         QCOMPARE(campanas::preguntaReanudar(conRebotes, 8),
-                 QStringLiteral("Seguirá enviando 60 correos a su ritmo (20 al día, laborables). Lleva un 9,3 % de rebotes y el límite es 8 %: si sigue "
+                 QStringLiteral("Seguirá enviando 60 correos a su ritmo (20 al día, laborables). Lleva un 9,3\u00A0% de rebotes y el límite es 8\u00A0%: si sigue "
                                 "rebotando, se volverá a parar sola."));
     }
 
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(!p.control(QStringLiteral("campana-rebotes-2"))->property("alto").toBool());
         bool notaLimite = false;
         for (QLabel* l : p.control(QStringLiteral("campana-rebotes-1"))->findChildren<QLabel*>())
-            notaLimite = notaLimite || l->text() == QStringLiteral("9 % (límite 8 %)");
+            notaLimite = notaLimite || l->text() == QStringLiteral("9\u00A0% (límite 8\u00A0%)");
         QVERIFY(notaLimite);
         QVERIFY(p.control(QStringLiteral("campanas-bandeja")));
         // The estimated end through the short date and time, a day alone included.
@@ -287,7 +287,7 @@ private Q_SLOTS:
 
         p.control<QPushButton>(QStringLiteral("reanudar-7"))->click();
         QTRY_VERIFY(p.dialogo(QStringLiteral("confirmar")));
-        QVERIFY(textoDialogoCampanas(p.dialogo(QStringLiteral("confirmar"))).contains(QStringLiteral("Lleva un 4,6 % de rebotes y el límite es 5 %")));
+        QVERIFY(textoDialogoCampanas(p.dialogo(QStringLiteral("confirmar"))).contains(QStringLiteral("Lleva un 4,6\u00A0% de rebotes y el límite es 5\u00A0%")));
         p.dialogo(QStringLiteral("confirmar"))->findChild<QPushButton*>(QStringLiteral("si"))->click();
         QTRY_COMPARE(p.servidor().recibidasDe("GET", kRutaCampanas).size(), 2);
         QCOMPARE(p.servidor().recibidasDe("POST", QStringLiteral("/equipo/campanas/7")).size(), 1);

@@ -95,8 +95,8 @@ private Q_SLOTS:
                                              << "18,50\u00A0€ (envío 2,50\u00A0€) · Paga al recibirlo · Para las 20:00";
         QTest::newRow("tienda pagado") << pedidoPrueba("listo", "recoger", true, objeto({{"pago", "pagado"}}))
                                        << "18,50\u00A0€ · Pagado en tu tienda online";
-        QTest::newRow("pagando") << pedidoPrueba("listo", "recoger", false, objeto({{"pago", "pendiente"}})) << "18,50 € · Pagando con tarjeta…";
-        QTest::newRow("devuelto") << pedidoPrueba("cancelado", "domicilio", false, objeto({{"pago", "devuelto"}})) << "18,50 € · Pago devuelto";
+        QTest::newRow("pagando") << pedidoPrueba("listo", "recoger", false, objeto({{"pago", "pendiente"}})) << "18,50\u00A0€ · Pagando con tarjeta…";
+        QTest::newRow("devuelto") << pedidoPrueba("cancelado", "domicilio", false, objeto({{"pago", "devuelto"}})) << "18,50\u00A0€ · Pago devuelto";
     }
     void textosDelPedido()
     {

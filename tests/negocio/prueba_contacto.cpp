@@ -98,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(p->api()->sinLeer(), 2);
         QCOMPARE(p->control<QLabel>(QStringLiteral("contacto-nombre"))->text(), QStringLiteral("Marta Gil"));
         QVERIFY(p->control<QLabel>(QStringLiteral("contacto-linea"))->text().startsWith(QStringLiteral("Pedido #1045 · ")));
-        QCOMPARE(p->control<QLabel>(QStringLiteral("contacto-importe"))->text(), QStringLiteral("24,50 €"));
+        QCOMPARE(p->control<QLabel>(QStringLiteral("contacto-importe"))->text(), QStringLiteral("24,50\u00A0€"));
         // The last note first.
         QCOMPARE(p->control<QLabel>(QStringLiteral("texto"), p->control(QStringLiteral("contacto-nota-0")))->text(), QStringLiteral("Segunda"));
         QVERIFY(p->control<QLabel>(QStringLiteral("pie"), p->control(QStringLiteral("contacto-nota-0")))->text().startsWith(QStringLiteral(" · ")));

@@ -200,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(titulo(2), QStringLiteral("600 11 22 33"));
         QCOMPARE(titulo(3), QStringLiteral("marta@correo.es"));
         QCOMPARE(titulo(4), QStringLiteral("Sin nombre"));
-        QVERIFY(subtitulo(1).startsWith(QStringLiteral("24,50 €\n¿Tenéis roscón?\nSin contestar · ")));
+        QVERIFY(subtitulo(1).startsWith(QStringLiteral("24,50\u00A0€\n¿Tenéis roscón?\nSin contestar · ")));
         QVERIFY(subtitulo(1).endsWith(QStringLiteral(" · espiga.es")));
         QVERIFY(!subtitulo(2).contains(u'\n'));
         QVERIFY(subtitulo(2).startsWith(QStringLiteral("Ganado · ")));
@@ -212,7 +212,7 @@ private Q_SLOTS:
         const Json largo = contactoLista(1, {{"mensaje", "uno\ndos\ntres"}, {"fecha_evento", "2026-12-13T11:00:00+01:00"}});
         const QStringList l = subtituloContacto(largo);
         QCOMPARE(l.size(), 4);
-        QCOMPARE(l.first(), QStringLiteral("24,50 €"));
+        QCOMPARE(l.first(), QStringLiteral("24,50\u00A0€"));
         QCOMPARE(l.last(), QStringLiteral("dos…"));
     }
 

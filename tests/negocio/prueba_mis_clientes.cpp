@@ -148,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(ficha());
         QCOMPARE(p->control<QLabel>(QStringLiteral("cliente-desde"))->text(), QStringLiteral("Desde el 02/03 · próxima cita 28/11 17:30"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("nota"))->text(), QStringLiteral("Apunta algo de esta persona (solo lo ves tú)"));
-        QCOMPARE(p->control<QLabel>(QStringLiteral("subtitulo"), p->control(QStringLiteral("historial-0")))->text(), QStringLiteral("10/11 12:00 · 24,50 €"));
+        QCOMPARE(p->control<QLabel>(QStringLiteral("subtitulo"), p->control(QStringLiteral("historial-0")))->text(), QStringLiteral("10/11 12:00 · 24,50\u00A0€"));
         for (const char* b : {"cliente-llamar", "cliente-whatsapp", "cliente-correo"})
             p->control<QPushButton>(QString::fromLatin1(b))->click();
         QTRY_COMPARE(enlaces.size(), 3);

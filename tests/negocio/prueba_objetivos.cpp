@@ -64,7 +64,7 @@ private Q_SLOTS:
         QTest::newRow("decimal es") << "es" << "12.34" << "numero" << "12,3" << "12,34";
         QTest::newRow("decimal en") << "en" << "12.34" << "numero" << "12.3" << "12.34";
         QTest::newRow("medio en") << "en" << "12.5" << "numero" << "12.5" << "12.5";
-        QTest::newRow("euros es") << "es" << "1240.5" << "euros" << "1.240,50 €" << "1240,5";
+        QTest::newRow("euros es") << "es" << "1240.5" << "euros" << "1.240,50\u00A0€" << "1240,5";
         QTest::newRow("nada") << "es" << "null" << "euros" << "—" << "";
     }
     void valores()
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(p->control<QPushButton>(QStringLiteral("objetivos-metas"))->text(), QStringLiteral("Cambiar mis metas"));
         QVERIFY(!p->control(QStringLiteral("objetivos-vacio")));
         QWidget* ventas = p->control(QStringLiteral("objetivo-ventas"));
-        QCOMPARE(p->control<QLabel>(QStringLiteral("cifras"), ventas)->text(), QStringLiteral("1.240,50 € / 1.500 € · Vas bien"));
+        QCOMPARE(p->control<QLabel>(QStringLiteral("cifras"), ventas)->text(), QStringLiteral("1.240,50\u00A0€ / 1.500\u00A0€ · Vas bien"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("consejo"), ventas)->text(), QStringLiteral("💡 Insiste"));
         // The advice is a small muted line under the bar.
         QCOMPARE(p->control<QLabel>(QStringLiteral("consejo"), ventas)->property("clase").toString(), QStringLiteral("secundarioMedio"));

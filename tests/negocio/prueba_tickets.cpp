@@ -126,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(p->control<QPushButton>(QStringLiteral("ticket-subir"))->isEnabled());
         QCOMPARE(p->control<QLabel>(QStringLiteral("tickets-sumas"))->text(), QStringLiteral("2 tickets · base 1.234,50\u00A0€ · IVA 20\u00A0€ · total 1.254,50\u00A0€"));
         QCOMPARE(p->control<QLabel>(QStringLiteral("titulo"), p->control(QStringLiteral("ticket-703")))->text(), QStringLiteral("Ticket · —"));
-        QCOMPARE(p->control<QLabel>(QStringLiteral("titulo"), p->control(QStringLiteral("ticket-701")))->text(), QStringLiteral("Harinas S.L. · 15,13 €"));
+        QCOMPARE(p->control<QLabel>(QStringLiteral("titulo"), p->control(QStringLiteral("ticket-701")))->text(), QStringLiteral("Harinas S.L. · 15,13\u00A0€"));
         QComboBox* periodo = p->control<QComboBox>(QStringLiteral("ticket-periodo"));
         QCOMPARE(periodo->currentData().toString(), QStringLiteral("2026 T4"));
         QCOMPARE(p->servidor().recibidas().last().rutaApi(), QStringLiteral("/negocio/tickets"));

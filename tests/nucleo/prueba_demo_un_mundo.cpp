@@ -11,7 +11,7 @@ namespace {
 
 QStringList desacuerdosDe(const Json& uno, const Json& otro = Json::object())
 {
-    return demo::desacuerdos({{QStringLiteral("cliente"), &uno, QStringLiteral("12")}, {QStringLiteral("jefe"), &otro}});
+    return demo::desacuerdos({{QStringLiteral("cliente"), &uno, QStringLiteral("12")}, {QStringLiteral("jefe"), &otro, {}}});
 }
 
 } // namespace
@@ -30,7 +30,7 @@ private Q_SLOTS:
         const QString cuenta = json::comoTexto(json::en(json::mapa(cliente->usuario(), "cuenta"), "id"));
         QVERIFY(!cuenta.isEmpty());
         const QStringList d = demo::desacuerdos({{QStringLiteral("cliente"), &cliente->datos(), cuenta},
-                                                 {QStringLiteral("jefe"), &jefe->datos()}});
+                                                 {QStringLiteral("jefe"), &jefe->datos(), {}}});
         // Each one on its own line: the failure message alone is cut short.
         for (const QString& linea : d)
             qWarning("%s", qPrintable(linea));
