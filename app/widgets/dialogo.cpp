@@ -123,11 +123,21 @@ void cenir(QDialog* dialogo, int ancho)
         }
     QLayout* capas = dialogo->layout();
     capas->activate();
-    if (capas->totalMinimumSize().width() <= ancho)
+    // What a scroll area holds does not count in the dialog's least width: read it apart.
+    bool demasiadoAncho = capas->totalMinimumSize().width() > ancho;
+    for (const QScrollArea* z : zonasDe(dialogo))
+        demasiadoAncho = demasiadoAncho || (z->widget() && z->widget()->minimumSizeHint().width() > ancho);
+    if (!demasiadoAncho)
         return;
-    for (QFormLayout* f : dialogo->findChildren<QFormLayout*>())
+    for (QFormLayout* f : dialogo->findChildren<QFormLayout*>()) {
         if (f->rowWrapPolicy() != QFormLayout::WrapAllRows)
             f->setRowWrapPolicy(QFormLayout::WrapAllRows);
+        // A label above its field may still be wider than the dialog: its words go onto more lines.
+        for (int fila = 0; fila < f->rowCount(); ++fila)
+            if (QLayoutItem* item = f->itemAt(fila, QFormLayout::LabelRole))
+                if (auto* etiqueta = qobject_cast<QLabel*>(item->widget()); etiqueta && !etiqueta->wordWrap())
+                    etiqueta->setWordWrap(true);
+    }
     for (QDialogButtonBox* caja : dialogo->findChildren<QDialogButtonBox*>()) {
         capas->activate();
         const int minimo = capas->totalMinimumSize().width();

@@ -38,6 +38,8 @@ const QStringList kNombres = {
 const std::map<QString, QString> kFuentesAparte = {
     {QStringLiteral("app/fechas.cpp"), QStringLiteral("writes dates in each language itself")},
     {QStringLiteral("app/demo/demo.cpp"), QStringLiteral("answers in the server's place: its texts are server data")},
+    {QStringLiteral("app/demo/identidad.cpp"), QStringLiteral("names the data set's disagreements for the checks, never for a user")},
+    {QStringLiteral("app/demo/reglas.cpp"), QStringLiteral("names the data set's rules for the checks, never for a user")},
     {QStringLiteral("app/widgets/reglas_codigo.cpp"), QStringLiteral("keywords of programming languages")},
 };
 

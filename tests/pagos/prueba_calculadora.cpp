@@ -79,7 +79,7 @@ private Q_SLOTS:
         QTest::newRow("céntimos sin error") << R"([{"precio":0.1},{"precio":0.2}])" << "0,30\u00A0€ una vez";
         QTest::newRow("periodo raro no cuenta") << R"([{"precio":5,"periodo":"semana"},{"precio":7,"periodo":"año"}])" << "7\u00A0€ al año";
         QTest::newRow("los tres") << R"([{"precio":5,"periodo":"año"},{"precio":2,"periodo":"mes"},{"precio":9}])"
-                                  << "9 € una vez + 2 € al mes + 5 € al año";
+                                  << "9\u00A0€ una vez + 2\u00A0€ al mes + 5\u00A0€ al año";
     }
     void totales()
     {
@@ -104,9 +104,9 @@ private Q_SLOTS:
         QCOMPARE(control(QStringLiteral("talla-0"))->findChildren<QLabel*>(QStringLiteral("incluye")).size(), 3);
         talla(0);
         extra(0, true);
-        QCOMPARE(suma(), QStringLiteral("1.200 € una vez + 30 € al mes"));
+        QCOMPARE(suma(), QStringLiteral("1.200\u00A0€ una vez + 30\u00A0€ al mes"));
         extra(0, false);
-        QCOMPARE(suma(), QStringLiteral("1.200 € una vez"));
+        QCOMPARE(suma(), QStringLiteral("1.200\u00A0€ una vez"));
         control<QPlainTextEdit>(QStringLiteral("calculadora-detalle"))->setPlainText(QStringLiteral("Soy panadera"));
         opcion("web");
         QTRY_VERIFY(pagina->elegidos().isEmpty());
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!pagina->cargador()->cargando());
         QCOMPARE(pagina->elegidos().size(), 1);
         QTRY_VERIFY(control(QStringLiteral("calculadora-total")) && totalVisible());
-        QCOMPARE(suma(), QStringLiteral("1.200 € una vez"));
+        QCOMPARE(suma(), QStringLiteral("1.200\u00A0€ una vez"));
     }
 };
 

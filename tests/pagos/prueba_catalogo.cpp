@@ -150,8 +150,8 @@ private Q_SLOTS:
     {
         abrir();
         QCOMPARE(control(QStringLiteral("plan-web"))->findChild<QLabel*>(QStringLiteral("precio"))->text(),
-                 QStringLiteral("29 € / mes · o 290 € al año"));
-        QCOMPARE(control(QStringLiteral("plan-seo"))->findChild<QLabel*>(QStringLiteral("precio"))->text(), QStringLiteral("480 € / año"));
+                 QStringLiteral("29\u00A0€ / mes · o 290\u00A0€ al año"));
+        QCOMPARE(control(QStringLiteral("plan-seo"))->findChild<QLabel*>(QStringLiteral("precio"))->text(), QStringLiteral("480\u00A0€ / año"));
         QVERIFY(boton(QStringLiteral("plan-web"), QStringLiteral("contratar-mensual")));
         QCOMPARE(boton(QStringLiteral("plan-web"), QStringLiteral("contratar-anual"))->text(), QStringLiteral("Anual"));
         QVERIFY(!boton(QStringLiteral("plan-seo"), QStringLiteral("contratar-mensual")));
@@ -160,7 +160,7 @@ private Q_SLOTS:
         for (const auto& [plan, nombre] : {std::pair{"plan-web", "contratar-mensual"}, std::pair{"plan-web", "contratar-anual"},
                                            std::pair{"plan-seo", "contratar-anual"}})
             QVERIFY2(boton(QString::fromLatin1(plan), QString::fromLatin1(nombre))->icon().isNull(), nombre);
-        QCOMPARE(control(QStringLiteral("pack-redes"))->findChild<QLabel*>(QStringLiteral("precio"))->text(), QStringLiteral("89 € / mes"));
+        QCOMPARE(control(QStringLiteral("pack-redes"))->findChild<QLabel*>(QStringLiteral("precio"))->text(), QStringLiteral("89\u00A0€ / mes"));
     }
 
     // Hiring: the body's keys in order, the payment remembered, and its three outcomes.

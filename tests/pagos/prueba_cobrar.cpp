@@ -214,7 +214,7 @@ private Q_SLOTS:
         QTest::newRow("vacío") << "Cartel" << "" << false;
         QTest::newRow("concepto en blanco") << "   " << "40" << false;
         QTest::newRow("1") << "Cartel" << "1" << true;
-        QTest::newRow("miles y euro") << "Cartel" << "1.500 €" << true;
+        QTest::newRow("miles y euro") << "Cartel" << "1.500\u00A0€" << true;
     }
     void comprobarAntesDelDialogo()
     {
@@ -247,12 +247,12 @@ private Q_SLOTS:
         s.servidor().responderApi("POST", "/equipo/cobros", Guion::json(respuesta));
         abrir(Json{{"id", 31}, {"nombre", "Panadería La Espiga"}});
         QVERIFY(registroCargado());
-        escribir(QStringLiteral("  Cartel del local "), QStringLiteral("1.234,50 €"));
+        escribir(QStringLiteral("  Cartel del local "), QStringLiteral("1.234,50\u00A0€"));
         elegirServicio(313);
         control<QPushButton>(QStringLiteral("cobrar-crear"))->click();
         QDialog* d = s.visible(QStringLiteral("confirmar"));
         QVERIFY(d);
-        QCOMPARE(d->windowTitle(), QStringLiteral("Cobrar 1.234,50 €"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Cobrar 1.234,50\u00A0€"));
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(),
                  QStringLiteral("Panadería La Espiga verá este pago en su panel: «Cartel del local»."));
         QVERIFY(s.contestar(true));

@@ -58,7 +58,7 @@ private Q_SLOTS:
         abrir(datosEnlace());
         QCOMPARE(pagina->titulo(), QStringLiteral("Cobro"));
         QTRY_VERIFY(pagina->cargador()->hayDatos());
-        QCOMPARE(control<QLabel>(QStringLiteral("enlace-importe"))->text(), QStringLiteral("60,50 €"));
+        QCOMPARE(control<QLabel>(QStringLiteral("enlace-importe"))->text(), QStringLiteral("60,50\u00A0€"));
         QCOMPARE(control<QLabel>(QStringLiteral("enlace-nombre"))->text(), QStringLiteral("Carta digital · alta"));
         QVERIFY(control<QrGrande>(QStringLiteral("enlace-qr")));
         QVERIFY(!control(QStringLiteral("enlace-whatsapp")));
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QTRY_VERIFY(control(QStringLiteral("enlace-pagado")));
         QVERIFY(!control(QStringLiteral("enlace-qr")));
         QVERIFY(!control(QStringLiteral("enlace-whatsapp")));
-        QCOMPARE(control<QLabel>(QStringLiteral("enlace-importe"))->text(), QStringLiteral("60,50 €"));
+        QCOMPARE(control<QLabel>(QStringLiteral("enlace-importe"))->text(), QStringLiteral("60,50\u00A0€"));
         QCOMPARE(s.api()->refresco(), refresco + 1);
         QVERIFY(!pagina->sondeo()->isActive());
         const int hechas = estados();

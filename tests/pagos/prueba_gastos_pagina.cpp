@@ -21,7 +21,7 @@ Json datosGastosPagina()
       ],
       "clientes": [{"nombre": "Bar Pili", "ingresos": 900, "gastos": 0, "minutos": 0, "beneficio": 900}],
       "categorias": {"material": "Material", "otros": "Otros", "impuestos": "Impuestos"},
-      "tipos_iva": {"21": "21 %", "10": "10 %", "0": "Sin IVA"}
+      "tipos_iva": {"21": "21\u00A0%", "10": "10\u00A0%", "0": "Sin IVA"}
     })j");
 }
 
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(borrarFilaLibro(control<VistaLibro>(QStringLiteral("gastos-lista")), 1));
         QDialog* d = s.visible(QStringLiteral("confirmar"));
         QVERIFY(d);
-        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(), QStringLiteral("Luz · 80 €"));
+        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(), QStringLiteral("Luz · 80\u00A0€"));
         QVERIFY(s.contestar(si));
         QVERIFY(s.calma());
         QCOMPARE(s.recibidas("POST", QStringLiteral("/equipo/gastos/6/borrar")), borrados);

@@ -59,12 +59,12 @@ private Q_SLOTS:
         const QString ambar = QColor(Colores::ambar).name();
         const QString rojo = QColor(Colores::rojo).name();
         QTest::newRow("normal") << R"({"cobrado": 1200, "gastos": 300.5, "beneficio": 899.5, "minutos": 95})"
-                                << QStringList{"Cobrado=1.200 €||" + verde, "Gastos=300,50 €||" + ambar, "Queda=899,50 €|IVA incluido|-",
+                                << QStringList{"Cobrado=1.200\u00A0€||" + verde, "Gastos=300,50\u00A0€||" + ambar, "Queda=899,50\u00A0€|IVA incluido|-",
                                                "Horas=1 h 35 min||-"};
         QTest::newRow("sin gastos, a cero") << R"({"cobrado": 0, "gastos": 0, "beneficio": 0, "minutos": 0})"
-                                            << QStringList{"Cobrado=0 €||" + verde, "Gastos=0 €||-", "Queda=0 €|IVA incluido|-", "Horas=0 min||-"};
+                                            << QStringList{"Cobrado=0\u00A0€||" + verde, "Gastos=0\u00A0€||-", "Queda=0\u00A0€|IVA incluido|-", "Horas=0 min||-"};
         QTest::newRow("pérdidas") << R"({"cobrado": 100, "gastos": 250, "beneficio": -150})"
-                                  << QStringList{"Cobrado=100 €||" + verde, "Gastos=250 €||" + ambar, "Queda=-150 €|IVA incluido|" + rojo,
+                                  << QStringList{"Cobrado=100\u00A0€||" + verde, "Gastos=250\u00A0€||" + ambar, "Queda=-150\u00A0€|IVA incluido|" + rojo,
                                                  "Horas=0 min||-"};
         QTest::newRow("vacío") << "{}" << QStringList{"Cobrado=—||" + verde, "Gastos=—||-", "Queda=—|IVA incluido|-", "Horas=0 min||-"};
     }
@@ -86,15 +86,15 @@ private Q_SLOTS:
         QTest::newRow("gasto con todo")
             << "gasto"
             << R"({"id": 5, "concepto": "Papel", "categoria_texto": "Material", "fecha": "2025-03-07", "proveedor": "Papelería Sol", "cliente": "Bar Pili", "importe": 12.5, "ticket": true})"
-            << QStringList{"Material · 07/03/2025", "Papelería Sol", "Bar Pili"} << "12,50 €" << "" << true;
+            << QStringList{"Material · 07/03/2025", "Papelería Sol", "Bar Pili"} << "12,50\u00A0€" << "" << true;
         QTest::newRow("gasto sin ticket") << "gasto"
                                           << R"({"id": 6, "concepto": "Luz", "categoria_texto": "Suministros", "fecha": "2025-03-01", "importe": 80})"
-                                          << QStringList{"Suministros · 01/03/2025"} << "80 €" << "" << false;
+                                          << QStringList{"Suministros · 01/03/2025"} << "80\u00A0€" << "" << false;
         QTest::newRow("cliente solo cobrado") << "cliente" << R"({"nombre": "Bar Pili", "ingresos": 900, "gastos": 0, "minutos": 0, "beneficio": 900})"
-                                              << QStringList{"Cobrado 900 €"} << "900 €" << "" << false;
+                                              << QStringList{"Cobrado 900\u00A0€"} << "900\u00A0€" << "" << false;
         QTest::newRow("cliente con todo")
             << "cliente" << R"({"nombre": "Bar Pili", "ingresos": 900, "gastos": 100, "minutos": 120, "beneficio": 800, "por_hora": 400})"
-            << QStringList{"Cobrado 900 € · gastos 100 € · 2 h"} << "800 €" << "400 €/h" << false;
+            << QStringList{"Cobrado 900\u00A0€ · gastos 100\u00A0€ · 2 h"} << "800\u00A0€" << "400\u00A0€/h" << false;
         QTest::newRow("horas sin cliente ni nota") << "horas" << R"({"id": 1, "servicio": "Web", "inicio": "no es una fecha", "minutos": 30})"
                                                    << QStringList{} << "30 min" << "" << false;
         QTest::newRow("horas con nota") << "horas" << R"({"id": 1, "servicio": "Web", "cliente": "Bar Pili", "nota": "Portada", "minutos": 95})"
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("servicio");
         QTest::addColumn<QString>("datos");
         const QString base = R"("fecha":"2025-03-07")";
-        QTest::newRow("miles y coma") << "1.234,50 €" << "  Papel  " << "material" << false << "21" << "" << "" << ""
+        QTest::newRow("miles y coma") << "1.234,50\u00A0€" << "  Papel  " << "material" << false << "21" << "" << "" << ""
                                       << R"({"concepto":"Papel","importe":"1234.50","categoria":"material",)" + base + "}";
         QTest::newRow("decimal con punto") << "12.5" << "Taxi" << "otros" << false << "21" << "" << "" << ""
                                            << R"({"concepto":"Taxi","importe":"12.50","categoria":"otros",)" + base + "}";
@@ -226,12 +226,12 @@ private Q_SLOTS:
         QTest::newRow("sin totales") << "{}"
                                      << QStringList{"Base=—|0 factura(s)|-", "IVA repercutido=—||" + azul,
                                                     "Base=—|0 gasto(s) · 0 con ticket|-", "IVA soportado=—||" + ambar,
-                                                    "IVA (repercutido − soportado)=0 €||-", "Ingresos − gastos=—|Bases, sin IVA|" + verde};
+                                                    "IVA (repercutido − soportado)=0\u00A0€||-", "Ingresos − gastos=—|Bases, sin IVA|" + verde};
         QTest::newRow("pérdidas")
             << R"({"ingresos_base": 1000, "facturas": 3, "iva_repercutido": 210, "gastos_base": 1500, "gastos": 7, "tickets": 5, "iva_soportado": 315, "iva_diferencia": -105, "rendimiento": -500})"
-            << QStringList{"Base=1.000 €|3 factura(s)|-", "IVA repercutido=210 €||" + azul, "Base=1.500 €|7 gasto(s) · 5 con ticket|-",
-                           "IVA soportado=315 €||" + ambar, "IVA (repercutido − soportado)=-105 €||-",
-                           "Ingresos − gastos=-500 €|Bases, sin IVA|" + rojo};
+            << QStringList{"Base=1.000\u00A0€|3 factura(s)|-", "IVA repercutido=210\u00A0€||" + azul, "Base=1.500\u00A0€|7 gasto(s) · 5 con ticket|-",
+                           "IVA soportado=315\u00A0€||" + ambar, "IVA (repercutido − soportado)=-105\u00A0€||-",
+                           "Ingresos − gastos=-500\u00A0€|Bases, sin IVA|" + rojo};
     }
     void cifrasTrimestre()
     {
@@ -266,9 +266,9 @@ private Q_SLOTS:
         QCOMPARE(eurosPrevision(Json()), QStringLiteral("0\u00A0€"));
         QCOMPARE(eurosPrevision(Json(49.5)), QStringLiteral("49,50\u00A0€"));
         QCOMPARE(lineaMesPrevision(Json::parse(R"({"seguro": 300, "a_mano": 0, "cobrado": 40})")),
-                 QStringLiteral("Seguro 300 € · ya cobrado 40 €"));
+                 QStringLiteral("Seguro 300\u00A0€ · ya cobrado 40\u00A0€"));
         QCOMPARE(lineaMesPrevision(Json::parse(R"({"seguro": 300, "a_mano": 20, "pedido": 10, "cobrado": 0})")),
-                 QStringLiteral("Seguro 300 € · a mano 20 € · pedido 10 €"));
+                 QStringLiteral("Seguro 300\u00A0€ · a mano 20\u00A0€ · pedido 10\u00A0€"));
         QCOMPARE(lineaMesPrevision(Json::object()), QStringLiteral("Seguro 0\u00A0€"));
     }
 };

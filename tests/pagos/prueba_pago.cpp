@@ -71,13 +71,13 @@ private Q_SLOTS:
         QTest::newRow("avisado, agencia") << R"({"servicio": "Web", "efectivo_avisado": true})" << false
                                           << "Web ·  · va a pagar en efectivo";
         QTest::newRow("devuelto en parte") << R"({"servicio": "Web", "estado": "pagado", "reembolsado": 20})" << true
-                                           << "Web ·  · devueltos 20 €";
+                                           << "Web ·  · devueltos 20\u00A0€";
         QTest::newRow("devuelto entero no lo repite") << R"({"servicio": "Web", "estado": "reembolsado", "reembolsado": 49})"
                                                       << true << "Web · ";
         QTest::newRow("dos rectificativas en orden")
             << R"({"servicio": "Web", "estado": "pagado", "reembolsado": 12.5,
                    "rectificativas": [{"codigo": "R-1"}, {"codigo": "R-2"}]})"
-            << true << "Web ·  · devueltos 12,50 € · rectificativa R-1 · rectificativa R-2";
+            << true << "Web ·  · devueltos 12,50\u00A0€ · rectificativa R-1 · rectificativa R-2";
     }
     void subtitulo()
     {

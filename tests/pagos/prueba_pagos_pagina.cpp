@@ -126,14 +126,14 @@ private Q_SLOTS:
         for (int i = 1; i < orden.size(); ++i)
             QVERIFY(orden.at(i - 1)->mapTo(pagina, QPoint()).y() < orden.at(i)->mapTo(pagina, QPoint()).y());
         QCOMPARE(control(QStringLiteral("renovacion-0"))->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(),
-                 QStringLiteral("49 € el 01/12"));
+                 QStringLiteral("49\u00A0€ el 01/12"));
         QCOMPARE(pagina->cargador()->contenido()->findChildren<CuotaRechazada*>().size(), 1);
         QVERIFY(!control(QStringLiteral("sin-pagos")));
         auto* m = pagina->modelo();
         QCOMPARE(m->rowCount(), 3);
         QCOMPARE(m->index(0, 0).data(ModeloPagos::ChipRol).toString(), QStringLiteral("Rechazado"));
         QCOMPARE(m->index(2, 0).data(ModeloPagos::SubtituloRol).toString(), QStringLiteral("Web · 05/11 · cobro automático"));
-        QCOMPARE(m->index(2, 0).data(ModeloPagos::ImporteRol).toString(), QStringLiteral("49 €"));
+        QCOMPARE(m->index(2, 0).data(ModeloPagos::ImporteRol).toString(), QStringLiteral("49\u00A0€"));
     }
 
     // The agency's view of nothing: the chips, a zero total, the empty card; never the client's cards.
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(pagina->titulo(), QStringLiteral("Pagos"));
         QVERIFY(control(QStringLiteral("filtro-todos")));
         QVERIFY(control<QPushButton>(QStringLiteral("filtro-todos"))->isChecked());
-        QCOMPARE(control<QLabel>(QStringLiteral("total"))->text(), QStringLiteral("Total: 0 € (IVA incluido)"));
+        QCOMPARE(control<QLabel>(QStringLiteral("total"))->text(), QStringLiteral("Total: 0\u00A0€ (IVA incluido)"));
         QVERIFY(control(QStringLiteral("sin-pagos")));
         QVERIFY(!control(QStringLiteral("renovaciones")));
         QVERIFY(!control(QStringLiteral("cobro-automatico")));
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QTRY_VERIFY(pagina->cargador()->hayDatos());
         QCOMPARE(pagina->filtro(), std::optional<QString>(QStringLiteral("pendiente")));
         QVERIFY(control<QPushButton>(QStringLiteral("filtro-pendiente"))->isChecked());
-        QCOMPARE(control<QLabel>(QStringLiteral("total"))->text(), QStringLiteral("Total: 10 € (IVA incluido)"));
+        QCOMPARE(control<QLabel>(QStringLiteral("total"))->text(), QStringLiteral("Total: 10\u00A0€ (IVA incluido)"));
         QCOMPARE(pagina->modelo()->pago(0)["id"], 2);
 
         Cargador* segundo = pagina->cargador();
@@ -328,7 +328,7 @@ private Q_SLOTS:
                  QStringLiteral("Factura"));
         auto* r2 = h->findChild<QWidget*>(QStringLiteral("rectificativa-R-2"));
         QCOMPARE(r2->findChild<QLabel*>(QStringLiteral("titulo"))->text(), QStringLiteral("Rectificativa R-2"));
-        QCOMPARE(r2->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(), QStringLiteral("-39 €"));
+        QCOMPARE(r2->findChild<QLabel*>(QStringLiteral("subtitulo"))->text(), QStringLiteral("-39\u00A0€"));
         pulsar(h, fila);
         QTRY_VERIFY(!h || !h->isVisible());
         QVERIFY(s.calma());
@@ -356,7 +356,7 @@ private Q_SLOTS:
         tocarFila(0);
         Hoja* h = s.visible<Hoja>(QStringLiteral("hoja-como-pagar"));
         QVERIFY(h);
-        QCOMPARE(h->findChild<QLabel*>(QStringLiteral("cabecera"))->text(), QStringLiteral("Cuota 7 · 49 €"));
+        QCOMPARE(h->findChild<QLabel*>(QStringLiteral("cabecera"))->text(), QStringLiteral("Cuota 7 · 49\u00A0€"));
         QStringList hay;
         for (QPushButton* b : h->findChildren<QPushButton*>())
             if (b->objectName().startsWith(QLatin1String("pagar-")))
@@ -454,13 +454,13 @@ private Q_SLOTS:
             QVERIFY(d);
             QVERIFY(!h || !h->isVisible());
             QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(),
-                     QStringLiteral("Bar Pepe · Cuota 7 · 49 €. Queda pagado y le llega su justificante («En efectivo»)."));
+                     QStringLiteral("Bar Pepe · Cuota 7 · 49\u00A0€. Queda pagado y le llega su justificante («En efectivo»)."));
             QCOMPARE(d->findChild<QPushButton*>(QStringLiteral("si"))->text(), QStringLiteral("Lo he cobrado"));
             pulsar(d, QStringLiteral("si"));
         } else {
             Hoja* h = s.visible<Hoja>(QStringLiteral("hoja-confirmar-manual"));
             QVERIFY(h);
-            QCOMPARE(h->findChild<QLabel*>(QStringLiteral("cabecera"))->text(), QStringLiteral("Bar Pepe · Cuota 7 · 49 €"));
+            QCOMPARE(h->findChild<QLabel*>(QStringLiteral("cabecera"))->text(), QStringLiteral("Bar Pepe · Cuota 7 · 49\u00A0€"));
             QCOMPARE(h->findChild<QLabel*>(QStringLiteral("texto"))->text(),
                      QStringLiteral("Ha pagado por transferencia y ha subido el justificante."));
             pulsar(h, QStringLiteral("confirmar-manual"));

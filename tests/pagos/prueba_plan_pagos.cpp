@@ -73,8 +73,8 @@ private Q_SLOTS:
     void tarjeta()
     {
         PlanPagos card(s.api(), 12, planPlazos(), {});
-        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("plan-pagado"))->text(), QStringLiteral("Pagado 300 € de 900 €"));
-        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("plan-falta"))->text(), QStringLiteral("Faltan 600 €"));
+        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("plan-pagado"))->text(), QStringLiteral("Pagado 300\u00A0€ de 900\u00A0€"));
+        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("plan-falta"))->text(), QStringLiteral("Faltan 600\u00A0€"));
         QCOMPARE(card.findChild<QProgressBar*>(QStringLiteral("plan-barra"))->value(), 333);
         QCOMPARE(card.findChild<QLabel*>(QStringLiteral("plan-cobro-auto"))->text(),
                  QStringLiteral("Cobro automático: los plazos se cobran solos con Visa ···· 4242 (aviso 3 días antes)."));
@@ -85,9 +85,9 @@ private Q_SLOTS:
             QCOMPARE(fila->findChild<QWidget*>(QStringLiteral("icono"))->property("icono").toString(), iconos.at(i));
         }
         QCOMPARE(card.findChild<QWidget*>(QStringLiteral("plan-linea-0"))->findChild<QLabel*>(QStringLiteral("importe"))->text(),
-                 QStringLiteral("300 €"));
+                 QStringLiteral("300\u00A0€"));
         QCOMPARE(card.findChild<QLabel*>(QStringLiteral("plan-por-pedir"))->text(),
-                 QStringLiteral("Falta por pedir: 400 €. Los plazos se piden solos en su fecha (cada mañana) y al cliente le llega el aviso."));
+                 QStringLiteral("Falta por pedir: 400\u00A0€. Los plazos se piden solos en su fecha (cada mañana) y al cliente le llega el aviso."));
         QVERIFY(card.findChild<QPushButton*>(QStringLiteral("plan-plazos")));
     }
 

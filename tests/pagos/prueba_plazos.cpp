@@ -58,7 +58,7 @@ private Q_SLOTS:
     {
         abrir(planPlazos());
         QCOMPARE(pagina->titulo(), QStringLiteral("Plazos de pago"));
-        QCOMPARE(control<QLabel>(QStringLiteral("plazos-por-pedir"))->text(), QStringLiteral("Falta por pedir: 400 €"));
+        QCOMPARE(control<QLabel>(QStringLiteral("plazos-por-pedir"))->text(), QStringLiteral("Falta por pedir: 400\u00A0€"));
         QCOMPARE(pagina->filas().size(), 2);
         QCOMPARE(pagina->filas().at(0).fecha, QDate(2027, 1, 5));
         QCOMPARE(pagina->filas().at(0).importe, QStringLiteral("150.00"));
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QTest::newRow("12,5") << "12,5" << "12.5";
         QTest::newRow("12.50") << "12.50" << "12.5";
         QTest::newRow("miles y coma") << "1.234,56" << "1234.56";
-        QTest::newRow("con euro") << "150 €" << "150";
+        QTest::newRow("con euro") << "150\u00A0€" << "150";
         QTest::newRow("en blanco") << "   " << "fuera";
         QTest::newRow("letras") << "doce" << "";
     }
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("Pedir ya este plazo"));
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("texto"))->text(),
-                 QStringLiteral("Tercero · 150 €. Al cliente le llega el aviso para pagarlo."));
+                 QStringLiteral("Tercero · 150\u00A0€. Al cliente le llega el aviso para pagarlo."));
         QVERIFY(s.contestar(false));
         QVERIFY(s.calma());
         QCOMPARE(s.servidor().recibidas().size(), 0);

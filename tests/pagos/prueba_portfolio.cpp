@@ -106,7 +106,7 @@ private Q_SLOTS:
         abrir("cliente");
         QWidget* horno = control(QStringLiteral("proyecto-horno"));
         QCOMPARE(horno->findChildren<QLabel*>(QStringLiteral("destacado")).size(), 4);
-        QCOMPARE(horno->findChild<QLabel*>(QStringLiteral("precio"))->text(), QStringLiteral("Uno igual, adaptado a ti: 900 €"));
+        QCOMPARE(horno->findChild<QLabel*>(QStringLiteral("precio"))->text(), QStringLiteral("Uno igual, adaptado a ti: 900\u00A0€"));
         auto* foto = horno->findChild<FotoProyecto*>();
         QVERIFY(foto);
         QTRY_VERIFY(foto->fallida());

@@ -81,8 +81,8 @@ private Q_SLOTS:
         abrir(datosPrevision());
         QCOMPARE(texto(control(QStringLiteral("riesgo-0")), "subtitulo"), QStringLiteral("Bar Pili · Web"));
         QCOMPARE(control(QStringLiteral("riesgo-0"))->property("icono").toString(), QStringLiteral("credit_card_off"));
-        QCOMPARE(control<QLabel>(QStringLiteral("mes-0"))->text(), QStringLiteral("Diciembre: 1.500 €"));
-        QCOMPARE(control<QLabel>(QStringLiteral("linea-mes-0"))->text(), QStringLiteral("Seguro 1.200 € · pedido 300 €"));
+        QCOMPARE(control<QLabel>(QStringLiteral("mes-0"))->text(), QStringLiteral("Diciembre: 1.500\u00A0€"));
+        QCOMPARE(control<QLabel>(QStringLiteral("linea-mes-0"))->text(), QStringLiteral("Seguro 1.200\u00A0€ · pedido 300\u00A0€"));
         // A month is a section title: spaced from the risk above it as the other sections are.
         {
             QLabel* mes = control<QLabel>(QStringLiteral("mes-0"));
@@ -92,7 +92,7 @@ private Q_SLOTS:
             QVERIFY2(hueco >= 16, qPrintable(QString::number(hueco)));
         }
         QCOMPARE(texto(control(QStringLiteral("cuota-0-0")), "subtitulo"), QStringLiteral("01/12 09:00 · se cobra solo"));
-        QCOMPARE(texto(control(QStringLiteral("presupuesto-0")), "subtitulo"), QStringLiteral("Inicio 300 € de 1.500 €"));
+        QCOMPARE(texto(control(QStringLiteral("presupuesto-0")), "subtitulo"), QStringLiteral("Inicio 300\u00A0€ de 1.500\u00A0€"));
         // A list of plans, even an empty one, folds and unfolds; its header opens nothing.
         for (const char* r : {"riesgo-1", "riesgo-2"}) {
             QWidget* riesgo = control(QString::fromLatin1(r));
@@ -102,8 +102,8 @@ private Q_SLOTS:
             QVERIFY(planes->isVisibleTo(riesgo));
         }
         QWidget* planes = control(QStringLiteral("riesgo-1"));
-        QCOMPARE(texto(planes->findChild<QWidget*>(QStringLiteral("plan-0")), "final"), QStringLiteral("30 € al mes"));
-        QCOMPARE(texto(planes->findChild<QWidget*>(QStringLiteral("plan-1")), "final"), QStringLiteral("15 € al año"));
+        QCOMPARE(texto(planes->findChild<QWidget*>(QStringLiteral("plan-0")), "final"), QStringLiteral("30\u00A0€ al mes"));
+        QCOMPARE(texto(planes->findChild<QWidget*>(QStringLiteral("plan-1")), "final"), QStringLiteral("15\u00A0€ al año"));
         QVERIFY(s.calma());
         QCOMPARE(falsas->nombres(), QStringList{});
     }

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QStringList, botones);
         abrir(Guion::json(datosTransferencia(json::leer(extra.toUtf8()))));
         QCOMPARE(pagina->titulo(), QStringLiteral("Transferencia o Bizum"));
-        QCOMPARE(control<QLabel>(QStringLiteral("cabecera"))->text(), QStringLiteral("Redes sociales · cuota de diciembre · 89 €"));
+        QCOMPARE(control<QLabel>(QStringLiteral("cabecera"))->text(), QStringLiteral("Redes sociales · cuota de diciembre · 89\u00A0€"));
         QStringList hayDatos, hayBotones;
         const auto hijos = pagina->cargador()->contenido()->findChildren<QWidget*>();
         for (QWidget* w : hijos) {

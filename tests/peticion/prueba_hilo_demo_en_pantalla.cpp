@@ -77,7 +77,7 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("%1: \"%2\" / \"%3\"").arg(fila).arg(antes, despues)));
             }
         }
-        QVERIFY2(todo.contains(QStringLiteral("180 €")), qPrintable(todo));
+        QVERIFY2(todo.contains(QStringLiteral("180\u00A0€")), qPrintable(todo));
 
         // The client's actions on the proposal, whole in the band and the window.
         if (!equipo) {

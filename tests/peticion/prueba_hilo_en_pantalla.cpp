@@ -99,7 +99,7 @@ private Q_SLOTS:
     void unaCifraNoSeParte()
     {
         const TemaPrueba tema;
-        const QString texto = QStringLiteral("Hola, Ana: el mantenimiento te sale por 180 € al mes y el alta por 1.450 €, "
+        const QString texto = QStringLiteral("Hola, Ana: el mantenimiento te sale por 180\u00A0€ al mes y el alta por 1.450\u00A0€, "
                                              "con el dominio www.panaderiaana-obrador-artesano.es incluido.");
         const Json mensaje = {{"id", 1}, {"autor", "equipo"}, {"nombre", "Marta"}, {"texto", texto.toStdString()},
                               {"fecha", "2026-12-14T10:00:00+01:00"}};

@@ -323,7 +323,7 @@ private Q_SLOTS:
         QStringList lineas;
         for (QLabel* l : tarjeta.findChildren<QLabel*>(QStringLiteral("cambio-precio")))
             lineas << l->text();
-        QCOMPARE(lineas.first(), QStringLiteral("Precio cambiado el 10/05: 5 € → 6 € (m)"));
+        QCOMPARE(lineas.first(), QStringLiteral("Precio cambiado el 10/05: 5\u00A0€ → 6\u00A0€ (m)"));
         // The total under the extras stands out in extra-bold type, label and amount.
         PrecioExtras conExtra(servicioConPagos({{"total", 90}, {"extras", Json::array({objeto({{"id", 1}, {"concepto", "Logo"}, {"importe", 40}})})}}));
         auto* total = conExtra.findChild<QLabel*>(QStringLiteral("total"));

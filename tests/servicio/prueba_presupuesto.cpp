@@ -88,7 +88,7 @@ private Q_SLOTS:
                                              {"se_puede_aceptar", true}, {"porcentaje_inicio", 40}}),
                                      [this] { return recargaPresupuesto(&recargas); });
         pagina->ponerContenido(card);
-        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("total-presupuesto"))->text(), QStringLiteral("1.200 €"));
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("total-presupuesto"))->text(), QStringLiteral("1.200\u00A0€"));
         QVERIFY(!card->findChild<QPushButton*>(QStringLiteral("ver-presupuesto")));
         QTRY_VERIFY(card->findChild<QPushButton*>(QStringLiteral("aceptar-presupuesto"))->isVisible());
         card->findChild<QPushButton*>(QStringLiteral("aceptar-presupuesto"))->click();
@@ -118,13 +118,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dias");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QByteArray>("cuerpo");
-        QTest::newRow("miles y coma") << QStringList{"1.234,50", "100"} << "45" << "Total: 1.334,50 €"
+        QTest::newRow("miles y coma") << QStringList{"1.234,50", "100"} << "45" << "Total: 1.334,50\u00A0€"
                                       << QByteArray(R"({"lineas":[{"concepto":"Web","importe":1234.5}],"nota":"Gracias","dias":45,"enviar":true})");
-        QTest::newRow("con euro y blancos") << QStringList{"1 234,50 €", "x"} << " 7 " << "Total: 1.234,50 €"
+        QTest::newRow("con euro y blancos") << QStringList{"1 234,50\u00A0€", "x"} << " 7 " << "Total: 1.234,50\u00A0€"
                                             << QByteArray(R"({"lineas":[{"concepto":"Web","importe":1234.5}],"nota":"Gracias","dias":7,"enviar":true})");
-        QTest::newRow("punto decimal, días con coma") << QStringList{"1234.5", ""} << "4,5" << "Total: 1.234,50 €"
+        QTest::newRow("punto decimal, días con coma") << QStringList{"1234.5", ""} << "4,5" << "Total: 1.234,50\u00A0€"
                                                       << QByteArray(R"({"lineas":[{"concepto":"Web","importe":1234.5}],"nota":"Gracias","dias":30,"enviar":true})");
-        QTest::newRow("letras, días vacíos") << QStringList{"mucho", "20"} << "" << "Total: 20 €"
+        QTest::newRow("letras, días vacíos") << QStringList{"mucho", "20"} << "" << "Total: 20\u00A0€"
                                              << QByteArray(R"({"lineas":[{"concepto":"Web","importe":0.0}],"nota":"Gracias","dias":30,"enviar":true})");
     }
     void guardado()
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(ed);
         ed->findChild<QToolButton*>(QStringLiteral("quitar-linea"))->click();
         QTRY_VERIFY(campos(ed, QStringLiteral("concepto")).isEmpty());
-        QCOMPARE(ed->findChild<QLabel*>(QStringLiteral("total"))->text(), QStringLiteral("Total: 0 €"));
+        QCOMPARE(ed->findChild<QLabel*>(QStringLiteral("total"))->text(), QStringLiteral("Total: 0\u00A0€"));
         ed->findChild<QPushButton*>(QStringLiteral("guardar-borrador"))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Falta el cliente."));
         QCOMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/servicios/7/presupuesto")).first().cuerpo,

@@ -26,10 +26,10 @@ private Q_SLOTS:
         QTest::newRow("es entero") << es << Json(100) << "100\u00A0%" << "0,1 s";
         QTest::newRow("es 100.0") << es << Json(100.0) << "100\u00A0%" << "0,1 s";
         QTest::newRow("es decimal") << es << Json(99.5) << "99,50\u00A0%" << "0,1 s";
-        QTest::newRow("ca decimal") << ca << Json(99.5) << "99,50 %" << "0,1 s";
-        QTest::newRow("en decimal") << en << Json(99.5) << "99.50 %" << "0.1 s";
-        QTest::newRow("es 1840 ms") << es << Json(1840) << "1840 %" << "1,8 s";
-        QTest::newRow("en 1840 ms") << en << Json(1840) << "1840 %" << "1.8 s";
+        QTest::newRow("ca decimal") << ca << Json(99.5) << "99,50\u00A0%" << "0,1 s";
+        QTest::newRow("en decimal") << en << Json(99.5) << "99.50\u00A0%" << "0.1 s";
+        QTest::newRow("es 1840 ms") << es << Json(1840) << "1840\u00A0%" << "1,8 s";
+        QTest::newRow("en 1840 ms") << en << Json(1840) << "1840\u00A0%" << "1.8 s";
         QTest::newRow("falta") << es << Json() << "—" << "—";
         QTest::newRow("texto") << en << Json("99") << "—" << "—";
     }

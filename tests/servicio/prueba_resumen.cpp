@@ -200,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(resumen::subtituloServicioProyecto(objeto({{"estado_texto", "En marcha"}, {"precio", 49}, {"periodicidad", "mensual"},
                                                            {"cobro_sin_activar", true}}),
                                                     false),
-                 QStringLiteral("En marcha · 49 € / mes"));
+                 QStringLiteral("En marcha · 49\u00A0€ / mes"));
         QCOMPARE(resumen::subtituloServicioProyecto(objeto({{"estado_texto", "En marcha"}, {"cobro_sin_activar", true}}), true),
                  QStringLiteral("En marcha · cobro sin activar"));
     }
