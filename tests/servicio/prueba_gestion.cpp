@@ -253,12 +253,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("miles y decimales") << QStringLiteral("1.234,50")
                                            << QByteArray(R"({"concepto":"Cambiar el logo","importe":1234.5,"modo":"aparte","peticion":7})")
-                                           << QStringLiteral("Extra de 1.234,50 € añadido y cliente avisado.");
+                                           << QStringLiteral("Extra de 1.234,50\u00A0€ añadido y cliente avisado.");
         QTest::newRow("con euro") << QStringLiteral(" 1.500 € ")
                                   << QByteArray(R"({"concepto":"Cambiar el logo","importe":1500.0,"modo":"aparte","peticion":7})")
-                                  << QStringLiteral("Extra de 1.500 € añadido y cliente avisado.");
+                                  << QStringLiteral("Extra de 1.500\u00A0€ añadido y cliente avisado.");
         QTest::newRow("un euro") << QStringLiteral("1") << QByteArray(R"({"concepto":"Cambiar el logo","importe":1.0,"modo":"aparte","peticion":7})")
-                                 << QStringLiteral("Extra de 1 € añadido y cliente avisado.");
+                                 << QStringLiteral("Extra de 1\u00A0€ añadido y cliente avisado.");
         QTest::newRow("céntimos") << QStringLiteral("0,50") << QByteArray() << QString();
         QTest::newRow("palabra") << QStringLiteral("mucho") << QByteArray() << QString();
         QTest::newRow("vacío") << QString() << QByteArray() << QString();
