@@ -180,13 +180,29 @@ std::optional<std::pair<const Plantilla*, QStringList>> aplicable(Lengua& l, con
     return std::nullopt;
 }
 
+// A gap that ends in a digit, followed by a space and a unit ("{} %", "{} €"): the number and its
+// unit must not fall on two lines, so the space becomes a no-break one.
+bool unidadTrasCifra(const QString& hueco, const QString& pieza)
+{
+    if (hueco.isEmpty() || !hueco.back().isDigit() || pieza.size() < 2 || pieza.at(0) != u' ')
+        return false;
+    const QChar u = pieza.at(1);
+    return (u == u'%' || u == u'€' || u == u'$') && (pieza.size() == 2 || !pieza.at(2).isLetterOrNumber());
+}
+
 // The pieces with the gaps between them; missing gaps are empty.
 QString coser(const QStringList& piezas, const QStringList& huecos)
 {
     QString r = piezas.first();
     for (int i = 1; i < piezas.size(); ++i) {
-        r += huecos.value(i - 1);
-        r += piezas.at(i);
+        const QString hueco = huecos.value(i - 1);
+        r += hueco;
+        if (unidadTrasCifra(hueco, piezas.at(i))) {
+            r += QChar(0x00A0);
+            r += QStringView(piezas.at(i)).mid(1);
+        } else {
+            r += piezas.at(i);
+        }
     }
     return r;
 }

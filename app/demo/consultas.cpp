@@ -90,16 +90,6 @@ Json filtrar(const Json& lista, const std::function<bool(const Json&)>& pasa)
 
 bool sinValor(const Json& e, const char* campo) { return !e.contains(campo) || e.at(campo).is_null(); }
 
-// Metres between two points; a sphere is close enough within a town.
-double metrosEntre(double lat1, double lng1, double lat2, double lng2)
-{
-    constexpr double radio = 6371000;
-    constexpr double grado = 3.14159265358979323846 / 180;
-    const double x = (lng2 - lng1) * grado * std::cos((lat1 + lat2) / 2 * grado);
-    const double y = (lat2 - lat1) * grado;
-    return radio * std::sqrt(x * x + y * y);
-}
-
 // Businesses around the point asked, within the radius, without a web or never contacted when the filter
 // says so, holding the words typed: the nearest first, their distance from that point.
 std::optional<Json> leadsCerca(const Json& d, const Valores& q)
@@ -360,3 +350,12 @@ std::optional<Json> respuestaFiltrada(const Json& d, const QString& ruta, const 
 }
 
 } // namespace demo
+
+double demo::metrosEntre(double lat1, double lng1, double lat2, double lng2)
+{
+    constexpr double radio = 6371000;
+    constexpr double grado = 3.14159265358979323846 / 180;
+    const double x = (lng2 - lng1) * grado * std::cos((lat1 + lat2) / 2 * grado);
+    const double y = (lat2 - lat1) * grado;
+    return radio * std::sqrt(x * x + y * y);
+}

@@ -23,4 +23,7 @@ std::optional<Json> respuestaFiltrada(const Json& datos, const QString& ruta, co
 // surrounds the list. None when the data set holds no such list.
 std::optional<Json> contactosFiltrados(const Json& datos, const Valores& q, const QString& consulta = {});
 
+// Metres between two points; a sphere is close enough within a town.
+double metrosEntre(double lat1, double lng1, double lat2, double lng2);
+
 } // namespace demo

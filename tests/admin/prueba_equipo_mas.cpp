@@ -239,7 +239,7 @@ private Q_SLOTS:
         const Json tb = tableroDePrueba();
         QCOMPARE(admin::lineaResponsable(tb["tablero"]["responsables"][0]),
                  QStringLiteral("4 abiertas · 1 atascadas · 0 necesitan persona · 9 hechas"));
-        QCOMPARE(admin::lineaAcierto(tb["acierto"][0]), QStringLiteral("🤖 Lina: 92 % (23 👍 · 2 👎)"));
+        QCOMPARE(admin::lineaAcierto(tb["acierto"][0]), QStringLiteral("🤖 Lina: 92\u00A0% (23 👍 · 2 👎)"));
         QCOMPARE(admin::lineaPeticionTablero(tb["tablero"]["atascadas"][0]), QStringLiteral("Bar Pili · Lina · 3 días"));
         const QList<admin::DestinoReasignar> d = admin::destinosReasignar(tb["tablero"]);
         QCOMPARE(d.size(), 2);

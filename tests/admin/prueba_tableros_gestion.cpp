@@ -87,12 +87,12 @@ private Q_SLOTS:
         QCOMPARE(admin::lineaPuntoSalud(Json::parse(R"({"ok":"si","que":"A","detalle":"b"})")), QStringLiteral("🕓 A: b"));
         const Json margen = Json::parse(
             R"({"ingresos_12m":1450,"recurrente_mes":65.5,"horas_12m":18.5,"horas_sin_tarifa":2,"ia_redes_usd_mes":3.4,"margen_12m":812})");
-        QCOMPARE(admin::lineaMargen(margen), QStringLiteral("Cobrado: 1.450\u00A0€ · cada mes: 65,50\u00A0€ · 18,5 h (2 h sin tarifa) · IA de redes: 3,40 $"));
+        QCOMPARE(admin::lineaMargen(margen), QStringLiteral("Cobrado: 1.450\u00A0€ · cada mes: 65,50\u00A0€ · 18,5 h (2 h sin tarifa) · IA de redes: 3,40\u00A0$"));
         QCOMPARE(admin::lineaMargen(Json::parse(R"({"ingresos_12m":0,"recurrente_mes":0,"horas_sin_tarifa":0})")),
                  QStringLiteral("Cobrado: 0\u00A0€ · 0 h"));
         Idioma::poner(QStringLiteral("en"));
         QVERIFY2(admin::lineaMargen(margen).contains(QStringLiteral("18.5 h (2 h without a rate)")), qPrintable(admin::lineaMargen(margen)));
-        QVERIFY(admin::lineaMargen(margen).endsWith(QStringLiteral("3.40 $")));
+        QVERIFY(admin::lineaMargen(margen).endsWith(QStringLiteral("3.40\u00A0$")));
     }
 
     // Pausing asks in red and always sends `confirmar`; resuming asks nothing.

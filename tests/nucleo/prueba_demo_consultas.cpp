@@ -36,6 +36,7 @@
 #include <functional>
 
 #include "conjuntos_demo.h"
+#include "demo/consultas.h"
 #include "demo/demo.h"
 #include "fechas.h"
 #include "pantallas/admin/servidor.h"
@@ -98,16 +99,6 @@ Parametro busqueda(const char* nombre, const QString& palabras, const QStringLis
     return {QString::fromLatin1(nombre), palabras, [campos, palabras](const Json& e) { return palabras.isEmpty() || tienePalabras(e, campos, palabras); }};
 }
 
-// Metres between two points (a sphere is close enough at a few kilometres).
-double metrosEntre(double lat1, double lng1, double lat2, double lng2)
-{
-    constexpr double radio = 6371000;
-    constexpr double grado = 3.14159265358979323846 / 180;
-    const double x = (lng2 - lng1) * grado * std::cos((lat1 + lat2) / 2 * grado);
-    const double y = (lat2 - lat1) * grado;
-    return radio * std::sqrt(x * x + y * y);
-}
-
 // The place the demonstration's device reports.
 Posicion posicionDemo()
 {
@@ -128,7 +119,7 @@ void casosLeads(QList<Caso>& r)
                 Caso c{QStringLiteral("jefe"), QStringLiteral("/equipo/leads/cerca?") + equipo::consultaLeads(aqui, f), "leads", {}, Total::Cuenta, ancha};
                 c.parametros << Parametro{QStringLiteral("km"), QString::number(km, 'f', 1), [km, aqui](const Json& e) {
                                               const double m = json::numero(e, "metros").value_or(-1);
-                                              const double medido = metrosEntre(aqui.lat, aqui.lng, json::numero(e, "lat").value_or(0),
+                                              const double medido = demo::metrosEntre(aqui.lat, aqui.lng, json::numero(e, "lat").value_or(0),
                                                                                 json::numero(e, "lng").value_or(0));
                                               return m >= 0 && m <= km * 1000 && std::abs(m - medido) < 25;
                                           }};

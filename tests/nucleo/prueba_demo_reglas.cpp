@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMap>
 #include <QUrl>
+#include <functional>
 
 #include "conjuntos_demo.h"
 #include "demo/demo.h"
@@ -121,6 +122,22 @@ QStringList partesRegla(const QString& camino)
     return r;
 }
 
+// What lies at the end of the path `partes` from `i` on ("*" every member), handed to `hacer`.
+void enCadaHoja(Json& j, const QStringList& partes, int i, const std::function<void(Json&)>& hacer)
+{
+    if (i == partes.size()) {
+        hacer(j);
+        return;
+    }
+    if (partes[i].startsWith(u'*')) {
+        for (auto& [k, v] : j.items())
+            enCadaHoja(v, partes, i + 1, hacer);
+        return;
+    }
+    if (j.is_object() && j.contains(json::s(partes[i])))
+        enCadaHoja(j[json::s(partes[i])], partes, i + 1, hacer);
+}
+
 Json conCifraMovida(const demo::Regla& regla, Json respuesta)
 {
     QString cifra = QString::fromUtf8(regla.cifra);
@@ -129,47 +146,25 @@ Json conCifraMovida(const demo::Regla& regla, Json respuesta)
         // One entry more in the list counted.
         QStringList partes = en + partesRegla(cifra.mid(1));
         partes.removeLast();
-        const auto crecer = [&](auto&& self, Json& j, int i) -> void {
-            if (i == partes.size()) {
-                if (j.is_array())
-                    j.push_back(j.empty() ? Json::object() : j.front());
-                return;
-            }
-            if (partes[i].startsWith(u'*')) {
-                for (auto& [k, v] : j.items())
-                    self(self, v, i + 1);
-                return;
-            }
-            if (j.is_object() && j.contains(json::s(partes[i])))
-                self(self, j[json::s(partes[i])], i + 1);
-        };
-        crecer(crecer, respuesta, 0);
+        enCadaHoja(respuesta, partes, 0, [](Json& j) {
+            if (j.is_array())
+                j.push_back(j.empty() ? Json::object() : j.front());
+        });
         return respuesta;
     }
     if (const qsizetype tilde = cifra.indexOf(u'~'); tilde >= 0) {
         // The number in the text, seven more.
         const QStringList partes = en + partesRegla(cifra.left(tilde));
         const QRegularExpression patron(cifra.mid(tilde + 1));
-        const auto cambiar = [&](auto&& self, Json& j, int i) -> void {
-            if (i == partes.size()) {
-                if (!j.is_string())
-                    return;
-                QString t = json::q(j.get<std::string>());
-                const auto m = patron.match(t);
-                if (m.hasMatch())
-                    t.replace(m.capturedStart(1), m.capturedLength(1), QString::number(m.captured(1).toInt() + 7));
-                j = json::s(t);
+        enCadaHoja(respuesta, partes, 0, [&patron](Json& j) {
+            if (!j.is_string())
                 return;
-            }
-            if (partes[i].startsWith(u'*')) {
-                for (auto& [k, v] : j.items())
-                    self(self, v, i + 1);
-                return;
-            }
-            if (j.is_object() && j.contains(json::s(partes[i])))
-                self(self, j[json::s(partes[i])], i + 1);
-        };
-        cambiar(cambiar, respuesta, 0);
+            QString t = json::q(j.get<std::string>());
+            const auto m = patron.match(t);
+            if (m.hasMatch())
+                t.replace(m.capturedStart(1), m.capturedLength(1), QString::number(m.captured(1).toInt() + 7));
+            j = json::s(t);
+        });
         return respuesta;
     }
     moverCifraRegla(respuesta, en + partesRegla(cifra), 0, regla.alMenos);

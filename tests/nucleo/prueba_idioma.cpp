@@ -21,6 +21,7 @@ private Q_SLOTS:
                 {QStringLiteral("Nota «{}»"), QStringLiteral("Nota! «{}»")},
                 {QStringLiteral("Aviso «{}»"), QStringLiteral("Avís «{}»")},
                 {QStringLiteral("Pagos"), QStringLiteral("Pagaments")},
+                {QStringLiteral("Total: {} €"), QStringLiteral("Total (IVA inclòs): {} €")},
             },
             {{QStringLiteral("Pagos"), QStringLiteral("Payments")}});
         Idioma::poner(QStringLiteral("ca"));
@@ -130,6 +131,13 @@ private Q_SLOTS:
         QTest::newRow("missing data: empty gap") << "ca" << "Título «{}»" << QStringList{} << "Títol «»";
         QTest::newRow("data holding a gap") << "ca" << "Título «{}»" << QStringList{"{}"} << "Títol «{}»";
         QTest::newRow("Spanish") << "es" << "Título «{}»" << pagos << "Título «Pagos»";
+        // A number and the unit after its gap never fall on two lines; a word in the gap keeps its space.
+        const QString nb(QChar(0x00A0));
+        QTest::newRow("percentage joined") << "es" << "{} % al aceptarlo" << QStringList{"50"} << "50" + nb + "% al aceptarlo";
+        QTest::newRow("euros joined, translated") << "ca" << "Total: {} €" << QStringList{"1.500,50"} << "Total (IVA inclòs): 1.500,50" + nb + "€";
+        QTest::newRow("dollars at the end") << "es" << "IA: {} $" << QStringList{"0,32"} << "IA: 0,32" + nb + "$";
+        QTest::newRow("word in the gap") << "es" << "{} % buena" << QStringList{"casi"} << "casi % buena";
+        QTest::newRow("unit starting a word") << "es" << "{} $x" << QStringList{"3"} << "3 $x";
     }
     void plantillaConDatos()
     {

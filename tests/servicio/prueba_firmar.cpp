@@ -48,10 +48,10 @@ private Q_SLOTS:
 
     void textoDelInicio()
     {
-        QCOMPARE(FirmarPresupuesto::textoInicio(1000, 50), QStringLiteral("Después pagas el 50 % (500\u00A0€) para empezar y el resto a la entrega."));
+        QCOMPARE(FirmarPresupuesto::textoInicio(1000, 50), QStringLiteral("Después pagas el 50\u00A0% (500\u00A0€) para empezar y el resto a la entrega."));
         QCOMPARE(FirmarPresupuesto::textoInicio(999.99, 30),
-                 QStringLiteral("Después pagas el 30 % (%1) para empezar y el resto a la entrega.").arg(euros(999.99 * 30 / 100)));
-        QCOMPARE(FirmarPresupuesto::textoInicio(200, Json()), QStringLiteral("Después pagas el 50 % (100\u00A0€) para empezar y el resto a la entrega."));
+                 QStringLiteral("Después pagas el 30\u00A0% (%1) para empezar y el resto a la entrega.").arg(euros(999.99 * 30 / 100)));
+        QCOMPARE(FirmarPresupuesto::textoInicio(200, Json()), QStringLiteral("Después pagas el 50\u00A0% (100\u00A0€) para empezar y el resto a la entrega."));
     }
 
     void faltaNombreOFirma()

@@ -63,9 +63,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("presupuesto");
         QTest::addColumn<QString>("linea");
-        QTest::newRow("sin nada") << Json::object() << QStringLiteral("50 % al aceptarlo y el resto a la entrega.");
+        QTest::newRow("sin nada") << Json::object() << QStringLiteral("50\u00A0% al aceptarlo y el resto a la entrega.");
         QTest::newRow("validez y porcentaje") << objeto({{"valido_hasta", "2027-01-20"}, {"porcentaje_inicio", 30.5}})
-                                              << QStringLiteral("Válido hasta el 20/01 · 30.5 % al aceptarlo y el resto a la entrega.");
+                                              << QStringLiteral("Válido hasta el 20/01 · 30.5\u00A0% al aceptarlo y el resto a la entrega.");
         QTest::newRow("aceptado") << objeto({{"aceptado_at", "2026-11-02T10:00:00+01:00"}, {"valido_hasta", "2027-01-20"}})
                                   << QStringLiteral("Aceptado.");
     }
