@@ -16,28 +16,42 @@ namespace {
 
 class Pellizco : public QObject {
 public:
-    Pellizco(QWidget* w, std::function<void(double, QPointF)> alEscalar, std::function<void()> alEmpezar)
-        : QObject(w), widget_(w), alEscalar_(std::move(alEscalar)), alEmpezar_(std::move(alEmpezar))
+    Pellizco(QWidget* w, QWidget* visor, std::function<void(double, QPointF)> alEscalar, std::function<void()> alEmpezar)
+        : QObject(w), widget_(w), visor_(visor), alEscalar_(std::move(alEscalar)), alEmpezar_(std::move(alEmpezar))
     {
     }
 
 protected:
+    // Installed on the application: it sees the widget's events and, before they are shared out among
+    // the widgets, the touches its window gets (a widget that took the first finger's touch would no
+    // longer get it as a mouse press).
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         if (!widget_)
             return false;
         switch (evento->type()) {
         case QEvent::NativeGesture:
-            return objeto->isWidgetType() && gesto(objeto, static_cast<QNativeGestureEvent*>(evento));
+            return mio(objeto) && gesto(objeto, static_cast<QNativeGestureEvent*>(evento));
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::TouchCancel:
-            // Read where the window gets them, before they are shared out among its widgets: a widget
-            // that took the first finger's touch would no longer get it as a mouse press.
             if (auto* ventana = qobject_cast<QWindow*>(objeto))
                 return tocar(ventana, static_cast<QTouchEvent*>(evento));
             return false;
+        case QEvent::MouseButtonPress:
+            // As a widget gets it: the window's press comes before the double click made of it.
+            if (objeto->isWidgetType())
+                pulsoUnPellizco_ = false;
+            return false;
+        case QEvent::MouseButtonDblClick:
+            // Qt counts the press a pinch's first finger made: a tap or pinch right after it on the same
+            // spot is no double tap, but the press it is.
+            if (!mio(objeto) || !pulsoUnPellizco_)
+                return false;
+            pulsoUnPellizco_ = false;
+            pulsarEnVezDeDoble(static_cast<QWidget*>(objeto), static_cast<QMouseEvent*>(evento));
+            return true;
         default:
             return false;
         }
@@ -116,8 +130,10 @@ private:
                 empezar();
             }
             // Only after `alEmpezar`, which can tell this release from a tap.
-            if (primeraVez)
+            if (primeraVez && raton_ >= 0) {
                 soltarRaton();
+                pulsoUnPellizco_ = true;
+            }
         } else if (pellizcando_) {
             const double ahora = distancia();
             if (distancia_ > 0 && ahora > 0) {
@@ -156,6 +172,15 @@ private:
             raton_ = primero.id();
     }
 
+    bool mio(QObject* objeto) const { return objeto && (objeto == widget_ || objeto == visor_); }
+
+    static void pulsarEnVezDeDoble(QWidget* donde, QMouseEvent* doble)
+    {
+        QMouseEvent pulsa(QEvent::MouseButtonPress, doble->position(), doble->scenePosition(), doble->globalPosition(), doble->button(),
+                          doble->buttons(), doble->modifiers(), doble->pointingDevice());
+        QApplication::sendEvent(donde, &pulsa);
+    }
+
     double distancia() const
     {
         const QList<QPointF> par = dedos_.values();
@@ -164,7 +189,7 @@ private:
 
     void soltarRaton()
     {
-        if (raton_ < 0 || !debajo_ || !dedos_.contains(raton_))
+        if (!debajo_ || !dedos_.contains(raton_))
             return;
         const QPointF global = dedos_.value(raton_);
         const QPointF local = debajo_->mapFromGlobal(global);
@@ -203,6 +228,7 @@ private:
     }
 
     QPointer<QWidget> widget_;
+    QPointer<QWidget> visor_;
     std::function<void(double, QPointF)> alEscalar_;
     std::function<void()> alEmpezar_;
     Dueno dueno_ = Dueno::Nadie;
@@ -215,19 +241,19 @@ private:
     double distancia_ = 0;
     int raton_ = -1;
     QPointer<QWidget> debajo_;
+    // The last press Qt made was a pinch's first finger (on any widget: Qt keeps one for all).
+    static inline bool pulsoUnPellizco_ = false;
 };
 
 } // namespace
 
 void alPellizcar(QWidget* w, std::function<void(double factor, QPointF punto)> alEscalar, std::function<void()> alEmpezar)
 {
-    auto* pellizco = new Pellizco(w, std::move(alEscalar), std::move(alEmpezar));
-    w->installEventFilter(pellizco);
+    QWidget* visor = nullptr;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        visor = area->viewport();
     w->setAttribute(Qt::WA_AcceptTouchEvents);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
-        area->viewport()->installEventFilter(pellizco);
-        area->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
-    }
-    // Raw touches are read on their way to the window.
-    qApp->installEventFilter(pellizco);
+    if (visor)
+        visor->setAttribute(Qt::WA_AcceptTouchEvents);
+    qApp->installEventFilter(new Pellizco(w, visor, std::move(alEscalar), std::move(alEmpezar)));
 }

@@ -10,6 +10,7 @@
 #include <QPointingDevice>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <QtGui/qtestsupport_gui.h>
 
 namespace pruebas {
@@ -39,9 +40,10 @@ inline QPointingDevice* pantallaTactil()
 }
 
 // One finger lands left of `centro`, a second `desde` pixels to its right, both move apart (or
-// together) to each of `distancias` around `centro`, and they lift, the second first. Each moment
-// sends every finger down, as screens do (the still ones as still).
-inline void pellizcarConDedos(QWidget* w, QPoint centro, int desde, const QList<int>& distancias)
+// together) to each of `distancias` around `centro`, and they lift, the second first (`antesDeLevantar`
+// runs before). Each moment sends every finger down, as screens do (the still ones as still).
+inline void pellizcarConDedos(QWidget* w, QPoint centro, int desde, const QList<int>& distancias,
+                              const std::function<void()>& antesDeLevantar = {})
 {
     const auto dedo = [&](int distancia, int lado) { return centro + QPoint(lado * distancia / 2, 0); };
     auto dedos = QTest::touchEvent(w, pantallaTactil(), false);
@@ -52,6 +54,8 @@ inline void pellizcarConDedos(QWidget* w, QPoint centro, int desde, const QList<
         dedos.move(0, dedo(distancia, -1), w).move(1, dedo(distancia, 1), w).commit();
         ultima = distancia;
     }
+    if (antesDeLevantar)
+        antesDeLevantar();
     dedos.stationary(0).release(1, dedo(ultima, 1), w).commit();
     dedos.release(0, dedo(ultima, -1), w).commit();
 }

@@ -209,6 +209,23 @@ private Q_SLOTS:
         }
     }
 
+    // A pinch's first finger makes a mouse press: a second pinch (or a tap) right after on the same
+    // spot is no double tap. (Each pinch ends where it began: Qt forgets a press once the pointer leaves.)
+    void dosPellizcosSeguidos()
+    {
+        Banco b;
+        QVERIFY(QTest::qWaitForWindowExposed(&b.ventana));
+        for (int i = 0; i < 2; ++i)
+            pruebas::pellizcarConDedos(b.lienzo, {150, 100}, 50, {100, 50});
+        QCOMPARE(b.producto, 1.0);
+        QCOMPARE(b.empiezos, 2);
+        Dedos dedos(b.lienzo);
+        dedos({{'p', 0, {125, 100}}});
+        QVERIFY(b.lienzo->pulsado);
+        dedos({{'r', 0, {125, 100}}});
+        QCOMPARE(b.lienzo->dobles, 0);
+    }
+
     // A platform may send a native zoom gesture as well as the fingers of one pinch: whichever starts
     // first owns the pinch until it ends, so it zooms once. A touchpad's fingers are not read at all:
     // its pinch is the gesture.
