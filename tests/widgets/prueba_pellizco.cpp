@@ -11,7 +11,8 @@
 
 namespace {
 
-// What the mouse did on the widget: whether it is pressed, and what it got while it was.
+// What the mouse did on the widget: whether it is pressed, where, how often it moved with the button
+// held and how many double clicks it got.
 class LienzoPellizco : public QWidget {
 public:
     using QWidget::QWidget;
@@ -26,7 +27,7 @@ protected:
         pulsado = true;
         pulsaciones << e->position().toPoint();
     }
-    void mouseMoveEvent(QMouseEvent*) override { arrastres += pulsado ? 1 : 0; }
+    void mouseMoveEvent(QMouseEvent* e) override { arrastres += e->buttons() & Qt::LeftButton ? 1 : 0; }
     void mouseReleaseEvent(QMouseEvent*) override { pulsado = false; }
     void mouseDoubleClickEvent(QMouseEvent*) override { ++dobles; }
 };
@@ -160,18 +161,21 @@ private Q_SLOTS:
         Banco b;
         QVERIFY(QTest::qWaitForWindowExposed(&b.ventana));
         Dedos dedos(b.lienzo);
-        int arrastresAlPellizcar = -1;
+        bool dosDedos = false;
         for (const MomentoPellizco& m : momentos) {
+            const int arrastres = b.lienzo->arrastres;
             dedos(m);
-            if (dedos.abajo() >= 2 && arrastresAlPellizcar < 0)
-                arrastresAlPellizcar = b.lienzo->arrastres;
+            dosDedos |= dedos.abajo() >= 2;
+            // Once a second finger is down nothing of the touch moves the pointer, but the first
+            // finger's lifting, which releases it.
+            if (dosDedos && std::none_of(m.cbegin(), m.cend(), [](const DedoPellizco& d) { return d.que == 'r'; }))
+                QCOMPARE(b.lienzo->arrastres, arrastres);
         }
         QVERIFY2(qAbs(b.producto - producto) < 1e-9, qPrintable(QString::number(b.producto)));
         if (b.pasos > 0)
             QCOMPARE(b.punto, punto);
         QCOMPARE(b.empiezos, empiezos);
-        // Once a second finger is down nothing drags, and every press made of a finger is released.
-        QCOMPARE(b.lienzo->arrastres, arrastresAlPellizcar);
+        // Every press made of a finger is released.
         QVERIFY(!b.lienzo->pulsado);
         QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
     }
