@@ -12,7 +12,8 @@
 // and double taps as well); when a second finger lands that press is ended with a release at the first
 // finger, after `alEmpezar`, and nothing of the touch moves the pointer until every finger is lifted.
 // Qt still releases its press when that first finger lifts, so a widget sees one release more than
-// presses: a release with no press must do nothing.
+// presses: a release with no press must do nothing. Nor does that press count toward a double tap: a
+// press right after on the same spot reaches the widget as a press, not a double click.
 
 #include <QPointF>
 #include <functional>
