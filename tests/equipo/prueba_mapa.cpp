@@ -250,6 +250,65 @@ private Q_SLOTS:
         QVERIFY(QLineF(despues, antes * std::ldexp(1.0, hasta - desde)).length() < 1e-6);
     }
 
+    // On a touch screen that sends only raw touches, two fingers zoom as a touchpad's pinch does: a
+    // level for each doubling of their spread (from 100 pixels), rounded, around the point between
+    // them and within 0–19. The first finger landed on a pin, and that is no tap.
+    void pellizcoConDedos_data()
+    {
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<QList<int>>("distancias");
+        QTest::addColumn<int>("hasta");
+        QTest::newRow("separa al doble: un nivel") << 15 << QList<int>{150, 200} << 16;
+        QTest::newRow("separa poco: nada") << 15 << QList<int>{130} << 15;
+        QTest::newRow("separa al cuádruple: dos niveles") << 15 << QList<int>{200, 400} << 17;
+        QTest::newRow("junta a la mitad: un nivel menos") << 15 << QList<int>{70, 50} << 14;
+        QTest::newRow("separa y vuelve") << 15 << QList<int>{200, 100} << 15;
+        QTest::newRow("no pasa del 19") << 18 << QList<int>{200, 400, 800} << 19;
+        QTest::newRow("no baja del 0") << 1 << QList<int>{50, 25, 12} << 0;
+    }
+    void pellizcoConDedos()
+    {
+        QFETCH(int, desde);
+        QFETCH(QList<int>, distancias);
+        QFETCH(int, hasta);
+        auto m = mapa(Json::array({leadMapa("Bar Sol", kVicMapa.lat, kVicMapa.lng)}));
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        m->centrar(kVicMapa, desde);
+        const QPoint dedos = m->rectPin(0).center().toPoint() + QPoint(50, 0);
+        const QPointF antes = m->enPantalla(kVicMapa.lat, kVicMapa.lng) - dedos;
+        pruebas::pellizcarConDedos(m.get(), dedos, 100, distancias);
+        QCOMPARE(m->zoom(), hasta);
+        // What lay between the fingers is still there (to a thousandth of a pixel: at zoom 19 the world
+        // is 134 million pixels wide).
+        const QPointF despues = m->enPantalla(kVicMapa.lat, kVicMapa.lng) - dedos;
+        QVERIFY(QLineF(despues, antes * std::ldexp(1.0, hasta - desde)).length() < 1e-3);
+        QVERIFY(tocados.isEmpty());
+    }
+
+    // One finger on a touch screen drags the map as the mouse does, and still does after a pinch.
+    void arrastrarConUnDedo()
+    {
+        auto m = mapa(Json::array());
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        for (bool trasPellizco : {false, true}) {
+            if (trasPellizco) {
+                pruebas::pellizcarConDedos(m.get(), {300, 200}, 100, {200});
+                QCOMPARE(m->zoom(), 16);
+            }
+            m->centrar(kVicMapa, m->zoom());
+            auto dedo = QTest::touchEvent(m.get(), pruebas::pantallaTactil(), false);
+            dedo.press(0, {300, 200}, m.get()).commit();
+            for (int x = 325; x <= 400; x += 25)
+                dedo.move(0, {x, 200}, m.get()).commit();
+            // The user's point followed the finger: 100 pixels east less the dead zone of a tap.
+            QVERIFY2(m->enPantalla(kVicMapa.lat, kVicMapa.lng).x() > 380, qPrintable(QString::number(m->enPantalla(kVicMapa.lat, kVicMapa.lng).x())));
+            dedo.release(0, {400, 200}, m.get()).commit();
+        }
+        QVERIFY(tocados.isEmpty());
+    }
+
     // Two taps of a finger on a touch screen zoom in a level, as a double click does.
     void dobleToque()
     {

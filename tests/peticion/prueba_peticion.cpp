@@ -595,6 +595,37 @@ private Q_SLOTS:
         QVERIFY2(std::abs(escala() / ajustada - zoom) < 1e-6, qPrintable(QStringLiteral("%1 de %2").arg(escala()).arg(ajustada)));
     }
 
+    // On a touch screen that sends only raw touches, two fingers zoom the picture by the change of their
+    // spread (from 100 pixels), from 1 (fitted) up to 6 times; the picture is drawn that much wider, and
+    // where the pinch left it: no jump when the fingers lift.
+    void verFotoConDedos_data()
+    {
+        QTest::addColumn<QList<int>>("distancias");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("separa a la vez y media") << QList<int>{150} << 1.5;
+        QTest::newRow("separa y vuelve a medias") << QList<int>{200, 150} << 1.5;
+        QTest::newRow("no pasa de seis") << QList<int>{300, 600, 900} << VistaFoto::kZoomMaximo;
+        QTest::newRow("no baja de uno") << QList<int>{50} << 1.0;
+    }
+    void verFotoConDedos()
+    {
+        QFETCH(QList<int>, distancias);
+        QFETCH(double, zoom);
+        VerFoto v(QStringLiteral("a.png"), png(300, 200, Qt::darkGreen));
+        v.resize(400, 400);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QWidget* visor = v.vista()->viewport();
+        const auto ancho = [&] { return v.vista()->viewportTransform().mapRect(v.vista()->sceneRect()).width(); };
+        const double ajustado = ancho();
+        const auto sitio = [&] { return QPoint(v.vista()->horizontalScrollBar()->value(), v.vista()->verticalScrollBar()->value()); };
+        QPoint dejado;
+        pruebas::pellizcarConDedos(visor, visor->rect().center(), 100, distancias, [&] { dejado = sitio(); });
+        QCOMPARE(v.vista()->zoom(), zoom);
+        QVERIFY2(std::abs(ancho() / ajustado - zoom) < 1e-6, qPrintable(QStringLiteral("%1 de %2").arg(ancho()).arg(ajustado)));
+        QCOMPARE(sitio(), dejado);
+    }
+
     // One finger on a touch screen moves a zoomed picture, as the mouse does.
     void verFotoSeMueveConUnDedo()
     {

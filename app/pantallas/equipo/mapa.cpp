@@ -253,6 +253,11 @@ MapaLeads::MapaLeads(Posicion centro, const Json& leads, std::function<void(cons
                     pellizcoNiveles_ = 0;
                     pellizcoDados_ = 0;
                     inercia_.stop();
+                    // A finger that was dragging is now half of a pinch: its release is no tap nor fling.
+                    if (arrastrando_) {
+                        arrastrando_ = false;
+                        unsetCursor();
+                    }
                 });
 }
 
