@@ -131,6 +131,9 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     // The kinds of dialog (object names) already looked at on this page: the same sheet from another
     // card lays out alike.
     QSet<QString> dialogosVistos;
+    // On a record after the first, the kinds of target its page offers that no record tapped before did:
+    // the only ones tapped (none: every target).
+    QSet<QString> soloClases;
     // The kinds of dialog whose own buttons were already tapped through on this page.
     QSet<QString> dialogosRecorridos;
     // The page a walk taps on now, and the kinds of page not registered already walked in this row.
@@ -204,26 +207,29 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         return mal;
     }
 
-    // The kinds of target the page `pagina` shows now, whatever record it shows: each one's class, its
-    // name without the record's numbers and, for a menu's item, its words.
-    static QSet<QString> clasesDeObjetivos(const QWidget* pagina)
+    // The kind of a target, whatever record it shows: its class, its name without the record's numbers
+    // and, for a menu's item, its words.
+    static QString claseDeObjetivo(const pruebas::ObjetivoPaseo& o)
     {
         static const QRegularExpression cifras(QStringLiteral("[0-9]+"));
+        if (!o.widget)
+            return {};
+        QString clase = QString::fromLatin1(o.widget->metaObject()->className()) + QLatin1Char('#') + o.widget->objectName().remove(cifras);
+        if (auto* b = qobject_cast<QAbstractButton*>(o.widget.data()); b && o.accion >= 0)
+            clase += QStringLiteral(" > ") + pruebas::menuPaseo(b)->actions().value(o.accion)->text();
+        return clase;
+    }
+    static QSet<QString> clasesDeObjetivos(const QWidget* pagina)
+    {
         QSet<QString> r;
-        for (const pruebas::ObjetivoPaseo& o : pruebas::objetivosPaseo(pagina)) {
-            if (!o.widget)
-                continue;
-            QString clase = QString::fromLatin1(o.widget->metaObject()->className()) + QLatin1Char('#') + o.widget->objectName().remove(cifras);
-            if (auto* b = qobject_cast<QAbstractButton*>(o.widget.data()); b && o.accion >= 0)
-                clase += QStringLiteral(" > ") + pruebas::menuPaseo(b)->actions().value(o.accion)->text();
-            r << clase;
-        }
+        for (const pruebas::ObjetivoPaseo& o : pruebas::objetivosPaseo(pagina))
+            r << claseDeObjetivo(o);
         return r;
     }
 
     // The record open now looked at on each of its tabs, at the largest text size and on its first tab at
-    // the design's too; the kinds of target its tabs show are added to `clases`.
-    QStringList mirarRegistro(const QString& donde, QSet<QString>& clases)
+    // the design's too; the kinds of target each tab shows (its first: the empty name) go into `clases`.
+    QStringList mirarRegistro(const QString& donde, QHash<QString, QSet<QString>>& clases)
     {
         QStringList mal = revisarAbierto(donde);
         aplicarTema(*qApp, temaKorvela(false), 1.0);
@@ -232,27 +238,29 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
             mal << m;
         aplicarTema(*qApp, temaKorvela(false), kLetraRegistros);
         (void)darVueltas(2);
-        clases += clasesDeObjetivos(abierta);
+        clases[QString()] = clasesDeObjetivos(abierta);
         if (nombre == QLatin1String("Armazon"))
             return mal;
         for (const QString& pestana : otrasPestanas(abierta)) {
             if (!abierta || !elegirPestana(abierta, pestana))
                 return mal << donde + QStringLiteral(" > ") + pestana + QStringLiteral(": la pestaña no se muestra o no termina de cargar");
             mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana);
-            clases += clasesDeObjetivos(abierta);
+            clases[pestana] = clasesDeObjetivos(abierta);
         }
         return mal;
     }
 
-    // Every tab of the page as `argumentos` opens it tapped through.
-    QStringList tocarPestanas()
+    // The tabs named (all, with none named) of the page as `argumentos` opens it, tapped through.
+    QStringList tocarPestanas(QStringList pestanas = {})
     {
         if (!abrirPagina())
             return {nombre + QStringLiteral(": la página no se muestra o no termina de cargar")};
-        QStringList pestanas{QString()};
-        // The shell's tabs hold pages of their own, each walked in its row.
-        if (nombre != QLatin1String("Armazon"))
-            pestanas << otrasPestanas(abierta);
+        if (pestanas.isEmpty()) {
+            pestanas << QString();
+            // The shell's tabs hold pages of their own, each walked in its row.
+            if (nombre != QLatin1String("Armazon"))
+                pestanas << otrasPestanas(abierta);
+        }
         QStringList mal;
         for (const QString& pestana : std::as_const(pestanas))
             mal << tocarTodo({pestana, {}, {}});
@@ -418,6 +426,9 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
             if (k >= lista.size())
                 break;
             const pruebas::ObjetivoPaseo o = lista[k];
+            // On a record after the first, only the kinds of target no record offered before.
+            if (c.toque.isEmpty() && !soloClases.isEmpty() && !soloClases.contains(claseDeObjetivo(o)))
+                continue;
             qDebug("toca %s > %s", qPrintable(donde), qPrintable(o.nombre));
             const qsizetype enlaces = p->falsos().enlaces.size();
             pruebas::tocarObjetivo(o, [this, enlaces] {
@@ -497,34 +508,45 @@ private Q_SLOTS:
         QList<qint64> registros;
         if (clave)
             registros = registrosElegidos(*servidor, pruebas::idsReales(*servidor, vigia->faltan, kIdNinguno));
-        // Each looked at; those that offer kinds of target the first does not, tapped through below.
-        QList<qint64> otrosATocar;
-        QSet<QString> clasesDelPrimero;
+        // Each looked at, and the kinds of target each of its tabs offers.
+        QList<QHash<QString, QSet<QString>>> clasesDe;
         for (qint64 id : std::as_const(registros)) {
             argumentos = Json{{clave->toStdString(), id}};
+            clasesDe << QHash<QString, QSet<QString>>();
             if (!abrirPagina() || paginaRehusada(abierta)) {
                 mal << QStringLiteral("registro %1: la página no se muestra o no termina de cargar").arg(id);
                 continue;
             }
-            QSet<QString> clases;
-            mal << mirarRegistro(nombre + QStringLiteral(" registro %1").arg(id), clases);
-            if (id == registros.first())
-                clasesDelPrimero = clases;
-            else if (!clasesDelPrimero.contains(clases)) {
-                qDebug("registro %lld: %s", id, qPrintable(QStringList((clases - clasesDelPrimero).values()).join(QStringLiteral(", "))));
-                otrosATocar << id;
-            }
+            mal << mirarRegistro(nombre + QStringLiteral(" registro %1").arg(id), clasesDe.back());
         }
 
-        // The dialogs: on the first record, or on none when the page takes no id, tab by tab; then on
-        // each other record that offers more. A kind of dialog or page already looked at is not again.
+        // The dialogs: on the first record, or on none when the page takes no id, tab by tab; then, on
+        // each other record, the kinds of target no record before it offered. A kind of dialog or page
+        // already looked at is not looked at again.
         if (clave && !registros.isEmpty())
             argumentos = Json{{clave->toStdString(), registros.first()}};
+        soloClases.clear();
         mal << tocarPestanas();
-        for (qint64 id : std::as_const(otrosATocar)) {
-            argumentos = Json{{clave->toStdString(), id}};
-            for (const QString& m : tocarPestanas())
-                mal << QStringLiteral("registro %1: ").arg(id) + m;
+        QSet<QString> tocadas;
+        for (int i = 0; i < clasesDe.size(); ++i) {
+            QStringList pestanas;
+            QSet<QString> nuevas;
+            for (auto it = clasesDe[i].constBegin(); it != clasesDe[i].constEnd(); ++it)
+                if (i == 0)
+                    tocadas += it.value();
+                else if (const QSet<QString> n = it.value() - tocadas; !n.isEmpty()) {
+                    pestanas << it.key();
+                    nuevas += n;
+                }
+            if (nuevas.isEmpty())
+                continue;
+            qDebug("registro %lld: %s", registros[i], qPrintable(QStringList(nuevas.values()).join(QStringLiteral(", "))));
+            argumentos = Json{{clave->toStdString(), registros[i]}};
+            soloClases = nuevas;
+            for (const QString& m : tocarPestanas(pestanas))
+                mal << QStringLiteral("registro %1: ").arg(registros[i]) + m;
+            soloClases.clear();
+            tocadas += nuevas;
         }
 
         QStringList esperados;
