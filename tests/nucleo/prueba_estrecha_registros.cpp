@@ -1,9 +1,12 @@
 // Every registered page of the demonstration's data sets in the narrowest window the app lays out
 // (420 pixels) at the largest text size (145 %), beyond the one record the walk over every page opens:
-// the page on each record its data set holds (one of each shape of record), and every dialog and sheet
-// that its buttons, menus and cards open, on each of its tabs. Nothing may reach past the window or
-// past a container that does not scroll sideways, no one-line text may be cut without its "…", and no
-// dialog may be wider than its window or hide its fields behind a sideways scroll.
+// the page on each record its data set holds (one of each shape of record), on each of its tabs, and
+// at the design's text size too; every dialog and sheet that its buttons, menus and cards open, on
+// each of its tabs and on each later record that offers kinds of target the first does not; what the
+// buttons of each kind of dialog open in turn; and the tabs of the pages a tap opens. Nothing may reach
+// past the window or past a container that does not scroll sideways, no one-line text may be cut
+// without its "…", no dialog may be wider than its window or hide its fields behind a sideways scroll,
+// and the kit's controls keep their words whole (revision_unidades.h).
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -19,6 +22,7 @@
 #include "pantalla_prueba.h"
 #include "paseo.h"
 #include "revision_estrecha.h"
+#include "revision_unidades.h"
 #include "soporte.h"
 #include "tema.h"
 #include "tema_prueba.h"
@@ -193,7 +197,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         QStringList mal;
         (void)p->marco()->grab();
         QCoreApplication::processEvents();
-        for (const QString& m : pruebas::fueraDeSitio(p->marco()) + pruebas::textosCortados(p->marco()))
+        for (const QString& m : pruebas::fueraDeSitio(p->marco()) + pruebas::textosCortados(p->marco()) + pruebas::controlesEstrechos(p->marco()))
             mal << donde + QStringLiteral(": ") + m;
         for (QDialog* d : p->dialogos()) {
             const QString clase = claseDeDialogo(d);
@@ -201,7 +205,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
                 continue;
             dialogosVistos.insert(clase);
             (void)d->grab();
-            for (const QString& m : pruebas::dialogoEstrecho(d))
+            for (const QString& m : pruebas::dialogoEstrecho(d) + pruebas::controlesEstrechos(d))
                 mal << donde + QStringLiteral(" -> ") + m;
         }
         return mal;
