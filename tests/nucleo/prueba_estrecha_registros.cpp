@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -359,6 +360,14 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         return nullptr;
     }
 
+    // A button of a dialog's row that only rejects it: closing shows nothing new, and is done between taps.
+    static bool soloCierra(const pruebas::ObjetivoPaseo& o)
+    {
+        auto* b = qobject_cast<QAbstractButton*>(o.widget.data());
+        auto* caja = b ? qobject_cast<QDialogButtonBox*>(b->parentWidget()) : nullptr;
+        return caja && caja->buttonRole(b) == QDialogButtonBox::RejectRole;
+    }
+
     // Every target of the dialog the tap `abre` opened, tapped in turn: what each opens over it (a dialog,
     // a sheet, a page) is looked at, and so is the dialog when a tap changed what it shows. Only looked at:
     // what opens from there, two dialogs deep.
@@ -383,6 +392,8 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
             if (k >= lista.size())
                 break;
             const pruebas::ObjetivoPaseo o = lista[k];
+            if (soloCierra(o))
+                continue;
             qDebug("toca %s > %s", qPrintable(donde), qPrintable(o.nombre));
             const QList<QDialog*> antes = p->dialogos();
             const qsizetype enlaces = p->falsos().enlaces.size();
@@ -568,6 +579,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(40);
+KORVELA_PORCIONES(60);
 QTEST_MAIN(PruebaEstrechaRegistros)
 #include "prueba_estrecha_registros.moc"
