@@ -116,6 +116,21 @@ void mostrarPrincipio(QLineEdit* campo)
     });
 }
 
+// A dialog hands its first field the focus as a tab would, and the field then selects all its text
+// with the cursor at the end, showing that end. Once it has (after the event): the same selection held
+// from its end, so the field shows its start and typing still replaces the whole.
+void principioAlEntrar(QLineEdit* campo)
+{
+    QMetaObject::invokeMethod(
+        campo,
+        [campo] {
+            const int largo = static_cast<int>(campo->text().size());
+            if (largo > 0 && campo->selectionStart() == 0 && campo->selectedText().size() == largo && campo->cursorPosition() == largo)
+                campo->setSelection(largo, -largo);
+        },
+        Qt::QueuedConnection);
+}
+
 class FiltroControlesQt final : public QObject {
 public:
     using QObject::QObject;
@@ -123,11 +138,16 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::Polish && e->type() != QEvent::Wheel && e->type() != QEvent::Show)
+        if (e->type() != QEvent::Polish && e->type() != QEvent::Wheel && e->type() != QEvent::Show && e->type() != QEvent::FocusIn)
             return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w)
             return false;
+        if (e->type() == QEvent::FocusIn) {
+            if (auto* campo = qobject_cast<QLineEdit*>(w); campo && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                principioAlEntrar(campo);
+            return false;
+        }
         if (e->type() == QEvent::Show) {
             // A drop-down's open list is a window of its own whose parent is the drop-down.
             if (auto* c = w->isWindow() ? qobject_cast<QComboBox*>(w->parentWidget()) : nullptr)

@@ -1,13 +1,18 @@
 // Every registered page of the demonstration's data sets in the narrowest window the app lays out
 // (420 pixels) at the largest text size (145 %), beyond the one record the walk over every page opens:
-// the page on each record its data set holds (one of each shape of record), and every dialog and sheet
-// that its buttons, menus and cards open, on each of its tabs. Nothing may reach past the window or
-// past a container that does not scroll sideways, no one-line text may be cut without its "…", and no
-// dialog may be wider than its window or hide its fields behind a sideways scroll.
+// the page on each record its data set holds (one of each shape of record), on each of its tabs, and
+// at the design's text size too; every dialog and sheet that its buttons, menus and cards open, on
+// each of its tabs and on each later record that offers kinds of target the first does not; what the
+// buttons of each kind of dialog open in turn; and the tabs of the pages a tap opens. Nothing may reach
+// past the window or past a container that does not scroll sideways, no one-line text may be cut
+// without its "…", no dialog may be wider than its window or hide its fields behind a sideways scroll,
+// and the kit's controls keep their words whole (revision_unidades.h).
 #include <QtTest>
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "api.h"
@@ -18,6 +23,7 @@
 #include "pantalla_prueba.h"
 #include "paseo.h"
 #include "revision_estrecha.h"
+#include "revision_unidades.h"
 #include "soporte.h"
 #include "tema.h"
 #include "tema_prueba.h"
@@ -130,9 +136,29 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     // The kinds of dialog (object names) already looked at on this page: the same sheet from another
     // card lays out alike.
     QSet<QString> dialogosVistos;
+    // On a record after the first, the kinds of target its page offers that no record tapped before did:
+    // the only ones tapped (none: every target).
+    QSet<QString> soloClases;
+    // The kinds of dialog whose own buttons were already tapped through on this page.
+    QSet<QString> dialogosRecorridos;
     // The page a walk taps on now, and the kinds of page not registered already walked in this row.
     QPointer<Pagina> actual;
     QSet<QString> paginasVistas;
+
+    // Where a walk taps: the registered page's tab, then the page a tap on it opens and that page's tab.
+    struct Camino {
+        QString pestana;
+        QString toque;
+        QString pestanaDentro;
+        QString texto(const QString& pagina) const
+        {
+            QStringList pasos{pagina};
+            for (const QString& paso : {pestana, toque, pestanaDentro})
+                if (!paso.isEmpty())
+                    pasos << paso;
+            return pasos.join(QStringLiteral(" > "));
+        }
+    };
 
     bool quieto()
     {
@@ -152,15 +178,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         p->navegador()->meter(abierta);
         if (!quieto())
             return false;
-        if (pestana.isEmpty() || !abierta)
-            return true;
-        for (BotonPestana* b : abierta->findChildren<BotonPestana*>())
-            if (b->isVisible() && b->text() == pestana) {
-                if (!b->isChecked())
-                    b->click();
-                return quieto();
-            }
-        return false;
+        return abierta && elegirPestana(abierta, pestana);
     }
 
     // The kind of a dialog as it lays out: its name and what it shows (the same sheet from another card
@@ -180,7 +198,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         QStringList mal;
         (void)p->marco()->grab();
         QCoreApplication::processEvents();
-        for (const QString& m : pruebas::fueraDeSitio(p->marco()) + pruebas::textosCortados(p->marco()))
+        for (const QString& m : pruebas::fueraDeSitio(p->marco()) + pruebas::textosCortados(p->marco()) + pruebas::controlesEstrechos(p->marco()))
             mal << donde + QStringLiteral(": ") + m;
         for (QDialog* d : p->dialogos()) {
             const QString clase = claseDeDialogo(d);
@@ -188,9 +206,69 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
                 continue;
             dialogosVistos.insert(clase);
             (void)d->grab();
-            for (const QString& m : pruebas::dialogoEstrecho(d))
+            for (const QString& m : pruebas::dialogoEstrecho(d) + pruebas::controlesEstrechos(d))
                 mal << donde + QStringLiteral(" -> ") + m;
         }
+        return mal;
+    }
+
+    // The kind of a target, whatever record it shows: its class, its name without the record's numbers
+    // and, for a menu's item, its words.
+    static QString claseDeObjetivo(const pruebas::ObjetivoPaseo& o)
+    {
+        static const QRegularExpression cifras(QStringLiteral("[0-9]+"));
+        if (!o.widget)
+            return {};
+        QString clase = QString::fromLatin1(o.widget->metaObject()->className()) + QLatin1Char('#') + o.widget->objectName().remove(cifras);
+        if (auto* b = qobject_cast<QAbstractButton*>(o.widget.data()); b && o.accion >= 0)
+            clase += QStringLiteral(" > ") + pruebas::menuPaseo(b)->actions().value(o.accion)->text();
+        return clase;
+    }
+    static QSet<QString> clasesDeObjetivos(const QWidget* pagina)
+    {
+        QSet<QString> r;
+        for (const pruebas::ObjetivoPaseo& o : pruebas::objetivosPaseo(pagina))
+            r << claseDeObjetivo(o);
+        return r;
+    }
+
+    // The record open now looked at on each of its tabs, at the largest text size and on its first tab at
+    // the design's too; the kinds of target each tab shows (its first: the empty name) go into `clases`.
+    QStringList mirarRegistro(const QString& donde, QHash<QString, QSet<QString>>& clases)
+    {
+        QStringList mal = revisarAbierto(donde);
+        aplicarTema(*qApp, temaKorvela(false), 1.0);
+        (void)darVueltas(2);
+        for (const QString& m : revisarAbierto(donde + QStringLiteral(" a 100 %")))
+            mal << m;
+        aplicarTema(*qApp, temaKorvela(false), kLetraRegistros);
+        (void)darVueltas(2);
+        clases[QString()] = clasesDeObjetivos(abierta);
+        if (nombre == QLatin1String("Armazon"))
+            return mal;
+        for (const QString& pestana : otrasPestanas(abierta)) {
+            if (!abierta || !elegirPestana(abierta, pestana))
+                return mal << donde + QStringLiteral(" > ") + pestana + QStringLiteral(": la pestaña no se muestra o no termina de cargar");
+            mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana);
+            clases[pestana] = clasesDeObjetivos(abierta);
+        }
+        return mal;
+    }
+
+    // The tabs named (all, with none named) of the page as `argumentos` opens it, tapped through.
+    QStringList tocarPestanas(QStringList pestanas = {})
+    {
+        if (!abrirPagina())
+            return {nombre + QStringLiteral(": la página no se muestra o no termina de cargar")};
+        if (pestanas.isEmpty()) {
+            pestanas << QString();
+            // The shell's tabs hold pages of their own, each walked in its row.
+            if (nombre != QLatin1String("Armazon"))
+                pestanas << otrasPestanas(abierta);
+        }
+        QStringList mal;
+        for (const QString& pestana : std::as_const(pestanas))
+            mal << tocarTodo({pestana, {}, {}});
         return mal;
     }
 
@@ -224,45 +302,138 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         (void)quieto();
     }
 
-    // The page walked: the registered one on the tab `pestana`, or, with `toque`, the page that tap on it opens.
-    bool llegar(const QString& pestana, const QString& toque)
+    // Chooses the tab `pestana` of `pagina` (none: keeps the one shown); whether it shows and settles.
+    bool elegirPestana(QWidget* pagina, const QString& pestana)
     {
-        actual = nullptr;
-        if (!abrirPagina(pestana))
-            return false;
-        actual = abierta;
-        if (toque.isEmpty())
+        if (pestana.isEmpty())
             return true;
-        for (const pruebas::ObjetivoPaseo& o : objetivos())
-            if (o.nombre == toque) {
-                pruebas::tocarObjetivo(o, [this] { return p->navegador()->arriba() != abierta; });
-                if (!quieto() || !p->dialogos().isEmpty() || p->navegador()->arriba() == abierta)
-                    return false;
-                actual = p->navegador()->arriba();
-                return true;
+        for (BotonPestana* b : pagina->findChildren<BotonPestana*>())
+            if (b->isVisible() && b->window() == pagina->window() && b->text() == pestana) {
+                if (!b->isChecked())
+                    b->click();
+                return quieto();
             }
         return false;
     }
 
-    // Every target of the page `llegar` reaches, tapped in turn: what each opens, looked at. A page a tap
-    // opens that is not registered (walked in a row of its own) is walked too, once per kind.
-    QStringList tocarTodo(const QString& pestana, const QString& toque = {})
+    // The tabs of `pagina` other than the one shown.
+    static QStringList otrasPestanas(const QWidget* pagina)
+    {
+        QStringList r;
+        for (BotonPestana* b : pagina->findChildren<BotonPestana*>())
+            if (b->isVisible() && b->isEnabled() && !b->isChecked() && b->window() == pagina->window() && !r.contains(b->text()))
+                r << b->text();
+        return r;
+    }
+
+    // The page walked: the registered one on its tab, or the page a tap on it opens, on that page's tab.
+    bool llegar(const Camino& c)
+    {
+        actual = nullptr;
+        if (!abrirPagina(c.pestana))
+            return false;
+        actual = abierta;
+        if (c.toque.isEmpty())
+            return true;
+        for (const pruebas::ObjetivoPaseo& o : objetivos())
+            if (o.nombre == c.toque) {
+                pruebas::tocarObjetivo(o, [this] { return p->navegador()->arriba() != abierta; });
+                if (!quieto() || !p->dialogos().isEmpty() || p->navegador()->arriba() == abierta)
+                    return false;
+                actual = p->navegador()->arriba();
+                return elegirPestana(actual, c.pestanaDentro) && actual;
+            }
+        return false;
+    }
+
+    // The dialog the tap `abre` opens on the page `c` reaches, opened afresh; none when it no longer does.
+    QDialog* reabrirDialogo(const Camino& c, const QString& abre)
+    {
+        if (!llegar(c))
+            return nullptr;
+        for (const pruebas::ObjetivoPaseo& o : objetivos())
+            if (o.nombre == abre) {
+                pruebas::tocarObjetivo(o, [this] { return !p->dialogos().isEmpty(); });
+                const QList<QDialog*> abiertos = quieto() ? p->dialogos() : QList<QDialog*>();
+                return abiertos.size() == 1 ? abiertos.first() : nullptr;
+            }
+        return nullptr;
+    }
+
+    // A button of a dialog's row that only rejects it: closing shows nothing new, and is done between taps.
+    static bool soloCierra(const pruebas::ObjetivoPaseo& o)
+    {
+        auto* b = qobject_cast<QAbstractButton*>(o.widget.data());
+        auto* caja = b ? qobject_cast<QDialogButtonBox*>(b->parentWidget()) : nullptr;
+        return caja && caja->buttonRole(b) == QDialogButtonBox::RejectRole;
+    }
+
+    // Every target of the dialog the tap `abre` opened, tapped in turn: what each opens over it (a dialog,
+    // a sheet, a page) is looked at, and so is the dialog when a tap changed what it shows. Only looked at:
+    // what opens from there, two dialogs deep.
+    QStringList tocarDialogo(const Camino& c, const QString& abre, const QString& donde)
     {
         QStringList mal;
-        QStringList pasos{nombre};
-        for (const QString& paso : {pestana, toque})
-            if (!paso.isEmpty())
-                pasos << paso;
-        const QString donde = pasos.join(QStringLiteral(" > "));
-        if (!llegar(pestana, toque))
+        QPointer<QDialog> dialogo = p->dialogos().value(0);
+        QStringList base = dialogo ? pruebas::nombresPaseo(pruebas::objetivosPaseo(dialogo)) : QStringList();
+        for (int k = 0; k < kTopeToques; ++k) {
+            QList<pruebas::ObjetivoPaseo> lista = dialogo ? pruebas::objetivosPaseo(dialogo) : QList<pruebas::ObjetivoPaseo>();
+            // A tap that closed the dialog or changed what it offers: open it afresh.
+            if (!dialogo || !dialogo->isVisible() || p->dialogos() != QList<QDialog*>{dialogo.data()} || pruebas::nombresPaseo(lista) != base
+                || p->navegador()->arriba() != actual) {
+                dialogo = reabrirDialogo(c, abre);
+                if (!dialogo) {
+                    qDebug("%s: el diálogo no vuelve a abrirse", qPrintable(donde));
+                    break;
+                }
+                lista = pruebas::objetivosPaseo(dialogo);
+                base = pruebas::nombresPaseo(lista);
+            }
+            if (k >= lista.size())
+                break;
+            const pruebas::ObjetivoPaseo o = lista[k];
+            if (soloCierra(o))
+                continue;
+            qDebug("toca %s > %s", qPrintable(donde), qPrintable(o.nombre));
+            const QList<QDialog*> antes = p->dialogos();
+            const qsizetype enlaces = p->falsos().enlaces.size();
+            pruebas::tocarObjetivo(o, [&] {
+                return p->dialogos() != antes || p->navegador()->arriba() != actual || p->falsos().enlaces.size() > enlaces;
+            });
+            (void)quieto();
+            QList<QPointer<QDialog>> nuevos;
+            for (QDialog* d : p->dialogos())
+                if (!antes.contains(d))
+                    nuevos << d;
+            if (!nuevos.isEmpty() || p->navegador()->arriba() != actual
+                || (dialogo && dialogo->isVisible() && !dialogosVistos.contains(claseDeDialogo(dialogo))))
+                mal << revisarAbierto(donde + QStringLiteral(" > ") + o.nombre);
+            // What opened over the dialog goes; the dialog stays for the next tap when it can.
+            for (auto it = nuevos.crbegin(); it != nuevos.crend(); ++it)
+                if (*it)
+                    (*it)->reject();
+            (void)quieto();
+        }
+        return mal;
+    }
+
+    // Every target of the page `llegar` reaches, tapped in turn: what each opens, looked at, and the
+    // targets of each kind of dialog it opens, tapped through. A page a tap opens that is not registered
+    // (walked in a row of its own) is walked too, once per kind, on each of its tabs.
+    QStringList tocarTodo(const Camino& c)
+    {
+        QStringList mal;
+        const QString donde = c.texto(nombre);
+        if (!llegar(c))
             return {donde + QStringLiteral(": la página no se muestra o no termina de cargar")};
+        const QStringList pestanasDentro = !c.toque.isEmpty() && c.pestanaDentro.isEmpty() ? otrasPestanas(actual) : QStringList();
         QStringList base = pruebas::nombresPaseo(objetivos());
         QList<QString> dentro;
         for (int k = 0; k < kTopeToques; ++k) {
             QList<pruebas::ObjetivoPaseo> lista = objetivos();
             // A tap that changed the page (a filter, a reload) leaves it changed: open it afresh.
             if (pruebas::nombresPaseo(lista) != base) {
-                if (!llegar(pestana, toque))
+                if (!llegar(c))
                     return mal << donde + QStringLiteral(": la página no vuelve a abrirse");
                 lista = objetivos();
                 base = pruebas::nombresPaseo(lista);
@@ -270,6 +441,9 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
             if (k >= lista.size())
                 break;
             const pruebas::ObjetivoPaseo o = lista[k];
+            // On a record after the first, only the kinds of target no record offered before.
+            if (c.toque.isEmpty() && !soloClases.isEmpty() && !soloClases.contains(claseDeObjetivo(o)))
+                continue;
             qDebug("toca %s > %s", qPrintable(donde), qPrintable(o.nombre));
             const qsizetype enlaces = p->falsos().enlaces.size();
             pruebas::tocarObjetivo(o, [this, enlaces] {
@@ -279,7 +453,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
             Pagina* encima = p->navegador()->arriba();
             if (!p->dialogos().isEmpty() || encima != actual)
                 mal << revisarAbierto(donde + QStringLiteral(" > ") + o.nombre);
-            if (toque.isEmpty() && p->dialogos().isEmpty() && encima && encima != actual) {
+            if (c.toque.isEmpty() && p->dialogos().isEmpty() && encima && encima != actual) {
                 // Of one kind: the same class showing the same buttons (a record of another kind offers others).
                 const QString clase = QString::fromLatin1(encima->metaObject()->className());
                 QStringList botones;
@@ -293,15 +467,25 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
                     dentro << o.nombre;
                 }
             }
+            // The dialog's own targets, once per kind of dialog.
+            if (const QList<QDialog*> ds = p->dialogos(); ds.size() == 1 && encima == actual) {
+                const QString clase = claseDeDialogo(ds.first());
+                if (!dialogosRecorridos.contains(clase)) {
+                    dialogosRecorridos.insert(clase);
+                    mal << tocarDialogo(c, o.nombre, donde + QStringLiteral(" > ") + o.nombre);
+                }
+            }
             volver();
             if (!actual || p->navegador()->arriba() != actual)
-                if (!llegar(pestana, toque))
+                if (!llegar(c))
                     return mal << donde + QStringLiteral(": la página no vuelve a abrirse");
             if (k + 1 == kTopeToques)
                 mal << donde + QStringLiteral(": más de %1 toques").arg(kTopeToques);
         }
         for (const QString& t : std::as_const(dentro))
-            mal << tocarTodo(pestana, t);
+            mal << tocarTodo({c.pestana, t, {}});
+        for (const QString& t : pestanasDentro)
+            mal << tocarTodo({c.pestana, c.toque, t});
         return mal;
     }
 
@@ -327,6 +511,7 @@ private Q_SLOTS:
         nombre = pagina;
         QVERIFY(entrarEnDemo(conjunto));
         dialogosVistos.clear();
+        dialogosRecorridos.clear();
         paginasVistas.clear();
         const std::optional<QString> clave = claveIdDe(nombre);
         QStringList mal;
@@ -338,28 +523,46 @@ private Q_SLOTS:
         QList<qint64> registros;
         if (clave)
             registros = registrosElegidos(*servidor, pruebas::idsReales(*servidor, vigia->faltan, kIdNinguno));
+        // Each looked at, and the kinds of target each of its tabs offers.
+        QList<QHash<QString, QSet<QString>>> clasesDe;
         for (qint64 id : std::as_const(registros)) {
             argumentos = Json{{clave->toStdString(), id}};
+            clasesDe << QHash<QString, QSet<QString>>();
             if (!abrirPagina() || paginaRehusada(abierta)) {
                 mal << QStringLiteral("registro %1: la página no se muestra o no termina de cargar").arg(id);
                 continue;
             }
-            for (const QString& m : revisarAbierto(nombre + QStringLiteral(" registro %1").arg(id)))
-                mal << m;
+            mal << mirarRegistro(nombre + QStringLiteral(" registro %1").arg(id), clasesDe.back());
         }
 
-        // The dialogs: on the first record, or on none when the page takes no id, tab by tab.
+        // The dialogs: on the first record, or on none when the page takes no id, tab by tab; then, on
+        // each other record, the kinds of target no record before it offered. A kind of dialog or page
+        // already looked at is not looked at again.
         if (clave && !registros.isEmpty())
             argumentos = Json{{clave->toStdString(), registros.first()}};
-        QVERIFY(abrirPagina());
-        QStringList pestanas{QString()};
-        // The shell's tabs hold pages of their own, each walked in its row.
-        if (nombre != QLatin1String("Armazon"))
-            for (BotonPestana* b : abierta->findChildren<BotonPestana*>())
-            if (b->isVisible() && b->isEnabled() && !b->isChecked() && !pestanas.contains(b->text()))
-                pestanas << b->text();
-        for (const QString& pestana : std::as_const(pestanas))
-            mal << tocarTodo(pestana);
+        soloClases.clear();
+        mal << tocarPestanas();
+        QSet<QString> tocadas;
+        for (int i = 0; i < clasesDe.size(); ++i) {
+            QStringList pestanas;
+            QSet<QString> nuevas;
+            for (auto it = clasesDe[i].constBegin(); it != clasesDe[i].constEnd(); ++it)
+                if (i == 0)
+                    tocadas += it.value();
+                else if (const QSet<QString> n = it.value() - tocadas; !n.isEmpty()) {
+                    pestanas << it.key();
+                    nuevas += n;
+                }
+            if (nuevas.isEmpty())
+                continue;
+            qDebug("registro %lld: %s", registros[i], qPrintable(QStringList(nuevas.values()).join(QStringLiteral(", "))));
+            argumentos = Json{{clave->toStdString(), registros[i]}};
+            soloClases = nuevas;
+            for (const QString& m : tocarPestanas(pestanas))
+                mal << QStringLiteral("registro %1: ").arg(registros[i]) + m;
+            soloClases.clear();
+            tocadas += nuevas;
+        }
 
         QStringList esperados;
         for (const QString& m : std::as_const(mal))
@@ -376,6 +579,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(40);
+KORVELA_PORCIONES(60);
 QTEST_MAIN(PruebaEstrechaRegistros)
 #include "prueba_estrecha_registros.moc"

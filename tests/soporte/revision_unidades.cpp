@@ -91,7 +91,10 @@ int desplazadoAlPrincipio(QLineEdit* campo)
     campo->setCursorPosition(0);
     (void)campo->grab();
     const int inicio = campo->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
-    if (marcado)
+    // A selection held from its end keeps the cursor at its start.
+    if (marcado && donde == selInicio)
+        campo->setSelection(selInicio + selLargo, -selLargo);
+    else if (marcado)
         campo->setSelection(selInicio, selLargo);
     else
         campo->setCursorPosition(donde);

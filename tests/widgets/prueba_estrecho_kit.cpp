@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -97,6 +98,27 @@ private Q_SLOTS:
         otro->show();
         (void)v.w.grab();
         QCOMPARE(pruebas::camposSinPrincipio(&v.w), QStringList());
+    }
+
+    // A dialog gives its filled field the focus as a tab would, which selects the whole text: it still
+    // shows its start, with the whole text selected for typing over.
+    void campoDeDialogoEnsenaSuPrincipio()
+    {
+        const QString texto = QStringLiteral("https://g.page/r/panaderia-la-espiga/review");
+        QDialog d;
+        auto* col = new QVBoxLayout(&d);
+        auto* campo = new QLineEdit(texto);
+        campo->setFixedWidth(120);
+        col->addWidget(campo);
+        campo->setFocus();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTRY_COMPARE(campo->selectedText(), texto);
+        QTRY_COMPARE(pruebas::camposSinPrincipio(&d), QStringList());
+        QCOMPARE(campo->selectedText(), texto);
+        QCOMPARE(campo->cursorPosition(), 0);
+        QTest::keyClicks(campo, QStringLiteral("x"));
+        QCOMPARE(campo->text(), QStringLiteral("x"));
     }
 
     // Typing keeps Qt's own behaviour: the cursor follows what is typed, and the field shows the end.
