@@ -47,6 +47,19 @@ int CalendarioDias::celdaMinima() const
     return ancho + fm.averageCharWidth() / 2;
 }
 
+int CalendarioDias::bandaSinMes() const
+{
+    const auto* banda = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+    if (!banda)
+        return 0;
+    int ancho = banda->contentsMargins().left() + banda->contentsMargins().right();
+    // The year is a button, or a spin box while it is being typed.
+    for (const char* nombre : {"qt_calendar_prevmonth", "qt_calendar_nextmonth", "qt_calendar_yearbutton", "qt_calendar_yearedit"})
+        if (const auto* w = banda->findChild<QWidget*>(QString::fromLatin1(nombre)); w && w->isVisibleTo(banda))
+            ancho += w->sizeHint().width();
+    return ancho;
+}
+
 QSize CalendarioDias::sizeHint() const { return QCalendarWidget::minimumSizeHint(); }
 
 QSize CalendarioDias::minimumSizeHint() const
@@ -54,16 +67,9 @@ QSize CalendarioDias::minimumSizeHint() const
     const QSize qt = QCalendarWidget::minimumSizeHint();
     int ancho = 7 * celdaMinima() + (rejilla_ ? 2 * rejilla_->frameWidth() : 0);
     // The band: both arrows and the year whole, and room for the month's first letter and "…".
-    if (const auto* banda = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
-        int fija = banda->contentsMargins().left() + banda->contentsMargins().right();
-        for (const char* nombre : {"qt_calendar_prevmonth", "qt_calendar_nextmonth", "qt_calendar_yearbutton"})
-            if (const auto* b = banda->findChild<QToolButton*>(QString::fromLatin1(nombre)))
-                fija += b->sizeHint().width();
-        if (const auto* mes = banda->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")))
-            fija += mes->sizeHint().width() - mes->fontMetrics().horizontalAdvance(mes->text())
-                    + mes->fontMetrics().horizontalAdvance(QStringLiteral("M…"));
-        ancho = std::max(ancho, fija);
-    }
+    if (const auto* mes = findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")))
+        ancho = std::max(ancho, bandaSinMes() + mes->sizeHint().width() - mes->fontMetrics().horizontalAdvance(mes->text())
+                                    + mes->fontMetrics().horizontalAdvance(QStringLiteral("M…")));
     return {std::min(qt.width(), ancho + contentsMargins().left() + contentsMargins().right()), qt.height()};
 }
 
@@ -100,10 +106,7 @@ void CalendarioDias::ajustar()
 
     const QString entero = locale().standaloneMonthName(monthShown());
     mes->setAccessibleName(entero);
-    int fija = banda->contentsMargins().left() + banda->contentsMargins().right();
-    for (const char* nombre : {"qt_calendar_prevmonth", "qt_calendar_nextmonth", "qt_calendar_yearbutton", "qt_calendar_yearedit"})
-        if (const auto* w = banda->findChild<QWidget*>(QString::fromLatin1(nombre)); w && w->isVisibleTo(banda))
-            fija += w->sizeHint().width();
+    const int fija = bandaSinMes();
     const QFontMetrics fmMes = mes->fontMetrics();
     const int relleno = mes->sizeHint().width() - fmMes.horizontalAdvance(mes->text());
     const QString cabe = fmMes.elidedText(entero, Qt::ElideRight, std::max(0, banda->width() - fija - relleno));

@@ -34,6 +34,8 @@ protected:
 private:
     // The least width of a cell: the widest day number, with a little room either side.
     int celdaMinima() const;
+    // What the band over the days holds besides the month: its arrows and the year.
+    int bandaSinMes() const;
     // The month's name, cut to the room its band leaves it; the weekdays' names to their cells.
     void ajustar();
 
