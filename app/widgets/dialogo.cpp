@@ -148,6 +148,23 @@ void cenir(QDialog* dialogo, int ancho)
     }
 }
 
+// A form whose labels stand above their fields gives each label the width of its size hint, which
+// for wrapped words is a width of their own choosing, wider than the form in a narrow dialog: each
+// such label takes the form's width at most, so its words wrap inside it. Run once the dialog has its size.
+void toparEtiquetas(QDialog* dialogo)
+{
+    dialogo->layout()->activate();
+    for (QFormLayout* f : dialogo->findChildren<QFormLayout*>()) {
+        const int libre = f->contentsRect().width();
+        if (f->rowWrapPolicy() != QFormLayout::WrapAllRows || libre <= 0)
+            continue;
+        for (int fila = 0; fila < f->rowCount(); ++fila)
+            if (QLayoutItem* item = f->itemAt(fila, QFormLayout::LabelRole))
+                if (auto* etiqueta = qobject_cast<QLabel*>(item->widget()); etiqueta && etiqueta->wordWrap() && etiqueta->maximumWidth() != libre)
+                    etiqueta->setMaximumWidth(libre);
+    }
+}
+
 void encajar(QDialog* dialogo, bool primera)
 {
     QLayout* capas = dialogo->layout();
@@ -189,6 +206,7 @@ void encajar(QDialog* dialogo, bool primera)
     marco.moveLeft(std::max(marco.left(), zona.left()));
     marco.moveTop(std::max(marco.top(), zona.top()));
     dialogo->move(marco.topLeft());
+    toparEtiquetas(dialogo);
 }
 
 // Fits its dialog again once its content has changed.

@@ -48,10 +48,7 @@ constexpr int kTopeToques = 120;
 // to fail until mended, and then its row passing fails the walk until it leaves this list.
 const QHash<QString, QString>& aunCortados()
 {
-    static const QHash<QString, QString> hallazgos{
-        {QStringLiteral("LeadsPagina > QToolButton#route"),
-         QStringLiteral("la ruta de visitas: su columna pasa unos píxeles bajo la barra de desplazamiento a 145 %, sin mendar aún")},
-    };
+    static const QHash<QString, QString> hallazgos{};
     return hallazgos;
 }
 

@@ -269,8 +269,6 @@ private Q_SLOTS:
 
         QVERIFY2(d->frameGeometry().width() <= marco.width(), qPrintable(QStringLiteral("%1 de %2").arg(d->frameGeometry().width()).arg(marco.width())));
         const QStringList fallos = pruebas::dialogoEstrecho(d);
-        if (ancho == QLatin1String("formulario"))
-            QEXPECT_FAIL("", "a label wrapped above its field inside the dialog's scroll area keeps a few pixels of its one-line width", Continue);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
         // Every action still shows whole, inside the dialog.
         for (QAbstractButton* boton : b.caja->buttons()) {

@@ -151,22 +151,22 @@ private Q_SLOTS:
 
     // An empty one-line field whose hint wraps only at the width the dialog gives it opens as tall as
     // the hint drawn there: every line of it inside the field's inner area, and no line to spare. Read
-    // from where the field draws its hint, and from where its inner area lies inside its frame.
+    // from where the field draws its hint, and from where its inner area lies inside its frame. The
+    // dialog's width is taken from the hint in the face at hand, so that it wraps as the row asks
+    // whatever the machine's fonts.
     void ayudaEnvueltaEntera_data()
     {
         QTest::addColumn<double>("letra");
-        QTest::addColumn<int>("ancho");
         QTest::addColumn<bool>("etiquetaDentro");
         QTest::addColumn<int>("lineas");
-        QTest::newRow("dos líneas en un diálogo estrecho") << 1.0 << 360 << false << 2;
-        QTest::newRow("dos líneas con la letra grande") << 1.45 << 360 << false << 2;
-        QTest::newRow("dos líneas bajo su etiqueta dentro") << 1.0 << 360 << true << 2;
-        QTest::newRow("una línea en un diálogo ancho") << 1.0 << 700 << false << 1;
+        QTest::newRow("dos líneas en un diálogo estrecho") << 1.0 << false << 2;
+        QTest::newRow("dos líneas con la letra grande") << 1.45 << false << 2;
+        QTest::newRow("dos líneas bajo su etiqueta dentro") << 1.0 << true << 2;
+        QTest::newRow("una línea en un diálogo ancho") << 1.0 << false << 1;
     }
     void ayudaEnvueltaEntera()
     {
         QFETCH(double, letra);
-        QFETCH(int, ancho);
         QFETCH(bool, etiquetaDentro);
         QFETCH(int, lineas);
         aplicarTema(*qApp, temaKorvela(false), letra);
@@ -185,9 +185,19 @@ private Q_SLOTS:
         medirLineas(caja, 1, 4, true);
         capas->addWidget(caja);
         capas->addWidget(new QLabel(QStringLiteral("0/1000")), 0, Qt::AlignRight);
-        d.setFixedWidth(ancho);
+        d.setFixedWidth(360);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
+        // The width the hint wraps at, and what the dialog adds around it.
+        const auto envoltura = [caja] { return caja->viewport()->width() - int(caja->document()->documentMargin()); };
+        const int resto = d.width() - envoltura();
+        // Two lines: seven tenths of the hint, more than its first line can hold, and room enough
+        // for the rest (its longest word is under a fifth of it). One line: the hint and a letter.
+        const QFontMetrics fm = caja->fontMetrics();
+        const int texto = fm.horizontalAdvance(caja->placeholderText());
+        const int ancho = resto + (lineas == 1 ? texto + fm.averageCharWidth() : texto * 7 / 10);
+        d.setFixedWidth(ancho);
+        QTRY_COMPARE(d.width(), ancho);
         const auto hint = [caja] {
             // As the field draws it: wrapped at its inner area's width less the document's margin.
             const int margen = int(caja->document()->documentMargin());

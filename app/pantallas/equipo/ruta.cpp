@@ -20,6 +20,7 @@
 #include "pantallas/equipo/piezas_equipo.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
@@ -305,7 +306,8 @@ void RutaPagina::pintar()
     for (int i = 0; i < enlaces_.size(); ++i) {
         const QString texto = enlaces_.size() == 1 ? t(QStringLiteral("Abrir la ruta en Google Maps"))
                                                    : t(QStringLiteral("Abrir el tramo {} en Google Maps"), {QString::number(i + 1)});
-        auto* b = new QPushButton(icono(QStringLiteral("map"), QPalette::ButtonText), texto);
+        // In a narrow window at a large text size its words go on to a second line.
+        auto* b = new BotonEnLineas(icono(QStringLiteral("map"), QPalette::ButtonText), texto);
         b->setObjectName(QStringLiteral("tramo-%1").arg(i + 1));
         b->setMinimumHeight(40);
         ponerClase(b, "primario");
