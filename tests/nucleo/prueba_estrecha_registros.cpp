@@ -195,7 +195,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         QStringList mal;
         (void)p->marco()->grab();
         QCoreApplication::processEvents();
-        for (const QString& m : pruebas::fueraDeSitio(p->marco()) + pruebas::textosCortados(p->marco()) + pruebas::controlesEstrechos(p->marco()))
+        for (const QString& m : pruebas::cabida(p->marco()))
             mal << donde + QStringLiteral(": ") + m;
         for (QDialog* d : p->dialogos()) {
             const QString clase = claseDeDialogo(d);
@@ -203,7 +203,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
                 continue;
             dialogosVistos.insert(clase);
             (void)d->grab();
-            for (const QString& m : pruebas::dialogoEstrecho(d) + pruebas::controlesEstrechos(d))
+            for (const QString& m : pruebas::cabidaDialogo(d))
                 mal << donde + QStringLiteral(" -> ") + m;
         }
         return mal;

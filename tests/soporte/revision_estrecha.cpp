@@ -189,6 +189,10 @@ QStringList dialogoEstrecho(QDialog* dialogo)
     return mal + fueraDeSitio(dialogo) + textosCortados(dialogo);
 }
 
+QStringList cabida(QWidget* raiz) { return fueraDeSitio(raiz) + textosCortados(raiz) + controlesEstrechos(raiz); }
+
+QStringList cabidaDialogo(QDialog* dialogo) { return dialogoEstrecho(dialogo) + controlesEstrechos(dialogo); }
+
 QStringList enAmbasLetras(QWidget* raiz)
 {
     QStringList mal;
@@ -197,7 +201,7 @@ QStringList enAmbasLetras(QWidget* raiz)
         QCoreApplication::processEvents();
         (void)raiz->grab();
         QCoreApplication::processEvents();
-        for (const QString& m : fueraDeSitio(raiz) + textosCortados(raiz) + controlesEstrechos(raiz))
+        for (const QString& m : cabida(raiz))
             mal << QStringLiteral("%1 %: %2").arg(qRound(letra * 100)).arg(m);
     }
     aplicarTema(*qApp, temaKorvela(false), 1.0);

@@ -24,4 +24,10 @@ QStringList textosCortados(QWidget* raiz);
 QStringList enAmbasLetras(QWidget* raiz);
 QStringList dialogoEstrecho(QDialog* dialogo);
 
+// Every check of what fits that a walk runs after each step, in one place, so that every walk runs the
+// same ones: on the window of a page (fueraDeSitio, textosCortados and the kit's controls) and on a
+// dialog or sheet (dialogoEstrecho and the kit's controls).
+QStringList cabida(QWidget* raiz);
+QStringList cabidaDialogo(QDialog* dialogo);
+
 } // namespace pruebas
