@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "conjuntos_demo.h"
 #include "demo/demo.h"
 #include "demo/repetidos.h"
 #include "soporte.h"
@@ -46,6 +47,34 @@ class PruebaDemoRepetidos : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Both shipped sets, as the app receives them, read on Madrid's clock and on one far from it.
+    void ambosConjuntos_data()
+    {
+        QTest::addColumn<QByteArray>("zona");
+        QTest::newRow("Madrid") << QByteArrayLiteral("Europe/Madrid");
+        QTest::newRow("Nueva York") << QByteArrayLiteral("America/New_York");
+    }
+    void ambosConjuntos()
+    {
+        QFETCH(QByteArray, zona);
+        const Zona reloj(zona);
+        std::optional<ServidorDemo> cliente;
+        std::optional<ServidorDemo> jefe;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
+        const QString cuenta = json::comoTexto(json::en(json::mapa(cliente->usuario(), "cuenta"), "id"));
+        QStringList personas;
+        for (const QString& conjunto : {QStringLiteral("cliente"), QStringLiteral("jefe")})
+            personas << demo::personasDeHechos(demo::hechosDelConjunto(conjunto));
+        QVERIFY(personas.size() > 3);
+        const QStringList d = demo::contradicciones({{QStringLiteral("cliente"), &cliente->datos(), cuenta},
+                                                     {QStringLiteral("jefe"), &jefe->datos(), {}}},
+                                                    personas);
+        // Each one on its own line: the failure message alone is cut short.
+        for (const QString& linea : d)
+            qWarning("%s", qPrintable(linea));
+        QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("%1 contradicciones, la primera: ").arg(d.size()) + d.value(0)));
+    }
+
     // Small sets, read on New York's clock, that show each form of one thing told twice: what the check
     // finds, and what it lets be.
     void casos_data()
