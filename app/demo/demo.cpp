@@ -437,16 +437,10 @@ void ponerHechos(Json& j, const Json& hechos)
 
 namespace {
 
-// A data set is a folder with one file per area; its answers are those of every file together, in
-// the order of the file names, with the set's facts (its "hechos.json": people, businesses, counts and
-// the moments of its events, each stated once) put where the answers name them. None when the folder
-// is empty or a file is not a JSON object.
-std::optional<QByteArray> leerConjunto(const QString& carpeta)
+// The facts of the data set in `carpeta`: what both sets tell (the business they share) first, the set's
+// own facts added to it, each worded from the others it names. None when a facts file is broken.
+std::optional<Json> hechosDeCarpeta(const QString& carpeta)
 {
-    const QStringList nombres = QDir(carpeta).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    if (nombres.isEmpty())
-        return std::nullopt;
-    // What both data sets tell (the business they share) comes first; the set's own facts add to it.
     Json hechos = Json::object();
     const QStringList rutas{QDir::cleanPath(carpeta + QStringLiteral("/../") + kHechos), carpeta + QLatin1Char('/') + kHechos};
     for (const QString& ruta : rutas) {
@@ -463,6 +457,21 @@ std::optional<QByteArray> leerConjunto(const QString& carpeta)
         const Json antes = hechos;
         demo::ponerHechos(hechos, antes);
     }
+    return hechos;
+}
+
+// A data set is a folder with one file per area; its answers are those of every file together, in
+// the order of the file names, with the set's facts (its "hechos.json": people, businesses, counts and
+// the moments of its events, each stated once) put where the answers name them. None when the folder
+// is empty or a file is not a JSON object.
+std::optional<QByteArray> leerConjunto(const QString& carpeta)
+{
+    const QStringList nombres = QDir(carpeta).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    if (nombres.isEmpty())
+        return std::nullopt;
+    const std::optional<Json> hechos = hechosDeCarpeta(carpeta);
+    if (!hechos)
+        return std::nullopt;
     Json todo = Json::object();
     for (const QString& n : nombres) {
         if (n == kHechos)
@@ -474,7 +483,7 @@ std::optional<QByteArray> leerConjunto(const QString& carpeta)
         for (const auto& [clave, valor] : parte.items())
             todo[clave] = valor;
     }
-    demo::ponerHechos(todo, hechos);
+    demo::ponerHechos(todo, *hechos);
     // Figures that count or sum a list, or name a record, are read from it.
     demo::ponerCifras(todo);
     return QByteArray::fromStdString(todo.dump());
@@ -572,6 +581,13 @@ QByteArray fraseDe(int estado)
 namespace demo {
 
 QDate origen() { return QDate(2026, 11, 24); }
+
+Json hechosDelConjunto(const QString& nombre)
+{
+    if (!nombreValido(nombre))
+        return Json::object();
+    return hechosDeCarpeta(QStringLiteral(":/assets/demo/%1").arg(nombre)).value_or(Json::object());
+}
 
 qint64 desplazamiento(QDate hoy) { return origen().daysTo(hoy); }
 

@@ -60,6 +60,10 @@ QByteArray moverFechas(const QByteArray& texto, QDate hoy = QDate::currentDate()
 // A mark that names no fact stays as written.
 void ponerHechos(Json& j, const Json& hechos);
 
+// The facts of the data set `nombre` (its own and those both sets share), each worded from the others it
+// names, as its answers receive them; empty when the set has none or they cannot be read.
+Json hechosDelConjunto(const QString& nombre);
+
 // The texts the demonstration server answers with.
 inline constexpr const char* kNoEsta = "En la demostración esto no está.";
 inline constexpr const char* kNoSeGuarda =

@@ -37,19 +37,12 @@ QStringList partesDe(const QString& camino)
 QString conClaves(QString texto, const Json& entrada)
 {
     static const QRegularExpression clave(QStringLiteral(R"(\{([A-Za-z_0-9.]+)\})"));
-    QString r;
-    qsizetype copiado = 0;
-    for (auto it = clave.globalMatch(texto); it.hasNext();) {
-        const auto m = it.next();
-        r += QStringView(texto).mid(copiado, m.capturedStart() - copiado);
+    return demo::reemplazar(texto, clave, [&](const QRegularExpressionMatch& m) {
         const Json* v = &entrada;
         for (const QString& parte : m.captured(1).split(u'.'))
             v = &json::en(*v, json::s(parte));
-        r += json::comoTexto(*v);
-        copiado = m.capturedEnd();
-    }
-    r += QStringView(texto).mid(copiado);
-    return r;
+        return json::comoTexto(*v);
+    });
 }
 
 // The days a text names: a day or a moment, a month "yyyy-MM", a quarter "yyyy-Tq".
@@ -116,34 +109,50 @@ bool pasa(const Json& e, const QString& filtroCrudo, const Contexto& c)
     return filtro.mid(igual + 1).split(u',').contains(json::comoTexto(*v)) != niega;
 }
 
-// The values a path reaches from `j`, with where each lies.
+bool esEstrella(const QString& parte) { return parte == u'*' || parte.startsWith(QLatin1String("*[")); }
+
+bool pasaTodos(const Json& e, const QStringList& filtros, const Contexto& c)
+{
+    for (const QString& f : filtros)
+        if (!pasa(e, f, c))
+            return false;
+    return true;
+}
+
+// The values a path reaches from `j`, with where each lies and the entry that holds it: `ultima` is the
+// entry of the last "*" taken, `antes` the one of the "*" before it.
 void alcanzar(const Json& j, const QStringList& partes, int i, const Contexto& c, const QString& donde,
-              QList<std::pair<const Json*, QString>>& r)
+              const Json* ultima, const Json* antes, QList<demo::Alcance>& r)
 {
     if (i == partes.size()) {
-        r.append({&j, donde});
+        r.append({&j, donde, !partes.isEmpty() && esEstrella(partes.back()) ? antes : ultima});
         return;
     }
     const QString& parte = partes[i];
-    const auto seguir = [&](const Json& v, const QString& nombre) {
-        alcanzar(v, partes, i + 1, c, donde.isEmpty() ? nombre : donde + u'.' + nombre, r);
-    };
-    if (parte == u'*' || parte.startsWith(QLatin1String("*["))) {
+    const auto unir = [&](const QString& nombre) { return donde.isEmpty() ? nombre : donde + u'.' + nombre; };
+    const auto seguir = [&](const Json& v, const QString& nombre) { alcanzar(v, partes, i + 1, c, unir(nombre), ultima, antes, r); };
+    if (parte == QLatin1String("**")) {
+        alcanzar(j, partes, i + 1, c, donde, ultima, antes, r);
+        if (j.is_object())
+            for (const auto& [clave, valor] : j.items())
+                alcanzar(valor, partes, i, c, unir(json::q(clave)), ultima, antes, r);
+        else if (j.is_array())
+            for (size_t k = 0; k < j.size(); ++k)
+                alcanzar(j[k], partes, i, c, unir(QString::number(k)), ultima, antes, r);
+        return;
+    }
+    if (esEstrella(parte)) {
         const QStringList filtros = parte.size() > 2 ? parte.mid(2, parte.size() - 3).split(u'&') : QStringList();
-        const auto vale = [&](const Json& e) {
-            for (const QString& f : filtros)
-                if (!pasa(e, f, c))
-                    return false;
-            return true;
+        const auto tomar = [&](const Json& e, const QString& nombre) {
+            if (pasaTodos(e, filtros, c))
+                alcanzar(e, partes, i + 1, c, unir(nombre), &e, ultima, r);
         };
         if (j.is_array()) {
             for (size_t k = 0; k < j.size(); ++k)
-                if (vale(j[k]))
-                    seguir(j[k], QString::number(k));
+                tomar(j[k], QString::number(k));
         } else if (j.is_object()) {
             for (const auto& [clave, valor] : j.items())
-                if (vale(valor))
-                    seguir(valor, json::q(clave));
+                tomar(valor, json::q(clave));
         }
         return;
     }
@@ -154,15 +163,20 @@ void alcanzar(const Json& j, const QStringList& partes, int i, const Contexto& c
             seguir(j[static_cast<size_t>(k)], parte);
         return;
     }
-    const auto it = j.is_object() ? j.find(json::s(parte)) : j.end();
-    if (j.is_object() && it != j.end())
-        seguir(*it, parte);
+    // "servicio[es_app=true]": the key, when its value passes every filter.
+    const qsizetype corchete = parte.indexOf(u'[');
+    const bool filtrada = corchete > 0 && parte.endsWith(u']');
+    const QString nombre = filtrada ? parte.left(corchete) : parte;
+    const auto it = j.is_object() ? j.find(json::s(nombre)) : j.end();
+    if (j.is_object() && it != j.end()
+        && (!filtrada || pasaTodos(*it, parte.mid(corchete + 1, parte.size() - corchete - 2).split(u'&'), c)))
+        seguir(*it, nombre);
 }
 
-QList<std::pair<const Json*, QString>> alcanzados(const Json& j, const QString& camino, const Contexto& c)
+QList<demo::Alcance> alcanzados(const Json& j, const QString& camino, const Contexto& c)
 {
-    QList<std::pair<const Json*, QString>> r;
-    alcanzar(j, partesDe(camino), 0, c, QString(), r);
+    QList<demo::Alcance> r;
+    alcanzar(j, partesDe(camino), 0, c, QString(), &j, &j, r);
     return r;
 }
 
@@ -202,8 +216,8 @@ std::optional<double> valorTermino(QString termino, const Json& respuesta, const
     if (contar)
         return static_cast<double>(valores.size());
     double suma = 0;
-    for (const auto& [v, donde] : valores)
-        suma += json::numero(*v).value_or(0);
+    for (const demo::Alcance& a : valores)
+        suma += json::numero(*a.valor).value_or(0);
     return suma;
 }
 
@@ -240,16 +254,16 @@ std::optional<double> cifraDe(const Json& entrada, QString cifra, const Contexto
     if (contar)
         return static_cast<double>(valores.size());
     if (tilde >= 0) {
-        if (valores.size() != 1 || !valores[0].first->is_string())
+        if (valores.size() != 1 || !valores[0].valor->is_string())
             return std::nullopt;
-        const auto m = QRegularExpression(cifra.mid(tilde + 1)).match(json::comoTexto(*valores[0].first));
+        const auto m = QRegularExpression(cifra.mid(tilde + 1)).match(json::comoTexto(*valores[0].valor));
         return m.hasMatch() ? numeroDeTexto(m.captured(1)) : std::nullopt;
     }
     if (estrella < 0)
-        return valores.size() == 1 ? json::numero(*valores[0].first) : std::nullopt;
+        return valores.size() == 1 ? json::numero(*valores[0].valor) : std::nullopt;
     double suma = 0;
-    for (const auto& [v, donde] : valores)
-        suma += json::numero(*v).value_or(0);
+    for (const demo::Alcance& a : valores)
+        suma += json::numero(*a.valor).value_or(0);
     return suma;
 }
 
@@ -277,7 +291,9 @@ QList<Desacuerdo> comprobarReglas(std::span<const Regla> reglas, const QString& 
         if (!m.hasMatch())
             continue;
         const Contexto raiz{respuesta, hoy};
-        for (const auto& [entrada, donde] : alcanzados(respuesta, QString::fromUtf8(regla.en), raiz)) {
+        for (const Alcance& a : alcanzados(respuesta, QString::fromUtf8(regla.en), raiz)) {
+            const Json* entrada = a.valor;
+            const QString& donde = a.donde;
             const Contexto c{*entrada, hoy};
             const std::optional<double> leida = cifraDe(*entrada, QString::fromUtf8(regla.cifra), c);
             if (!leida)
@@ -311,14 +327,31 @@ QList<Desacuerdo> comprobarReglas(std::span<const Regla> reglas, const QString& 
     return r;
 }
 
+QString reemplazar(const QString& texto, const QRegularExpression& marca,
+                   const std::function<QString(const QRegularExpressionMatch&)>& por)
+{
+    QString r;
+    qsizetype copiado = 0;
+    for (auto it = marca.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        r += QStringView(texto).mid(copiado, m.capturedStart() - copiado);
+        r += por(m);
+        copiado = m.capturedEnd();
+    }
+    r += QStringView(texto).mid(copiado);
+    return r;
+}
+
+QList<Alcance> alcanzar(const Json& raiz, const QString& camino, QDate hoy) { return alcanzados(raiz, camino, Contexto{raiz, hoy}); }
+
 int entradasDeRegla(const Regla& regla, const QString& ruta, const Json& respuesta)
 {
     if (!rutasDe(regla).match(ruta).hasMatch())
         return 0;
     int n = 0;
     const Contexto raiz{respuesta, QDate()};
-    for (const auto& [entrada, donde] : alcanzados(respuesta, QString::fromUtf8(regla.en), raiz))
-        n += cifraDe(*entrada, QString::fromUtf8(regla.cifra), Contexto{*entrada, QDate()}) ? 1 : 0;
+    for (const Alcance& a : alcanzados(respuesta, QString::fromUtf8(regla.en), raiz))
+        n += cifraDe(*a.valor, QString::fromUtf8(regla.cifra), Contexto{*a.valor, QDate()}) ? 1 : 0;
     return n;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -60,6 +61,23 @@ std::span<const Regla> reglas();
 // Applies the rules that match `ruta` to its answer; `hoy` is the day it is read on.
 QList<Desacuerdo> comprobarReglas(std::span<const Regla> reglas, const QString& ruta, const Json& respuesta,
                                   const PedirRespuesta& pedir, QDate hoy);
+
+// `texto` with every match of `marca` replaced by what `por` words for it.
+QString reemplazar(const QString& texto, const QRegularExpression& marca,
+                   const std::function<QString(const QRegularExpressionMatch&)>& por);
+
+// One value a path reaches: where it lies ("pagos.2") and the entry that holds it, the one of the "*"
+// before the last (the answer itself when there is none).
+struct Alcance {
+    const Json* valor = nullptr;
+    QString donde;
+    const Json* padre = nullptr;
+};
+
+// Every value a path reaches from `raiz`, as the rules' paths read ("*", "*[filtro&filtro]", and "**" for
+// any depth; a key with filters of its own, "servicio[es_app=true]"); `hoy` is the day a period filter
+// is read on.
+QList<Alcance> alcanzar(const Json& raiz, const QString& camino, QDate hoy = QDate());
 
 // How many entries of the answer a rule reached (whether it applied at all), for checks that a rule is
 // not empty.

@@ -33,7 +33,7 @@ private Q_SLOTS:
         QVERIFY(jefa && !jefa->tocable());
         auto* sinAcceso = lista->findChild<Tocable*>(QStringLiteral("persona-9"));
         QVERIFY(sinAcceso && sinAcceso->findChild<QLabel*>(QStringLiteral("titulo"))->font().strikeOut());
-        auto* nueva = lista->findChild<Tocable*>(QStringLiteral("persona-12"));
+        auto* nueva = lista->findChild<Tocable*>(QStringLiteral("persona-43"));
         QVERIFY(nueva && nueva->findChild<QLabel*>(QStringLiteral("subtitulo"))->text().endsWith(QStringLiteral("Nunca ha entrado")));
     }
 

@@ -1,0 +1,549 @@
+#include "demo/repetidos.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "demo/periodos.h"
+#include "demo/reglas.h"
+#include "fechas.h"
+
+// Apart from the folder's other checks, which share this file's unity batch.
+namespace {
+namespace repeticion {
+
+// One copy of a thing: where it stands and what it says.
+struct Copia {
+    QString clase;
+    QString clave;   // as written
+    QString plegada; // as compared
+    int conjunto = 0;
+    QString ruta;
+    QString donde;
+    int lugar = -1; // -1 for a copy found by a person's name
+    std::map<QString, Json> campos;
+};
+
+bool esMomento(const QString& t)
+{
+    static const QRegularExpression r(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(:\d{2}(\.\d+)?)?(Z|[+-]\d{2}:\d{2})?$)"));
+    return t.size() > 10 && r.match(t).hasMatch();
+}
+
+bool conZona(const QString& t) { return esMomento(t) && (t.endsWith(u'Z') || t.at(t.size() - 6) == u'+' || t.at(t.size() - 6) == u'-'); }
+
+// The first hour of the day a text tells ("9:52", "a las 18:30"), as "HH:mm"; none when it tells none.
+std::optional<QString> horaEnTexto(const QString& t)
+{
+    static const QRegularExpression r(QStringLiteral(R"((?<![\d:.,T])(\d{1,2}):(\d{2})(?![\d:]))"));
+    const auto m = r.match(t);
+    if (!m.hasMatch() || m.captured(1).toInt() > 23 || m.captured(2).toInt() > 59)
+        return std::nullopt;
+    return QStringLiteral("%1:%2").arg(m.captured(1).toInt(), 2, 10, QLatin1Char('0')).arg(m.captured(2));
+}
+
+// A phone's digits, without Spain's prefix: "+34 634 210 987" and "634 210 987" are one phone.
+QString cifrasDeTelefono(QString t)
+{
+    t.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (t.size() == 11 && t.startsWith(QLatin1String("34")))
+        t.remove(0, 2);
+    return t;
+}
+
+// A moment's hour on this machine's clock.
+std::optional<QString> horaDeMomento(const QString& t)
+{
+    if (!esMomento(t))
+        return std::nullopt;
+    const std::optional<QDateTime> f = leerFecha(t);
+    if (!f)
+        return std::nullopt;
+    return f->toLocalTime().toString(QStringLiteral("HH:mm"));
+}
+
+// The value a path reaches inside an entry: one value, the list of what a path with "*" reaches, or
+// none when it reaches nothing.
+std::optional<Json> leerCamino(const Json& desde, const QString& camino)
+{
+    if (camino.isEmpty() || camino == u'.')
+        return desde;
+    const QList<demo::Alcance> valores = demo::alcanzar(desde, camino);
+    if (camino.contains(u'*')) {
+        Json lista = Json::array();
+        for (const demo::Alcance& v : valores)
+            lista.push_back(*v.valor);
+        return lista;
+    }
+    if (valores.size() != 1 || valores[0].valor->is_null())
+        return std::nullopt;
+    return *valores[0].valor;
+}
+
+struct Sitio {
+    const Json& entrada;
+    const Json& raiz;
+    const Json& padre;
+    const QString& conjunto;
+};
+
+// One field of a place ("ultimo_acceso", "^tablero.zona", "fecha|hora", "estado|=pagado") read at a copy.
+std::optional<Json> valorDe(QString camino, const Sitio& s)
+{
+    QString forma;
+    if (const qsizetype barra = camino.indexOf(u'|'); barra >= 0) {
+        forma = camino.mid(barra + 1);
+        camino = camino.left(barra);
+    }
+    const Json* desde = &s.entrada;
+    if (camino.startsWith(u'^')) {
+        desde = &s.raiz;
+        camino.remove(0, 1);
+    } else if (camino.startsWith(u'<')) {
+        desde = &s.padre;
+        camino.remove(0, 1);
+    }
+    const std::optional<Json> v = leerCamino(*desde, camino);
+    const bool hay = v && !v->is_null() && !(v->is_array() && v->empty()) && !(v->is_string() && v->get_ref<const std::string&>().empty());
+    if (forma.isEmpty())
+        return v;
+    if (forma == QLatin1String("hay"))
+        return Json(hay);
+    if (forma == QLatin1String("si"))
+        return hay ? std::optional<Json>(Json(true)) : std::nullopt;
+    if (forma.startsWith(u'='))
+        return Json(v && json::comoTexto(*v) == forma.mid(1));
+    if (!v || !v->is_string())
+        return std::nullopt;
+    const QString t = json::q(v->get_ref<const std::string&>());
+    if (forma == QLatin1String("dia"))
+        return t.size() >= 10 && demo::diaDeFecha(t.left(10)).isValid() ? std::optional<Json>(json::s(t.left(10))) : std::nullopt;
+    if (forma == QLatin1String("telefono"))
+        return json::s(cifrasDeTelefono(t));
+    if (forma == QLatin1String("hora")) {
+        const std::optional<QString> h = esMomento(t) ? horaDeMomento(t) : horaEnTexto(t);
+        return h ? std::optional<Json>(json::s(*h)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A template of a key, read at a copy.
+QString plantilla(const QString& texto, const Sitio& s, const QRegularExpressionMatch& ruta)
+{
+    static const QRegularExpression marca(QStringLiteral(R"(\{([^{}]+)\}|\\(\d))"));
+    return demo::reemplazar(texto, marca, [&](const QRegularExpressionMatch& m) {
+        if (m.hasCaptured(2))
+            return ruta.captured(m.captured(2).toInt());
+        if (m.captured(1) == QLatin1String("@conjunto"))
+            return s.conjunto;
+        const std::optional<Json> v = valorDe(m.captured(1), s);
+        return v ? json::comoTexto(*v) : QString();
+    });
+}
+
+QString plegar(const QString& t) { return sinAcentos(t.simplified()); }
+
+// The same value, as two places may write it: numbers by value, maps whatever their keys' order, and two
+// moments the same instant on every clock (a moment without its zone is another one anywhere but here).
+bool mismo(const Json& a, const Json& b)
+{
+    if (a.is_number() && b.is_number())
+        return a.get<double>() == b.get<double>();
+    if (a.is_string() && b.is_string()) {
+        const QString x = json::q(a.get_ref<const std::string&>());
+        const QString y = json::q(b.get_ref<const std::string&>());
+        if (x == y)
+            return true;
+        if (conZona(x) && conZona(y)) {
+            const auto f = leerFecha(x);
+            const auto g = leerFecha(y);
+            return f && g && f->toSecsSinceEpoch() == g->toSecsSinceEpoch();
+        }
+        return false;
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!mismo(a[i], b[i]))
+                return false;
+        return true;
+    }
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (const auto& [k, v] : a.items()) {
+            const auto it = b.find(k);
+            if (it == b.end() || !mismo(v, *it))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+QString mostrar(const Json& v)
+{
+    if (v.is_null())
+        return QStringLiteral("nada");
+    QString t = v.is_string() ? u'"' + json::q(v.get_ref<const std::string&>()) + u'"' : json::q(v.dump());
+    if (t.size() > 70)
+        t = t.left(67) + QStringLiteral("…");
+    return t;
+}
+
+// What a copy of a person found by name says of them: the keys that a person's pages share.
+constexpr const char* kCamposPersona[] = {"email", "telefono", "ultimo_acceso", "zona", "activo", "dos_pasos"};
+
+// The fields a place reads: (name, path, a missing value is said as none).
+struct CampoLugar {
+    QString nombre;
+    QString camino;
+    bool faltaEsNada = false;
+};
+
+QList<CampoLugar> camposDe(const char* texto)
+{
+    QList<CampoLugar> r;
+    for (const QString& parte : QString::fromUtf8(texto).split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype igual = parte.indexOf(u'=');
+        if (igual <= 0)
+            continue;
+        CampoLugar c{parte.left(igual).trimmed(), parte.mid(igual + 1).trimmed()};
+        c.faltaEsNada = c.nombre.startsWith(u'!');
+        if (c.faltaEsNada)
+            c.nombre.remove(0, 1);
+        r << c;
+    }
+    return r;
+}
+
+class Revision {
+public:
+    Revision(const QList<demo::ConjuntoDatos>& conjuntos, const QStringList& personas, const QList<demo::Lugar>& lugares,
+             const QList<demo::Salvedad>& salvedades)
+        : conjuntos_(conjuntos)
+        , lugares_(lugares)
+        , salvedades_(salvedades)
+    {
+        for (int l = 0; l < lugares.size(); ++l)
+            rutas_ << QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(lugares[l].rutas)));
+        for (const demo::Salvedad& s : salvedades)
+            rutasSalvedad_ << QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(s.rutas)));
+        for (int c = 0; c < conjuntos.size(); ++c)
+            if (conjuntos[c].datos && conjuntos[c].datos->is_object())
+                for (const auto& [ruta, respuesta] : conjuntos[c].datos->items())
+                    for (int l = 0; l < lugares.size(); ++l)
+                        leerLugar(c, json::q(ruta), respuesta, l);
+        for (const QString& p : personas)
+            nombres_.insert(plegar(p));
+        for (const Copia& c : copias_)
+            if (c.clase == QLatin1String("persona"))
+                nombres_.insert(c.plegada);
+        for (int c = 0; c < conjuntos.size(); ++c)
+            if (conjuntos[c].datos && conjuntos[c].datos->is_object())
+                for (const auto& [ruta, respuesta] : conjuntos[c].datos->items())
+                    porObjetos(c, json::q(ruta), respuesta, QString());
+    }
+
+    QStringList contradicciones() const
+    {
+        QStringList r = horasEscritas_;
+        std::map<std::pair<QString, QString>, std::vector<const Copia*>> grupos;
+        for (const Copia& c : copias_)
+            grupos[{c.clase, c.plegada}].push_back(&c);
+        for (const auto& [clave, copias] : grupos) {
+            std::set<QString> campos;
+            for (const Copia* c : copias)
+                for (const auto& [campo, v] : c->campos)
+                    campos.insert(campo);
+            for (const QString& campo : campos)
+                if (const QString linea = desacuerdo(copias, campo); !linea.isEmpty())
+                    r << linea;
+        }
+        r << faltas(grupos);
+        return r;
+    }
+
+private:
+    QString donde(const Copia& c) const
+    {
+        return conjuntos_[c.conjunto].nombre + u' ' + c.ruta + (c.donde.isEmpty() ? QString() : u' ' + c.donde);
+    }
+
+    bool salvada(const QString& clase, const QString& campo, const QString& ruta) const
+    {
+        for (int i = 0; i < salvedades_.size(); ++i)
+            if (clase == QLatin1String(salvedades_[i].clase) && campo == QLatin1String(salvedades_[i].campo)
+                && rutasSalvedad_[i].match(ruta).hasMatch())
+                return true;
+        return false;
+    }
+
+    void leerLugar(int conjunto, const QString& ruta, const Json& respuesta, int l)
+    {
+        const demo::Lugar& lugar = lugares_[l];
+        const QRegularExpressionMatch m = rutas_[l].match(ruta);
+        if (!m.hasMatch())
+            return;
+        const QString& nombre = conjuntos_[conjunto].nombre;
+        if (lugar.completo)
+            completos_[{l, conjunto, ruta}] = {};
+        const QList<CampoLugar> campos = camposDe(lugar.campos);
+        for (const demo::Alcance& a : demo::alcanzar(respuesta, QString::fromUtf8(lugar.en))) {
+            const Sitio s{*a.valor, respuesta, *a.padre, nombre};
+            Copia c;
+            c.clase = QString::fromUtf8(lugar.clase);
+            c.clave = plantilla(QString::fromUtf8(lugar.clave), s, m).simplified();
+            if (c.clave.isEmpty())
+                continue;
+            c.plegada = plegar(c.clave);
+            c.conjunto = conjunto;
+            c.ruta = ruta;
+            c.donde = a.donde;
+            c.lugar = l;
+            for (const CampoLugar& campo : campos) {
+                std::optional<Json> v = valorDe(campo.camino, s);
+                if (!v && campo.faltaEsNada)
+                    v = Json();
+                if (v)
+                    c.campos[campo.nombre] = std::move(*v);
+            }
+            if (lugar.completo)
+                completos_[{l, conjunto, ruta}].insert(c.plegada);
+            copias_.push_back(std::move(c));
+            tomados_.insert(a.valor);
+        }
+    }
+
+    // Every object of an answer: a person named by name, and hours typed beside their own moments.
+    void porObjetos(int conjunto, const QString& ruta, const Json& j, const QString& camino)
+    {
+        const auto unir = [&](const QString& k) { return camino.isEmpty() ? k : camino + u'.' + k; };
+        if (j.is_array()) {
+            for (size_t i = 0; i < j.size(); ++i)
+                porObjetos(conjunto, ruta, j[i], unir(QString::number(i)));
+            return;
+        }
+        if (!j.is_object())
+            return;
+        personaPorNombre(conjunto, ruta, j, camino);
+        horasJuntoASuMomento(conjunto, ruta, j, camino);
+        for (const auto& [k, v] : j.items())
+            porObjetos(conjunto, ruta, v, unir(json::q(k)));
+    }
+
+    void personaPorNombre(int conjunto, const QString& ruta, const Json& o, const QString& camino)
+    {
+        const Json& nombre = json::en(o, "nombre");
+        if (!nombre.is_string() || tomados_.contains(&o))
+            return;
+        const QString plegada = plegar(json::q(nombre.get_ref<const std::string&>()));
+        if (!nombres_.contains(plegada))
+            return;
+        Copia c;
+        c.clase = QStringLiteral("persona");
+        c.clave = json::q(nombre.get_ref<const std::string&>());
+        c.plegada = plegada;
+        c.conjunto = conjunto;
+        c.ruta = ruta;
+        c.donde = camino;
+        for (const char* campo : kCamposPersona)
+            if (const auto it = o.find(campo); it != o.end())
+                c.campos[QString::fromLatin1(campo)] = it->is_string() && qstrcmp(campo, "telefono") == 0
+                    ? Json(json::s(cifrasDeTelefono(json::q(it->get_ref<const std::string&>()))))
+                    : *it;
+        if (!c.campos.empty())
+            copias_.push_back(std::move(c));
+    }
+
+    // "hora": "09:00" beside "cuando": "…T09:00:00+01:00" is the moment's hour typed by hand: it reads so
+    // only on Madrid's clock, while the moment's own field moves with the reader's.
+    void horasJuntoASuMomento(int conjunto, const QString& ruta, const Json& o, const QString& camino)
+    {
+        std::vector<std::pair<QString, QString>> momentos;
+        for (const auto& [k, v] : o.items())
+            if (v.is_string())
+                if (const QString t = json::q(v.get_ref<const std::string&>()); conZona(t))
+                    momentos.emplace_back(json::q(k), t);
+        if (momentos.empty())
+            return;
+        for (const auto& [k, v] : o.items()) {
+            if (!v.is_string())
+                continue;
+            const QString t = json::q(v.get_ref<const std::string&>());
+            if (esMomento(t))
+                continue;
+            const std::optional<QString> escrita = horaEnTexto(t);
+            if (!escrita || salvada(QStringLiteral("hora"), json::q(k), ruta))
+                continue;
+            for (const auto& [campo, momento] : momentos) {
+                const QString enMadrid = momento.mid(11, 5);
+                if (*escrita == enMadrid && horaDeMomento(momento) != escrita) {
+                    horasEscritas_ << QStringLiteral("hora escrita a mano · %1 %2%3.%4 %5 contra %6 %7")
+                                          .arg(conjuntos_[conjunto].nombre, ruta, camino.isEmpty() ? QString() : u' ' + camino,
+                                               json::q(k), mostrar(v), campo, mostrar(json::s(momento)));
+                    break;
+                }
+            }
+        }
+    }
+
+    QString desacuerdo(const std::vector<const Copia*>& copias, const QString& campo) const
+    {
+        std::vector<std::vector<const Copia*>> valores;
+        for (const Copia* c : copias) {
+            const auto it = c->campos.find(campo);
+            if (it == c->campos.end() || salvada(c->clase, campo, c->ruta))
+                continue;
+            auto g = std::find_if(valores.begin(), valores.end(), [&](const auto& v) { return mismo(v.front()->campos.at(campo), it->second); });
+            if (g == valores.end())
+                valores.push_back({c});
+            else
+                g->push_back(c);
+        }
+        if (valores.size() < 2)
+            return {};
+        const Copia& primera = *valores.front().front();
+        QStringList partes;
+        for (size_t i = 1; i < valores.size(); ++i) {
+            const Copia& c = *valores[i].front();
+            QString parte = QStringLiteral("%1: %2 en %3; %4 en %5")
+                                .arg(campo, mostrar(primera.campos.at(campo)), donde(primera), mostrar(c.campos.at(campo)), donde(c));
+            if (valores[i].size() > 1)
+                parte += QStringLiteral(" (y %1 más)").arg(valores[i].size() - 1);
+            partes << parte;
+        }
+        return QStringLiteral("%1 «%2» · %3").arg(primera.clase, primera.clave, partes.join(QStringLiteral(" | ")));
+    }
+
+    // A complete list that leaves out a thing another place of its scope tells.
+    QStringList faltas(const std::map<std::pair<QString, QString>, std::vector<const Copia*>>& grupos) const
+    {
+        QStringList r;
+        for (const auto& [lugar, instancia] : completos_) {
+            const auto& [l, conjunto, ruta] = lugar;
+            const QString clase = QString::fromUtf8(lugares_[l].clase);
+            for (const auto& [clave, copias] : grupos) {
+                if (clave.first != clase || instancia.contains(clave.second))
+                    continue;
+                for (const Copia* c : copias)
+                    if (c->ruta == ruta && c->lugar != l) {
+                        r << QStringLiteral("%1 «%2» falta en %3 %4 %5 (lo dice %6)")
+                                 .arg(clase, c->clave, conjuntos_[conjunto].nombre, ruta, QString::fromUtf8(lugares_[l].en), donde(*c));
+                        break;
+                    }
+            }
+        }
+        return r;
+    }
+
+    const QList<demo::ConjuntoDatos>& conjuntos_;
+    const QList<demo::Lugar>& lugares_;
+    const QList<demo::Salvedad>& salvedades_;
+    QList<QRegularExpression> rutas_;
+    QList<QRegularExpression> rutasSalvedad_;
+    std::vector<Copia> copias_;
+    QSet<const Json*> tomados_;
+    QSet<QString> nombres_;
+    QStringList horasEscritas_;
+    // Each complete place in each answer it reads (place, set, request key): the things it lists.
+    std::map<std::tuple<int, int, QString>, QSet<QString>> completos_;
+};
+
+} // namespace repeticion
+} // namespace
+
+namespace demo {
+
+QStringList personasDeHechos(const Json& hechos)
+{
+    QStringList r;
+    for (const auto& [id, p] : json::en(hechos, "personas").items())
+        if (const QString n = json::texto(p, "nombre"); !n.isEmpty())
+            r << n;
+    return r;
+}
+
+QStringList contradicciones(const QList<ConjuntoDatos>& conjuntos, const QStringList& personas, const QList<Lugar>& lugares,
+                            const QList<Salvedad>& salvedades)
+{
+    return repeticion::Revision(conjuntos, personas, lugares, salvedades).contradicciones();
+}
+
+QList<Lugar> lugares()
+{
+    return {
+        // People, by name: the team's list, the console's user and its list, the zone board, what a
+        // collaborator logged, who wrote in a thread or did something the activity tells.
+        {"persona", R"(/equipo/personas)", "personas.*", "{nombre}",
+         "email=email; !ultimo_acceso=ultimo_acceso; ha_entrado=ultimo_acceso|hay; !zona=zona; rol=rol; activo=activo; dos_pasos=dos_pasos"},
+        {"persona", R"(/admin/usuarios/\d+)", "usuario", "{nombre}",
+         "email=email; telefono=telefono|telefono; !ultimo_acceso=ultimo_acceso; ha_entrado=ultimo_acceso|hay; !zona=zona; rol=rol; activo=activo; "
+         "dos_pasos=dos_pasos"},
+        {"persona", R"(/admin/usuarios(\?.*)?)", "usuarios.*", "{nombre}", "email=email; rol=rol; activo=activo; dos_pasos=dos_pasos"},
+        {"persona", R"(/equipo/tablero(\?.*)?)", "tablero.personas.*", "{nombre}", "zona=^tablero.zona"},
+        {"persona", R"(/equipo/tablero(\?.*)?)", "tablero.responsables.*", "{nombre}", "zona=^tablero.zona"},
+        {"persona", R"(/equipo/cuentas(\?.*)?)", "colaboradores.*", "{nombre}", "ha_entrado=horas|si"},
+        {"persona", R"(/peticiones/\d+)", "peticion.mensajes.*[autor=equipo]", "{nombre}", "ha_entrado=fecha|si"},
+        {"persona", R"(/equipo/actividad(\?.*)?)", "filas.*[quien=persona]", "{persona}", "ha_entrado=fecha|si"},
+        {"persona", R"(/cuenta)", "", "{datos.nombre}", "email=datos.email; dos_pasos=dos_pasos.activo"},
+        // The zones a person may belong to, offered by every page that offers them.
+        {"zonas del equipo", R"((?!/ecosistema).*)", "**.zonas", "{@conjunto}", "zonas=."},
+        // The agents of the platform, by name: what the live view shows each doing, and its sheet.
+        {"agente", R"(/ecosistema/vivo)", "zonas.*.agentes.*", "{nombre}", "!tarea=tarea.titulo; zona=<clave"},
+        {"agente", R"(/ecosistema/mapa-ia)", "agentes.*[tipo=agente]", "{nombre}", "!tarea=tarea_actual; zona=zona"},
+        {"agente", R"(/ecosistema)", "zonas.*.agentes.*", "{nombre}", "zona=<clave"},
+        // A swap of shifts, by who asks whom: listed with the swaps and on the shift it would change.
+        {"cambio de turno", R"(/negocio/equipo(\?.*)?)", "cambios.*[estado=pedido,aceptado]", "{de} → {a}", "", true},
+        {"cambio de turno", R"(/negocio/equipo(\?.*)?)", "turnos.*[cambio!=]", "{nombre} → {cambio.a}", "", true},
+        // A service's extra is charged: a payment of its own, or the planned one of the delivery.
+        {"extra", R"(/servicios/(\d+))", "servicio.extras.*", "\\1 {concepto}", "pagado=pagado"},
+        {"extra", R"(/servicios/(\d+))", "servicio.pagos.*", "\\1 {nombre}", "pagado=estado|=pagado", true},
+        // A follow-up call: its list, and the team's week and day.
+        {"seguimiento", R"(/equipo/seguimientos)", "hoy.*", "{id}", "nombre=nombre"},
+        {"seguimiento", R"(/equipo/seguimientos)", "proximos.*", "{id}", "nombre=nombre; hora=fecha|hora"},
+        {"seguimiento", R"(/equipo/(agenda|dia)(\?.*)?)", "**.*[tipo=seguimiento]", "{id}", "nombre=nombre; hora=hora|hora"},
+        // A meeting: the meetings page, and the team's week and day.
+        {"reunión", R"(/citas)", "citas.*", "{id}", "inicio=inicio; hora=inicio|hora"},
+        {"reunión", R"(/equipo/agenda(\?.*)?)", "items.*[tipo=cita]", "{id}", "inicio=cuando; hora=hora|hora"},
+        {"reunión", R"(/equipo/dia(\?.*)?)", "bloques.*.items.*[tipo=cita]", "{id}", "hora=titulo|hora"},
+        // A change of a project's code, by its file and day: the project's latest activity and its history.
+        {"cambio de código", R"(/proyectos/(\d+)/codigo\?sugerencias=1)", "registro.*[accion=cambió]", "\\1 {que} {fecha|dia}", "fecha=fecha; hora=fecha|hora"},
+        {"cambio de código", R"(/proyectos/(\d+)/codigo/historial)", "historial.*", "\\1 {ruta} {fecha|dia}", "fecha=fecha; hora=fecha|hora"},
+        // A web that is down, by its service: since when, as the monitor, the webs, the day, the health
+        // board, the notices and the service itself tell it.
+        {"caída de una web", R"(/servicios/(\d+)/estado)", "monitor.incidencias.*[fin=]", "\\1", "desde=inicio; hora=inicio|hora"},
+        {"caída de una web", R"(/equipo/webs)", "clientes.*[estado=mal]", "{servicio_id}", "desde=desde; hora=desde|hora"},
+        {"caída de una web", R"(/equipo/dia)", "bloques.*[icono=public_off].items.*", "{id}", "hora=texto|hora"},
+        {"caída de una web", R"(/equipo/salud)", "servicios.*.puntos.*[que=Web en línea&ok=false]", "{<contratacion_id}", "hora=detalle|hora"},
+        {"caída de una web", R"(/avisos)", "avisos.*[tipo=web]", "{datos.servicio}", "hora=texto|hora"},
+        {"caída de una web", R"(/servicios/(\d+))", "servicio[estado=mal]", "\\1", "hora=estado_texto|hora"},
+        {"caída de una web", R"(/servicios/(\d+))", "servicio.web[estado=mal]", "\\1", "hora=estado_texto|hora"},
+        {"caída de una web", R"(/equipo/clientes/\d+)", "cliente.servicios.*[estado=mal]", "{id}", "hora=estado_texto|hora"},
+        // A client's projects: the names on the client list's row, the cards of the client's page.
+        {"proyectos de un cliente", R"(/equipo/clientes)", "clientes.*", "{id}", "proyectos=proyectos"},
+        {"proyectos de un cliente", R"(/equipo/clientes/\d+)", "cliente", "{id}", "proyectos=proyectos.*.titulo"},
+        // The account's billing data are complete or not: the billing card, and the privacy text made from it.
+        {"datos de facturación", R"(/cuenta)", "facturacion", "{@conjunto}", "completo=completo"},
+        {"datos de facturación", R"(/proteccion-datos)", "privacidad", "{@conjunto}", "completo=completo"},
+        // An app is published or not: its phases on the summary, its versions on the app's tab.
+        {"app publicada", R"(/servicios/(\d+))", "servicio[es_app=true]", "\\1", "publicada=fases.*[nombre=Publicación&estado=completed]|hay"},
+        {"app publicada", R"(/servicios/(\d+))", "servicio[es_app=true].app", "\\1", "publicada=versiones.*[estado=Publicada]|hay"},
+    };
+}
+
+QList<Salvedad> salvedades()
+{
+    return {
+        {"persona", "zona", R"(/equipo/asignables)", "the assignment sheet holds the city a person works from, not their sales zone"},
+        {"hora", "horario", R"(/ecosistema/mapa-ia)", "a scheduled launch's words are its schedule on the agency's clock; its last run shows as time ago"},
+    };
+}
+
+} // namespace demo

@@ -1,0 +1,73 @@
+#pragma once
+// One person, one event or one state reads the same wherever the demonstration tells it, also where no
+// id ties the copies: a person by name across pages (last access, zone, current task), an event by what
+// names it (a swap by who asks whom, a change by its file and day, an outage by its web), a state worded
+// on two tabs (a billing card that is complete, an app that is or is not published), and a time restated
+// in a text ("desde las 09:52"), which must follow its moment on any clock. A list that holds every such
+// thing of its kind (the swaps and the shifts they name, an extra and the payments that charge it) must
+// not leave one out.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "demo/identidad.h"
+#include "json.h"
+
+namespace demo {
+
+// One place that tells a kind of thing. Each entry that `en` reaches in an answer whose key matches
+// `rutas` is one copy.
+//   en:     a path inside the answer; "*" walks every entry of a list (or value of a map), "*[filtro&filtro]"
+//           only those that pass ("clave=a,b", "clave!=a,b", as the figures' rules write them), and "**"
+//           any depth; empty is the answer itself.
+//   clave:  what names the thing, a template: "{camino}" is a value inside the entry, "{^camino}" one
+//           from the answer's root, "{<camino}" one from the entry that holds it (the last "*" before),
+//           "\1" a group of `rutas`, "{@conjunto}" the data set's name; "{camino|dia}" takes a moment's day
+//           as written. Names are compared without case or accents. A part of a path may carry filters
+//           of its own ("servicio[es_app=true]").
+//   campos: what the place says about it, "nombre=camino" joined by "; ". The path reads like a key's;
+//           a path with "*" gives the list of what it reaches. After "|": "hora" is a moment's hour on
+//           this machine's clock or the first hour a text tells ("09:52"), "dia" a moment's day as
+//           written, "telefono" a phone's digits without Spain's prefix, "hay" whether the value is
+//           there (true or false), "si" true only when it is there (said nothing otherwise), "=a"
+//           whether it reads a. A name that starts with "!" says that a missing value is said too:
+//           none ("Nunca ha entrado" where a last access is missing).
+//   completo: the place lists every thing of its kind that its answer holds: one that another place
+//           of the same answer (in either set) tells and this one leaves out is a fault.
+struct Lugar {
+    const char* clase;
+    const char* rutas;
+    const char* en;
+    const char* clave;
+    const char* campos;
+    bool completo = false;
+};
+
+// A field of a kind of thing that a place may tell otherwise, on purpose; the kind "hora" names a text
+// that may tell an hour beside a moment of its own object without following it.
+struct Salvedad {
+    const char* clase;
+    const char* campo;
+    const char* rutas; // the places whose copies do not count for that field
+    const char* razon;
+};
+
+// Every place the demonstration restates a thing in.
+QList<Lugar> lugares();
+// The fields allowed to differ, each with why.
+QList<Salvedad> salvedades();
+
+// The names of the people a data set's facts state ("personas.*.nombre").
+QStringList personasDeHechos(const Json& hechos);
+
+// One line per contradiction between copies of one thing, or per thing that a complete list leaves out.
+// `personas` are the people named in the facts: every object whose "nombre" is one of them, or one of
+// the people the places list, is that person too, and its last access, zone, e-mail, phone and access
+// must agree with theirs. A text that tells the hour of a moment of its own object ("hora": "09:00"
+// beside "cuando") must tell it as this machine's clock shows it. Empty when everything agrees.
+QStringList contradicciones(const QList<ConjuntoDatos>& conjuntos, const QStringList& personas,
+                            const QList<Lugar>& lugares = demo::lugares(),
+                            const QList<Salvedad>& salvedades = demo::salvedades());
+
+} // namespace demo

@@ -1,0 +1,241 @@
+// One person, one event or one state of the demonstration reads the same on every page and in both data
+// sets, also where no id ties the copies, and a time a text tells follows its moment on any clock.
+#include <QtTest>
+
+#include <ctime>
+
+#include "conjuntos_demo.h"
+#include "demo/demo.h"
+#include "demo/repetidos.h"
+#include "soporte.h"
+
+namespace {
+
+QStringList contradiccionesDe(const Json& cliente, const Json& jefe, const QStringList& personas)
+{
+    return demo::contradicciones({{QStringLiteral("cliente"), &cliente, QStringLiteral("12")}, {QStringLiteral("jefe"), &jefe, {}}},
+                                 personas);
+}
+
+// The clock of this process set to `zona` while it lives.
+class Zona {
+public:
+    explicit Zona(const QByteArray& zona)
+        : antes_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zona);
+        tzset();
+    }
+    ~Zona()
+    {
+        if (antes_.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", antes_);
+        tzset();
+    }
+    Zona(const Zona&) = delete;
+    Zona& operator=(const Zona&) = delete;
+
+private:
+    QByteArray antes_;
+};
+
+} // namespace
+
+class PruebaDemoRepetidos : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Both shipped sets, as the app receives them, read on Madrid's clock and on one far from it.
+    void ambosConjuntos_data()
+    {
+        QTest::addColumn<QByteArray>("zona");
+        QTest::newRow("Madrid") << QByteArrayLiteral("Europe/Madrid");
+        QTest::newRow("Nueva York") << QByteArrayLiteral("America/New_York");
+    }
+    void ambosConjuntos()
+    {
+        QFETCH(QByteArray, zona);
+        const Zona reloj(zona);
+        std::optional<ServidorDemo> cliente;
+        std::optional<ServidorDemo> jefe;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
+        const QString cuenta = json::comoTexto(json::en(json::mapa(cliente->usuario(), "cuenta"), "id"));
+        QStringList personas;
+        for (const QString& conjunto : {QStringLiteral("cliente"), QStringLiteral("jefe")})
+            personas << demo::personasDeHechos(demo::hechosDelConjunto(conjunto));
+        QVERIFY(personas.size() > 3);
+        const QStringList d = demo::contradicciones({{QStringLiteral("cliente"), &cliente->datos(), cuenta},
+                                                     {QStringLiteral("jefe"), &jefe->datos(), {}}},
+                                                    personas);
+        // Each one on its own line: the failure message alone is cut short.
+        for (const QString& linea : d)
+            qWarning("%s", qPrintable(linea));
+        QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("%1 contradicciones, la primera: ").arg(d.size()) + d.value(0)));
+    }
+
+    // Small sets, read on New York's clock, that show each form of one thing told twice: what the check
+    // finds, and what it lets be.
+    void casos_data()
+    {
+        QTest::addColumn<QByteArray>("cliente");
+        QTest::addColumn<QByteArray>("jefe");
+        // Each line found starts with its text, in order; empty: none found.
+        QTest::addColumn<QStringList>("esperado");
+        const QByteArray nada("{}");
+
+        QTest::newRow("último acceso en dos páginas")
+            << nada
+            << QByteArray(R"j({"/equipo/personas": {"personas": [{"id": 7, "nombre": "Jon Ibarra", "ultimo_acceso": "2026-11-22T12:30:00+01:00"}]},
+                             "/admin/usuarios/7": {"usuario": {"id": 7, "nombre": "Jon Ibarra", "ultimo_acceso": "2026-11-20T12:30:00+01:00"}}})j")
+            << QStringList{QStringLiteral("persona «Jon Ibarra» · ultimo_acceso: \"2026-11-22T12:30:00+01:00\" en jefe /equipo/personas personas.0; "
+                                          "\"2026-11-20T12:30:00+01:00\" en jefe /admin/usuarios/7 usuario")};
+        QTest::newRow("el mismo acceso escrito en otra zona")
+            << nada
+            << QByteArray(R"j({"/equipo/personas": {"personas": [{"nombre": "Jon Ibarra", "ultimo_acceso": "2026-11-22T11:30:00Z"}]},
+                             "/admin/usuarios/7": {"usuario": {"nombre": "Jon Ibarra", "ultimo_acceso": "2026-11-22T12:30:00+01:00"}}})j")
+            << QStringList{};
+        QTest::newRow("nunca ha entrado y cobra horas")
+            << nada
+            << QByteArray(R"j({"/equipo/personas": {"personas": [{"id": 12, "nombre": "Nerea Garmendia"}]},
+                             "/equipo/cuentas": {"colaboradores": [{"user_id": 12, "nombre": "Nerea Garmendia", "horas": [{"dia": "2026-11-23", "minutos": 240}]},
+                                                                  {"user_id": 41, "nombre": "Iker Sanz", "horas": []}]}})j")
+            << QStringList{QStringLiteral("persona «Nerea Garmendia» · ha_entrado: false en jefe /equipo/personas personas.0; true en jefe /equipo/cuentas colaboradores.0")};
+        QTest::newRow("escribió en un hilo sin haber entrado")
+            << QByteArray(R"j({"/peticiones/502": {"peticion": {"mensajes": [{"autor": "equipo", "nombre": "Nerea Garmendia", "fecha": "2026-11-22T12:20:00+01:00"},
+                                                                          {"autor": "cliente", "nombre": "Lucía Martín", "fecha": "2026-11-20T11:00:00+01:00"}]}}})j")
+            << QByteArray(R"j({"/equipo/personas": {"personas": [{"nombre": "Nerea Garmendia"}, {"nombre": "Lucía Martín", "ultimo_acceso": "2026-11-01T09:00:00+01:00"}]}})j")
+            << QStringList{QStringLiteral("persona «Nerea Garmendia» · ha_entrado: true en cliente /peticiones/502")};
+        QTest::newRow("en el tablero de otra zona")
+            << nada
+            << QByteArray(R"j({"/equipo/personas": {"personas": [{"nombre": "Lucía Romero", "zona": "sur"}, {"nombre": "Iker Etxeberria", "zona": "norte"}]},
+                             "/equipo/tablero?zona=norte": {"tablero": {"zona": "norte", "personas": [{"nombre": "Iker Etxeberria"}, {"nombre": "Lucía Romero"}]}}})j")
+            << QStringList{QStringLiteral("persona «Lucía Romero» · zona: \"sur\" en jefe /equipo/personas personas.0; \"norte\" en jefe /equipo/tablero?zona=norte tablero.personas.1")};
+        QTest::newRow("sin zona en su página y con ella en el tablero")
+            << nada
+            << QByteArray(R"j({"/admin/usuarios/7": {"usuario": {"nombre": "Jon Ibarra"}},
+                             "/equipo/tablero": {"tablero": {"zona": "norte", "responsables": [{"nombre": "Jon Ibarra"}, {"nombre": "Lina (webs)"}]}}})j")
+            << QStringList{QStringLiteral("persona «Jon Ibarra» · zona: nada en jefe /admin/usuarios/7 usuario; \"norte\" en jefe /equipo/tablero")};
+        QTest::newRow("la ficha de reparto dice su ciudad")
+            << nada
+            << QByteArray(R"j({"/equipo/personas": {"personas": [{"nombre": "Lucía Romero", "zona": "sur"}]},
+                             "/equipo/asignables": {"personas": [{"nombre": "Lucía Romero", "zona": "Madrid"}]}})j")
+            << QStringList{};
+        QTest::newRow("una persona de los hechos, en cualquier página")
+            << QByteArray(R"j({"/reservas": {"reservas": [{"id": 3, "nombre": "Marta Soler", "telefono": "+34 634 210 987"}]},
+                             "/negocio/pedidos": {"pedidos": [{"id": 8, "nombre": "Marta Soler", "telefono": "600 12 34 56"}]},
+                             "/negocio/fidelizacion": {"tarjetas": [{"nombre": "Marta Soler", "telefono": "634210987"}, {"nombre": "Marta Gil", "telefono": "600 11 22 33"}]}})j")
+            << nada
+            << QStringList{QStringLiteral("persona «Marta Soler» · telefono: \"634210987\" en cliente /reservas reservas.0; \"600123456\" en cliente /negocio/pedidos pedidos.0")};
+        QTest::newRow("zonas que una página no ofrece")
+            << nada
+            << QByteArray(R"j({"/equipo/personas": {"zonas": {"norte": "Norte", "sur": "Sur", "costa": "Costa"}},
+                             "/admin/servicios/301": {"servicio": {"opciones": {"zonas": {"sur": "Sur", "norte": "Norte", "costa": "Costa"}}}},
+                             "/equipo/tablero": {"zonas": {"norte": "Norte", "sur": "Sur"}},
+                             "/ecosistema": {"zonas": [{"clave": "norte"}]}})j")
+            << QStringList{QStringLiteral("zonas del equipo «jefe» · zonas: {\"norte\":\"Norte\",\"sur\":\"Sur\",\"costa\":\"Costa\"} en jefe /equipo/personas zonas; "
+                                          "{\"norte\":\"Norte\",\"sur\":\"Sur\"} en jefe /equipo/tablero zonas")};
+        QTest::newRow("un cambio de turno que su turno no dice")
+            << QByteArray(R"j({"/negocio/equipo": {"cambios": [{"id": 41, "de": "Jordi Puig", "a": "Lucía Martín Ortega", "estado": "pedido"},
+                                                             {"id": 42, "de": "Pau Vidal", "a": "Nerea Salas", "estado": "aceptado"},
+                                                             {"id": 40, "de": "Nerea Salas", "a": "Pau Vidal", "estado": "aprobado"}],
+                                                "turnos": [{"id": 304, "nombre": "Jordi Puig", "cambio": {"a": "Lucía Martín Ortega"}},
+                                                           {"id": 305, "nombre": "Pau Vidal", "cambio": null}]}})j")
+            << nada
+            << QStringList{QStringLiteral("cambio de turno «Pau Vidal → Nerea Salas» falta en cliente /negocio/equipo turnos.*[cambio!=] (lo dice cliente /negocio/equipo cambios.1)")};
+        QTest::newRow("un turno con un cambio que la lista no tiene")
+            << QByteArray(R"j({"/negocio/equipo": {"cambios": [], "turnos": [{"id": 304, "nombre": "Jordi Puig", "cambio": {"a": "Pau Vidal"}}]}})j")
+            << nada
+            << QStringList{QStringLiteral("cambio de turno «Jordi Puig → Pau Vidal» falta en cliente /negocio/equipo cambios.*")};
+        QTest::newRow("extras que ningún pago cobra")
+            << nada
+            << QByteArray(R"j({"/servicios/121": {"servicio": {"extras": [{"concepto": "Recordatorios", "pagado": false}, {"concepto": "Icono", "pagado": true},
+                                                                      {"concepto": "Fotos", "pagado": false}],
+                                                            "pagos": [{"nombre": "Recordatorios", "estado": "pendiente"}, {"nombre": "Fotos", "estado": "pagado"}]}},
+                             "/servicios/122": {"servicio": {"pagos": [{"nombre": "Icono", "estado": "pagado"}]}}})j")
+            << QStringList{QStringLiteral("extra «121 Fotos» · pagado: false en jefe /servicios/121 servicio.extras.2; true en jefe /servicios/121 servicio.pagos.1"),
+                           QStringLiteral("extra «121 Icono» falta en jefe /servicios/121 servicio.pagos.*")};
+        QTest::newRow("una app en desarrollo con una versión publicada")
+            << nada
+            << QByteArray(R"j({"/servicios/121": {"servicio": {"es_app": true, "fases": [{"nombre": "Desarrollo", "estado": "in_progress"}, {"nombre": "Publicación", "estado": "pending"}],
+                                                            "app": {"versiones": [{"version": "1.3.0", "estado": "Publicada"}]}}},
+                             "/servicios/122": {"servicio": {"es_app": true, "fases": [{"nombre": "Publicación", "estado": "completed"}],
+                                                            "app": {"versiones": [{"version": "2.0", "estado": "Publicada"}, {"estado": "En revisión"}]}}},
+                             "/servicios/123": {"servicio": {"fases": [{"nombre": "Publicación", "estado": "pending"}], "app": {"versiones": [{"estado": "Publicada"}]}}}})j")
+            << QStringList{QStringLiteral("app publicada «121» · publicada: false en jefe /servicios/121 servicio; true en jefe /servicios/121 servicio.app")};
+        QTest::newRow("los proyectos de la fila y de la ficha")
+            << nada
+            << QByteArray(R"j({"/equipo/clientes": {"clientes": [{"id": 12, "proyectos": ["Web", "App de encargos"]}, {"id": 15, "proyectos": ["Web"]}]},
+                             "/equipo/clientes/12": {"cliente": {"id": 12, "proyectos": [{"id": 801, "titulo": "Web"}, {"id": 31, "titulo": "Panadería La Espiga"}]}},
+                             "/equipo/clientes/15": {"cliente": {"id": 15, "proyectos": [{"id": 7, "titulo": "Web"}]}}})j")
+            << QStringList{QStringLiteral("proyectos de un cliente «12» · proyectos: [\"Web\",\"App de encargos\"] en jefe /equipo/clientes clientes.0")};
+        QTest::newRow("un cambio sin zona y con ella")
+            << nada
+            << QByteArray(R"j({"/proyectos/31/codigo?sugerencias=1": {"registro": [{"accion": "cambió", "que": "a.php", "fecha": "2026-11-22T18:30:00"},
+                                                                                 {"accion": "descargó", "que": "Web", "fecha": "2026-11-23T12:00:00"}]},
+                             "/proyectos/31/codigo/historial": {"historial": [{"ruta": "a.php", "fecha": "2026-11-22T18:30:00+01:00"},
+                                                                              {"ruta": "a.php", "fecha": "2026-11-20T10:00:00+01:00"}]},
+                             "/proyectos/33/codigo/historial": {"historial": [{"ruta": "a.php", "fecha": "2026-11-22T12:00:00+01:00"}]}})j")
+            << QStringList{QStringLiteral("cambio de código «31 a.php 2026-11-22» · fecha: \"2026-11-22T18:30:00\""),
+                           QStringLiteral("cambio de código «31 a.php 2026-11-22» · hora: \"18:30\"")};
+        QTest::newRow("un seguimiento con su hora escrita a mano")
+            << nada
+            << QByteArray(R"j({"/equipo/seguimientos": {"hoy": [{"id": 42, "nombre": "Taller"}], "proximos": [{"id": 43, "nombre": "Óptica", "fecha": "2026-11-26T09:00:00+01:00"}]},
+                             "/equipo/agenda": {"items": [{"tipo": "seguimiento", "id": 43, "nombre": "Óptica", "cuando": "2026-11-26T09:00:00+01:00", "hora": "09:00"},
+                                                          {"tipo": "seguimiento", "id": 42, "nombre": "Taller", "cuando": "2026-11-24"}]}})j")
+            << QStringList{QStringLiteral("hora escrita a mano · jefe /equipo/agenda items.0.hora \"09:00\" contra cuando"),
+                           QStringLiteral("seguimiento «43» · hora: \"03:00\" en jefe /equipo/seguimientos proximos.0; \"09:00\" en jefe /equipo/agenda items.0")};
+        QTest::newRow("la hora que sigue a su momento")
+            << nada
+            << QByteArray(R"j({"/equipo/seguimientos": {"proximos": [{"id": 43, "fecha": "2026-11-26T09:00:00+01:00"}]},
+                             "/equipo/agenda": {"items": [{"tipo": "seguimiento", "id": 43, "cuando": "2026-11-26T09:00:00+01:00", "hora": "03:00"},
+                                                          {"icono": "alarm", "cuando": "2026-11-24", "hora": "18:30"}]},
+                             "/ecosistema/mapa-ia": {"procesos": [{"programado": {"horario": "Los lunes a las 7:30", "ultima": "2026-11-23T07:30:00+01:00"}}]}})j")
+            << QStringList{};
+        QTest::newRow("una caída contada en un texto")
+            << nada
+            << QByteArray(R"j({"/servicios/131/estado": {"monitor": {"incidencias": [{"inicio": "2026-11-24T09:52:00+01:00"},
+                                                                                    {"inicio": "2026-11-15T18:05:00+01:00", "fin": "2026-11-15T18:20:00+01:00"}]}},
+                             "/equipo/webs": {"clientes": [{"servicio_id": 131, "estado": "mal", "desde": "2026-11-24T09:52:00+01:00"}]},
+                             "/avisos": {"avisos": [{"tipo": "web", "texto": "casapili.es da error desde las 03:52.", "datos": {"servicio": 131}}]},
+                             "/equipo/salud": {"servicios": [{"contratacion_id": 131, "puntos": [{"que": "Web en línea", "ok": false, "detalle": "caída desde las 09:52"}]}]}})j")
+            << QStringList{QStringLiteral("caída de una web «131» · hora: \"03:52\" en jefe /servicios/131/estado monitor.incidencias.0; \"09:52\" en jefe /equipo/salud")};
+        QTest::newRow("lo que hace un agente")
+            << nada
+            << QByteArray(R"j({"/ecosistema/vivo": {"zonas": [{"clave": "norte", "agentes": [{"nombre": "Iker", "tarea": {"titulo": "Revisar la web"}},
+                                                                                           {"nombre": "Soporte 24 h"}]}]},
+                             "/ecosistema/mapa-ia": {"agentes": [{"tipo": "agente", "nombre": "Iker", "zona": "norte"},
+                                                                 {"tipo": "agente", "nombre": "Soporte 24 h", "zona": "norte"},
+                                                                 {"tipo": "zona", "nombre": "Iker"}]}})j")
+            << QStringList{QStringLiteral("agente «Iker» · tarea: \"Revisar la web\" en jefe /ecosistema/vivo zonas.0.agentes.0; nada en jefe /ecosistema/mapa-ia agentes.0")};
+        QTest::newRow("un texto de privacidad al que le faltan datos que la cuenta tiene")
+            << QByteArray(R"j({"/cuenta": {"facturacion": {"nif": "B50123456", "completo": true}},
+                             "/proteccion-datos": {"privacidad": {"completo": false, "texto": "Responsable: [NIF]"}}})j")
+            << QByteArray(R"j({"/cuenta": {"facturacion": {"completo": false}}})j")
+            << QStringList{QStringLiteral("datos de facturación «cliente» · completo: true en cliente /cuenta facturacion; false en cliente /proteccion-datos privacidad")};
+        QTest::newRow("una reunión a otra hora en el día del equipo")
+            << nada
+            << QByteArray(R"j({"/citas": {"citas": [{"id": 31, "inicio": "2026-11-24T17:00:00+01:00"}]},
+                             "/equipo/dia": {"bloques": [{"items": [{"tipo": "cita", "id": 31, "titulo": "17:00 · Gimnasio Forma"}]}]},
+                             "/equipo/agenda": {"items": [{"tipo": "cita", "id": 31, "cuando": "2026-11-24T17:00:00+01:00", "hora": "11:00"}]}})j")
+            << QStringList{QStringLiteral("reunión «31» · hora: \"11:00\" en jefe /citas citas.0; \"17:00\" en jefe /equipo/dia bloques.0.items.0")};
+    }
+
+    void casos()
+    {
+        QFETCH(QByteArray, cliente);
+        QFETCH(QByteArray, jefe);
+        QFETCH(QStringList, esperado);
+        const Zona reloj("America/New_York");
+        const QStringList d = contradiccionesDe(json::leer(cliente), json::leer(jefe), {QStringLiteral("Marta Soler")});
+        for (const QString& linea : d)
+            qDebug("%s", qPrintable(linea));
+        QCOMPARE(d.size(), esperado.size());
+        for (int i = 0; i < d.size(); ++i)
+            QVERIFY2(d[i].startsWith(esperado[i]), qPrintable(d[i]));
+    }
+};
+
+QTEST_MAIN(PruebaDemoRepetidos)
+#include "prueba_demo_repetidos.moc"
