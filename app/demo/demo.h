@@ -60,6 +60,11 @@ QByteArray moverFechas(const QByteArray& texto, QDate hoy = QDate::currentDate()
 // A mark that names no fact stays as written.
 void ponerHechos(Json& j, const Json& hechos);
 
+// The answers of the data set "assets/demo/<nombre>/" as its own files state them, dates as written: its
+// facts and figures put, and what it states as another set's answers left as the reference it writes.
+// None when the set is missing or broken.
+std::optional<Json> respuestasPropias(const QString& nombre);
+
 // The texts the demonstration server answers with.
 inline constexpr const char* kNoEsta = "En la demostración esto no está.";
 inline constexpr const char* kNoSeGuarda =
