@@ -268,6 +268,10 @@ private Q_SLOTS:
         fila("la pausa de las redes", "/equipo/redes-clientes", "clientes.0.pausa", "/servicios/103/redes", "pausa");
         fila("campañas del mes", "/equipo/email-clientes", "clientes.0.campanas_mes", "/servicios/103/email", "campanas_mes");
         fila("campañas del plan", "/equipo/email-clientes", "clientes.0.campanas_plan", "/servicios/103/email", "limites.campanas_mes");
+        fila("último acceso de la titular", "/admin/usuarios/214", "usuario.ultimo_acceso", "/cuenta", "personas.0.ultimo_acceso");
+        fila("doble paso de la titular", "/admin/usuarios/214", "usuario.dos_pasos", "/cuenta", "dos_pasos.activo");
+        fila("la gente de la cuenta", "/equipo/clientes/12", "cliente.personas.2.nombre", "/cuenta", "personas.2.nombre");
+        fila("el web que no responde, desde", "/equipo/webs", "clientes.5.desde", "/servicios/102/estado", "monitor.incidencias.0.inicio");
     }
     void loQueVenAmbos()
     {
