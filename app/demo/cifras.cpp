@@ -303,18 +303,6 @@ constexpr std::string_view kFilas = "{filas}";
 
 bool esFilas(const Json& j) { return j.is_object() && j.contains(kFilas); }
 
-// Whether a value still holds a copy not yet put in its place.
-bool quedaCopia(const Json& j)
-{
-    if (demo::esCopia(j))
-        return true;
-    if (j.is_object() || j.is_array())
-        for (const auto& [clave, valor] : j.items())
-            if (quedaCopia(valor))
-                return true;
-    return false;
-}
-
 std::optional<qint64> idDe(const Json& e) { return e.is_object() ? json::entero(e, "id") : std::nullopt; }
 
 // Whether every entry of a list carries an id: such a list lays each entry over its own.
@@ -379,7 +367,7 @@ std::optional<Json> valorCopia(const Json& copia, const Json& todo)
         else if (!pasan.empty())
             leido = std::move(pasan[0]);
     }
-    if (!leido || quedaCopia(*leido))
+    if (!leido || demo::tieneCopias(*leido))
         return std::nullopt;
     Json encima = copia;
     encima.erase(filas ? kFilas : kDe);
@@ -469,6 +457,17 @@ void recogerConjuntos(const Json& j, QStringList& r)
 namespace demo {
 
 bool esCopia(const Json& j) { return j.is_object() && (j.contains(kDe) || j.contains(kFilas)); }
+
+bool tieneCopias(const Json& j)
+{
+    if (esCopia(j))
+        return true;
+    if (j.is_object() || j.is_array())
+        for (const auto& [clave, valor] : j.items())
+            if (tieneCopias(valor))
+                return true;
+    return false;
+}
 
 void ponerCopias(Json& todo)
 {

@@ -48,6 +48,9 @@ QString conjuntoDeRuta(const QString& ruta);
 // Whether `j` is an object that stands for what another answer states.
 bool esCopia(const Json& j);
 
+// Whether `j` still holds such an object anywhere, not yet put in its place.
+bool tieneCopias(const Json& j);
+
 } // namespace demo
 
 class QDateTime;

@@ -27,7 +27,7 @@ QString claseDeRegistro(const QString& clase, const Json& o)
 }
 
 // What a missing key says as well: false, nothing, an empty text or list.
-bool vacio(const Json& v)
+bool diceNada(const Json& v)
 {
     return v.is_null() || (v.is_boolean() && !v.get<bool>()) || (v.is_string() && v.get_ref<const std::string&>().empty())
            || (v.is_structured() && v.empty());
@@ -68,7 +68,7 @@ struct ElNegocio {
         if (!o.is_object() || (clase != QLatin1String("clientes") && clase != QLatin1String("cuentas")))
             return false;
         const QString suId = json::comoTexto(json::en(o, "id"));
-        return (!suId.isEmpty() && suId == id) || (suId.isEmpty() && json::texto(o, "nombre") == nombre);
+        return suId.isEmpty() ? !nombre.isEmpty() && json::texto(o, "nombre") == nombre : suId == id;
     }
 
     // A row that names the business by its name, its account's id, or the business's record.
@@ -76,11 +76,12 @@ struct ElNegocio {
     {
         for (const char* clave : {"cliente", "cuenta", "negocio"}) {
             const Json& v = json::en(o, clave);
-            if ((v.is_string() && json::comoTexto(v) == nombre) || esEl(v, demo::clasePorClave(QString::fromLatin1(clave), false)))
+            if ((v.is_string() && !nombre.isEmpty() && json::comoTexto(v) == nombre)
+                || esEl(v, demo::clasePorClave(QString::fromLatin1(clave), false)))
                 return true;
         }
         for (const char* clave : {"cliente_id", "cuenta_id"})
-            if (json::comoTexto(json::en(o, clave)) == id)
+            if (!id.isEmpty() && json::comoTexto(json::en(o, clave)) == id)
                 return true;
         return false;
     }
@@ -96,7 +97,7 @@ bool leeDelCliente(const Json& v, const QString& conjunto)
 
 class RevisionCompartida {
 public:
-    RevisionCompartida(const demo::NegocioCompartido& n) : n_(n)
+    explicit RevisionCompartida(const demo::NegocioCompartido& n) : n_(n)
     {
         for (const auto& [ruta, respuesta] : n.cliente->items())
             anotarRegistros(respuesta, json::q(ruta), QString(), QString(), cliente_);
@@ -205,7 +206,7 @@ private:
         for (const std::string& campo : suyos)
             todos = todos && o.contains(campo);
         for (const auto& [campo, x] : o.items())
-            if (!suyos.count(campo) && deSuClase.count(campo) && !vacio(x))
+            if (!suyos.count(campo) && deSuClase.count(campo) && !diceNada(x))
                 soloEquipo << json::q(campo);
         if (!soloEquipo.isEmpty())
             r_ << QStringLiteral("%1 (%2): %3 lo ve el equipo y el cliente no").arg(registroEnTexto(clase, id), donde, soloEquipo.join(QStringLiteral(", ")));

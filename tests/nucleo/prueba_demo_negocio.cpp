@@ -34,17 +34,6 @@ Json enCaminoNegocio(Json j, const QString& camino)
     return j;
 }
 
-bool quedaCopiaEn(const Json& j)
-{
-    if (demo::esCopia(j))
-        return true;
-    if (j.is_object() || j.is_array())
-        for (const auto& [clave, valor] : j.items())
-            if (quedaCopiaEn(valor))
-                return true;
-    return false;
-}
-
 // A client's set with its account ("Bar", 12) and the given answers.
 Json clienteDe(const char* respuestas)
 {
@@ -239,14 +228,14 @@ private Q_SLOTS:
             qWarning("%s", qPrintable(linea));
         QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("%1 copias, la primera: ").arg(d.size()) + d.value(0)));
         // Read alone, the team's set still says what it reads from the client's.
-        QVERIFY(quedaCopiaEn(*propiasEquipo));
+        QVERIFY(demo::tieneCopias(*propiasEquipo));
     }
 
     // Served, neither set has a copy left unread.
     void copiasLeidas()
     {
-        QVERIFY(!quedaCopiaEn(cliente->datos()));
-        QVERIFY(!quedaCopiaEn(jefe->datos()));
+        QVERIFY(!demo::tieneCopias(cliente->datos()));
+        QVERIFY(!demo::tieneCopias(jefe->datos()));
     }
 
     // What the team's pages show of the business is what the client's pages show.
