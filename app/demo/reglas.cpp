@@ -373,6 +373,7 @@ const demo::Regla kReglas[] = {
     {"a la primera por quién", "/equipo/encuestas", "peticiones", "a_la_primera", "quien.*.a_la_primera"},
     {"reabiertas por quién", "/equipo/encuestas", "peticiones", "reabiertas", "quien.*.reabiertas"},
     {"SLA, peticiones del mes", R"(/servicios/\d+/estado)", "sla", "peticiones", "en_plazo + fuera_de_plazo"},
+    {"campañas de correo del mes", R"(/servicios/\d+/email)", "", "campanas_mes", "#campanas.*[estado=enviada]"},
 
     // What is pending, over the pending payments.
     {"pendiente de un cliente", R"(/equipo/clientes/\d+)", "cliente", "pendiente", "pagos.*[" PENDIENTE "].importe"},
