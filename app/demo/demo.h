@@ -108,7 +108,8 @@ public:
     // The server for the data set "assets/demo/<nombre>/" (one file per area, plus its optional
 // "assets/demo/<nombre>_extra.json"). The facts of "assets/demo/hechos.json" and of the set's own
 // "hechos.json" (people, businesses, counts, the moments of events) go where the answers name them
-// with "{h:nombre.del.hecho}".
+// with "{h:nombre.del.hecho}". What the set states as another set's answers ("cliente:/pagos", see
+// ponerCopias) is read from that set, so a business both sets show is written once.
     // Fails with an ApiError carrying the demonstration's load message when the data set is missing
     // or broken.
     static QCoro::Task<ServidorDemo> cargar(QString nombre, demo::Ajuste ajuste = {});
