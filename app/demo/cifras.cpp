@@ -1,5 +1,6 @@
 #include "demo/cifras.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDateTime>
@@ -291,6 +292,202 @@ void ponerCifras(Json& todo)
             return;
         pendientes = std::move(quedan);
     }
+}
+
+} // namespace demo
+
+namespace {
+
+constexpr std::string_view kDe = "{de}";
+constexpr std::string_view kFilas = "{filas}";
+
+bool esFilas(const Json& j) { return j.is_object() && j.contains(kFilas); }
+
+std::optional<qint64> idDe(const Json& e) { return e.is_object() ? json::entero(e, "id") : std::nullopt; }
+
+// Whether every entry of a list carries an id: such a list lays each entry over its own.
+bool listaConIds(const Json& l)
+{
+    if (!l.is_array() || l.empty())
+        return false;
+    return std::all_of(l.begin(), l.end(), [](const Json& e) { return idDe(e).has_value(); });
+}
+
+// Lays `encima` over `base`, as the copies' other keys are laid over what they read.
+void fundir(Json& base, const Json& encima)
+{
+    if (encima.is_object() && base.is_object()) {
+        for (const auto& [clave, valor] : encima.items()) {
+            if (valor.is_null())
+                base.erase(clave);
+            else if (auto it = base.find(clave); it != base.end())
+                fundir(*it, valor);
+            else
+                base[clave] = valor;
+        }
+        return;
+    }
+    if (listaConIds(encima) && base.is_array()) {
+        for (const Json& e : encima) {
+            auto it = std::find_if(base.begin(), base.end(), [&](const Json& b) { return idDe(b) == idDe(e); });
+            if (it == base.end())
+                base.push_back(e);
+            else
+                fundir(*it, e);
+        }
+        return;
+    }
+    base = encima;
+}
+
+// What one copy stands for: one value, or the rows for "{filas}"; none when it cannot be read yet.
+std::optional<Json> valorCopia(const Json& copia, const Json& todo)
+{
+    const bool filas = esFilas(copia);
+    const Json& referencia = copia.at(filas ? kFilas : kDe);
+    if (!referencia.is_string())
+        return std::nullopt;
+    const QString texto = json::q(referencia.get<std::string>());
+    const QStringList partes = texto.split(QLatin1Char('|'));
+    std::optional<Json> leido;
+    if (!filas && partes.size() <= 2) {
+        const auto respuesta = todo.find(json::s(partes[0].trimmed()));
+        if (respuesta == todo.end())
+            return std::nullopt;
+        if (const Json* v = enCamino(*respuesta, partes.value(1).trimmed()))
+            leido = *v;
+    } else if (const std::optional<TramoCifra> t = leerTramo(texto, false, todo)) {
+        Json pasan = Json::array();
+        bool espera = false;
+        for (const Json* e : t->entradas)
+            if (pasaFiltros(*e, t->filtros, espera))
+                pasan.push_back(*e);
+        if (filas)
+            leido = std::move(pasan);
+        else if (!pasan.empty())
+            leido = std::move(pasan[0]);
+    }
+    if (!leido || demo::tieneCopias(*leido))
+        return std::nullopt;
+    Json encima = copia;
+    encima.erase(filas ? kFilas : kDe);
+    if (encima.empty())
+        return leido;
+    if (filas) {
+        for (Json& f : *leido)
+            fundir(f, encima);
+        return leido;
+    }
+    // Keys are laid over a map only.
+    if (!leido->is_object())
+        return std::nullopt;
+    fundir(*leido, encima);
+    return leido;
+}
+
+// One round over `j`: puts every copy whose answer is ready; whether anything changed.
+bool ponerCopiasEn(Json& j, const Json& todo)
+{
+    if (demo::esCopia(j)) {
+        std::optional<Json> v = valorCopia(j, todo);
+        if (!v)
+            return false;
+        j = std::move(*v);
+        return true;
+    }
+    bool cambio = false;
+    if (j.is_object()) {
+        for (auto& [clave, valor] : j.items())
+            cambio = ponerCopiasEn(valor, todo) || cambio;
+        return cambio;
+    }
+    if (!j.is_array())
+        return false;
+    std::vector<std::optional<Json>> filas(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (esFilas(j[i]))
+            filas[i] = valorCopia(j[i], todo);
+        else
+            cambio = ponerCopiasEn(j[i], todo) || cambio;
+    }
+    if (std::none_of(filas.begin(), filas.end(), [](const auto& f) { return f.has_value(); }))
+        return cambio;
+    // The rows take the copy's place in its list.
+    Json nueva = Json::array();
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!filas[i]) {
+            nueva.push_back(std::move(j[i]));
+            continue;
+        }
+        for (Json& f : *filas[i])
+            nueva.push_back(std::move(f));
+    }
+    j = std::move(nueva);
+    return true;
+}
+
+void anotarConjunto(const QString& ruta, QStringList& r)
+{
+    const QString nombre = demo::conjuntoDeRuta(ruta.section(QLatin1Char('|'), 0, 0).trimmed());
+    if (!nombre.isEmpty() && !r.contains(nombre))
+        r << nombre;
+}
+
+void recogerConjuntos(const Json& j, QStringList& r)
+{
+    if (demo::esCopia(j)) {
+        const Json& referencia = j.at(esFilas(j) ? kFilas : kDe);
+        if (referencia.is_string())
+            anotarConjunto(json::q(referencia.get<std::string>()), r);
+    }
+    if (j.is_object() || j.is_array()) {
+        for (const auto& [clave, valor] : j.items())
+            recogerConjuntos(valor, r);
+        return;
+    }
+    if (!textoConCifra(j))
+        return;
+    for (auto it = marcaCifra().globalMatch(json::q(j.get<std::string>())); it.hasNext();)
+        for (const QString& tramo : it.next().captured(2).split(QStringLiteral(" + ")))
+            anotarConjunto(tramo, r);
+}
+
+} // namespace
+
+namespace demo {
+
+bool esCopia(const Json& j) { return j.is_object() && (j.contains(kDe) || j.contains(kFilas)); }
+
+bool tieneCopias(const Json& j)
+{
+    if (esCopia(j))
+        return true;
+    if (j.is_object() || j.is_array())
+        for (const auto& [clave, valor] : j.items())
+            if (tieneCopias(valor))
+                return true;
+    return false;
+}
+
+void ponerCopias(Json& todo)
+{
+    // A copy may read another (a view of a view): each round puts those whose answers are ready.
+    for (int vuelta = 0; vuelta < 32 && ponerCopiasEn(todo, todo); ++vuelta) {
+    }
+}
+
+QString conjuntoDeRuta(const QString& ruta)
+{
+    static const QRegularExpression forma(QStringLiteral("^([a-z0-9_-]{1,40}):/"));
+    const auto m = forma.match(ruta);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QStringList conjuntosLeidos(const Json& todo)
+{
+    QStringList r;
+    recogerConjuntos(todo, r);
+    return r;
 }
 
 } // namespace demo

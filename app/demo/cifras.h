@@ -23,6 +23,34 @@ namespace demo {
 // reference that reads another one waits for it; one that cannot be read stays as written.
 void ponerCifras(Json& todo);
 
+// Puts in place what an answer states as another answer's, before the figures are counted:
+//   {"{de}": "RUTA|CAMINO", ...}              the value at CAMINO of that answer (the answer itself for
+//                                              a RUTA alone or an empty CAMINO);
+//   {"{de}": "RUTA|LISTA|FILTRO...", ...}     the first entry of the list that passes every filter;
+//   {"{filas}": "RUTA|LISTA|FILTRO...", ...}  the entries that pass, in the place of the object inside
+//                                              the list that holds it (a list of their own elsewhere).
+// The object's other keys are laid over each value it reads: a null drops that key, a map lays its keys
+// the same way, and a list whose entries all carry an "id" lays each over the entry of that id (adding
+// those the list lacks); any other value replaces. So a view states only what it shows apart. RUTA may
+// name an answer of another data set ("cliente:/pagos") once its answers stand in `todo` under such keys.
+// Filters read values as written. One that reads what is still to be put waits for it; one that cannot
+// be read stays as written.
+void ponerCopias(Json& todo);
+
+// The other data sets whose answers `todo` reads: "cliente" for "{filas:cliente:/pagos|pagos}" or
+// {"{de}": "cliente:/servicios/101"}.
+QStringList conjuntosLeidos(const Json& todo);
+
+// The data set a request key names before ":/" ("cliente" for "cliente:/pagos"); empty for a key of the
+// set's own.
+QString conjuntoDeRuta(const QString& ruta);
+
+// Whether `j` is an object that stands for what another answer states.
+bool esCopia(const Json& j);
+
+// Whether `j` still holds such an object anywhere, not yet put in its place.
+bool tieneCopias(const Json& j);
+
 } // namespace demo
 
 class QDateTime;

@@ -184,8 +184,9 @@ std::optional<Json> pagosDe(const Json& d, const QString& ruta, const Valores& q
     const QString estado = q.value(QStringLiteral("estado"));
     const QString palabras = q.value(QStringLiteral("q"));
     Json r = *base;
+    // A planned payment answers no state: its chip is "Previsto", whatever its state says.
     r["pagos"] = filtrar(listaUnica(d, ruta, "pagos"), [&](const Json& e) {
-        return (estado.isEmpty() || json::texto(e, "estado") == estado) && dice(e, campos, palabras);
+        return (estado.isEmpty() || (json::texto(e, "estado") == estado && !json::verdad(e, "previsto"))) && dice(e, campos, palabras);
     });
     if (json::numero(*base, "total")) {
         double suma = 0;

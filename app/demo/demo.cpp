@@ -437,6 +437,13 @@ void ponerHechos(Json& j, const Json& hechos)
 
 namespace {
 
+// A data set name only ever names a file of the demonstration folder.
+bool nombreValido(const QString& nombre)
+{
+    static const QRegularExpression patron(QStringLiteral("^[a-z0-9_-]{1,40}$"));
+    return patron.match(nombre).hasMatch();
+}
+
 // The facts of the data set in `carpeta`: what both sets tell (the business they share) first, the set's
 // own facts added to it, each worded from the others it names. None when a facts file is broken.
 std::optional<Json> hechosDeCarpeta(const QString& carpeta)
@@ -462,9 +469,11 @@ std::optional<Json> hechosDeCarpeta(const QString& carpeta)
 
 // A data set is a folder with one file per area; its answers are those of every file together, in
 // the order of the file names, with the set's facts (its "hechos.json": people, businesses, counts and
-// the moments of its events, each stated once) put where the answers name them. None when the folder
-// is empty or a file is not a JSON object.
-std::optional<QByteArray> leerConjunto(const QString& carpeta)
+// the moments of its events, each stated once) put where the answers name them. What it states as
+// another set's answers ("cliente:/pagos") is read from that set when `otros` (the folders already being
+// read left out), else left as written; then its figures are counted. None when the folder is empty or a
+// file is not a JSON object.
+std::optional<Json> leerRespuestas(const QString& carpeta, bool otros, QStringList leyendo = {})
 {
     const QStringList nombres = QDir(carpeta).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     if (nombres.isEmpty())
@@ -484,16 +493,37 @@ std::optional<QByteArray> leerConjunto(const QString& carpeta)
             todo[clave] = valor;
     }
     demo::ponerHechos(todo, *hechos);
+    // Another set's answers stand beside the own ones while they are read, under "<set>:<key>".
+    std::vector<std::string> prestadas;
+    if (otros) {
+        leyendo << carpeta;
+        for (const QString& nombre : demo::conjuntosLeidos(todo)) {
+            const QString otra = QDir::cleanPath(carpeta + QStringLiteral("/../") + nombre);
+            if (!nombreValido(nombre) || leyendo.contains(otra))
+                continue;
+            const std::optional<Json> ajenas = leerRespuestas(otra, true, leyendo);
+            if (!ajenas)
+                continue;
+            for (const auto& [ruta, respuesta] : ajenas->items()) {
+                prestadas.push_back(json::s(nombre) + ':' + ruta);
+                todo[prestadas.back()] = respuesta;
+            }
+        }
+    }
+    demo::ponerCopias(todo);
     // Figures that count or sum a list, or name a record, are read from it.
     demo::ponerCifras(todo);
-    return QByteArray::fromStdString(todo.dump());
+    for (const std::string& clave : prestadas)
+        todo.erase(clave);
+    return todo;
 }
 
-// A data set name only ever names a file of the demonstration folder.
-bool nombreValido(const QString& nombre)
+std::optional<QByteArray> leerConjunto(const QString& carpeta)
 {
-    static const QRegularExpression patron(QStringLiteral("^[a-z0-9_-]{1,40}$"));
-    return patron.match(nombre).hasMatch();
+    const std::optional<Json> todo = leerRespuestas(carpeta, true);
+    if (!todo)
+        return std::nullopt;
+    return QByteArray::fromStdString(todo->dump());
 }
 
 const QByteArray& pixel()
@@ -587,6 +617,13 @@ Json hechosDelConjunto(const QString& nombre)
     if (!nombreValido(nombre))
         return Json::object();
     return hechosDeCarpeta(QStringLiteral(":/assets/demo/%1").arg(nombre)).value_or(Json::object());
+}
+
+std::optional<Json> respuestasPropias(const QString& nombre)
+{
+    if (!nombreValido(nombre))
+        return std::nullopt;
+    return leerRespuestas(QStringLiteral(":/assets/demo/%1").arg(nombre), false);
 }
 
 qint64 desplazamiento(QDate hoy) { return origen().daysTo(hoy); }

@@ -64,6 +64,11 @@ void ponerHechos(Json& j, const Json& hechos);
 // names, as its answers receive them; empty when the set has none or they cannot be read.
 Json hechosDelConjunto(const QString& nombre);
 
+// The answers of the data set "assets/demo/<nombre>/" as its own files state them, dates as written: its
+// facts and figures put, and what it states as another set's answers left as the reference it writes.
+// None when the set is missing or broken.
+std::optional<Json> respuestasPropias(const QString& nombre);
+
 // The texts the demonstration server answers with.
 inline constexpr const char* kNoEsta = "En la demostración esto no está.";
 inline constexpr const char* kNoSeGuarda =
@@ -107,7 +112,8 @@ public:
     // The server for the data set "assets/demo/<nombre>/" (one file per area, plus its optional
 // "assets/demo/<nombre>_extra.json"). The facts of "assets/demo/hechos.json" and of the set's own
 // "hechos.json" (people, businesses, counts, the moments of events) go where the answers name them
-// with "{h:nombre.del.hecho}".
+// with "{h:nombre.del.hecho}". What the set states as another set's answers ("cliente:/pagos", see
+// ponerCopias) is read from that set, so a business both sets show is written once.
     // Fails with an ApiError carrying the demonstration's load message when the data set is missing
     // or broken.
     static QCoro::Task<ServidorDemo> cargar(QString nombre, demo::Ajuste ajuste = {});

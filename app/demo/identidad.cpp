@@ -405,4 +405,8 @@ QStringList desacuerdos(const QList<ConjuntoDatos>& conjuntos)
     return Recorrido(conjuntos).desacuerdos();
 }
 
+const Json& identidadDeRegistro(const Json& o) { return identidadDe(o); }
+
+bool mismoValorDeCampo(const Json& a, const Json& b) { return mismoValor(a, b); }
+
 } // namespace demo

@@ -43,4 +43,12 @@ QString clasePorClave(const QString& clave, bool enLista);
 // agrees with its copies.
 QStringList desacuerdos(const QList<ConjuntoDatos>& conjuntos);
 
+// The value that names a record: its "id", or lacking one its "ref"; null when it has neither (0 and an
+// empty text name nothing).
+const Json& identidadDeRegistro(const Json& o);
+
+// Whether two copies of a field say the same, as this check reads them (49 is 49.0, a day is a moment
+// of that day, a record named by its name is the record).
+bool mismoValorDeCampo(const Json& a, const Json& b);
+
 } // namespace demo

@@ -406,6 +406,7 @@ const demo::Regla kReglas[] = {
     {"a la primera por quién", "/equipo/encuestas", "peticiones", "a_la_primera", "quien.*.a_la_primera"},
     {"reabiertas por quién", "/equipo/encuestas", "peticiones", "reabiertas", "quien.*.reabiertas"},
     {"SLA, peticiones del mes", R"(/servicios/\d+/estado)", "sla", "peticiones", "en_plazo + fuera_de_plazo"},
+    {"campañas de correo del mes", R"(/servicios/\d+/email)", "", "campanas_mes", "#campanas.*[estado=enviada]"},
 
     // What is pending, over the pending payments.
     {"pendiente de un cliente", R"(/equipo/clientes/\d+)", "cliente", "pendiente", "pagos.*[" PENDIENTE "].importe"},
@@ -430,7 +431,8 @@ const demo::Regla kReglas[] = {
     {"servicios de un proyecto", "/inicio", "proyectos.*", "servicios", "@/equipo/clientes/{cliente.id}|#cliente.servicios.*"},
     {"abiertas de un proyecto", "/inicio", "proyectos.*", "abiertas", "@/equipo/clientes/{cliente.id}|cliente.abiertas"},
     {"abiertas de la ficha de un cliente", R"(/equipo/clientes/\d+)", "cliente", "abiertas", "#peticiones.*"},
-    {"cobrado de la ficha de un cliente", R"(/equipo/clientes/\d+)", "cliente", "cobrado", "pagos.*[estado=pagado].importe", true},
+    {"cobrado de la ficha de un cliente", R"(/equipo/clientes/\d+)", "cliente", "cobrado",
+     "pagos.*[estado=pagado].importe - pagos.*[estado=pagado].reembolsado", true},
     {"servicios sin cobro de un proyecto", "/inicio", "proyectos.*", "sin_cobro", "@/equipo/clientes/{cliente.id}|#cliente.servicios.*[cobro_sin_activar=true]"},
     {"esperan a una persona en el día", "/equipo/dia", "", "#bloques.*[icono=front_hand].items.*", "@/inicio|necesitan_persona"},
     {"reseñas en el SEO", R"(/servicios/\d+/seo)", "google", "total", "@/negocio|resenas.total"},

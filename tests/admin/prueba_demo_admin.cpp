@@ -55,7 +55,7 @@ private Q_SLOTS:
             QVERIFY(!c->cargador()->error());
             c->cerrar();
         }
-        for (const qint64 id : {301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312}) {
+        for (const qint64 id : {101, 102, 103, 303, 304, 305, 306, 307, 308, 309, 310, 311}) {
             auto* s = demostracion->mostrar(new AdminServicioPagina(api, id));
             QVERIFY(!s->cargador()->error());
             s->cerrar();

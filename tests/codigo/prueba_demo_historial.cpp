@@ -46,8 +46,8 @@ private Q_SLOTS:
     void historial()
     {
         auto* h = abrirDemo(new HistorialCodigoPagina(demo, 31));
-        QTRY_VERIFY(p->control(QStringLiteral("entrada-4"), h));
-        QVERIFY(p->control(QStringLiteral("no-lo-ve"), p->control(QStringLiteral("entrada-4"), h)));
+        QTRY_VERIFY(p->control(QStringLiteral("entrada-5"), h));
+        QVERIFY(p->control(QStringLiteral("no-lo-ve"), p->control(QStringLiteral("entrada-5"), h)));
         QVERIFY(p->control(QStringLiteral("cliente-2"), h));
         p->control<Tocable>(QStringLiteral("entrada-2"), h)->tocar();
         QDialog* d = nullptr;

@@ -53,7 +53,7 @@ private Q_SLOTS:
         auto* ficha = qobject_cast<ClientePagina*>(demostracion->abrir(QStringLiteral("ClientePagina"), Json{{"id", 12}, {"dinero", true}}));
         QTRY_VERIFY(ficha->cargador()->hayDatos());
         QWidget* cuerpo = ficha->cargador()->contenido();
-        for (const char* n : {"pendiente-7002", "falta", "facturacion", "personas", "notas", "proyecto-3"})
+        for (const char* n : {"pendiente-216", "falta", "facturacion", "personas", "notas", "proyecto-3"})
             QVERIFY2(cuerpo->findChild<QWidget*>(QString::fromLatin1(n)), n);
         QVERIFY(cuerpo->findChild<QPushButton*>(QStringLiteral("ver-panel")));
     }

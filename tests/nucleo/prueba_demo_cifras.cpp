@@ -275,15 +275,15 @@ private Q_SLOTS:
         };
         fila("total de pagos", "jefe", "/pagos", "total", "/pagos", "pagos");
         fila("total de pendientes", "jefe", "/pagos?estado=pendiente", "total", "/pagos?estado=pendiente", "pagos");
-        fila("pendientes como la lista entera", "jefe", "/pagos?estado=pendiente", "total", "/pagos", "pagos", "estado=pendiente");
-        fila("lo pedido de la previsión", "jefe", "/equipo/prevision", "resumen.pedido", "/pagos", "pagos", "estado=pendiente");
+        fila("pendientes como la lista entera", "jefe", "/pagos?estado=pendiente", "total", "/pagos", "pagos", "estado=pendiente&previsto!=true");
+        fila("lo pedido de la previsión", "jefe", "/equipo/prevision", "resumen.pedido", "/pagos", "pagos", "estado=pendiente&previsto!=true");
         fila("total pagado del proyecto", "jefe", "/servicios/121", "servicio.proyecto.total_pagado", "/servicios/121",
              "servicio.proyecto.pagos", "estado=pagado");
         fila("cobrado en proyectos", "jefe", "/inicio", "proyectos.1.cobrado", "/servicios/121", "servicio.proyecto.pagos", "estado=pagado");
         fila("pendiente de la ficha", "jefe", "/equipo/clientes/15", "cliente.pendiente", "/pagos", "pagos",
-             "estado=pendiente&cliente=Clínica Dental Sonríe");
+             "estado=pendiente&previsto!=true&cliente=Clínica Dental Sonríe");
         fila("pendiente de la lista de clientes", "jefe", "/equipo/clientes", "clientes.0.pendiente", "/pagos", "pagos",
-             "estado=pendiente&cliente=Panadería La Espiga");
+             "estado=pendiente&previsto!=true&cliente=Panadería La Espiga");
     }
     void sumaComoSusFilas()
     {

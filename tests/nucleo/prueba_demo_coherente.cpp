@@ -1417,8 +1417,9 @@ private Q_SLOTS:
         }
         QCOMPARE(listados, QSet<qint64>(suyos.keyBegin(), suyos.keyEnd()));
         for (const Json& pago : json::lista(pagos, "pagos")) {
+            // A planned payment is not asked for yet: the project lists what was.
             if (json::texto(pago, "cliente") != nombre || json::texto(pago, "servicio") != json::texto(r, "nombre")
-                || json::texto(pago, "estado") != QLatin1String("pendiente"))
+                || json::texto(pago, "estado") != QLatin1String("pendiente") || json::verdad(pago, "previsto"))
                 continue;
             bool esta = false;
             for (const Json& delProyecto : json::lista(suProyecto, "pagos"))

@@ -79,7 +79,7 @@ Json argumentosDe(const ServidorDemo& servidor, const QString& conjunto, const Q
             {QStringLiteral("NegocioPagina"), R"({"cuenta": 12, "titulo": "Panadería La Espiga"})"},
             {QStringLiteral("AdminCuentaPagina"), R"({"id": 12})"},
             {QStringLiteral("AdminUsuarioPagina"), R"({"id": 31})"},
-            {QStringLiteral("AdminServicioPagina"), R"({"id": 301})"},
+            {QStringLiteral("AdminServicioPagina"), R"({"id": 101})"},
             {QStringLiteral("AdminPagoPagina"), R"({"id": 903})"},
             {QStringLiteral("ContactoPagina"), R"({"id": 8101})"},
             {QStringLiteral("EnlaceCobro"), R"({"id": 903})"},
