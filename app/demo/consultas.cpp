@@ -19,6 +19,8 @@ namespace demo::filtradas {
 constexpr qsizetype kLeadsPorPagina = 20;
 // The activity log sends its entries a page at a time, newest first.
 constexpr qsizetype kActividadPorPagina = 5;
+// At most this many users go in one answer of the users' list, the team first; its total counts all.
+constexpr qsizetype kUsuariosPorPagina = 12;
 
 const Json* respuestaDe(const Json& d, const std::string& clave)
 {
@@ -154,6 +156,8 @@ std::optional<Json> usuarios(const Json& d, const Valores& q)
     });
     // The list holds everyone who can sign in: its total counts those that match.
     r["total"] = qint64(r["usuarios"].size());
+    if (qsizetype(r["usuarios"].size()) > kUsuariosPorPagina)
+        r["usuarios"].erase(r["usuarios"].begin() + kUsuariosPorPagina, r["usuarios"].end());
     return r;
 }
 

@@ -251,6 +251,10 @@ void usuariosDeTodos(Json& todo)
             anadir(std::move(resumen), Json{{"cuenta", Json{{"id", m.captured(1).toLongLong()}, {"nombre", cuenta.value("nombre", Json())}}}});
         }
     }
+    // The team first, then the clients' people.
+    std::stable_sort(usuarios.begin(), usuarios.end(), [](const Json& a, const Json& b) {
+        return textoDe(a, "rol") != QLatin1String("cliente") && textoDe(b, "rol") == QLatin1String("cliente");
+    });
     todo["/admin/usuarios"]["usuarios"] = std::move(usuarios);
     for (auto& [clave, pagina] : paginas.items())
         if (!todo.contains(clave))

@@ -10,7 +10,7 @@
 // | | buscar | `nombre`, `categoria`, `direccion` hold every word |
 // | /contactos | estado, tipo, buscar | `estado` ("abiertos": new or answered; "todos": all but spam), `tipo`, `nombre`/`email`/`telefono` |
 // | | cuenta | not checked: a contact names no account, its list is the account's own |
-// | /admin/usuarios | grupo, q | `rol` ("cliente" or not), `nombre`/`email`/`cuenta.nombre`; every team member and every person of a client account is in it |
+// | /admin/usuarios | grupo, q | `rol` ("cliente" or not), `nombre`/`email`/`cuenta.nombre`; every team member and every person of a client account is in it, a page of them at a time |
 // | /admin/cuentas | cerradas, q | `cerrada` (false shows open ones only), `nombre`/`email`/`telefono` |
 // | /admin/pagos | estado, q | `estado`, `nombre`/`cuenta.nombre`/`servicio.nombre` |
 // | /pagos | estado | `estado`; `total` is the sum of `importe` |
@@ -49,6 +49,7 @@
 #include <functional>
 
 #include "conjuntos_demo.h"
+#include "porcion.h"
 #include "demo/consultas.h"
 #include "demo/demo.h"
 #include "demo/periodos.h"
@@ -901,6 +902,25 @@ const QStringList kConsultasAparte{
     // One stored answer or a link.
     QStringLiteral("/equipo/respuestas"), QStringLiteral("/gestoria/enlace"), QStringLiteral("/proyectos/{n}/codigo"),
     QStringLiteral("/proyectos/{n}/codigo/{n}/descargar"), QStringLiteral("/peticiones/{n}/nuevos"), QStringLiteral("/equipo/bandeja"), QStringLiteral("/equipo/redes"),
+    QStringLiteral("/contactos.csv"),
+};
+
+// Every path the pages send a query to, as their route builders write them and the walks over both
+// data sets ask for them.
+const QStringList kConsultasDeLasPaginas{
+    QStringLiteral("/admin/cuentas"), QStringLiteral("/admin/pagos"), QStringLiteral("/admin/usuarios"), QStringLiteral("/avisos"), QStringLiteral("/bonos"),
+    QStringLiteral("/buscar"), QStringLiteral("/contactos"), QStringLiteral("/contactos.csv"), QStringLiteral("/ecosistema/chat"),
+    QStringLiteral("/ecosistema/consumo-ia"), QStringLiteral("/equipo/actividad"), QStringLiteral("/equipo/agenda"), QStringLiteral("/equipo/bandeja"),
+    QStringLiteral("/equipo/clientes"), QStringLiteral("/equipo/cuentas"), QStringLiteral("/equipo/horas"), QStringLiteral("/equipo/leads/cerca"),
+    QStringLiteral("/equipo/precios"), QStringLiteral("/equipo/redes"), QStringLiteral("/equipo/relevos"), QStringLiteral("/equipo/rentabilidad"),
+    QStringLiteral("/equipo/respuestas"), QStringLiteral("/equipo/tablero"), QStringLiteral("/equipo/trimestre"), QStringLiteral("/equipo/uso"),
+    QStringLiteral("/gestoria/enlace"), QStringLiteral("/negocio"), QStringLiteral("/negocio/agenda"), QStringLiteral("/negocio/carta"),
+    QStringLiteral("/negocio/clientes"), QStringLiteral("/negocio/equipo"), QStringLiteral("/negocio/equipo/informe"), QStringLiteral("/negocio/ficha"),
+    QStringLiteral("/negocio/fidelizacion"), QStringLiteral("/negocio/respuestas"), QStringLiteral("/negocio/tickets"), QStringLiteral("/negocio/zona"),
+    QStringLiteral("/pagos"), QStringLiteral("/peticiones/{n}/nuevos"), QStringLiteral("/proyectos/carpetas"), QStringLiteral("/proyectos/{n}/codigo"),
+    QStringLiteral("/proyectos/{n}/codigo/{n}/arbol"), QStringLiteral("/proyectos/{n}/codigo/{n}/archivo"), QStringLiteral("/proyectos/{n}/codigo/{n}/buscar"),
+    QStringLiteral("/proyectos/{n}/codigo/{n}/buscar-texto"), QStringLiteral("/proyectos/{n}/codigo/{n}/descargar"),
+    QStringLiteral("/proyectos/{n}/codigo/{n}/versiones"), QStringLiteral("/publicaciones"), QStringLiteral("/reservas/huecos"), QStringLiteral("/servicios/{n}/redes"),
 };
 
 } // namespace
@@ -915,7 +935,8 @@ class PruebaDemoConsultas : public QObject {
     {
         QTest::addColumn<int>("n");
         for (int i = 0; i < casos.size(); ++i)
-            QTest::addRow("%s %s", qPrintable(casos[i].conjunto), qPrintable(casos[i].ruta)) << i;
+            if (pruebas::enPorcion())
+                QTest::addRow("%s %s", qPrintable(casos[i].conjunto), qPrintable(casos[i].ruta)) << i;
     }
 
     // The answer of the row `n`; without one, why. A query the data set states nothing for (a file or a
@@ -953,6 +974,7 @@ private Q_SLOTS:
     void cadaRegistroPasaLaConsulta_data() { filasDeCasos(); }
     void cadaRegistroPasaLaConsulta()
     {
+        SALTAR_SI_PORCION_VACIA();
         QFETCH(int, n);
         QString error;
         const std::optional<Json> r = respuestaDeFila(n, error);
@@ -980,6 +1002,7 @@ private Q_SLOTS:
     void nadaDeLoQuePasaFalta_data() { filasDeCasos(); }
     void nadaDeLoQuePasaFalta()
     {
+        SALTAR_SI_PORCION_VACIA();
         QFETCH(int, n);
         const Caso& c = casos[n];
         if (!c.todos)
@@ -999,10 +1022,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("dias");
         for (qint64 d : {0, 22, 38, -114})
-            QTest::addRow("%s", qPrintable(demo::origen().addDays(d).toString(Qt::ISODate))) << d;
+            if (pruebas::enPorcion())
+                QTest::addRow("%s", qPrintable(demo::origen().addDays(d).toString(Qt::ISODate))) << d;
     }
     void agendaDeCualquierDia()
     {
+        SALTAR_SI_PORCION_VACIA();
         QFETCH(qint64, dias);
         const QDate hoy = demo::origen().addDays(dias);
         ponerReloj([hoy] { return QDateTime(hoy, QTime(11, 0)); });
@@ -1027,12 +1052,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("con");
         QTest::addColumn<QString>("sin");
         for (const char* conjunto : {"cliente", "jefe"}) {
-            QTest::addRow("%s bandeja", conjunto) << QString::fromLatin1(conjunto) << QStringLiteral("/equipo/bandeja?refrescar=1") << QStringLiteral("/equipo/bandeja");
-            QTest::addRow("%s redes", conjunto) << QString::fromLatin1(conjunto) << QStringLiteral("/equipo/redes?fresco=1") << QStringLiteral("/equipo/redes");
+            if (pruebas::enPorcion())
+                QTest::addRow("%s bandeja", conjunto) << QString::fromLatin1(conjunto) << QStringLiteral("/equipo/bandeja?refrescar=1") << QStringLiteral("/equipo/bandeja");
+            if (pruebas::enPorcion())
+                QTest::addRow("%s redes", conjunto) << QString::fromLatin1(conjunto) << QStringLiteral("/equipo/redes?fresco=1") << QStringLiteral("/equipo/redes");
         }
     }
     void banderasNoCambianNada()
     {
+        SALTAR_SI_PORCION_VACIA();
         QFETCH(QString, conjunto);
         QFETCH(QString, con);
         QFETCH(QString, sin);
@@ -1040,14 +1068,17 @@ private Q_SLOTS:
         QCOMPARE(json::escribir(pedirConsulta(s, con)), json::escribir(pedirConsulta(s, sin)));
     }
 
-    // Every query the data sets state an answer for is a path of the table or of the checks set apart,
-    // so no page's query goes unchecked.
+    // Every query a page sends, and every one the data sets state an answer for, is a path of the table
+    // or of the checks set apart, so no page's query goes unchecked.
     void cadaConsultaTieneSuFila()
     {
         QSet<QString> cubiertas(kConsultasAparte.begin(), kConsultasAparte.end());
         for (const Caso& c : std::as_const(casos))
             cubiertas.insert(patronDe(c.ruta));
         QStringList sinFila;
+        for (const QString& ruta : kConsultasDeLasPaginas)
+            if (!cubiertas.contains(ruta))
+                sinFila << ruta;
         for (const ServidorDemo* s : {&*cliente, &*jefe})
             for (const auto& [clave, valor] : s->datos().items()) {
                 const QString k = json::q(clave);
@@ -1082,5 +1113,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(3);
 QTEST_MAIN(PruebaDemoConsultas)
 #include "prueba_demo_consultas.moc"
