@@ -4,10 +4,13 @@
 #include <cmath>
 #include <functional>
 
+#include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 #include <QStringList>
 
 #include "demo/periodos.h"
+#include "fechas.h"
 
 // Names at file scope of one folder share a unity batch: these live in a namespace of their own.
 namespace demo::filtradas {
@@ -16,6 +19,8 @@ namespace demo::filtradas {
 constexpr qsizetype kLeadsPorPagina = 20;
 // The activity log sends its entries a page at a time, newest first.
 constexpr qsizetype kActividadPorPagina = 5;
+// At most this many users go in one answer of the users' list, the team first; its total counts all.
+constexpr qsizetype kUsuariosPorPagina = 12;
 
 const Json* respuestaDe(const Json& d, const std::string& clave)
 {
@@ -137,7 +142,7 @@ std::optional<Json> usuarios(const Json& d, const Valores& q)
     const Json* base = respuestaBase(d, ruta);
     if (!base)
         return std::nullopt;
-    // No group asked for is every group, as the bare path's stated total says.
+    // No group asked for is every group.
     QString grupo = q.value(QStringLiteral("grupo"));
     if (grupo.isEmpty())
         grupo = QStringLiteral("todos");
@@ -149,13 +154,10 @@ std::optional<Json> usuarios(const Json& d, const Valores& q)
             return false;
         return dice(e, {"nombre", "email", "telefono", "cuenta/nombre"}, palabras);
     });
-    // The data set lists only some of the users: a group's stated size stands until words narrow it,
-    // since nothing tells which of the unlisted ones would match.
-    const qint64 listados = qint64(r["usuarios"].size());
-    const Json* grupoEntero = palabras.trimmed().isEmpty()
-        ? respuestaDe(d, json::s(ruta + QStringLiteral("?grupo=") + grupo + QStringLiteral("&q=")))
-        : nullptr;
-    r["total"] = std::max(listados, grupoEntero ? json::entero(*grupoEntero, "total").value_or(0) : 0);
+    // The list holds everyone who can sign in: its total counts those that match.
+    r["total"] = qint64(r["usuarios"].size());
+    if (qsizetype(r["usuarios"].size()) > kUsuariosPorPagina)
+        r["usuarios"].erase(r["usuarios"].begin() + kUsuariosPorPagina, r["usuarios"].end());
     return r;
 }
 
@@ -285,9 +287,50 @@ std::optional<Json> zonaDeSector(const Json& d, const Valores& q)
     return r;
 }
 
+// A price rise's preview for the percentage asked: every service the stated previews reach, each at its
+// price raised by that much. The services a rise reaches do not depend on how much it is.
+std::optional<Json> preciosSubidos(const Json& d, const Valores& q)
+{
+    const QString ruta = QStringLiteral("/equipo/precios");
+    const Json* base = respuestaDe(d, json::s(ruta));
+    bool bien = false;
+    const double porcentaje = q.value(QStringLiteral("porcentaje")).toDouble(&bien);
+    if (!base || !bien || !std::isfinite(porcentaje))
+        return std::nullopt;
+    Json vista = Json::array();
+    QSet<QString> vistos;
+    for (const auto& [clave, valor] : d.items())
+        if (esDeRuta(json::q(clave), ruta, [](const QString& consulta) { return !consulta.isEmpty(); }))
+            for (Json e : json::lista(valor, "vista")) {
+                const QString servicio = json::texto(e, "cliente") + u'\n' + json::texto(e, "servicio");
+                if (vistos.contains(servicio))
+                    continue;
+                vistos.insert(servicio);
+                e["precio_nuevo"] = std::round(json::numero(e, "precio_antes").value_or(0) * (100 + porcentaje)) / 100;
+                vista.push_back(std::move(e));
+            }
+    Json r = *base;
+    r["vista"] = std::move(vista);
+    return r;
+}
+
+// The piece a code request is about ("/proyectos/31/codigo/312") and what it asks ("arbol"); empty when
+// it is not one.
+std::pair<QString, QString> piezaDeCodigo(const QString& ruta)
+{
+    static const QRegularExpression forma(QStringLiteral("^(/proyectos/\\d+/codigo/[^/]+)/(arbol|archivo|versiones|descargar|buscar|buscar-texto)$"));
+    const auto m = forma.match(ruta);
+    return m.hasMatch() ? std::pair(m.captured(1), m.captured(2)) : std::pair(QString(), QString());
+}
+
 } // namespace demo::filtradas
 
 namespace demo {
+
+Json listaDeRuta(const Json& d, const QString& ruta, const char* lista, const std::function<bool(const QString&)>& admite)
+{
+    return filtradas::listaUnica(d, ruta, lista, admite);
+}
 
 std::optional<Json> contactosFiltrados(const Json& d, const Valores& q, const QString& consulta)
 {
@@ -324,9 +367,106 @@ std::optional<Json> contactosFiltrados(const Json& d, const Valores& q, const QS
     return r;
 }
 
+QString consultaDeCodigo(const Json& d, const QString& ruta, const QString& consulta)
+{
+    using namespace filtradas;
+    const QString pieza = piezaDeCodigo(ruta).first;
+    if (pieza.isEmpty())
+        return consulta;
+    const QString porDefecto = json::texto(json::en(d, json::s(pieza + QStringLiteral("/ramas"))), "rama");
+    if (porDefecto.isEmpty())
+        return consulta;
+    QStringList pares;
+    for (const QString& par : consulta.split(u'&', Qt::SkipEmptyParts))
+        if (!par.startsWith(QLatin1String("rama=")) || QUrl::fromPercentEncoding(par.mid(5).toUtf8()) != porDefecto)
+            pares << par;
+    return pares.join(u'&');
+}
+
+std::optional<Json> respuestaDeCodigo(const Json& d, const QString& ruta, const QString& consulta)
+{
+    using namespace filtradas;
+    const QString que = piezaDeCodigo(ruta).second;
+    if (que != QLatin1String("arbol") && que != QLatin1String("archivo") && que != QLatin1String("versiones"))
+        return std::nullopt;
+    if (const Json* r = respuestaDe(d, json::s(consulta.isEmpty() ? ruta : ruta + u'?' + consulta)))
+        return *r;
+    if (que == QLatin1String("versiones"))
+        return Json{{"ok", true}, {"versiones", Json::array()}};
+    return Json();
+}
+
+std::optional<Json> horasDeServicio(const Json& d, const Valores& q, QDate hoy)
+{
+    using namespace filtradas;
+    const Json* base = respuestaDe(d, "/equipo/horas");
+    bool bien = false;
+    const qint64 servicio = q.value(QStringLiteral("servicio")).toLongLong(&bien);
+    if (!base || !bien)
+        return std::nullopt;
+    Json r = *base;
+    r["horas"] = filtrar(json::lista(*base, "horas"), [servicio](const Json& e) { return json::entero(e, "servicio_id") == servicio; });
+    double hechos = 0;
+    double deHoy = 0;
+    for (const Json& e : r["horas"]) {
+        const double minutos = json::numero(e, "minutos").value_or(0);
+        hechos += minutos;
+        deHoy += diaDeFecha(json::texto(e, "inicio")) == hoy ? minutos : 0;
+    }
+    r["minutos_total"] = std::llround(hechos);
+    r["minutos_hoy"] = std::llround(deHoy);
+    return r;
+}
+
+std::optional<Json> huecosLibres(const Json& d, const Valores& q, const QDateTime& ahora)
+{
+    using namespace filtradas;
+    const Json* base = respuestaDe(d, "/reservas/huecos");
+    const Json* reservas = respuestaDe(d, "/reservas");
+    const QDate dia = QDate::fromString(q.value(QStringLiteral("dia")), Qt::ISODate);
+    if (!base || !reservas || !dia.isValid())
+        return std::nullopt;
+    const Json& datos = json::mapa(*reservas, "datos");
+    QHash<QString, qint64> minutos;
+    for (const Json& s : json::lista(datos, "servicios")) {
+        minutos.insert(json::texto(s, "id"), json::entero(s, "minutos").value_or(60));
+        minutos.insert(json::texto(s, "nombre"), json::entero(s, "minutos").value_or(60));
+    }
+    const qint64 cabe = std::max<qint64>(1, json::entero(datos, "capacidad").value_or(1));
+    bool cerrado = dia < ahora.date();
+    if (const Json* horarios = respuestaDe(d, "/negocio/horarios-especiales"))
+        for (const Json& h : json::lista(*horarios, "horarios"))
+            cerrado = cerrado || diaDeFecha(json::texto(h, "dia")) == dia;
+    Json libres = Json::array();
+    for (const Json& hora : cerrado ? Json::array() : json::lista(*base, "horas")) {
+        const QTime t = QTime::fromString(json::comoTexto(hora), QStringLiteral("HH:mm"));
+        const QDateTime desde(dia, t);
+        const QDateTime hasta = desde.addSecs(minutos.value(q.value(QStringLiteral("servicio")), 60) * 60);
+        if (!t.isValid() || desde <= ahora)
+            continue;
+        qint64 ocupadas = 0;
+        for (const Json& r : json::lista(*reservas, "reservas")) {
+            const std::optional<QDateTime> inicio = leerFecha(json::texto(r, "inicio"));
+            if (!inicio || json::texto(r, "estado") == QLatin1String("cancelada"))
+                continue;
+            const QDateTime fin = inicio->addSecs(minutos.value(json::texto(r, "servicio"), 60) * 60);
+            ocupadas += *inicio < hasta && fin > desde ? 1 : 0;
+        }
+        if (ocupadas < cabe)
+            libres.push_back(hora);
+    }
+    Json r = *base;
+    r["horas"] = std::move(libres);
+    return r;
+}
+
 std::optional<Json> respuestaFiltrada(const Json& d, const QString& ruta, const QString& consulta, const Valores& q)
 {
     using namespace filtradas;
+    if (std::optional<Json> deCodigo = respuestaDeCodigo(d, ruta, consulta))
+        return deCodigo;
+    if (ruta == QLatin1String("/equipo/precios"))
+        return preciosSubidos(d, q);
     if (ruta == QLatin1String("/equipo/leads/cerca"))
         return leadsCerca(d, q);
     if (ruta == QLatin1String("/contactos"))

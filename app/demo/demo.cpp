@@ -18,6 +18,7 @@
 #include "demo/cifras.h"
 #include "demo/consultas.h"
 #include "demo/periodos.h"
+#include "demo/reunidas.h"
 #include "fechas.h"
 #include "preferencias.h"
 #include "reloj.h"
@@ -511,6 +512,8 @@ std::optional<Json> leerRespuestas(const QString& carpeta, bool otros, QStringLi
         }
     }
     demo::ponerCopias(todo);
+    // Lists a server gathers from other records are gathered from them, before anything counts them.
+    demo::reunirListas(todo);
     // Figures that count or sum a list, or name a record, are read from it.
     demo::ponerCifras(todo);
     for (const std::string& clave : prestadas)
@@ -825,10 +828,27 @@ QByteArray csvDeContactos(const Json& lista)
     return csv;
 }
 
+// The customers as the list's export writes them: one line each, with what the list shows of them.
+QByteArray csvDeClientes(const Json& lista)
+{
+    QByteArray csv("nombre;telefono;email;reservas;pedidos;mensajes;ultima\n");
+    for (const Json& p : json::lista(lista, "personas")) {
+        QStringList celdas{json::texto(p, "nombre"), json::texto(p, "telefono").remove(u' '), json::texto(p, "email")};
+        for (const char* cuantas : {"reservas", "pedidos", "mensajes"})
+            celdas << QString::number(json::entero(p, cuantas).value_or(0));
+        celdas << json::texto(p, "ultima").left(10);
+        for (QString& c : celdas)
+            c.remove(u';');
+        csv += celdas.join(u';').toUtf8() + '\n';
+    }
+    return csv;
+}
+
 } // namespace
 
-ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const QUrl& url) const
+ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const QUrl& pedida) const
 {
+    QUrl url = pedida;
     QString ruta = url.path(QUrl::FullyEncoded);
     if (const auto k = ruta.indexOf(kPrefijo); k >= 0)
         ruta.remove(k, kPrefijo.size());
@@ -858,6 +878,12 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     }
     const std::string camino = json::s(ruta);
     const Json& d = datos();
+    // A code piece's default branch asked by its name is the piece asked for none.
+    if (url.hasQuery()) {
+        const QString consulta = demo::consultaDeCodigo(d, ruta, url.query(QUrl::FullyEncoded));
+        if (consulta != url.query(QUrl::FullyEncoded))
+            url.setQuery(consulta.isEmpty() ? QString() : consulta, QUrl::TolerantMode);
+    }
     // A code file's bytes are stored under the path with its query, as the data set writes it.
     static const QRegularExpression descarga(QStringLiteral("^/proyectos/\\d+/codigo/[^/]+/descargar$"));
     if (descarga.match(ruta).hasMatch()) {
@@ -900,6 +926,10 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     static const QRegularExpression ficheroNegocio(
         QStringLiteral("^/(negocio/(tickets/\\d+/archivo|clientes\\.csv|equipo/informe)|contactos\\.csv)$"));
     if (ficheroNegocio.match(ruta).hasMatch()) {
+        // The customers' export lists the customers the list shows.
+        if (ruta == QLatin1String("/negocio/clientes.csv"))
+            if (auto lista = d.find("/negocio/clientes"); lista != d.end() && lista->is_object())
+                return {200, QByteArrayLiteral("text/csv"), csvDeClientes(*lista)};
         // A client's contacts export lists that client's contacts.
         if (ruta == QLatin1String("/contactos.csv") && url.hasQuery()) {
             QHash<QString, QString> todos = valoresConsulta(url);
@@ -921,11 +951,15 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     if (ruta.endsWith(QLatin1String("/nuevos")) && !d.contains(camino))
         return respuestaJson(200, Json{{"ok", true}, {"estado", "En marcha"}, {"mensajes", Json::array()}});
     const bool horas = ruta == QLatin1String("/equipo/horas");
-    const auto dar = [horas, &d](const Json& r) { return respuestaJson(200, demo::reunionesAlReloj(horas ? horasAlReloj(r) : r, d, reloj())); };
+    const bool clientes = ruta.startsWith(QLatin1String("/negocio/clientes"));
+    const auto dar = [horas, clientes, &d](const Json& r) {
+        const Json alReloj = demo::reunionesAlReloj(horas ? horasAlReloj(r) : r, d, reloj());
+        return respuestaJson(200, clientes ? demo::proximasAlReloj(alReloj, d, reloj()) : alReloj);
+    };
     // A period or a search is answered from the one list the data set states, not by its key alone:
     // moved by whole days, records would cross into the neighbouring period.
     if (const std::optional<Json> consultada = demo::respuestaConsultada(d, ruta, url.query(QUrl::FullyEncoded), reloj().date()))
-        return dar(*consultada);
+        return consultada->is_null() ? fallo(404, demo::kNoEsta) : dar(*consultada);
     if (url.hasQuery()) {
         const std::string completa = camino + '?' + json::s(url.query(QUrl::FullyEncoded));
         if (auto it = d.find(completa); it != d.end())

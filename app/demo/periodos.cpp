@@ -13,6 +13,7 @@
 #include "demo/consultas.h"
 #include "demo/demo.h"
 #include "fechas.h"
+#include "reloj.h"
 
 // Names at file scope of one folder share a unity batch: these live in a namespace of their own.
 namespace demo::consultadas {
@@ -323,7 +324,12 @@ std::optional<Json> agendaNegocio(const Json& d, const Consulta& q, QDate hoy)
     Json r = *base;
     r["desde"] = json::s(iso(p.desde));
     r["hasta"] = json::s(iso(p.hasta));
-    r["items"] = enPeriodo(json::lista(*base, "items"), "inicio", p, SinFecha::Fuera, hoy);
+    // What runs over several days and began before these shows on their first.
+    Json items = enPeriodo(json::lista(*base, "items"), "inicio", p, SinFecha::Fuera, hoy, "hasta");
+    for (Json& e : items)
+        if (diaDeFecha(json::texto(e, "inicio")) < p.desde)
+            e["inicio"] = json::s(iso(p.desde));
+    r["items"] = std::move(items);
     return r;
 }
 
@@ -717,6 +723,9 @@ std::optional<Json> buscar(const Json& d, const QString& ruta, const QString& cr
             if (contienePalabras(textos.join(u'\n'), palabras))
                 elegidos.push_back(e);
         }
+        // A total is of what the words let through.
+        if (r.contains("total"))
+            r["total"] = qint64(elegidos.size());
         r[b.lista] = std::move(elegidos);
         return r;
     }
@@ -840,6 +849,10 @@ std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, 
     const Consulta q = valores(consultaCruda);
     if (std::optional<Json> filtrada = respuestaFiltrada(datos, ruta, consultaCruda, q))
         return filtrada;
+    if (ruta == QLatin1String("/equipo/horas"))
+        return horasDeServicio(datos, q, hoy);
+    if (ruta == QLatin1String("/reservas/huecos"))
+        return huecosLibres(datos, q, reloj());
     if (ruta == QLatin1String("/equipo/rentabilidad"))
         return rentabilidad(datos, q, hoy);
     if (ruta == QLatin1String("/equipo/trimestre"))

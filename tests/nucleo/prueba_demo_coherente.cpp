@@ -1029,7 +1029,8 @@ private Q_SLOTS:
 
     // A row of Mis clientes counts what the customer's page lists: bookings, orders and messages; its last
     // contact is the latest of the first one and what the history holds up to today; its next booking is
-    // the history's first booking to come, which Reservas lists at that hour, under that name and state.
+    // the history's first booking to come and not called off, which Reservas lists at that hour, under
+    // that name and state.
     void misClientesEnSuFicha_data()
     {
         QTest::addColumn<qint64>("id");
@@ -1066,7 +1067,7 @@ private Q_SLOTS:
                 ++mensajes;
             if (cuando->toLocalTime().date() <= ahora.date())
                 ultima = std::max(ultima, cuando->toLocalTime().date());
-            if (!esReserva(h) || *cuando <= ahora)
+            if (!esReserva(h) || *cuando <= ahora || json::texto(h, "estado") == QLatin1String("cancelada"))
                 continue;
             if (!proxima || *cuando < *proxima)
                 proxima = cuando;

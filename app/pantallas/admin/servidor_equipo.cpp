@@ -39,12 +39,14 @@ QCoro::Task<Json> usarRespuesta(Api& api, QString respuesta, qint64 peticion)
     co_return co_await envio;
 }
 
+QString rutaRelevos(std::optional<qint64> peticion)
+{
+    return peticion ? QStringLiteral("/equipo/relevos?peticion=") + rutas::consulta(*peticion) : QStringLiteral("/equipo/relevos");
+}
+
 QCoro::Task<Json> notasRelevo(Api& api, std::optional<qint64> peticion)
 {
-    QString ruta = QStringLiteral("/equipo/relevos");
-    if (peticion)
-        ruta += QStringLiteral("?peticion=") + rutas::consulta(*peticion);
-    auto carga = api.get(ruta);
+    auto carga = api.get(rutaRelevos(peticion));
     co_return co_await carga;
 }
 

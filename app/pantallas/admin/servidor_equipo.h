@@ -21,6 +21,7 @@ QCoro::Task<Json> respuestasGuardadas(Api& api, qint64 peticion);
 QCoro::Task<Json> usarRespuesta(Api& api, QString respuesta, qint64 peticion);
 
 // The notes of a request (`de_la_peticion`), or without one those for the signed-in user (`para_mi`).
+QString rutaRelevos(std::optional<qint64> peticion);
 QCoro::Task<Json> notasRelevo(Api& api, std::optional<qint64> peticion);
 // Marks a relief note done.
 QCoro::Task<Json> relevoHecho(Api& api, Json nota);

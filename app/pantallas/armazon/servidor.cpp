@@ -15,9 +15,11 @@ QString consultaBusqueda(const QString& texto)
 }
 } // namespace
 
+QString rutaBuscar(const QString& texto) { return QStringLiteral("/buscar?q=") + consultaBusqueda(texto); }
+
 QCoro::Task<Json> buscar(Api& api, QString texto)
 {
-    QCoro::Task<Json> pedida = api.get(QStringLiteral("/buscar?q=") + consultaBusqueda(texto));
+    QCoro::Task<Json> pedida = api.get(rutaBuscar(texto));
     co_return co_await std::move(pedida);
 }
 

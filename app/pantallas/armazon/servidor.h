@@ -12,6 +12,7 @@ namespace armazon {
 
 // GET "/buscar?q=": the text as a query component, blanks as "+" and everything outside letters,
 // digits and -_.!~*'() percent-encoded as UTF-8. The answer's `resultados` are the groups found.
+QString rutaBuscar(const QString& texto);
 QCoro::Task<Json> buscar(Api& api, QString texto);
 
 } // namespace armazon

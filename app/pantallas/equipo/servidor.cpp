@@ -8,11 +8,14 @@ namespace equipo {
 
 QString rutaCliente(qint64 id) { return QStringLiteral("/equipo/clientes/") + rutas::segmento(id); }
 
+QString rutaClientes(const QString& buscar)
+{
+    return buscar.isEmpty() ? QStringLiteral("/equipo/clientes") : QStringLiteral("/equipo/clientes?buscar=") + rutas::consultaFormulario(buscar);
+}
+
 QCoro::Task<Json> listaClientes(Api& api, QString buscar)
 {
-    const QString ruta = buscar.isEmpty() ? QStringLiteral("/equipo/clientes")
-                                          : QStringLiteral("/equipo/clientes?buscar=") + rutas::consultaFormulario(buscar);
-    Json r = co_await api.get(ruta);
+    Json r = co_await api.get(rutaClientes(buscar));
     validar::listaDeMapas(r, "clientes");
     co_return r;
 }

@@ -13,6 +13,8 @@ class Api;
 namespace equipo {
 
 QString rutaCliente(qint64 id);
+// "/equipo/clientes", with the search when there is one.
+QString rutaClientes(const QString& buscar);
 
 // The list answer (its `clientes` checked to be a list of maps), the whole map so that an offline
 // copy keeps its mark. A blank search asks for the whole list.

@@ -265,12 +265,14 @@ QCoro::Task<> guardarGasto(Api& api, Json datos, std::optional<Adjunto> ticket)
     co_await std::move(subida);
 }
 
+QString rutaHoras(std::optional<qint64> servicio)
+{
+    return servicio ? QStringLiteral("/equipo/horas?servicio=") + rutas::consulta(*servicio) : QStringLiteral("/equipo/horas");
+}
+
 QCoro::Task<Json> horas(Api& api, std::optional<qint64> servicio)
 {
-    QString ruta = QStringLiteral("/equipo/horas");
-    if (servicio)
-        ruta += QStringLiteral("?servicio=") + rutas::consulta(*servicio);
-    QCoro::Task<Json> lectura = api.get(ruta);
+    QCoro::Task<Json> lectura = api.get(rutaHoras(servicio));
     QCoro::Task<Json> carga = disponibleSiLibro(std::move(lectura));
     co_return co_await std::move(carga);
 }

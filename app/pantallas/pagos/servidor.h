@@ -100,6 +100,8 @@ QCoro::Task<> borrarGasto(Api& api, QString id);
 // it is uploaded at once, its data as text fields.
 QCoro::Task<> guardarGasto(Api& api, Json datos, std::optional<Adjunto> ticket);
 
+// "/equipo/horas", for one service when given.
+QString rutaHoras(std::optional<qint64> servicio);
 QCoro::Task<Json> horas(Api& api, std::optional<qint64> servicio);
 QCoro::Task<> mandarHoras(Api& api, Json cuerpo);
 QCoro::Task<> borrarHoras(Api& api, QString id);

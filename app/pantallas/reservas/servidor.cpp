@@ -74,11 +74,14 @@ QCoro::Task<Json> accionEspera(Api& api, QString id, QString accion)
     return postReservasEn(api, QStringLiteral("/reservas/espera/"), std::move(id), QLatin1Char('/') + accion);
 }
 
+QString rutaHuecos(const QString& servicio, QDate dia)
+{
+    return QStringLiteral("/reservas/huecos?servicio=") + rutas::consulta(servicio) + QStringLiteral("&dia=") + rutas::consulta(diaTexto(dia));
+}
+
 QCoro::Task<QStringList> huecos(Api& api, QString servicio, QDate dia)
 {
-    const QString ruta = QStringLiteral("/reservas/huecos?servicio=") + rutas::consulta(servicio) + QStringLiteral("&dia=")
-        + rutas::consulta(diaTexto(dia));
-    QCoro::Task<Json> carga = api.get(ruta);
+    QCoro::Task<Json> carga = api.get(rutaHuecos(servicio, dia));
     const Json r = co_await std::move(carga);
     QStringList horas;
     for (const Json& h : json::lista(r, "horas"))
@@ -100,10 +103,15 @@ QCoro::Task<Json> conectarCobros(Api& api) { return postReservas(api, QStringLit
 
 QCoro::Task<Json> mirarCobros(Api& api) { return postReservas(api, QStringLiteral("/reservas/cobros/mirar")); }
 
-QCoro::Task<Json> leerBonos(Api& api, QString busqueda)
+QString rutaBonos(const QString& busqueda)
 {
     const QString q = busqueda.trimmed();
-    QCoro::Task<Json> carga = api.get(q.isEmpty() ? QStringLiteral("/bonos") : QStringLiteral("/bonos?q=") + rutas::consultaFormulario(q));
+    return q.isEmpty() ? QStringLiteral("/bonos") : QStringLiteral("/bonos?q=") + rutas::consultaFormulario(q);
+}
+
+QCoro::Task<Json> leerBonos(Api& api, QString busqueda)
+{
+    QCoro::Task<Json> carga = api.get(rutaBonos(busqueda));
     Json r = co_await std::move(carga);
     if (!r.is_object())
         validar::rota(r);
@@ -145,11 +153,15 @@ QCoro::Task<Json> guardarOfertas(Api& api, Json cuerpo)
     return postReservas(api, QStringLiteral("/bonos/ofertas"), std::move(cuerpo));
 }
 
-QCoro::Task<Json> leerFidelizacion(Api& api, QString busqueda)
+QString rutaFidelizacion(const QString& busqueda)
 {
     const QString q = busqueda.trimmed();
-    QCoro::Task<Json> carga = api.get(q.isEmpty() ? QStringLiteral("/negocio/fidelizacion")
-                                                  : QStringLiteral("/negocio/fidelizacion?buscar=") + rutas::consulta(q));
+    return q.isEmpty() ? QStringLiteral("/negocio/fidelizacion") : QStringLiteral("/negocio/fidelizacion?buscar=") + rutas::consulta(q);
+}
+
+QCoro::Task<Json> leerFidelizacion(Api& api, QString busqueda)
+{
+    QCoro::Task<Json> carga = api.get(rutaFidelizacion(busqueda));
     Json r = co_await std::move(carga);
     if (!r.is_object())
         validar::rota(r);

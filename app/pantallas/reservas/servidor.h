@@ -54,12 +54,14 @@ QCoro::Task<Json> devolverSenal(Api& api, QString id);
 QCoro::Task<Json> pedirResena(Api& api, QString id);
 // "avisar" or "quitar".
 QCoro::Task<Json> accionEspera(Api& api, QString id, QString accion);
+QString rutaHuecos(const QString& servicio, QDate dia);
 QCoro::Task<QStringList> huecos(Api& api, QString servicio, QDate dia);
 QCoro::Task<Json> nuevaReserva(Api& api, QString servicio, QDate dia, QString hora, QString nombre, QString telefono);
 QCoro::Task<Json> conectarCobros(Api& api);
 QCoro::Task<Json> mirarCobros(Api& api);
 
 // The vouchers answer; a blank search loads the whole list.
+QString rutaBonos(const QString& busqueda);
 QCoro::Task<Json> leerBonos(Api& api, QString busqueda);
 QCoro::Task<Json> vender(Api& api, Json venta);
 // The answer of GET /bonos/{codigo}: its `bono` must be a map.
@@ -69,6 +71,7 @@ QCoro::Task<Json> deshacerUso(Api& api, QString id);
 QCoro::Task<Json> devolverBono(Api& api, QString codigo);
 QCoro::Task<Json> guardarOfertas(Api& api, Json cuerpo);
 
+QString rutaFidelizacion(const QString& busqueda);
 QCoro::Task<Json> leerFidelizacion(Api& api, QString busqueda);
 // The card of a code (the 6 letters said at the counter or a card link's code); `tarjeta` must be a map.
 QCoro::Task<Json> tarjetaPorCodigo(Api& api, QString codigo);
