@@ -40,6 +40,9 @@ const std::map<QString, QString> kFuentesAparte = {
     {QStringLiteral("app/demo/demo.cpp"), QStringLiteral("answers in the server's place: its texts are server data")},
     {QStringLiteral("app/demo/identidad.cpp"), QStringLiteral("names the data set's disagreements for the checks, never for a user")},
     {QStringLiteral("app/demo/reglas.cpp"), QStringLiteral("names the data set's rules for the checks, never for a user")},
+    {QStringLiteral("app/demo/reunidas.cpp"), QStringLiteral("gathers lists in the server's place: its texts are server data")},
+    {QStringLiteral("app/demo/repetidos.cpp"), QStringLiteral("names the data set's contradictions for the checks, never for a user")},
+    {QStringLiteral("app/demo/compartido.cpp"), QStringLiteral("names where the team's set strays from the client's, for the checks, never for a user")},
     {QStringLiteral("app/widgets/reglas_codigo.cpp"), QStringLiteral("keywords of programming languages")},
 };
 
