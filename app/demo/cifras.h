@@ -3,6 +3,8 @@
 // writes such a figure as a reference to the list, and the reference becomes the figure when the set
 // loads, so a count, a total or a name never drifts from the rows that another page shows.
 
+#include <QDate>
+
 #include "json.h"
 
 namespace demo {
@@ -13,15 +15,19 @@ namespace demo {
 //   "{euros:…}"                            the same sum, worded as an amount ("3.900 €") inside a text;
 //   "{dato:RUTA|LISTA|CAMPO|FILTRO...}"   the value of a key in the first entry that passes (a name,
 //                                          a state, a time, or a whole record to repeat as it stands);
-//   "{filas:RUTA|LISTA|FILTRO...}"        the entries that pass, as they stand (a list shown again).
+//   "{filas:RUTA|LISTA|FILTRO...}"        the entries that pass, as they stand (a list shown again);
+//   "{hay:RUTA|LISTA|FILTRO...}"          whether any entry passes (a state that other records decide).
 // RUTA is a request key; LISTA and CAMPO are dotted paths inside the answer and inside an entry, a number
-// picking a list's entry by its place (an empty LISTA is the answer itself, and an object counts as a
-// list of one). A filter is "clave=a,b"
-// (one of those texts) or "clave!=a,b" (none of them); a missing key reads as empty, a boolean as
-// "true" or "false". Counts, sums and rows take several lists joined by " + ". A text that is exactly one
-// reference becomes its value (a number for counts and sums); inside a longer text, its words. A
-// reference that reads another one waits for it; one that cannot be read stays as written.
-void ponerCifras(Json& todo);
+// picking a list's entry by its place, and a "*" in LISTA joining the lists under every entry (an empty
+// LISTA is the answer itself, and an object counts as a list of one). A filter is "clave=a,b" (one of those texts), "clave!=a,b" (none of them) or
+// "clave@periodo" (the key's date falls in the period that `periodoNombrado` names from `hoy`:
+// "clave@mes", "clave@hoy-6..hoy"); a missing key reads as empty, a boolean as "true" or "false". Counts,
+// sums and rows take several lists joined by " + ", and counts and sums take away those joined by " - ".
+// A text that is exactly one reference becomes its value (a number for counts and sums); inside a longer
+// text, its words. A reference that reads another one waits for it; one that cannot be read stays as
+// written, and so does one that asks for a period while `hoy` is not given: the set puts those once its
+// dates have moved.
+void ponerCifras(Json& todo, QDate hoy = {});
 
 } // namespace demo
 

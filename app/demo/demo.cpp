@@ -435,19 +435,15 @@ void ponerHechos(Json& j, const Json& hechos)
 
 } // namespace demo
 
-namespace {
+namespace demo {
 
-// A data set is a folder with one file per area; its answers are those of every file together, in
-// the order of the file names, with the set's facts (its "hechos.json": people, businesses, counts and
-// the moments of its events, each stated once) put where the answers name them. None when the folder
-// is empty or a file is not a JSON object.
-std::optional<QByteArray> leerConjunto(const QString& carpeta)
+std::optional<ConjuntoEscrito> leerEscrito(const QString& carpeta)
 {
     const QStringList nombres = QDir(carpeta).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     if (nombres.isEmpty())
         return std::nullopt;
+    ConjuntoEscrito r;
     // What both data sets tell (the business they share) comes first; the set's own facts add to it.
-    Json hechos = Json::object();
     const QStringList rutas{QDir::cleanPath(carpeta + QStringLiteral("/../") + kHechos), carpeta + QLatin1Char('/') + kHechos};
     for (const QString& ruta : rutas) {
         const auto texto = leerRecurso(ruta);
@@ -456,14 +452,13 @@ std::optional<QByteArray> leerConjunto(const QString& carpeta)
         const Json parte = leerObjeto(*texto);
         if (!parte.is_object())
             return std::nullopt;
-        hechos.merge_patch(parte);
+        r.hechos.merge_patch(parte);
     }
     // A fact may be worded from others ("+34 {h:espiga.telefono}").
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
-        const Json antes = hechos;
-        demo::ponerHechos(hechos, antes);
+        const Json antes = r.hechos;
+        ponerHechos(r.hechos, antes);
     }
-    Json todo = Json::object();
     for (const QString& n : nombres) {
         if (n == kHechos)
             continue;
@@ -472,12 +467,27 @@ std::optional<QByteArray> leerConjunto(const QString& carpeta)
         if (!parte.is_object())
             return std::nullopt;
         for (const auto& [clave, valor] : parte.items())
-            todo[clave] = valor;
+            r.respuestas[clave] = valor;
     }
-    demo::ponerHechos(todo, hechos);
+    return r;
+}
+
+} // namespace demo
+
+namespace {
+
+// A data set's answers as the app receives them before their dates move: the set as written, with its
+// facts put where the answers name them and its figures read from their lists. None when the set cannot
+// be read.
+std::optional<QByteArray> leerConjunto(const QString& carpeta)
+{
+    std::optional<demo::ConjuntoEscrito> escrito = demo::leerEscrito(carpeta);
+    if (!escrito)
+        return std::nullopt;
+    demo::ponerHechos(escrito->respuestas, escrito->hechos);
     // Figures that count or sum a list, or name a record, are read from it.
-    demo::ponerCifras(todo);
-    return QByteArray::fromStdString(todo.dump());
+    demo::ponerCifras(escrito->respuestas);
+    return QByteArray::fromStdString(escrito->respuestas.dump());
 }
 
 // A data set name only ever names a file of the demonstration folder.
@@ -696,6 +706,8 @@ std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principa
             for (const auto& [clave, valor] : mas.items())
                 datos[clave] = valor;
     }
+    // The figures of a period are counted once the records' days are those of today.
+    demo::ponerCifras(datos, hoy);
     if (ajuste)
         ajuste(datos);
     // The demonstration never shows failed payments on the home page.

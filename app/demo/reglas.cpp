@@ -52,42 +52,6 @@ QString conClaves(QString texto, const Json& entrada)
     return r;
 }
 
-// The days a text names: a day or a moment, a month "yyyy-MM", a quarter "yyyy-Tq".
-std::optional<demo::Periodo> periodoDe(const QString& t)
-{
-    static const QRegularExpression mes(QStringLiteral(R"(^(\d{4})-(\d{2})$)"));
-    static const QRegularExpression trimestre(QStringLiteral(R"(^(\d{4})-T([1-4])$)"));
-    if (const auto m = mes.match(t); m.hasMatch()) {
-        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), 1);
-        if (d.isValid())
-            return demo::Periodo{d, d.addMonths(1).addDays(-1)};
-        return std::nullopt;
-    }
-    if (const auto m = trimestre.match(t); m.hasMatch()) {
-        const QDate d(m.captured(1).toInt(), (m.captured(2).toInt() - 1) * 3 + 1, 1);
-        return demo::Periodo{d, d.addMonths(3).addDays(-1)};
-    }
-    const QDate dia = demo::diaDeFecha(t);
-    if (!dia.isValid())
-        return std::nullopt;
-    return demo::Periodo{dia, dia};
-}
-
-// "hoy", "mes", "trimestre", "mes-1" (the month before) or a text naming days, for the day `hoy`.
-std::optional<demo::Periodo> periodoNombrado(const QString& nombre, QDate hoy)
-{
-    static const QRegularExpression forma(QStringLiteral(R"(^(hoy|mes|trimestre)(?:-(\d+))?$)"));
-    const auto m = forma.match(nombre);
-    if (!m.hasMatch())
-        return periodoDe(nombre);
-    const int atras = m.captured(2).toInt();
-    if (m.captured(1) == QLatin1String("hoy"))
-        return demo::Periodo{hoy.addDays(-atras), hoy.addDays(-atras)};
-    const int meses = m.captured(1) == QLatin1String("mes") ? 1 : 3;
-    const QDate desde = QDate(hoy.year(), (hoy.month() - 1) / meses * meses + 1, 1).addMonths(-atras * meses);
-    return demo::Periodo{desde, desde.addMonths(meses).addDays(-1)};
-}
-
 struct Contexto {
     const Json& entrada;
     QDate hoy;
@@ -103,8 +67,8 @@ bool pasa(const Json& e, const QString& filtroCrudo, const Contexto& c)
         const Json* v = &e;
         for (const QString& parte : filtro.left(arroba).split(u'.'))
             v = &json::en(*v, json::s(parte));
-        const std::optional<demo::Periodo> de = periodoDe(json::comoTexto(*v));
-        const std::optional<demo::Periodo> en = periodoNombrado(filtro.mid(arroba + 1), c.hoy);
+        const std::optional<demo::Periodo> de = demo::periodoDeTexto(json::comoTexto(*v));
+        const std::optional<demo::Periodo> en = demo::periodoNombrado(filtro.mid(arroba + 1), c.hoy);
         return de && en && en->contiene(de->desde);
     }
     if (igual <= 0)

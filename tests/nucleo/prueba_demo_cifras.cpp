@@ -163,7 +163,13 @@ private Q_SLOTS:
         QTest::newRow("suma") << QByteArray(R"({"n":"{suma:/p|pagos|importe|estado=pagado}"})") << QByteArray(R"({"n":3900})");
         QTest::newRow("suma con decimales") << QByteArray(R"({"n":"{suma:/p|pagos|importe}"})") << QByteArray(R"({"n":5450.5})");
         QTest::newRow("varias listas") << QByteArray(R"({"n":"{cuenta:/a|packs + /p|pagos|estado=pagado}"})") << QByteArray(R"({"n":5})");
+        QTest::newRow("lo que queda de una cuenta") << QByteArray(R"({"n":"{cuenta:/a|packs - /p|pagos|estado=pagado}"})") << QByteArray(R"({"n":1})");
+        QTest::newRow("lo que queda de una suma") << QByteArray(R"({"n":"{suma:/p|pagos|importe - /p|pagos|importe|estado=pagado}"})")
+                                                  << QByteArray(R"({"n":1550.5})");
+        QTest::newRow("si hay alguna") << QByteArray(R"({"si":"{hay:/p|pagos|estado=pendiente}","no":"{hay:/p|pagos|estado=fallido}"})")
+                                       << QByteArray(R"({"si":true,"no":false})");
         QTest::newRow("lista anidada") << QByteArray(R"({"n":"{cuenta:/a|datos.planes}"})") << QByteArray(R"({"n":2})");
+        QTest::newRow("las listas de cada entrada") << QByteArray(R"({"n":"{suma:/p|pagos.*.notas|importe}"})") << QByteArray(R"({"n":-20})");
         QTest::newRow("un mapa cuenta como una fila") << QByteArray(R"({"n":"{suma:/a||total}"})") << QByteArray(R"({"n":8})");
         QTest::newRow("en un texto")
             << QByteArray(R"(["{cuenta:/a|datos.planes} planes y {cuenta:/a|packs} packs","{euros:/p|pagos|importe|estado=pagado} cobrado","Total: {euros:/p|pagos|importe}"])")
@@ -174,7 +180,7 @@ private Q_SLOTS:
         QTest::newRow("un registro entero") << QByteArray(R"({"plan":"{dato:/a|datos.planes||id=7}"})")
                                             << QByteArray(R"({"plan":{"id":7,"nombre":"Web Pro"}})");
         QTest::newRow("filas") << QByteArray(R"({"l":"{filas:/p|pagos|estado=pagado}"})")
-                               << QByteArray(R"({"l":[{"id":1,"estado":"pagado","importe":2900},{"id":4,"estado":"pagado","importe":1000}]})");
+                               << QByteArray(R"({"l":[{"id":1,"estado":"pagado","importe":2900},{"id":4,"estado":"pagado","importe":1000,"notas":[{"importe":-15}]}]})");
         QTest::newRow("una cifra que lee otra")
             << QByteArray(R"({"/b":{"x":"{suma:/c||n}"},"/c":{"n":"{cuenta:/a|packs}"}})") << QByteArray(R"({"/b":{"x":3},"/c":{"n":3}})");
         QTest::newRow("lo que no se puede leer queda como está")
@@ -188,7 +194,8 @@ private Q_SLOTS:
         const Json base = json::leer(QByteArray(R"({"/a":{"total":8,"packs":[{"id":1},{"id":2},{"id":3}],)")
                                      + R"("datos":{"planes":[{"id":6,"nombre":"Web Básica"},{"id":7,"nombre":"Web Pro"}]}},)"
                                      + R"("/p":{"pagos":[{"id":1,"estado":"pagado","importe":2900},{"id":2,"estado":"pendiente","importe":1200},)"
-                                     + R"({"id":3,"estado":"pendiente","importe":350.5,"previsto":true},{"id":4,"estado":"pagado","importe":1000}]}})");
+                                     + R"({"id":3,"estado":"pendiente","importe":350.5,"previsto":true,"notas":[{"importe":-5}]},)"
+                                     + R"({"id":4,"estado":"pagado","importe":1000,"notas":[{"importe":-15}]}]}})");
         Json todo = base;
         const Json entrada = json::leer(texto);
         Json esperada = base;
@@ -202,6 +209,42 @@ private Q_SLOTS:
         demo::ponerCifras(todo);
         for (const auto& [clave, valor] : esperada.items())
             QCOMPARE(QByteArray::fromStdString(json::en(todo, clave).dump()), QByteArray::fromStdString(valor.dump()));
+    }
+
+    // A figure of a period counts the records whose day falls in it, named from the day the set is read on
+    // (its days already moved); until that day is known, the reference stays as written.
+    void cifrasDeUnPeriodo_data()
+    {
+        QTest::addColumn<QString>("referencia");
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<QByteArray>("esperado");
+        const QDate hoy(2026, 11, 24);
+        QTest::newRow("hoy") << QStringLiteral("{suma:/d|dias|n|dia@hoy}") << hoy << QByteArray("16");
+        QTest::newRow("ayer") << QStringLiteral("{suma:/d|dias|n|dia@hoy-1}") << hoy << QByteArray("8");
+        QTest::newRow("los siete últimos días") << QStringLiteral("{suma:/d|dias|n|dia@hoy-6..hoy}") << hoy << QByteArray("26");
+        QTest::newRow("los siete de antes") << QStringLiteral("{suma:/d|dias|n|dia@hoy-13..hoy-7}") << hoy << QByteArray("4");
+        QTest::newRow("el mes") << QStringLiteral("{cuenta:/d|dias|dia@mes}") << hoy << QByteArray("5");
+        QTest::newRow("el mes de antes") << QStringLiteral("{cuenta:/d|dias|dia@mes-1}") << hoy << QByteArray("1");
+        QTest::newRow("el trimestre y el año") << QStringLiteral("{cuenta:/d|dias|dia@trimestre + /d|dias|dia@año}") << hoy
+                                                << QByteArray("12");
+        QTest::newRow("otro día, otro periodo") << QStringLiteral("{suma:/d|dias|n|dia@hoy}") << QDate(2026, 11, 18) << QByteArray("2");
+        QTest::newRow("un periodo que no se lee") << QStringLiteral("{suma:/d|dias|n|dia@ayer}") << hoy << QByteArray();
+        QTest::newRow("sin el día, como está") << QStringLiteral("{suma:/d|dias|n|dia@hoy}") << QDate() << QByteArray();
+    }
+    void cifrasDeUnPeriodo()
+    {
+        QFETCH(QString, referencia);
+        QFETCH(QDate, hoy);
+        QFETCH(QByteArray, esperado);
+        // A moment with its zone falls on its day here; the last row is in the month before.
+        Json todo = json::leer(QByteArray(R"({"/d":{"dias":[{"dia":"2026-11-24","n":10},{"dia":"2026-11-24T12:00:00+01:00","n":6},)")
+                               + R"({"dia":"2026-11-23","n":8},{"dia":"2026-11-18","n":2},{"dia":"2026-11-17","n":4},)"
+                               + R"({"dia":"2026-10-31","n":1}]}})");
+        todo["/x"] = Json{{"n", json::s(referencia)}};
+        demo::ponerCifras(todo, hoy);
+        const Json& n = todo["/x"]["n"];
+        QCOMPARE(QByteArray::fromStdString(n.dump()),
+                 esperado.isEmpty() ? QByteArray::fromStdString(Json(json::s(referencia)).dump()) : esperado);
     }
 
     // A figure that counts a list (a hub's "N planes y N packs", "Se ven N de M", a checklist's pending
@@ -439,7 +482,7 @@ private Q_SLOTS:
     void cifrasLeidas()
     {
         QFETCH(QString, conjunto);
-        static const QRegularExpression marca(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas):)"));
+        static const QRegularExpression marca(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas|hay):)"));
         QStringList todos;
         textosCifra(this->conjunto(conjunto).datos(), todos);
         for (const QString& t : std::as_const(todos))
