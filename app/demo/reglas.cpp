@@ -332,7 +332,7 @@ const demo::Regla kReglas[] = {
     {"tablero, atascadas", R"(/equipo/tablero(\?.*)?)", "tablero", "#atascadas.*", "responsables.*.atascadas"},
     {"tablero, esperan a una persona", R"(/equipo/tablero(\?.*)?)", "tablero", "#necesitan_persona.*", "responsables.*.necesitan_persona"},
     {"encuestas respondidas", "/equipo/encuestas", "", "respondidas", "promotores + pasivos + detractores"},
-    {"peticiones terminadas", "/equipo/encuestas", "peticiones", "total", "a_la_primera + tras_arreglos + reabiertas"},
+    {"peticiones terminadas", "/equipo/encuestas", "peticiones", "total", "a_la_primera + tras_arreglos + reabiertas + sin_contestar"},
     {"peticiones terminadas por quién", "/equipo/encuestas", "peticiones", "total", "quien.*.total"},
     {"a la primera por quién", "/equipo/encuestas", "peticiones", "a_la_primera", "quien.*.a_la_primera"},
     {"reabiertas por quién", "/equipo/encuestas", "peticiones", "reabiertas", "quien.*.reabiertas"},
@@ -396,6 +396,7 @@ const demo::Regla kReglas[] = {
     // A period's figure over the records of the period.
     {"minutos de hoy", R"(/equipo/horas(\?.*)?)", "", "minutos_hoy", "horas.*[inicio@hoy].minutos"},
     {"minutos en total", R"(/equipo/horas(\?.*)?)", "", "minutos_total", "horas.*.minutos", true},
+    {"minutos en total, los de cada mes", "/equipo/horas", "", "minutos_total", "@/equipo/rentabilidad|meses.*.minutos", true},
     {"ingresos del mes", "/resumen", "negocio", "ingresos_mes", "@/equipo/rentabilidad|meses.*[mes@mes].cobrado"},
     {"ingresos del último mes de la serie", "/resumen", "negocio", "ingresos_mes", "ingresos_6_meses.5.importe"},
     {"ingresos del mes anterior", "/resumen", "negocio", "ingresos_mes_anterior", "@/equipo/rentabilidad|meses.*[mes@mes-1].cobrado"},

@@ -1029,7 +1029,8 @@ private Q_SLOTS:
 
     // A row of Mis clientes counts what the customer's page lists: bookings, orders and messages; its last
     // contact is the latest of the first one and what the history holds up to today; its next booking is
-    // the history's first booking to come, which Reservas lists at that hour, under that name and state.
+    // the history's first booking of a day to come that was not called off, which Reservas lists at that
+    // hour, under that name and state. A booking of today is neither: the hour it is read at decides.
     void misClientesEnSuFicha_data()
     {
         QTest::addColumn<qint64>("id");
@@ -1068,13 +1069,17 @@ private Q_SLOTS:
                 ultima = std::max(ultima, cuando->toLocalTime().date());
             if (!esReserva(h) || *cuando <= ahora)
                 continue;
-            if (!proxima || *cuando < *proxima)
-                proxima = cuando;
             bool enReservas = false;
+            bool anulada = false;
             for (const Json& r : lista)
-                enReservas |= json::texto(r, "nombre") == json::texto(ficha, "nombre") && leerFecha(json::texto(r, "inicio")) == cuando
-                    && json::texto(r, "servicio") == json::texto(h, "que") && json::texto(r, "estado_texto") == json::texto(h, "estado_texto");
+                if (json::texto(r, "nombre") == json::texto(ficha, "nombre") && leerFecha(json::texto(r, "inicio")) == cuando
+                    && json::texto(r, "servicio") == json::texto(h, "que") && json::texto(r, "estado_texto") == json::texto(h, "estado_texto")) {
+                    enReservas = true;
+                    anulada = json::texto(r, "estado") == QLatin1String("cancelada");
+                }
             QVERIFY2(enReservas, qPrintable(json::texto(h, "que") + QStringLiteral(" · ") + json::texto(h, "fecha")));
+            if (!anulada && cuando->toLocalTime().date() > ahora.date() && (!proxima || *cuando < *proxima))
+                proxima = cuando;
         }
         QCOMPARE(json::entero(fila, "reservas").value_or(0), reservas);
         QCOMPARE(json::entero(fila, "pedidos").value_or(0), pedidos);
