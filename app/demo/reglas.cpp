@@ -337,6 +337,9 @@ const demo::Regla kReglas[] = {
     {"a la primera por quién", "/equipo/encuestas", "peticiones", "a_la_primera", "quien.*.a_la_primera"},
     {"reabiertas por quién", "/equipo/encuestas", "peticiones", "reabiertas", "quien.*.reabiertas"},
     {"SLA, peticiones del mes", R"(/servicios/\d+/estado)", "sla", "peticiones", "en_plazo + fuera_de_plazo"},
+    {"campaña programada, a quién llegará", R"(/servicios/\d+/email/campanas/\d+)", "*[estado=programada]", "total", "^destinatarios"},
+    {"campaña programada en la lista", R"(/servicios/(\d+)/email)", "campanas.*[estado=programada]", "total",
+     "@/servicios/\\1/email/campanas/{id}|destinatarios"},
 
     // What is pending, over the pending payments.
     {"pendiente de un cliente", R"(/equipo/clientes/\d+)", "cliente", "pendiente", "pagos.*[" PENDIENTE "].importe"},

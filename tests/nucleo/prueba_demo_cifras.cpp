@@ -375,6 +375,90 @@ private Q_SLOTS:
         QVERIFY(vistos > 0);
     }
 
+    // Whoever booked, ordered or wrote through the website is one of the business's own customers.
+    void todosEnMisClientes()
+    {
+        QSet<QString> personas;
+        const Json misClientes = pedirCifra(*cliente, QStringLiteral("/negocio/clientes"));
+        for (const Json& p : json::lista(misClientes, "personas"))
+            personas << json::texto(p, "nombre");
+        int vistos = 0;
+        for (const auto& [ruta, lista] : {std::pair{"/reservas", "reservas"}, {"/negocio/pedidos", "pedidos"}, {"/contactos", "contactos"}}) {
+            const Json respuesta = pedirCifra(*cliente, QString::fromLatin1(ruta));
+            for (const Json& r : json::lista(respuesta, lista)) {
+                const QString nombre = json::texto(r, "nombre");
+                if (nombre.isEmpty())
+                    continue;
+                ++vistos;
+                QVERIFY2(personas.contains(nombre), qPrintable(QString::fromLatin1(ruta) + QStringLiteral(": ") + nombre));
+            }
+        }
+        QVERIFY(vistos > 10);
+    }
+
+    // A review the business inbox asks to answer is among the hub's latest reviews, unanswered.
+    void resenasDeLaBandejaEnElNegocio()
+    {
+        const Json negocio = pedirCifra(*cliente, QStringLiteral("/negocio"));
+        const Json& resenas = json::lista(json::mapa(negocio, "resenas"), "resenas");
+        const Json bandeja = pedirCifra(*cliente, QStringLiteral("/negocio/bandeja"));
+        int vistas = 0;
+        for (const Json& i : json::lista(bandeja, "items")) {
+            if (json::texto(i, "tipo") != QLatin1String("resena"))
+                continue;
+            ++vistas;
+            bool esta = false;
+            for (const Json& r : resenas)
+                esta |= json::texto(r, "autor") == json::texto(i, "de") && json::texto(r, "texto") == json::texto(i, "texto")
+                    && json::esFalso(r, "respondida");
+            QVERIFY2(esta, qPrintable(json::texto(i, "de")));
+        }
+        QVERIFY(vistas > 0);
+    }
+
+    // An agent's chip is tinted as working exactly when the live view shows it working or thinking, and the
+    // model the routing map says it uses is the one its calls were made with, a model the AI consumption
+    // page lists among the available ones.
+    void agentesComoEnVivo()
+    {
+        QHash<QString, QString> estados;
+        const Json vivo = pedirCifra(*jefe, QStringLiteral("/ecosistema/vivo"));
+        for (const Json& z : json::lista(vivo, "zonas"))
+            for (const Json& a : json::lista(z, "agentes"))
+                estados.insert(json::texto(a, "nombre"), json::texto(a, "estado"));
+        int vistos = 0;
+        const Json ecosistema = pedirCifra(*jefe, QStringLiteral("/ecosistema"));
+        for (const Json& z : json::lista(ecosistema, "zonas"))
+            for (const Json& a : json::lista(z, "agentes")) {
+                const QString nombre = json::texto(a, "nombre");
+                QVERIFY2(estados.contains(nombre), qPrintable(nombre));
+                const QString estado = estados.value(nombre);
+                QCOMPARE(json::verdad(a, "activo"), estado == QLatin1String("trabajando") || estado == QLatin1String("pensando"));
+                ++vistos;
+            }
+        QVERIFY(vistos > 4);
+
+        // The calls as stored: the page's answer sums them for the period asked.
+        const Json& consumo = json::en(jefe->datos(), "/ecosistema/consumo-ia");
+        QStringList disponibles;
+        for (const Json& m : json::lista(json::mapa(consumo, "restante"), "modelos"))
+            disponibles << json::texto(m, "modelo");
+        int conLlamadas = 0;
+        const Json mapa = pedirCifra(*jefe, QStringLiteral("/ecosistema/mapa-ia"));
+        for (const Json& a : json::lista(mapa, "agentes")) {
+            const QString modelo = json::texto(json::mapa(a, "usa"), "modelo");
+            for (const Json& r : json::lista(consumo, "registros")) {
+                if (json::texto(r, "agente") != json::texto(a, "nombre") || json::verdad(r, "gratis"))
+                    continue;
+                ++conLlamadas;
+                QVERIFY2(modelo.isEmpty() || json::texto(r, "modelo") == modelo, qPrintable(json::texto(a, "nombre")));
+                const QString delRegistro = json::texto(r, "modelo");
+                QVERIFY2(disponibles.contains(delRegistro) || disponibles.contains(delRegistro.section(u'-', 1)), qPrintable(delRegistro));
+            }
+        }
+        QVERIFY(conLlamadas > 0);
+    }
+
     // What a service's page asks its client for and has not been paid is among the team's pending payments.
     void cobrosPendientesEnPagos()
     {
