@@ -6,13 +6,14 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include "demo/periodos.h"
 #include "fechas.h"
 
 namespace {
 
 const QRegularExpression& marcaCifra()
 {
-    static const QRegularExpression r(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas):([^{}]+)\})"));
+    static const QRegularExpression r(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas|hay):([^{}]+)\})"));
     return r;
 }
 
@@ -66,11 +67,18 @@ struct FiltroCifra {
     QString clave;
     bool niega = false;
     QStringList valores;
+    // "clave@periodo": the key's date falls in the period named from the day the set is read on; its days
+    // once that day is known.
+    QString periodo;
+    std::optional<demo::Periodo> dias;
 };
 
 std::optional<FiltroCifra> leerFiltroCifra(const QString& t)
 {
     const qsizetype igual = t.indexOf(QLatin1Char('='));
+    const qsizetype arroba = t.indexOf(QLatin1Char('@'));
+    if (arroba > 0 && (igual < 0 || arroba < igual))
+        return FiltroCifra{t.left(arroba), false, {}, t.mid(arroba + 1)};
     if (igual <= 0)
         return std::nullopt;
     FiltroCifra f;
@@ -87,9 +95,42 @@ struct TramoCifra {
     QList<FiltroCifra> filtros;
 };
 
+// The entries of the list at a dotted path (an object counts as a list of one), added to `r`. A "*" step
+// joins the lists found under every entry before it ("pagos.*.rectificativas"), leaving out those that
+// hold none. False when no list is there.
+bool entradasEn(const Json& j, const QString& camino, QList<const Json*>& r)
+{
+    const qsizetype estrella = camino.indexOf(QLatin1Char('*'));
+    if (estrella < 0) {
+        const Json* lista = enCamino(j, camino);
+        if (!lista || !(lista->is_array() || lista->is_object()))
+            return false;
+        if (lista->is_object())
+            r << lista;
+        else
+            for (const Json& e : *lista)
+                r << &e;
+        return true;
+    }
+    const Json* base = enCamino(j, camino.left(std::max<qsizetype>(0, estrella - 1)));
+    if (!base || !(base->is_array() || base->is_object()))
+        return false;
+    const QString resto = camino.mid(estrella + 2);
+    bool hay = false;
+    for (const auto& [clave, e] : base->items()) {
+        if (resto.isEmpty()) {
+            r << &e;
+            hay = true;
+        } else if (entradasEn(e, resto, r)) {
+            hay = true;
+        }
+    }
+    return hay;
+}
+
 // "RUTA|LISTA|CAMPO|FILTRO...", the field left out for a count. None when the answer or the list is not
 // in the data set, or a filter cannot be read.
-std::optional<TramoCifra> leerTramo(const QString& texto, bool conCampo, const Json& todo)
+std::optional<TramoCifra> leerTramo(const QString& texto, bool conCampo, const Json& todo, QDate hoy)
 {
     const QStringList partes = texto.split(QLatin1Char('|'));
     if (partes.size() < (conCampo ? 3 : 2))
@@ -97,30 +138,28 @@ std::optional<TramoCifra> leerTramo(const QString& texto, bool conCampo, const J
     const auto respuesta = todo.find(json::s(partes[0].trimmed()));
     if (respuesta == todo.end())
         return std::nullopt;
-    const Json* lista = enCamino(*respuesta, partes[1].trimmed());
-    if (!lista)
-        return std::nullopt;
     TramoCifra t;
-    if (lista->is_array())
-        for (const Json& e : *lista)
-            t.entradas << &e;
-    else if (lista->is_object())
-        t.entradas << lista;
-    else
+    if (!entradasEn(*respuesta, partes[1].trimmed(), t.entradas))
         return std::nullopt;
     int desde = 2;
     if (conCampo)
         t.campo = partes[desde++].trimmed();
     for (int i = desde; i < partes.size(); ++i) {
-        const std::optional<FiltroCifra> f = leerFiltroCifra(partes[i].trimmed());
+        std::optional<FiltroCifra> f = leerFiltroCifra(partes[i].trimmed());
         if (!f)
             return std::nullopt;
+        if (!f->periodo.isEmpty() && hoy.isValid()) {
+            f->dias = demo::periodoNombrado(f->periodo, hoy);
+            if (!f->dias)
+                return std::nullopt;
+        }
         t.filtros << *f;
     }
     return t;
 }
 
-// Whether an entry passes every filter; `espera` when a value it reads is itself still a reference.
+// Whether an entry passes every filter; `espera` when a value it reads is itself still a reference, or
+// when a period is asked before the day it is named from is known.
 bool pasaFiltros(const Json& e, const QList<FiltroCifra>& filtros, bool& espera)
 {
     for (const FiltroCifra& f : filtros) {
@@ -128,6 +167,15 @@ bool pasaFiltros(const Json& e, const QList<FiltroCifra>& filtros, bool& espera)
         if (v && textoConCifra(*v))
             espera = true;
         const QString t = v ? json::comoTexto(*v) : QString();
+        if (!f.periodo.isEmpty()) {
+            if (!f.dias) {
+                espera = true;
+                return false;
+            }
+            if (!f.dias->contiene(demo::diaDeFecha(t)))
+                return false;
+            continue;
+        }
         if (f.valores.contains(t) == f.niega)
             return false;
     }
@@ -135,10 +183,10 @@ bool pasaFiltros(const Json& e, const QList<FiltroCifra>& filtros, bool& espera)
 }
 
 // What a reference stands for, or none (with `espera` when it reads a reference not yet resolved).
-std::optional<Json> valorCifra(const QString& tipo, const QString& cuerpo, const Json& todo, bool& espera)
+std::optional<Json> valorCifra(const QString& tipo, const QString& cuerpo, const Json& todo, QDate hoy, bool& espera)
 {
     if (tipo == QLatin1String("dato")) {
-        const std::optional<TramoCifra> t = leerTramo(cuerpo, true, todo);
+        const std::optional<TramoCifra> t = leerTramo(cuerpo, true, todo, hoy);
         if (!t)
             return std::nullopt;
         for (const Json* e : t->entradas)
@@ -155,7 +203,7 @@ std::optional<Json> valorCifra(const QString& tipo, const QString& cuerpo, const
     if (tipo == QLatin1String("filas")) {
         Json filas = Json::array();
         for (const QString& parte : cuerpo.split(QStringLiteral(" + "))) {
-            const std::optional<TramoCifra> t = leerTramo(parte, false, todo);
+            const std::optional<TramoCifra> t = leerTramo(parte, false, todo, hoy);
             if (!t)
                 return std::nullopt;
             for (const Json* e : t->entradas)
@@ -166,18 +214,22 @@ std::optional<Json> valorCifra(const QString& tipo, const QString& cuerpo, const
             return std::nullopt;
         return filas;
     }
-    const bool contar = tipo == QLatin1String("cuenta");
+    const bool contar = tipo == QLatin1String("cuenta") || tipo == QLatin1String("hay");
     double total = 0;
     bool entero = true;
-    for (const QString& parte : cuerpo.split(QStringLiteral(" + "))) {
-        const std::optional<TramoCifra> t = leerTramo(parte, !contar, todo);
+    // Terms joined by " + " add, by " - " take away (what is left of a voucher, of a day's cap).
+    static const QRegularExpression signo(QStringLiteral(" ([+-]) "));
+    double signoActual = 1;
+    qsizetype desde = 0;
+    const auto sumar = [&](const QString& parte) {
+        const std::optional<TramoCifra> t = leerTramo(parte, !contar, todo, hoy);
         if (!t)
-            return std::nullopt;
+            return false;
         for (const Json* e : t->entradas) {
             if (!pasaFiltros(*e, t->filtros, espera))
                 continue;
             if (contar) {
-                total += 1;
+                total += signoActual;
                 continue;
             }
             const Json* v = enCamino(*e, t->campo);
@@ -186,13 +238,27 @@ std::optional<Json> valorCifra(const QString& tipo, const QString& cuerpo, const
             // A row without the amount adds nothing (a refund that never happened).
             const std::optional<double> n = v ? json::numero(*v) : std::nullopt;
             if (n) {
-                total += *n;
+                total += signoActual * *n;
                 entero = entero && !v->is_number_float() && *n == std::floor(*n);
             }
         }
+        return true;
+    };
+    for (auto it = signo.globalMatch(cuerpo); it.hasNext();) {
+        const auto m = it.next();
+        if (!sumar(cuerpo.mid(desde, m.capturedStart() - desde)))
+            return std::nullopt;
+        signoActual = m.captured(1) == u'-' ? -1 : 1;
+        desde = m.capturedEnd();
     }
+    if (!sumar(cuerpo.mid(desde)))
+        return std::nullopt;
     if (espera)
         return std::nullopt;
+    if (tipo == QLatin1String("hay"))
+        return Json(total > 0);
+    // Sums of cents and of fractions of a dollar read as written, not as the binary sum leaves them.
+    total = std::round(total * 1e6) / 1e6;
     if (entero || total == std::floor(total))
         return Json(static_cast<qint64>(std::llround(total)));
     return Json(total);
@@ -215,7 +281,7 @@ QString palabrasCifra(double v, bool dinero)
 
 std::optional<QString> palabrasDe(const QString& tipo, const Json& v)
 {
-    if (tipo == QLatin1String("filas"))
+    if (tipo == QLatin1String("filas") || tipo == QLatin1String("hay"))
         return std::nullopt;
     if (tipo == QLatin1String("dato"))
         return v.is_object() || v.is_array() ? std::nullopt : std::optional<QString>(json::comoTexto(v));
@@ -226,13 +292,13 @@ std::optional<QString> palabrasDe(const QString& tipo, const Json& v)
 }
 
 // Puts the references of one text in place, reading `todo`; whether anything changed.
-bool ponerEn(Json& j, const Json& todo)
+bool ponerEn(Json& j, const Json& todo, QDate hoy)
 {
     const QString texto = json::q(j.get<std::string>());
     const auto entera = marcaCifra().match(texto);
     if (entera.capturedStart() == 0 && entera.capturedLength() == texto.size()) {
         bool espera = false;
-        std::optional<Json> v = valorCifra(entera.captured(1), entera.captured(2), todo, espera);
+        std::optional<Json> v = valorCifra(entera.captured(1), entera.captured(2), todo, hoy, espera);
         if (!v)
             return false;
         j = std::move(*v);
@@ -243,7 +309,7 @@ bool ponerEn(Json& j, const Json& todo)
     for (auto it = marcaCifra().globalMatch(texto); it.hasNext();) {
         const auto m = it.next();
         bool espera = false;
-        const std::optional<Json> v = valorCifra(m.captured(1), m.captured(2), todo, espera);
+        const std::optional<Json> v = valorCifra(m.captured(1), m.captured(2), todo, hoy, espera);
         const std::optional<QString> palabras = v ? palabrasDe(m.captured(1), *v) : std::nullopt;
         if (!palabras)
             continue;
@@ -275,7 +341,7 @@ void recogerCifras(Json& j, std::vector<Json*>& r)
 
 namespace demo {
 
-void ponerCifras(Json& todo)
+void ponerCifras(Json& todo, QDate hoy)
 {
     std::vector<Json*> pendientes;
     recogerCifras(todo, pendientes);
@@ -284,7 +350,7 @@ void ponerCifras(Json& todo)
         bool cambio = false;
         std::vector<Json*> quedan;
         for (Json* j : pendientes) {
-            cambio = ponerEn(*j, todo) || cambio;
+            cambio = ponerEn(*j, todo, hoy) || cambio;
             if (textoConCifra(*j))
                 quedan.push_back(j);
         }
@@ -356,7 +422,7 @@ std::optional<Json> valorCopia(const Json& copia, const Json& todo)
             return std::nullopt;
         if (const Json* v = enCamino(*respuesta, partes.value(1).trimmed()))
             leido = *v;
-    } else if (const std::optional<TramoCifra> t = leerTramo(texto, false, todo)) {
+    } else if (const std::optional<TramoCifra> t = leerTramo(texto, false, todo, QDate())) {
         Json pasan = Json::array();
         bool espera = false;
         for (const Json* e : t->entradas)
@@ -481,6 +547,38 @@ QString conjuntoDeRuta(const QString& ruta)
     static const QRegularExpression forma(QStringLiteral("^([a-z0-9_-]{1,40}):/"));
     const auto m = forma.match(ruta);
     return m.hasMatch() ? m.captured(1) : QString();
+}
+
+void nombrarConjunto(Json& j, const QString& conjunto)
+{
+    if (j.is_object() || j.is_array()) {
+        for (auto& [clave, valor] : j.items())
+            if (!(j.is_object() && (clave == kDe || clave == kFilas)) || !valor.is_string())
+                nombrarConjunto(valor, conjunto);
+            else if (valor.get_ref<const std::string&>().starts_with('/'))
+                valor = json::s(conjunto) + ':' + valor.get<std::string>();
+        return;
+    }
+    if (!j.is_string())
+        return;
+    const QString texto = json::q(j.get_ref<const std::string&>());
+    if (!texto.contains(u'{'))
+        return;
+    static const QRegularExpression parte(QStringLiteral(R"((^| [+-] )/)"));
+    QString salida;
+    qsizetype copiado = 0;
+    for (auto it = marcaCifra().globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        QString cuerpo = m.captured(2);
+        cuerpo.replace(parte, QStringLiteral("\\1") + conjunto + QStringLiteral(":/"));
+        salida += QStringView(texto).mid(copiado, m.capturedStart(2) - copiado);
+        salida += cuerpo;
+        copiado = m.capturedEnd(2);
+    }
+    if (copiado == 0)
+        return;
+    salida += QStringView(texto).mid(copiado);
+    j = json::s(salida);
 }
 
 QStringList conjuntosLeidos(const Json& todo)

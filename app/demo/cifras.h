@@ -3,6 +3,8 @@
 // writes such a figure as a reference to the list, and the reference becomes the figure when the set
 // loads, so a count, a total or a name never drifts from the rows that another page shows.
 
+#include <QDate>
+
 #include "json.h"
 
 namespace demo {
@@ -13,15 +15,19 @@ namespace demo {
 //   "{euros:…}"                            the same sum, worded as an amount ("3.900 €") inside a text;
 //   "{dato:RUTA|LISTA|CAMPO|FILTRO...}"   the value of a key in the first entry that passes (a name,
 //                                          a state, a time, or a whole record to repeat as it stands);
-//   "{filas:RUTA|LISTA|FILTRO...}"        the entries that pass, as they stand (a list shown again).
+//   "{filas:RUTA|LISTA|FILTRO...}"        the entries that pass, as they stand (a list shown again);
+//   "{hay:RUTA|LISTA|FILTRO...}"          whether any entry passes (a state that other records decide).
 // RUTA is a request key; LISTA and CAMPO are dotted paths inside the answer and inside an entry, a number
-// picking a list's entry by its place (an empty LISTA is the answer itself, and an object counts as a
-// list of one). A filter is "clave=a,b"
-// (one of those texts) or "clave!=a,b" (none of them); a missing key reads as empty, a boolean as
-// "true" or "false". Counts, sums and rows take several lists joined by " + ". A text that is exactly one
-// reference becomes its value (a number for counts and sums); inside a longer text, its words. A
-// reference that reads another one waits for it; one that cannot be read stays as written.
-void ponerCifras(Json& todo);
+// picking a list's entry by its place, and a "*" in LISTA joining the lists under every entry (an empty
+// LISTA is the answer itself, and an object counts as a list of one). A filter is "clave=a,b" (one of those texts), "clave!=a,b" (none of them) or
+// "clave@periodo" (the key's date falls in the period that `periodoNombrado` names from `hoy`:
+// "clave@mes", "clave@hoy-6..hoy"); a missing key reads as empty, a boolean as "true" or "false". Counts,
+// sums and rows take several lists joined by " + ", and counts and sums take away those joined by " - ".
+// A text that is exactly one reference becomes its value (a number for counts and sums); inside a longer
+// text, its words. A reference that reads another one waits for it; one that cannot be read stays as
+// written, and so does one that asks for a period while `hoy` is not given: the set puts those once its
+// dates have moved.
+void ponerCifras(Json& todo, QDate hoy = {});
 
 // Puts in place what an answer states as another answer's, before the figures are counted:
 //   {"{de}": "RUTA|CAMINO", ...}              the value at CAMINO of that answer (the answer itself for
@@ -44,6 +50,11 @@ QStringList conjuntosLeidos(const Json& todo);
 // The data set a request key names before ":/" ("cliente" for "cliente:/pagos"); empty for a key of the
 // set's own.
 QString conjuntoDeRuta(const QString& ruta);
+
+// Makes the references in `j`, an answer of the data set `conjunto` read into another set, name that
+// set's answers ("{cuenta:/pagos|pagos}" becomes "{cuenta:cliente:/pagos|pagos}"), so that what a view
+// copies from it still counts there when its period's figures are put, once the dates have moved.
+void nombrarConjunto(Json& j, const QString& conjunto);
 
 // Whether `j` is an object that stands for what another answer states.
 bool esCopia(const Json& j);

@@ -468,21 +468,20 @@ std::optional<Json> hechosDeCarpeta(const QString& carpeta)
     return hechos;
 }
 
-// A data set is a folder with one file per area; its answers are those of every file together, in
-// the order of the file names, with the set's facts (its "hechos.json": people, businesses, counts and
-// the moments of its events, each stated once) put where the answers name them. What it states as
-// another set's answers ("cliente:/pagos") is read from that set when `otros` (the folders already being
-// read left out), else left as written; then its figures are counted. None when the folder is empty or a
-// file is not a JSON object.
-std::optional<Json> leerRespuestas(const QString& carpeta, bool otros, QStringList leyendo = {})
+} // namespace
+
+namespace demo {
+
+std::optional<ConjuntoEscrito> leerEscrito(const QString& carpeta)
 {
     const QStringList nombres = QDir(carpeta).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     if (nombres.isEmpty())
         return std::nullopt;
-    const std::optional<Json> hechos = hechosDeCarpeta(carpeta);
+    std::optional<Json> hechos = hechosDeCarpeta(carpeta);
     if (!hechos)
         return std::nullopt;
-    Json todo = Json::object();
+    ConjuntoEscrito r;
+    r.hechos = std::move(*hechos);
     for (const QString& n : nombres) {
         if (n == kHechos)
             continue;
@@ -491,11 +490,30 @@ std::optional<Json> leerRespuestas(const QString& carpeta, bool otros, QStringLi
         if (!parte.is_object())
             return std::nullopt;
         for (const auto& [clave, valor] : parte.items())
-            todo[clave] = valor;
+            r.respuestas[clave] = valor;
     }
-    demo::ponerHechos(todo, *hechos);
-    // Another set's answers stand beside the own ones while they are read, under "<set>:<key>".
-    std::vector<std::string> prestadas;
+    return r;
+}
+
+} // namespace demo
+
+namespace {
+
+// A data set is a folder with one file per area; its answers are those of every file together, in
+// the order of the file names, with the set's facts (its "hechos.json": people, businesses, counts and
+// the moments of its events, each stated once) put where the answers name them. What it states as
+// another set's answers ("cliente:/pagos") is read from that set when `otros` (the folders already being
+// read left out), else left as written; then its figures are counted. None when the folder is empty or a
+// file is not a JSON object.
+std::optional<Json> leerRespuestas(const QString& carpeta, bool otros, QStringList leyendo = {})
+{
+    std::optional<demo::ConjuntoEscrito> escrito = demo::leerEscrito(carpeta);
+    if (!escrito)
+        return std::nullopt;
+    Json todo = std::move(escrito->respuestas);
+    demo::ponerHechos(todo, escrito->hechos);
+    // Another set's answers stand beside the own ones, under "<set>:<key>", until the figures of a period
+    // are put once the dates have moved; its references then name its own answers.
     if (otros) {
         leyendo << carpeta;
         for (const QString& nombre : demo::conjuntosLeidos(todo)) {
@@ -506,8 +524,11 @@ std::optional<Json> leerRespuestas(const QString& carpeta, bool otros, QStringLi
             if (!ajenas)
                 continue;
             for (const auto& [ruta, respuesta] : ajenas->items()) {
-                prestadas.push_back(json::s(nombre) + ':' + ruta);
-                todo[prestadas.back()] = respuesta;
+                if (!demo::conjuntoDeRuta(json::q(ruta)).isEmpty())
+                    continue;
+                Json suya = respuesta;
+                demo::nombrarConjunto(suya, nombre);
+                todo[json::s(nombre) + ':' + ruta] = std::move(suya);
             }
         }
     }
@@ -516,8 +537,6 @@ std::optional<Json> leerRespuestas(const QString& carpeta, bool otros, QStringLi
     demo::reunirListas(todo);
     // Figures that count or sum a list, or name a record, are read from it.
     demo::ponerCifras(todo);
-    for (const std::string& clave : prestadas)
-        todo.erase(clave);
     return todo;
 }
 
@@ -752,6 +771,11 @@ std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principa
             for (const auto& [clave, valor] : mas.items())
                 datos[clave] = valor;
     }
+    // The figures of a period are counted once the records' days are those of today; then what was read
+    // from another set has done its work.
+    demo::ponerCifras(datos, hoy);
+    for (auto it = datos.begin(); it != datos.end();)
+        it = demo::conjuntoDeRuta(json::q(it.key())).isEmpty() ? std::next(it) : datos.erase(it);
     if (ajuste)
         ajuste(datos);
     // The demonstration never shows failed payments on the home page.

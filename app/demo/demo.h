@@ -69,6 +69,17 @@ Json hechosDelConjunto(const QString& nombre);
 // None when the set is missing or broken.
 std::optional<Json> respuestasPropias(const QString& nombre);
 
+// A data set as it is written: its answers (request key to answer) with their references and marks still
+// unread, and its facts (those both sets share, with the set's own over them, each worded from the others).
+struct ConjuntoEscrito {
+    Json respuestas = Json::object();
+    Json hechos = Json::object();
+};
+
+// Reads the set of a folder of the demonstration (one file per area, its "hechos.json" and the shared one
+// beside the folder) as written; none when the folder is empty or a file is not a JSON object.
+std::optional<ConjuntoEscrito> leerEscrito(const QString& carpeta);
+
 // The texts the demonstration server answers with.
 inline constexpr const char* kNoEsta = "En la demostración esto no está.";
 inline constexpr const char* kNoSeGuarda =

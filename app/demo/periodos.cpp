@@ -834,6 +834,48 @@ QDate diaDeFecha(const QString& texto)
     return f ? f->toLocalTime().date() : QDate();
 }
 
+std::optional<Periodo> periodoDeTexto(const QString& t)
+{
+    static const QRegularExpression mes(QStringLiteral(R"(^(\d{4})-(\d{2})$)"));
+    static const QRegularExpression trimestre(QStringLiteral(R"(^(\d{4})-T([1-4])$)"));
+    if (const auto m = mes.match(t); m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+        if (d.isValid())
+            return Periodo{d, d.addMonths(1).addDays(-1)};
+        return std::nullopt;
+    }
+    if (const auto m = trimestre.match(t); m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), (m.captured(2).toInt() - 1) * 3 + 1, 1);
+        return Periodo{d, d.addMonths(3).addDays(-1)};
+    }
+    const QDate dia = diaDeFecha(t);
+    if (!dia.isValid())
+        return std::nullopt;
+    return Periodo{dia, dia};
+}
+
+std::optional<Periodo> periodoNombrado(const QString& nombre, QDate hoy)
+{
+    // "hoy-6..hoy": from the first period's first day to the second's last.
+    if (const qsizetype puntos = nombre.indexOf(QLatin1String("..")); puntos > 0) {
+        const std::optional<Periodo> desde = periodoNombrado(nombre.left(puntos), hoy);
+        const std::optional<Periodo> hasta = periodoNombrado(nombre.mid(puntos + 2), hoy);
+        if (!desde || !hasta || hasta->hasta < desde->desde)
+            return std::nullopt;
+        return Periodo{desde->desde, hasta->hasta};
+    }
+    static const QRegularExpression forma(QStringLiteral(R"(^(hoy|mes|trimestre|año)(?:-(\d+))?$)"));
+    const auto m = forma.match(nombre);
+    if (!m.hasMatch())
+        return periodoDeTexto(nombre);
+    const int atras = m.captured(2).toInt();
+    if (m.captured(1) == QLatin1String("hoy"))
+        return Periodo{hoy.addDays(-atras), hoy.addDays(-atras)};
+    const int meses = m.captured(1) == QLatin1String("mes") ? 1 : m.captured(1) == QLatin1String("trimestre") ? 3 : 12;
+    const QDate desde = QDate(hoy.year(), (hoy.month() - 1) / meses * meses + 1, 1).addMonths(-atras * meses);
+    return Periodo{desde, desde.addMonths(meses).addDays(-1)};
+}
+
 bool contienePalabras(const QString& texto, const QString& busqueda)
 {
     const QString donde = sinAcentos(texto);

@@ -23,6 +23,14 @@ struct Periodo {
 // invalid when the text is not a date.
 QDate diaDeFecha(const QString& texto);
 
+// The days a text names: a day or a moment, a month "yyyy-MM", a quarter "yyyy-Tq"; none for any other text.
+std::optional<Periodo> periodoDeTexto(const QString& texto);
+
+// A period named from the day `hoy`: "hoy", "mes", "trimestre", "año", each optionally taken back ("hoy-1" is
+// yesterday, "mes-1" the month before), a text naming days as above, or a span "desde..hasta" of two of
+// them ("hoy-6..hoy" is the last seven days).
+std::optional<Periodo> periodoNombrado(const QString& nombre, QDate hoy);
+
 // Whether a record's shown text holds every word of a search, case and accents aside.
 bool contienePalabras(const QString& texto, const QString& busqueda);
 

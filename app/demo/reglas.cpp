@@ -45,42 +45,6 @@ QString conClaves(QString texto, const Json& entrada)
     });
 }
 
-// The days a text names: a day or a moment, a month "yyyy-MM", a quarter "yyyy-Tq".
-std::optional<demo::Periodo> periodoDe(const QString& t)
-{
-    static const QRegularExpression mes(QStringLiteral(R"(^(\d{4})-(\d{2})$)"));
-    static const QRegularExpression trimestre(QStringLiteral(R"(^(\d{4})-T([1-4])$)"));
-    if (const auto m = mes.match(t); m.hasMatch()) {
-        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), 1);
-        if (d.isValid())
-            return demo::Periodo{d, d.addMonths(1).addDays(-1)};
-        return std::nullopt;
-    }
-    if (const auto m = trimestre.match(t); m.hasMatch()) {
-        const QDate d(m.captured(1).toInt(), (m.captured(2).toInt() - 1) * 3 + 1, 1);
-        return demo::Periodo{d, d.addMonths(3).addDays(-1)};
-    }
-    const QDate dia = demo::diaDeFecha(t);
-    if (!dia.isValid())
-        return std::nullopt;
-    return demo::Periodo{dia, dia};
-}
-
-// "hoy", "mes", "trimestre", "mes-1" (the month before) or a text naming days, for the day `hoy`.
-std::optional<demo::Periodo> periodoNombrado(const QString& nombre, QDate hoy)
-{
-    static const QRegularExpression forma(QStringLiteral(R"(^(hoy|mes|trimestre)(?:-(\d+))?$)"));
-    const auto m = forma.match(nombre);
-    if (!m.hasMatch())
-        return periodoDe(nombre);
-    const int atras = m.captured(2).toInt();
-    if (m.captured(1) == QLatin1String("hoy"))
-        return demo::Periodo{hoy.addDays(-atras), hoy.addDays(-atras)};
-    const int meses = m.captured(1) == QLatin1String("mes") ? 1 : 3;
-    const QDate desde = QDate(hoy.year(), (hoy.month() - 1) / meses * meses + 1, 1).addMonths(-atras * meses);
-    return demo::Periodo{desde, desde.addMonths(meses).addDays(-1)};
-}
-
 struct Contexto {
     const Json& entrada;
     QDate hoy;
@@ -96,8 +60,8 @@ bool pasa(const Json& e, const QString& filtroCrudo, const Contexto& c)
         const Json* v = &e;
         for (const QString& parte : filtro.left(arroba).split(u'.'))
             v = &json::en(*v, json::s(parte));
-        const std::optional<demo::Periodo> de = periodoDe(json::comoTexto(*v));
-        const std::optional<demo::Periodo> en = periodoNombrado(filtro.mid(arroba + 1), c.hoy);
+        const std::optional<demo::Periodo> de = demo::periodoDeTexto(json::comoTexto(*v));
+        const std::optional<demo::Periodo> en = demo::periodoNombrado(filtro.mid(arroba + 1), c.hoy);
         return de && en && en->contiene(de->desde);
     }
     if (igual <= 0)
@@ -401,12 +365,15 @@ const demo::Regla kReglas[] = {
     {"tablero, atascadas", R"(/equipo/tablero(\?.*)?)", "tablero", "#atascadas.*", "responsables.*.atascadas"},
     {"tablero, esperan a una persona", R"(/equipo/tablero(\?.*)?)", "tablero", "#necesitan_persona.*", "responsables.*.necesitan_persona"},
     {"encuestas respondidas", "/equipo/encuestas", "", "respondidas", "promotores + pasivos + detractores"},
-    {"peticiones terminadas", "/equipo/encuestas", "peticiones", "total", "a_la_primera + tras_arreglos + reabiertas"},
+    {"peticiones terminadas", "/equipo/encuestas", "peticiones", "total", "a_la_primera + tras_arreglos + reabiertas + sin_contestar"},
     {"peticiones terminadas por quién", "/equipo/encuestas", "peticiones", "total", "quien.*.total"},
     {"a la primera por quién", "/equipo/encuestas", "peticiones", "a_la_primera", "quien.*.a_la_primera"},
     {"reabiertas por quién", "/equipo/encuestas", "peticiones", "reabiertas", "quien.*.reabiertas"},
     {"SLA, peticiones del mes", R"(/servicios/\d+/estado)", "sla", "peticiones", "en_plazo + fuera_de_plazo"},
     {"campañas de correo del mes", R"(/servicios/\d+/email)", "", "campanas_mes", "#campanas.*[estado=enviada]"},
+    {"campaña programada, a quién llegará", R"(/servicios/\d+/email/campanas/\d+)", "*[estado=programada]", "total", "^destinatarios"},
+    {"campaña programada en la lista", R"(/servicios/(\d+)/email)", "campanas.*[estado=programada]", "total",
+     "@/servicios/\\1/email/campanas/{id}|destinatarios"},
 
     // What is pending, over the pending payments.
     {"pendiente de un cliente", R"(/equipo/clientes/\d+)", "cliente", "pendiente", "pagos.*[" PENDIENTE "].importe"},
@@ -467,6 +434,7 @@ const demo::Regla kReglas[] = {
     // A period's figure over the records of the period.
     {"minutos de hoy", R"(/equipo/horas(\?.*)?)", "", "minutos_hoy", "horas.*[inicio@hoy].minutos"},
     {"minutos en total", R"(/equipo/horas(\?.*)?)", "", "minutos_total", "horas.*.minutos", true},
+    {"minutos en total, los de cada mes", "/equipo/horas", "", "minutos_total", "@/equipo/rentabilidad|meses.*.minutos", true},
     {"ingresos del mes", "/resumen", "negocio", "ingresos_mes", "@/equipo/rentabilidad|meses.*[mes@mes].cobrado"},
     {"ingresos del último mes de la serie", "/resumen", "negocio", "ingresos_mes", "ingresos_6_meses.5.importe"},
     {"ingresos del mes anterior", "/resumen", "negocio", "ingresos_mes_anterior", "@/equipo/rentabilidad|meses.*[mes@mes-1].cobrado"},

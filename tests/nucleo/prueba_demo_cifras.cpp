@@ -163,7 +163,13 @@ private Q_SLOTS:
         QTest::newRow("suma") << QByteArray(R"({"n":"{suma:/p|pagos|importe|estado=pagado}"})") << QByteArray(R"({"n":3900})");
         QTest::newRow("suma con decimales") << QByteArray(R"({"n":"{suma:/p|pagos|importe}"})") << QByteArray(R"({"n":5450.5})");
         QTest::newRow("varias listas") << QByteArray(R"({"n":"{cuenta:/a|packs + /p|pagos|estado=pagado}"})") << QByteArray(R"({"n":5})");
+        QTest::newRow("lo que queda de una cuenta") << QByteArray(R"({"n":"{cuenta:/a|packs - /p|pagos|estado=pagado}"})") << QByteArray(R"({"n":1})");
+        QTest::newRow("lo que queda de una suma") << QByteArray(R"({"n":"{suma:/p|pagos|importe - /p|pagos|importe|estado=pagado}"})")
+                                                  << QByteArray(R"({"n":1550.5})");
+        QTest::newRow("si hay alguna") << QByteArray(R"({"si":"{hay:/p|pagos|estado=pendiente}","no":"{hay:/p|pagos|estado=fallido}"})")
+                                       << QByteArray(R"({"si":true,"no":false})");
         QTest::newRow("lista anidada") << QByteArray(R"({"n":"{cuenta:/a|datos.planes}"})") << QByteArray(R"({"n":2})");
+        QTest::newRow("las listas de cada entrada") << QByteArray(R"({"n":"{suma:/p|pagos.*.notas|importe}"})") << QByteArray(R"({"n":-20})");
         QTest::newRow("un mapa cuenta como una fila") << QByteArray(R"({"n":"{suma:/a||total}"})") << QByteArray(R"({"n":8})");
         QTest::newRow("en un texto")
             << QByteArray(R"(["{cuenta:/a|datos.planes} planes y {cuenta:/a|packs} packs","{euros:/p|pagos|importe|estado=pagado} cobrado","Total: {euros:/p|pagos|importe}"])")
@@ -174,7 +180,7 @@ private Q_SLOTS:
         QTest::newRow("un registro entero") << QByteArray(R"({"plan":"{dato:/a|datos.planes||id=7}"})")
                                             << QByteArray(R"({"plan":{"id":7,"nombre":"Web Pro"}})");
         QTest::newRow("filas") << QByteArray(R"({"l":"{filas:/p|pagos|estado=pagado}"})")
-                               << QByteArray(R"({"l":[{"id":1,"estado":"pagado","importe":2900},{"id":4,"estado":"pagado","importe":1000}]})");
+                               << QByteArray(R"({"l":[{"id":1,"estado":"pagado","importe":2900},{"id":4,"estado":"pagado","importe":1000,"notas":[{"importe":-15}]}]})");
         QTest::newRow("una cifra que lee otra")
             << QByteArray(R"({"/b":{"x":"{suma:/c||n}"},"/c":{"n":"{cuenta:/a|packs}"}})") << QByteArray(R"({"/b":{"x":3},"/c":{"n":3}})");
         QTest::newRow("lo que no se puede leer queda como está")
@@ -188,7 +194,8 @@ private Q_SLOTS:
         const Json base = json::leer(QByteArray(R"({"/a":{"total":8,"packs":[{"id":1},{"id":2},{"id":3}],)")
                                      + R"("datos":{"planes":[{"id":6,"nombre":"Web Básica"},{"id":7,"nombre":"Web Pro"}]}},)"
                                      + R"("/p":{"pagos":[{"id":1,"estado":"pagado","importe":2900},{"id":2,"estado":"pendiente","importe":1200},)"
-                                     + R"({"id":3,"estado":"pendiente","importe":350.5,"previsto":true},{"id":4,"estado":"pagado","importe":1000}]}})");
+                                     + R"({"id":3,"estado":"pendiente","importe":350.5,"previsto":true,"notas":[{"importe":-5}]},)"
+                                     + R"({"id":4,"estado":"pagado","importe":1000,"notas":[{"importe":-15}]}]}})");
         Json todo = base;
         const Json entrada = json::leer(texto);
         Json esperada = base;
@@ -202,6 +209,42 @@ private Q_SLOTS:
         demo::ponerCifras(todo);
         for (const auto& [clave, valor] : esperada.items())
             QCOMPARE(QByteArray::fromStdString(json::en(todo, clave).dump()), QByteArray::fromStdString(valor.dump()));
+    }
+
+    // A figure of a period counts the records whose day falls in it, named from the day the set is read on
+    // (its days already moved); until that day is known, the reference stays as written.
+    void cifrasDeUnPeriodo_data()
+    {
+        QTest::addColumn<QString>("referencia");
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<QByteArray>("esperado");
+        const QDate hoy(2026, 11, 24);
+        QTest::newRow("hoy") << QStringLiteral("{suma:/d|dias|n|dia@hoy}") << hoy << QByteArray("16");
+        QTest::newRow("ayer") << QStringLiteral("{suma:/d|dias|n|dia@hoy-1}") << hoy << QByteArray("8");
+        QTest::newRow("los siete últimos días") << QStringLiteral("{suma:/d|dias|n|dia@hoy-6..hoy}") << hoy << QByteArray("26");
+        QTest::newRow("los siete de antes") << QStringLiteral("{suma:/d|dias|n|dia@hoy-13..hoy-7}") << hoy << QByteArray("4");
+        QTest::newRow("el mes") << QStringLiteral("{cuenta:/d|dias|dia@mes}") << hoy << QByteArray("5");
+        QTest::newRow("el mes de antes") << QStringLiteral("{cuenta:/d|dias|dia@mes-1}") << hoy << QByteArray("1");
+        QTest::newRow("el trimestre y el año") << QStringLiteral("{cuenta:/d|dias|dia@trimestre + /d|dias|dia@año}") << hoy
+                                                << QByteArray("12");
+        QTest::newRow("otro día, otro periodo") << QStringLiteral("{suma:/d|dias|n|dia@hoy}") << QDate(2026, 11, 18) << QByteArray("2");
+        QTest::newRow("un periodo que no se lee") << QStringLiteral("{suma:/d|dias|n|dia@ayer}") << hoy << QByteArray();
+        QTest::newRow("sin el día, como está") << QStringLiteral("{suma:/d|dias|n|dia@hoy}") << QDate() << QByteArray();
+    }
+    void cifrasDeUnPeriodo()
+    {
+        QFETCH(QString, referencia);
+        QFETCH(QDate, hoy);
+        QFETCH(QByteArray, esperado);
+        // A moment with its zone falls on its day here; the last row is in the month before.
+        Json todo = json::leer(QByteArray(R"({"/d":{"dias":[{"dia":"2026-11-24","n":10},{"dia":"2026-11-24T12:00:00+01:00","n":6},)")
+                               + R"({"dia":"2026-11-23","n":8},{"dia":"2026-11-18","n":2},{"dia":"2026-11-17","n":4},)"
+                               + R"({"dia":"2026-10-31","n":1}]}})");
+        todo["/x"] = Json{{"n", json::s(referencia)}};
+        demo::ponerCifras(todo, hoy);
+        const Json& n = todo["/x"]["n"];
+        QCOMPARE(QByteArray::fromStdString(n.dump()),
+                 esperado.isEmpty() ? QByteArray::fromStdString(Json(json::s(referencia)).dump()) : esperado);
     }
 
     // A figure that counts a list (a hub's "N planes y N packs", "Se ven N de M", a checklist's pending
@@ -332,6 +375,90 @@ private Q_SLOTS:
         QVERIFY(vistos > 0);
     }
 
+    // Whoever booked, ordered or wrote through the website is one of the business's own customers.
+    void todosEnMisClientes()
+    {
+        QSet<QString> personas;
+        const Json misClientes = pedirCifra(*cliente, QStringLiteral("/negocio/clientes"));
+        for (const Json& p : json::lista(misClientes, "personas"))
+            personas << json::texto(p, "nombre");
+        int vistos = 0;
+        for (const auto& [ruta, lista] : {std::pair{"/reservas", "reservas"}, {"/negocio/pedidos", "pedidos"}, {"/contactos", "contactos"}}) {
+            const Json respuesta = pedirCifra(*cliente, QString::fromLatin1(ruta));
+            for (const Json& r : json::lista(respuesta, lista)) {
+                const QString nombre = json::texto(r, "nombre");
+                if (nombre.isEmpty())
+                    continue;
+                ++vistos;
+                QVERIFY2(personas.contains(nombre), qPrintable(QString::fromLatin1(ruta) + QStringLiteral(": ") + nombre));
+            }
+        }
+        QVERIFY(vistos > 10);
+    }
+
+    // A review the business inbox asks to answer is among the hub's latest reviews, unanswered.
+    void resenasDeLaBandejaEnElNegocio()
+    {
+        const Json negocio = pedirCifra(*cliente, QStringLiteral("/negocio"));
+        const Json& resenas = json::lista(json::mapa(negocio, "resenas"), "resenas");
+        const Json bandeja = pedirCifra(*cliente, QStringLiteral("/negocio/bandeja"));
+        int vistas = 0;
+        for (const Json& i : json::lista(bandeja, "items")) {
+            if (json::texto(i, "tipo") != QLatin1String("resena"))
+                continue;
+            ++vistas;
+            bool esta = false;
+            for (const Json& r : resenas)
+                esta |= json::texto(r, "autor") == json::texto(i, "de") && json::texto(r, "texto") == json::texto(i, "texto")
+                    && json::esFalso(r, "respondida");
+            QVERIFY2(esta, qPrintable(json::texto(i, "de")));
+        }
+        QVERIFY(vistas > 0);
+    }
+
+    // An agent's chip is tinted as working exactly when the live view shows it working or thinking, and the
+    // model the routing map says it uses is the one its calls were made with, a model the AI consumption
+    // page lists among the available ones.
+    void agentesComoEnVivo()
+    {
+        QHash<QString, QString> estados;
+        const Json vivo = pedirCifra(*jefe, QStringLiteral("/ecosistema/vivo"));
+        for (const Json& z : json::lista(vivo, "zonas"))
+            for (const Json& a : json::lista(z, "agentes"))
+                estados.insert(json::texto(a, "nombre"), json::texto(a, "estado"));
+        int vistos = 0;
+        const Json ecosistema = pedirCifra(*jefe, QStringLiteral("/ecosistema"));
+        for (const Json& z : json::lista(ecosistema, "zonas"))
+            for (const Json& a : json::lista(z, "agentes")) {
+                const QString nombre = json::texto(a, "nombre");
+                QVERIFY2(estados.contains(nombre), qPrintable(nombre));
+                const QString estado = estados.value(nombre);
+                QCOMPARE(json::verdad(a, "activo"), estado == QLatin1String("trabajando") || estado == QLatin1String("pensando"));
+                ++vistos;
+            }
+        QVERIFY(vistos > 4);
+
+        // The calls as stored: the page's answer sums them for the period asked.
+        const Json& consumo = json::en(jefe->datos(), "/ecosistema/consumo-ia");
+        QStringList disponibles;
+        for (const Json& m : json::lista(json::mapa(consumo, "restante"), "modelos"))
+            disponibles << json::texto(m, "modelo");
+        int conLlamadas = 0;
+        const Json mapa = pedirCifra(*jefe, QStringLiteral("/ecosistema/mapa-ia"));
+        for (const Json& a : json::lista(mapa, "agentes")) {
+            const QString modelo = json::texto(json::mapa(a, "usa"), "modelo");
+            for (const Json& r : json::lista(consumo, "registros")) {
+                if (json::texto(r, "agente") != json::texto(a, "nombre") || json::verdad(r, "gratis"))
+                    continue;
+                ++conLlamadas;
+                QVERIFY2(modelo.isEmpty() || json::texto(r, "modelo") == modelo, qPrintable(json::texto(a, "nombre")));
+                const QString delRegistro = json::texto(r, "modelo");
+                QVERIFY2(disponibles.contains(delRegistro) || disponibles.contains(delRegistro.section(u'-', 1)), qPrintable(delRegistro));
+            }
+        }
+        QVERIFY(conLlamadas > 0);
+    }
+
     // What a service's page asks its client for and has not been paid is among the team's pending payments.
     void cobrosPendientesEnPagos()
     {
@@ -439,7 +566,7 @@ private Q_SLOTS:
     void cifrasLeidas()
     {
         QFETCH(QString, conjunto);
-        static const QRegularExpression marca(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas):)"));
+        static const QRegularExpression marca(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas|hay):)"));
         QStringList todos;
         textosCifra(this->conjunto(conjunto).datos(), todos);
         for (const QString& t : std::as_const(todos))

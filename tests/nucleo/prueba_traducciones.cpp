@@ -42,6 +42,8 @@ const std::map<QString, QString> kFuentesAparte = {
     {QStringLiteral("app/demo/reglas.cpp"), QStringLiteral("names the data set's rules for the checks, never for a user")},
     {QStringLiteral("app/demo/reunidas.cpp"), QStringLiteral("gathers lists in the server's place: its texts are server data")},
     {QStringLiteral("app/demo/repetidos.cpp"), QStringLiteral("names the data set's contradictions for the checks, never for a user")},
+    {QStringLiteral("app/demo/censo.cpp"), QStringLiteral("names the data set's typed figures for the checks, never for a user")},
+    {QStringLiteral("app/demo/censo_tablas.cpp"), QStringLiteral("says why each figure of the data set is what it is, for the checks, never for a user")},
     {QStringLiteral("app/demo/compartido.cpp"), QStringLiteral("names where the team's set strays from the client's, for the checks, never for a user")},
     {QStringLiteral("app/widgets/reglas_codigo.cpp"), QStringLiteral("keywords of programming languages")},
 };

@@ -402,6 +402,21 @@ void ClientePagina::peticiones(Lista* columna, const Json& c)
     }
 }
 
+QString estadoPagoFicha(const Json& pago)
+{
+    const QString estado = json::texto(pago, "estado");
+    if (estado == QLatin1String("pagado"))
+        return t(QStringLiteral("Pagado · {}"), {fechaCorta(json::textoSi(pago, "fecha")).section(QLatin1Char(' '), 0, 0)});
+    // What the figure "Pendiente" above counts; the rest is named as the payments page names it.
+    if (estado == QLatin1String("fallido"))
+        return t(QStringLiteral("Rechazado"));
+    if (estado == QLatin1String("reembolsado"))
+        return t(QStringLiteral("Devuelto"));
+    if (estado == QLatin1String("anulado"))
+        return t(QStringLiteral("Anulado"));
+    return t(QStringLiteral("Pendiente"));
+}
+
 void ClientePagina::pagos(Lista* columna, const Json& c)
 {
     const Json& lista = json::lista(c, "pagos");
@@ -411,11 +426,7 @@ void ClientePagina::pagos(Lista* columna, const Json& c)
     QList<QWidget*> filas;
     int n = 0;
     for (const Json& p : lista) {
-        QString sub;
-        if (json::texto(p, "estado") == QLatin1String("pagado"))
-            sub = t(QStringLiteral("Pagado · {}"), {fechaCorta(json::textoSi(p, "fecha")).section(QLatin1Char(' '), 0, 0)});
-        else
-            sub = t(QStringLiteral("Pendiente"));
+        const QString sub = estadoPagoFicha(p);
         QLabel* importe = equipo::rotulo(euros(json::en(p, "importe")), false, 15, QFont::Bold);
         importe->setWordWrap(false);
         filas << equipo::fila(QStringLiteral("pago-%1").arg(n++), {}, json::texto(p, "nombre"), sub, {}, importe);

@@ -26,6 +26,10 @@ struct DestinoProyecto {
 };
 DestinoProyecto destinoProyecto(const Json& proyecto);
 
+// The line under a payment of "Últimos pagos": paid with its day, or its state in the words of the
+// payments page, so that a refused or returned charge never reads as pending.
+QString estadoPagoFicha(const Json& pago);
+
 // The people who get a pending-invitation row.
 Json pendientesDeInvitar(const Json& cliente);
 // The people an invitation can be for.
