@@ -4,6 +4,7 @@
 #include "iconos.h"
 #include "tintes.h"
 #include "widgets/controles_qt.h"
+#include "widgets/estilo_codigo.h"
 #include "widgets/motor_pintado.h"
 
 #include <algorithm>
@@ -650,6 +651,13 @@ QFont fuenteTema(double tam, int peso)
 {
     QFont f = QGuiApplication::font();
     f.setPixelSize(qMax(1, qRound(tam * escalaGuardada())));
+    f.setWeight(static_cast<QFont::Weight>(peso));
+    return f;
+}
+
+QFont fuenteCodigoTema(double tam, int peso)
+{
+    QFont f = EstiloCodigo::fuente(tam * escalaGuardada());
     f.setWeight(static_cast<QFont::Weight>(peso));
     return f;
 }
