@@ -257,12 +257,12 @@ private Q_SLOTS:
         QTRY_COMPARE(recibidas("GET", QStringLiteral("/cuenta")), 2);
     }
 
-    // The refusal shows in sight over the button of a sheet whose fields scroll: a narrow window at the
+    // The refusal shows in sight over the button of a sheet whose fields scroll: a narrow, low window at the
     // largest text size, set with the sheet open.
     void rechazoALaVista()
     {
         const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
-        marco->resize(420, 560);
+        marco->resize(420, 320);
         abrir(respuestaCuenta());
         e->servidor.responderApi("POST", "/cuenta/clave", Guion::json({{"ok", false}, {"error", "La contraseña actual no es esa."}}, 422));
         control<Tocable>(QStringLiteral("cambiar-clave"))->tocar();

@@ -141,7 +141,8 @@ private Q_SLOTS:
             QTRY_VERIFY(texto->isVisible() && texto->width() > 0);
             const QStringList lineas = lineasLimitadas(texto);
             const int alto = texto->fontMetrics().lineSpacing();
-            if (texto->text() == largo) {
+            // The first card holds the long text, whatever the label keeps as its own text.
+            if (QByteArray(tarjeta) == "plantilla-0") {
                 QCOMPARE(lineas.size(), 2);
                 QVERIFY2(lineas.last().endsWith(QStringLiteral("…")), qPrintable(lineas.last()));
                 QVERIFY2(texto->height() < 3 * alto, qPrintable(QStringLiteral("%1 de alto, líneas de %2").arg(texto->height()).arg(alto)));
