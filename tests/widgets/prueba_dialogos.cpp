@@ -107,6 +107,20 @@ class PruebaDialogos : public QObject {
         return visto ? d : nullptr;
     }
 
+    // A dialog of our own, not yet shown, over a page of `marco` shown 420 px wide; null when the
+    // window did not show.
+    static QDialog* dialogoEnVentanaEstrecha(Marco& marco, const QString& nombre)
+    {
+        marco.resize(420, 760);
+        marco.empezar(new Pagina(QStringLiteral("Prueba")));
+        marco.show();
+        if (!QTest::qWaitForWindowExposed(&marco))
+            return nullptr;
+        auto* d = new QDialog(&marco);
+        d->setObjectName(nombre);
+        return d;
+    }
+
 private Q_SLOTS:
     void init() { tema = std::make_unique<TemaPrueba>(); }
     void cleanup()
@@ -231,12 +245,8 @@ private Q_SLOTS:
         aplicarTema(*qApp, temaKorvela(false), 1.45);
         const auto letra = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
         Marco marco;
-        marco.resize(420, 760);
-        marco.empezar(new Pagina(QStringLiteral("Prueba")));
-        marco.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&marco));
-        auto* d = new QDialog(&marco);
-        d->setObjectName(QStringLiteral("estrecho"));
+        QDialog* d = dialogoEnVentanaEstrecha(marco, QStringLiteral("estrecho"));
+        QVERIFY(d);
         auto* capas = new QVBoxLayout(d);
         auto* zona = new QScrollArea;
         zona->setWidgetResizable(true);
@@ -298,12 +308,8 @@ private Q_SLOTS:
         QFETCH(double, letra);
         const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
         Marco marco;
-        marco.resize(420, 760);
-        marco.empezar(new Pagina(QStringLiteral("Prueba")));
-        marco.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&marco));
-        auto* d = new QDialog(&marco);
-        d->setObjectName(QStringLiteral("nuevo-turno"));
+        QDialog* d = dialogoEnVentanaEstrecha(marco, QStringLiteral("nuevo-turno"));
+        QVERIFY(d);
         auto* capas = new QVBoxLayout(d);
         capas->addWidget(new QLabel(QStringLiteral("Nuevo turno")));
         BotonesDialogo b = botonesDialogo(d, {.si = QStringLiteral("Poner el turno de la tarde")});
