@@ -38,6 +38,10 @@ int finalMostrado(QAbstractScrollArea* area, const QRect& boton)
     for (QWidget* w : zona->widget()->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(zona->widget()) || w->width() <= 0 || w->height() <= 0)
             continue;
+        // Only what shows in the button's columns counts: the rest is not measured (a long list's
+        // texts would be laid out again for nothing).
+        if (const QRect caja = enVentana(w, w->rect()); !caja.intersects(vista) || !mismasColumnas(caja, boton))
+            continue;
         bool hoja = true;
         for (QWidget* h : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             hoja = hoja && !h->isVisibleTo(w);
