@@ -14,6 +14,8 @@ constexpr const char* kTamDiseno = "korvelaTamDiseno";
 constexpr const char* kTamPuesto = "korvelaTamPuesto";
 // Where Qt's style sheet keeps a widget's own font while it styles it.
 constexpr const char* kFuenteDeEstilo = "_q_styleSheetWidgetFont";
+// On a code view, whose font keeps its size.
+constexpr const char* kTamCodigo = "korvelaTamCodigo";
 
 } // namespace
 
@@ -22,6 +24,8 @@ namespace {
 double tamanoDe(const QFont& f) { return f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF(); }
 
 } // namespace
+
+void tamanoDeCodigo(QWidget* w) { w->setProperty(kTamCodigo, true); }
 
 QHash<const QWidget*, double> tamanosPuestos()
 {
@@ -46,8 +50,9 @@ void reescalarFuentesPuestas(double antes, double ahora, const QHash<const QWidg
         const QFont propia = deEstilo.isValid() ? deEstilo.value<QFont>() : f;
         if (!(propia.resolveMask() & QFont::SizeResolved))
             continue;
-        // Code keeps its own size whatever the text size, as the viewers draw it.
-        if (f.fixedPitch() || f.styleHint() == QFont::Monospace)
+        // A code view keeps its own size whatever the text size, as the viewers draw it; a monospaced
+        // snippet among a page's texts grows with them.
+        if (w->property(kTamCodigo).toBool())
             continue;
         const bool pixeles = f.pixelSize() > 0;
         const double tam = pixeles ? f.pixelSize() : f.pointSizeF();

@@ -4,6 +4,7 @@
 #include "iconos.h"
 #include "tintes.h"
 #include "widgets/controles_qt.h"
+#include "widgets/estilo_codigo.h"
 #include "widgets/motor_pintado.h"
 
 #include <algorithm>
@@ -46,7 +47,54 @@ public:
             return QDialogButtonBox::GnomeLayout;
         if (h == SH_ComboBox_Popup)
             return 0;
+        // A press on a slider's track puts the handle under the pointer and drags it from there, as
+        // Windows 11's own sliders do: a person aims at the stop they want among the few marked ones,
+        // and one step per click would take up to a dozen clicks to get there.
+        if (h == SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton | Qt::MiddleButton;
+        if (h == SH_Slider_PageSetButtons)
+            return Qt::NoButton;
         return QProxyStyle::styleHint(h, op, w, r);
+    }
+    // Our horizontal slider: a round handle as big as a line of text, room above it for the focus ring
+    // and ticks under it, all inside the widget; Fusion's own puts a 7 px track at the top, so only a
+    // press in that strip moved the handle, and the handle and its ring stuck out over the top edge.
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* op, SubControl sc, const QWidget* w) const override
+    {
+        if (const auto* s = deslizadorHorizontal(cc, op)) {
+            const int lado = ladoAsa(*s);
+            const int largo = s->rect.width() - lado;
+            switch (sc) {
+            case SC_SliderHandle: {
+                const int x = sliderPositionFromValue(s->minimum, s->maximum, s->sliderPosition, qMax(0, largo), s->upsideDown);
+                return QRect(s->rect.x() + x, s->rect.y() + kAnillo, lado, lado);
+            }
+            case SC_SliderGroove:
+                return s->rect;
+            case SC_SliderTickmarks:
+                return QRect(s->rect.x(), s->rect.y() + kAnillo + lado, s->rect.width(), s->rect.height() - kAnillo - lado);
+            default:
+                break;
+            }
+        }
+        return QProxyStyle::subControlRect(cc, op, sc, w);
+    }
+    // The whole slider takes a press: on the handle it drags it, anywhere else it moves it there.
+    SubControl hitTestComplexControl(ComplexControl cc, const QStyleOptionComplex* op, const QPoint& p, const QWidget* w) const override
+    {
+        if (const auto* s = deslizadorHorizontal(cc, op)) {
+            if (subControlRect(cc, op, SC_SliderHandle, w).contains(p))
+                return SC_SliderHandle;
+            return s->rect.contains(p) ? SC_SliderGroove : SC_None;
+        }
+        return QProxyStyle::hitTestComplexControl(cc, op, p, w);
+    }
+    QSize sizeFromContents(ContentsType ct, const QStyleOption* op, const QSize& tam, const QWidget* w) const override
+    {
+        QSize r = QProxyStyle::sizeFromContents(ct, op, tam, w);
+        if (const auto* s = ct == CT_Slider ? deslizadorHorizontal(CC_Slider, qstyleoption_cast<const QStyleOptionComplex*>(op)) : nullptr)
+            r.setHeight(qMax(r.height(), kAnillo + ladoAsa(*s) + kMarcas));
+        return r;
     }
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* op, QPainter* p, const QWidget* w) const override
     {
@@ -59,6 +107,17 @@ public:
     }
 
 private:
+    static constexpr int kAnillo = 4; // the focus ring's room around the handle
+    static constexpr int kMarcas = 9; // under the handle: the gap and the ticks
+
+    static const QStyleOptionSlider* deslizadorHorizontal(ComplexControl cc, const QStyleOptionComplex* op)
+    {
+        const auto* s = cc == CC_Slider ? qstyleoption_cast<const QStyleOptionSlider*>(op) : nullptr;
+        return s && s->orientation == Qt::Horizontal ? s : nullptr;
+    }
+    // The handle grows with the text size, as a line of text does.
+    static int ladoAsa(const QStyleOptionSlider& s) { return qBound(16, s.fontMetrics.height(), 26); }
+
     // Fusion draws a slider's track and ticks in shades of the window colour, which vanish on a dark
     // page: ours are in the primary colour up to the handle and the outline colour after it, ticks
     // included, so both stand out from the page in either theme.
@@ -78,7 +137,7 @@ private:
         p->setRenderHint(QPainter::Antialiasing);
         p->setPen(Qt::NoPen);
         const int grueso = 4;
-        const int lado = qBound(14, qMin(asa.width(), asa.height()), 20);
+        const int lado = asa.width();
         if ((s.subControls & SC_SliderTickmarks) && (s.tickPosition & QSlider::TicksBelow)) {
             int paso = s.tickInterval > 0 ? s.tickInterval : qMax(1, s.singleStep);
             const int disponible = s.rect.width() - largo;
@@ -592,6 +651,13 @@ QFont fuenteTema(double tam, int peso)
 {
     QFont f = QGuiApplication::font();
     f.setPixelSize(qMax(1, qRound(tam * escalaGuardada())));
+    f.setWeight(static_cast<QFont::Weight>(peso));
+    return f;
+}
+
+QFont fuenteCodigoTema(double tam, int peso)
+{
+    QFont f = EstiloCodigo::fuente(tam * escalaGuardada());
     f.setWeight(static_cast<QFont::Weight>(peso));
     return f;
 }

@@ -79,6 +79,10 @@ double escalaTexto();
 // The app's font at a design size (logical pixels at text scale 1) and weight, for painted views.
 QFont fuenteTema(double tam, int peso = QFont::Normal);
 
+// A monospaced face at a design size, at the text size of the moment and following it: for code, an
+// address or a key shown among a page's texts (the code views keep their own, see estilo_codigo.h).
+QFont fuenteCodigoTema(double tam, int peso = QFont::Normal);
+
 // The font grown by a factor in the unit it is set in: pixels when it has a pixel size (the app's
 // fonts do), points otherwise.
 QFont fuenteEscalada(QFont fuente, double factor);

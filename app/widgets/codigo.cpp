@@ -1,5 +1,6 @@
 #include "widgets/codigo.h"
 
+#include "fuentes_puestas.h"
 #include "idioma.h"
 #include "widgets/estilo_codigo.h"
 
@@ -50,6 +51,7 @@ VisorCodigo::VisorCodigo(QWidget* padre) : QAbstractScrollArea(padre)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
     viewport()->setFont(EstiloCodigo::fuente());
+    tamanoDeCodigo(viewport());
     QPalette pal = palette();
     pal.setColor(QPalette::Base, EstiloCodigo::fondo());
     pal.setColor(QPalette::Window, EstiloCodigo::fondo());

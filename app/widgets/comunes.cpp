@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QtMath>
+#include <QTextLayout>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
@@ -17,31 +19,33 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/hueco_flotante.h"
 #include "widgets/pagina.h"
 #include "widgets/texto.h"
 
 namespace {
 
-// A text painted at its design size, shrunk as a whole when the width is short.
+// A text painted at its design size, shrunk as a whole when the width is short. As tall as its line
+// at the text size of the moment, measured on the text itself: a sign the face lacks ("★") comes from
+// another face whose line may be taller, and a height read from the face alone, or kept from an
+// earlier text size, cut the line's foot (the comma of "4,7").
 class TextoAjustado : public QWidget {
 public:
     TextoAjustado(const QString& texto, double tam, std::optional<QColor> color, QWidget* padre)
         : QWidget(padre), texto_(texto), tam_(tam), color_(std::move(color))
     {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(QFontMetrics(fuente()).height());
+        medir();
         setAccessibleName(t(texto_));
         connect(Idioma::avisador(), &Idioma::cambiado, this, [this] {
             setAccessibleName(t(texto_));
+            medir();
             update();
         });
+        alAplicarTema(this, [this] { medir(); });
     }
-    QSize sizeHint() const override
-    {
-        const QFontMetrics m(fuente());
-        return {m.horizontalAdvance(t(texto_)), m.height()};
-    }
+    QSize sizeHint() const override { return {QFontMetrics(fuente()).horizontalAdvance(t(texto_)), altoLinea(fuente())}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -62,6 +66,22 @@ protected:
 
 private:
     QFont fuente() const { return fuenteTema(tam_, 800); }
+    // The height of the text's line laid out in `f`, with whatever faces its characters come from.
+    int altoLinea(const QFont& f) const
+    {
+        QTextLayout capa(t(texto_), f);
+        capa.beginLayout();
+        const QTextLine linea = capa.createLine();
+        capa.endLayout();
+        const int alto = linea.isValid() ? qCeil(linea.height()) : 0;
+        return qMax(alto, QFontMetrics(f).height());
+    }
+    void medir()
+    {
+        const int alto = altoLinea(fuente());
+        if (height() != alto || minimumHeight() != alto)
+            setFixedHeight(alto);
+    }
     QString texto_;
     double tam_;
     std::optional<QColor> color_;
@@ -263,6 +283,8 @@ protected:
 };
 
 } // namespace
+
+int huecoDeBoton(const QWidget* boton, int margen) { return boton->height() + 2 * margen; }
 
 void ponerHuecoFlotante(QWidget* zona, int alto)
 {
@@ -490,6 +512,8 @@ Cifra::Cifra(const QString& etiqueta, const QString& valor, const QString& nota,
     columna->setSpacing(2);
     auto* arriba = new Texto(etiqueta);
     ponerClase(arriba, "pequeno");
+    // A tile is a column of its grid: a label wider than it goes on to a second line, whole.
+    arriba->setWordWrap(true);
     columna->addWidget(arriba);
     columna->addWidget(new TextoAjustado(valor, 22, std::move(color), this));
     if (!nota.isEmpty()) {

@@ -35,6 +35,21 @@ bool cambiaConLaRueda(const QWidget* w)
         || (qobject_cast<const QAbstractSlider*>(w) && !qobject_cast<const QScrollBar*>(w));
 }
 
+// A control takes the keyboard only when a person goes to it: Qt hands it the focus when a wheel merely
+// passes over it (a drop-down, a number field), or when a press moves a slider, and the keys a person
+// then uses to scroll the page (arrows, page up and down, home, end) changed its value instead: the
+// language or the text size changed under them. A slider is reached with Tab, a field with a click.
+void sinFocoDePaso(QWidget* w)
+{
+    Qt::FocusPolicy politica = w->focusPolicy();
+    if (qobject_cast<QAbstractSlider*>(w))
+        politica = Qt::TabFocus;
+    else if (politica == Qt::WheelFocus)
+        politica = Qt::StrongFocus;
+    if (politica != w->focusPolicy())
+        w->setFocusPolicy(politica);
+}
+
 // The nearest scrolling area that holds `w`, within its window.
 QAbstractScrollArea* areaSobre(const QWidget* w)
 {
@@ -157,6 +172,8 @@ protected:
         if (e->type() == QEvent::Polish) {
             if (hablaElIdioma(w))
                 ponerIdioma(w);
+            if (cambiaConLaRueda(w))
+                sinFocoDePaso(w);
             if (auto* c = qobject_cast<QComboBox*>(w))
                 listaConEstilo(c);
             // A number or date field moves its own cursor between its sections.

@@ -1,6 +1,7 @@
 #include "widgets/dialogo.h"
 
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -104,6 +105,60 @@ int altoContenido(const QScrollArea* zona, int ancho)
     return std::max(alto, dentro->minimumSizeHint().height()) + 2 * zona->frameWidth();
 }
 
+// A row of buttons stacked one under the other reads in the row's order, top to bottom as it read left
+// to right: the way out, then the action. Qt's stacked order puts the action first, whatever the layout
+// asked for, so the stacked box is put back in the row's order each time Qt lays it out again (a new
+// style, a language, a text size).
+class OrdenApilado : public QObject {
+public:
+    explicit OrdenApilado(QDialogButtonBox* caja) : QObject(caja), caja_(caja)
+    {
+        setObjectName(QStringLiteral("orden-apilado"));
+        // The row's order, read from the row as Qt lays it out.
+        if (auto* fila = qobject_cast<QBoxLayout*>(caja->layout()))
+            for (int i = 0; i < fila->count(); ++i)
+                if (auto* b = qobject_cast<QAbstractButton*>(fila->itemAt(i)->widget()))
+                    orden_ << b;
+        caja->installEventFilter(this);
+    }
+    void ordenar()
+    {
+        auto* columna = qobject_cast<QBoxLayout*>(caja_->layout());
+        if (!columna || caja_->orientation() != Qt::Vertical)
+            return;
+        int i = 0;
+        for (const QPointer<QAbstractButton>& b : std::as_const(orden_)) {
+            if (!b || columna->indexOf(b) < 0)
+                continue;
+            if (columna->indexOf(b) != i) {
+                columna->removeWidget(b);
+                columna->insertWidget(i, b);
+            }
+            ++i;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == caja_ && (e->type() == QEvent::StyleChange || e->type() == QEvent::LanguageChange || e->type() == QEvent::LayoutRequest))
+            QMetaObject::invokeMethod(this, [this] { ordenar(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QDialogButtonBox* caja_;
+    QList<QPointer<QAbstractButton>> orden_;
+};
+
+void apilar(QDialogButtonBox* caja)
+{
+    if (!caja->findChild<OrdenApilado*>(QStringLiteral("orden-apilado"), Qt::FindDirectChildrenOnly))
+        new OrdenApilado(caja);
+    caja->setOrientation(Qt::Vertical);
+    caja->findChild<OrdenApilado*>(QStringLiteral("orden-apilado"), Qt::FindDirectChildrenOnly)->ordenar();
+}
+
 // A dialog never grows past its window: what would hold it wider gives way. Its scroll areas read
 // down only, so their content takes their width; a drop-down cuts its choice rather than widen the
 // dialog; labels go above their fields; and a row of buttons that does not fit goes one under the other.
@@ -144,7 +199,7 @@ void cenir(QDialog* dialogo, int ancho)
         if (minimo <= ancho)
             break;
         if (caja->isVisibleTo(dialogo) && caja->orientation() == Qt::Horizontal)
-            caja->setOrientation(Qt::Vertical);
+            apilar(caja);
     }
 }
 

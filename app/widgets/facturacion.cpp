@@ -205,8 +205,9 @@ HojaFacturacion::HojaFacturacion(QWidget* contexto, Api* api, const Json& datos,
     f.setWeight(QFont::DemiBold);
     error_->setFont(f);
     ponerTinta(error_, QColor::fromRgb(Colores::rojo));
-    cuerpo()->addSpacing(10);
-    cuerpo()->addWidget(error_);
+    // Under the fields and over "Guardar", in the foot that stays in sight: at the end of a body that
+    // scrolls it would open out of sight, under the button.
+    pie()->addWidget(error_);
 
     boton_ = new QPushButton(this);
     boton_->setObjectName(QStringLiteral("guardar-facturacion"));

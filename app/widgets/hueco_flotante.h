@@ -5,3 +5,7 @@
 class QWidget;
 
 void ponerHuecoFlotante(QWidget* zona, int alto);
+
+// The room a floating button asks of the lists under it: its height, which grows with the text
+// size, and its margin from the area's foot above and below it.
+int huecoDeBoton(const QWidget* boton, int margen = 16);

@@ -18,6 +18,7 @@
 #include "widgets/calendario_dias.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/hueco_flotante.h"
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
 
@@ -91,9 +92,9 @@ QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial, Q
 
 // ---- Choice chips
 
-FilaChips::FilaChips(QWidget* padre) : QWidget(padre), grupo_(new QButtonGroup(this))
+FilaChips::FilaChips(QWidget* padre, bool centrar) : QWidget(padre), grupo_(new QButtonGroup(this))
 {
-    auto* flujo = new DisposicionFluida(this, 8);
+    auto* flujo = new DisposicionFluida(this, 8, centrar);
     flujo->setContentsMargins(0, 0, 0, 0);
     // One hour, one filter: the chosen chip cannot be unchosen by pressing it again.
     grupo_->setExclusive(true);
@@ -108,6 +109,8 @@ void FilaChips::ponerOpciones(const QList<Opcion>& opciones)
         c->deleteLater();
     }
     chips_.clear();
+    for (QWidget* w : std::as_const(detras_))
+        layout()->removeWidget(w);
     for (const Opcion& o : opciones) {
         auto* c = new QPushButton(o.texto, this);
         c->setObjectName(QStringLiteral("chip-") + o.valor);
@@ -127,7 +130,15 @@ void FilaChips::ponerOpciones(const QList<Opcion>& opciones)
         c->show();
         chips_ << c;
     }
+    for (QWidget* w : std::as_const(detras_))
+        layout()->addWidget(w);
     marcar();
+}
+
+void FilaChips::anadirDetras(QWidget* w)
+{
+    detras_ << w;
+    layout()->addWidget(w);
 }
 
 void FilaChips::ponerElegido(const std::optional<QString>& valor)
@@ -185,6 +196,15 @@ void BotonFlotante::changeEvent(QEvent* e)
     QPushButton::changeEvent(e);
 }
 
+bool BotonFlotante::event(QEvent* e)
+{
+    const bool hecho = QPushButton::event(e);
+    if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent || e->type() == QEvent::FontChange
+        || e->type() == QEvent::StyleChange)
+        colocar();
+    return hecho;
+}
+
 void BotonFlotante::colocar()
 {
     auto* padre = parentWidget();
@@ -193,6 +213,8 @@ void BotonFlotante::colocar()
     adjustSize();
     const int margen = 16;
     move(padre->width() - width() - margen, padre->height() - height() - margen);
+    const bool escondido = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    ponerHuecoFlotante(padre, escondido ? 0 : huecoDeBoton(this, margen));
 }
 
 // ---- Drop-down

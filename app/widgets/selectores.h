@@ -40,9 +40,13 @@ public:
         QString texto; // shown as given (already in the shown language)
         QString valor;
     };
-    explicit FilaChips(QWidget* padre = nullptr);
+    // `centrar`: each line of chips centred rather than from the left.
+    explicit FilaChips(QWidget* padre = nullptr, bool centrar = false);
 
     void ponerOpciones(const QList<Opcion>& opciones);
+    // A control of the same row placed after the chips (an action beside the choices): it wraps with
+    // them and always comes last, so the lines read in order.
+    void anadirDetras(QWidget* w);
     void ponerElegido(const std::optional<QString>& valor);
     std::optional<QString> valor() const { return elegido_; }
     // The chip of a value (its object name is "chip-" and the value), or null.
@@ -55,20 +59,22 @@ private:
     void marcar();
     QButtonGroup* grupo_;
     QList<QPushButton*> chips_;
+    QList<QWidget*> detras_;
     std::optional<QString> elegido_;
 };
 
 // An extended floating action button: an icon and a label, kept at the bottom right of its parent.
+// Every list in its parent leaves room at its end for it while it is shown, as tall as it is at the
+// text size of the moment, so the last row scrolls clear of it.
 class BotonFlotante : public QPushButton {
     Q_OBJECT
 public:
-    // Room a list leaves at its end so the button covers nothing.
-    static constexpr int kHueco = 88;
     BotonFlotante(const QString& nombreIcono, const QString& texto, QWidget* padre);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void colocar();

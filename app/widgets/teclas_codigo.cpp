@@ -1,5 +1,6 @@
 #include "widgets/teclas_codigo.h"
 
+#include "fuentes_puestas.h"
 #include "idioma.h"
 #include "widgets/controlador_codigo.h"
 #include "widgets/estilo_codigo.h"
@@ -54,6 +55,7 @@ TeclasCodigo::TeclasCodigo(ControladorCodigo* controlador, const QString& sangri
         tecla->setObjectName(QStringLiteral("tecla-") + s);
         tecla->setText(s == u"&" ? QStringLiteral("&&") : s); // a lone "&" would be read as a shortcut mark
         tecla->setFont(EstiloCodigo::fuente(15));
+        tamanoDeCodigo(tecla);
         tecla->setMinimumWidth(36);
         tecla->setFixedHeight(32);
         tecla->setFocusPolicy(Qt::NoFocus); // the editor keeps the focus and its selection

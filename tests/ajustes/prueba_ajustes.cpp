@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTimeEdit>
 
 #include "api.h"
@@ -117,6 +118,105 @@ class PruebaAjustes : public QObject {
         return d;
     }
 
+    // On the whole root, which applies the size to every widget as it changes (the slider moves under
+    // the pointer as the text around it grows), in a window `ancho` wide and active, so keys reach
+    // whatever has the keyboard.
+    struct RaizAjustes {
+        std::unique_ptr<KorvelaApp> raiz;
+        QSlider* slider = nullptr;
+    };
+    RaizAjustes abrirEnRaiz(int ancho)
+    {
+        RaizAjustes r;
+        e = std::make_unique<EntornoApi>();
+        r.raiz = std::make_unique<KorvelaApp>(e->api.get());
+        r.raiz->resize(ancho, 760);
+        r.raiz->show();
+        r.raiz->activateWindow();
+        r.raiz->mostrar(e->api.get(), true);
+        // Signed out: the log-in page, with no call to the server, and the settings over it.
+        [&] {
+            QTRY_VERIFY(r.raiz->navegador() && r.raiz->navegador()->arriba()
+                        && QByteArray(r.raiz->navegador()->arriba()->metaObject()->className()) == "EntrarPagina");
+        }();
+        e->servidor.responderApi("GET", "/cuenta", Guion::json(cuenta(Json::array())));
+        reabrirAjustes(r);
+        return r;
+    }
+    void reabrirAjustes(RaizAjustes& r)
+    {
+        // Back to the page under it, then in again, as its back button and its row would.
+        if (pagina)
+            r.raiz->navegador()->volver();
+        [&] { QTRY_VERIFY(!pagina); }();
+        pagina = new AjustesPagina(e->api.get());
+        r.raiz->navegador()->meter(pagina);
+        [&] { QTRY_VERIFY(pagina->isVisible() && pagina->puedeBloquear().has_value()); }();
+        r.slider = pagina->findChild<QSlider*>(QStringLiteral("ajuste-letra"));
+    }
+    // The handle's place as the style lays it out (and draws it).
+    static QRect asaDe(const QSlider* s)
+    {
+        QStyleOptionSlider op;
+        op.initFrom(s);
+        op.orientation = s->orientation();
+        op.minimum = s->minimum();
+        op.maximum = s->maximum();
+        op.sliderPosition = s->sliderPosition();
+        op.sliderValue = s->value();
+        op.singleStep = s->singleStep();
+        op.pageStep = s->pageStep();
+        op.tickPosition = s->tickPosition();
+        op.subControls = QStyle::SC_All;
+        return s->style()->subControlRect(QStyle::CC_Slider, &op, QStyle::SC_SliderHandle, s);
+    }
+    // Where the stop `posicion` is drawn: its tick's column, on the row of the track's line or of the
+    // tick marks under it.
+    static QPoint puntoDe(const QSlider* s, int posicion, bool enLasMarcas)
+    {
+        const QRect asa = asaDe(s);
+        const int x = asa.width() / 2 + QStyle::sliderPositionFromValue(s->minimum(), s->maximum(), posicion, s->width() - asa.width());
+        return {x, enLasMarcas ? asa.bottom() + 5 : asa.center().y()};
+    }
+    void clicEn(QSlider* s, int posicion, bool enLasMarcas)
+    {
+        const QPoint p = puntoDe(s, posicion, enLasMarcas);
+        QCursor::setPos(s->mapToGlobal(p));
+        QTest::mouseClick(s, Qt::LeftButton, {}, p);
+        QCoreApplication::processEvents();
+    }
+    // The handle dragged to the stop `posicion`, aiming again as it moves: the slider itself moves as
+    // the text around it grows.
+    void arrastrarA(QSlider* s, int posicion)
+    {
+        QPoint p = asaDe(s).center();
+        QTest::mousePress(s, Qt::LeftButton, {}, p);
+        for (int i = 0; i < 20 && s->value() != posicion; ++i) {
+            p = puntoDe(s, posicion, false);
+            QCursor::setPos(s->mapToGlobal(p));
+            QTest::mouseMove(s, p);
+            QCoreApplication::processEvents();
+        }
+        QTest::mouseRelease(s, Qt::LeftButton, {}, p);
+        QCoreApplication::processEvents();
+    }
+    // A key goes to whatever has the keyboard, or to the window when nothing has.
+    static void teclaAlFoco(RaizAjustes& r, Qt::Key tecla)
+    {
+        if (QWidget* foco = QApplication::focusWidget())
+            QTest::keyClick(foco, tecla);
+        else
+            QTest::keyClick(r.raiz.get(), tecla);
+    }
+    void comprobarLetra(const QSlider* s, int posicion)
+    {
+        const QString pct = QStringLiteral("%1\u00A0%").arg(85 + 5 * posicion);
+        QCOMPARE(s->value(), posicion);
+        QVERIFY2(e->api->prefs().letra == letraDePosicion(posicion), qPrintable(QString::number(e->api->prefs().letra)));
+        QCOMPARE(escalaTexto(), letraDePosicion(posicion));
+        QCOMPARE(pagina->findChild<QLabel*>(QStringLiteral("letra-valor"))->text(), pct);
+    }
+
 private Q_SLOTS:
     void initTestCase() { VerificacionUsuario::poner(&verificacion_); }
     void init()
@@ -168,6 +268,95 @@ private Q_SLOTS:
         QCOMPARE(pagina->findChild<QLabel*>(QStringLiteral("letra-texto"))->text(), texto);
         QCOMPARE(pagina->findChild<QLabel*>(QStringLiteral("letra-valor"))->text(), texto.mid(texto.indexOf(u':') + 2));
         QCOMPARE(posicionDeLetra(letra), posicion);
+    }
+
+    // ---- The text size as a person sets it
+
+    // A click on the track, on its line or on the ticks under it, puts the handle on the stop under
+    // the pointer, wide and narrow; the handle and its focus ring are drawn inside the slider.
+    void clicEnLaPistaVaAlPaso_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("posicion");
+        QTest::addColumn<bool>("enLasMarcas");
+        for (int ancho : {1280, 420})
+            for (int posicion : {12, 0})
+                for (bool marcas : {false, true})
+                    QTest::addRow("%d px, paso %d, %s", ancho, posicion, marcas ? "en las marcas" : "en la línea") << ancho << posicion << marcas;
+    }
+    void clicEnLaPistaVaAlPaso()
+    {
+        QFETCH(int, ancho);
+        QFETCH(int, posicion);
+        QFETCH(bool, enLasMarcas);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        RaizAjustes r = abrirEnRaiz(ancho);
+        QVERIFY(r.slider);
+        comprobarLetra(r.slider, 3);
+        clicEn(r.slider, posicion, enLasMarcas);
+        comprobarLetra(r.slider, posicion);
+        if (QTest::currentTestFailed())
+            return;
+        // The ring drawn round a focused handle reaches 4 px past it.
+        const QRect anillo = asaDe(r.slider).adjusted(-4, -4, 4, 4);
+        QVERIFY2(anillo.top() >= 0 && anillo.bottom() < r.slider->height(),
+                 qPrintable(QStringLiteral("asa %1..%2 en %3 de alto").arg(anillo.top()).arg(anillo.bottom()).arg(r.slider->height())));
+        // The handle is drawn where the slider says it is: its fill at its centre.
+        const QImage imagen = r.slider->grab().toImage();
+        const QPoint centro = asaDe(r.slider).center() * imagen.devicePixelRatio();
+        QCOMPARE(QColor(imagen.pixel(centro)), r.slider->palette().color(QPalette::Highlight));
+    }
+
+    // The size set with the handle stays whatever the person does next with the pointer still over the
+    // slider: narrow the window, turn the wheel, scroll with the keys, leave the page and open it again.
+    void letraElegidaSeQueda_data()
+    {
+        QTest::addColumn<QString>("despues");
+        for (const char* d : {"estrechar", "ensanchar", "rueda abajo", "rueda arriba", "avanzar página", "flecha abajo",
+                              "flecha izquierda", "inicio", "fin", "reabrir", "reabrir y estrechar",
+                              "rueda sobre el idioma"})
+            QTest::newRow(d) << QString::fromUtf8(d);
+    }
+    void letraElegidaSeQueda()
+    {
+        QFETCH(QString, despues);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        RaizAjustes r = abrirEnRaiz(despues == QLatin1String("ensanchar") ? 420 : 1280);
+        QVERIFY(r.slider && QTest::qWaitForWindowActive(r.raiz.get()));
+        arrastrarA(r.slider, 12);
+        comprobarLetra(r.slider, 12);
+        if (QTest::currentTestFailed())
+            return;
+        const QPoint sobre = r.slider->mapToGlobal(puntoDe(r.slider, 12, false));
+        const QMap<QString, Qt::Key> teclas = {{QStringLiteral("avanzar página"), Qt::Key_PageDown},
+                                               {QStringLiteral("flecha abajo"), Qt::Key_Down},
+                                               {QStringLiteral("flecha izquierda"), Qt::Key_Left},
+                                               {QStringLiteral("inicio"), Qt::Key_Home},
+                                               {QStringLiteral("fin"), Qt::Key_End}};
+        if (despues.startsWith(QLatin1String("reabrir")))
+            reabrirAjustes(r);
+        if (despues.endsWith(QLatin1String("estrechar")) || despues == QLatin1String("ensanchar")) {
+            r.raiz->resize(despues == QLatin1String("ensanchar") ? 1280 : 420, 760);
+            QTRY_COMPARE(r.slider->window()->width(), despues == QLatin1String("ensanchar") ? 1280 : 420);
+            QCursor::setPos(sobre);
+        } else if (despues.startsWith(QLatin1String("rueda"))) {
+            QWidget* bajo = despues.contains(QLatin1String("idioma")) ? pagina->findChild<QWidget*>(QStringLiteral("ajuste-idioma")) : r.slider;
+            const QPoint global = bajo == r.slider ? sobre : bajo->mapToGlobal(bajo->rect().center());
+            QCursor::setPos(global);
+            QWheelEvent rueda(bajo->mapFromGlobal(global), global, {}, QPoint(0, despues.contains(QLatin1String("arriba")) ? 120 : -120),
+                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            // As the window system hands it over (sendEvent would make it the program's own).
+            QSpontaneKeyEvent::setSpontaneous(&rueda);
+            qApp->notify(bajo, &rueda);
+            QCoreApplication::processEvents();
+            // The wheel only passed over it: the keys a person scrolls with are not its own.
+            QVERIFY2(!bajo->hasFocus(), qPrintable(bajo->objectName()));
+        } else if (teclas.contains(despues)) {
+            teclaAlFoco(r, teclas.value(despues));
+        }
+        QCoreApplication::processEvents();
+        comprobarLetra(r.slider, 12);
+        QCOMPARE(e->api->prefs().idioma, QStringLiteral("auto"));
     }
 
     // Theme, text size, language and usage counting: applied by the root at once and kept on disk.

@@ -145,30 +145,45 @@ private Q_SLOTS:
                  QStringLiteral("Quedan 4,00\u00A0$"));
     }
 
-    // In another language the line of exhausted models and the breakdown rows stay as the page writes
-    // them; the fixed texts around them are translated.
-    void filasSinTraducir()
+    // In another language the page's own words are translated, those of its breakdown rows and of the
+    // "remaining" card too, while what the server names (a task, a model, a provider) stays as sent.
+    void palabrasPropiasTraducidas_data()
     {
-        Idioma::poner(QStringLiteral("en"));
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("inglés") << QStringLiteral("en");
+        QTest::newRow("catalán") << QStringLiteral("ca");
+    }
+    void palabrasPropiasTraducidas()
+    {
+        QFETCH(QString, idioma);
+        Idioma::poner(idioma);
         Json d = consumoDePrueba("Today", 1);
         d["por_tarea"] = Json::array({{{"tarea", "Boletín"}, {"tipo", "programada"}, {"tokens", 1500}, {"llamadas", 2}},
                                       {{"tarea", "Responder"}, {"tipo", "agente"}, {"tokens", 10}, {"llamadas", 1}}});
         d["por_modelo"] = Json::array({{{"proveedor", "A"}, {"modelo", "m1"}, {"gratis", true}, {"tokens", 5}, {"llamadas", 1}},
                                        {{"proveedor", "B"}, {"modelo", "m2"}, {"gratis", false}, {"tokens", 7}, {"llamadas", 1}}});
+        d["restante"]["redes"] = {{"queda_usd", 4}};
         p->servidor().responderApi("GET", "/ecosistema/consumo-ia", Guion::json(d));
         p->abrir(QStringLiteral("ConsumoIAPagina"), {}, PantallaPrueba::equipo());
         QTRY_VERIFY(p->control(QStringLiteral("por-modelo-1")));
-        const auto subtitulo = [this](const char* fila) {
-            return p->control<QLabel>(QStringLiteral("subtitulo"), p->control(QString::fromLatin1(fila)))->text();
+        const auto texto = [this](const char* fila, const char* parte) {
+            return p->control<QLabel>(QString::fromLatin1(parte), p->control(QString::fromLatin1(fila)))->text();
         };
-        QCOMPARE(subtitulo("modelos"), QStringLiteral("Ninguno agotado"));
-        QCOMPARE(subtitulo("por-tarea-0"), QStringLiteral("Programada · 1.500 tokens"));
-        QCOMPARE(subtitulo("por-tarea-1"), QStringLiteral("De agente · 10 tokens"));
-        QCOMPARE(subtitulo("por-modelo-0"), QStringLiteral("Gratis · 5 tokens"));
-        QCOMPARE(subtitulo("por-modelo-1"), QStringLiteral("De pago · 7 tokens"));
-        QCOMPARE(p->control<QLabel>(QStringLiteral("subtitulo"), p->control(QStringLiteral("puente-claude")))->text(),
-                 t(QStringLiteral("Funciona")));
-        QVERIFY(t(QStringLiteral("Funciona")) != QStringLiteral("Funciona"));
+        QCOMPARE(texto("modelos", "subtitulo"), t(QStringLiteral("Ninguno agotado")));
+        QVERIFY(texto("por-tarea-0", "subtitulo").startsWith(t(QStringLiteral("Programada")) + QStringLiteral(" · ")));
+        QVERIFY(texto("por-tarea-1", "subtitulo").startsWith(t(QStringLiteral("De agente")) + QStringLiteral(" · ")));
+        QVERIFY(texto("por-modelo-0", "subtitulo").startsWith(t(QStringLiteral("Gratis")) + QStringLiteral(" · ")));
+        QVERIFY(texto("por-modelo-1", "subtitulo").startsWith(t(QStringLiteral("De pago")) + QStringLiteral(" · ")));
+        QCOMPARE(texto("redes", "fin"), t(QStringLiteral("Quedan {}"), {consumo::usd(Json(4))}));
+        QCOMPARE(texto("puente-claude", "titulo"), t(QStringLiteral("Puente · {}"), {QStringLiteral("Claude")}));
+        // None of the page's own words left in Spanish where the language has its own.
+        for (const char* espanol : {"Ninguno agotado", "De agente", "De pago", "Quedan", "Puente"})
+            for (QLabel* l : p->pagina()->findChildren<QLabel*>())
+                QVERIFY2(!l->isVisible() || !l->text().contains(QString::fromUtf8(espanol)),
+                         qPrintable(l->objectName() + QStringLiteral(": ") + l->text()));
+        // The server's names as sent.
+        QCOMPARE(texto("por-tarea-0", "titulo"), QStringLiteral("Boletín"));
+        QCOMPARE(texto("por-modelo-1", "titulo"), QStringLiteral("B · m2"));
     }
 
     void cerradaMientrasCarga()

@@ -19,6 +19,7 @@
 #include "clases_prueba.h"
 #include "pantallas/asistente/burbujas.h"
 #include "soporte.h"
+#include "tema.h"
 #include "tema_prueba.h"
 #include "textos_pintados.h"
 #include "widgets/comunes.h"
@@ -325,6 +326,50 @@ private Q_SLOTS:
         QCOMPARE(esOscuro(banda), oscuro);
         // Light on white, dark on the dark page.
         QVERIFY2((fondo.lightness() > 200) == !oscuro, qPrintable(rgb(fondo)));
+    }
+
+    // Opened, the agent chat shows its last bubble whole at the foot of the list, whatever comes after
+    // the first scroll: the band of confirmations opening over the list, a narrower window, a larger
+    // text size set with the page open.
+    void chatAbreEnSuUltimaBurbuja_data()
+    {
+        QTest::addColumn<int>("confirmaciones");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<double>("letra");
+        QTest::newRow("sin confirmaciones") << 0 << 1366 << 1.0;
+        QTest::newRow("con confirmaciones") << 3 << 1366 << 1.0;
+        QTest::newRow("estrecha, letra grande") << 0 << 420 << 1.5;
+        QTest::newRow("estrecha, letra grande, con confirmaciones") << 3 << 420 << 1.5;
+    }
+    void chatAbreEnSuUltimaBurbuja()
+    {
+        QFETCH(int, confirmaciones);
+        QFETCH(int, ancho);
+        QFETCH(double, letra);
+        const TemaPrueba tema(false);
+        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        Json mensajes = Json::array();
+        for (int i = 1; i <= 24; ++i)
+            mensajes.push_back({{"id", i},
+                                {"de", i % 2 ? "tu" : "ecosistema"},
+                                {"texto", "Mensaje " + std::to_string(i) + ": la zona de Valencia sigue con tres leads sin llamar y dos tareas abiertas."}});
+        p->servidor().responderApi("GET", "/ecosistema/chat", Guion::json({{"mensajes", mensajes}, {"pensando", false}}));
+        p->servidor().responderApi("GET", "/ecosistema/confirmaciones", Guion::json({{"confirmaciones", confirmacionesPendientes(confirmaciones)}}));
+        QVERIFY(abrirEnPortatil(QStringLiteral("ChatEcosistemaPagina"), {{"numero", 3600}}, PantallaPrueba::equipo()));
+        QTRY_VERIFY(p->control<QAbstractItemView>(QStringLiteral("chat-ecosistema")));
+        auto* vista = p->control<QAbstractItemView>(QStringLiteral("chat-ecosistema"));
+        QTRY_VERIFY(vista->isVisible() && vista->model()->rowCount() == 24);
+        if (confirmaciones)
+            QTRY_VERIFY(p->control(QStringLiteral("confirmacion-%1").arg(confirmaciones)));
+        p->marco()->resize(ancho, 768);
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        const auto ultimaEntera = [vista] {
+            const QRect r = vista->visualRect(vista->model()->index(vista->model()->rowCount() - 1, 0));
+            return r.isValid() && r.top() >= 0 && r.bottom() < vista->viewport()->height();
+        };
+        QTRY_VERIFY2(ultimaEntera(), qPrintable(QStringLiteral("última en %1, vista de %2")
+                                                    .arg(vista->visualRect(vista->model()->index(23, 0)).bottom())
+                                                    .arg(vista->viewport()->height())));
     }
 
     // An assistant's bubble breaks its lines between words, never inside a figure, at every width of

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "widgets/interruptor.h"
@@ -20,7 +21,9 @@
 #include "pantallas/cuenta/permisos_empleado.h"
 #include "plataforma/selector_archivos_falso.h"
 #include "plataforma/sistema_falso.h"
+#include "a_la_vista.h"
 #include "soporte.h"
+#include "tema.h"
 #include "widgets/avatar.h"
 #include "widgets/cargador.h"
 #include "widgets/facturacion.h"
@@ -252,6 +255,28 @@ private Q_SLOTS:
         control<QPushButton>(QStringLiteral("aceptar"), h)->click();
         QTRY_COMPARE(aviso(), QStringLiteral("Datos guardados."));
         QTRY_COMPARE(recibidas("GET", QStringLiteral("/cuenta")), 2);
+    }
+
+    // The refusal shows in sight over the button of a sheet whose fields scroll: a narrow, low window at the
+    // largest text size, set with the sheet open.
+    void rechazoALaVista()
+    {
+        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        marco->resize(420, 320);
+        abrir(respuestaCuenta());
+        e->servidor.responderApi("POST", "/cuenta/clave", Guion::json({{"ok", false}, {"error", "La contraseña actual no es esa."}}, 422));
+        control<Tocable>(QStringLiteral("cambiar-clave"))->tocar();
+        auto* h = dialogo<Hoja>("hoja-cuenta");
+        QVERIFY(h);
+        aplicarTema(*qApp, temaKorvela(false), 1.5);
+        QCoreApplication::processEvents();
+        h->desplazable()->verticalScrollBar()->setValue(0);
+        auto* aceptar = control<QPushButton>(QStringLiteral("aceptar"), h);
+        aceptar->click();
+        auto* error = control<QLabel>(QStringLiteral("error"), h);
+        QTRY_VERIFY(error->isVisible());
+        QTRY_VERIFY2(pruebas::aLaVista(error).isEmpty(), qPrintable(pruebas::aLaVista(error)));
+        QVERIFY2(pruebas::aLaVista(aceptar).isEmpty(), qPrintable(pruebas::aLaVista(aceptar)));
     }
 
     // The password goes exactly as typed and the page does not reload; dismissing sends nothing.

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -6,7 +7,9 @@
 #include "api.h"
 #include "datos_prueba.h"
 #include "entorno.h"
+#include "a_la_vista.h"
 #include "soporte.h"
+#include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/facturacion.h"
 #include "widgets/marco.h"
@@ -223,6 +226,43 @@ private Q_SLOTS:
         QCOMPARE(h->geometry().bottom(), ventana.bottom());
         QVERIFY(ventana.contains(QRect(guardar->mapToGlobal(QPoint(0, 0)), guardar->size())));
         QVERIFY(guardar->isVisible());
+    }
+
+    // A refusal's text shows in sight over "Guardar", however short the window and large the text
+    // (set with the sheet open), and whatever part of the fields is scrolled into view.
+    void errorALaVista_data()
+    {
+        QTest::addColumn<QSize>("tam");
+        QTest::addColumn<double>("letra");
+        QTest::addColumn<bool>("alPrincipio");
+        QTest::newRow("bajo, 100 %, arriba") << QSize(600, 480) << 1.0 << true;
+        QTest::newRow("estrecho, 150 %, arriba") << QSize(420, 760) << 1.5 << true;
+        QTest::newRow("estrecho, 150 %, abajo") << QSize(420, 760) << 1.5 << false;
+        QTest::newRow("ancho y alto, 150 %, arriba") << QSize(1366, 768) << 1.5 << true;
+    }
+    void errorALaVista()
+    {
+        QFETCH(QSize, tam);
+        QFETCH(double, letra);
+        QFETCH(bool, alPrincipio);
+        TemaPrueba tema;
+        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        marco->resize(tam);
+        e->servidor.responderApi("POST", "/cuenta/facturacion", Guion::json({{"ok", false}, {"error", "El NIF no es válido."}}, 422));
+        tarjeta(kCompletos)->tocar();
+        HojaFacturacion* h = hoja();
+        QVERIFY(h);
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        QCoreApplication::processEvents();
+        QScrollBar* barra = h->desplazable()->verticalScrollBar();
+        barra->setValue(alPrincipio ? 0 : barra->maximum());
+        auto* guardar = h->findChild<QPushButton*>(QStringLiteral("guardar-facturacion"));
+        guardar->click();
+        QTRY_COMPARE(textoDe(h, "facturacion-error"), QStringLiteral("El NIF no es válido."));
+        auto* error = h->findChild<QLabel*>(QStringLiteral("facturacion-error"));
+        QTRY_VERIFY2(pruebas::aLaVista(error).isEmpty(), qPrintable(pruebas::aLaVista(error)));
+        QVERIFY2(pruebas::aLaVista(guardar).isEmpty(), qPrintable(pruebas::aLaVista(guardar)));
+        QVERIFY(error->mapTo(h, QPoint(0, error->height())).y() <= guardar->mapTo(h, QPoint(0, 0)).y());
     }
 
     // The server's own message wins; a sheet closed without saving calls nobody back.

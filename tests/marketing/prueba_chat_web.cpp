@@ -12,6 +12,7 @@
 #include "pantallas/marketing/chat_web.h"
 #include "servidor_anuncios.h"
 #include "soporte.h"
+#include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/cargador.h"
 #include "widgets/hoja.h"
@@ -124,6 +125,58 @@ private Q_SLOTS:
         for (const char* n : {"chat-otra", "chat-guardar", "chat-probar"})
             QVERIFY2(!p.control(QString::fromLatin1(n)), n);
         QVERIFY(p.control<QListView>(QStringLiteral("chat-conversaciones")));
+        QVERIFY(p.soltar());
+    }
+
+    // Each conversation's row holds its two-line title and its subtitle: nothing it draws crosses into
+    // the next row, and the list is as tall as its rows, in a narrow window at the largest text size
+    // set with the page open, in each theme.
+    void filasQueNoSeMontan_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<double>("letra");
+        QTest::addColumn<bool>("oscuro");
+        for (int ancho : {420, 1000})
+            for (double letra : {1.0, 1.5})
+                for (bool oscuro : {false, true})
+                    QTest::addRow("%d px, %d %%, %s", ancho, qRound(letra * 100), oscuro ? "oscuro" : "claro") << ancho << letra << oscuro;
+    }
+    void filasQueNoSeMontan()
+    {
+        QFETCH(int, ancho);
+        QFETCH(double, letra);
+        QFETCH(bool, oscuro);
+        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        Json datos = pruebas_anuncios::chat("Hola", 3);
+        const char* larga = "¿Hacéis tartas sin gluten para un cumpleaños de veinte personas este sábado por la tarde?";
+        datos["conversaciones"] = Json::array({Json{{"id", 801}, {"pregunta", larga}, {"fecha", "2026-11-23"}, {"mensajes", 4}, {"contacto", true}},
+                                               Json{{"id", 802}, {"pregunta", larga}, {"fecha", "2026-11-24"}, {"mensajes", 2}, {"prueba", true}},
+                                               Json{{"id", 803}, {"pregunta", "Hola"}, {"fecha", "2026-11-25"}, {"mensajes", 1}}});
+        PantallaPrueba p;
+        p.marco()->resize(ancho, 900);
+        p.servidor().responderApi("GET", kRutaChat, Guion::json(datos));
+        p.abrir(QStringLiteral("ChatWebPagina"), kArgsChat);
+        QTRY_VERIFY(p.control<QListView>(QStringLiteral("chat-conversaciones")));
+        aplicarTema(*qApp, temaKorvela(oscuro), letra);
+        QCoreApplication::processEvents();
+        auto* vista = p.control<QListView>(QStringLiteral("chat-conversaciones"));
+        QTRY_VERIFY(vista->isVisible());
+        const QImage imagen = vista->viewport()->grab().toImage();
+        const qreal px = imagen.devicePixelRatio();
+        const QRgb fondo = imagen.pixel(QPoint(vista->viewport()->width() - 2, 1) * px);
+        QStringList mal;
+        for (int fila = 0; fila < 3; ++fila) {
+            const QRect r = vista->visualRect(vista->model()->index(fila, 0));
+            if (r.bottom() >= vista->viewport()->height())
+                mal << QStringLiteral("la fila %1 acaba en %2, la lista en %3").arg(fila).arg(r.bottom()).arg(vista->viewport()->height());
+            // The row's last pixel line, where a title or subtitle that overflowed would be drawn.
+            for (int x = 0; x < r.width() && r.bottom() < vista->viewport()->height(); ++x)
+                if (imagen.pixel(QPoint(x, r.bottom()) * px) != fondo) {
+                    mal << QStringLiteral("la fila %1 pinta en su borde en x=%2").arg(fila).arg(x);
+                    break;
+                }
+        }
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("; "))));
         QVERIFY(p.soltar());
     }
 

@@ -122,6 +122,32 @@ private Q_SLOTS:
         QVERIFY(p.soltar());
     }
 
+    // The script line and the developers' block are code among the page's texts: they follow the
+    // text size changed with the page open, up and back.
+    void codigoSigueLaLetra()
+    {
+        TemaPrueba tema(false);
+        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", kRutaConector, Guion::json(conectorPrueba(true)));
+        p.abrir(QStringLiteral("ConectorPagina"), Json{{"id", 101}});
+        QTRY_VERIFY(p.control(QStringLiteral("conector-linea")) && p.control(QStringLiteral("conector-programadores")));
+        // The developers' block shows once its section is opened.
+        p.control(QStringLiteral("conector-programadores"))->findChild<QPushButton*>(QStringLiteral("plegable"))->click();
+        QTRY_VERIFY(p.control(QStringLiteral("conector-direcciones")));
+        for (double letra : {1.5, 1.0, 1.45}) {
+            aplicarTema(*qApp, temaKorvela(false), letra);
+            QCoreApplication::processEvents();
+            for (const char* nombre : {"conector-linea", "conector-direcciones"}) {
+                auto* bloque = p.control<QLabel>(QString::fromLatin1(nombre));
+                QVERIFY2(std::abs(bloque->fontInfo().pixelSize() - qRound(13 * letra)) <= 1,
+                         qPrintable(QStringLiteral("%1 a %2 %: %3 px").arg(nombre).arg(letra * 100).arg(bloque->fontInfo().pixelSize())));
+                QCOMPARE(bloque->font().styleHint(), QFont::Monospace);
+            }
+        }
+        QVERIFY(p.soltar());
+    }
+
     // A server without the connector answers 404: the page says so and offers nothing else.
     void sinConectorEnElServidor()
     {

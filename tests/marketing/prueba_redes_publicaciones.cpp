@@ -12,8 +12,10 @@
 #include "pantallas/marketing/redes_agencia.h"
 #include "servidor_anuncios.h"
 #include "soporte.h"
+#include "tema.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
+#include "widgets/marco.h"
 #include "widgets/selectores.h"
 
 namespace {
@@ -157,6 +159,48 @@ private Q_SLOTS:
         QVERIFY(campo && dictar && campo->isAncestorOf(tema));
         QTRY_VERIFY(dictar->isVisible());
         QVERIFY(campo->rect().contains(QRect(dictar->mapTo(campo, QPoint(0, 0)), dictar->size())));
+        QVERIFY(p.soltar());
+    }
+
+    // The style chips and the photo chip read in order, line by line, however they wrap: the window
+    // narrowed and the text size raised with the page open.
+    void estilosYFotoEnOrden_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<double>("letra");
+        for (int ancho : {1000, 420, 300})
+            for (double letra : {1.0, 1.5})
+                QTest::addRow("%d px, %d %%", ancho, qRound(letra * 100)) << ancho << letra;
+    }
+    void estilosYFotoEnOrden()
+    {
+        QFETCH(int, ancho);
+        QFETCH(double, letra);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        PantallaPrueba p;
+        p.servidor().responderApi("GET", QStringLiteral("/publicaciones"), Guion::json(datosPublicaciones(0, 4)));
+        p.abrir(QStringLiteral("PublicacionesPagina"), Json{{"cuenta", nullptr}});
+        QTRY_VERIFY(p.control<QPushButton>(QStringLiteral("publicacion-foto")));
+        p.marco()->resize(ancho, 900);
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        QCoreApplication::processEvents();
+        QWidget* fila = p.control(QStringLiteral("publicacion-estilos"));
+        QList<QWidget*> orden;
+        for (const char* nombre : {"chip-0", "chip-1", "chip-2"})
+            orden << p.control(QString::fromLatin1(nombre), fila);
+        orden << p.control(QStringLiteral("publicacion-foto"));
+        QTRY_VERIFY(orden.last()->isVisible() && orden.last()->parentWidget() == fila);
+        QStringList mal;
+        for (int i = 1; i < orden.size(); ++i) {
+            const QRect a = orden.at(i - 1)->geometry();
+            const QRect b = orden.at(i)->geometry();
+            // The next one on the same line to its right, or on a line below.
+            if (!((b.top() == a.top() && b.left() > a.right()) || b.top() > a.bottom()))
+                mal << QStringLiteral("%1 antes que %2").arg(orden.at(i)->objectName(), orden.at(i - 1)->objectName());
+            if (b.right() >= fila->width())
+                mal << orden.at(i)->objectName() + QStringLiteral(" se sale de su fila");
+        }
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("; "))));
         QVERIFY(p.soltar());
     }
 

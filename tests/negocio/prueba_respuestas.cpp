@@ -9,7 +9,10 @@
 #include "pantalla_negocio.h"
 #include "pantallas/negocio/respuestas.h"
 #include "soporte.h"
+#include "tema.h"
+#include "widgets/lineas_maximas.h"
 #include "widgets/interruptor.h"
+#include "widgets/marco.h"
 #include "widgets/tarjetas_web.h"
 
 namespace {
@@ -106,6 +109,49 @@ private Q_SLOTS:
         p->api()->refrescar();
         QVERIFY(darVueltas(5));
         QCOMPARE(p->servidor().recibidasDe("GET", QStringLiteral("/negocio/respuestas")).size(), 1);
+    }
+
+    // A template's text shows two lines at most, the second ending in "…" when there is more, in a
+    // wide and a narrow window, at the design's size and the largest set with the page open; a short
+    // one shows whole.
+    void textoDeDosLineas_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<double>("letra");
+        for (int ancho : {1000, 420})
+            for (double letra : {1.0, 1.5})
+                QTest::addRow("%d px, %d %%", ancho, qRound(letra * 100)) << ancho << letra;
+    }
+    void textoDeDosLineas()
+    {
+        QFETCH(int, ancho);
+        QFETCH(double, letra);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        const QString largo = QStringLiteral("Hola {nombre}, gracias por tu encargo de pan de masa madre y de la tarta de cumpleaños. "
+                                             "Te avisamos en cuanto esté listo.\nUn saludo,\nla panadería");
+        Json r = respuestaRespuestas();
+        r["plantillas"][0]["texto"] = json::s(largo);
+        p->marco()->resize(ancho, 800);
+        QVERIFY(abrir(r));
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        QCoreApplication::processEvents();
+        for (const char* tarjeta : {"plantilla-0", "plantilla-1"}) {
+            auto* texto = p->control<QLabel>(QStringLiteral("texto"), p->control(QString::fromLatin1(tarjeta)));
+            QVERIFY(texto);
+            QTRY_VERIFY(texto->isVisible() && texto->width() > 0);
+            const QStringList lineas = lineasLimitadas(texto);
+            const int alto = texto->fontMetrics().lineSpacing();
+            // The first card holds the long text, whatever the label keeps as its own text.
+            if (QByteArray(tarjeta) == "plantilla-0") {
+                QCOMPARE(lineas.size(), 2);
+                QVERIFY2(lineas.last().endsWith(QStringLiteral("…")), qPrintable(lineas.last()));
+                QVERIFY2(texto->height() < 3 * alto, qPrintable(QStringLiteral("%1 de alto, líneas de %2").arg(texto->height()).arg(alto)));
+            } else {
+                QCOMPARE(lineas, QStringList{texto->text()});
+            }
+            // What it draws stays inside it: two lines' height holds them.
+            QVERIFY(texto->height() >= qMin(texto->heightForWidth(texto->width()), 2 * alto));
+        }
     }
 
     // The editor on a template of an unknown kind starts at "todos" and keeps the stored kind; a

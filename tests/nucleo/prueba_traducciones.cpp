@@ -936,6 +936,32 @@ QStringList pegadas(const QList<Pegada>& p)
 }
 
 // Names each finding on a line of its own, then fails with how many there are.
+// A line marked not to be translated without saying why, holding a text the dictionaries translate:
+// a word of the program shown in Spanish in every language. A mark that gives its reason ("sin
+// traducir: the key of the tab") is a key, a name or server data by its own word, and an exception's
+// text never reaches the screen as it is.
+QStringList marcasQueCallan(const QList<std::pair<QString, QString>>& programa, const Diccionario& ca, const Diccionario& en)
+{
+    QStringList r;
+    const auto traduce = [](const Diccionario& d, const QString& texto) {
+        const auto e = d.entradas.find(texto);
+        return e != d.entradas.end() && e->second != texto;
+    };
+    static const QRegularExpression marcaSinMotivo(QStringLiteral("//\\s*") + kMarcaSinTraducir + QStringLiteral("\\s*$"));
+    for (const auto& [ruta, codigo] : programa) {
+        const QStringList lineas = codigo.split(QLatin1Char('\n'));
+        const Fuente f = trocear(codigo);
+        for (const Pieza& p : f.piezas) {
+            if (p.tipo != Tipo::Cadena || !f.lineasSinTraducir.contains(p.linea) || !(traduce(ca, p.texto) || traduce(en, p.texto)))
+                continue;
+            const QString linea = lineas.value(p.linea - 1);
+            if (linea.contains(marcaSinMotivo) && !linea.contains(QLatin1String("throw ")))
+                r << QStringLiteral("%1: «%2»").arg(donde(ruta, p.linea), p.texto);
+        }
+    }
+    return r;
+}
+
 void informar(const QStringList& lineas, const char* que)
 {
     for (const QString& l : lineas)
@@ -1093,6 +1119,14 @@ private Q_SLOTS:
         using namespace coberturaIdioma;
         const QStringList sueltos = sinCapa(todo_.frases);
         informar(sueltos, "texts shown without the language layer");
+    }
+
+    // What a line marks as not for translation is never a word the dictionaries translate.
+    void ningunaMarcaCallaUnaTraduccion()
+    {
+        using namespace coberturaIdioma;
+        const QStringList callados = marcasQueCallan(leerPrograma(), ca_, en_);
+        informar(callados, "words marked untranslated that the dictionaries translate");
     }
 
     void ningunaFraseSePegaATrozos()

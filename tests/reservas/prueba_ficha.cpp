@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "api.h"
 #include "idioma.h"
@@ -16,6 +17,9 @@
 #include "pantallas/reservas/resenas.h"
 #include "dictado_dentro.h"
 #include "soporte.h"
+#include "tema_prueba.h"
+#include "tema.h"
+#include "pixeles.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/interruptor.h"
@@ -119,6 +123,42 @@ private Q_SLOTS:
         QCOMPARE(editor->datos().at("color"), Json(json::s(elegida)));
         botones.first()->click();
         QCOMPARE(editor->datos().at("color"), Json("#3871FA"));
+    }
+
+    // Every swatch's edge stands out from the page (3:1, as a control's edge should) in each theme,
+    // switched with the editor open: the darkest colour on the dark page, the lightest on the light.
+    void muestrasSeVenEnAmbosTemas()
+    {
+        TemaPrueba tema(false);
+        p->marco()->empezar(new Pagina(QStringLiteral("Inicio")));
+        auto* editor = new EditarFicha(p->api(), std::nullopt, fichaPrueba().at("ficha"));
+        p->navegador()->meter(editor);
+        QWidget* muestras = editor->findChild<QWidget*>(QStringLiteral("muestras"));
+        QTRY_VERIFY(muestras->isVisible());
+        // Scrolled into sight, as a person scrolls to them.
+        for (QWidget* w = muestras->parentWidget(); w; w = w->parentWidget())
+            if (auto* zona = qobject_cast<QScrollArea*>(w)) {
+                zona->ensureWidgetVisible(muestras, 0, 16);
+                break;
+            }
+        QStringList mal;
+        for (bool oscuro : {true, false}) {
+            aplicarTema(*qApp, temaKorvela(oscuro));
+            QCoreApplication::processEvents();
+            const QImage imagen = p->marco()->grab().toImage();
+            const qreal px = imagen.devicePixelRatio();
+            for (QAbstractButton* b : muestras->findChildren<QAbstractButton*>()) {
+                const QRect r(b->mapTo(p->marco(), QPoint(0, 0)), b->size());
+                const QRgb fondo = imagen.pixel(QPoint(r.center().x(), r.top() - 3) * px);
+                double borde = 1.0;
+                for (int y = r.top(); y <= r.top() + 3; ++y)
+                    borde = qMax(borde, pruebas::contrasteRgb(imagen.pixel(QPoint(r.center().x(), y) * px), fondo));
+                if (borde < 3.0)
+                    mal << QStringLiteral("%1 %2: %3").arg(oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro"),
+                                                            b->property("color").toString()).arg(borde, 0, 'f', 2);
+            }
+        }
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("; "))));
     }
 
     // The editor sends its sixteen keys trimmed and in order, then the colour, with the account.

@@ -1,5 +1,8 @@
 // Stamp loyalty cards: the page, its settings and the card sheet against the test server.
 #include <QtTest>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QDialog>
 #include <QLabel>
@@ -78,6 +81,49 @@ class PruebaFidelizacion : public QObject {
 private Q_SLOTS:
     void init() { p = std::make_unique<PantallaPrueba>(); }
     void cleanup() { terminarPantalla(p); }
+
+    // Closing a card's sheet loads the page again where the list was read: the row tapped is still in
+    // sight, wide and narrow; a new search opens its list at the top.
+    void cerrarLaHojaConservaElLugar_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("ancho") << 1000;
+        QTest::newRow("estrecho") << 420;
+    }
+    void cerrarLaHojaConservaElLugar()
+    {
+        QFETCH(int, ancho);
+        Json muchas = Json::array();
+        for (int i = 0; i < 30; ++i)
+            muchas.push_back(tarjetaFidelizacion({{"id", 100 + i}, {"nombre", "Cliente " + std::to_string(i)}}));
+        p->marco()->resize(ancho, 700);
+        abrir(respuestaFidelizacion({{"tarjetas", muchas}}));
+        // The list the shown loader holds.
+        const auto lista = [this]() -> QScrollArea* {
+            for (Cargador* c : p->arriba()->findChildren<Cargador*>())
+                if (c->isVisible() && c->hayDatos())
+                    return qobject_cast<QScrollArea*>(c->contenido());
+            return nullptr;
+        };
+        QScrollArea* antes = lista();
+        QVERIFY(antes);
+        QTRY_VERIFY(antes->verticalScrollBar()->maximum() > 600);
+        antes->verticalScrollBar()->setValue(600);
+        auto* vista = antes->findChild<QListView*>(QStringLiteral("tarjetas"));
+        // The first row in sight, tapped.
+        int fila = 0;
+        while (vista->visualRect(vista->model()->index(fila, 0)).top() + vista->mapTo(antes->viewport(), QPoint(0, 0)).y() < 0)
+            ++fila;
+        Q_EMIT vista->activated(vista->model()->index(fila, 0));
+        QTRY_VERIFY(hoja());
+        p->cerrarDialogos();
+        QTRY_VERIFY(lista() && lista() != antes);
+        QScrollArea* despues = lista();
+        QTRY_COMPARE(despues->verticalScrollBar()->value(), 600);
+        auto* nueva = despues->findChild<QListView*>(QStringLiteral("tarjetas"));
+        const QRect r = nueva->visualRect(nueva->model()->index(fila, 0)).translated(nueva->mapTo(despues->viewport(), QPoint(0, 0)));
+        QVERIFY2(despues->viewport()->rect().intersects(r), qPrintable(QStringLiteral("fila %1 en %2").arg(fila).arg(r.y())));
+    }
 
     void cifras_data()
     {

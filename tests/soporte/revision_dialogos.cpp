@@ -85,6 +85,22 @@ bool enDisposicion(const QLayout* l, const QWidget* w)
 }
 
 // The action row: the way out a text button, the one action filled, the way out first.
+// The way out goes before the action in reading order: on one line, left to right; stacked, top to
+// bottom, as the row read.
+QStringList desordenados(QDialog* d, const QList<QPushButton*>& no, const QList<QPushButton*>& acciones)
+{
+    QStringList r;
+    for (const QPushButton* a : acciones)
+        for (const QPushButton* n : no) {
+            const QRect rn = enDialogo(n, d);
+            const QRect ra = enDialogo(a, d);
+            const bool apilados = rn.top() > ra.bottom() || ra.top() > rn.bottom();
+            if (apilados ? rn.top() > ra.top() : rn.center().x() >= ra.center().x())
+                r << QStringLiteral("%1 va después de la acción %2%3").arg(nombreDe(n), nombreDe(a), apilados ? QStringLiteral(" (apilados)") : QString());
+        }
+    return r;
+}
+
 QStringList orden(QDialog* d)
 {
     QStringList r;
@@ -115,10 +131,7 @@ QStringList orden(QDialog* d)
         }
         if (rellenos.size() > 1)
             r << QStringLiteral("%1 botones rellenos: %2 y %3").arg(rellenos.size()).arg(nombreDe(rellenos[0]), nombreDe(rellenos[1]));
-        for (const QPushButton* a : std::as_const(acciones))
-            for (const QPushButton* n : std::as_const(no))
-                if (enDialogo(n, d).center().x() >= enDialogo(a, d).center().x())
-                    r << QStringLiteral("%1 va después de la acción %2").arg(nombreDe(n), nombreDe(a));
+        r << desordenados(d, no, acciones);
     }
     // The row's action is the one filled button of the whole dialog.
     if (!acciones.isEmpty())
@@ -207,6 +220,31 @@ QStringList cortados(QDialog* d)
 }
 
 } // namespace
+
+QStringList botonesEnDesorden(QDialog* dialogo)
+{
+    QStringList r;
+    if (!dialogo || !dialogo->isVisible())
+        return r;
+    for (QDialogButtonBox* caja : dialogo->findChildren<QDialogButtonBox*>()) {
+        if (!mostrado(caja, dialogo))
+            continue;
+        QList<QPushButton*> no;
+        QList<QPushButton*> acciones;
+        for (QAbstractButton* ab : caja->buttons()) {
+            auto* b = qobject_cast<QPushButton*>(ab);
+            if (!b || !mostrado(b, dialogo))
+                continue;
+            const QDialogButtonBox::ButtonRole rol = caja->buttonRole(b);
+            if (rol == QDialogButtonBox::RejectRole || rol == QDialogButtonBox::NoRole)
+                no << b;
+            else if (rol == QDialogButtonBox::AcceptRole || rol == QDialogButtonBox::YesRole)
+                acciones << b;
+        }
+        r << desordenados(dialogo, no, acciones);
+    }
+    return r;
+}
 
 QStringList dialogoMalDispuesto(QDialog* dialogo)
 {

@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "revision_flotante.h"
+#include "revisiones.h"
 #include "revision_unidades.h"
 #include "tema.h"
 #include "widgets/boton_lineas.h"
@@ -189,9 +191,9 @@ QStringList dialogoEstrecho(QDialog* dialogo)
     return mal + fueraDeSitio(dialogo) + textosCortados(dialogo);
 }
 
-QStringList cabida(QWidget* raiz) { return fueraDeSitio(raiz) + textosCortados(raiz) + controlesEstrechos(raiz); }
+QStringList cabida(QWidget* raiz) { return fueraDeSitio(raiz) + textosCortados(raiz) + controlesEstrechos(raiz) + finalesTapados(raiz); }
 
-QStringList cabidaDialogo(QDialog* dialogo) { return dialogoEstrecho(dialogo) + controlesEstrechos(dialogo); }
+QStringList cabidaDialogo(QDialog* dialogo) { return dialogoEstrecho(dialogo) + controlesEstrechos(dialogo) + botonesEnDesorden(dialogo); }
 
 QStringList enAmbasLetras(QWidget* raiz)
 {

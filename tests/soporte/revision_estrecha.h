@@ -25,8 +25,9 @@ QStringList enAmbasLetras(QWidget* raiz);
 QStringList dialogoEstrecho(QDialog* dialogo);
 
 // Every check of what fits that a walk runs after each step, in one place, so that every walk runs the
-// same ones: on the window of a page (fueraDeSitio, textosCortados and the kit's controls) and on a
-// dialog or sheet (dialogoEstrecho and the kit's controls).
+// same ones: on the window of a page (fueraDeSitio, textosCortados, the kit's controls and the ends of
+// lists under a floating button, revision_flotante.h) and on a dialog or sheet (dialogoEstrecho, the
+// kit's controls and the order of its buttons, stacked or not, revisiones.h).
 QStringList cabida(QWidget* raiz);
 QStringList cabidaDialogo(QDialog* dialogo);
 

@@ -3,12 +3,13 @@
 #include <QDialog>
 
 #include "aspecto_botones.h"
+#include "revision_flotante.h"
 
 namespace pruebas {
 
 QStringList revisarPagina(QWidget* raiz)
 {
-    return camposSinEtiqueta(raiz) + desplegablesCortos(raiz) + envueltosCortos(raiz) + camposDesmedidos(raiz);
+    return camposSinEtiqueta(raiz) + desplegablesCortos(raiz) + envueltosCortos(raiz) + camposDesmedidos(raiz) + finalesTapados(raiz);
 }
 
 QStringList revisarDialogo(QDialog* dialogo)

@@ -21,6 +21,8 @@ QStringList camposSinEtiqueta(QWidget* raiz);
 // A dialog whose actions are out of order ("Cancelar" as a text button, then the one filled action),
 // whose buttons lie outside its panel, or whose text is cut while it has room to grow.
 QStringList dialogoMalDispuesto(QDialog* dialogo);
+// Of the above, the order alone: a way out that reads after the action, on one line or stacked.
+QStringList botonesEnDesorden(QDialog* dialogo);
 
 // A sheet without its handle or taller than its window, or that covers a message given from inside it.
 QStringList hojaQueTapa(QDialog* dialogo);

@@ -2,6 +2,7 @@
 // its panel holds all it shows and grows to it, up to the window; and the walks' check that holds
 // every dialog to this catches each way of getting it wrong.
 #include <QtTest>
+#include <algorithm>
 
 #include <QComboBox>
 #include <QDialog>
@@ -104,6 +105,20 @@ class PruebaDialogos : public QObject {
         const QString nombre = cual == QLatin1String("pedir-texto") ? cual : QStringLiteral("confirmar");
         const bool visto = QTest::qWaitFor([&] { return (d = marco.findChild<QDialog*>(nombre)) && d->isVisible(); }, pruebas::kEsperaMs);
         return visto ? d : nullptr;
+    }
+
+    // A dialog of our own, not yet shown, over a page of `marco` shown 420 px wide; null when the
+    // window did not show.
+    static QDialog* dialogoEnVentanaEstrecha(Marco& marco, const QString& nombre)
+    {
+        marco.resize(420, 760);
+        marco.empezar(new Pagina(QStringLiteral("Prueba")));
+        marco.show();
+        if (!QTest::qWaitForWindowExposed(&marco))
+            return nullptr;
+        auto* d = new QDialog(&marco);
+        d->setObjectName(nombre);
+        return d;
     }
 
 private Q_SLOTS:
@@ -230,12 +245,8 @@ private Q_SLOTS:
         aplicarTema(*qApp, temaKorvela(false), 1.45);
         const auto letra = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
         Marco marco;
-        marco.resize(420, 760);
-        marco.empezar(new Pagina(QStringLiteral("Prueba")));
-        marco.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&marco));
-        auto* d = new QDialog(&marco);
-        d->setObjectName(QStringLiteral("estrecho"));
+        QDialog* d = dialogoEnVentanaEstrecha(marco, QStringLiteral("estrecho"));
+        QVERIFY(d);
         auto* capas = new QVBoxLayout(d);
         auto* zona = new QScrollArea;
         zona->setWidgetResizable(true);
@@ -275,6 +286,57 @@ private Q_SLOTS:
             QVERIFY(boton->isVisible());
             QVERIFY(boton->width() + 1 >= boton->sizeHint().width());
             QVERIFY(boton->mapTo(d, QPoint(boton->width(), 0)).x() <= d->width());
+        }
+        d->reject();
+        QTRY_VERIFY(r->hecho);
+    }
+
+    // A row of actions too wide for a narrow window goes one under the other in the row's own order, top
+    // to bottom as it read left to right, and keeps it when the text size changes with it open; the
+    // walks' check names a stack in the other order.
+    void apiladosEnSuOrden_data()
+    {
+        QTest::addColumn<bool>("conOtro");
+        QTest::addColumn<double>("letra");
+        QTest::newRow("dos, 145 %") << false << 1.45;
+        QTest::newRow("dos, 150 %") << false << 1.5;
+        QTest::newRow("tres, 145 %") << true << 1.45;
+    }
+    void apiladosEnSuOrden()
+    {
+        QFETCH(bool, conOtro);
+        QFETCH(double, letra);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        Marco marco;
+        QDialog* d = dialogoEnVentanaEstrecha(marco, QStringLiteral("nuevo-turno"));
+        QVERIFY(d);
+        auto* capas = new QVBoxLayout(d);
+        capas->addWidget(new QLabel(QStringLiteral("Nuevo turno")));
+        BotonesDialogo b = botonesDialogo(d, {.si = QStringLiteral("Poner el turno de la tarde")});
+        QPushButton* otro = conOtro ? otroBotonDialogo(b.caja, QStringLiteral("Volver al original"), QStringLiteral("original")) : nullptr;
+        capas->addWidget(b.caja);
+        // The row's order, read wide.
+        QList<QAbstractButton*> fila = b.caja->buttons();
+        b.caja->show();
+        b.caja->layout()->activate();
+        std::sort(fila.begin(), fila.end(), [](QAbstractButton* x, QAbstractButton* y) { return x->x() < y->x(); });
+        QCOMPARE(fila.indexOf(b.no), fila.indexOf(b.si) - 1);
+        if (otro)
+            QCOMPARE(fila.first(), otro);
+        auto r = empezar(esperarDialogo(d));
+        QTRY_VERIFY(d->isVisible());
+        for (double tam : {letra, 1.0, letra}) {
+            aplicarTema(*qApp, temaKorvela(false), tam);
+            QCoreApplication::processEvents();
+            (void)darVueltas(2);
+            if (tam == 1.0)
+                continue;
+            QTRY_COMPARE(b.caja->orientation(), Qt::Vertical);
+            QList<QAbstractButton*> pila = b.caja->buttons();
+            std::sort(pila.begin(), pila.end(), [](QAbstractButton* x, QAbstractButton* y) { return x->y() < y->y(); });
+            QTRY_COMPARE(pila, fila);
+            const QStringList fallos = pruebas::botonesEnDesorden(d);
+            QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
         }
         d->reject();
         QTRY_VERIFY(r->hecho);

@@ -7,13 +7,15 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include "fuentes_puestas.h"
 #include "tema.h"
 #include "tema_prueba.h"
+#include "widgets/estilo_codigo.h"
 #include "widgets/texto.h"
 
 namespace {
 
-enum class Puesta { TamanoPropio, CopiaEnNegrita, CopiaPulidaEnNegrita };
+enum class Puesta { TamanoPropio, CopiaEnNegrita, CopiaPulidaEnNegrita, CodigoEnTexto };
 
 QLabel* etiquetaPuesta(Puesta como, QWidget* ventana)
 {
@@ -21,6 +23,10 @@ QLabel* etiquetaPuesta(Puesta como, QWidget* ventana)
     ventana->layout()->addWidget(l);
     if (como == Puesta::TamanoPropio) {
         l->setFont(fuenteTema(15, QFont::Bold));
+        return l;
+    }
+    if (como == Puesta::CodigoEnTexto) {
+        l->setFont(fuenteCodigoTema(13));
         return l;
     }
     if (como == Puesta::CopiaPulidaEnNegrita) {
@@ -48,6 +54,7 @@ private Q_SLOTS:
         QTest::newRow("con un tamaño propio") << Puesta::TamanoPropio;
         QTest::newRow("copia de la heredada en negrita") << Puesta::CopiaEnNegrita;
         QTest::newRow("copia de un texto pequeño en negrita") << Puesta::CopiaPulidaEnNegrita;
+        QTest::newRow("código entre los textos") << Puesta::CodigoEnTexto;
     }
     void sigueUnaVez()
     {
@@ -71,6 +78,25 @@ private Q_SLOTS:
 
         aplicarTema(*qApp, temaKorvela(false), 1.0);
         QCOMPARE(antes->font().pixelSize(), diseno);
+    }
+
+    // A code view's own text keeps its size whatever the text size, both ways.
+    void codigoDeUnaVistaNoCambia()
+    {
+        const TemaPrueba tema;
+        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        QWidget ventana;
+        new QVBoxLayout(&ventana);
+        auto* vista = new QLabel(QStringLiteral("echo 'Hola';"), &ventana);
+        ventana.layout()->addWidget(vista);
+        vista->setFont(EstiloCodigo::fuente(13));
+        tamanoDeCodigo(vista);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        for (double letra : {1.45, 1.0, 1.5}) {
+            aplicarTema(*qApp, temaKorvela(false), letra);
+            QCOMPARE(vista->font().pixelSize(), 13);
+        }
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QToolTip>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "esperar.h"
@@ -262,6 +263,113 @@ private Q_SLOTS:
         // Each child keeps its own height.
         QCOMPARE(hijos.at(0)->height(), 30);
         QCOMPARE(r.layout()->heightForWidth(ancho), columnas == 3 ? 50 + 10 + 60 : 40 + 10 + 60);
+    }
+
+    // A tile's label goes on to more lines rather than end in "…", in the narrowest grid at the
+    // largest text size, set with the grid shown; a lone tile keeps its column.
+    void cifraMuestraSuEtiquetaEntera_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<double>("letra");
+        QTest::addColumn<int>("cifras");
+        for (int ancho : {388, 1000})
+            for (double letra : {1.0, 1.5})
+                for (int cifras : {1, 2})
+                    QTest::addRow("%d px, %d %%, %d cifras", ancho, qRound(letra * 100), cifras) << ancho << letra << cifras;
+    }
+    void cifraMuestraSuEtiquetaEntera()
+    {
+        QFETCH(int, ancho);
+        QFETCH(double, letra);
+        QFETCH(int, cifras);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        QWidget ventana;
+        auto* capas = new QVBoxLayout(&ventana);
+        capas->setContentsMargins(0, 0, 0, 0);
+        QList<QWidget*> hijos;
+        for (int i = 0; i < cifras; ++i)
+            hijos << new Cifra(QStringLiteral("Han abierto el enlace"), QStringLiteral("12"), QStringLiteral("en 30 días"));
+        auto* rejilla = new Rejilla(hijos);
+        capas->addWidget(rejilla);
+        capas->addStretch(1);
+        ventana.resize(ancho, 600);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        QCoreApplication::processEvents();
+        const int columnas = DisposicionRejilla::columnasPara(ancho);
+        for (QWidget* h : hijos) {
+            QTRY_VERIFY(qAbs(h->width() - (ancho - 10.0 * (columnas - 1)) / columnas) <= 1);
+            auto* etiqueta = h->findChildren<Texto*>().value(0);
+            QVERIFY(etiqueta);
+            QCOMPARE(textoMostrado(etiqueta), QStringLiteral("Han abierto el enlace"));
+            // Every line it takes is inside it.
+            QVERIFY2(etiqueta->height() >= etiqueta->heightForWidth(etiqueta->width()),
+                     qPrintable(QStringLiteral("%1 de alto para %2").arg(etiqueta->height()).arg(etiqueta->heightForWidth(etiqueta->width()))));
+        }
+    }
+
+    // A tile's figure is drawn whole, its foot included (the comma of "4,7", a sign from another
+    // face), at the text size it was built at and after the size changes with it shown, in each theme.
+    void cifraNoCortaSuValor_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<double>("antes");
+        QTest::addColumn<double>("despues");
+        QTest::addColumn<bool>("oscuro");
+        for (const char* valor : {"★ 4,7", "1.234,50 €", "—"})
+            for (const auto& [antes, despues] : {std::pair{1.0, 1.45}, std::pair{1.5, 1.0}, std::pair{1.0, 1.0}})
+                for (bool oscuro : {false, true})
+                    QTest::addRow("%s, %d %% a %d %%, %s", valor, qRound(antes * 100), qRound(despues * 100), oscuro ? "oscuro" : "claro")
+                        << QString::fromUtf8(valor) << antes << despues << oscuro;
+    }
+    void cifraNoCortaSuValor()
+    {
+        QFETCH(QString, valor);
+        QFETCH(double, antes);
+        QFETCH(double, despues);
+        QFETCH(bool, oscuro);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        aplicarTema(*qApp, temaKorvela(oscuro), antes);
+        QWidget ventana;
+        auto* capas = new QVBoxLayout(&ventana);
+        auto* cifra = new Cifra(QStringLiteral("Nota"), valor);
+        capas->addWidget(cifra);
+        capas->addStretch(1);
+        ventana.resize(300, 300);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        aplicarTema(*qApp, temaKorvela(oscuro), despues);
+        QCoreApplication::processEvents();
+        QWidget* figura = nullptr;
+        for (QWidget* w : cifra->findChildren<QWidget*>())
+            if (w->accessibleName() == valor && !qobject_cast<QLabel*>(w))
+                figura = w;
+        QVERIFY(figura);
+        QTRY_VERIFY(figura->isVisible() && figura->height() > 0);
+        // The rows the text inks, read back from what the tile draws.
+        const QImage imagen = figura->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QHash<QRgb, int> cuenta;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                ++cuenta[imagen.pixel(x, y)];
+        QRgb fondo = 0;
+        for (auto it = cuenta.cbegin(); it != cuenta.cend(); ++it)
+            if (it.value() > cuenta.value(fondo))
+                fondo = it.key();
+        int primera = -1;
+        int ultima = -1;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                if (imagen.pixel(x, y) != fondo) {
+                    primera = primera < 0 ? y : primera;
+                    ultima = y;
+                    break;
+                }
+        QVERIFY(primera >= 0);
+        // Cut ink runs into an edge of the widget.
+        QVERIFY2(primera > 0 && ultima < imagen.height() - 1,
+                 qPrintable(QStringLiteral("tinta de la fila %1 a la %2 en %3").arg(primera).arg(ultima).arg(imagen.height())));
     }
 
     void listaZonaSeguraSoloAbajo()

@@ -2,12 +2,17 @@
 
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTimeEdit>
 
 #include "idioma.h"
 #include "soporte.h"
 #include "tareas.h"
+#include "tema.h"
+#include "widgets/comunes.h"
 #include "widgets/selectores.h"
 
 namespace {
@@ -157,11 +162,75 @@ private Q_SLOTS:
         QTRY_COMPARE(b->geometry().bottomRight() + QPoint(17, 17), QPoint(400, 300));
         padre.resize(700, 500);
         QTRY_COMPARE(b->geometry().bottomRight() + QPoint(17, 17), QPoint(700, 500));
-        QVERIFY(BotonFlotante::kHueco >= b->height() + 16);
         Idioma::poner(QStringLiteral("en"));
         QEvent cambio(QEvent::LanguageChange);
         QCoreApplication::sendEvent(b, &cambio);
         QCOMPARE(b->text(), t(QStringLiteral("Apuntar una")));
+    }
+
+    // Scrolled to its end, a list under the floating button shows its last row whole above the
+    // button, at any text size (changed with the list shown) and in either theme; a list built after
+    // the button (a loader's) too, and a hidden button asks for no room.
+    void botonFlotanteDejaVerElFinal_data()
+    {
+        QTest::addColumn<double>("letra");
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<bool>("listaDespues");
+        for (double letra : {1.0, 1.5})
+            for (bool oscuro : {false, true})
+                for (bool despues : {false, true})
+                    QTest::addRow("%d %%, %s, lista %s", qRound(letra * 100), oscuro ? "oscuro" : "claro", despues ? "posterior" : "previa")
+                        << letra << oscuro << despues;
+    }
+    void botonFlotanteDejaVerElFinal()
+    {
+        QFETCH(double, letra);
+        QFETCH(bool, oscuro);
+        QFETCH(bool, listaDespues);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        aplicarTema(*qApp, temaKorvela(oscuro), 1.0);
+        QWidget zona;
+        auto* capas = new QVBoxLayout(&zona);
+        capas->setContentsMargins(0, 0, 0, 0);
+        const auto nuevaLista = [&] {
+            auto* l = new Lista;
+            for (int i = 0; i < 30; ++i) {
+                auto* fila = new QLabel(QStringLiteral("Fila %1").arg(i));
+                fila->setObjectName(QStringLiteral("fila-%1").arg(i));
+                fila->setAutoFillBackground(true);
+                fila->setMinimumHeight(40);
+                l->anadir(fila);
+            }
+            capas->addWidget(l);
+            return l;
+        };
+        Lista* lista = listaDespues ? nullptr : nuevaLista();
+        auto* b = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Apuntar una"), &zona);
+        zona.resize(360, 500);
+        zona.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&zona));
+        if (listaDespues)
+            lista = nuevaLista();
+        aplicarTema(*qApp, temaKorvela(oscuro), letra);
+        QCoreApplication::processEvents();
+        QScrollBar* barra = lista->verticalScrollBar();
+        QTRY_VERIFY(barra->maximum() > 0);
+        barra->setValue(barra->maximum());
+        QCoreApplication::processEvents();
+        QWidget* ultima = lista->findChild<QWidget*>(QStringLiteral("fila-29"));
+        const QRect fila(ultima->mapTo(&zona, QPoint(0, 0)), ultima->size());
+        QVERIFY2(fila.bottom() < b->geometry().top(),
+                 qPrintable(QStringLiteral("fila hasta %1, botón desde %2").arg(fila.bottom()).arg(b->geometry().top())));
+        // Drawn so: the row's own colour just above its foot, in the button's column.
+        const QImage imagen = zona.grab().toImage();
+        const QPoint punto = QPoint(b->geometry().center().x(), fila.bottom() - 2) * imagen.devicePixelRatio();
+        QCOMPARE(QColor(imagen.pixel(punto)), ultima->palette().color(QPalette::Window));
+        // Hidden, it covers nothing and asks for nothing: the list ends at the area's foot.
+        b->hide();
+        QCoreApplication::processEvents();
+        barra->setValue(barra->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(ultima->mapTo(&zona, QPoint(0, ultima->height())).y() > b->geometry().top());
     }
 
     // A long entry does not widen the drop-down.

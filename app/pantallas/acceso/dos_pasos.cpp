@@ -1,6 +1,5 @@
 #include "pantallas/acceso/dos_pasos.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -64,12 +63,7 @@ private:
 };
 
 // Fixed-width, at the person's text size like every other text.
-QFont fija(int puntos)
-{
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPixelSize(qMax(1, qRound(puntos * escalaTexto())));
-    return f;
-}
+QFont fija(int puntos) { return fuenteCodigoTema(puntos); }
 
 Texto* parrafo(const QString& texto)
 {

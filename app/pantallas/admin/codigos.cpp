@@ -247,7 +247,6 @@ QWidget* CodigosPagina::construir(const Json& datos)
         lista->anadir(tarjeta);
     }
     // The floating button never covers the last card.
-    lista->columna()->addSpacing(BotonFlotante::kHueco);
     lista->columna()->addStretch(1);
     return lista;
 }

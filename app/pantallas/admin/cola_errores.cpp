@@ -1,6 +1,5 @@
 #include "pantallas/admin/cola_errores.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -224,9 +223,7 @@ QWidget* ErroresPagina::tarjetaError(const Json& e)
         pila->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         // Sizes are the app's logical pixels, scaled with the text size as the screen name above is:
         // in points, 11 would be drawn larger than the name's 12.
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPixelSize(qMax(1, qRound(11 * escalaTexto())));
-        pila->setFont(mono);
+        pila->setFont(fuenteCodigoTema(11));
         dentro->addWidget(pila);
         auto* boton = new QPushButton(t(QStringLiteral("Arreglado")));
         boton->setObjectName(QStringLiteral("error-arreglado-") + id);

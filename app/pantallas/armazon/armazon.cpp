@@ -120,7 +120,11 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
     });
     // The demonstration's and view-as strips are tinted for the theme they were built in; the shell
     // may be hidden under the settings page when the theme changes.
-    alAplicarTema(this, [this] { pintarFranja(); });
+    alAplicarTema(this, [this] {
+        pintarFranja();
+        // "Pedir" grows with the text size.
+        colocarPedir();
+    });
 
     // When the shell starts.
     if (api_) {
@@ -320,7 +324,7 @@ void Armazon::construirMostradas()
         paginas_[i] = p;
         // "Pedir" floats over the end of this tab's lists.
         if (esCliente() && i <= 2)
-            ponerHuecoFlotante(p, BotonFlotante::kHueco);
+            ponerHuecoFlotante(p, huecoDeBoton(pedir_));
     }
 }
 
@@ -467,6 +471,10 @@ void Armazon::colocarPedir()
     const QRect zona = contenido_->geometry();
     pedir_->move(zona.x() + zona.width() - pedir_->width() - 16, zona.y() + zona.height() - pedir_->height() - 16);
     pedir_->raise();
+    // Its height follows the text size: the room at the end of the lists under it too.
+    for (int i = 0; i < paginas_.size() && i <= 2; ++i)
+        if (paginas_[i])
+            ponerHuecoFlotante(paginas_[i], huecoDeBoton(pedir_));
 }
 
 void Armazon::ponerCompuerta(bool puesta)

@@ -199,8 +199,34 @@ DelegadoBurbujas* delegadoDe(QAbstractItemView* vista)
     return vista ? qobject_cast<DelegadoBurbujas*>(vista->itemDelegate()) : nullptr;
 }
 
+namespace {
+
+constexpr const char* kAlFinal = "korvelaAlFinal";   // on a scroll bar: it stays at its end
+constexpr const char* kSigueFinal = "korvelaSigueFinal"; // on a scroll bar: its end is followed
+
+void seguirElFinal(QScrollBar* barra)
+{
+    barra->setProperty(kAlFinal, true);
+    if (barra->property(kSigueFinal).toBool())
+        return;
+    barra->setProperty(kSigueFinal, true);
+    QObject::connect(barra, &QScrollBar::rangeChanged, barra, [barra](int, int maximo) {
+        if (!barra->property(kAlFinal).toBool())
+            return;
+        // A scroll on its way goes to the new end.
+        for (auto* anim : barra->findChildren<QPropertyAnimation*>())
+            anim->setEndValue(maximo);
+        barra->setValue(maximo);
+    });
+    // The person's own scroll (wheel, keys, the bar) leaves the end alone from then on.
+    QObject::connect(barra, &QAbstractSlider::actionTriggered, barra, [barra] { barra->setProperty(kAlFinal, false); });
+}
+
+} // namespace
+
 void bajarAlFinal(QAbstractItemView* vista)
 {
+    seguirElFinal(vista->verticalScrollBar());
     QPointer<QAbstractItemView> v(vista);
     QTimer::singleShot(0, vista, [v] {
         if (!v || !v->isVisible())

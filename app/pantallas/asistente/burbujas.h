@@ -53,5 +53,7 @@ private:
 QAbstractItemView* vistaBurbujas(QWidget* padre, const QString& nombre, std::function<void()> alCopiar);
 DelegadoBurbujas* delegadoDe(QAbstractItemView* vista);
 
-// Scrolls to the end after the next frame, over 250 ms with an ease-out curve.
+// Scrolls to the end after the next frame, over 250 ms with an ease-out curve, and keeps the list at
+// its end while its end moves on (rows laid out later, a band opened over the list, a narrower window,
+// a larger text), until the person scrolls it themselves.
 void bajarAlFinal(QAbstractItemView* vista);

@@ -116,7 +116,7 @@ QString agotados(const Json& modelos)
         else
             partes << nombre + t(QStringLiteral(" (hasta las {})"), {hora(json::en(m, "bloqueado_hasta"))});
     }
-    return partes.isEmpty() ? QStringLiteral("Ninguno agotado") : partes.join(QStringLiteral(" · ")); // sin traducir
+    return partes.isEmpty() ? t(QStringLiteral("Ninguno agotado")) : partes.join(QStringLiteral(" · "));
 }
 
 } // namespace consumo
@@ -184,9 +184,8 @@ QWidget* ConsumoIAPagina::construir(const Json& datos)
     auto nada = [](const Json&) { return QString(); };
     if (QWidget* w = desglose(QStringLiteral("Por tarea"), QStringLiteral("por-tarea"), json::lista(datos, "por_tarea"),
                               texto("tarea"), [](const Json& f) {
-                                  return json::texto(f, "tipo") == QLatin1String("programada")
-                                      ? QStringLiteral("Programada") // sin traducir
-                                      : QStringLiteral("De agente"); // sin traducir
+                                  return json::texto(f, "tipo") == QLatin1String("programada") ? t(QStringLiteral("Programada"))
+                                                                                                : t(QStringLiteral("De agente"));
                               }))
         lista->anadir(w);
     if (QWidget* w = desglose(QStringLiteral("Por agente"), QStringLiteral("por-agente"), json::lista(datos, "por_agente"),
@@ -198,8 +197,7 @@ QWidget* ConsumoIAPagina::construir(const Json& datos)
     if (QWidget* w = desglose(QStringLiteral("Por modelo"), QStringLiteral("por-modelo"), json::lista(datos, "por_modelo"),
                               [](const Json& f) { return json::texto(f, "proveedor") + QStringLiteral(" · ") + json::texto(f, "modelo"); },
                               [](const Json& f) {
-                                  return json::verdad(f, "gratis") ? QStringLiteral("Gratis") // sin traducir
-                                                                   : QStringLiteral("De pago"); // sin traducir
+                                  return json::verdad(f, "gratis") ? t(QStringLiteral("Gratis")) : t(QStringLiteral("De pago"));
                               }))
         lista->anadir(w);
     if (QWidget* w = desglose(QStringLiteral("Por zona"), QStringLiteral("por-zona"), json::lista(datos, "por_zona"),
@@ -252,7 +250,7 @@ QWidget* ConsumoIAPagina::restante(const Json& r)
         sub->ponerTexto(QStringLiteral("Tope del día: {}"), {consumo::usd(json::en(c, "tope_usd"))});
         filas << filaConsumo(QStringLiteral("claude-%1").arg(n++), QStringLiteral("auto_awesome"), {},
                              new Literal(QStringLiteral("Claude ") + json::texto(c, "familia") + QStringLiteral(" (API)")), sub,
-                             negritaConsumo(QStringLiteral("Quedan ") + consumo::usd(json::en(c, "queda_usd")))); // sin traducir
+                             negritaConsumo(t(QStringLiteral("Quedan {}"), {consumo::usd(json::en(c, "queda_usd"))})));
     }
     for (const Json& p : json::lista(r, "puente")) {
         if (!p.is_object())
@@ -266,8 +264,8 @@ QWidget* ConsumoIAPagina::restante(const Json& r)
         } else {
             sub = new Texto(json::verdad(p, "funciona") ? QStringLiteral("Funciona") : QStringLiteral("Sin comprobar todavía"));
         }
-        const QString titulo = QStringLiteral("Puente · ") // sin traducir
-            + (destino == QLatin1String("claude") ? QStringLiteral("Claude") : QStringLiteral("OpenCode")); // sin traducir
+        const QString programa = destino == QLatin1String("claude") ? QStringLiteral("Claude") : QStringLiteral("OpenCode"); // sin traducir: names
+        const QString titulo = t(QStringLiteral("Puente · {}"), {programa});
         filas << filaConsumo(QStringLiteral("puente-") + destino, roto ? QStringLiteral("link_off") : QStringLiteral("computer"),
                              roto ? QColor::fromRgb(Colores::rojo) : QColor(), new Literal(titulo), sub,
                              negritaConsumo(json::texto(p, "quedan") + QStringLiteral("/") + json::texto(p, "cupo_dia")));
@@ -279,7 +277,7 @@ QWidget* ConsumoIAPagina::restante(const Json& r)
                                         + json::texto(r, "modelos_total")));
     if (const Json& redes = json::en(r, "redes"); redes.is_object())
         filas << filaConsumo(QStringLiteral("redes"), QStringLiteral("movie"), {}, new Texto(QStringLiteral("Vídeos de redes (mes)")),
-                             nullptr, negritaConsumo(QStringLiteral("Quedan ") + consumo::usd(json::en(redes, "queda_usd")))); // sin traducir
+                             nullptr, negritaConsumo(t(QStringLiteral("Quedan {}"), {consumo::usd(json::en(redes, "queda_usd"))})));
     return tarjetaConFilas(QStringLiteral("restante"), filas);
 }
 

@@ -22,6 +22,7 @@
 #include "pantallas/codigo/tipos_archivo.h"
 #include "tema.h"
 #include "widgets/cargador.h"
+#include "widgets/hueco_flotante.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
 
@@ -247,7 +248,9 @@ QWidget* ExplorarPagina::construirListado(const Json& datos)
         // with the rows.
         auto* marco = new QWidget(w);
         auto* capa = new QVBoxLayout(marco);
-        capa->setContentsMargins(16, 8, 16, BotonFlotante::kHueco);
+        // Its foot is the listing's end: room there for the floating button, as tall as it is now.
+        const auto* nuevo = findChild<BotonFlotante*>(QStringLiteral("nuevo"));
+        capa->setContentsMargins(16, 8, 16, nuevo ? huecoDeBoton(nuevo) : 8);
         capa->addWidget(pista);
         col->addWidget(marco);
     }

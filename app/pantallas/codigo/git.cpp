@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "fuentes_puestas.h"
 #include "api.h"
 #include "ayudas.h"
 #include "fechas.h"
@@ -62,6 +63,7 @@ Literal* lineaGit(const QString& texto, const QString& nombre, QColor color = {}
     auto* l = new Literal(texto);
     l->setObjectName(nombre);
     l->setFont(EstiloCodigo::fuente(12));
+    tamanoDeCodigo(l);
     if (color.isValid()) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, color);

@@ -132,8 +132,9 @@ public:
         error_->setWordWrap(true);
         ponerTinta(error_, QColor::fromRgb(Colores::rojo));
         error_->hide();
-        cuerpo()->addSpacing(10);
-        cuerpo()->addWidget(error_);
+        // In the foot that stays in sight, over the button: at the end of a body that scrolls it
+        // would open out of sight.
+        pie()->addWidget(error_);
         boton_ = new QPushButton(t(boton), this);
         boton_->setObjectName(QStringLiteral("aceptar"));
         boton_->setMinimumHeight(44);

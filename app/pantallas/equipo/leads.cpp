@@ -457,7 +457,6 @@ QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
         lista->anadir(linea);
     }
     // Room under the last row for the floating button, above the list's closing stretch.
-    lista->anadirEspacio(BotonFlotante::kHueco);
     return lista;
 }
 

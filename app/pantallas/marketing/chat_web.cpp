@@ -20,6 +20,7 @@
 #include "pantallas/marketing/servidor_anuncios.h"
 #include "tareas.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -65,9 +66,16 @@ enum RolConversacion { kSubtitulo = Qt::UserRole + 1, kContacto };
 class DelegadoConversacion : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    static constexpr int kAlto = 72;
+    // Room for two lines of title and the subtitle in the font of the moment (it grows with the text
+    // size), 72 at least.
+    static int altoFila(const QFont& fuente)
+    {
+        QFont negrita = fuente;
+        negrita.setBold(true);
+        return qMax(72, 8 + 2 * QFontMetrics(negrita).height() + 2 + QFontMetrics(fuente).height() + 8);
+    }
 
-    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override { return {op.rect.width(), kAlto}; }
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override { return {op.rect.width(), altoFila(op.font)}; }
 
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
     {
@@ -77,7 +85,7 @@ public:
             p->fillRect(op.rect, op.palette.color(QPalette::AlternateBase));
         const bool contacto = i.data(kContacto).toBool();
         const QColor color = contacto ? tinta(w, QColor::fromRgb(Colores::verde)) : op.palette.color(QPalette::Text);
-        const QRect caja(op.rect.left() + 4, op.rect.top() + (kAlto - 24) / 2, 24, 24);
+        const QRect caja(op.rect.left() + 4, op.rect.top() + (op.rect.height() - 24) / 2, 24, 24);
         icono(contacto ? QStringLiteral("contact_phone") : QStringLiteral("chat_bubble"), color).paint(p, caja);
         const int x = caja.right() + 14;
         const int ancho = op.rect.right() - x - 4;
@@ -315,6 +323,8 @@ QWidget* ChatWebPagina::crearCuerpo()
     vista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vista_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vista_->viewport()->setAutoFillBackground(false);
+    // As tall as its rows, which grow with the text size.
+    alAplicarTema(vista_, [this] { medirConversaciones(); });
     connect(vista_, &QListView::activated, this, [this](const QModelIndex& i) {
         if (i.row() >= 0 && static_cast<std::size_t>(i.row()) < conversaciones_.size())
             lanzar(ver(conversaciones_[static_cast<std::size_t>(i.row())]));
@@ -412,7 +422,12 @@ void ChatWebPagina::actualizar(const Json& d)
     const int filas = modelo_->rowCount();
     sinConversaciones_->setVisible(filas == 0);
     vista_->setVisible(filas > 0);
-    vista_->setFixedHeight(filas * chatweb::DelegadoConversacion::kAlto + 2);
+    medirConversaciones();
+}
+
+void ChatWebPagina::medirConversaciones()
+{
+    vista_->setFixedHeight(modelo_->rowCount() * chatweb::DelegadoConversacion::altoFila(vista_->font()) + 2);
 }
 
 QCoro::Task<> ChatWebPagina::guardar()

@@ -51,6 +51,8 @@ private:
     QWidget* crearCuerpo();
     void rellenar(const Json& ajustes);
     void actualizar(const Json& d);
+    // The conversation list as tall as its rows at the text size of the moment.
+    void medirConversaciones();
     void anadirPar(const QString& pregunta, const QString& respuesta);
     void ponerEditable(bool puede);
     QCoro::Task<> guardar();

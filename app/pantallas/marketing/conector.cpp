@@ -2,7 +2,6 @@
 
 #include "pantallas/marketing/conector.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -58,9 +57,7 @@ QLabel* bloqueCodigo(const QString& texto, const QString& nombre, const QString&
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setStyleHint(QFont::Monospace);
-    l->setFont(f);
+    l->setFont(fuenteCodigoTema(13));
     ponerClase(l, "tarjeta");
     l->setContentsMargins(10, 8, 10, 8);
     return l;

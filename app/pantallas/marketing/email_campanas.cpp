@@ -102,8 +102,6 @@ QWidget* EmailCampanasPagina::construir(const Json& datos)
         vista->anadir(fila);
     }
     vista->columna()->addStretch(1);
-    if (puede_)
-        vista->columna()->addSpacing(BotonFlotante::kHueco);
     return vista;
 }
 

@@ -86,11 +86,8 @@ PublicacionTarjeta::PublicacionTarjeta(Api* api, Json publicacion, Json marca, Q
     vista_->setAccessibleName(t(QStringLiteral("Imagen de la publicación")));
     capas->addWidget(vista_, 0, Qt::AlignHCenter);
 
-    auto* chips = new QWidget;
-    auto* fila = new QHBoxLayout(chips);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addStretch(1);
-    estilos_ = new FilaChips;
+    // The styles and the photo in one centred row that wraps in their order.
+    estilos_ = new FilaChips(nullptr, true);
     estilos_->setObjectName(QStringLiteral("publicacion-estilos"));
     estilos_->ponerOpciones({{t(QStringLiteral("Estilo {}"), {QStringLiteral("1")}), QStringLiteral("0")},
                              {t(QStringLiteral("Estilo {}"), {QStringLiteral("2")}), QStringLiteral("1")},
@@ -100,7 +97,6 @@ PublicacionTarjeta::PublicacionTarjeta(Api* api, Json publicacion, Json marca, Q
         estilo_ = v.toInt();
         redibujar();
     });
-    fila->addWidget(estilos_);
     foto_boton_ = new QPushButton(icono(QStringLiteral("add_a_photo"), QPalette::ButtonText), t(QStringLiteral("Poner una foto")));
     foto_boton_->setObjectName(QStringLiteral("publicacion-foto"));
     ponerClase(foto_boton_, "chip");
@@ -113,9 +109,8 @@ PublicacionTarjeta::PublicacionTarjeta(Api* api, Json publicacion, Json marca, Q
             redibujar();
         }
     });
-    fila->addWidget(foto_boton_);
-    fila->addStretch(1);
-    capas->addWidget(chips);
+    estilos_->anadirDetras(foto_boton_);
+    capas->addWidget(estilos_);
 
     auto* rotuloFrase = new Texto(QStringLiteral("Frase de la imagen"));
     ponerClase(rotuloFrase, "pequeno");

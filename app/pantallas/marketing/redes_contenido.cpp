@@ -237,7 +237,6 @@ QWidget* RedesFotosPagina::construir(const Json& datos)
         fluida->addWidget(tile);
     }
     lista->anadir(rejilla);
-    lista->columna()->addSpacing(BotonFlotante::kHueco);
     lista->columna()->addStretch(1);
     return lista;
 }

@@ -20,6 +20,7 @@
 #include "widgets/rueda.h"
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
+#include "widgets/lineas_maximas.h"
 #include "widgets/texto.h"
 
 QList<QPair<QString, QString>> tiposPlantilla(const Json& datos)
@@ -137,7 +138,6 @@ void RespuestasPagina::construir()
     zonaPlantillas_->setContentsMargins(0, 0, 0, 0);
     zonaPlantillas_->setSpacing(8);
     lista->anadir(zona);
-    lista->anadirEspacio(BotonFlotante::kHueco);
     pintarPlantillas();
 
     ponerContenido(lista);
@@ -172,17 +172,11 @@ void RespuestasPagina::pintarPlantillas()
         QLabel* titulo = rotulo(json::texto(p, "titulo"), false, 15, QFont::DemiBold);
         titulo->setObjectName(QStringLiteral("titulo"));
         columna->addWidget(titulo);
-        // Two lines at most, the rest cut with an ellipsis.
-        QLabel* texto = rotulo({}, false, 13);
+        // Two lines at most as drawn, at any width and text size, the rest cut with an ellipsis.
+        QLabel* texto = rotulo(json::texto(p, "texto"), false, 13);
         texto->setObjectName(QStringLiteral("texto"));
         ponerClase(texto, "secundario");
-        const QStringList lineas = json::texto(p, "texto").split(u'\n');
-        QString corto = lineas.mid(0, 2).join(u'\n');
-        if (corto.size() > 160)
-            corto = corto.left(159) + QStringLiteral("…");
-        else if (lineas.size() > 2)
-            corto += QStringLiteral("…");
-        texto->setText(corto);
+        limitarLineas(texto, 2);
         columna->addWidget(texto);
         capas->addLayout(columna, 1);
         capas->addWidget(new IconoVista(QStringLiteral("edit"), 20,

@@ -319,7 +319,6 @@ QWidget* BonosPagina::construir(const Json& datos)
     });
     vista->setAccessibleName(t(QStringLiteral("Vendidos")));
     lista->anadir(vista);
-    lista->columna()->addSpacing(BotonFlotante::kHueco);
     return lista;
 }
 

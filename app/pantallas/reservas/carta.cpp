@@ -191,7 +191,6 @@ void CartaPagina::pintar()
         b->setObjectName(QStringLiteral("guardar"));
         lista->anadir(b);
     }
-    lista->columna()->addSpacing(BotonFlotante::kHueco);
     vista_ = lista;
     capas_->addWidget(lista);
     anadir_->raise();

@@ -144,9 +144,11 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
+        // Outlined in the theme's outline colour: a colour as dark as the dark page (or as light as
+        // the light one) still shows where it is.
+        p.setPen(QPen(palette().color(QPalette::Dark), 1.5));
         p.setBrush(colorDe(texto_));
-        p.drawEllipse(rect().adjusted(1, 1, -1, -1));
+        p.drawEllipse(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
         if (isChecked())
             icono(QStringLiteral("check"), Qt::white).paint(&p, rect().adjusted(10, 10, -10, -10));
     }

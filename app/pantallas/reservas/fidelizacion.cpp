@@ -154,7 +154,7 @@ FidelizacionPagina::FidelizacionPagina(Api* api, std::optional<QString> codigo, 
     }
 }
 
-void FidelizacionPagina::ponerCargador()
+void FidelizacionPagina::ponerCargador(bool conLugar)
 {
     guardarCampos();
     Api* api = api_;
@@ -162,13 +162,13 @@ void FidelizacionPagina::ponerCargador()
     auto* nuevo = new Cargador([api, busqueda] { return reservas::leerFidelizacion(*api, busqueda); },
                                [this](Cargador*, const Json& datos) { return construir(datos); }, contenido());
     nuevo->setObjectName(QStringLiteral("cargador-%1-%2").arg(contador_).arg(busqueda_));
-    reservas::cambiarCargador(capas_, cargador_, nuevo);
+    reservas::cambiarCargador(capas_, cargador_, nuevo, conLugar);
 }
 
 void FidelizacionPagina::recargar()
 {
     ++contador_;
-    ponerCargador();
+    ponerCargador(true);
 }
 
 void FidelizacionPagina::guardarCampos()

@@ -54,7 +54,8 @@ public:
     qint64 sellos() const { return sellos_; }
 
 private:
-    void ponerCargador();
+    // `conLugar`: the same list again, opened where it was read (a new search opens at its top).
+    void ponerCargador(bool conLugar = false);
     void recargar();
     QWidget* construir(const Json& datos);
     void guardarCampos();

@@ -15,6 +15,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
+#include "widgets/lugar.h"
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -58,8 +59,19 @@ QPushButton* botonReservas(const QString& nombre, const QString& texto, const QS
     return b;
 }
 
-void cambiarCargador(QVBoxLayout* capas, QPointer<Cargador>& actual, Cargador* nuevo)
+void cambiarCargador(QVBoxLayout* capas, QPointer<Cargador>& actual, Cargador* nuevo, bool conLugar)
 {
+    if (actual && conLugar && actual->contenido()) {
+        const LugarLectura lugar = LugarLectura::de(actual->contenido());
+        if (!lugar.vacio()) {
+            auto una = std::make_shared<QMetaObject::Connection>();
+            *una = QObject::connect(nuevo, &Cargador::cambiado, nuevo, [nuevo, lugar, una] {
+                QObject::disconnect(*una);
+                if (nuevo->contenido())
+                    lugar.devolverA(nuevo->contenido());
+            });
+        }
+    }
     if (actual) {
         capas->removeWidget(actual);
         actual->hide();

@@ -34,8 +34,9 @@ Tocable* filaReservas(const QString& nombre, const QString& icono, const QString
 QPushButton* botonReservas(const QString& nombre, const QString& texto, const QString& icono, const char* clase = nullptr);
 
 // Puts `nuevo` in the place of the loader in `capas` (the old one goes on the next turn: a control
-// inside it may be what asked for this) and keeps any floating button above it.
-void cambiarCargador(QVBoxLayout* capas, QPointer<Cargador>& actual, Cargador* nuevo);
+// inside it may be what asked for this) and keeps any floating button above it. `conLugar`: the same
+// list loaded again (after a sheet or a write), whose first content opens where the old one was read.
+void cambiarCargador(QVBoxLayout* capas, QPointer<Cargador>& actual, Cargador* nuevo, bool conLugar = false);
 
 // The roles of a model painted by `DelegadoFilas`; Qt::DisplayRole is the title.
 enum RolFila { RolSubtitulo = Qt::UserRole + 1, RolIcono, RolInsignia, RolChip, RolClase, RolFlecha };

@@ -198,7 +198,6 @@ QWidget* ReservasPagina::construir(const Json& datos)
         for (const Json& r : grupo)
             lista->anadir(fila(r, ahora, n++));
     }
-    lista->anadirEspacio(BotonFlotante::kHueco);
     return lista;
 }
 

@@ -1,5 +1,4 @@
 #include <QDialog>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,9 +163,7 @@ QCoro::Task<> EstadoServicio::latido(Json flujo)
     latido->setObjectName(QStringLiteral("flujo-latido"));
     latido->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     latido->setWordWrap(true);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(13);
-    latido->setFont(mono);
+    latido->setFont(fuenteCodigoTema(13));
     columna->addWidget(latido);
     // "Hecho" closes it; copying is the other thing to do, before it.
     const BotonesDialogo botones = botonesDialogo(dialogo, {.no = {}, .si = QStringLiteral("Hecho"), .nombreSi = QStringLiteral("latido-hecho"), .cerrar = false});
