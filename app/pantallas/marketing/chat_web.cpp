@@ -67,7 +67,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     static constexpr int kAlto = 72;
 
-    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override { return {op.rect.width(), kAlto}; }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return medidaFila(kAlto); }
 
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
     {
