@@ -200,17 +200,10 @@ private Q_SLOTS:
             noAbre(agrandada);
         }
 
-        mal.removeDuplicates();
-        QStringList esperados;
-        for (const QString& m : std::as_const(mal))
-            for (auto it = aunSinArreglar().constBegin(); it != aunSinArreglar().constEnd(); ++it)
-                if ((nombre + QStringLiteral(": ") + m.section(QStringLiteral(": "), 1, -1)).contains(it.key()))
-                    esperados << m;
-        for (const QString& m : std::as_const(esperados))
-            mal.removeAll(m);
-        // One line each: a failure's message is cut when it is long.
-        for (const QString& m : std::as_const(mal))
-            qWarning("%s", qPrintable(m));
+        const QStringList esperados = pruebas::apartarSabidos(mal, [&](const QString& m) {
+            const QString dicho = nombre + QStringLiteral(": ") + m.section(QStringLiteral(": "), 1, -1);
+            return std::any_of(aunSinArreglar().keyBegin(), aunSinArreglar().keyEnd(), [&](const QString& k) { return dicho.contains(k); });
+        });
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("\n"))));
         if (!esperados.isEmpty())
             QEXPECT_FAIL("", qPrintable(esperados.join(QStringLiteral("\n"))), Continue);

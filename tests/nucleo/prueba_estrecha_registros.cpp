@@ -70,8 +70,8 @@ struct Coste {
 Coste costeDe(const QString& fila)
 {
     static const QHash<QString, Coste> medidos{
-        {QStringLiteral("cliente ServicioPagina"), {380, 10}},
-        {QStringLiteral("jefe ServicioPagina"), {310, 8}},
+        {QStringLiteral("cliente ServicioPagina"), {380, 14}},
+        {QStringLiteral("jefe ServicioPagina"), {310, 12}},
         {QStringLiteral("jefe Armazon"), {90, 3}},
         {QStringLiteral("jefe LeadsPagina"), {85, 3}},
         {QStringLiteral("jefe HoyPagina"), {65, 2}},
@@ -741,18 +741,9 @@ private Q_SLOTS:
             tocadas += nuevas;
         }
 
-        // The same fault met again after another choice or step is one fault.
-        mal.removeDuplicates();
-        QStringList esperados;
-        for (const QString& m : std::as_const(mal))
-            for (auto it = aunCortados().constBegin(); it != aunCortados().constEnd(); ++it)
-                if (m.contains(it.key()))
-                    esperados << m;
-        for (const QString& m : std::as_const(esperados))
-            mal.removeAll(m);
-        // One line each: a failure's message is cut when it is long.
-        for (const QString& m : std::as_const(mal))
-            qWarning("%s", qPrintable(m));
+        const QStringList esperados = pruebas::apartarSabidos(mal, [](const QString& m) {
+            return std::any_of(aunCortados().keyBegin(), aunCortados().keyEnd(), [&](const QString& k) { return m.contains(k); });
+        });
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("\n"))));
         if (!esperados.isEmpty())
             QEXPECT_FAIL("", qPrintable(esperados.join(QStringLiteral("\n"))), Continue);

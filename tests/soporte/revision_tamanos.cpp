@@ -224,4 +224,19 @@ QStringList deOtroTamano(const Forma& cambiada, const Forma& nueva)
     return mal;
 }
 
+QStringList apartarSabidos(QStringList& mal, const std::function<bool(const QString&)>& sabido)
+{
+    // The same fault met again after another choice or step is one fault.
+    mal.removeDuplicates();
+    QStringList sabidos;
+    for (const QString& m : std::as_const(mal))
+        if (sabido(m))
+            sabidos << m;
+    for (const QString& m : std::as_const(sabidos))
+        mal.removeAll(m);
+    for (const QString& m : std::as_const(mal))
+        qWarning("%s", qPrintable(m));
+    return sabidos;
+}
+
 } // namespace pruebas

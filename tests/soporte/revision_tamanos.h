@@ -14,6 +14,10 @@
 //                            gets there: a font or a width measured once and kept
 // Each gives its faults as lines a person can follow back to the screen.
 //
+//   apartarSabidos(mal, sabido)  the faults of a walk's row, once each: those `sabido` names (known, mended
+//                            apart) taken out of `mal` and returned, to be expected to fail; the rest kept
+//                            in `mal` and written out one a line (a failure's message is cut when long)
+//
 //   asentar()                turns the event loop until no shown window or widget moves or changes size
 //                            any more: a change of size settles through posted layouts, deferred fits
 //                            and scroll bars that come and go, and is looked at once it has
@@ -21,6 +25,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -41,5 +46,7 @@ using Forma = QHash<QString, MedidaWidget>;
 
 Forma formaDe(const QWidget* raiz);
 QStringList deOtroTamano(const Forma& cambiada, const Forma& nueva);
+
+QStringList apartarSabidos(QStringList& mal, const std::function<bool(const QString&)>& sabido);
 
 } // namespace pruebas
