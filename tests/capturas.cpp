@@ -30,6 +30,8 @@
 //     despliega:TEXTO      opens the list of the first shown drop-down whose name, shown choice or
 //                          entries contain TEXTO (despliega: alone, the first one); the list is drawn
 //                          over the window and listed with its entries and their places
+//     elige:TEXTO          chooses, as a person does, the first shown option whose words contain TEXTO:
+//                          an entry of a drop-down, a segment of a row of joined buttons, a chip
 //     recarga              makes every open screen reload, as coming back after a while does
 //     aparca:TITULO        parks a write made without connection in the outbox, waiting to go out
 //     aparca-fallido:TITULO=MOTIVO  the same, already refused by the server for MOTIVO
@@ -58,6 +60,7 @@
 
 #include "api.h"
 #include "cola.h"
+#include "elecciones.h"
 #include "demo/demo.h"
 #include "entorno.h"
 #include "esperar.h"
@@ -170,6 +173,20 @@ QString entradasDe(const QComboBox* c)
     for (int i = 0; i < c->count(); ++i)
         t << c->itemText(i);
     return t.join(QLatin1Char('\n'));
+}
+
+// The first option shown whose words contain `texto`, in the top window first, chosen.
+bool elegir(PantallaPrueba& p, const QString& texto)
+{
+    const QList<QWidget*> vs = ventanas(p.marco());
+    for (int i = int(vs.size()) - 1; i >= 0; --i)
+        for (const pruebas::Selector& s : pruebas::selectoresEn(vs[i]))
+            for (int k = 0; k < s.opciones(); ++k)
+                if (s.elegible(k) && s.opcion(k).contains(texto, Qt::CaseInsensitive)) {
+                    s.elegir(k);
+                    return true;
+                }
+    return false;
 }
 
 QList<pruebas::ObjetivoPaseo> objetivos(PantallaPrueba& p)
@@ -490,6 +507,11 @@ int main(int argc, char** argv)
                     elegido->showPopup();
                 else {
                     std::fprintf(stderr, "Ningún desplegable con «%s».\n", qPrintable(dato));
+                    resultado = 1;
+                }
+            } else if (que == QLatin1String("elige")) {
+                if (!elegir(p, dato)) {
+                    std::fprintf(stderr, "Ninguna opción con «%s».\n", qPrintable(dato));
                     resultado = 1;
                 }
             } else if (que == QLatin1String("recarga")) {

@@ -1,5 +1,7 @@
 #include "widgets/boton_lineas.h"
 
+#include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QStyleOptionButton>
 
@@ -136,4 +138,23 @@ void BotonEnLineas::initStyleOption(QStyleOptionButton* opcion) const
         if (sinIcono(width()))
             opcion->icon = QIcon();
     }
+}
+
+QButtonGroup* filaSegmentos(QWidget* fila, const QList<BotonEnLineas*>& segmentos)
+{
+    auto* capas = new QHBoxLayout(fila);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+    auto* grupo = new QButtonGroup(fila);
+    grupo->setExclusive(true);
+    for (BotonEnLineas* b : segmentos) {
+        b->setCheckable(true);
+        // As tall as the row: a segment of one line beside one of three reads as one control.
+        QSizePolicy politica = b->sizePolicy();
+        politica.setVerticalPolicy(QSizePolicy::Preferred);
+        b->setSizePolicy(politica);
+        grupo->addButton(b);
+        capas->addWidget(b, 1);
+    }
+    return grupo;
 }

@@ -6,7 +6,10 @@
 //
 //   auto* b = new BotonEnLineas(t("¿Aún no tienes cuenta? Créala aquí"));
 
+#include <QList>
 #include <QPushButton>
+
+class QButtonGroup;
 
 class BotonEnLineas : public QPushButton {
     Q_OBJECT
@@ -43,3 +46,7 @@ private:
     mutable bool midiendo_ = false;
     int lineas_ = 1; // at its width now
 };
+
+// A row of joined segments under `fila`, one of them chosen at a time: each takes an equal share of
+// the row, its words go on to more lines when the row is narrow, and all are as tall as the tallest.
+QButtonGroup* filaSegmentos(QWidget* fila, const QList<BotonEnLineas*>& segmentos);

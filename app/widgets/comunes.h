@@ -28,6 +28,11 @@ QFrame* tarjetaConFilas(const QString& nombre, const QList<QWidget*>& filas, int
 // takes the brand colour under the pointer or focus when `resaltable`. Gives the rect inside `relleno`.
 QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, int relleno, bool resaltable = true);
 
+// What a painted list row asks of its view: its height alone. A list view stretches its rows to its own
+// width; a row that asked for the width the view had when it laid them out keeps that width once the
+// window narrows or the view's scroll bar appears, and the list then scrolls sideways.
+inline QSize medidaFila(int alto) { return {0, alto}; }
+
 // The text column of a list row: the title (named "titulo") over its second line (named "subtitulo"),
 // left out when null. The labels keep the look their caller gave them.
 QVBoxLayout* columnaTitulo(QLabel* titulo, QLabel* subtitulo = nullptr, int hueco = 2);

@@ -30,9 +30,9 @@ constexpr int kMargenVentana = 24;
 constexpr int kAnchoMinimo = 360;
 
 // The window a dialog belongs to: a dialog opened from another dialog still grows up to the app's window.
-const QWidget* ventanaDe(const QDialog* dialogo)
+QWidget* ventanaDe(const QDialog* dialogo)
 {
-    const QWidget* w = dialogo->parentWidget() ? dialogo->parentWidget()->window() : nullptr;
+    QWidget* w = dialogo->parentWidget() ? dialogo->parentWidget()->window() : nullptr;
     while (w && qobject_cast<const QDialog*>(w) && w->parentWidget())
         w = w->parentWidget()->window();
     return qobject_cast<const QDialog*>(w) ? nullptr : w;
@@ -271,6 +271,10 @@ public:
     {
         setObjectName(QStringLiteral("encaje-dialogo"));
         dialogo->installEventFilter(this);
+        // The window narrowed or widened under an open dialog: it fits the window it has now.
+        ventana_ = ventanaDe(dialogo);
+        if (ventana_)
+            ventana_->installEventFilter(this);
     }
 
     void pedir()
@@ -305,12 +309,15 @@ protected:
         // Compared as a plain object: while the dialog is being destroyed it is no longer a QDialog.
         if (e->type() == QEvent::LayoutRequest && (o == vigilado_ || cuerpos_.contains(o)))
             pedir();
+        else if (e->type() == QEvent::Resize && o == ventana_ && dialogo_ && dialogo_->isVisible())
+            pedir();
         return false;
     }
 
 private:
     QList<QPointer<QObject>> cuerpos_;
     const QObject* vigilado_;
+    QPointer<QWidget> ventana_;
     QPointer<QDialog> dialogo_;
     bool pendiente_ = false;
 };

@@ -146,7 +146,7 @@ int BotonPestana::relleno() const
 
 int BotonPestana::anchoTexto() const { return width() - relleno(); }
 
-QString BotonPestana::textoMostrado() const
+QString BotonPestana::recortado() const
 {
     const QString etiqueta = text();
     const QFontMetrics m = fontMetrics();
@@ -154,6 +154,14 @@ QString BotonPestana::textoMostrado() const
     if (m.horizontalAdvance(etiqueta) <= ancho)
         return etiqueta;
     return m.elidedText(etiqueta, Qt::ElideRight, ancho);
+}
+
+QString BotonPestana::textoMostrado() const
+{
+    // Read from what the style is given to draw, so that it says what a person sees.
+    QStyleOptionToolButton opcion;
+    initStyleOption(&opcion);
+    return opcion.text;
 }
 
 QSize BotonPestana::sizeHint() const
@@ -167,12 +175,45 @@ QSize BotonPestana::sizeHint() const
 QSize BotonPestana::minimumSizeHint() const
 {
     const QSize entera = sizeHint();
+    if (const auto* barra = qobject_cast<const BarraPestanas*>(parentWidget()); barra && barra->seDesliza())
+        return entera;
     return {qMin(entera.width(), iconSize().width() + relleno()), entera.height()};
 }
 
 void BotonPestana::initStyleOption(QStyleOptionToolButton* opcion) const
 {
     QToolButton::initStyleOption(opcion);
-    if (!midiendo_ && toolButtonStyle() != Qt::ToolButtonIconOnly)
-        opcion->text = textoMostrado();
+    // A tab without an icon draws its text whatever style it was given: the option says which.
+    if (!midiendo_ && opcion->toolButtonStyle != Qt::ToolButtonIconOnly)
+        opcion->text = recortado();
+}
+
+ZonaPestanas::ZonaPestanas(BarraPestanas* barra, QWidget* padre) : QScrollArea(padre)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setWidget(barra);
+    // The tabs' height follows the text size: the area asks again whenever the bar does.
+    barra->installEventFilter(this);
+}
+
+int ZonaPestanas::alto() const
+{
+    const QWidget* barra = widget();
+    return (barra ? barra->sizeHint().height() : 0) + horizontalScrollBar()->sizeHint().height();
+}
+
+QSize ZonaPestanas::sizeHint() const { return {widget() ? widget()->sizeHint().width() : 0, alto()}; }
+
+QSize ZonaPestanas::minimumSizeHint() const { return {0, alto()}; }
+
+bool ZonaPestanas::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == widget() && e->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(o, e);
 }

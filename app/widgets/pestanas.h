@@ -10,11 +10,14 @@
 //
 // A bar inside a scroll area (a service with many tabs scrolls sideways) keeps its chosen tab in
 // sight: when it is chosen, and whenever the bar is laid out again, as when a reload rebuilds its tabs.
+// There each tab keeps its whole label: the bar scrolls rather than cut it.
+//
+//   auto* zona = new ZonaPestanas(barra);        // the bar in an area that scrolls sideways
+//   columna->addWidget(zona);
 
+#include <QScrollArea>
 #include <QToolButton>
 #include <QWidget>
-
-class QScrollArea;
 
 class BarraPestanas : public QWidget {
     Q_OBJECT
@@ -22,6 +25,8 @@ public:
     explicit BarraPestanas(QWidget* padre = nullptr);
     // Scrolls the area that holds the bar, if any, so that the chosen tab shows whole.
     void verElegida();
+    // Whether the bar sits in an area that scrolls sideways.
+    bool seDesliza() const { return area() != nullptr; }
 
 protected:
     bool event(QEvent* e) override;
@@ -41,7 +46,8 @@ public:
     // The width the label has inside the button's padding.
     int anchoTexto() const;
     QSize sizeHint() const override;
-    // A tab may be narrower than its label: it cuts the label rather than widen the bar.
+    // A tab may be narrower than its label: it cuts the label rather than widen the bar, unless the
+    // bar scrolls sideways.
     QSize minimumSizeHint() const override;
 
 protected:
@@ -49,5 +55,23 @@ protected:
 
 private:
     int relleno() const;
+    // The label cut to the width it has.
+    QString recortado() const;
     mutable bool midiendo_ = false; // the size asked for is the whole label's
+};
+
+// A bar of tabs in an area that scrolls sideways when the tabs do not fit, as tall as they are with
+// room under them for its scroll bar, whatever the text size.
+class ZonaPestanas : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ZonaPestanas(BarraPestanas* barra, QWidget* padre = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    int alto() const;
 };

@@ -237,6 +237,18 @@ QString Desplegable::textoMostrado() const
     return fontMetrics().elidedText(op.currentText, Qt::ElideRight, qMax(0, zona.width() - icono));
 }
 
+QSize Desplegable::minimumSizeHint() const
+{
+    const QSize entera = QComboBox::minimumSizeHint();
+    QStyleOptionComboBox op;
+    initStyleOption(&op);
+    const QFontMetrics m = fontMetrics();
+    const int icono = op.currentIcon.isNull() ? 0 : op.iconSize.width() + 4;
+    const int letras = 4 * m.horizontalAdvance(QLatin1Char('x')) + m.horizontalAdvance(QChar(0x2026)) + icono;
+    const QSize poca = style()->sizeFromContents(QStyle::CT_ComboBox, &op, QSize(letras, m.height()), this);
+    return {std::min(entera.width(), poca.width()), entera.height()};
+}
+
 void Desplegable::paintEvent(QPaintEvent*)
 {
     QStylePainter p(this);

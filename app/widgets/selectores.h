@@ -88,6 +88,9 @@ public:
     explicit Desplegable(QWidget* padre = nullptr);
     // The chosen entry as drawn: cut to the field's width and ended in "…" when it does not fit.
     QString textoMostrado() const;
+    // It asks for room for its entries (its least length of contents), and short of room it gives way
+    // down to a few letters and the "…": a long entry never holds a dialog or a column wider than its window.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

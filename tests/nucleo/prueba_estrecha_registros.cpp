@@ -3,10 +3,14 @@
 // the page on each record its data set holds (one of each shape of record), on each of its tabs, and
 // at the design's text size too; every dialog and sheet that its buttons, menus and cards open, on
 // each of its tabs and on each later record that offers kinds of target the first does not; what the
-// buttons of each kind of dialog open in turn; and the tabs of the pages a tap opens. Nothing may reach
+// buttons of each kind of dialog open in turn; and the tabs of the pages a tap opens. Each record, and
+// each kind of dialog, is looked at again with the window widened and narrowed back and the text size
+// changed while it is open; each kind of dialog, and each page walked, after every choice a person can
+// make in it (each entry of its drop-downs, each segment of its rows of joined buttons). Nothing may reach
 // past the window or past a container that does not scroll sideways, no one-line text may be cut
 // without its "…", no dialog may be wider than its window or hide its fields behind a sideways scroll,
-// and the kit's controls keep their words whole (revision_unidades.h).
+// the kit's controls keep their words whole (revision_unidades.h), and no control is squeezed below the
+// height its text needs (revision_tamanos.h).
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -17,12 +21,14 @@
 
 #include "api.h"
 #include "demo/demo.h"
+#include "elecciones.h"
 #include "entorno.h"
 #include "id_real.h"
 #include "paginas.h"
 #include "pantalla_prueba.h"
 #include "paseo.h"
 #include "revision_estrecha.h"
+#include "revision_tamanos.h"
 #include "revision_unidades.h"
 #include "soporte.h"
 #include "tema.h"
@@ -34,6 +40,9 @@
 namespace {
 
 constexpr int kAnchoRegistros = 420;
+constexpr int kAltoRegistros = 760;
+// The full width a window is widened to with a screen open.
+constexpr int kAnchoAmplio = 1366;
 constexpr double kLetraRegistros = 1.45;
 // An id no data set holds: the page asks for it and the set's answers show every id of that kind.
 constexpr qint64 kIdNinguno = 987654321;
@@ -50,6 +59,39 @@ const QHash<QString, QString>& aunCortados()
 {
     static const QHash<QString, QString> hallazgos{};
     return hallazgos;
+}
+
+// What a page's row costs, in seconds of a busy machine, and in how many parts it is walked so that
+// none outlives a test's minute: measured, for the pages well past the rest.
+struct Coste {
+    double segundos = 5;
+    int partes = 1;
+};
+Coste costeDe(const QString& fila)
+{
+    static const QHash<QString, Coste> medidos{
+        {QStringLiteral("cliente ServicioPagina"), {380, 14}},
+        {QStringLiteral("jefe ServicioPagina"), {310, 12}},
+        {QStringLiteral("jefe Armazon"), {90, 3}},
+        {QStringLiteral("jefe LeadsPagina"), {85, 3}},
+        {QStringLiteral("jefe HoyPagina"), {65, 2}},
+        {QStringLiteral("cliente NegocioPagina"), {65, 2}},
+        {QStringLiteral("cliente ReservasPagina"), {60, 2}},
+        {QStringLiteral("cliente MostradorPagina"), {55, 2}},
+        {QStringLiteral("cliente EquipoLocalPagina"), {50, 2}},
+        {QStringLiteral("jefe ClientePagina"), {45, 2}},
+        {QStringLiteral("cliente PedidosPagina"), {30, 1}},
+        {QStringLiteral("jefe NegocioPagina"), {30, 1}},
+        {QStringLiteral("cliente Armazon"), {25, 1}},
+        {QStringLiteral("jefe ContactoPagina"), {25, 1}},
+        {QStringLiteral("jefe PrevisionPagina"), {25, 1}},
+        {QStringLiteral("jefe SemanaPagina"), {25, 1}},
+        {QStringLiteral("cliente CambiosPagina"), {25, 1}},
+        {QStringLiteral("cliente PeticionPagina"), {20, 1}},
+        {QStringLiteral("jefe MasPagina"), {20, 1}},
+        {QStringLiteral("jefe PeticionPagina"), {20, 1}},
+    };
+    return medidos.value(fila);
 }
 
 // The shape of a stored answer: the keys that hold something, down to the first item of each list,
@@ -141,6 +183,15 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     // The page a walk taps on now, and the kinds of page not registered already walked in this row.
     QPointer<Pagina> actual;
     QSet<QString> paginasVistas;
+    // A page too long to walk in one test is walked in parts, each a test of its own: the part `parte`
+    // of `partes` looks at every `partes`-th record, and taps every `partes`-th target of the first
+    // record's tabs (counted on from the tab's place, so that each part taps on every tab).
+    int parte = 0;
+    int partes = 1;
+    // The place of the first record's tab walked now, and the kinds of target its tabs offer.
+    int lugarPestana = 0;
+    QSet<QString> clasesPrimero;
+    bool esMia(int unidad) const { return unidad % partes == parte; }
 
     // Where a walk taps: the registered page's tab, then the page a tap on it opens and that page's tab.
     struct Camino {
@@ -195,7 +246,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         QStringList mal;
         (void)p->marco()->grab();
         QCoreApplication::processEvents();
-        for (const QString& m : pruebas::cabida(p->marco()))
+        for (const QString& m : pruebas::cabida(p->marco()) + pruebas::aplastados(p->marco()))
             mal << donde + QStringLiteral(": ") + m;
         for (QDialog* d : p->dialogos()) {
             const QString clase = claseDeDialogo(d);
@@ -203,7 +254,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
                 continue;
             dialogosVistos.insert(clase);
             (void)d->grab();
-            for (const QString& m : pruebas::cabidaDialogo(d))
+            for (const QString& m : pruebas::cabidaDialogo(d) + pruebas::aplastados(d))
                 mal << donde + QStringLiteral(" -> ") + m;
         }
         return mal;
@@ -239,7 +290,15 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         for (const QString& m : revisarAbierto(donde + QStringLiteral(" a 100 %")))
             mal << m;
         aplicarTema(*qApp, temaKorvela(false), kLetraRegistros);
-        (void)darVueltas(2);
+        (void)pruebas::asentar();
+        mal << revisarAbierto(donde + QStringLiteral(" de 100 % a 145 %"));
+        // Widened with the record open, then narrowed back: it lays out as if opened at each width.
+        p->marco()->resize(kAnchoAmplio, kAltoRegistros);
+        (void)pruebas::asentar();
+        mal << revisarAbierto(donde + QStringLiteral(" ensanchada"));
+        p->marco()->resize(kAnchoRegistros, kAltoRegistros);
+        (void)pruebas::asentar();
+        mal << revisarAbierto(donde + QStringLiteral(" ensanchada y estrechada"));
         clases[QString()] = clasesDeObjetivos(abierta);
         if (nombre == QLatin1String("Armazon"))
             return mal;
@@ -264,8 +323,10 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
                 pestanas << otrasPestanas(abierta);
         }
         QStringList mal;
-        for (const QString& pestana : std::as_const(pestanas))
-            mal << tocarTodo({pestana, {}, {}});
+        for (int j = 0; j < pestanas.size(); ++j) {
+            lugarPestana = j;
+            mal << tocarTodo({pestanas[j], {}, {}});
+        }
         return mal;
     }
 
@@ -370,7 +431,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     // what opens from there, two dialogs deep.
     QStringList tocarDialogo(const Camino& c, const QString& abre, const QString& donde)
     {
-        QStringList mal;
+        QStringList mal = cambiarTamanoConDialogo(donde);
         QPointer<QDialog> dialogo = p->dialogos().value(0);
         QStringList base = dialogo ? pruebas::nombresPaseo(pruebas::objetivosPaseo(dialogo)) : QStringList();
         for (int k = 0; k < kTopeToques; ++k) {
@@ -414,6 +475,76 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         return mal;
     }
 
+    // Every dialog and sheet open now, looked at whatever kind it is, each fault led by `donde`.
+    QStringList revisarDialogos(const QString& donde)
+    {
+        QStringList mal;
+        for (QDialog* d : p->dialogos()) {
+            (void)d->grab();
+            for (const QString& m : pruebas::cabidaDialogo(d) + pruebas::aplastados(d))
+                mal << donde + QStringLiteral(" -> ") + m;
+        }
+        return mal;
+    }
+
+    // The window widened, narrowed back, and its text made smaller and larger again, with the dialog
+    // open: it follows its window and its text as if opened at each.
+    QStringList cambiarTamanoConDialogo(const QString& donde)
+    {
+        QStringList mal;
+        const auto paso = [&](const QString& que) {
+            (void)pruebas::asentar();
+            mal << revisarDialogos(donde + QLatin1Char(' ') + que);
+        };
+        p->marco()->resize(kAnchoAmplio, kAltoRegistros);
+        paso(QStringLiteral("con la ventana ensanchada"));
+        p->marco()->resize(kAnchoRegistros, kAltoRegistros);
+        paso(QStringLiteral("con la ventana ensanchada y estrechada"));
+        aplicarTema(*qApp, temaKorvela(false), 1.0);
+        paso(QStringLiteral("a 100 %"));
+        aplicarTema(*qApp, temaKorvela(false), kLetraRegistros);
+        paso(QStringLiteral("de 100 % a 145 %"));
+        return mal;
+    }
+
+    // Every choice a person can make in `raiz` (the page walked or a dialog open over it), made in turn;
+    // after each the window is looked at, with every dialog over it, and what the choice opened over
+    // `raiz` goes.
+    QStringList elegirTodo(QWidget* raiz, const QString& donde)
+    {
+        QStringList mal;
+        const QList<QDialog*> antes = p->dialogos();
+        pruebas::recorrerElecciones(raiz, [this] { (void)(quieto() && pruebas::asentar()); }, [&](const QString& que) {
+            const QString aqui = donde + QStringLiteral(" > ") + que;
+            (void)p->marco()->grab();
+            for (const QString& m : pruebas::cabida(p->marco()) + pruebas::aplastados(p->marco()))
+                mal << aqui + QStringLiteral(": ") + m;
+            mal << revisarDialogos(aqui);
+            bool cerro = false;
+            for (QDialog* d : p->dialogos())
+                if (!antes.contains(d)) {
+                    d->reject();
+                    cerro = true;
+                }
+            if (Navegador* n = p->navegador(); actual && n && n->arriba() != actual && n->paginas().contains(actual)) {
+                n->arriba()->cerrar();
+                cerro = true;
+            }
+            if (cerro)
+                (void)quieto();
+        });
+        return mal;
+    }
+
+    // The dialog the tap `abre` opens, opened afresh, through every choice it offers.
+    QStringList elegirEnDialogo(const Camino& c, const QString& abre, const QString& donde)
+    {
+        QDialog* d = reabrirDialogo(c, abre);
+        if (!d)
+            return {};
+        return elegirTodo(d, donde);
+    }
+
     // Every target of the page `llegar` reaches, tapped in turn: what each opens, looked at, and the
     // targets of each kind of dialog it opens, tapped through. A page a tap opens that is not registered
     // (walked in a row of its own) is walked too, once per kind, on each of its tabs.
@@ -424,6 +555,10 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         if (!llegar(c))
             return {donde + QStringLiteral(": la página no se muestra o no termina de cargar")};
         const QStringList pestanasDentro = !c.toque.isEmpty() && c.pestanaDentro.isEmpty() ? otrasPestanas(actual) : QStringList();
+        // On the first record's own tabs, the targets are dealt out among the parts.
+        const bool repartido = c.toque.isEmpty() && soloClases.isEmpty();
+        if (repartido)
+            clasesPrimero += clasesDeObjetivos(actual);
         QStringList base = pruebas::nombresPaseo(objetivos());
         QList<QString> dentro;
         for (int k = 0; k < kTopeToques; ++k) {
@@ -438,6 +573,8 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
             if (k >= lista.size())
                 break;
             const pruebas::ObjetivoPaseo o = lista[k];
+            if (repartido && !esMia(lugarPestana + k))
+                continue;
             // On a record after the first, only the kinds of target no record offered before.
             if (c.toque.isEmpty() && !soloClases.isEmpty() && !soloClases.contains(claseDeObjetivo(o)))
                 continue;
@@ -469,7 +606,10 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
                 const QString clase = claseDeDialogo(ds.first());
                 if (!dialogosRecorridos.contains(clase)) {
                     dialogosRecorridos.insert(clase);
+                    const bool elige = !pruebas::selectoresEn(ds.first()).isEmpty();
                     mal << tocarDialogo(c, o.nombre, donde + QStringLiteral(" > ") + o.nombre);
+                    if (elige)
+                        mal << elegirEnDialogo(c, o.nombre, donde + QStringLiteral(" > ") + o.nombre);
                 }
             }
             volver();
@@ -479,6 +619,9 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
             if (k + 1 == kTopeToques)
                 mal << donde + QStringLiteral(": más de %1 toques").arg(kTopeToques);
         }
+        // The page's own choices (a filter, a kind of thing to add), on the first record only.
+        if ((!c.toque.isEmpty() || (repartido && esMia(lugarPestana))) && llegar(c) && !pruebas::selectoresEn(actual).isEmpty())
+            mal << elegirTodo(actual, donde);
         for (const QString& t : std::as_const(dentro))
             mal << tocarTodo({c.pestana, t, {}});
         for (const QString& t : pestanasDentro)
@@ -490,7 +633,7 @@ private Q_SLOTS:
     void init()
     {
         abrirMesa();
-        p->marco()->resize(kAnchoRegistros, 760);
+        p->marco()->resize(kAnchoRegistros, kAltoRegistros);
         aplicarTema(*qApp, temaKorvela(false), kLetraRegistros);
     }
     void cleanup()
@@ -499,12 +642,48 @@ private Q_SLOTS:
         QVERIFY(cerrarMesa());
     }
 
-    void cadaRegistroYDialogo_data() { pruebas::filasPorPagina(); }
+    void cadaRegistroYDialogo_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<int>("parte");
+        QTest::addColumn<int>("partes");
+        struct Fila {
+            QString conjunto;
+            QString pagina;
+            int parte;
+            int partes;
+        };
+        QList<Fila> filas;
+        QList<double> pesos;
+        for (const char* conjunto : {"cliente", "jefe"})
+            for (const QString& pagina : paginasRegistradas()) {
+                const Coste c = costeDe(QString::fromLatin1(conjunto) + QLatin1Char(' ') + pagina);
+                for (int k = 0; k < c.partes; ++k) {
+                    filas.append({QString::fromLatin1(conjunto), pagina, k, c.partes});
+                    pesos << c.segundos / c.partes;
+                }
+            }
+        const QList<bool> mias = pruebas::enPorcionPorPesos(pesos);
+        for (int i = 0; i < filas.size(); ++i) {
+            if (!mias[i])
+                continue;
+            const Fila& f = filas[i];
+            const QString nombreFila = f.partes > 1 ? QStringLiteral("%1 %2 %3/%4").arg(f.conjunto, f.pagina).arg(f.parte + 1).arg(f.partes)
+                                                    : f.conjunto + QLatin1Char(' ') + f.pagina;
+            QTest::newRow(qPrintable(nombreFila)) << f.conjunto << f.pagina << f.parte << f.partes;
+        }
+    }
     void cadaRegistroYDialogo()
     {
         SALTAR_SI_PORCION_VACIA();
         QFETCH(QString, conjunto);
         QFETCH(QString, pagina);
+        QFETCH(int, parte);
+        QFETCH(int, partes);
+        this->parte = parte;
+        this->partes = partes;
+        clasesPrimero.clear();
         nombre = pagina;
         QVERIFY(entrarEnDemo(conjunto));
         dialogosVistos.clear();
@@ -522,9 +701,12 @@ private Q_SLOTS:
             registros = registrosElegidos(*servidor, pruebas::idsReales(*servidor, vigia->faltan, kIdNinguno));
         // Each looked at, and the kinds of target each of its tabs offers.
         QList<QHash<QString, QSet<QString>>> clasesDe;
-        for (qint64 id : std::as_const(registros)) {
-            argumentos = Json{{clave->toStdString(), id}};
+        for (int i = 0; i < registros.size(); ++i) {
+            const qint64 id = registros[i];
             clasesDe << QHash<QString, QSet<QString>>();
+            if (!esMia(i))
+                continue;
+            argumentos = Json{{clave->toStdString(), id}};
             if (!abrirPagina() || paginaRehusada(abierta)) {
                 mal << QStringLiteral("registro %1: la página no se muestra o no termina de cargar").arg(id);
                 continue;
@@ -539,14 +721,12 @@ private Q_SLOTS:
             argumentos = Json{{clave->toStdString(), registros.first()}};
         soloClases.clear();
         mal << tocarPestanas();
-        QSet<QString> tocadas;
-        for (int i = 0; i < clasesDe.size(); ++i) {
+        QSet<QString> tocadas = clasesPrimero;
+        for (int i = 1; i < clasesDe.size(); ++i) {
             QStringList pestanas;
             QSet<QString> nuevas;
             for (auto it = clasesDe[i].constBegin(); it != clasesDe[i].constEnd(); ++it)
-                if (i == 0)
-                    tocadas += it.value();
-                else if (const QSet<QString> n = it.value() - tocadas; !n.isEmpty()) {
+                if (const QSet<QString> n = it.value() - tocadas; !n.isEmpty()) {
                     pestanas << it.key();
                     nuevas += n;
                 }
@@ -561,13 +741,9 @@ private Q_SLOTS:
             tocadas += nuevas;
         }
 
-        QStringList esperados;
-        for (const QString& m : std::as_const(mal))
-            for (auto it = aunCortados().constBegin(); it != aunCortados().constEnd(); ++it)
-                if (m.contains(it.key()))
-                    esperados << m;
-        for (const QString& m : std::as_const(esperados))
-            mal.removeAll(m);
+        const QStringList esperados = pruebas::apartarSabidos(mal, [](const QString& m) {
+            return std::any_of(aunCortados().keyBegin(), aunCortados().keyEnd(), [&](const QString& k) { return m.contains(k); });
+        });
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("\n"))));
         if (!esperados.isEmpty())
             QEXPECT_FAIL("", qPrintable(esperados.join(QStringLiteral("\n"))), Continue);

@@ -18,6 +18,8 @@
 #include "paginas.h"
 #include "pantalla_prueba.h"
 #include "paseo.h"
+#include "revision_estrecha.h"
+#include "revision_tamanos.h"
 #include "revisiones.h"
 #include "soporte.h"
 #include "tema.h"
@@ -33,6 +35,8 @@ constexpr bool kDialogosMalFallan = true;
 
 // A page that keeps making new things to tap is not walked for ever.
 constexpr int kTopePaginas = 200;
+// The narrowest window the app lays out.
+constexpr int kAnchoEstrecho = 420;
 
 // The shell is walked tab by tab by the demonstration's own walk.
 bool fueraDelPaseo(const QString& pagina) { return pagina == QLatin1String("Armazon"); }
@@ -147,7 +151,9 @@ class PruebaPaseoPaginas : public pruebas::MesaPaseo {
 
     // What the dialogs and sheets a tap opened show wrong, in the light theme, the dark one and the
     // light one again. A kind of dialog the page already opened (the same sheet from another row) is
-    // read in the light theme only: switching the whole app's theme is most of the walk's time.
+    // read in the light theme only: switching the whole app's theme is most of the walk's time. A new
+    // kind is read too with the window narrowed under it to the narrowest the app lays out: a dialog
+    // follows its window.
     QStringList dialogosMal()
     {
         QStringList r;
@@ -170,6 +176,17 @@ class PruebaPaseoPaginas : public pruebas::MesaPaseo {
                 if (d->isVisible())
                     for (const QString& f : pruebas::revisarDialogo(d))
                         r << QStringLiteral("%1 (%2): %3").arg(d->objectName(), oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro"), f);
+        }
+        if (nuevo) {
+            const QSize ancho = p->marco()->size();
+            p->marco()->resize(kAnchoEstrecho, ancho.height());
+            (void)pruebas::asentar();
+            for (QDialog* d : p->dialogos())
+                if (d->isVisible())
+                    for (const QString& f : pruebas::cabidaDialogo(d))
+                        r << QStringLiteral("%1 (con la ventana estrechada): %2").arg(d->objectName(), f);
+            p->marco()->resize(ancho);
+            (void)pruebas::asentar();
         }
         return r;
     }

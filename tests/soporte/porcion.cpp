@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QTest>
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -33,6 +35,23 @@ bool pruebas::enPorcion()
     static const Porcion porcion = leerPorcion();
     static int fila = 0;
     return fila++ % porcion.total == porcion.indice;
+}
+
+QList<bool> pruebas::enPorcionPorPesos(const QList<double>& pesos)
+{
+    static const Porcion porcion = leerPorcion();
+    QList<int> orden(pesos.size());
+    std::iota(orden.begin(), orden.end(), 0);
+    // Ties keep the rows' order, so every share deals them alike.
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return pesos[a] > pesos[b]; });
+    QList<double> cargas(porcion.total, 0.0);
+    QList<bool> mias(pesos.size(), false);
+    for (int fila : std::as_const(orden)) {
+        const auto menor = std::min_element(cargas.begin(), cargas.end());
+        *menor += pesos[fila];
+        mias[fila] = menor - cargas.begin() == porcion.indice;
+    }
+    return mias;
 }
 
 bool pruebas::funcionEnPorcion()

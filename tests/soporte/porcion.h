@@ -15,12 +15,20 @@
             QSKIP("Esta porción no tiene filas de esta prueba.");                                          \
     } while (false)
 
+#include <QList>
+
 namespace pruebas {
 
 // Whether the next row a _data function offers belongs to this run's share. Called once per row, in
 // the order the rows are offered: rows are dealt out in turn, so each share gets pages of both data
 // sets and of every kind.
 bool enPorcion();
+
+// For rows of very unequal cost (a page that opens dozens of dialogs beside one that shows a list):
+// which of the rows a _data function offers, in that order, with these estimated costs, belong to
+// this run's share. The heaviest go first, each to the share with the least cost so far, so that a
+// share that got a heavy row gets few others. Run by hand without a share, every row.
+QList<bool> enPorcionPorPesos(const QList<double>& pesos);
 
 // For a class of many checks rather than a long list of rows: whether the test function running now
 // belongs to this run's share. Decided by the function's name, so a function is always in the same

@@ -56,7 +56,7 @@ public:
         return std::max(QFontMetrics(fuenteTitulo()).lineSpacing() + 2 + QFontMetrics(fuenteLinea()).lineSpacing(), 24) + 12;
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override { return {op.rect.width(), alto()}; }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return medidaFila(alto()); }
 
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
     {

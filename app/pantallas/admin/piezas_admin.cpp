@@ -368,7 +368,7 @@ int DelegadoLista::alto()
     return std::max(texto, kCirculoListaAdmin) + 2 * kRellenoListaAdmin + 2 * kHuecoListaAdmin;
 }
 
-QSize DelegadoLista::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const { return {op.rect.width(), alto()}; }
+QSize DelegadoLista::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return medidaFila(alto()); }
 
 void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
 {

@@ -19,6 +19,7 @@
 #include "pantallas/admin/servidor.h"
 #include "reloj.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
@@ -165,23 +166,20 @@ DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog
 
     cuando_ = new QWidget(dentro);
     cuando_->setObjectName(QStringLiteral("admin-servicio-cuando"));
-    auto* segmentos = new QHBoxLayout(cuando_);
-    segmentos->setContentsMargins(0, 0, 0, 0);
-    segmentos->setSpacing(0);
-    auto* grupo = new QButtonGroup(cuando_);
-    grupo->setExclusive(true);
+    QList<BotonEnLineas*> segmentos;
     for (const auto& [valor, texto] : {std::pair{QStringLiteral("final"), QStringLiteral("Baja al final del periodo")},
                                        std::pair{QStringLiteral("ya"), QStringLiteral("Baja ya")}}) {
-        auto* b = new QPushButton(t(texto), cuando_);
+        // Narrow, a segment's words go on to more lines: both stay whole inside the dialog.
+        auto* b = new BotonEnLineas(t(texto), cuando_);
         b->setObjectName(QStringLiteral("admin-servicio-") + valor);
-        b->setCheckable(true);
-        b->setChecked(valor == e_.cuando);
         ponerClase(b, "contorno");
-        grupo->addButton(b);
-        segmentos->addWidget(b, 1);
+        segmentos << b;
         const QString v = valor;
         connect(b, &QPushButton::clicked, this, [this, v] { e_.cuando = v; });
     }
+    filaSegmentos(cuando_, segmentos);
+    for (BotonEnLineas* b : segmentos)
+        b->setChecked(b->objectName() == QStringLiteral("admin-servicio-") + e_.cuando);
     col->addWidget(cuando_);
     connect(estado, &QComboBox::currentIndexChanged, this, [this, estado](int i) {
         if (i < 0)
@@ -230,6 +228,7 @@ DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog
     if (stripe) {
         auto* ayuda = new Texto(QStringLiteral("Con plan en Stripe, la cambia el cliente"), dentro);
         ayuda->setObjectName(QStringLiteral("admin-servicio-ayuda-periodicidad"));
+        ayuda->setWordWrap(true);
         ponerClase(ayuda, "pequeno");
         col->addWidget(ayuda);
     }

@@ -13,6 +13,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
@@ -101,8 +102,9 @@ HorarioAvisos::HorarioAvisos(Api* api, const Json& horario, std::function<void()
     });
     columna->addWidget(fila);
     if (silencio) {
-        auto* linea = new QHBoxLayout;
-        linea->setSpacing(8);
+        // The two hours side by side, one under the other when the window is too narrow for both.
+        auto* horas = new QWidget(this);
+        auto* linea = new DisposicionFluida(horas, 8);
         auto* bDesde = botonHora(QStringLiteral("no-molestar-desde"), QStringLiteral("Desde"), desdeTexto, this);
         auto* bHasta = botonHora(QStringLiteral("no-molestar-hasta"), QStringLiteral("Hasta"), hastaTexto, this);
         connect(bDesde, &QPushButton::clicked, this, [this, desde] {
@@ -113,8 +115,7 @@ HorarioAvisos::HorarioAvisos(Api* api, const Json& horario, std::function<void()
         });
         linea->addWidget(bDesde);
         linea->addWidget(bHasta);
-        linea->addStretch(1);
-        columna->addLayout(linea);
+        columna->addWidget(horas);
     }
 
     const Json& resumen = submapa(horario, "resumen_dia");

@@ -119,9 +119,9 @@ public:
     {
         const QFontMetrics fm(o.font);
         if (i.data(ModeloMapaIA::EsTitulo).toBool())
-            return {o.rect.width(), fm.height() + 22};
+            return medidaFila(fm.height() + 22);
         const int lineas = 1 + static_cast<int>(i.data(ModeloMapaIA::Subtitulo).toString().count(QLatin1Char('\n'))) + 1;
-        return {o.rect.width(), fm.lineSpacing() * lineas + 18};
+        return medidaFila(fm.lineSpacing() * lineas + 18);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
@@ -171,8 +171,11 @@ public:
                     QFontMetrics(negrita).elidedText(i.data().toString(), Qt::ElideRight, texto.width()));
         p->setFont(o.font);
         p->setPen(o.palette.color(QPalette::PlaceholderText));
-        p->drawText(texto.adjusted(0, fm.lineSpacing(), 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                    i.data(ModeloMapaIA::Subtitulo).toString());
+        // Each line of the subtitle on its own, cut with "…" where the row is narrower.
+        const QStringList lineas = i.data(ModeloMapaIA::Subtitulo).toString().split(QLatin1Char('\n'));
+        for (int n = 0; n < lineas.size(); ++n)
+            p->drawText(QRect(texto.left(), texto.top() + (n + 1) * fm.lineSpacing(), texto.width(), fm.lineSpacing()),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(lineas[n], Qt::ElideRight, texto.width()));
         p->restore();
     }
 };
@@ -356,7 +359,8 @@ QWidget* ModelosIAPagina::construirCabecera()
     }
     fila->addStretch(1);
     connect(pestanas_, &QButtonGroup::idClicked, this, [this](int id) { elegirPestana(static_cast<Pestana>(id)); });
-    columna->addWidget(barra);
+    // The four tabs scroll sideways in a narrow window rather than cut their names.
+    columna->addWidget(new ZonaPestanas(barra));
 
     resumen_ = new Literal(QString(), caja);
     resumen_->setObjectName(QStringLiteral("ia-resumen"));

@@ -789,22 +789,17 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     auto* segmentos = new QWidget;
     segmentos->setObjectName(QStringLiteral("tipo"));
     segmentos->setAccessibleName(t(QStringLiteral("Qué añades")));
-    auto* filaTipos = new QHBoxLayout(segmentos);
-    filaTipos->setContentsMargins(0, 0, 0, 0);
-    filaTipos->setSpacing(0);
-    tipo_ = new QButtonGroup(segmentos);
-    tipo_->setExclusive(true);
+    QList<BotonEnLineas*> botones;
     for (const auto& [valor, texto, marca] : {std::tuple{"carpeta", "Carpeta", "folder"}, std::tuple{"repo", "GitHub", "hub"},
                                               std::tuple{"base", "Base de datos", "storage"}}) {
         // Narrow, a segment's words go on to a second line rather than be cut at both ends.
         auto* b = new BotonEnLineas(iconoElegible(QString::fromLatin1(marca), rolIconoBoton("contorno")), t(QString::fromUtf8(texto)));
         b->setObjectName(QStringLiteral("tipo-") + QString::fromLatin1(valor));
         b->setProperty("tipo", QString::fromLatin1(valor));
-        b->setCheckable(true);
         ponerClase(b, "contorno");
-        tipo_->addButton(b);
-        filaTipos->addWidget(b, 1);
+        botones << b;
     }
+    tipo_ = filaSegmentos(segmentos, botones);
     tipo_->buttons().constFirst()->setChecked(true);
     formulario->addWidget(segmentos);
 
@@ -892,7 +887,12 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     });
     for (QComboBox* c : {origen_, motor_})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { mostrar(); });
-    ponerContenido(cuerpo);
+    // A database typed by hand shows more fields than a short window holds: the form scrolls rather
+    // than squeeze them.
+    auto* zona = new Lista(QMargins());
+    zona->setObjectName(QStringLiteral("anadir-pieza"));
+    zona->anadir(cuerpo);
+    ponerContenido(zona);
     mostrar();
 }
 

@@ -170,7 +170,7 @@ QSize DelegadoCliente::sizeHint(const QStyleOptionViewItem& op, const QModelInde
     const int fila = vista ? vista->viewport()->width() : op.rect.width();
     const int piezas = modelo ? colocarPiezasClientes(modelo->piezas(i.row()), anchoPiezasClientes(fila), nullptr) : 0;
     const int alto = QFontMetrics(fuenteNombreClientes()).lineSpacing() + (piezas ? 6 + piezas : 0);
-    return {op.rect.width(), alto + 2 * kRellenoClientes + 2 * kHuecoClientes};
+    return medidaFila(alto + 2 * kRellenoClientes + 2 * kHuecoClientes);
 }
 
 void DelegadoCliente::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const

@@ -75,7 +75,7 @@ public:
         return qMax(72, 8 + 2 * QFontMetrics(negrita).height() + 2 + QFontMetrics(fuente).height() + 8);
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override { return {op.rect.width(), altoFila(op.font)}; }
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override { return medidaFila(altoFila(op.font)); }
 
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
     {

@@ -111,9 +111,9 @@ QRect DelegadoStock::zona(const QRect& fila, Zona z)
     return fila;
 }
 
-QSize DelegadoStock::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const
+QSize DelegadoStock::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return {op.rect.width(), kAltoStock};
+    return medidaFila(kAltoStock);
 }
 
 void DelegadoStock::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
@@ -325,7 +325,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override
     {
-        return {op.rect.width(), 2 * QFontMetrics(op.font).height() + 12};
+        return medidaFila(2 * QFontMetrics(op.font).height() + 12);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override

@@ -33,8 +33,8 @@ public:
     {
         const int linea = op.fontMetrics.height();
         if (i.data(ModeloAgenda::Cabecera).toBool())
-            return {op.rect.width(), linea + 28};
-        return {op.rect.width(), linea * 2 + 18};
+            return medidaFila(linea + 28);
+        return medidaFila(linea * 2 + 18);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override

@@ -114,9 +114,9 @@ int DelegadoLibro::alto(int lineas)
     return std::max({izquierda, derecha, kIconoLibro}) + 2 * kRellenoLibro + 2 * kHuecoLibro;
 }
 
-QSize DelegadoLibro::sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const
+QSize DelegadoLibro::sizeHint(const QStyleOptionViewItem&, const QModelIndex& i) const
 {
-    return {op.rect.width(), alto(static_cast<int>(i.data(ModeloLibro::LineasRol).toStringList().size()))};
+    return medidaFila(alto(static_cast<int>(i.data(ModeloLibro::LineasRol).toStringList().size())));
 }
 
 void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const

@@ -124,7 +124,7 @@ int DelegadoPago::alto(const QFont&)
 
 QSize DelegadoPago::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const
 {
-    return {op.rect.width(), alto(op.font)};
+    return medidaFila(alto(op.font));
 }
 
 void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const

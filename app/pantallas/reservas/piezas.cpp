@@ -83,7 +83,7 @@ void cambiarCargador(QVBoxLayout* capas, QPointer<Cargador>& actual, Cargador* n
         fab->raise();
 }
 
-QSize DelegadoFilas::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const { return {op.rect.width(), kAlto}; }
+QSize DelegadoFilas::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return medidaFila(kAlto); }
 
 void DelegadoFilas::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
 {

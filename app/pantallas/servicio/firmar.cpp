@@ -32,10 +32,8 @@ FirmarPresupuesto::FirmarPresupuesto(Api* api, qint64 servicio, double total, Js
     lista->setObjectName(QStringLiteral("firmar-presupuesto"));
     auto* cifra = new Literal(t(QStringLiteral("Total: {}"), {euros(total)}));
     cifra->setObjectName(QStringLiteral("total"));
-    QFont f = cifra->font();
-    f.setPixelSize(26);
-    f.setWeight(QFont::ExtraBold);
-    cifra->setFont(f);
+    // At the chosen text size, as every size of the theme.
+    cifra->setFont(fuenteTema(26, QFont::ExtraBold));
     lista->anadir(cifra);
     auto* inicio = new Literal(textoInicio(total, porcentaje));
     inicio->setObjectName(QStringLiteral("inicio"));

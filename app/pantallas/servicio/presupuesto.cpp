@@ -227,10 +227,8 @@ EditorPresupuesto::EditorPresupuesto(Api* api, qint64 servicio, Json presupuesto
 
     total_ = new Literal;
     total_->setObjectName(QStringLiteral("total"));
-    QFont f = total_->font();
-    f.setPixelSize(18);
-    f.setWeight(QFont::ExtraBold);
-    total_->setFont(f);
+    // At the chosen text size, as every size of the theme.
+    total_->setFont(fuenteTema(18, QFont::ExtraBold));
     lista->anadir(total_);
 
     auto* etiquetaNota = new Texto(QStringLiteral("Nota para el cliente (opcional)"));
