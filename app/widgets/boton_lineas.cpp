@@ -4,6 +4,7 @@
 #include <QStyleOptionButton>
 
 #include "widgets/medir_al_mostrar.h"
+#include "widgets/texto_lineas.h"
 
 BotonEnLineas::BotonEnLineas(const QString& texto, QWidget* padre) : QPushButton(texto, padre)
 {
@@ -41,7 +42,7 @@ int BotonEnLineas::palabraMasLarga() const
 {
     const QFontMetrics m = fontMetrics();
     int palabra = 0;
-    for (const QString& p : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& p : palabrasUnidas(text()))
         palabra = qMax(palabra, m.horizontalAdvance(p));
     return palabra;
 }
@@ -66,7 +67,8 @@ QStringList BotonEnLineas::lineasPara(int ancho) const
         return {texto};
     QStringList lineas;
     QString linea;
-    for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    // At spaces only, never inside a figure or between a number and its word.
+    for (const QString& palabra : palabrasUnidas(texto)) {
         const QString con = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
         if (!linea.isEmpty() && m.horizontalAdvance(con) > dentro) {
             lineas << linea;
@@ -77,6 +79,10 @@ QStringList BotonEnLineas::lineasPara(int ancho) const
     }
     if (!linea.isEmpty())
         lineas << linea;
+    // A word longer than the line (an address, a domain) is cut to it with "…".
+    for (QString& l : lineas)
+        if (m.horizontalAdvance(l) > dentro)
+            l = m.elidedText(l, Qt::ElideRight, qMax(0, dentro));
     return lineas;
 }
 
@@ -106,7 +112,9 @@ void BotonEnLineas::changeEvent(QEvent* e)
 void BotonEnLineas::recontar()
 {
     // Another count of lines asks for another height.
-    const int lineas = static_cast<int>(lineasPara(width()).size());
+    const QStringList mostradas = lineasPara(width());
+    const int lineas = static_cast<int>(mostradas.size());
+    consejoDeCorte(this, text(), mostradas.join(QLatin1Char(' ')).count(QChar(0x2026)) > text().count(QChar(0x2026)));
     if (lineas != lineas_) {
         lineas_ = lineas;
         updateGeometry();
@@ -117,15 +125,17 @@ QString BotonEnLineas::textoMostrado() const { return lineasPara(width()).join(Q
 
 QSize BotonEnLineas::minimumSizeHint() const
 {
-    // Its longest word inside its padding, without its icon: narrower, the style cuts the word.
+    // Its longest word inside its padding, without its icon: narrower, the style cuts the word. A word
+    // longer than a readable width (an address, a domain) is cut with "…" rather than widen the window.
     const QSize una = entera();
-    return {qMin(una.width(), palabraMasLarga() + alrededor().width() - sitioIcono()), una.height()};
+    const int legible = kLetrasPalabra * fontMetrics().averageCharWidth();
+    return {qMin(una.width(), qMin(palabraMasLarga(), legible) + alrededor().width() - sitioIcono()), una.height()};
 }
 
 int BotonEnLineas::heightForWidth(int ancho) const
 {
-    const int lineas = static_cast<int>(lineasPara(ancho).size());
-    return entera().height() + (lineas - 1) * fontMetrics().lineSpacing();
+    // The one line's padding around the lines as the style draws them.
+    return entera().height() - altoDeLineas({text()}, font()) + altoDeLineas(lineasPara(ancho), font());
 }
 
 void BotonEnLineas::initStyleOption(QStyleOptionButton* opcion) const

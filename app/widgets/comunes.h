@@ -28,6 +28,11 @@ QFrame* tarjetaConFilas(const QString& nombre, const QList<QWidget*>& filas, int
 // takes the brand colour under the pointer or focus when `resaltable`. Gives the rect inside `relleno`.
 QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, int relleno, bool resaltable = true);
 
+// The width a painted row's line of text has from `izquierda`, `arriba` and `alto` high: up to
+// `derecha`, or short of whatever of `alLado` (an amount, an icon) sits beside it on its band. One
+// above or below them runs on to the row's end. Never less than 40.
+int anchoJunto(const QList<QRect>& alLado, int izquierda, int derecha, int arriba, int alto);
+
 // The text column of a list row: the title (named "titulo") over its second line (named "subtitulo"),
 // left out when null. The labels keep the look their caller gave them.
 QVBoxLayout* columnaTitulo(QLabel* titulo, QLabel* subtitulo = nullptr, int hueco = 2);

@@ -1,12 +1,14 @@
 // Every registered page of the demonstration's data sets in the narrowest window the app lays out
-// (420 pixels) at the largest text size (145 %), beyond the one record the walk over every page opens:
-// the page on each record its data set holds (one of each shape of record), on each of its tabs, and
-// at the design's text size too; every dialog and sheet that its buttons, menus and cards open, on
+// (420 pixels) at the largest text size (150 %), beyond the one record the walk over every page opens:
+// the page on each record its data set holds (one of each shape of record), on each of its tabs, at
+// the design's text size too, and in a full-width window (1366 pixels) at the design's text size; every dialog and sheet that its buttons, menus and cards open, on
 // each of its tabs and on each later record that offers kinds of target the first does not; what the
 // buttons of each kind of dialog open in turn; and the tabs of the pages a tap opens. Nothing may reach
 // past the window or past a container that does not scroll sideways, no one-line text may be cut
 // without its "…", no dialog may be wider than its window or hide its fields behind a sideways scroll,
-// and the kit's controls keep their words whole (revision_unidades.h).
+// the kit's controls keep their words whole (revision_unidades.h), and no text may be cut with "…"
+// while it has the room, break inside a word or a figure, or be cut above or below
+// (revision_cortes.h).
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -22,6 +24,7 @@
 #include "paginas.h"
 #include "pantalla_prueba.h"
 #include "paseo.h"
+#include "revision_cortes.h"
 #include "revision_estrecha.h"
 #include "revision_unidades.h"
 #include "soporte.h"
@@ -34,7 +37,9 @@
 namespace {
 
 constexpr int kAnchoRegistros = 420;
-constexpr double kLetraRegistros = 1.45;
+constexpr double kLetraRegistros = 1.5;
+constexpr int kAnchoEntero = 1366;
+constexpr int kAltoVentana = 760;
 // An id no data set holds: the page asks for it and the set's answers show every id of that kind.
 constexpr qint64 kIdNinguno = 987654321;
 // Records of one page opened, each of another shape: enough to meet every layout a set shows.
@@ -195,7 +200,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         QStringList mal;
         (void)p->marco()->grab();
         QCoreApplication::processEvents();
-        for (const QString& m : pruebas::cabida(p->marco()))
+        for (const QString& m : pruebas::cabida(p->marco()) + pruebas::cortesDeTexto(p->marco()))
             mal << donde + QStringLiteral(": ") + m;
         for (QDialog* d : p->dialogos()) {
             const QString clase = claseDeDialogo(d);
@@ -203,7 +208,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
                 continue;
             dialogosVistos.insert(clase);
             (void)d->grab();
-            for (const QString& m : pruebas::cabidaDialogo(d))
+            for (const QString& m : pruebas::cabidaDialogo(d) + pruebas::cortesDeTexto(d))
                 mal << donde + QStringLiteral(" -> ") + m;
         }
         return mal;
@@ -229,26 +234,44 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         return r;
     }
 
+    // The window `ancho` wide at the text size `letra`, laid out again.
+    void medida(int ancho, double letra)
+    {
+        p->marco()->resize(ancho, kAltoVentana);
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        (void)darVueltas(2);
+    }
+
     // The record open now looked at on each of its tabs, at the largest text size and on its first tab at
-    // the design's too; the kinds of target each tab shows (its first: the empty name) go into `clases`.
+    // the design's too, then on each tab in a full-width window at the design's text size; the kinds of
+    // target each tab shows (its first: the empty name) go into `clases`.
     QStringList mirarRegistro(const QString& donde, QHash<QString, QSet<QString>>& clases)
     {
         QStringList mal = revisarAbierto(donde);
-        aplicarTema(*qApp, temaKorvela(false), 1.0);
-        (void)darVueltas(2);
+        medida(kAnchoRegistros, 1.0);
         for (const QString& m : revisarAbierto(donde + QStringLiteral(" a 100 %")))
             mal << m;
-        aplicarTema(*qApp, temaKorvela(false), kLetraRegistros);
-        (void)darVueltas(2);
+        medida(kAnchoRegistros, kLetraRegistros);
         clases[QString()] = clasesDeObjetivos(abierta);
-        if (nombre == QLatin1String("Armazon"))
-            return mal;
-        for (const QString& pestana : otrasPestanas(abierta)) {
+        // The shell's tabs hold pages of their own, each walked in its row.
+        const bool conPestanas = nombre != QLatin1String("Armazon");
+        const QString inicial = conPestanas ? pestanaMarcada(abierta) : QString();
+        const QStringList pestanas = conPestanas ? otrasPestanas(abierta) : QStringList();
+        for (const QString& pestana : pestanas) {
             if (!abierta || !elegirPestana(abierta, pestana))
                 return mal << donde + QStringLiteral(" > ") + pestana + QStringLiteral(": la pestaña no se muestra o no termina de cargar");
             mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana);
             clases[pestana] = clasesDeObjetivos(abierta);
         }
+        // In a full-width window: the tab shown now, then the others.
+        medida(kAnchoEntero, 1.0);
+        const QString ancha = QStringLiteral(" a %1 px y 100 %").arg(kAnchoEntero);
+        const QString ahora = pestanas.isEmpty() ? inicial : pestanas.last();
+        mal << revisarAbierto(donde + (ahora.isEmpty() ? QString() : QStringLiteral(" > ") + ahora) + ancha);
+        for (const QString& pestana : QStringList{inicial} + pestanas)
+            if (!pestana.isEmpty() && pestana != ahora && abierta && elegirPestana(abierta, pestana))
+                mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana + ancha);
+        medida(kAnchoRegistros, kLetraRegistros);
         return mal;
     }
 
@@ -311,6 +334,15 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
                 return quieto();
             }
         return false;
+    }
+
+    // The tab of `pagina` shown now; none when it has no tabs.
+    static QString pestanaMarcada(const QWidget* pagina)
+    {
+        for (BotonPestana* b : pagina->findChildren<BotonPestana*>())
+            if (b->isVisible() && b->isChecked() && b->window() == pagina->window())
+                return b->text();
+        return {};
     }
 
     // The tabs of `pagina` other than the one shown.
@@ -490,7 +522,7 @@ private Q_SLOTS:
     void init()
     {
         abrirMesa();
-        p->marco()->resize(kAnchoRegistros, 760);
+        p->marco()->resize(kAnchoRegistros, kAltoVentana);
         aplicarTema(*qApp, temaKorvela(false), kLetraRegistros);
     }
     void cleanup()
@@ -568,6 +600,9 @@ private Q_SLOTS:
                     esperados << m;
         for (const QString& m : std::as_const(esperados))
             mal.removeAll(m);
+        // One line each: a failure's message is cut short past a few lines.
+        for (const QString& m : std::as_const(mal))
+            qInfo("hallazgo: %s", qPrintable(m));
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("\n"))));
         if (!esperados.isEmpty())
             QEXPECT_FAIL("", qPrintable(esperados.join(QStringLiteral("\n"))), Continue);

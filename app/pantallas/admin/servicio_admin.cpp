@@ -19,6 +19,8 @@
 #include "pantallas/admin/servidor.h"
 #include "reloj.h"
 #include "tema.h"
+#include "widgets/fila_igual.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
@@ -165,20 +167,19 @@ DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog
 
     cuando_ = new QWidget(dentro);
     cuando_->setObjectName(QStringLiteral("admin-servicio-cuando"));
-    auto* segmentos = new QHBoxLayout(cuando_);
-    segmentos->setContentsMargins(0, 0, 0, 0);
-    segmentos->setSpacing(0);
+    // Segments of one width and one height, whatever their words; one under the other when narrow.
+    auto* segmentos = new DisposicionFilaIgual(cuando_, 0);
     auto* grupo = new QButtonGroup(cuando_);
     grupo->setExclusive(true);
     for (const auto& [valor, texto] : {std::pair{QStringLiteral("final"), QStringLiteral("Baja al final del periodo")},
                                        std::pair{QStringLiteral("ya"), QStringLiteral("Baja ya")}}) {
-        auto* b = new QPushButton(t(texto), cuando_);
+        auto* b = new BotonEnLineas(t(texto), cuando_);
         b->setObjectName(QStringLiteral("admin-servicio-") + valor);
         b->setCheckable(true);
         b->setChecked(valor == e_.cuando);
         ponerClase(b, "contorno");
         grupo->addButton(b);
-        segmentos->addWidget(b, 1);
+        segmentos->addWidget(b);
         const QString v = valor;
         connect(b, &QPushButton::clicked, this, [this, v] { e_.cuando = v; });
     }
@@ -197,7 +198,7 @@ DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog
     plan->setAccessibleName(t(QStringLiteral("Plan")));
     plan->view()->setTextElideMode(Qt::ElideRight);
     plan->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    plan->setMinimumContentsLength(16);
+    plan->setMinimumContentsLength(10);
     plan->addItem(t(QStringLiteral("Sin plan (proyecto)")));
     const Json& planes = json::mapa(opciones, "planes");
     for (const auto& [clave, etiqueta] : planes.items())
@@ -259,7 +260,8 @@ QComboBox* DialogoServicio::desplegable(const QString& nombre, const Json& opcio
     c->setObjectName(nombre);
     c->view()->setTextElideMode(Qt::ElideRight);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(16);
+    // Ten letters at least: more would widen the dialog past a narrow window at a large text size.
+    c->setMinimumContentsLength(10);
     for (const auto& [clave, etiqueta] : opciones.items())
         c->addItem(t(json::comoTexto(etiqueta)), json::q(clave));
     // A key the server does not offer leaves the choice empty.

@@ -13,6 +13,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/comunes.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
@@ -101,8 +102,8 @@ HorarioAvisos::HorarioAvisos(Api* api, const Json& horario, std::function<void()
     });
     columna->addWidget(fila);
     if (silencio) {
-        auto* linea = new QHBoxLayout;
-        linea->setSpacing(8);
+        // Side by side while they fit, one under the other in a narrow window at a large text size.
+        auto* linea = new DisposicionFluida(nullptr, 8);
         auto* bDesde = botonHora(QStringLiteral("no-molestar-desde"), QStringLiteral("Desde"), desdeTexto, this);
         auto* bHasta = botonHora(QStringLiteral("no-molestar-hasta"), QStringLiteral("Hasta"), hastaTexto, this);
         connect(bDesde, &QPushButton::clicked, this, [this, desde] {
@@ -113,7 +114,6 @@ HorarioAvisos::HorarioAvisos(Api* api, const Json& horario, std::function<void()
         });
         linea->addWidget(bDesde);
         linea->addWidget(bHasta);
-        linea->addStretch(1);
         columna->addLayout(linea);
     }
 

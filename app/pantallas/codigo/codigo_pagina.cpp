@@ -30,6 +30,8 @@
 #include "tema.h"
 #include "tintes.h"
 #include "widgets/boton_lineas.h"
+#include "widgets/fila_igual.h"
+#include "widgets/fila_partible.h"
 #include "widgets/interruptor.h"
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
@@ -237,7 +239,8 @@ void Descargas::pintar()
         auto* tarjeta = new QFrame;
         tarjeta->setObjectName(QStringLiteral("descarga-") + QString::number(i++));
         ponerClase(tarjeta, "tarjeta");
-        auto* h = new QHBoxLayout(tarjeta);
+        // Too narrow for its lines beside the button or the chip, those go under them.
+        auto* h = new FilaPartible(tarjeta);
         h->setContentsMargins(12, 10, 12, 10);
         h->addWidget(iconoCodigoPagina(json::texto(d, "tipo") == QLatin1String("base") ? QStringLiteral("storage")
                                                                                         : QStringLiteral("folder_zip")));
@@ -789,9 +792,8 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
     auto* segmentos = new QWidget;
     segmentos->setObjectName(QStringLiteral("tipo"));
     segmentos->setAccessibleName(t(QStringLiteral("Qué añades")));
-    auto* filaTipos = new QHBoxLayout(segmentos);
-    filaTipos->setContentsMargins(0, 0, 0, 0);
-    filaTipos->setSpacing(0);
+    // Segments of one width and one height, whatever their words.
+    auto* filaTipos = new DisposicionFilaIgual(segmentos, 0);
     tipo_ = new QButtonGroup(segmentos);
     tipo_->setExclusive(true);
     for (const auto& [valor, texto, marca] : {std::tuple{"carpeta", "Carpeta", "folder"}, std::tuple{"repo", "GitHub", "hub"},
@@ -803,7 +805,7 @@ AnadirPiezaPagina::AnadirPiezaPagina(Api* api, qint64 proyectoId, Json carpetas,
         b->setCheckable(true);
         ponerClase(b, "contorno");
         tipo_->addButton(b);
-        filaTipos->addWidget(b, 1);
+        filaTipos->addWidget(b);
     }
     tipo_->buttons().constFirst()->setChecked(true);
     formulario->addWidget(segmentos);

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -26,6 +25,7 @@
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/campo_mensaje.h"
 
 namespace chatweb {
@@ -67,7 +67,13 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     static constexpr int kAlto = 72;
 
-    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override { return {op.rect.width(), kAlto}; }
+    // Room for its two lines and its subtitle in the faces of the text size chosen now.
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override
+    {
+        QFont negrita = op.font;
+        negrita.setBold(true);
+        return {op.rect.width(), std::max(kAlto, 8 + 2 * QFontMetrics(negrita).height() + 2 + QFontMetrics(op.font).height() + 8)};
+    }
 
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
     {
@@ -77,31 +83,19 @@ public:
             p->fillRect(op.rect, op.palette.color(QPalette::AlternateBase));
         const bool contacto = i.data(kContacto).toBool();
         const QColor color = contacto ? tinta(w, QColor::fromRgb(Colores::verde)) : op.palette.color(QPalette::Text);
-        const QRect caja(op.rect.left() + 4, op.rect.top() + (kAlto - 24) / 2, 24, 24);
+        const QRect caja(op.rect.left() + 4, op.rect.top() + (op.rect.height() - 24) / 2, 24, 24);
         icono(contacto ? QStringLiteral("contact_phone") : QStringLiteral("chat_bubble"), color).paint(p, caja);
         const int x = caja.right() + 14;
         const int ancho = op.rect.right() - x - 4;
         QFont negrita = op.font;
         negrita.setBold(true);
         const QFontMetrics mn(negrita);
-        // Two lines at most, the second cut with an ellipsis.
-        QTextLayout capa(i.data(Qt::DisplayRole).toString(), negrita);
-        capa.beginLayout();
-        QStringList lineas;
-        const QString texto = capa.text();
-        for (int n = 0; n < 2; ++n) {
-            QTextLine l = capa.createLine();
-            if (!l.isValid())
-                break;
-            l.setLineWidth(ancho);
-            lineas << texto.mid(l.textStart(), n == 1 ? -1 : l.textLength());
-        }
-        capa.endLayout();
+        // Two lines at most, broken at spaces, the second cut with an ellipsis.
+        const QStringList lineas = lineasRecortadas(i.data(Qt::DisplayRole).toString().simplified(), negrita, ancho, 2);
         p->setFont(negrita);
         p->setPen(op.palette.color(QPalette::Text));
         int y = op.rect.top() + 8;
-        for (int n = 0; n < lineas.size(); ++n) {
-            const QString linea = n == 1 ? mn.elidedText(lineas[n].simplified(), Qt::ElideRight, ancho) : lineas[n].trimmed();
+        for (const QString& linea : lineas) {
             p->drawText(QRect(x, y, ancho, mn.height()), Qt::AlignLeft | Qt::AlignVCenter, linea);
             y += mn.height();
         }
