@@ -319,17 +319,45 @@ QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
 
 QString consejoLiteral(const QString& texto) { return QStringLiteral("<qt>") + texto.toHtmlEscaped() + QStringLiteral("</qt>"); }
 
+namespace {
+
+// Notes when someone else gives the widget a tooltip: that one stays, cut or whole.
+class VigiaConsejo : public QObject {
+public:
+    explicit VigiaConsejo(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    bool propio = false;
+    bool poniendo = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTipChange && !poniendo)
+            propio = false;
+        return false;
+    }
+};
+
+} // namespace
+
 void consejoDeCorte(QWidget* w, const QString& entero, bool cortado)
 {
-    static const char* const kPropio = "korvelaConsejoDeCorte";
-    const bool propio = w->property(kPropio).toBool();
-    if (cortado && (w->toolTip().isEmpty() || propio)) {
+    VigiaConsejo* vigia = nullptr;
+    for (QObject* hijo : w->children())
+        if ((vigia = dynamic_cast<VigiaConsejo*>(hijo)))
+            break;
+    if (!vigia && !cortado)
+        return;
+    if (!vigia)
+        vigia = new VigiaConsejo(w);
+    if (cortado && (w->toolTip().isEmpty() || vigia->propio)) {
         const QString consejo = consejoLiteral(entero);
+        vigia->poniendo = true;
         if (w->toolTip() != consejo)
             w->setToolTip(consejo);
-        w->setProperty(kPropio, true);
-    } else if (!cortado && propio) {
+        vigia->poniendo = false;
+        vigia->propio = true;
+    } else if (!cortado && vigia->propio) {
+        vigia->poniendo = true;
         w->setToolTip(QString());
-        w->setProperty(kPropio, false);
+        vigia->poniendo = false;
+        vigia->propio = false;
     }
 }
