@@ -5,7 +5,9 @@
 #include <QResizeEvent>
 #include <QStyleOptionButton>
 
+#include "widgets/fila_igual.h"
 #include "widgets/medir_al_mostrar.h"
+#include "widgets/texto_lineas.h"
 
 BotonEnLineas::BotonEnLineas(const QString& texto, QWidget* padre) : QPushButton(texto, padre)
 {
@@ -43,7 +45,7 @@ int BotonEnLineas::palabraMasLarga() const
 {
     const QFontMetrics m = fontMetrics();
     int palabra = 0;
-    for (const QString& p : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& p : palabrasUnidas(text()))
         palabra = qMax(palabra, m.horizontalAdvance(p));
     return palabra;
 }
@@ -68,7 +70,8 @@ QStringList BotonEnLineas::lineasPara(int ancho) const
         return {texto};
     QStringList lineas;
     QString linea;
-    for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    // At spaces only, never inside a figure or between a number and its word.
+    for (const QString& palabra : palabrasUnidas(texto)) {
         const QString con = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
         if (!linea.isEmpty() && m.horizontalAdvance(con) > dentro) {
             lineas << linea;
@@ -79,6 +82,10 @@ QStringList BotonEnLineas::lineasPara(int ancho) const
     }
     if (!linea.isEmpty())
         lineas << linea;
+    // A word longer than the line (an address, a domain) is cut to it with "…".
+    for (QString& l : lineas)
+        if (m.horizontalAdvance(l) > dentro)
+            l = m.elidedText(l, Qt::ElideRight, qMax(0, dentro));
     return lineas;
 }
 
@@ -108,7 +115,9 @@ void BotonEnLineas::changeEvent(QEvent* e)
 void BotonEnLineas::recontar()
 {
     // Another count of lines asks for another height.
-    const int lineas = static_cast<int>(lineasPara(width()).size());
+    const QStringList mostradas = lineasPara(width());
+    const int lineas = static_cast<int>(mostradas.size());
+    consejoDeCorte(this, text(), mostradas.join(QLatin1Char(' ')).count(QChar(0x2026)) > text().count(QChar(0x2026)));
     if (lineas != lineas_) {
         lineas_ = lineas;
         updateGeometry();
@@ -119,15 +128,17 @@ QString BotonEnLineas::textoMostrado() const { return lineasPara(width()).join(Q
 
 QSize BotonEnLineas::minimumSizeHint() const
 {
-    // Its longest word inside its padding, without its icon: narrower, the style cuts the word.
+    // Its longest word inside its padding, without its icon: narrower, the style cuts the word. A word
+    // longer than a readable width (an address, a domain) is cut with "…" rather than widen the window.
     const QSize una = entera();
-    return {qMin(una.width(), palabraMasLarga() + alrededor().width() - sitioIcono()), una.height()};
+    const int legible = kLetrasPalabra * fontMetrics().averageCharWidth();
+    return {qMin(una.width(), qMin(palabraMasLarga(), legible) + alrededor().width() - sitioIcono()), una.height()};
 }
 
 int BotonEnLineas::heightForWidth(int ancho) const
 {
-    const int lineas = static_cast<int>(lineasPara(ancho).size());
-    return entera().height() + (lineas - 1) * fontMetrics().lineSpacing();
+    // The one line's padding around the lines as the style draws them.
+    return entera().height() - altoDeLineas({text()}, font()) + altoDeLineas(lineasPara(ancho), font());
 }
 
 void BotonEnLineas::initStyleOption(QStyleOptionButton* opcion) const
@@ -142,9 +153,8 @@ void BotonEnLineas::initStyleOption(QStyleOptionButton* opcion) const
 
 QButtonGroup* filaSegmentos(QWidget* fila, const QList<BotonEnLineas*>& segmentos)
 {
-    auto* capas = new QHBoxLayout(fila);
-    capas->setContentsMargins(0, 0, 0, 0);
-    capas->setSpacing(0);
+    // One width and one height whatever their words; two to a line or one under the other when narrow.
+    auto* capas = new DisposicionFilaIgual(fila, 0);
     auto* grupo = new QButtonGroup(fila);
     grupo->setExclusive(true);
     for (BotonEnLineas* b : segmentos) {
@@ -154,7 +164,7 @@ QButtonGroup* filaSegmentos(QWidget* fila, const QList<BotonEnLineas*>& segmento
         politica.setVerticalPolicy(QSizePolicy::Preferred);
         b->setSizePolicy(politica);
         grupo->addButton(b);
-        capas->addWidget(b, 1);
+        capas->addWidget(b);
     }
     return grupo;
 }

@@ -23,8 +23,10 @@ public:
     int anchoEtiqueta() const { return anchoEtiquetaPara(width()); }
     // Its one line's width, and the height of the lines it takes at its width now.
     QSize sizeHint() const override;
-    // Its longest word and its padding: narrower, a word would be cut.
+    // Its longest word and its padding: narrower, a word would be cut; a word longer than
+    // kLetrasPalabra average characters is cut with "…" at that width, and the whole text goes in its tooltip.
     QSize minimumSizeHint() const override;
+    static constexpr int kLetrasPalabra = 16;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int ancho) const override;
 

@@ -58,8 +58,8 @@ QSize CasillaEnLineas::minimumSizeHint() const
 
 int CasillaEnLineas::heightForWidth(int ancho) const
 {
-    const int lineas = static_cast<int>(lineasPara(ancho).size());
-    return entera().height() + (lineas - 1) * fontMetrics().lineSpacing();
+    // The one line's padding around the lines as the style draws them.
+    return entera().height() - altoDeLineas({text()}, font()) + altoDeLineas(lineasPara(ancho), font());
 }
 
 void CasillaEnLineas::resizeEvent(QResizeEvent* e)

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <cmath>
 
 #include "ayudas.h"
@@ -140,6 +141,15 @@ std::optional<QString> cambioPorcentaje(double actual, double anterior)
     if (p > 0)
         return conUnidad(QStringLiteral("+") + QString::number(p, 'f', 0), QStringLiteral("%"));
     return conUnidad(QString(QChar(0x2212)) + QString::number(-p, 'f', 0), QStringLiteral("%"));
+}
+
+int anchoJunto(const QList<QRect>& alLado, int izquierda, int derecha, int arriba, int alto)
+{
+    int tope = derecha;
+    for (const QRect& r : alLado)
+        if (arriba < r.bottom() && arriba + alto > r.top())
+            tope = std::min(tope, r.left());
+    return std::max(tope - izquierda, 40);
 }
 
 QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, int relleno, bool resaltable)
@@ -416,6 +426,13 @@ Vacio::Vacio(const QString& texto, const QString& nombreIcono, QWidget* accion, 
     columna->addStretch(1);
 }
 
+namespace {
+
+// The room on each side of a chip's words.
+constexpr int kRellenoChip = 10;
+
+} // namespace
+
 EstadoChip::EstadoChip(const std::optional<QString>& estado, const QString& texto, QWidget* padre)
     : QWidget(padre), estado_(estado), texto_(texto)
 {
@@ -440,7 +457,7 @@ QSize EstadoChip::minimumSizeHint() const
     // Its first letters and the "…".
     const QFontMetrics m(fuenteTema(12, 600));
     const QSize entero = sizeHint();
-    return {std::min(entero.width(), m.horizontalAdvance(texto().left(4) + QStringLiteral("…")) + 20), entero.height()};
+    return {std::min(entero.width(), m.horizontalAdvance(texto().left(4) + QStringLiteral("…")) + 2 * kRellenoChip), entero.height()};
 }
 
 QColor EstadoChip::colorTexto() const { return tinta(this, colorEstado(estado_)); }
@@ -449,8 +466,9 @@ QString EstadoChip::texto() const { return t(texto_); }
 
 QSize EstadoChip::sizeHint() const
 {
-    const QFontMetrics m(fuenteTema(12, 600));
-    return {m.horizontalAdvance(texto()) + 20, m.height() + 6};
+    // Its words as they are drawn, to the pixel above: a width rounded down cuts the last letters.
+    const QFontMetricsF m(fuenteTema(12, 600));
+    return {qCeil(m.horizontalAdvance(texto())) + 2 * kRellenoChip, QFontMetrics(fuenteTema(12, 600)).height() + 6};
 }
 
 void EstadoChip::changeEvent(QEvent* e)
@@ -472,8 +490,12 @@ void EstadoChip::paintEvent(QPaintEvent*)
     const QFont fuente = fuenteTema(12, 600);
     p.setFont(fuente);
     p.setPen(colorTexto());
-    const QRectF dentro = caja.adjusted(10, 0, -10, 0);
-    p.drawText(dentro, Qt::AlignCenter, QFontMetrics(fuente).elidedText(texto(), Qt::ElideRight, static_cast<int>(std::floor(dentro.width()))));
+    const QRectF dentro = caja.adjusted(kRellenoChip, 0, -kRellenoChip, 0);
+    // Whole while its words fit; cut with "…" only when the row gives it less.
+    const QFontMetricsF m(fuente);
+    const QString visto = m.horizontalAdvance(texto()) <= dentro.width() ? texto() : m.elidedText(texto(), Qt::ElideRight, dentro.width());
+    p.drawText(dentro, Qt::AlignCenter, visto);
+    consejoDeCorte(this, texto(), visto != texto());
 }
 
 Saludo::Saludo(const QString& persona, const TextoConDatos& cabecera, const TextoConDatos& texto, QWidget* padre)

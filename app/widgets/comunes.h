@@ -33,6 +33,11 @@ QRect pintarTarjetaFila(QPainter* p, const QStyleOptionViewItem& op, int hueco, 
 // window narrows or the view's scroll bar appears, and the list then scrolls sideways.
 inline QSize medidaFila(int alto) { return {0, alto}; }
 
+// The width a painted row's line of text has from `izquierda`, `arriba` and `alto` high: up to
+// `derecha`, or short of whatever of `alLado` (an amount, an icon) sits beside it on its band. One
+// above or below them runs on to the row's end. Never less than 40.
+int anchoJunto(const QList<QRect>& alLado, int izquierda, int derecha, int arriba, int alto);
+
 // The text column of a list row: the title (named "titulo") over its second line (named "subtitulo"),
 // left out when null. The labels keep the look their caller gave them.
 QVBoxLayout* columnaTitulo(QLabel* titulo, QLabel* subtitulo = nullptr, int hueco = 2);

@@ -82,7 +82,12 @@ int DisposicionFilaIgual::colocar(const QRect& r, bool mover) const
             for (int c = 0; c < columnas && primero + c < visibles.size(); ++c) {
                 const int x0 = r.x() + qRound(c * (anchoColumna + hueco_));
                 const int x1 = r.x() + qRound((c + 1) * (anchoColumna + hueco_) - hueco_);
-                visibles.at(primero + c)->setGeometry(QRect(x0, y, x1 - x0, alto));
+                // A widget is given the row's whole height itself: through its item, one that does not
+                // grow (a button) would keep its own and sit shorter than its neighbours.
+                if (QWidget* w = visibles.at(primero + c)->widget())
+                    w->setGeometry(QRect(x0, y, x1 - x0, alto));
+                else
+                    visibles.at(primero + c)->setGeometry(QRect(x0, y, x1 - x0, alto));
             }
         y += alto + (primero + columnas < visibles.size() ? hueco_ : 0);
     }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "widgets/texto.h"
 #include "widgets/texto_lineas.h"
 
 namespace {
@@ -41,6 +42,7 @@ protected:
             break;
         case QEvent::Paint: {
             const QStringList lineas = lineasLimitadas(l);
+            consejoDeCorte(l, l->text(), lineas.join(QLatin1Char('\n')).count(QChar(0x2026)) > l->text().count(QChar(0x2026)));
             if (lineas.size() == 1 && lineas.front() == l->text())
                 break;
             QPainter p(l);

@@ -64,6 +64,7 @@ Mensajero::Mensajero(QWidget* casa) : QFrame(casa), casa_(casa)
     texto_ = new Texto(QString(), this);
     texto_->setObjectName(QStringLiteral("mensaje"));
     texto_->setWordWrap(true);
+    texto_->installEventFilter(this);
     fila->addWidget(texto_);
 
     reloj_ = new QTimer(this);
@@ -177,6 +178,12 @@ void Mensajero::mudarA(QWidget* donde)
 
 bool Mensajero::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // Another face (the text size changed while it shows) takes another height.
+    if (objeto == texto_ && (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange) && mostrando())
+        QTimer::singleShot(0, this, [this] {
+            if (mostrando())
+                colocar();
+        });
     if (objeto == parentWidget()) {
         if (evento->type() == QEvent::Resize && mostrando())
             colocar();
@@ -197,6 +204,8 @@ bool Mensajero::eventFilter(QObject* objeto, QEvent* evento)
 
 QRect Mensajero::lugarEn(const QWidget* donde) const
 {
+    // Measured in the face it shows in: its style sheet's, at the text size chosen now.
+    texto_->ensurePolished();
     const int ancho = std::min(donde->width() - 2 * kMargen, 600);
     const int alTexto = std::max(ancho - 2 * kRellenoAncho, 50);
     const int altoTexto = texto_->hasHeightForWidth() ? texto_->heightForWidth(alTexto) : texto_->sizeHint().height();

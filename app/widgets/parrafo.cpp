@@ -1,53 +1,42 @@
 #include "widgets/parrafo.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 #include <cmath>
+#include <limits>
 
 #include "formato.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
-// Text layouts break lines only at the Unicode line separator.
-QString conSaltos(QString texto)
+// Its lines in `ancho`: broken at spaces only, an amount with its unit (and any figure with its word)
+// on one line, a word longer than the line cut with "…".
+QStringList lineasParrafo(const QString& texto, const QFont& fuente, int ancho)
 {
-    // An amount stays on one line with its unit.
-    texto = unidadesUnidas(texto);
-    texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return texto;
-}
-
-QSize disponerParrafo(QTextLayout& capa, int ancho)
-{
-    QTextOption op;
-    op.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    capa.setTextOption(op);
-    capa.beginLayout();
-    qreal alto = 0;
-    qreal mayor = 0;
-    for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
-        linea.setLineWidth(ancho);
-        linea.setPosition(QPointF(0, alto));
-        alto += linea.height();
-        mayor = std::max(mayor, linea.naturalTextWidth());
-    }
-    capa.endLayout();
-    return {static_cast<int>(std::ceil(mayor)), static_cast<int>(std::ceil(alto))};
+    return lineasRecortadas(unidadesUnidas(texto), fuente, std::max(1, ancho), std::numeric_limits<int>::max());
 }
 
 } // namespace
 
 QSize medirParrafo(const QString& texto, const QFont& fuente, int ancho, const QPaintDevice* dispositivo)
 {
-    QTextLayout capa(conSaltos(texto), fuente, const_cast<QPaintDevice*>(dispositivo));
-    return disponerParrafo(capa, std::max(1, ancho));
+    const QStringList lineas = lineasParrafo(texto, fuente, ancho);
+    const QFontMetricsF m(fuente, dispositivo);
+    qreal mayor = 0;
+    for (const QString& l : lineas)
+        mayor = std::max(mayor, m.horizontalAdvance(l));
+    return {static_cast<int>(std::ceil(mayor)), altoDeLineas(lineas, fuente)};
 }
 
 void pintarParrafo(QPainter* p, const QString& texto, const QFont& fuente, const QRect& caja)
 {
-    // The measured box is the widest line rounded up: laid out again at that width, every line
-    // breaks where it broke when measured.
-    QTextLayout capa(conSaltos(texto), fuente, p->device());
-    disponerParrafo(capa, std::max(1, caja.width()));
-    capa.draw(p, caja.topLeft());
+    // The measured box is the widest line rounded up: broken again at that width, every line breaks
+    // where it broke when measured.
+    const QStringList lineas = lineasParrafo(texto, fuente, caja.width());
+    p->save();
+    p->setFont(fuente);
+    p->drawText(QRect(caja.topLeft(), QSize(caja.width(), std::max(caja.height(), altoDeLineas(lineas, fuente)))),
+                Qt::AlignLeft | Qt::AlignTop, lineas.join(QLatin1Char('\n')));
+    p->restore();
 }

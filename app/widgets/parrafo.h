@@ -1,6 +1,7 @@
 #pragma once
-// A painted paragraph (a bubble's text): measured and drawn through one layout, so what was measured
-// is what shows. Lines break at word boundaries; only a word longer than the whole line breaks inside.
+// A painted paragraph (a bubble's text): measured and drawn from the same lines, so what was measured
+// is what shows. Lines break at spaces only, never inside a figure or between a number and its word;
+// a word longer than the whole line is cut with "…".
 //
 //   const QSize t = medirParrafo(texto, fuente, 320, vista->viewport());   // the box it needs
 //   pintarParrafo(painter, texto, fuente, QRect(origen, t));               // drawn inside that box

@@ -2,7 +2,11 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QHash>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QtMath>
+#include <functional>
 #include <limits>
 
 #include "formato.h"
@@ -12,13 +16,10 @@
 
 namespace {
 
+bool plano(const QLabel* l);
+
 // A label of ours whose one line of plain text may be cut to its width.
-bool recortable(const QLabel* l)
-{
-    if (l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
-        return false;
-    return l->textFormat() == Qt::PlainText || (l->textFormat() == Qt::AutoText && !Qt::mightBeRichText(l->text()));
-}
+bool recortable(const QLabel* l) { return !l->wordWrap() && plano(l); }
 
 int anchoDeTexto(const QLabel* l) { return l->contentsRect().width() - 2 * l->margin() - qMax(0, l->indent()); }
 
@@ -56,24 +57,75 @@ QString cortadoDe(const QLabel* l)
     return cortado == texto ? QString() : cortado;
 }
 
+// A label of ours with plain text.
+bool plano(const QLabel* l)
+{
+    if (l->text().isEmpty() || !l->pixmap().isNull())
+        return false;
+    return l->textFormat() == Qt::PlainText || (l->textFormat() == Qt::AutoText && !Qt::mightBeRichText(l->text()));
+}
+
+// How far its letters reach past its face's line above (an accent on a capital, in some faces) and
+// below: room the label adds to its height, so nothing of them is cut.
+QMargins tintaFuera(const QLabel* l)
+{
+    if (!plano(l))
+        return {};
+    static QHash<QString, QMargins> medidas;
+    const QString clave = l->font().key() + QLatin1Char('|') + l->text();
+    if (const auto it = medidas.constFind(clave); it != medidas.constEnd())
+        return *it;
+    const QFontMetricsF m(l->font());
+    const QRectF tinta = m.tightBoundingRect(QString(l->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    const QMargins fuera(0, qMax(0, qCeil(-tinta.top() - m.ascent() - 0.5)), 0, qMax(0, qCeil(tinta.bottom() - m.descent() - 0.5)));
+    if (medidas.size() > 4000)
+        medidas.clear();
+    medidas.insert(clave, fuera);
+    return fuera;
+}
+
+// Where the label's text goes: its contents, less its margin and the room its letters take.
+QRect cajaDeTexto(const QLabel* l)
+{
+    const QMargins fuera = tintaFuera(l);
+    return l->contentsRect().adjusted(l->margin(), l->margin() + fuera.top(), -l->margin(), -l->margin() - fuera.bottom());
+}
+
 // Draws `cortado` where QLabel draws its plain text.
 void pintarCortado(QLabel* l, QPainter& p, const QString& cortado)
 {
-    const QRect caja = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-    // Cut, the text fills its width: led from the start, its "…" stays at its end.
-    const Qt::Alignment alineacion = (l->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    const QRect caja = cajaDeTexto(l);
+    // Cut, the text fills its width: led from the start, its "…" stays at its end. Whole, it keeps its place.
+    const Qt::Alignment alineacion = cortado == l->text() ? l->alignment() : (l->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
     l->style()->drawItemText(&p, caja, QStyle::visualAlignment(l->layoutDirection(), alineacion), l->palette(), l->isEnabled(),
                              cortado, l->foregroundRole());
 }
 
-// A wrapping label of ours that QLabel draws: plain text nobody selects.
-bool partible(const QLabel* l)
+// A wrapping label of ours with plain text.
+bool partible(const QLabel* l) { return l->wordWrap() && plano(l); }
+
+bool seleccionable(const QLabel* l)
 {
-    if (!l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
-        return false;
-    if (l->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
-        return false;
-    return l->textFormat() == Qt::PlainText || (l->textFormat() == Qt::AutoText && !Qt::mightBeRichText(l->text()));
+    return l->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable);
+}
+
+// The lines QLabel itself would lay `texto` out in, `ancho` wide in `fuente`.
+QStringList lineasDeQLabel(const QString& texto, const QFont& fuente, int ancho)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout capa(t, fuente);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WordWrap);
+    capa.setTextOption(opcion);
+    QStringList lineas;
+    capa.beginLayout();
+    for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
+        linea.setLineWidth(ancho);
+        lineas << t.mid(linea.textStart(), linea.textLength()).remove(QChar::LineSeparator).trimmed();
+    }
+    capa.endLayout();
+    return lineas;
 }
 
 // The room a wrapping label's lines have in `ancho` pixels of the label.
@@ -83,27 +135,19 @@ int anchoPartido(const QLabel* l, int ancho)
     return ancho - m.left() - m.right() - 2 * l->margin();
 }
 
-// A wrapping label's lines in `ancho` when one of its words (an address, a domain) is longer than a
-// line: QLabel would let that word run past its side, so it is broken where the line ends. Empty
-// when every word fits and QLabel lays the text out itself.
+// A wrapping label's lines in `ancho`: at its spaces only, never inside a figure or between a number
+// and its word, a word longer than a line (an address, a domain) cut with "…" (QLabel would break
+// at any break point it finds, or let the word run past its side). Empty when QLabel lays it out.
 QStringList partidoEn(const QLabel* l, int ancho)
 {
     if (!partible(l) || ancho <= 0)
         return {};
-    const QString texto = l->text();
-    const QFontMetrics m = l->fontMetrics();
-    qsizetype inicio = -1;
-    bool larga = false;
-    for (qsizetype i = 0; i <= texto.size() && !larga; ++i) {
-        const bool blanco = i == texto.size() || texto.at(i).isSpace();
-        if (!blanco && inicio < 0)
-            inicio = i;
-        else if (blanco && inicio >= 0) {
-            larga = m.horizontalAdvance(texto.mid(inicio, i - inicio)) > ancho;
-            inicio = -1;
-        }
-    }
-    return larga ? lineasRecortadas(texto, l->font(), ancho, std::numeric_limits<int>::max()) : QStringList();
+    const QStringList lineas = lineasRecortadas(l->text(), l->font(), ancho, std::numeric_limits<int>::max());
+    // A text a person may select is left to QLabel, which draws the selection, wherever it breaks the
+    // lines as ours do.
+    if (seleccionable(l) && lineas == lineasDeQLabel(l->text(), l->font(), ancho))
+        return {};
+    return lineas;
 }
 
 int altoPartido(const QLabel* l, int ancho, int deQLabel)
@@ -112,10 +156,10 @@ int altoPartido(const QLabel* l, int ancho, int deQLabel)
     if (lineas.isEmpty())
         return deQLabel;
     const QMargins m = l->contentsMargins();
-    return static_cast<int>(lineas.size()) * l->fontMetrics().lineSpacing() + m.top() + m.bottom() + 2 * l->margin();
+    return altoDeLineas(lineas, l->font()) + m.top() + m.bottom() + 2 * l->margin();
 }
 
-// Short of room, a wrapping label narrows below its longest word and breaks it.
+// Short of room, a wrapping label narrows below its longest word and cuts it with "…".
 QSize minimoPartible(const QLabel* l, QSize base)
 {
     if (!partible(l))
@@ -132,7 +176,50 @@ QString textoPropio(const QLabel* l)
     if (!cortado.isNull())
         return cortado;
     const QStringList lineas = partidoEn(l, anchoPartido(l, l->width()));
-    return lineas.isEmpty() ? QString() : lineas.join(QLatin1Char('\n'));
+    if (!lineas.isEmpty())
+        return lineas.join(QLatin1Char('\n'));
+    // QLabel centres its line in its whole height, where letters that reach out of it are cut.
+    return recortable(l) && !tintaFuera(l).isNull() ? l->text() : QString();
+}
+
+void consejoDeEtiqueta(QLabel* l, const QString& mostrado);
+void pintarPropio(QLabel* l, QPainter& p, const QString& texto);
+
+// The sizes of a label of ours from QLabel's: its lines as it lays them out, and the room its letters take.
+QSize tamanoEtiqueta(const QLabel* l, QSize base)
+{
+    const QMargins fuera = tintaFuera(l);
+    return base.isValid() ? base.grownBy(fuera) : base;
+}
+
+QSize minimoEtiqueta(const QLabel* l, QSize base) { return tamanoEtiqueta(l, minimoPartible(l, minimoRecortable(l, base))); }
+
+int altoEtiqueta(const QLabel* l, int ancho, int deQLabel)
+{
+    const QMargins fuera = tintaFuera(l);
+    const int alto = altoPartido(l, ancho, deQLabel);
+    return alto < 0 ? alto : alto + fuera.top() + fuera.bottom();
+}
+
+// Paints a label of ours when it shows its text otherwise than QLabel would; whether it did.
+bool pintarEtiqueta(QLabel* l, const std::function<void(QPainter&)>& marco)
+{
+    const QString propio = textoPropio(l);
+    consejoDeEtiqueta(l, propio);
+    if (propio.isNull())
+        return false;
+    QPainter p(l);
+    marco(p);
+    pintarPropio(l, p, propio);
+    return true;
+}
+
+// The tooltip of a label of ours as it shows `mostrado` (null: its text as it is). A label given lines
+// already cut (TextoEnLineas) keeps the one it gave itself.
+void consejoDeEtiqueta(QLabel* l, const QString& mostrado)
+{
+    if (!l->inherits("TextoEnLineas"))
+        consejoDeCorte(l, l->text(), !mostrado.isNull() && mostrado.count(QChar(0x2026)) > l->text().count(QChar(0x2026)));
 }
 
 void pintarPropio(QLabel* l, QPainter& p, const QString& texto)
@@ -141,8 +228,7 @@ void pintarPropio(QLabel* l, QPainter& p, const QString& texto)
         pintarCortado(l, p, texto);
         return;
     }
-    const QRect caja = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-    l->style()->drawItemText(&p, caja, QStyle::visualAlignment(l->layoutDirection(), l->alignment()), l->palette(),
+    l->style()->drawItemText(&p, cajaDeTexto(l), QStyle::visualAlignment(l->layoutDirection(), l->alignment()), l->palette(),
                              l->isEnabled(), texto, l->foregroundRole());
 }
 
@@ -185,20 +271,16 @@ void Texto::pintar()
         setText(unidadesUnidas(traducir_ ? Idioma::t(original_, datos_) : Idioma::rellenar(original_, datos_)));
 }
 
-QSize Texto::minimumSizeHint() const { return minimoPartible(this, minimoRecortable(this, QLabel::minimumSizeHint())); }
+QSize Texto::sizeHint() const { return tamanoEtiqueta(this, QLabel::sizeHint()); }
 
-int Texto::heightForWidth(int ancho) const { return altoPartido(this, ancho, QLabel::heightForWidth(ancho)); }
+QSize Texto::minimumSizeHint() const { return minimoEtiqueta(this, QLabel::minimumSizeHint()); }
+
+int Texto::heightForWidth(int ancho) const { return altoEtiqueta(this, ancho, QLabel::heightForWidth(ancho)); }
 
 void Texto::paintEvent(QPaintEvent* e)
 {
-    const QString propio = textoPropio(this);
-    if (propio.isNull()) {
+    if (!pintarEtiqueta(this, [this](QPainter& p) { drawFrame(&p); }))
         QLabel::paintEvent(e);
-        return;
-    }
-    QPainter p(this);
-    drawFrame(&p);
-    pintarPropio(this, p, propio);
 }
 
 Literal::Literal(const QString& texto, QWidget* padre) : QLabel(padre)
@@ -207,20 +289,16 @@ Literal::Literal(const QString& texto, QWidget* padre) : QLabel(padre)
     setText(unidadesUnidas(texto));
 }
 
-QSize Literal::minimumSizeHint() const { return minimoPartible(this, minimoRecortable(this, QLabel::minimumSizeHint())); }
+QSize Literal::sizeHint() const { return tamanoEtiqueta(this, QLabel::sizeHint()); }
 
-int Literal::heightForWidth(int ancho) const { return altoPartido(this, ancho, QLabel::heightForWidth(ancho)); }
+QSize Literal::minimumSizeHint() const { return minimoEtiqueta(this, QLabel::minimumSizeHint()); }
+
+int Literal::heightForWidth(int ancho) const { return altoEtiqueta(this, ancho, QLabel::heightForWidth(ancho)); }
 
 void Literal::paintEvent(QPaintEvent* e)
 {
-    const QString propio = textoPropio(this);
-    if (propio.isNull()) {
+    if (!pintarEtiqueta(this, [this](QPainter& p) { drawFrame(&p); }))
         QLabel::paintEvent(e);
-        return;
-    }
-    QPainter p(this);
-    drawFrame(&p);
-    pintarPropio(this, p, propio);
 }
 
 QString textoMostrado(const QLabel* etiqueta)
@@ -240,3 +318,46 @@ QLabel* rotulo(const QString& texto, bool nuestro, double tam, int peso)
 }
 
 QString consejoLiteral(const QString& texto) { return QStringLiteral("<qt>") + texto.toHtmlEscaped() + QStringLiteral("</qt>"); }
+
+namespace {
+
+// Notes when someone else gives the widget a tooltip: that one stays, cut or whole.
+class VigiaConsejo : public QObject {
+public:
+    explicit VigiaConsejo(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    bool propio = false;
+    bool poniendo = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTipChange && !poniendo)
+            propio = false;
+        return false;
+    }
+};
+
+} // namespace
+
+void consejoDeCorte(QWidget* w, const QString& entero, bool cortado)
+{
+    VigiaConsejo* vigia = nullptr;
+    for (QObject* hijo : w->children())
+        if ((vigia = dynamic_cast<VigiaConsejo*>(hijo)))
+            break;
+    if (!vigia && !cortado)
+        return;
+    if (!vigia)
+        vigia = new VigiaConsejo(w);
+    if (cortado && (w->toolTip().isEmpty() || vigia->propio)) {
+        const QString consejo = consejoLiteral(entero);
+        vigia->poniendo = true;
+        if (w->toolTip() != consejo)
+            w->setToolTip(consejo);
+        vigia->poniendo = false;
+        vigia->propio = true;
+    } else if (!cortado && vigia->propio) {
+        vigia->poniendo = true;
+        w->setToolTip(QString());
+        vigia->poniendo = false;
+        vigia->propio = false;
+    }
+}

@@ -2,8 +2,11 @@
 // Labels for every shown text. Both are plain text: nothing from outside is ever read as rich text.
 // A one-line text narrower than its words (a narrow window, a large text size) is drawn cut at its
 // end with "…", never in the middle of a glyph, and may be given less than its whole width: a row
-// that narrows cuts its labels rather than push the page past the window. A wrapping one breaks a
-// word longer than its line (an address, a domain) where the line ends, for the same reason.
+// that narrows cuts its labels rather than push the page past the window. A wrapping one breaks its
+// lines at spaces only, never inside a phone number, a duration, an amount or between a number and
+// its word, and cuts a word longer than its line (an address, a domain) with "…", for the same reason.
+// A text shown cut has its whole words in its tooltip and its accessible name. Letters that reach past
+// the face's line (an accent on a capital) get room in the label's height rather than be cut.
 
 #include <QLabel>
 
@@ -19,6 +22,7 @@ public:
     QString original() const { return original_; }
     QStringList datos() const { return datos_; }
     void ponerTraducir(bool traducir);
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int ancho) const override;
 
@@ -37,6 +41,7 @@ class Literal : public QLabel {
     Q_OBJECT
 public:
     explicit Literal(const QString& texto = {}, QWidget* padre = nullptr);
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int ancho) const override;
 
@@ -53,3 +58,7 @@ QLabel* rotulo(const QString& texto, bool nuestro, double tam = 14, int peso = Q
 
 // A tooltip that shows `texto` exactly: tooltips read markup, so text from outside is escaped.
 QString consejoLiteral(const QString& texto);
+
+// A text shown cut keeps its whole words, `entero`, in the tooltip of `w`; the tooltip goes when it
+// shows whole again, and one that someone else gave stays.
+void consejoDeCorte(QWidget* w, const QString& entero, bool cortado);

@@ -3,13 +3,107 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QResizeEvent>
-#include <QTextLayout>
+#include <QRegularExpression>
 
 TextoEnLineas::TextoEnLineas(const QString& texto, int lineas, QWidget* padre)
     : Literal(texto, padre), completo_(texto), lineas_(qMax(1, lineas))
 {
     // Every line is cut to fit: the label wraps only at the breaks it is given.
     setWordWrap(true);
+    // Shown cut, its whole text is what a screen reader says.
+    setAccessibleName(texto);
+}
+
+namespace {
+
+// The spaces of a paragraph a line may not break at: inside a phone number, a duration, an amount
+// and its unit, and between a number and the word it counts ("1 carpeta(s)", "3 tarjetas").
+QList<bool> espaciosUnidos(const QString& parrafo)
+{
+    static const QRegularExpression kUnidos(QStringLiteral(
+        "(?<![\\d.,])\\+?\\d{2,3}(?: \\d{2,3}){2,4}(?!\\d|[.,]\\d)"
+        "|\\d+ ?h \\d+ ?min\\b"
+        "|(?<![\\d/:.,])[-+\\x{2212}]?\\d+(?:[.,]\\d+)*(?![\\d/:]|[.,]\\d) +(?:[\\x{20AC}$%]|[\\p{L}(][\\p{L}()]*)"));
+    QList<bool> unidos(parrafo.size(), false);
+    for (auto it = kUnidos.globalMatch(parrafo); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
+            unidos[i] = true;
+    }
+    return unidos;
+}
+
+// A line of a paragraph: where it starts and ends in it.
+struct Linea {
+    qsizetype inicio;
+    qsizetype fin;
+};
+
+// The lines of one paragraph in `ancho`: broken at its spaces only, each line as many words as fit.
+QList<Linea> lineasDeParrafo(const QString& parrafo, const QFontMetricsF& m, qreal ancho)
+{
+    const QList<bool> unidos = espaciosUnidos(parrafo);
+    const auto corta = [&](qsizetype i) {
+        const QChar c = parrafo.at(i);
+        return (c == QLatin1Char(' ') || c == QLatin1Char('\t')) && !unidos.at(i);
+    };
+    QList<Linea> lineas;
+    qsizetype inicio = -1;
+    qsizetype fin = -1;
+    qsizetype i = 0;
+    while (i < parrafo.size()) {
+        while (i < parrafo.size() && corta(i))
+            ++i;
+        if (i >= parrafo.size())
+            break;
+        const qsizetype palabra = i;
+        while (i < parrafo.size() && !corta(i))
+            ++i;
+        if (inicio >= 0 && m.horizontalAdvance(parrafo.mid(inicio, i - inicio)) <= ancho) {
+            fin = i;
+            continue;
+        }
+        if (inicio >= 0)
+            lineas << Linea{inicio, fin};
+        inicio = palabra;
+        fin = i;
+    }
+    if (inicio >= 0)
+        lineas << Linea{inicio, fin};
+    return lineas;
+}
+
+// `texto` on one line of `ancho`, cut with "…" when it is longer.
+QString cortadaA(const QString& texto, const QFontMetricsF& m, qreal ancho)
+{
+    if (m.horizontalAdvance(texto) <= ancho)
+        return texto;
+    QString r = m.elidedText(texto, Qt::ElideRight, ancho);
+    if (!r.endsWith(QChar(0x2026))) {
+        QString base = r.trimmed();
+        while (!base.isEmpty() && m.horizontalAdvance(base + QChar(0x2026)) > ancho)
+            base.chop(1);
+        r = base + QChar(0x2026);
+    }
+    return r;
+}
+
+} // namespace
+
+int altoDeLineas(const QStringList& lineas, const QFont& fuente)
+{
+    if (lineas.isEmpty())
+        return 0;
+    constexpr int kMucho = 1 << 20;
+    return QFontMetrics(fuente).boundingRect(QRect(0, 0, kMucho, kMucho), Qt::AlignLeft | Qt::AlignTop, lineas.join(QLatin1Char('\n'))).height();
+}
+
+QStringList palabrasUnidas(const QString& texto)
+{
+    QStringList r;
+    for (const Linea& l : lineasDeParrafo(texto, QFontMetricsF(QFont()), -1))
+        r << texto.mid(l.inicio, l.fin - l.inicio);
+    return r;
 }
 
 QStringList lineasRecortadas(const QString& texto, const QFont& fuente, int ancho, int maxLineas)
@@ -18,40 +112,26 @@ QStringList lineasRecortadas(const QString& texto, const QFont& fuente, int anch
     if (ancho <= 0 || texto.isEmpty() || maxLineas <= 0)
         return salida;
     QString t = texto;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\n', QChar::LineSeparator);
-    QTextLayout capa(t, fuente);
-    QTextOption op;
-    op.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    capa.setTextOption(op);
-    capa.beginLayout();
-    qsizetype inicioUltima = 0;
-    qsizetype fin = 0;
-    while (salida.size() < maxLineas) {
-        QTextLine l = capa.createLine();
-        if (!l.isValid())
-            break;
-        l.setLineWidth(ancho);
-        QString linea = t.mid(l.textStart(), l.textLength()).remove(QChar::LineSeparator);
-        // The blanks a wrap leaves at the end of a line.
-        while (!linea.isEmpty() && linea.back().isSpace())
-            linea.chop(1);
-        salida << linea;
-        inicioUltima = l.textStart();
-        fin = l.textStart() + l.textLength();
-    }
-    capa.endLayout();
-    if (fin < t.size() && !salida.isEmpty()) {
-        // Text is left: the last line runs on to its paragraph's end and is cut there.
-        const QString parrafo = t.mid(inicioUltima).section(QChar::LineSeparator, 0, 0);
-        const QFontMetrics fm(fuente);
-        QString ultima = fm.elidedText(parrafo, Qt::ElideRight, ancho);
-        if (!ultima.endsWith(QChar(0x2026))) {
-            QString base = ultima.trimmed();
-            while (!base.isEmpty() && fm.horizontalAdvance(base + QChar(0x2026)) > ancho)
-                base.chop(1);
-            ultima = base + QChar(0x2026);
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+    const QFontMetricsF m(fuente);
+    const QStringList parrafos = t.split(QLatin1Char('\n'));
+    for (qsizetype p = 0; p < parrafos.size(); ++p) {
+        const QString& parrafo = parrafos.at(p);
+        QList<Linea> lineas = lineasDeParrafo(parrafo, m, ancho);
+        if (lineas.isEmpty())
+            lineas << Linea{0, 0};
+        for (qsizetype k = 0; k < lineas.size(); ++k) {
+            const bool quedaMas = k + 1 < lineas.size() || p + 1 < parrafos.size();
+            if (static_cast<int>(salida.size()) + 1 == maxLineas && quedaMas) {
+                // Text is left: the last line runs on to its paragraph's end and ends in "…".
+                const QString resto = parrafo.mid(lineas.at(k).inicio).trimmed();
+                const QString ultima = m.elidedText(resto, Qt::ElideRight, ancho);
+                salida << (ultima.endsWith(QChar(0x2026)) ? ultima : cortadaA(resto + QChar(0x2026), m, ancho));
+                return salida;
+            }
+            // A word longer than the line (an address, a domain) is cut to it with "…".
+            salida << cortadaA(parrafo.mid(lineas.at(k).inicio, lineas.at(k).fin - lineas.at(k).inicio), m, ancho);
         }
-        salida.last() = ultima;
     }
     return salida;
 }
@@ -67,8 +147,7 @@ int TextoEnLineas::heightForWidth(int ancho) const
 {
     const QMargins m = contentsMargins();
     const int dentro = ancho - m.left() - m.right() - 2 * margin();
-    const int n = static_cast<int>(lineasPara(dentro).size());
-    return fontMetrics().lineSpacing() * n + m.top() + m.bottom() + 2 * margin();
+    return altoDeLineas(lineasPara(dentro), font()) + m.top() + m.bottom() + 2 * margin();
 }
 
 QSize TextoEnLineas::minimumSizeHint() const
@@ -96,4 +175,5 @@ void TextoEnLineas::recortar()
     const QString cortado = lineasPara(contentsRect().width() - 2 * margin()).join(QLatin1Char('\n'));
     if (cortado != text())
         setText(cortado);
+    consejoDeCorte(this, completo_, cortado.count(QChar(0x2026)) > completo_.count(QChar(0x2026)));
 }

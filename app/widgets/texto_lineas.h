@@ -2,10 +2,20 @@
 
 #include "widgets/texto.h"
 
-// The lines `texto` takes in `ancho` pixels of `fuente`, at most `maxLineas`: wrapped at words (anywhere
-// in a word longer than a line), its own line breaks kept, the blanks a wrap leaves at a line's end
-// dropped. When text is left over, the last line runs on to its paragraph's end and ends in "…".
+// The lines `texto` takes in `ancho` pixels of `fuente`, at most `maxLineas`: broken at spaces only, never
+// inside a phone number, a duration, an amount and its unit, or between a number and the word it counts;
+// its own line breaks kept, the blanks a wrap leaves at a line's end dropped. A word longer than a line
+// (an address, a domain) takes a line of its own, cut with "…". When text is left over, the last line
+// runs on to its paragraph's end and ends in "…".
 QStringList lineasRecortadas(const QString& texto, const QFont& fuente, int ancho, int maxLineas);
+
+// The height `lineas` take drawn one under the other in `fuente`, as the style draws them (a line's
+// height rounded up, which the font's integer line spacing is not).
+int altoDeLineas(const QStringList& lineas, const QFont& fuente);
+
+// The pieces of one line of `texto` between the spaces a line may break at: a phone number, a
+// duration, an amount with its unit and a number with its word are one piece each.
+QStringList palabrasUnidas(const QString& texto);
 
 // A text that is never translated, shown in up to `lineas` lines of the label's own width: when it
 // needs more, the last line ends in "…". Cut again whenever the width or the font changes.

@@ -412,7 +412,16 @@ private Q_SLOTS:
             delegado->paint(&pintor, op, modelo.index(0, 0));
             pintor.end();
             const QStringList lineas = lineasPintadas(hoja.corridas(), fuente);
-            QCOMPARE(lineas.join(QString()).remove(QLatin1Char(' ')).remove(QChar(0x00A0)), QString(texto).remove(QLatin1Char(' ')));
+            // Every word shows whole but the domain, which is cut with "…" where it is longer than a line.
+            const QString pintado = lineas.join(QString()).remove(QLatin1Char(' ')).remove(QChar(0x00A0));
+            const QString entero = QString(texto).remove(QLatin1Char(' '));
+            if (pintado != entero) {
+                const qsizetype desde = entero.indexOf(QStringLiteral("www."));
+                const qsizetype hasta = entero.indexOf(QStringLiteral(".esva")) + 3;
+                QVERIFY2(pintado.startsWith(entero.left(desde)) && pintado.endsWith(entero.mid(hasta)), qPrintable(pintado));
+                const QString dominio = pintado.mid(desde, pintado.size() - desde - (entero.size() - hasta));
+                QVERIFY2(dominio.endsWith(QChar(0x2026)) && entero.mid(desde, hasta - desde).startsWith(dominio.chopped(1)), qPrintable(pintado));
+            }
             const QString partida = cifraPartida(lineas);
             QVERIFY2(partida.isEmpty(), qPrintable(QStringLiteral("%1 px: %2").arg(ancho).arg(partida)));
             for (const TextoPintado& c : hoja.corridas())

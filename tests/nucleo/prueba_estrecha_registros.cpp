@@ -1,7 +1,7 @@
 // Every registered page of the demonstration's data sets in the narrowest window the app lays out
-// (420 pixels) at the largest text size (145 %), beyond the one record the walk over every page opens:
-// the page on each record its data set holds (one of each shape of record), on each of its tabs, and
-// at the design's text size too; every dialog and sheet that its buttons, menus and cards open, on
+// (420 pixels) at the largest text size (150 %), beyond the one record the walk over every page opens:
+// the page on each record its data set holds (one of each shape of record), on each of its tabs, at
+// the design's text size too, and in a full-width window (1366 pixels) at the design's text size; every dialog and sheet that its buttons, menus and cards open, on
 // each of its tabs and on each later record that offers kinds of target the first does not; what the
 // buttons of each kind of dialog open in turn; and the tabs of the pages a tap opens. Each record, and
 // each kind of dialog, is looked at again with the window widened and narrowed back and the text size
@@ -9,8 +9,9 @@
 // make in it (each entry of its drop-downs, each segment of its rows of joined buttons). Nothing may reach
 // past the window or past a container that does not scroll sideways, no one-line text may be cut
 // without its "…", no dialog may be wider than its window or hide its fields behind a sideways scroll,
-// the kit's controls keep their words whole (revision_unidades.h), and no control is squeezed below the
-// height its text needs (revision_tamanos.h).
+// the kit's controls keep their words whole (revision_unidades.h), no control is squeezed below the
+// height its text needs (revision_tamanos.h), and no text may be cut with "…" while it has the room,
+// break inside a word or a figure, or be cut above or below (revision_cortes.h).
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -27,6 +28,7 @@
 #include "paginas.h"
 #include "pantalla_prueba.h"
 #include "paseo.h"
+#include "revision_cortes.h"
 #include "revision_estrecha.h"
 #include "revision_tamanos.h"
 #include "revision_unidades.h"
@@ -43,7 +45,7 @@ constexpr int kAnchoRegistros = 420;
 constexpr int kAltoRegistros = 760;
 // The full width a window is widened to with a screen open.
 constexpr int kAnchoAmplio = 1366;
-constexpr double kLetraRegistros = 1.45;
+constexpr double kLetraRegistros = 1.5;
 // An id no data set holds: the page asks for it and the set's answers show every id of that kind.
 constexpr qint64 kIdNinguno = 987654321;
 // Records of one page opened, each of another shape: enough to meet every layout a set shows.
@@ -246,7 +248,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         QStringList mal;
         (void)p->marco()->grab();
         QCoreApplication::processEvents();
-        for (const QString& m : pruebas::cabida(p->marco()) + pruebas::aplastados(p->marco()))
+        for (const QString& m : pruebas::cabida(p->marco()) + pruebas::aplastados(p->marco()) + pruebas::cortesDeTexto(p->marco()))
             mal << donde + QStringLiteral(": ") + m;
         for (QDialog* d : p->dialogos()) {
             const QString clase = claseDeDialogo(d);
@@ -254,7 +256,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
                 continue;
             dialogosVistos.insert(clase);
             (void)d->grab();
-            for (const QString& m : pruebas::cabidaDialogo(d) + pruebas::aplastados(d))
+            for (const QString& m : pruebas::cabidaDialogo(d) + pruebas::aplastados(d) + pruebas::cortesDeTexto(d))
                 mal << donde + QStringLiteral(" -> ") + m;
         }
         return mal;
@@ -280,34 +282,48 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         return r;
     }
 
+    // The window `ancho` wide at the text size `letra`, laid out again.
+    void medida(int ancho, double letra)
+    {
+        p->marco()->resize(ancho, kAltoRegistros);
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        (void)pruebas::asentar();
+    }
+
     // The record open now looked at on each of its tabs, at the largest text size and on its first tab at
-    // the design's too; the kinds of target each tab shows (its first: the empty name) go into `clases`.
+    // the design's too, then on each tab in a full-width window at the design's text size; the kinds of
+    // target each tab shows (its first: the empty name) go into `clases`.
     QStringList mirarRegistro(const QString& donde, QHash<QString, QSet<QString>>& clases)
     {
         QStringList mal = revisarAbierto(donde);
-        aplicarTema(*qApp, temaKorvela(false), 1.0);
-        (void)darVueltas(2);
+        medida(kAnchoRegistros, 1.0);
         for (const QString& m : revisarAbierto(donde + QStringLiteral(" a 100 %")))
             mal << m;
-        aplicarTema(*qApp, temaKorvela(false), kLetraRegistros);
-        (void)pruebas::asentar();
-        mal << revisarAbierto(donde + QStringLiteral(" de 100 % a 145 %"));
-        // Widened with the record open, then narrowed back: it lays out as if opened at each width.
-        p->marco()->resize(kAnchoAmplio, kAltoRegistros);
-        (void)pruebas::asentar();
-        mal << revisarAbierto(donde + QStringLiteral(" ensanchada"));
-        p->marco()->resize(kAnchoRegistros, kAltoRegistros);
-        (void)pruebas::asentar();
-        mal << revisarAbierto(donde + QStringLiteral(" ensanchada y estrechada"));
+        // The text size changed with the record open: it lays out as if opened at that size.
+        medida(kAnchoRegistros, kLetraRegistros);
+        mal << revisarAbierto(donde + QStringLiteral(" de 100 % a 150 %"));
         clases[QString()] = clasesDeObjetivos(abierta);
-        if (nombre == QLatin1String("Armazon"))
-            return mal;
-        for (const QString& pestana : otrasPestanas(abierta)) {
+        // The shell's tabs hold pages of their own, each walked in its row.
+        const bool conPestanas = nombre != QLatin1String("Armazon");
+        const QString inicial = conPestanas ? pestanaMarcada(abierta) : QString();
+        const QStringList pestanas = conPestanas ? otrasPestanas(abierta) : QStringList();
+        for (const QString& pestana : pestanas) {
             if (!abierta || !elegirPestana(abierta, pestana))
                 return mal << donde + QStringLiteral(" > ") + pestana + QStringLiteral(": la pestaña no se muestra o no termina de cargar");
             mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana);
             clases[pestana] = clasesDeObjetivos(abierta);
         }
+        // In a full-width window: the tab shown now, then the others.
+        medida(kAnchoAmplio, 1.0);
+        const QString ancha = QStringLiteral(" a %1 px y 100 %").arg(kAnchoAmplio);
+        const QString ahora = pestanas.isEmpty() ? inicial : pestanas.last();
+        mal << revisarAbierto(donde + (ahora.isEmpty() ? QString() : QStringLiteral(" > ") + ahora) + ancha);
+        for (const QString& pestana : QStringList{inicial} + pestanas)
+            if (!pestana.isEmpty() && pestana != ahora && abierta && elegirPestana(abierta, pestana))
+                mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana + ancha);
+        // Narrowed back with the record open: it lays out as if opened narrow.
+        medida(kAnchoRegistros, kLetraRegistros);
+        mal << revisarAbierto(donde + QStringLiteral(" ensanchada y estrechada"));
         return mal;
     }
 
@@ -372,6 +388,15 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
                 return quieto();
             }
         return false;
+    }
+
+    // The tab of `pagina` shown now; none when it has no tabs.
+    static QString pestanaMarcada(const QWidget* pagina)
+    {
+        for (BotonPestana* b : pagina->findChildren<BotonPestana*>())
+            if (b->isVisible() && b->isChecked() && b->window() == pagina->window())
+                return b->text();
+        return {};
     }
 
     // The tabs of `pagina` other than the one shown.
@@ -503,7 +528,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         aplicarTema(*qApp, temaKorvela(false), 1.0);
         paso(QStringLiteral("a 100 %"));
         aplicarTema(*qApp, temaKorvela(false), kLetraRegistros);
-        paso(QStringLiteral("de 100 % a 145 %"));
+        paso(QStringLiteral("de 100 % a 150 %"));
         return mal;
     }
 
@@ -744,6 +769,9 @@ private Q_SLOTS:
         const QStringList esperados = pruebas::apartarSabidos(mal, [](const QString& m) {
             return std::any_of(aunCortados().keyBegin(), aunCortados().keyEnd(), [&](const QString& k) { return m.contains(k); });
         });
+        // One line each: a failure's message is cut short past a few lines.
+        for (const QString& m : std::as_const(mal))
+            qInfo("hallazgo: %s", qPrintable(m));
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("\n"))));
         if (!esperados.isEmpty())
             QEXPECT_FAIL("", qPrintable(esperados.join(QStringLiteral("\n"))), Continue);

@@ -118,7 +118,16 @@ private Q_SLOTS:
             pintor.end();
             const QStringList lineas = lineasPintadas(hoja.corridas(), fuente);
             QVERIFY2(lineas.size() >= 2, qPrintable(QString::number(ancho)));
-            QCOMPARE(lineas.join(QString()).remove(QLatin1Char(' ')), QString(texto).remove(QLatin1Char(' ')));
+            // Every word shows whole but the domain, which is cut with "…" where it is longer than a line.
+            const QString pintado = lineas.join(QString()).remove(QLatin1Char(' '));
+            const QString entero = QString(texto).remove(QLatin1Char(' '));
+            if (pintado != entero) {
+                const qsizetype desde = entero.indexOf(QStringLiteral("www."));
+                const qsizetype hasta = entero.indexOf(QStringLiteral(".es"), desde) + 3;
+                QVERIFY2(pintado.startsWith(entero.left(desde)) && pintado.endsWith(entero.mid(hasta)), qPrintable(pintado));
+                const QString dominio = pintado.mid(desde, pintado.size() - desde - (entero.size() - hasta));
+                QVERIFY2(dominio.endsWith(QChar(0x2026)) && entero.mid(desde, hasta - desde).startsWith(dominio.chopped(1)), qPrintable(pintado));
+            }
             const QString partida = cifraPartida(lineas);
             QVERIFY2(partida.isEmpty(), qPrintable(QStringLiteral("%1 px: %2").arg(ancho).arg(partida)));
             for (int i = 1; i < lineas.size(); ++i) {

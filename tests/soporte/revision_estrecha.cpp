@@ -82,7 +82,7 @@ QStringList fueraDeSitio(QWidget* raiz)
             QStringList causas;
             const int limite = padre->mapTo(raiz->window(), QPoint(padre->width(), 0)).x();
             for (QWidget* h : w->findChildren<QWidget*>()) {
-                if (!h->isVisible() || causas.size() >= 3)
+                if (!h->isVisible() || h->window() != w->window() || causas.size() >= 3)
                     continue;
                 bool hoja = true;
                 for (QWidget* n : h->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -100,7 +100,8 @@ QStringList fueraDeSitio(QWidget* raiz)
                        .arg(r.x())
                        .arg(nombreEstrecho(padre))
                        .arg(padre->width())
-                       .arg(causas.isEmpty() ? QString() : QStringLiteral(" por ") + causas.join(QStringLiteral(", ")));
+                       .arg(causas.isEmpty() ? QStringLiteral(" (mín. %1)").arg(qMax(w->minimumWidth(), w->minimumSizeHint().width()))
+                                             : QStringLiteral(" por ") + causas.join(QStringLiteral(", ")));
         }
     }
     return mal;

@@ -24,12 +24,14 @@ struct TextoPintado {
     QString texto;
     QPointF origen; // the run's baseline start, in the device's coordinates
     QFont fuente;
+    QRectF recorte; // the painter's clip where it drew, in the device's coordinates; null when none
 };
 
 class MotorQueApunta : public QPaintEngine {
 public:
     MotorQueApunta() : QPaintEngine(QPaintEngine::AllFeatures) {}
     QList<TextoPintado> corridas;
+    QList<QRectF> figuras; // where pictures and shapes (icons, photos, pills) went, in the device's coordinates
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState& e) override
@@ -39,16 +41,24 @@ public:
     }
     void drawTextItem(const QPointF& p, const QTextItem& t) override
     {
-        corridas.append({t.text(), transformacion_.map(p), t.font()});
+        const QRectF recorte = painter() && painter()->hasClipping() ? transformacion_.mapRect(painter()->clipBoundingRect()) : QRectF();
+        corridas.append({t.text(), transformacion_.map(p), t.font(), recorte});
     }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { figuras.append(transformacion_.mapRect(r)); }
+    void drawPath(const QPainterPath& camino) override { figuras.append(transformacion_.map(camino).boundingRect()); }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRectF* r, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            figuras.append(transformacion_.mapRect(r[i]));
+    }
     void drawEllipse(const QRectF&) override {}
     void drawLines(const QLineF*, int) override {}
     void drawPoints(const QPointF*, int) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        figuras.append(transformacion_.mapRect(r));
+    }
     Type type() const override { return User; }
 
 private:
@@ -60,6 +70,7 @@ public:
     explicit TextosPintados(QSize tam) : tam_(tam) {}
     QPaintEngine* paintEngine() const override { return &motor_; }
     const QList<TextoPintado>& corridas() const { return motor_.corridas; }
+    const QList<QRectF>& figuras() const { return motor_.figuras; }
     QStringList textos() const
     {
         QStringList r;

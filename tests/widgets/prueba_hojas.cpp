@@ -12,6 +12,7 @@
 
 #include "ayudas.h"
 #include "corrutinas_prueba.h"
+#include "revision_cortes.h"
 #include "revisiones.h"
 #include "tema.h"
 #include "tema_prueba.h"
@@ -225,6 +226,34 @@ private Q_SLOTS:
 
     // A message shown on the window, then a sheet opened over its place at once (a form offered again
     // after its failure): the message moves up into the sheet and is seen there.
+    // A long message in a narrow window at a large text size takes the height of all its lines, also
+    // when the text size changes while it shows: none of them is cut above or below.
+    void avisoLargoEntero_data()
+    {
+        QTest::addColumn<double>("antes");
+        QTest::addColumn<double>("despues");
+        QTest::newRow("a 145 %") << 1.45 << 1.45;
+        QTest::newRow("de 100 % a 145 % mientras se ve") << 1.0 << 1.45;
+        QTest::newRow("de 145 % a 100 % mientras se ve") << 1.45 << 1.0;
+    }
+    void avisoLargoEntero()
+    {
+        QFETCH(double, antes);
+        QFETCH(double, despues);
+        marco->resize(420, 600);
+        aplicarTema(*qApp, temaKorvela(false), antes);
+        avisar(pagina, QStringLiteral("No se ha podido reasignar la conversación porque el agente ya no está disponible"));
+        QTRY_VERIFY(mensajero()->mostrando());
+        aplicarTema(*qApp, temaKorvela(false), despues);
+        auto* texto = mensajero()->findChild<QLabel*>(QStringLiteral("mensaje"));
+        QVERIFY(texto);
+        QTRY_VERIFY2(texto->height() >= texto->heightForWidth(texto->width()),
+                     qPrintable(QStringLiteral("%1 de alto, pide %2").arg(texto->height()).arg(texto->heightForWidth(texto->width()))));
+        QTRY_VERIFY(mensajero()->geometry().contains(texto->geometry().translated(mensajero()->geometry().topLeft())));
+        const QStringList mal = pruebas::recortadosArribaAbajo(mensajero());
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
+    }
+
     void avisoSubeALaHojaQueSeAbre()
     {
         avisar(pagina, QStringLiteral("No se pudo subir. Revisa la conexión."));

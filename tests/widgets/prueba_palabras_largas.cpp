@@ -1,5 +1,6 @@
 // A word longer than its line (an address, a domain) and a check box's sentence in a narrow column:
-// they break where the line ends and grow taller, instead of holding the column wider than it is.
+// the word takes a line of its own cut with "…", the sentence goes on to more lines, and both grow
+// taller instead of holding the column wider than it is.
 #include <QtTest>
 #include <QVBoxLayout>
 
@@ -37,11 +38,14 @@ private Q_SLOTS:
         const int lineas = l->heightForWidth(140) / l->fontMetrics().lineSpacing();
         QVERIFY2(lineas >= 2, qPrintable(QString::number(lineas)));
         QTRY_VERIFY(l->height() >= l->heightForWidth(140));
-        // What QLabel lays out itself stays as it was: only a word past the line is broken.
+        // Lines as QLabel lays them out, with the room its letters take past the face's line (an accent
+        // on a capital): only a word past the line takes a line of its own.
+        const int tinta = l->sizeHint().height() - l->QLabel::sizeHint().height();
+        QVERIFY(tinta >= 0);
         if (!larga)
-            QCOMPARE(l->heightForWidth(140), l->QLabel::heightForWidth(140));
+            QCOMPARE(l->heightForWidth(140), l->QLabel::heightForWidth(140) + tinta);
         // Wide enough for every word, it wraps as any label.
-        QCOMPARE(l->heightForWidth(1000), l->QLabel::heightForWidth(1000));
+        QCOMPARE(l->heightForWidth(1000), l->QLabel::heightForWidth(1000) + tinta);
     }
 
     void casillaEnLineas()

@@ -399,23 +399,28 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
             .paint(p, circulo.adjusted(9, 9, -9, -9));
     }
 
+    // What ends the row (its icon, its figure) sits in the middle of its height: a line of text beside
+    // it stops short of it, one above or below it runs to the card's edge.
     const QString alFinal = i.data(ModeloLista::FinalRol).toString();
     int derecha = dentro.right();
+    QList<QRect> alLado;
     if (!alFinal.isEmpty()) {
         const QRect r(dentro.right() - 20, dentro.center().y() - 10, 20, 20);
         icono(alFinal, op.palette.color(QPalette::PlaceholderText)).paint(p, r);
+        alLado << r.adjusted(-8, 0, 0, 0);
         derecha = r.left() - 8;
     }
     if (const QString cifra = i.data(ModeloLista::CifraRol).toString(); !cifra.isEmpty()) {
         const QFont fCifra = fuenteTema(15, QFont::Black);
-        const int w = QFontMetrics(fCifra).horizontalAdvance(cifra);
+        const QFontMetrics mCifra(fCifra);
+        const int w = mCifra.horizontalAdvance(cifra);
         p->setFont(fCifra);
         p->setPen(op.palette.color(QPalette::Text));
         p->drawText(QRect(derecha - w, dentro.top(), w, dentro.height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, cifra);
-        derecha -= w + 10;
+        alLado << QRect(derecha - w - 10, dentro.center().y() - mCifra.height() / 2, w + 10, mCifra.height());
     }
     const int x = circulo.right() + 14;
-    const int ancho = std::max(derecha - x, 40);
+    const auto anchoEn = [&](int arriba, int alto) { return anchoJunto(alLado, x, dentro.right(), arriba, alto); };
     const QFont fTitulo = fuenteTituloListaAdmin(apagado);
     const QFontMetrics mTitulo(fTitulo);
     const QFont fLinea = fuenteLineaListaAdmin();
@@ -425,12 +430,14 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     int y = dentro.center().y() - altoTexto / 2;
     p->setFont(fTitulo);
     p->setPen(op.palette.color(QPalette::Text));
-    p->drawText(QRect(x, y, ancho, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, ancho));
+    const int anchoTitulo = anchoEn(y, mTitulo.lineSpacing());
+    p->drawText(QRect(x, y, anchoTitulo, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, anchoTitulo));
     y += mTitulo.lineSpacing() + 2;
     p->setFont(fLinea);
     p->setPen(tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText));
     for (const QString& l : lineas) {
+        const int ancho = anchoEn(y, mLinea.lineSpacing());
         p->drawText(QRect(x, y, ancho, mLinea.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     mLinea.elidedText(l, Qt::ElideRight, ancho));
         y += mLinea.lineSpacing();

@@ -195,7 +195,7 @@ DialogoServicio::DialogoServicio(const Json& servicio, QWidget* padre) : QDialog
     plan->setAccessibleName(t(QStringLiteral("Plan")));
     plan->view()->setTextElideMode(Qt::ElideRight);
     plan->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    plan->setMinimumContentsLength(16);
+    plan->setMinimumContentsLength(10);
     plan->addItem(t(QStringLiteral("Sin plan (proyecto)")));
     const Json& planes = json::mapa(opciones, "planes");
     for (const auto& [clave, etiqueta] : planes.items())
@@ -258,7 +258,8 @@ QComboBox* DialogoServicio::desplegable(const QString& nombre, const Json& opcio
     c->setObjectName(nombre);
     c->view()->setTextElideMode(Qt::ElideRight);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(16);
+    // Ten letters at least: more would widen the dialog past a narrow window at a large text size.
+    c->setMinimumContentsLength(10);
     for (const auto& [clave, etiqueta] : opciones.items())
         c->addItem(t(json::comoTexto(etiqueta)), json::q(clave));
     // A key the server does not offer leaves the choice empty.

@@ -20,6 +20,7 @@
 #include "tema.h"
 #include "widgets/avatar.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 #include "widgets/selectores.h"
@@ -239,10 +240,9 @@ AdminUsuariosPagina::AdminUsuariosPagina(Api* api, QWidget* padre)
                        [](Api& api, QString grupo, QString q) { return admin::usuarios(api, grupo, q); }, api, padre)
 {
     setObjectName(QStringLiteral("AdminUsuariosPagina"));
+    // Segments of one width and one height, whatever their words.
     auto* grupos = new QWidget;
-    auto* fila = new QHBoxLayout(grupos);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(0);
+    auto* fila = new DisposicionFilaIgual(grupos, 0);
     auto* botones = new QButtonGroup(grupos);
     botones->setExclusive(true);
     for (const auto& g : kGruposUsuariosAdmin) {
@@ -253,7 +253,7 @@ AdminUsuariosPagina::AdminUsuariosPagina(Api* api, QWidget* padre)
         b->setChecked(clave == grupo());
         ponerClase(b, "contorno");
         botones->addButton(b);
-        fila->addWidget(b, 1);
+        fila->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, clave] { elegirGrupo(clave); });
     }
     arriba()->addWidget(grupos);

@@ -26,6 +26,7 @@
 #include "version.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/interruptor.h"
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
@@ -105,10 +106,9 @@ AjustesPagina::AjustesPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
 
     // Look.
     lista->anadir(new Titulo(QStringLiteral("Aspecto")));
+    // Segments of one width and one height, whatever their words.
     auto* temas = new QWidget;
-    auto* lineaTemas = new QHBoxLayout(temas);
-    lineaTemas->setContentsMargins(0, 0, 0, 0);
-    lineaTemas->setSpacing(0);
+    auto* lineaTemas = new DisposicionFilaIgual(temas, 0);
     const QList<std::array<QString, 3>> opciones = {
         {QStringLiteral("sistema"), QStringLiteral("Como Windows"), QStringLiteral("computer")},
         {QStringLiteral("claro"), QStringLiteral("Claro"), QStringLiteral("light_mode")},
@@ -126,7 +126,7 @@ AjustesPagina::AjustesPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
             pintar();
         });
         connect(Idioma::avisador(), &Idioma::cambiado, b, [b, nombre] { b->setText(t(nombre)); });
-        lineaTemas->addWidget(b, 1);
+        lineaTemas->addWidget(b);
         temas_ << b;
     }
     lista->anadir(temas);

@@ -15,6 +15,7 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/lugar.h"
 #include "widgets/texto.h"
 #include "widgets/texto_lineas.h"
@@ -130,9 +131,9 @@ ConsumoIAPagina::ConsumoIAPagina(Api* api, QWidget* padre) : Pagina(QStringLiter
 
     auto* segmentos = new QWidget(contenido());
     segmentos->setObjectName(QStringLiteral("periodos"));
-    auto* fila = new QHBoxLayout(segmentos);
+    // Segments of one width and one height, whatever their words.
+    auto* fila = new DisposicionFilaIgual(segmentos, 0);
     fila->setContentsMargins(16, 12, 16, 4);
-    fila->setSpacing(0);
     auto* grupo = new QButtonGroup(segmentos);
     grupo->setExclusive(true);
     for (const PeriodoConsumo& p : kPeriodosConsumo) {
@@ -143,7 +144,7 @@ ConsumoIAPagina::ConsumoIAPagina(Api* api, QWidget* padre) : Pagina(QStringLiter
         b->setChecked(valor == periodo_);
         ponerClase(b, "contorno");
         grupo->addButton(b);
-        fila->addWidget(b, 1);
+        fila->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, valor] { elegirPeriodo(valor); });
     }
     columna->addWidget(segmentos);

@@ -15,7 +15,6 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
-#include "widgets/cortes_palabra.h"
 #include "widgets/texto.h"
 #include "widgets/lineas_maximas.h"
 
@@ -187,8 +186,6 @@ QWidget* EcosistemaPagina::tarea(const Json& tarea_)
     auto* titulo = new Texto(json::texto(tarea_, "titulo"), fila);
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setWordWrap(true);
-    // A domain in the title wraps at its dots beside the retry button in a narrow window.
-    cortarPalabras(titulo);
     limitarLineas(titulo, 2);
     columna->addWidget(titulo);
     const QString estado = json::texto(tarea_, "estado");

@@ -21,7 +21,6 @@
 #include "widgets/campos.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
-#include "widgets/cortes_palabra.h"
 #include "widgets/navegador.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
@@ -262,8 +261,8 @@ void ChatEcosistemaPagina::pintarConfirmaciones()
         capas->setContentsMargins(12, 10, 12, 8);
         capas->setSpacing(4);
         auto* cabecera = new QHBoxLayout;
-        // Its words wrap, a domain's at its dots: beside the chip, a narrow window leaves little room.
-        auto* nombre = new Literal(conCortes(json::texto(c, "titulo")), tarjeta);
+        // Its words wrap: beside the chip, a narrow window leaves little room.
+        auto* nombre = new Literal(json::texto(c, "titulo"), tarjeta);
         nombre->setObjectName(QStringLiteral("titulo"));
         nombre->setWordWrap(true);
         QFont f = nombre->font();

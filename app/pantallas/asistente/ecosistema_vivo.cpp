@@ -31,7 +31,6 @@
 namespace {
 
 constexpr int kAnchoNodo = 64;
-constexpr int kAltoNodo = 48 + 6 + 16;
 constexpr int kRadioSala = 14;
 constexpr int kMargenSala = 12;
 
@@ -278,11 +277,13 @@ std::vector<QRect> SalaVivo::nodos(int ancho) const
     r.reserve(nodos_.size());
     for (int i = 0; i < static_cast<int>(nodos_.size()); ++i) {
         const int x = kMargenSala + (i % porFila) * (kAnchoNodo + 8);
-        const int y = arriba + (i / porFila) * (kAltoNodo + 8) + 6;
-        r.emplace_back(x, y, kAnchoNodo, kAltoNodo);
+        const int y = arriba + (i / porFila) * (altoNodo() + 8) + 6;
+        r.emplace_back(x, y, kAnchoNodo, altoNodo());
     }
     return r;
 }
+
+int SalaVivo::altoNodo() const { return 48 + 6 + QFontMetrics(fuenteNombre_).height(); }
 
 int SalaVivo::heightForWidth(int ancho) const
 {
@@ -335,7 +336,8 @@ void SalaVivo::pintarNodo(QPainter& p, const Nodo& n, const QRect& caja, qreal e
     }
     p.setFont(fuenteNombre_);
     p.setPen(palette().color(QPalette::Text));
-    const QRect nombre(caja.left(), caja.top() + 48 + 4, caja.width(), 16);
+    // The name's line as tall as its face: a fixed height cut its descenders at a large text size.
+    const QRect nombre(caja.left(), caja.top() + 48 + 4, caja.width(), QFontMetrics(fuenteNombre_).height());
     p.drawText(nombre, Qt::AlignHCenter | Qt::AlignTop, n.nombreCorto);
 }
 

@@ -109,6 +109,8 @@ private:
         qint64 cola = 0;
     };
     std::vector<QRect> nodos(int ancho) const;
+    // A node's height: its disc, and its name's line in the name's face.
+    int altoNodo() const;
     void pintarNodo(QPainter& p, const Nodo& n, const QRect& caja, qreal escala) const;
 
     QPointer<EcosistemaVivoPagina> pagina_;

@@ -167,8 +167,11 @@ public:
         const QFontMetrics fm(o.font);
         p->setFont(negrita);
         p->setPen(o.palette.color(QPalette::Text));
-        p->drawText(texto.adjusted(0, 0, 0, -(texto.height() - fm.lineSpacing())), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(negrita).elidedText(i.data().toString(), Qt::ElideRight, texto.width()));
+        // The title stops short of the chip only when the chip sits beside it, not under it.
+        QRect titulo = texto.adjusted(0, 0, 0, -(texto.height() - fm.lineSpacing()));
+        if (rectChip.top() >= titulo.bottom() || rectChip.bottom() <= titulo.top())
+            titulo.setRight(r.right() - 14);
+        p->drawText(titulo, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(negrita).elidedText(i.data().toString(), Qt::ElideRight, titulo.width()));
         p->setFont(o.font);
         p->setPen(o.palette.color(QPalette::PlaceholderText));
         // Each line of the subtitle on its own, cut with "…" where the row is narrower.

@@ -30,6 +30,8 @@
 #include "tema.h"
 #include "tintes.h"
 #include "widgets/boton_lineas.h"
+#include "widgets/fila_igual.h"
+#include "widgets/fila_partible.h"
 #include "widgets/interruptor.h"
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
@@ -237,7 +239,8 @@ void Descargas::pintar()
         auto* tarjeta = new QFrame;
         tarjeta->setObjectName(QStringLiteral("descarga-") + QString::number(i++));
         ponerClase(tarjeta, "tarjeta");
-        auto* h = new QHBoxLayout(tarjeta);
+        // Too narrow for its lines beside the button or the chip, those go under them.
+        auto* h = new FilaPartible(tarjeta);
         h->setContentsMargins(12, 10, 12, 10);
         h->addWidget(iconoCodigoPagina(json::texto(d, "tipo") == QLatin1String("base") ? QStringLiteral("storage")
                                                                                         : QStringLiteral("folder_zip")));

@@ -15,6 +15,7 @@
 #include "widgets/boton_lineas.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -155,7 +156,8 @@ QWidget* CopiasPagina::construirPagina(const Json& datos)
         auto* tarjeta = new QFrame;
         tarjeta->setObjectName(QStringLiteral("copia-") + QString::number(i++));
         ponerClase(tarjeta, "tarjeta");
-        auto* h = new QHBoxLayout(tarjeta);
+        // Too narrow for its lines beside the button or the chip, those go under them.
+        auto* h = new FilaPartible(tarjeta);
         h->setContentsMargins(12, 10, 12, 10);
         const bool error = estado == QLatin1String("error");
         h->addWidget(new IconoVista(error ? QStringLiteral("error_outline") : QStringLiteral("storage"), 24,

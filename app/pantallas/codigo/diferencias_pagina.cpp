@@ -7,9 +7,11 @@
 
 #include "pantallas/codigo/paleta_codigo.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/estilo_codigo.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/texto.h"
 #include "widgets/vista_diferencias.h"
 
@@ -73,20 +75,21 @@ QWidget* DiferenciasPagina::construirBarra()
         ponerEtiqueta(nota_, etiqueta);
         capas->addWidget(nota_);
     }
-    auto* fila = new QHBoxLayout;
-    fila->setSpacing(10);
-    auto* volver = new QPushButton(t(QStringLiteral("Volver")), barra);
+    // Two equal buttons: their words go on to more lines rather than be cut at a narrow width, and both
+    // keep one width and one height.
+    auto* fila = new DisposicionFilaIgual(nullptr, 10);
+    auto* volver = new BotonEnLineas(t(QStringLiteral("Volver")), barra);
     volver->setObjectName(QStringLiteral("volver"));
     ponerClase(volver, "contorno");
     connect(volver, &QPushButton::clicked, this, [this] { cerrar(); });
-    auto* seguir = new QPushButton(t(*revision_.boton), barra);
+    auto* seguir = new BotonEnLineas(t(*revision_.boton), barra);
     seguir->setObjectName(QStringLiteral("seguir"));
     // Two equal texts can be neither saved nor restored from here.
     const auto [anadidas, quitadas] = vista_->cuenta();
     seguir->setEnabled(anadidas + quitadas > 0);
     connect(seguir, &QPushButton::clicked, this, [this] { this->seguir(); });
-    fila->addWidget(volver, 1);
-    fila->addWidget(seguir, 1);
+    fila->addWidget(volver);
+    fila->addWidget(seguir);
     capas->addLayout(fila);
     return barra;
 }

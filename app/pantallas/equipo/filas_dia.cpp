@@ -15,7 +15,6 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
-#include "widgets/cortes_palabra.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/lineas_maximas.h"
@@ -79,8 +78,7 @@ Tocable* filaDia(QWidget* contexto, const Json& item, FilaDia f)
     }
     auto* textos = new QVBoxLayout;
     textos->setSpacing(1);
-    // A domain in the title ("… no responde") wraps at its dots in a narrow window.
-    QLabel* titulo = rotulo(conCortes(f.titulo), false, 14, f.peso);
+    QLabel* titulo = rotulo(f.titulo, false, 14, f.peso);
     titulo->setObjectName(QStringLiteral("titulo"));
     textos->addWidget(titulo);
     if (!f.segunda.isEmpty()) {

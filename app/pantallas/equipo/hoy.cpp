@@ -32,6 +32,7 @@
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -249,7 +250,8 @@ CronometroHoy::CronometroHoy(Api* api, Json cronometro, std::function<QCoro::Tas
     setObjectName(QStringLiteral("cronometro"));
     ponerClase(this, "tarjeta");
     ponerEstiloTema(this, [](bool oscuro) { return QStringLiteral("background: %1;").arg(tintada(oscuro, kVerdeHoy, oscuro ? 0.16 : 0.1).name()); });
-    auto* fila = new QHBoxLayout(this);
+    // Too narrow for the service beside the button, the button goes under it.
+    auto* fila = new FilaPartible(this);
     fila->setContentsMargins(14, 12, 12, 12);
     fila->setSpacing(12);
     fila->addWidget(new IconoVista(QStringLiteral("timer"), 24, [](const QWidget* w) { return tinta(w, kVerdeHoy); }, this), 0,

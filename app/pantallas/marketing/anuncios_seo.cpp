@@ -17,6 +17,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -266,13 +267,14 @@ QWidget* AnunciosServicio::tarjetaAnuncio(const Json& anuncio, const Json& plata
         capas->addWidget(ver, 0, Qt::AlignLeft);
     }
     if (puedeDecidir && estado == QLatin1String("para_aprobar")) {
-        auto* fila = new QHBoxLayout;
+        // Two equal buttons, whatever their words take.
+        auto* fila = new DisposicionFilaIgual;
         auto* aprobar = redes::boton(QStringLiteral("anuncio-aprobar-") + id, QStringLiteral("Aprobar"));
         auto* cambios = redes::boton(QStringLiteral("anuncio-cambios-") + id, QStringLiteral("Pedir cambios"), {}, "contorno");
         connect(aprobar, &QPushButton::clicked, this, [this, anuncio] { lanzar(decidir(anuncio, QStringLiteral("aprobar"))); });
         connect(cambios, &QPushButton::clicked, this, [this, anuncio] { lanzar(decidir(anuncio, QStringLiteral("cambios"))); });
-        fila->addWidget(aprobar, 1);
-        fila->addWidget(cambios, 1);
+        fila->addWidget(aprobar);
+        fila->addWidget(cambios);
         capas->addLayout(fila);
     }
     return tarjeta;

@@ -372,10 +372,17 @@ QWidget* CampanasPagina::sectores(const Json& c)
         auto* h = new QHBoxLayout(fila);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
+        // The sector's name on one line, whole while the bar can give it room; the bar takes the rest.
         auto* nombre = redes::rotulo(json::texto(s, "sector"), "pequeno");
-        nombre->setMinimumWidth(90);
+        nombre->setWordWrap(false);
+        // Whole up to fourteen letters: the bar gives way first; longer, it is cut with "…".
+        nombre->ensurePolished();
+        nombre->setMinimumWidth(std::min(nombre->sizeHint().width(), 14 * nombre->fontMetrics().averageCharWidth()));
         h->addWidget(nombre);
-        h->addWidget(campanas::barraCampana(campanas::progreso(s)), 1);
+        QProgressBar* barra = campanas::barraCampana(campanas::progreso(s));
+        barra->setSizePolicy(QSizePolicy::Ignored, barra->sizePolicy().verticalPolicy());
+        barra->setMinimumWidth(40);
+        h->addWidget(barra, 1);
         QString cifras = campanas::cuentaCampana(s, "enviados") + QLatin1Char('/') + campanas::cuentaCampana(s, "total");
         if (json::numero(s, "respuestas").value_or(0) > 0)
             cifras = t(QStringLiteral("{} · {} resp."), {cifras, campanas::cuentaCampana(s, "respuestas")});

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -27,6 +26,7 @@
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/campo_mensaje.h"
 
 namespace chatweb {
@@ -92,24 +92,12 @@ public:
         QFont negrita = op.font;
         negrita.setBold(true);
         const QFontMetrics mn(negrita);
-        // Two lines at most, the second cut with an ellipsis.
-        QTextLayout capa(i.data(Qt::DisplayRole).toString(), negrita);
-        capa.beginLayout();
-        QStringList lineas;
-        const QString texto = capa.text();
-        for (int n = 0; n < 2; ++n) {
-            QTextLine l = capa.createLine();
-            if (!l.isValid())
-                break;
-            l.setLineWidth(ancho);
-            lineas << texto.mid(l.textStart(), n == 1 ? -1 : l.textLength());
-        }
-        capa.endLayout();
+        // Two lines at most, broken at spaces, the second cut with an ellipsis.
+        const QStringList lineas = lineasRecortadas(i.data(Qt::DisplayRole).toString().simplified(), negrita, ancho, 2);
         p->setFont(negrita);
         p->setPen(op.palette.color(QPalette::Text));
         int y = op.rect.top() + 8;
-        for (int n = 0; n < lineas.size(); ++n) {
-            const QString linea = n == 1 ? mn.elidedText(lineas[n].simplified(), Qt::ElideRight, ancho) : lineas[n].trimmed();
+        for (const QString& linea : lineas) {
             p->drawText(QRect(x, y, ancho, mn.height()), Qt::AlignLeft | Qt::AlignVCenter, linea);
             y += mn.height();
         }

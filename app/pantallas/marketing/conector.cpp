@@ -50,11 +50,12 @@ constexpr OpcionConector kOpcionesConector[] = {
 // Selectable, monospaced, never read as markup (the script line is HTML).
 QLabel* bloqueCodigo(const QString& texto, const QString& nombre, const QString& nombreAccesible)
 {
-    auto* l = new QLabel(texto);
+    // Its lines break at spaces only; a piece longer than a line is cut with "…" (the copy button and
+    // the tooltip keep it whole).
+    auto* l = new Literal(texto);
     l->setObjectName(nombre);
     // Selectable by keyboard, so it is a stop of its own and needs a name.
     l->setAccessibleName(t(nombreAccesible));
-    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     l->setFont(fuenteCodigoTema(13));

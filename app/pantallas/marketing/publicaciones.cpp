@@ -22,6 +22,7 @@
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/imagenes.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
@@ -131,7 +132,8 @@ PublicacionTarjeta::PublicacionTarjeta(Api* api, Json publicacion, Json marca, Q
     if (const QString cuando = json::texto(publicacion_, "cuando"); !cuando.isEmpty())
         capas->addWidget(redes::rotulo(t(QStringLiteral("Buen momento: {}"), {cuando}), "pequeno", false));
 
-    auto* botones = new QHBoxLayout;
+    // Two equal buttons, whatever their words.
+    auto* botones = new DisposicionFilaIgual;
     auto* compartir = new BotonEspera(QStringLiteral("Compartir"), [this] { return this->compartir(); }, {.icono = QStringLiteral("share")});
     compartir->setObjectName(QStringLiteral("publicacion-compartir"));
     auto* copiar = redes::boton(QStringLiteral("publicacion-copiar"), QStringLiteral("Copiar el texto"), QStringLiteral("content_copy"), "contorno");
@@ -139,8 +141,8 @@ PublicacionTarjeta::PublicacionTarjeta(Api* api, Json publicacion, Json marca, Q
         Portapapeles::actual().copiar(todo());
         avisar(this, QStringLiteral("Texto copiado."));
     });
-    botones->addWidget(compartir, 1);
-    botones->addWidget(copiar, 1);
+    botones->addWidget(compartir);
+    botones->addWidget(copiar);
     capas->addLayout(botones);
 
     if (const std::optional<QString> logo = publicaciones::direccionLogo(marca_, base_))

@@ -24,6 +24,7 @@
 #include "widgets/boton_lineas.h"
 #include "widgets/boton_relleno.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/imagenes.h"
 #include "widgets/rueda.h"
 #include "widgets/tarjetas_web.h"
@@ -413,14 +414,14 @@ QWidget* RedesServicio::porAprobar(const Json&, const Json& item, bool decide)
     }
     capas->addWidget(redes::rotulo(abajo, "secundario", false));
     if (decide) {
-        auto* botones = new QHBoxLayout;
-        botones->setSpacing(8);
+        // Two equal buttons, whatever their words.
+        auto* botones = new DisposicionFilaIgual(nullptr, 8);
         auto* si = redes::boton(QStringLiteral("redes-aprobar-si-") + id, QStringLiteral("Aprobar"));
         auto* cambios = redes::boton(QStringLiteral("redes-cambios-") + id, QStringLiteral("Pedir cambios"), {}, "contorno");
         connect(si, &QPushButton::clicked, this, [this, item] { lanzar(decidir(item, QStringLiteral("aprobar"))); });
         connect(cambios, &QPushButton::clicked, this, [this, item] { lanzar(decidir(item, QStringLiteral("cambios"))); });
-        botones->addWidget(si, 1);
-        botones->addWidget(cambios, 1);
+        botones->addWidget(si);
+        botones->addWidget(cambios);
         capas->addLayout(botones);
     }
     return tarjeta;

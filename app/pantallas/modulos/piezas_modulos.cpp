@@ -12,6 +12,7 @@
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/dialogo.h"
+#include "widgets/fila_partible.h"
 #include "widgets/titulo_dialogo.h"
 #include "widgets/texto.h"
 
@@ -31,7 +32,8 @@ QWidget* fila(const QString& nombre, const QString& icono, const QString& titulo
 {
     auto* f = new QWidget;
     f->setObjectName(nombre);
-    auto* capas = new QHBoxLayout(f);
+    // Too narrow for its text beside what ends it, what ends it goes under the text.
+    auto* capas = new FilaPartible(f);
     capas->setContentsMargins(4, 6, 4, 6);
     capas->setSpacing(12);
     if (!icono.isEmpty())

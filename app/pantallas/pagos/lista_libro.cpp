@@ -159,21 +159,31 @@ void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, pie);
     }
 
-    // The title and its lines, each in one line cut with an ellipsis.
-    const int ancho = std::max(dentro.right() - izquierda - (derecha > 0 ? derecha + 12 : 0), 40);
+    // The title and its lines, each in one line cut with an ellipsis, stopping short of the amount or
+    // its note only where one of them sits beside it.
+    QList<QRect> alLado;
+    if (!importe.isEmpty())
+        alLado << QRect(dentro.right() - mImporte.horizontalAdvance(importe) - 12, dentro.top(), mImporte.horizontalAdvance(importe) + 12,
+                        mImporte.lineSpacing());
+    if (!pie.isEmpty())
+        alLado << QRect(dentro.right() - mPie.horizontalAdvance(pie) - 12, dentro.top() + mImporte.lineSpacing(), mPie.horizontalAdvance(pie) + 12,
+                        mPie.lineSpacing());
+    const auto anchoEn = [&](int arriba, int alto) { return anchoJunto(alLado, izquierda, dentro.right(), arriba, alto); };
     const QFont fTitulo = fuenteTituloLibro();
     const QFontMetrics mTitulo(fTitulo);
     int y = dentro.top();
     p->setFont(fTitulo);
     p->setPen(texto);
-    p->drawText(QRect(izquierda, y, ancho, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, ancho));
+    const int anchoTitulo = anchoEn(y, mTitulo.lineSpacing());
+    p->drawText(QRect(izquierda, y, anchoTitulo, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, anchoTitulo));
     y += mTitulo.lineSpacing() + 2;
     const QFont fLinea = fuenteLineaLibro();
     const QFontMetrics mLinea(fLinea);
     p->setFont(fLinea);
     p->setPen(secundario);
     for (const QString& linea : i.data(ModeloLibro::LineasRol).toStringList()) {
+        const int ancho = anchoEn(y, mLinea.lineSpacing());
         p->drawText(QRect(izquierda, y, ancho, mLinea.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     mLinea.elidedText(linea, Qt::ElideRight, ancho));
         y += mLinea.lineSpacing();

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -13,6 +12,7 @@
 #include "pantallas/pagos/pago.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -24,24 +24,6 @@ QFont fuenteNombrePago() { return fuenteTema(14, QFont::DemiBold); }
 QFont fuenteSubtituloPago() { return fuenteTema(13); }
 QFont fuenteImportePago() { return fuenteTema(15, QFont::Bold); }
 QFont fuenteChipPago() { return fuenteTema(12, 600); }
-
-// A text in at most two lines of `ancho`, the second cut with an ellipsis when it does not fit.
-QStringList enDosLineas(const QString& texto, const QFont& fuente, int ancho)
-{
-    if (texto.isEmpty())
-        return {};
-    QTextLayout capa(texto, fuente);
-    capa.beginLayout();
-    QTextLine primera = capa.createLine();
-    primera.setLineWidth(ancho);
-    capa.endLayout();
-    const int corte = primera.textLength();
-    const QString resto = texto.mid(corte).trimmed();
-    QStringList salida{texto.left(corte).trimmed()};
-    if (!resto.isEmpty())
-        salida << QFontMetrics(fuente).elidedText(resto, Qt::ElideRight, ancho);
-    return salida;
-}
 
 } // namespace
 
@@ -163,21 +145,22 @@ void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QMod
     p->drawText(pastilla.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextSingleLine,
                 anchoChip <= maximo ? chip : mChip.elidedText(chip, Qt::ElideRight, static_cast<int>(pastilla.width()) - 20));
 
-    // Left: the name in one line and the subtitle in up to two.
+    // Left: the name in one line, beside the amount alone, and the subtitle in up to two, beside the chip.
     const int ancho = std::max(dentro.width() - derecha - kEntrePago, 40);
+    const int anchoNombre = std::max(dentro.width() - std::min(mImporte.horizontalAdvance(importe), maximo) - kEntrePago, 40);
     const QFont fNombre = fuenteNombrePago();
     const QFontMetrics mNombre(fNombre);
     int y = dentro.top();
     p->setFont(fNombre);
     p->setPen(op.palette.color(QPalette::Text));
-    p->drawText(QRect(dentro.left(), y, ancho, mNombre.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                mNombre.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, ancho));
+    p->drawText(QRect(dentro.left(), y, anchoNombre, mNombre.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                mNombre.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, anchoNombre));
     y += mNombre.lineSpacing() + 4;
     const QFont fSub = fuenteSubtituloPago();
     const QFontMetrics mSub(fSub);
     p->setFont(fSub);
     p->setPen(tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText));
-    for (const QString& linea : enDosLineas(i.data(ModeloPagos::SubtituloRol).toString(), fSub, ancho)) {
+    for (const QString& linea : lineasRecortadas(i.data(ModeloPagos::SubtituloRol).toString(), fSub, ancho, 2)) {
         p->drawText(QRect(dentro.left(), y, ancho, mSub.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     linea);
         y += mSub.lineSpacing();

@@ -17,6 +17,7 @@
 #include "pantallas/pagos/piezas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -173,7 +174,8 @@ QWidget* PlanPagos::linea(const Json& l, int i)
 {
     auto* fila = new QWidget(this);
     fila->setObjectName(QStringLiteral("plan-linea-") + QString::number(i));
-    auto* capas = new QHBoxLayout(fila);
+    // Too narrow for the concept beside its amount and state, those go under it.
+    auto* capas = new FilaPartible(fila);
     capas->setContentsMargins(0, 2, 0, 2);
     capas->setSpacing(10);
     const AspectoLinea a = aspectoLinea(json::texto(l, "estado"));
@@ -188,6 +190,7 @@ QWidget* PlanPagos::linea(const Json& l, int i)
     capas->addWidget(concepto, 1);
     QLabel* importe = rotulo(euros(json::en(l, "importe")), false, 14, QFont::DemiBold);
     importe->setObjectName(QStringLiteral("importe"));
+    importe->setWordWrap(false);
     capas->addWidget(importe);
     QLabel* estado = rotulo(estadoTexto(l), false, 12);
     estado->setObjectName(QStringLiteral("estado"));

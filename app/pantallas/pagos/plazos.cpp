@@ -20,6 +20,7 @@
 #include "pantallas/pagos/servidor.h"
 #include "reloj.h"
 #include "tema.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
@@ -255,7 +256,8 @@ QWidget* PlazosPagina::reparto()
     fila->addWidget(cada, 1);
     columna->addLayout(fila);
 
-    auto* desde = new QPushButton(iconoBoton(QStringLiteral("calendar_month"), "texto"),
+    // Its words go on to a second line rather than widen a narrow window at a large text size.
+    auto* desde = new BotonEnLineas(iconoBoton(QStringLiteral("calendar_month"), "texto"),
                                   t(QStringLiteral("El primero, el día {}"), {plazos::fechaPantalla(desde_)}));
     botonDesde_ = desde;
     desde->setObjectName(QStringLiteral("plazos-desde"));

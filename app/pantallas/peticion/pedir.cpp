@@ -31,6 +31,7 @@
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/navegador.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
@@ -326,10 +327,9 @@ QWidget* PedirPagina::formulario()
     columnaOpciones_->setSpacing(8);
     lista->anadir(opciones_);
 
+    // Segments of one width and one height, whatever their words.
     auto* segmentos = new QWidget;
-    auto* fila = new QHBoxLayout(segmentos);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(0);
+    auto* fila = new DisposicionFilaIgual(segmentos, 0);
     prioridades_ = new QButtonGroup(segmentos);
     prioridades_->setExclusive(false);
     for (const auto& [clave, nombre] : kPrioridades) {
@@ -339,7 +339,7 @@ QWidget* PedirPagina::formulario()
         ponerClase(b, "contorno");
         connect(b, &QPushButton::clicked, this, [this, clave] { elegirPrioridad(clave); });
         prioridades_->addButton(b);
-        fila->addWidget(b, 1);
+        fila->addWidget(b);
     }
     lista->anadir(segmentos);
     pintarPrioridad();

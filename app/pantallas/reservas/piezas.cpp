@@ -14,6 +14,7 @@
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/hoja.h"
 #include "widgets/lugar.h"
 #include "widgets/selectores.h"
@@ -37,7 +38,8 @@ Tocable* filaReservas(const QString& nombre, const QString& icono, const QString
     auto* f = new Tocable(std::move(alTocar));
     f->setObjectName(nombre);
     ponerClase(f, "tarjeta");
-    auto* capas = new QHBoxLayout(f);
+    // Too narrow for its text beside what ends it, what ends it goes under the text.
+    auto* capas = new FilaPartible(f);
     capas->setContentsMargins(12, 10, 12, 10);
     capas->setSpacing(14);
     if (!icono.isEmpty())

@@ -47,8 +47,8 @@ Listo::Listo(Api* api, qint64 servicio, Json necesitamos, Json equipamiento, boo
     auto* c = new QVBoxLayout(this);
     c->setContentsMargins(14, 12, 14, 12);
     c->setSpacing(6);
-    cabecera_ = new QLabel;
-    cabecera_->setTextFormat(Qt::PlainText);
+    // Its count and what it counts stay on one line.
+    cabecera_ = new Literal;
     cabecera_->setObjectName(QStringLiteral("cabecera-listo"));
     cabecera_->setWordWrap(true);
     ponerClase(cabecera_, "tituloNegrita");

@@ -1,0 +1,166 @@
+#include "widgets/fila_partible.h"
+
+#include <QWidget>
+
+namespace {
+
+// Between the two lines of a row that parted.
+constexpr int kEntreLineas = 6;
+
+int anchoDe(const QLayoutItem* item, int tope) { return qMax(0, qMin(item->sizeHint().width(), tope)); }
+
+int altoDe(const QLayoutItem* item, int ancho)
+{
+    return item->hasHeightForWidth() ? item->heightForWidth(ancho) : item->sizeHint().height();
+}
+
+} // namespace
+
+FilaPartible::FilaPartible(QWidget* padre) : QHBoxLayout(padre) {}
+
+int FilaPartible::columnaTexto() const
+{
+    int texto = -1;
+    int fuerza = 0;
+    for (int i = 0; i < count(); ++i)
+        if (stretch(i) > fuerza && !itemAt(i)->isEmpty()) {
+            fuerza = stretch(i);
+            texto = i;
+        }
+    return texto;
+}
+
+int FilaPartible::legible() const
+{
+    const QWidget* w = parentWidget();
+    return kLetrasTexto * (w ? w->fontMetrics() : QFontMetrics(QFont())).averageCharWidth();
+}
+
+bool FilaPartible::partidaEn(int ancho) const
+{
+    const int texto = columnaTexto();
+    if (texto < 0)
+        return false;
+    bool detras = false;
+    int otros = 0;
+    int piezas = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QLayoutItem* item = itemAt(i);
+        if (item->isEmpty())
+            continue;
+        ++piezas;
+        if (i == texto)
+            continue;
+        detras = detras || i > texto;
+        otros += item->sizeHint().width();
+    }
+    const QMargins m = contentsMargins();
+    return detras && ancho - m.left() - m.right() - otros - qMax(0, spacing()) * (piezas - 1) < legible();
+}
+
+int FilaPartible::colocar(const QRect& r, bool mover) const
+{
+    const int texto = columnaTexto();
+    const int hueco = qMax(0, spacing());
+    const bool partida = partidaEn(r.width() + contentsMargins().left() + contentsMargins().right());
+    // The first line: what leads the row from its start, what ends it from its end (unless it parted),
+    // and the text column in the room between.
+    QList<std::pair<QLayoutItem*, QRect>> primera;
+    int x = r.x();
+    for (int i = 0; i < texto; ++i)
+        if (QLayoutItem* item = itemAt(i); !item->isEmpty()) {
+            const int ancho = anchoDe(item, r.right() + 1 - x);
+            primera.append({item, QRect(x, r.y(), ancho, altoDe(item, ancho))});
+            x += ancho + hueco;
+        }
+    int fin = r.right() + 1;
+    if (!partida)
+        for (int i = count() - 1; i > texto; --i)
+            if (QLayoutItem* item = itemAt(i); !item->isEmpty()) {
+                const int ancho = anchoDe(item, qMax(0, fin - x));
+                fin -= ancho;
+                primera.append({item, QRect(fin, r.y(), ancho, altoDe(item, ancho))});
+                fin -= hueco;
+            }
+    const int inicioTexto = x;
+    QLayoutItem* columna = itemAt(texto);
+    const int anchoTexto = qMax(0, fin - x);
+    primera.append({columna, QRect(x, r.y(), anchoTexto, altoDe(columna, anchoTexto))});
+    int alto = 0;
+    for (const auto& [item, caja] : std::as_const(primera))
+        alto = qMax(alto, caja.height());
+    if (mover)
+        for (const auto& [item, caja] : std::as_const(primera))
+            item->setGeometry(QRect(caja.x(), caja.y(), caja.width(), alto));
+    if (!partida)
+        return alto;
+    // Parted: what ends the row, from the text's start, in as many lines as it takes.
+    const int ancho = qMax(0, r.right() + 1 - inicioTexto);
+    int y = r.y() + alto;
+    int altoLinea = 0;
+    x = inicioTexto;
+    for (int i = texto + 1; i < count(); ++i) {
+        QLayoutItem* item = itemAt(i);
+        if (item->isEmpty())
+            continue;
+        const int w = anchoDe(item, ancho);
+        if (altoLinea > 0 && x + w > r.right() + 1) {
+            y += altoLinea;
+            altoLinea = 0;
+            x = inicioTexto;
+        }
+        const int h = altoDe(item, w);
+        if (altoLinea == 0)
+            y += kEntreLineas;
+        if (mover)
+            item->setGeometry(QRect(x, y, w, h));
+        altoLinea = qMax(altoLinea, h);
+        x += w + hueco;
+    }
+    return y + altoLinea - r.y();
+}
+
+int FilaPartible::heightForWidth(int ancho) const
+{
+    if (columnaTexto() < 0) {
+        const int h = QHBoxLayout::heightForWidth(ancho);
+        return h >= 0 ? h : QHBoxLayout::sizeHint().height();
+    }
+    const QMargins m = contentsMargins();
+    return colocar(QRect(0, 0, ancho - m.left() - m.right(), 0), false) + m.top() + m.bottom();
+}
+
+QSize FilaPartible::minimumSize() const
+{
+    const QSize base = QHBoxLayout::minimumSize();
+    const int texto = columnaTexto();
+    if (texto < 0)
+        return base;
+    // Parted: the first line's pieces side by side, and the widest of what ends the row under the text.
+    int delante = 0;
+    int primera = 0;
+    int detras = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QLayoutItem* item = itemAt(i);
+        if (item->isEmpty())
+            continue;
+        if (i < texto)
+            delante += item->minimumSize().width() + qMax(0, spacing());
+        if (i == texto)
+            primera = delante + item->minimumSize().width();
+        if (i > texto)
+            detras = qMax(detras, item->minimumSize().width());
+    }
+    const QMargins m = contentsMargins();
+    return {qMin(base.width(), qMax(primera, delante + detras) + m.left() + m.right()), base.height()};
+}
+
+void FilaPartible::setGeometry(const QRect& r)
+{
+    if (columnaTexto() < 0) {
+        QHBoxLayout::setGeometry(r);
+        return;
+    }
+    QLayout::setGeometry(r);
+    colocar(r.marginsRemoved(contentsMargins()), true);
+}

@@ -1,0 +1,962 @@
+#include "revision_cortes.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QAbstractSpinBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStyleOptionComboBox>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+#include <array>
+
+#include "textos_pintados.h"
+#include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
+#include "widgets/texto_lineas.h"
+
+namespace pruebas {
+
+namespace {
+
+constexpr QChar kPuntos(0x2026);
+
+// Text painted in one go on one line: the runs drawn side by side on one baseline.
+struct Tramo {
+    QString texto;
+    QFont fuente;
+    qreal x = 0;    // where it starts, in the coordinates of the widget that painted it
+    qreal base = 0; // its baseline
+    qreal ancho = 0;
+    QRectF recorte; // where the painter let it show, in the same coordinates; null: anywhere
+    qreal derecha() const { return x + ancho; }
+};
+
+// What a widget painted itself (its own paint event, not its children's): its texts, and where its
+// pictures (icons, photos) went, in its coordinates.
+struct Dibujo {
+    QList<Tramo> tramos;
+    QList<QRectF> figuras;
+};
+using Pintados = QHash<QWidget*, Dibujo>;
+
+// Notes to which widget each paint event goes while a window is drawn: the runs drawn from then on
+// are that widget's, until the next one.
+class Apuntador : public QObject {
+public:
+    explicit Apuntador(const TextosPintados& hoja) : hoja_(hoja) {}
+    // From which run and which picture on, whose.
+    struct Turno {
+        qsizetype corrida;
+        qsizetype figura;
+        QPointer<QWidget> quien;
+    };
+    QList<Turno> turnos;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType())
+            turnos.append({hoja_.corridas().size(), hoja_.figuras().size(), static_cast<QWidget*>(o)});
+        return false;
+    }
+
+private:
+    const TextosPintados& hoja_;
+};
+
+// The runs of one widget joined into pieces of text: those on one baseline that touch are one.
+QList<Tramo> tramosDe(QList<Tramo> corridas)
+{
+    std::sort(corridas.begin(), corridas.end(), [](const Tramo& a, const Tramo& b) {
+        return qRound(a.base) != qRound(b.base) ? a.base < b.base : a.x < b.x;
+    });
+    QList<Tramo> r;
+    for (const Tramo& c : std::as_const(corridas)) {
+        if (!r.isEmpty() && qAbs(r.last().base - c.base) < 0.5 && c.x - r.last().derecha() < 1.0 && c.x >= r.last().x) {
+            r.last().texto += c.texto;
+            r.last().ancho = c.derecha() - r.last().x;
+        } else {
+            r << c;
+        }
+    }
+    return r;
+}
+
+// What `objetivo` and the widgets in it paint, into `pintados` for those not in it yet.
+void pintarEn(QWidget* objetivo, Pintados& pintados)
+{
+    TextosPintados hoja(objetivo->size());
+    Apuntador apuntador(hoja);
+    qApp->installEventFilter(&apuntador);
+    {
+        QPainter p(&hoja);
+        objetivo->render(&p);
+    }
+    qApp->removeEventFilter(&apuntador);
+    const QList<TextoPintado>& corridas = hoja.corridas();
+    QHash<QWidget*, Dibujo> nuevos;
+    for (qsizetype k = 0; k < apuntador.turnos.size(); ++k) {
+        QWidget* w = apuntador.turnos[k].quien;
+        if (!w || (w != objetivo && !objetivo->isAncestorOf(w)))
+            continue;
+        const bool ultimo = k + 1 == apuntador.turnos.size();
+        const QPointF desplazado = w == objetivo ? QPointF() : QPointF(w->mapFrom(objetivo, QPoint(0, 0)));
+        Dibujo& d = nuevos[w];
+        for (qsizetype i = apuntador.turnos[k].corrida; i < (ultimo ? corridas.size() : apuntador.turnos[k + 1].corrida); ++i) {
+            const TextoPintado& c = corridas.at(i);
+            const QPointF en = c.origen + desplazado;
+            d.tramos << Tramo{c.texto, c.fuente, en.x(), en.y(), QFontMetricsF(c.fuente).horizontalAdvance(c.texto),
+                              c.recorte.isNull() ? QRectF() : c.recorte.translated(desplazado)};
+        }
+        for (qsizetype i = apuntador.turnos[k].figura; i < (ultimo ? hoja.figuras().size() : apuntador.turnos[k + 1].figura); ++i)
+            d.figuras << hoja.figuras().at(i).translated(desplazado);
+    }
+    for (auto it = nuevos.begin(); it != nuevos.end(); ++it)
+        if (!pintados.contains(it.key())) {
+            it->tramos = tramosDe(it->tramos);
+            pintados.insert(it.key(), *it);
+            if (qEnvironmentVariableIsSet("KORVELA_DEPURAR_CORTES"))
+                for (const Tramo& t : it->tramos)
+                    qDebug("%s %s: «%s» x=%.1f base=%.1f ancho=%.1f tam=%d alto=%d asc=%.1f desc=%.1f lin=%.1f", it.key()->metaObject()->className(),
+                           qPrintable(it.key()->objectName()), qPrintable(t.texto), t.x, t.base, t.ancho, t.fuente.pixelSize(), it.key()->height(),
+                           QFontMetricsF(t.fuente).ascent(), QFontMetricsF(t.fuente).descent(), QFontMetricsF(t.fuente).lineSpacing());
+        }
+}
+
+// What the window of `raiz` paints: what shows, and all of what each scrolling column holds.
+Pintados pintadosEn(QWidget* raiz)
+{
+    Pintados r;
+    pintarEn(raiz, r);
+    for (QScrollArea* a : raiz->findChildren<QScrollArea*>())
+        if (a->window() == raiz->window() && a->isVisible() && a->widget() && a->widget()->isVisible())
+            pintarEn(a->widget(), r);
+    return r;
+}
+
+QString nombreDe(const QWidget* w)
+{
+    const QString clase = QString::fromLatin1(w->metaObject()->className());
+    return w->objectName().isEmpty() ? clase : clase + QLatin1Char('#') + w->objectName();
+}
+
+// Where a widget sits, for a person to find it: itself and the nearest named widget holding it.
+QString dondeEsta(const QWidget* w)
+{
+    for (const QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
+        if (!a->objectName().isEmpty() && !a->objectName().startsWith(QLatin1String("qt_")))
+            return nombreDe(w) + QStringLiteral(" en ") + nombreDe(a);
+    return nombreDe(w);
+}
+
+QString cita(const QString& texto)
+{
+    const QString una = QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QStringLiteral("«") + (una.size() > 60 ? una.left(59) + kPuntos : una) + QStringLiteral("»");
+}
+
+// The text as a person reads it: invisible break points out, a paragraph's line breaks as "\n".
+QString normal(QString t)
+{
+    t.remove(QChar(0x200B)).remove(QChar(0x00AD)).remove(QChar(0x2060));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return t;
+}
+
+// The same with the spaces that do not break as plain spaces, to compare words.
+QString plano(const QString& t)
+{
+    QString r = normal(t);
+    for (QChar& c : r)
+        if (c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2007))
+            c = QLatin1Char(' ');
+    return r;
+}
+
+QString sinMarcado(const QString& t) { return Qt::mightBeRichText(t) ? QTextDocumentFragment::fromHtml(t).toPlainText() : t; }
+
+// A button's text as painted: its "&" marks the shortcut.
+QString sinAtajo(QString t)
+{
+    t.replace(QLatin1String("&&"), QString(QChar(0x1)));
+    t.remove(QLatin1Char('&'));
+    t.replace(QChar(0x1), QLatin1Char('&'));
+    return t;
+}
+
+// The texts a widget may be painting: what it holds, its tooltip and the names it gives screen readers.
+QStringList textosDe(const QWidget* w)
+{
+    QStringList c;
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        c << sinMarcado(l->text());
+    if (const auto* t = qobject_cast<const TextoEnLineas*>(w))
+        c << t->completo();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        c << sinAtajo(b->text());
+    if (const auto* chip = qobject_cast<const EstadoChip*>(w))
+        c << chip->texto();
+    if (const auto* d = qobject_cast<const QComboBox*>(w))
+        c << d->currentText();
+    c << sinMarcado(w->toolTip()) << w->accessibleName() << w->accessibleDescription() << w->property("text").toString();
+    c.removeAll(QString());
+    return c;
+}
+
+// The texts of a list's row, in every role its model answers.
+QStringList textosDeFila(const QModelIndex& i)
+{
+    QStringList c;
+    for (int rol = 0; rol <= Qt::UserRole + 40; rol = rol == Qt::UserRole - 1 ? Qt::UserRole : rol + 1) {
+        if (rol > 20 && rol < Qt::UserRole)
+            continue;
+        const QVariant v = i.data(rol);
+        if (v.typeId() == QMetaType::QString)
+            c << v.toString();
+        else if (v.typeId() == QMetaType::QStringList)
+            c << v.toStringList();
+    }
+    c.removeAll(QString());
+    return c;
+}
+
+// The list whose viewport `w` is, when it is one.
+QAbstractItemView* vistaDe(const QWidget* w)
+{
+    auto* v = w->parentWidget() ? qobject_cast<QAbstractItemView*>(w->parentWidget()) : nullptr;
+    return v && v->viewport() == w ? v : nullptr;
+}
+
+// `w` is the viewport of a scrolling area: what it paints past its sides is scrolled, not cut.
+bool esVentanilla(const QWidget* w)
+{
+    auto* a = w && w->parentWidget() ? qobject_cast<QAbstractScrollArea*>(w->parentWidget()) : nullptr;
+    return a && a->viewport() == w;
+}
+
+// A painted text cut with "…": the whole line it is the start of, and the text that line belongs to.
+struct Entero {
+    QString linea; // from where the painted text starts, whole
+    QString todo;  // the whole text it is part of
+    bool cortado() const { return !linea.isNull(); }
+};
+
+Entero enteroDe(const QString& visto, const QStringList& candidatos)
+{
+    const QString pintado = plano(visto).trimmed();
+    if (!pintado.endsWith(kPuntos))
+        return {};
+    // Words that end in "…" of their own ("Un momento…") are whole.
+    for (const QString& c : candidatos)
+        for (const QString& linea : plano(c).split(QLatin1Char('\n')))
+            if (linea.trimmed() == pintado)
+                return {};
+    const QString inicio = pintado.chopped(1).trimmed();
+    if (inicio.isEmpty())
+        return {};
+    for (const QString& c : candidatos)
+        for (const QString& linea : plano(c).split(QLatin1Char('\n'))) {
+            const qsizetype i = linea.indexOf(inicio);
+            if (i < 0)
+                continue;
+            const QString resto = linea.mid(i).trimmed();
+            if (resto == pintado)
+                return {};
+            if (resto.size() > inicio.size())
+                return {resto, c};
+        }
+    return {};
+}
+
+// ---- The room beside a widget in its rows ----
+
+// The layout holding `w` as an item, and that item.
+QLayout* capaCon(QLayout* capa, const QWidget* w, QLayoutItem** item)
+{
+    for (int i = 0; capa && i < capa->count(); ++i) {
+        QLayoutItem* it = capa->itemAt(i);
+        if (it->widget() == w) {
+            *item = it;
+            return capa;
+        }
+        if (it->layout())
+            if (QLayout* dentro = capaCon(it->layout(), w, item))
+                return dentro;
+    }
+    return nullptr;
+}
+
+QLayout* capaQueTiene(const QWidget* w, QLayoutItem** item)
+{
+    return w->parentWidget() ? capaCon(w->parentWidget()->layout(), w, item) : nullptr;
+}
+
+bool cuenta(QLayoutItem* it) { return it->spacerItem() || !it->isEmpty(); }
+
+int necesitaCapa(QLayout* capa);
+
+// The width an item of a row cannot do without: its text whole when it is one line, a readable
+// width when it wraps, what its own row needs when it holds one; never more than it has.
+int necesita(QLayoutItem* it)
+{
+    const int tiene = it->geometry().width();
+    if (QSpacerItem* hueco = it->spacerItem())
+        return qMin(tiene, hueco->minimumSize().width());
+    int n = tiene;
+    if (QWidget* w = it->widget()) {
+        if (w->isHidden())
+            return 0;
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap()) {
+            const QFontMetrics m = l->fontMetrics();
+            int linea = 0;
+            for (const QString& t : plano(l->text()).split(QLatin1Char('\n')))
+                linea = qMax(linea, m.horizontalAdvance(t));
+            const QMargins mg = l->contentsMargins();
+            const int alrededor = mg.left() + mg.right() + 2 * l->margin();
+            n = qMax(l->minimumSizeHint().width(), qMin(linea, kLetrasLegibles * m.averageCharWidth()) + alrededor);
+        } else if (w->layout() && !qobject_cast<QAbstractButton*>(w)) {
+            n = necesitaCapa(w->layout());
+        } else {
+            const QSize s = w->sizeHint();
+            n = s.isValid() ? s.width() : w->minimumSizeHint().width();
+        }
+        n = qMax(n, w->minimumWidth());
+    } else if (QLayout* capa = it->layout()) {
+        n = necesitaCapa(capa);
+    }
+    return qMin(tiene, n);
+}
+
+// The items of a row that take room, left to right.
+QList<QLayoutItem*> enFila(QLayout* capa)
+{
+    QList<QLayoutItem*> r;
+    for (int i = 0; i < capa->count(); ++i)
+        if (cuenta(capa->itemAt(i)))
+            r << capa->itemAt(i);
+    std::sort(r.begin(), r.end(), [](QLayoutItem* a, QLayoutItem* b) { return a->geometry().x() < b->geometry().x(); });
+    return r;
+}
+
+// The room between the items of a row as they lie.
+int huecos(const QList<QLayoutItem*>& fila)
+{
+    int h = 0;
+    for (qsizetype i = 1; i < fila.size(); ++i)
+        h += qMax(0, fila[i]->geometry().left() - fila[i - 1]->geometry().right() - 1);
+    return h;
+}
+
+bool esFila(const QLayout* capa)
+{
+    const auto* caja = qobject_cast<const QBoxLayout*>(capa);
+    return caja && (caja->direction() == QBoxLayout::LeftToRight || caja->direction() == QBoxLayout::RightToLeft);
+}
+
+int necesitaCapa(QLayout* capa)
+{
+    const QMargins m = capa->contentsMargins();
+    if (esFila(capa)) {
+        const QList<QLayoutItem*> fila = enFila(capa);
+        int n = huecos(fila) + m.left() + m.right();
+        for (QLayoutItem* it : fila)
+            n += necesita(it);
+        return n;
+    }
+    if (qobject_cast<QBoxLayout*>(capa)) {
+        int n = 0;
+        for (int i = 0; i < capa->count(); ++i)
+            if (cuenta(capa->itemAt(i)))
+                n = qMax(n, necesita(capa->itemAt(i)));
+        return n + m.left() + m.right();
+    }
+    // A grid, a form or a layout of our own: all it has.
+    return capa->geometry().width();
+}
+
+// The room in `capa` that its item `item`, `ancho` wide now, could take.
+int libreEn(QLayout* capa, QLayoutItem* item, int ancho)
+{
+    const QRect caja = capa->contentsRect();
+    if (esFila(capa)) {
+        const QList<QLayoutItem*> fila = enFila(capa);
+        int n = huecos(fila);
+        for (QLayoutItem* it : fila)
+            n += it == item ? ancho : necesita(it);
+        return qMax(0, caja.width() - n);
+    }
+    if (qobject_cast<QBoxLayout*>(capa))
+        return qMax(0, caja.width() - ancho);
+    const int i = capa->indexOf(item);
+    if (auto* rejilla = qobject_cast<QGridLayout*>(capa); rejilla && i >= 0) {
+        int fila = 0, columna = 0, filas = 1, columnas = 1;
+        rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
+        const QRect celdas = rejilla->cellRect(fila, columna).united(rejilla->cellRect(fila + filas - 1, columna + columnas - 1));
+        return qMax(0, celdas.width() - ancho);
+    }
+    if (auto* formulario = qobject_cast<QFormLayout*>(capa); formulario && i >= 0) {
+        int fila = 0;
+        QFormLayout::ItemRole papel = QFormLayout::LabelRole;
+        formulario->getItemPosition(i, &fila, &papel);
+        if (papel != QFormLayout::LabelRole)
+            return qMax(0, caja.right() - item->geometry().left() + 1 - ancho);
+    }
+    return 0;
+}
+
+// The free room beside `w` in the rows that hold it, up through the layouts and the widgets holding
+// them as far as a page's scrolling column or the window.
+int libreAlLado(QWidget* w)
+{
+    QLayoutItem* item = nullptr;
+    QLayout* capa = capaQueTiene(w, &item);
+    int ancho = w->width();
+    int libre = 0;
+    for (int nivel = 0; capa && item && nivel < 8; ++nivel) {
+        libre += libreEn(capa, item, ancho);
+        if (auto* padre = qobject_cast<QLayout*>(capa->parent())) {
+            item = capa;
+            ancho = capa->geometry().width();
+            capa = padre;
+            continue;
+        }
+        auto* contenedor = qobject_cast<QWidget*>(capa->parent());
+        if (!contenedor || contenedor->isWindow() || esVentanilla(contenedor->parentWidget())
+            || contenedor->maximumWidth() <= contenedor->width())
+            break;
+        ancho = contenedor->width();
+        capa = capaQueTiene(contenedor, &item);
+    }
+    return libre;
+}
+
+// Whether `w`, `extra` pixels wider and alone, paints no text cut with "…" (it is put back after).
+bool enteroConMas(QWidget* w, int extra)
+{
+    const QSize antes = w->size();
+    const int tope = w->maximumWidth();
+    w->setMaximumWidth(QWIDGETSIZE_MAX);
+    w->resize(antes.width() + extra, antes.height());
+    TextosPintados hoja(w->size());
+    {
+        QPainter p(&hoja);
+        w->render(&p, QPoint(), QRegion(), QWidget::RenderFlags());
+    }
+    w->resize(antes);
+    w->setMaximumWidth(tope);
+    // Drawn again at its own width, so what it keeps of its drawing (a tooltip while cut) is as before.
+    {
+        TextosPintados otra(w->size());
+        QPainter p(&otra);
+        w->render(&p, QPoint(), QRegion(), QWidget::RenderFlags());
+    }
+    QList<Tramo> corridas;
+    for (const TextoPintado& c : hoja.corridas())
+        corridas << Tramo{c.texto, c.fuente, c.origen.x(), c.origen.y(), QFontMetricsF(c.fuente).horizontalAdvance(c.texto), c.recorte};
+    const QStringList candidatos = textosDe(w);
+    for (const Tramo& t : tramosDe(corridas))
+        if (enteroDe(t.texto, candidatos).cortado())
+            return false;
+    return true;
+}
+
+// A list's row whose text is cut with the rest of its line empty: nothing painted (a text, an icon, a
+// pill) beside it on its line, up to the row's far side less the row's own margin.
+void cortadosEnFilas(QAbstractItemView* vista, const Dibujo& dibujo, QStringList& mal)
+{
+    const auto filaDe = [vista](const QPointF& p) { return vista->indexAt(p.toPoint()); };
+    for (const Tramo& t : dibujo.tramos) {
+        const QModelIndex i = filaDe(QPointF(t.x + 1, t.base - 2));
+        if (!i.isValid())
+            continue;
+        const Entero entero = enteroDe(t.texto, textosDeFila(i));
+        if (!entero.cortado())
+            continue;
+        const QFontMetricsF m(t.fuente);
+        // What shows of the row: a row can be laid out wider than its list.
+        const QRect fila = vista->visualRect(i).intersected(vista->viewport()->rect());
+        // The band its line takes, and what else of its row is painted.
+        const QRectF banda(t.x, t.base - m.ascent(), t.ancho, m.height());
+        QList<QRectF> otros;
+        for (const Tramo& o : dibujo.tramos)
+            if (&o != &t && filaDe(QPointF(o.x + 1, o.base - 2)) == i)
+                otros << QRectF(o.x, o.base - QFontMetricsF(o.fuente).ascent(), o.ancho, QFontMetricsF(o.fuente).height());
+        for (const QRectF& f : dibujo.figuras)
+            if (filaDe(f.center()) == i)
+                otros << f;
+        // Widgets laid over the list (a row's chip or button) take their room too.
+        for (const QWidget* h : vista->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (h->isVisible() && h->geometry().intersects(fila))
+                otros << QRectF(h->geometry());
+        qreal izquierda = t.x;
+        for (const QRectF& o : std::as_const(otros))
+            if (!o.intersects(banda))
+                izquierda = qMin(izquierda, o.left());
+        qreal tope = fila.right() + 1 - (izquierda - fila.left());
+        for (const QRectF& o : std::as_const(otros))
+            // What lies under the text itself is its background (the row's card), not beside it.
+            if (o.left() >= t.derecha() - 0.5 && o.top() < banda.bottom() && o.bottom() > banda.top() && !o.intersects(banda))
+                tope = qMin(tope, o.left() - m.averageCharWidth());
+        const qreal falta = m.horizontalAdvance(entero.linea) - t.ancho;
+        if (falta <= tope - t.derecha())
+            mal << QStringLiteral("cortado con sitio en su fila: %1 de %2 (le faltan %3 px y quedan %4 libres) en la fila %5 de %6")
+                       .arg(cita(t.texto), cita(entero.linea))
+                       .arg(qCeil(falta))
+                       .arg(qFloor(tope - t.derecha()))
+                       .arg(i.row())
+                       .arg(dondeEsta(vista));
+    }
+}
+
+// Whether the size `w` asks for is its whole text's and its padding: a one-line label, a button, a
+// widget of ours. A field, a drop-down or a list asks for a size of its own, whatever it shows.
+bool pideSuTexto(const QWidget* w)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return !l->wordWrap();
+    if (qobject_cast<const QAbstractButton*>(w))
+        return true;
+    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QAbstractScrollArea*>(w))
+        return false;
+    return !QString::fromLatin1(w->metaObject()->className()).startsWith(QLatin1Char('Q'));
+}
+
+void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
+{
+    for (auto it = pintados.constBegin(); it != pintados.constEnd(); ++it) {
+        QWidget* w = it.key();
+        if (QAbstractItemView* vista = vistaDe(w)) {
+            cortadosEnFilas(vista, it.value(), mal);
+            continue;
+        }
+        if (esVentanilla(w))
+            continue;
+        const QStringList candidatos = textosDe(w);
+        for (const Tramo& t : it.value().tramos) {
+            const Entero entero = enteroDe(t.texto, candidatos);
+            if (!entero.cortado())
+                continue;
+            const int falta = qCeil(QFontMetricsF(t.fuente).horizontalAdvance(entero.linea) - t.ancho);
+            // A drop-down draws its entry in the field its style gives it.
+            if (auto* d = qobject_cast<QComboBox*>(w)) {
+                QStyleOptionComboBox op;
+                op.initFrom(d);
+                op.editable = d->isEditable();
+                op.frame = d->hasFrame();
+                const int campo = d->style()->subControlRect(QStyle::CC_ComboBox, &op, QStyle::SC_ComboBoxEditField, d).width();
+                const qreal todo = QFontMetricsF(t.fuente).horizontalAdvance(entero.linea);
+                if (todo + 2 <= campo) {
+                    mal << QStringLiteral("cortado con sitio en su campo: %1 de %2 (%3 px en %4) en %5")
+                               .arg(cita(t.texto), cita(entero.linea))
+                               .arg(qCeil(todo))
+                               .arg(campo)
+                               .arg(dondeEsta(w));
+                    break;
+                }
+            }
+            const QSize pide = w->sizeHint();
+            if (pideSuTexto(w) && pide.isValid() && w->width() >= pide.width()) {
+                mal << QStringLiteral("cortado con todo su ancho: %1 de %2 (%3 px, pide %4) en %5")
+                           .arg(cita(t.texto), cita(entero.linea))
+                           .arg(w->width())
+                           .arg(pide.width())
+                           .arg(dondeEsta(w));
+                break;
+            }
+            if (const int libre = libreAlLado(w); libre >= 1 && enteroConMas(w, libre)) {
+                mal << QStringLiteral("cortado con sitio en su fila: %1 de %2 (le faltan %3 px y su fila tiene %4 libres) en %5")
+                           .arg(cita(t.texto), cita(entero.linea))
+                           .arg(falta)
+                           .arg(libre)
+                           .arg(dondeEsta(w));
+                break;
+            }
+        }
+    }
+}
+
+// ---- Where lines break ----
+
+// What must stay on one line, and what a person calls it.
+struct Junto {
+    QRegularExpression patron;
+    const char* nombre;
+};
+
+const std::array<Junto, 4>& juntos()
+{
+    // Between the parts: a space or one that does not break.
+    static const std::array<Junto, 4> r{{
+        {QRegularExpression(QStringLiteral("(?<![\\d.,])\\+?\\d{2,3}(?:[ \\x{A0}\\x{202F}]\\d{2,3}){2,4}(?![\\d]|[.,]\\d)")), "un teléfono"},
+        {QRegularExpression(QStringLiteral("[-+\\x{2212}]?\\d+(?:[.,]\\d+)*[ \\x{A0}\\x{202F}]?[€$%]|[€$][ \\x{A0}\\x{202F}]?\\d+(?:[.,]\\d+)*")),
+         "un importe"},
+        {QRegularExpression(QStringLiteral("\\d+[ \\x{A0}\\x{202F}]?h(?:[ \\x{A0}\\x{202F}]\\d+[ \\x{A0}\\x{202F}]?min)?\\b|\\d+[ \\x{A0}\\x{202F}]?min\\b")),
+         "una duración"},
+        {QRegularExpression(QStringLiteral("(?<![\\d/:.,])\\d+(?:[.,]\\d+)*(?![\\d/:]|[.,]\\d)[ \\x{A0}\\x{202F}]+[\\p{L}(]")),
+         "un número y su palabra"},
+    }};
+    return r;
+}
+
+bool blancoDeCorte(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
+
+// Whether the break between the painted lines `antes` and `despues` of a text among `candidatos` is
+// sound: empty when it is, or when the lines are not found in any of them; else what it breaks.
+QString juzgarCorte(const QString& antes, const QString& despues, const QStringList& candidatos)
+{
+    QString a = normal(antes);
+    while (!a.isEmpty() && blancoDeCorte(a.back()))
+        a.chop(1);
+    QString b = normal(despues).trimmed();
+    if (b.endsWith(kPuntos))
+        b = b.chopped(1).trimmed();
+    if (a.isEmpty() || b.isEmpty() || a.endsWith(kPuntos))
+        return {};
+    for (const QString& c : candidatos) {
+        const QString t = normal(c);
+        for (qsizetype i = t.indexOf(a); i >= 0; i = t.indexOf(a, i + 1)) {
+            const qsizetype j = i + a.size();
+            qsizetype k = j;
+            while (k < t.size() && blancoDeCorte(t.at(k)))
+                ++k;
+            if (QStringView(t).mid(k).left(b.size()) != b)
+                continue;
+            const QString donde = QStringLiteral("%1 | %2").arg(cita(a.right(24)), cita(b.left(24)));
+            if (k == j)
+                return QStringLiteral("palabra partida: ") + donde;
+            if (QStringView(t).mid(j, k - j).contains(QLatin1Char('\n')))
+                return {};
+            for (const Junto& junto : juntos())
+                for (auto m = junto.patron.globalMatch(t); m.hasNext();) {
+                    const auto encontrado = m.next();
+                    if (encontrado.capturedStart() < j && encontrado.capturedEnd() > k)
+                        return QStringLiteral("línea partida dentro de %1: %2").arg(QString::fromUtf8(junto.nombre), donde);
+                }
+            return {};
+        }
+    }
+    return {};
+}
+
+// A text with more than one line, by face: the lines of each face, top down.
+QList<QList<Tramo>> parrafos(const QList<Tramo>& tramos)
+{
+    QHash<QString, QList<Tramo>> porCara;
+    QStringList orden;
+    for (const Tramo& t : tramos) {
+        const QString cara = QStringLiteral("%1/%2/%3").arg(t.fuente.pointSizeF()).arg(t.fuente.pixelSize()).arg(t.fuente.weight());
+        if (!porCara.contains(cara))
+            orden << cara;
+        porCara[cara] << t;
+    }
+    QList<QList<Tramo>> r;
+    for (const QString& cara : std::as_const(orden))
+        r << porCara.value(cara);
+    return r;
+}
+
+// Whether `w` shares a row with a widget that shows text (a chip, an amount, a button): a row whose
+// text could take the room, with its other pieces on a line of their own.
+QString vecinoConTexto(QWidget* w)
+{
+    QLayoutItem* item = nullptr;
+    QLayout* capa = capaQueTiene(w, &item);
+    for (int nivel = 0; capa && item && nivel < 4; ++nivel) {
+        if (esFila(capa))
+            for (QLayoutItem* it : enFila(capa)) {
+                QWidget* otro = it->widget();
+                if (it == item || !otro || otro->isHidden())
+                    continue;
+                for (const QString& t : textosDe(otro))
+                    if (!t.trimmed().isEmpty())
+                        return cita(t);
+                for (const QWidget* h : otro->findChildren<QWidget*>())
+                    if (h->isVisible())
+                        for (const QString& t : textosDe(h))
+                            if (!t.trimmed().isEmpty())
+                                return cita(t);
+            }
+        if (auto* padre = qobject_cast<QLayout*>(capa->parent())) {
+            item = capa;
+            capa = padre;
+            continue;
+        }
+        break;
+    }
+    return {};
+}
+
+void palabrasPartidasEn(const Pintados& pintados, QStringList& mal)
+{
+    for (auto it = pintados.constBegin(); it != pintados.constEnd(); ++it) {
+        QWidget* w = it.key();
+        QAbstractItemView* vista = vistaDe(w);
+        if (!vista && esVentanilla(w))
+            continue;
+        const QStringList candidatos = vista ? QStringList() : textosDe(w);
+        QStringList vistos;
+        for (const QList<Tramo>& parrafo : parrafos(it.value().tramos)) {
+            for (qsizetype i = 1; i < parrafo.size(); ++i) {
+                const Tramo& a = parrafo[i - 1];
+                const Tramo& b = parrafo[i];
+                // Lines one under the other, of one text.
+                if (b.base - a.base < 1 || b.base - a.base > 1.8 * QFontMetricsF(a.fuente).lineSpacing())
+                    continue;
+                QStringList deAqui = candidatos;
+                if (vista) {
+                    const QModelIndex fila = vista->indexAt(QPoint(qRound(a.x + 1), qRound(a.base - 2)));
+                    if (!fila.isValid() || fila != vista->indexAt(QPoint(qRound(b.x + 1), qRound(b.base - 2))))
+                        continue;
+                    deAqui = textosDeFila(fila);
+                }
+                const QString fallo = juzgarCorte(a.texto, b.texto, deAqui);
+                if (!fallo.isEmpty() && !vistos.contains(fallo)) {
+                    vistos << fallo;
+                    mal << QStringLiteral("%1 en %2").arg(fallo, dondeEsta(vista ? static_cast<QWidget*>(vista) : w));
+                }
+            }
+        }
+        if (vista)
+            continue;
+        auto* etiqueta = qobject_cast<QLabel*>(w);
+        if (!etiqueta || !etiqueta->wordWrap())
+            continue;
+        // A line cut with "…": the whole text stays where a person and a screen reader can reach it.
+        for (const Tramo& t : it.value().tramos) {
+            const Entero entero = enteroDe(t.texto, {textosDe(w).value(0)});
+            if (!entero.cortado())
+                continue;
+            const QString todo = plano(entero.todo).simplified();
+            QAccessibleInterface* accesible = QAccessible::queryAccessibleInterface(w);
+            const QString nombre = accesible ? plano(accesible->text(QAccessible::Name)).simplified() : QString();
+            if (!plano(sinMarcado(w->toolTip())).simplified().contains(todo) || !nombre.contains(todo))
+                mal << QStringLiteral("cortado sin su texto entero en el consejo y el nombre accesible: %1 de %2 en %3")
+                           .arg(cita(t.texto), cita(entero.todo), dondeEsta(w));
+            break;
+        }
+        // Squeezed beside its row's other pieces to a word or two a line.
+        QSet<int> lineas;
+        for (const Tramo& t : it.value().tramos)
+            lineas.insert(qRound(t.base));
+        const int legible = kLetrasLegibles * etiqueta->fontMetrics().averageCharWidth();
+        if (lineas.size() >= 2 && w->width() < legible)
+            if (const QString vecino = vecinoConTexto(w); !vecino.isEmpty())
+                mal << QStringLiteral("texto estrecho junto a %1: %2 en %3 px (legible desde %4) en %5")
+                           .arg(vecino, cita(etiqueta->text()))
+                           .arg(w->width())
+                           .arg(legible)
+                           .arg(dondeEsta(w));
+    }
+}
+
+// ---- Above and below ----
+
+// What of `w` shows, in its own coordinates, and the widget that cuts it there: its ancestors cut what
+// passes them, up to a scrolling column (scrolled, not cut) or the window.
+std::pair<QRectF, const QWidget*> visibleDe(const QWidget* w)
+{
+    QRectF r = w->rect();
+    const QWidget* corta = w;
+    for (const QWidget* a = w->parentWidget(); a && !w->isWindow(); a = a->parentWidget()) {
+        if (esVentanilla(a))
+            break;
+        const QRectF suyo = QRectF(a->rect()).translated(-QPointF(w->mapTo(a, QPoint(0, 0))));
+        const QRectF antes = r;
+        r &= suyo;
+        if (r.top() > antes.top() || r.bottom() < antes.bottom())
+            corta = a;
+        if (a->isWindow())
+            break;
+    }
+    return {r, corta};
+}
+
+// Its letters, without the blanks and break points between them.
+QString letras(const QString& t)
+{
+    QString r;
+    for (const QChar c : normal(t))
+        if (!c.isSpace())
+            r += c;
+    return r;
+}
+
+// A wrapped label that paints fewer lines than its text takes, none of them ending in "…": the
+// style leaves out the lines that fall past its height.
+QString sinLineas(const QLabel* l, const QList<Tramo>& tramos)
+{
+    if (!l->wordWrap() || l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+        return {};
+    QString pintado;
+    for (const Tramo& t : tramos) {
+        if (t.texto.trimmed().endsWith(kPuntos))
+            return {};
+        pintado += t.texto;
+    }
+    if (letras(pintado).size() >= letras(l->text()).size())
+        return {};
+    return QStringLiteral("texto sin sus últimas líneas: pinta %1 de %2 (pide %3 px de alto, tiene %4) en %5")
+        .arg(cita(pintado), cita(l->text()))
+        .arg(l->heightForWidth(l->width()))
+        .arg(l->height())
+        .arg(dondeEsta(l));
+}
+
+void recortadosEn(const Pintados& pintados, QStringList& mal)
+{
+    for (auto it = pintados.constBegin(); it != pintados.constEnd(); ++it) {
+        QWidget* w = it.key();
+        QAbstractItemView* vista = vistaDe(w);
+        if (!vista && esVentanilla(w))
+            continue;
+        if (const auto* etiqueta = qobject_cast<const QLabel*>(w))
+            if (const QString falta = sinLineas(etiqueta, it.value().tramos); !falta.isEmpty()) {
+                mal << falta;
+                continue;
+            }
+        const auto [visible, corta] = vista ? std::pair<QRectF, const QWidget*>() : visibleDe(w);
+        for (const Tramo& t : it.value().tramos) {
+            if (t.texto.trimmed().isEmpty())
+                continue;
+            const QRectF tinta = QFontMetricsF(t.fuente).tightBoundingRect(t.texto).translated(t.x, t.base);
+            QRectF caja = visible;
+            QString quien;
+            if (!vista) {
+                quien = corta == w ? QStringLiteral("su alto") : nombreDe(corta);
+                // The box it was drawn in, when its painter cut to it.
+                if (!t.recorte.isNull() && (t.recorte.top() > caja.top() || t.recorte.bottom() < caja.bottom())) {
+                    caja &= t.recorte;
+                    quien = QStringLiteral("la caja en que se dibuja");
+                }
+            } else {
+                const QModelIndex fila = vista->indexAt(QPoint(qRound(t.x + 1), qRound(t.base - 2)));
+                if (!fila.isValid())
+                    continue;
+                caja = vista->visualRect(fila);
+                if (!t.recorte.isNull())
+                    caja &= t.recorte;
+                quien = QStringLiteral("su fila %1").arg(fila.row());
+            }
+            if (tinta.top() < caja.top() - 1 || tinta.bottom() > caja.bottom() + 1) {
+                mal << QStringLiteral("texto recortado %1: %2 (sus letras de %3 a %4, se ve de %5 a %6; lo corta %7) en %8")
+                           .arg(tinta.top() < caja.top() - 1 ? QStringLiteral("por arriba") : QStringLiteral("por abajo"),
+                                cita(t.texto))
+                           .arg(qFloor(tinta.top()))
+                           .arg(qCeil(tinta.bottom()))
+                           .arg(qFloor(caja.top()))
+                           .arg(qCeil(caja.bottom()))
+                           .arg(quien, dondeEsta(vista ? static_cast<QWidget*>(vista) : w));
+                break;
+            }
+        }
+    }
+}
+
+bool botonDeTexto(const QWidget* w)
+{
+    if (qobject_cast<const QPushButton*>(w))
+        return !static_cast<const QAbstractButton*>(w)->text().isEmpty();
+    const auto* t = qobject_cast<const QToolButton*>(w);
+    return t && !t->text().isEmpty() && t->toolButtonStyle() != Qt::ToolButtonIconOnly;
+}
+
+// The buttons of `iguales` differ in width or height.
+void desiguales(const QList<QAbstractButton*>& iguales, QStringList& mal)
+{
+    for (qsizetype i = 1; i < iguales.size(); ++i) {
+        QAbstractButton* a = iguales.first();
+        QAbstractButton* b = iguales[i];
+        if (qAbs(a->height() - b->height()) > 1 || qAbs(a->width() - b->width()) > 1) {
+            mal << QStringLiteral("botones desiguales en una fila: %1 %2×%3 y %4 %5×%6 en %7")
+                       .arg(cita(sinAtajo(a->text())))
+                       .arg(a->width())
+                       .arg(a->height())
+                       .arg(cita(sinAtajo(b->text())))
+                       .arg(b->width())
+                       .arg(b->height())
+                       .arg(dondeEsta(a));
+            return;
+        }
+    }
+}
+
+// Text buttons that share a row alike are meant to be equal, one width and one height: in a row, those
+// of one stretch each; in a row of equal tiles, those on one line.
+void botonesDesiguales(QLayout* capa, QStringList& mal)
+{
+    if (esFila(capa)) {
+        auto* caja = static_cast<QBoxLayout*>(capa);
+        QHash<int, QList<QAbstractButton*>> porTiron;
+        for (int i = 0; i < capa->count(); ++i)
+            if (QWidget* w = capa->itemAt(i)->widget(); w && w->isVisible() && botonDeTexto(w) && caja->stretch(i) > 0)
+                porTiron[caja->stretch(i)] << static_cast<QAbstractButton*>(w);
+        for (const QList<QAbstractButton*>& iguales : std::as_const(porTiron))
+            desiguales(iguales, mal);
+    } else if (dynamic_cast<DisposicionFilaIgual*>(capa)) {
+        QMap<int, QList<QAbstractButton*>> porLinea;
+        for (int i = 0; i < capa->count(); ++i)
+            if (QWidget* w = capa->itemAt(i)->widget(); w && w->isVisible() && botonDeTexto(w))
+                porLinea[w->y()] << static_cast<QAbstractButton*>(w);
+        for (const QList<QAbstractButton*>& iguales : std::as_const(porLinea))
+            desiguales(iguales, mal);
+    }
+    for (int i = 0; i < capa->count(); ++i)
+        if (QLayout* dentro = capa->itemAt(i)->layout())
+            botonesDesiguales(dentro, mal);
+}
+
+void botonesDesigualesEn(QWidget* raiz, QStringList& mal)
+{
+    QList<QWidget*> todos{raiz};
+    todos << raiz->findChildren<QWidget*>();
+    for (QWidget* w : std::as_const(todos))
+        if (w->layout() && w->isVisible() && w->window() == raiz->window())
+            botonesDesiguales(w->layout(), mal);
+}
+
+} // namespace
+
+QStringList cortadosConSitio(QWidget* raiz)
+{
+    QStringList mal;
+    cortadosConSitioEn(pintadosEn(raiz), mal);
+    return mal;
+}
+
+QStringList palabrasPartidas(QWidget* raiz)
+{
+    QStringList mal;
+    palabrasPartidasEn(pintadosEn(raiz), mal);
+    return mal;
+}
+
+QStringList recortadosArribaAbajo(QWidget* raiz)
+{
+    QStringList mal;
+    recortadosEn(pintadosEn(raiz), mal);
+    botonesDesigualesEn(raiz, mal);
+    return mal;
+}
+
+QStringList cortesDeTexto(QWidget* raiz)
+{
+    const Pintados pintados = pintadosEn(raiz);
+    QStringList mal;
+    cortadosConSitioEn(pintados, mal);
+    palabrasPartidasEn(pintados, mal);
+    recortadosEn(pintados, mal);
+    botonesDesigualesEn(raiz, mal);
+    return mal;
+}
+
+} // namespace pruebas

@@ -1,0 +1,36 @@
+#pragma once
+// What each text shows of itself, read back from what every widget paints (its words, where, in what
+// face) and from the room its row gives it, not from how a screen builds it:
+//   cortadosConSitio(raiz)      every text painted with "…" while it has the room for all of it: its
+//                               widget at the whole width it asks for, or its row with free room beside
+//                               it (given that room, it paints its words whole); a list row's text cut
+//                               with the rest of its line empty;
+//   palabrasPartidas(raiz)      every wrapped text whose lines break elsewhere than at a space (a word or
+//                               an address cut in two) or part an amount, a phone number, a duration or a
+//                               number from its word; a wrapped line cut with "…" whose whole text is not
+//                               in its tooltip and its accessible name; a wrapped text squeezed below a
+//                               readable width beside the rest of its row;
+//   recortadosArribaAbajo(raiz) every painted line whose letters reach past the top or the bottom of what
+//                               shows them (its widget, a card holding it, its list row), a wrapped text
+//                               that leaves out the lines past its height, and text buttons that share a
+//                               row alike (one stretch each) and are not equal in width and height;
+//   cortesDeTexto(raiz)         the three.
+// Each gives its faults as lines a person can follow back to the screen. A dialog is a window of its
+// own, looked at apart.
+
+#include <QStringList>
+
+class QWidget;
+
+namespace pruebas {
+
+QStringList cortadosConSitio(QWidget* raiz);
+QStringList palabrasPartidas(QWidget* raiz);
+QStringList recortadosArribaAbajo(QWidget* raiz);
+QStringList cortesDeTexto(QWidget* raiz);
+
+// The least width, in average characters of its face, that a wrapped text beside others in its row
+// may take: narrower, it reads a word or two a line.
+inline constexpr int kLetrasLegibles = 10;
+
+} // namespace pruebas

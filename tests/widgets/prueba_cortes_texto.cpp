@@ -1,0 +1,414 @@
+// What each text shows of itself, as the walks read it back from what is painted: the checks see a
+// text cut with "…" while it has room, a line broken inside a word or a figure, a line cut above or
+// below and unequal buttons in one row, and pass each sound form, the kit's own included. Widths and
+// heights come from the face at hand, so each row means the same on any machine's fonts.
+#include <QtTest>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <functional>
+
+#include "idioma.h"
+#include "revision_cortes.h"
+#include "tema.h"
+#include "tema_prueba.h"
+#include "widgets/boton_lineas.h"
+#include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
+#include "widgets/texto.h"
+
+namespace {
+
+int avance(const QWidget* w, const QString& t) { return qCeil(QFontMetricsF(w->font()).horizontalAdvance(t)); }
+
+// A pill that paints its words cut with "…" to its width less its padding and asks for `error` pixels
+// more than its words take: less, its own width and the width of its text disagree.
+class Pildora : public QWidget {
+    Q_OBJECT
+public:
+    Pildora(const QString& texto, int error) : texto_(texto), error_(error)
+    {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        setAccessibleName(texto);
+    }
+    QSize sizeHint() const override { return {avance(this, texto_) + 2 * kRelleno + error_, fontMetrics().height() + 6}; }
+    QSize minimumSizeHint() const override { return {2 * kRelleno + 10, sizeHint().height()}; }
+    QString texto() const { return texto_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect dentro = rect().adjusted(kRelleno, 0, -kRelleno, 0);
+        p.drawText(dentro, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(texto_, Qt::ElideRight, dentro.width()));
+    }
+
+private:
+    static constexpr int kRelleno = 10;
+    QString texto_;
+    int error_;
+};
+
+// A list row whose text is cut with "…" to `ancho` pixels (none: the row's width less its margins).
+class DelegadoQueCorta : public QStyledItemDelegate {
+public:
+    DelegadoQueCorta(int ancho, QObject* padre) : QStyledItemDelegate(padre), ancho_(ancho) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
+    {
+        const QRect caja = op.rect.adjusted(8, 0, -8, 0);
+        const int ancho = ancho_ > 0 ? ancho_ : caja.width();
+        p->drawText(caja, Qt::AlignVCenter | Qt::AlignLeft, op.fontMetrics.elidedText(i.data().toString(), Qt::ElideRight, ancho));
+    }
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override { return {100, op.fontMetrics.height() + 12}; }
+
+private:
+    int ancho_;
+};
+
+// A wrapping label that paints its text as two lines, the second cut with "…" to its width: a long
+// address with nothing on the label to read it whole from.
+class EtiquetaCortada : public QLabel {
+public:
+    EtiquetaCortada(const QString& primera, const QString& segunda) : QLabel(primera + QLatin1Char(' ') + segunda), segunda_(segunda)
+    {
+        setWordWrap(true);
+        primera_ = primera;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QFontMetrics m = fontMetrics();
+        p.drawText(0, m.ascent(), primera_);
+        p.drawText(0, m.ascent() + m.lineSpacing(), m.elidedText(segunda_, Qt::ElideRight, width()));
+    }
+
+private:
+    QString primera_;
+    QString segunda_;
+};
+
+// A name drawn in a box `alto` pixels high, cut to it, as a drawing of nodes labels each node.
+class NombreEnCaja : public QWidget {
+public:
+    NombreEnCaja(const QString& nombre, int alto) : nombre_(nombre), alto_(alto) { setFixedSize(200, 60); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawText(QRect(0, 10, width(), alto_), Qt::AlignHCenter | Qt::AlignTop, nombre_);
+    }
+
+private:
+    QString nombre_;
+    int alto_;
+};
+
+// A window `ancho` pixels wide holding one row that the case builds.
+struct Ventana {
+    QWidget w;
+    QVBoxLayout* col = new QVBoxLayout(&w);
+    QHBoxLayout* fila = new QHBoxLayout;
+    explicit Ventana(int ancho)
+    {
+        col->addLayout(fila);
+        col->addStretch();
+        w.resize(ancho, 400);
+    }
+    bool mostrar()
+    {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return false;
+        QCoreApplication::processEvents();
+        (void)w.grab();
+        return true;
+    }
+};
+
+using Montaje = std::function<void(Ventana&)>;
+
+const QString kLargo = QStringLiteral("Esperando tu visto bueno");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Montaje)
+
+class PruebaCortesTexto : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TemaPrueba> tema;
+
+    // The faults `revisar` finds on the window each row builds: as many as the row says, each naming
+    // what the row says.
+    static void comprobar(const std::function<QStringList(QWidget*)>& revisar)
+    {
+        QFETCH(int, ancho);
+        QFETCH(Montaje, montaje);
+        QFETCH(int, fallos);
+        QFETCH(QString, dice);
+        Ventana v(ancho);
+        montaje(v);
+        QVERIFY(v.mostrar());
+        const QStringList mal = revisar(&v.w);
+        QVERIFY2(mal.size() == fallos, qPrintable(mal.join(QLatin1Char('\n'))));
+        for (const QString& m : mal)
+            QVERIFY2(m.contains(dice), qPrintable(m));
+    }
+
+    static void columnas()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<Montaje>("montaje");
+        QTest::addColumn<int>("fallos");
+        QTest::addColumn<QString>("dice");
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Idioma::poner(QStringLiteral("es"));
+        tema = std::make_unique<TemaPrueba>();
+    }
+    void cleanup() { tema.reset(); }
+
+    void cortadoConSitio_data()
+    {
+        columnas();
+        QTest::newRow("píldora que pide menos que sus palabras, fila vacía")
+            << 600 << Montaje([](Ventana& v) {
+                   v.fila->addWidget(new Pildora(kLargo, -6));
+                   v.fila->addStretch();
+               })
+            << 1 << QStringLiteral("cortado con todo su ancho");
+        QTest::newRow("píldora que pide sus palabras")
+            << 600 << Montaje([](Ventana& v) {
+                   v.fila->addWidget(new Pildora(kLargo, 0));
+                   v.fila->addStretch();
+               })
+            << 0 << QString();
+        QTest::newRow("chip del kit en una fila holgada")
+            << 600 << Montaje([](Ventana& v) {
+                   v.fila->addWidget(new Literal(QStringLiteral("Web de la panadería")));
+                   v.fila->addStretch();
+                   v.fila->addWidget(new EstadoChip(QStringLiteral("pendiente"), kLargo));
+               })
+            << 0 << QString();
+        QTest::newRow("etiqueta con tope de ancho, fila vacía")
+            << 600 << Montaje([](Ventana& v) {
+                   auto* l = new Literal(kLargo);
+                   l->setMaximumWidth(avance(l, kLargo) / 2);
+                   v.fila->addWidget(l);
+                   v.fila->addStretch();
+               })
+            << 1 << QStringLiteral("cortado con sitio en su fila");
+        QTest::newRow("dos textos largos en una fila estrecha")
+            << 160 << Montaje([](Ventana& v) {
+                   v.fila->addWidget(new Literal(kLargo));
+                   v.fila->addWidget(new Literal(QStringLiteral("Funciona bien desde el lunes")));
+               })
+            << 0 << QString();
+        QTest::newRow("chip del kit en una fila más estrecha que él")
+            << 90 << Montaje([](Ventana& v) { v.fila->addWidget(new EstadoChip(QStringLiteral("pendiente"), kLargo)); }) << 0
+            << QString();
+        QTest::newRow("fila de lista cortada a 60 px de sus 500")
+            << 560 << Montaje([](Ventana& v) {
+                   auto* modelo = new QStandardItemModel(&v.w);
+                   modelo->appendRow(new QStandardItem(kLargo));
+                   auto* lista = new QListView;
+                   lista->setModel(modelo);
+                   lista->setItemDelegate(new DelegadoQueCorta(60, lista));
+                   v.fila->addWidget(lista);
+               })
+            << 1 << QStringLiteral("en la fila 0");
+        QTest::newRow("fila de lista cortada a su ancho")
+            << 560 << Montaje([](Ventana& v) {
+                   auto* modelo = new QStandardItemModel(&v.w);
+                   modelo->appendRow(new QStandardItem(kLargo + QStringLiteral(" ") + kLargo + QStringLiteral(" ") + kLargo));
+                   modelo->appendRow(new QStandardItem(kLargo));
+                   auto* lista = new QListView;
+                   lista->setModel(modelo);
+                   lista->setItemDelegate(new DelegadoQueCorta(0, lista));
+                   v.fila->addWidget(lista);
+               })
+            << 0 << QString();
+    }
+    void cortadoConSitio() { comprobar(pruebas::cortadosConSitio); }
+
+    void palabraPartida_data()
+    {
+        columnas();
+        // A wrapping label `ancho` wide: QLabel's own (which breaks at any space and at invisible break
+        // points) or the kit's.
+        const auto etiqueta = [](const QString& texto, const QString& primera, bool kit) {
+            return Montaje([=](Ventana& v) {
+                QLabel* l = kit ? static_cast<QLabel*>(new Literal(texto)) : new QLabel(texto);
+                l->setWordWrap(true);
+                l->setFixedWidth(avance(l, primera) + 2);
+                v.fila->addWidget(l);
+                v.fila->addStretch();
+            });
+        };
+        const QString telefono = QStringLiteral("Llama al 612 345 678 hoy");
+        const QString importe = QStringLiteral("Quedan 1.200 € por pagar");
+        const QString duracion = QStringLiteral("Llevas 141 h 5 min hoy");
+        const QString carpeta = QStringLiteral("Tienes 1 carpeta(s) nueva(s)");
+        const QString correo = QStringLiteral("Escribe a lucia@panaderialaespiga.es");
+        QTest::newRow("teléfono partido") << 600 << etiqueta(telefono, QStringLiteral("Llama al 612 345"), false) << 1
+                                          << QStringLiteral("un teléfono");
+        QTest::newRow("importe partido") << 600 << etiqueta(importe, QStringLiteral("Quedan 1.200"), false) << 1
+                                         << QStringLiteral("un importe");
+        QTest::newRow("duración partida") << 600 << etiqueta(duracion, QStringLiteral("Llevas 141 h 5"), false) << 1
+                                          << QStringLiteral("una duración");
+        QTest::newRow("número sin su palabra") << 600 << etiqueta(carpeta, QStringLiteral("Tienes 1"), false) << 1
+                                               << QStringLiteral("un número y su palabra");
+        QTest::newRow("dirección con cortes invisibles")
+            << 600 << etiqueta(QString(correo).replace(QStringLiteral(".es"), QStringLiteral(".\u200Bes")),
+                               QStringLiteral("lucia@panaderialaespiga."), false)
+            << 1 << QStringLiteral("palabra partida");
+        QTest::newRow("frase partida en sus espacios") << 600 << etiqueta(QStringLiteral("Tu web ya está publicada"), QStringLiteral("Tu web ya"), false)
+                                                       << 0 << QString();
+        QTest::newRow("teléfono del kit") << 600 << etiqueta(telefono, QStringLiteral("Llama al 612 345"), true) << 0 << QString();
+        QTest::newRow("importe del kit") << 600 << etiqueta(importe, QStringLiteral("Quedan 1.200"), true) << 0 << QString();
+        QTest::newRow("duración del kit") << 600 << etiqueta(duracion, QStringLiteral("Llevas 141 h 5"), true) << 0 << QString();
+        QTest::newRow("número del kit") << 600 << etiqueta(carpeta, QStringLiteral("Tienes 1"), true) << 0 << QString();
+        QTest::newRow("dirección larga del kit") << 600 << etiqueta(correo, QStringLiteral("lucia@panaderialaespiga"), true) << 0
+                                                 << QString();
+        QTest::newRow("dirección cortada sin consejo")
+            << 600 << Montaje([](Ventana& v) {
+                   auto* l = new EtiquetaCortada(QStringLiteral("Escribe a"), QStringLiteral("lucia@panaderialaespiga.es"));
+                   l->setFixedWidth(avance(l, QStringLiteral("lucia@panaderia")));
+                   v.fila->addWidget(l);
+               })
+            << 1 << QStringLiteral("sin su texto entero");
+        QTest::newRow("dirección cortada con consejo")
+            << 600 << Montaje([](Ventana& v) {
+                   auto* l = new EtiquetaCortada(QStringLiteral("Escribe a"), QStringLiteral("lucia@panaderialaespiga.es"));
+                   l->setFixedWidth(avance(l, QStringLiteral("lucia@panaderia")));
+                   l->setToolTip(consejoLiteral(l->text()));
+                   v.fila->addWidget(l);
+               })
+            << 0 << QString();
+        const auto columna = [](int letras) {
+            return Montaje([letras](Ventana& v) {
+                auto* l = new Literal(QStringLiteral("Reserva de cumpleaños personalizada para doce"));
+                l->setWordWrap(true);
+                l->setFixedWidth(letras * l->fontMetrics().averageCharWidth());
+                v.fila->addWidget(l);
+                v.fila->addWidget(new QPushButton(QStringLiteral("Confirmar")));
+                v.fila->addStretch();
+            });
+        };
+        QTest::newRow("columna de texto estrujada junto a su botón") << 600 << columna(pruebas::kLetrasLegibles - 3) << 1
+                                                                     << QStringLiteral("texto estrecho junto a «Confirmar»");
+        QTest::newRow("columna de texto legible junto a su botón") << 600 << columna(pruebas::kLetrasLegibles + 12) << 0 << QString();
+    }
+    void palabraPartida() { comprobar(pruebas::palabrasPartidas); }
+
+    void recortadoArribaAbajo_data()
+    {
+        columnas();
+        const QString aviso = QStringLiteral("No se ha podido reasignar la conversación porque el agente ya no está disponible");
+        const auto avisoEn = [aviso](bool entero) {
+            return Montaje([aviso, entero](Ventana& v) {
+                auto* l = new Literal(aviso);
+                l->setWordWrap(true);
+                l->setFixedWidth(avance(l, aviso) / 3);
+                l->setFixedHeight(entero ? l->heightForWidth(l->width()) : l->fontMetrics().height());
+                v.fila->addWidget(l);
+                v.fila->addStretch();
+            });
+        };
+        QTest::newRow("aviso de tres líneas en el alto de una") << 600 << avisoEn(false) << 1 << QStringLiteral("en Literal");
+        QTest::newRow("aviso en el alto de sus líneas") << 600 << avisoEn(true) << 0 << QString();
+        const auto nombre = [](bool entero) {
+            return Montaje([entero](Ventana& v) {
+                auto* l = new Literal(QStringLiteral("Ángel Pérez Gómez"));
+                l->setFixedHeight(entero ? l->fontMetrics().height() : l->fontMetrics().ascent());
+                v.fila->addWidget(l);
+                v.fila->addStretch();
+            });
+        };
+        QTest::newRow("nombre sin sus rabos") << 600 << nombre(false) << 1 << QStringLiteral("texto recortado");
+        QTest::newRow("nombre entero") << 600 << nombre(true) << 0 << QString();
+        const auto enCaja = [](bool entera) {
+            return Montaje([entera](Ventana& v) {
+                const QFontMetrics m{QFont()};
+                v.fila->addWidget(new NombreEnCaja(QStringLiteral("Jorge García"), entera ? m.height() : m.ascent()));
+                v.fila->addStretch();
+            });
+        };
+        QTest::newRow("nombre en una caja más baja que sus letras") << 600 << enCaja(false) << 1 << QStringLiteral("la caja en que se dibuja");
+        QTest::newRow("nombre en una caja de su alto") << 600 << enCaja(true) << 0 << QString();
+        QTest::newRow("botón más bajo que sus letras") << 600 << Montaje([](Ventana& v) {
+            auto* b = new QPushButton(QStringLiteral("Recuperar esta versión"));
+            b->setFixedHeight(b->fontMetrics().height() / 2);
+            v.fila->addWidget(b);
+            v.fila->addStretch();
+        }) << 1 << QStringLiteral("texto recortado");
+        const auto tarjeta = [aviso](bool entera) {
+            return Montaje([aviso, entera](Ventana& v) {
+                auto* marco = new QFrame;
+                auto* l = new Literal(aviso, marco);
+                l->setWordWrap(true);
+                l->setFixedWidth(avance(l, aviso) / 3);
+                l->setFixedHeight(l->heightForWidth(l->width()));
+                marco->setFixedSize(l->width(), entera ? l->height() : l->fontMetrics().height() * 2);
+                v.fila->addWidget(marco);
+                v.fila->addStretch();
+            });
+        };
+        QTest::newRow("tarjeta que corta su última línea") << 600 << tarjeta(false) << 1 << QStringLiteral("lo corta QFrame");
+        QTest::newRow("tarjeta que deja ver sus líneas") << 600 << tarjeta(true) << 0 << QString();
+        const auto botones = [](int masAlto, bool mismoAncho) {
+            return Montaje([masAlto, mismoAncho](Ventana& v) {
+                auto* a = new QPushButton(QStringLiteral("Cancelar"));
+                auto* b = new QPushButton(QStringLiteral("Recuperar esta versión"));
+                b->setMinimumHeight(a->sizeHint().height() + masAlto);
+                if (!mismoAncho)
+                    a->setMaximumWidth(a->sizeHint().width());
+                v.fila->addWidget(a, 1);
+                v.fila->addWidget(b, 1);
+            });
+        };
+        QTest::newRow("dos botones de una fila, uno más alto") << 600 << botones(12, true) << 1 << QStringLiteral("botones desiguales");
+        QTest::newRow("dos botones iguales a partes iguales de su fila, uno estrecho") << 600 << botones(0, false) << 1
+                                                                                        << QStringLiteral("botones desiguales");
+        QTest::newRow("dos botones iguales") << 600 << botones(0, true) << 0 << QString();
+        // A row of equal tiles: a button whose words take two lines makes its line taller, and its
+        // neighbour grows with it.
+        const auto azulejos = [](bool fijo) {
+            return Montaje([fijo](Ventana& v) {
+                auto* fila = new DisposicionFilaIgual(nullptr, 8);
+                auto* a = new BotonEnLineas(QStringLiteral("Volver"));
+                auto* b = new BotonEnLineas(QStringLiteral("Recuperar esta versión"));
+                if (fijo)
+                    a->setFixedHeight(a->sizeHint().height());
+                fila->addWidget(a);
+                fila->addWidget(b);
+                v.col->insertLayout(0, fila);
+                v.w.setFixedWidth(2 * b->fontMetrics().horizontalAdvance(QStringLiteral("Recuperar esta")) + 60);
+            });
+        };
+        QTest::newRow("botones de una fila de iguales, uno de alto fijo") << 0 << azulejos(true) << 1 << QStringLiteral("botones desiguales");
+        QTest::newRow("botones de una fila de iguales, uno en dos líneas") << 0 << azulejos(false) << 0 << QString();
+        QTest::newRow("un botón junto a otro más alto, sin repartir la fila") << 600 << Montaje([](Ventana& v) {
+            auto* a = new QPushButton(QStringLiteral("Cancelar"));
+            auto* b = new QPushButton(QStringLiteral("Guardar"));
+            b->setMinimumHeight(a->sizeHint().height() + 12);
+            v.fila->addStretch();
+            v.fila->addWidget(a);
+            v.fila->addWidget(b);
+        }) << 0 << QString();
+    }
+    void recortadoArribaAbajo() { comprobar(pruebas::recortadosArribaAbajo); }
+};
+
+QTEST_MAIN(PruebaCortesTexto)
+#include "prueba_cortes_texto.moc"

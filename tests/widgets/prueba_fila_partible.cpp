@@ -1,0 +1,71 @@
+// A row of a list keeps its text column readable: wide enough, what ends the row (a chip, an amount)
+// sits beside the text; when the text would be squeezed below a readable width, what ends the row goes
+// on a line of its own under the text, from its start, and the row grows to hold both lines. Widths
+// come from the face at hand, so each row means the same on any machine.
+#include <QtTest>
+
+#include <QHBoxLayout>
+
+#include "revision_cortes.h"
+#include "tema.h"
+#include "tema_prueba.h"
+#include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
+#include "widgets/texto.h"
+
+class PruebaFilaPartible : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TemaPrueba> tema;
+
+private Q_SLOTS:
+    void init() { tema = std::make_unique<TemaPrueba>(); }
+    void cleanup() { tema.reset(); }
+
+    // `letras` average characters of room left for the text beside the hour and the chip.
+    void partidaSoloSinSitio_data()
+    {
+        QTest::addColumn<int>("letras");
+        QTest::addColumn<bool>("partida");
+        QTest::newRow("holgada") << FilaPartible::kLetrasTexto + 20 << false;
+        QTest::newRow("justa") << FilaPartible::kLetrasTexto + 1 << false;
+        QTest::newRow("estrecha") << FilaPartible::kLetrasTexto - 4 << true;
+    }
+    void partidaSoloSinSitio()
+    {
+        QFETCH(int, letras);
+        QFETCH(bool, partida);
+        QWidget tarjeta;
+        auto* fila = new FilaPartible(&tarjeta);
+        fila->setContentsMargins(12, 10, 12, 10);
+        fila->setSpacing(14);
+        auto* hora = new Literal(QStringLiteral("10:30"));
+        auto* titulo = rotulo(QStringLiteral("Reserva de cumpleaños personalizada de Jordi Vidal"), false, 14);
+        auto* chip = new EstadoChip(QStringLiteral("pendiente"), QStringLiteral("Por confirmar"));
+        fila->addWidget(hora);
+        fila->addLayout(columnaTitulo(titulo), 1);
+        fila->addWidget(chip, 0, Qt::AlignVCenter);
+        const int otros = hora->sizeHint().width() + chip->sizeHint().width() + 2 * 14 + 24;
+        const int ancho = otros + letras * tarjeta.fontMetrics().averageCharWidth();
+        QCOMPARE(fila->partidaEn(ancho), partida);
+        tarjeta.resize(ancho, fila->heightForWidth(ancho));
+        tarjeta.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tarjeta));
+        QTRY_COMPARE(tarjeta.height(), fila->heightForWidth(ancho));
+        (void)tarjeta.grab();
+        if (partida) {
+            // Under the text, from its start, and the text takes the rest of the first line.
+            QCOMPARE(chip->x(), titulo->x());
+            QVERIFY2(chip->y() >= titulo->geometry().bottom(), qPrintable(QStringLiteral("%1 bajo %2").arg(chip->y()).arg(titulo->geometry().bottom())));
+            QCOMPARE(titulo->geometry().right(), tarjeta.width() - 1 - 12);
+        } else {
+            QVERIFY(chip->x() > titulo->geometry().right());
+        }
+        // Every piece inside the row, whole: no text squeezed, cut or clipped.
+        for (const QWidget* w : {static_cast<QWidget*>(hora), static_cast<QWidget*>(titulo), static_cast<QWidget*>(chip)})
+            QVERIFY2(tarjeta.rect().contains(w->geometry()), w->metaObject()->className());
+        QCOMPARE(pruebas::cortesDeTexto(&tarjeta), QStringList());
+    }
+};
+
+QTEST_MAIN(PruebaFilaPartible)
+#include "prueba_fila_partible.moc"
