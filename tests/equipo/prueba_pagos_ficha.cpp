@@ -1,5 +1,6 @@
 // The client card's recent payments say each payment's state as the payments page does: under the
-// figure "Pendiente", only what waits to be paid reads as pending, never a refused or returned charge.
+// figure "Pendiente", only what waits to be paid reads as pending, never a refused or returned charge
+// nor one planned for later.
 #include <QtTest>
 
 #include "pantallas/equipo/cliente.h"
@@ -18,6 +19,7 @@ private Q_SLOTS:
         QTest::newRow("rechazado por el banco") << QByteArray(R"({"estado":"fallido"})") << QStringLiteral("Rechazado");
         QTest::newRow("devuelto") << QByteArray(R"({"estado":"reembolsado"})") << QStringLiteral("Devuelto");
         QTest::newRow("anulado") << QByteArray(R"({"estado":"anulado"})") << QStringLiteral("Anulado");
+        QTest::newRow("previsto, aunque diga pendiente") << QByteArray(R"({"estado":"pendiente","previsto":true})") << QStringLiteral("Previsto");
         QTest::newRow("otro estado espera su pago") << QByteArray(R"({"estado":"en_curso"})") << QStringLiteral("Pendiente");
     }
     void estadoDeCadaPago()

@@ -72,8 +72,8 @@ struct Coste {
 Coste costeDe(const QString& fila)
 {
     static const QHash<QString, Coste> medidos{
-        {QStringLiteral("cliente ServicioPagina"), {380, 14}},
-        {QStringLiteral("jefe ServicioPagina"), {310, 12}},
+        {QStringLiteral("cliente ServicioPagina"), {1100, 30}},
+        {QStringLiteral("jefe ServicioPagina"), {1000, 28}},
         {QStringLiteral("jefe Armazon"), {90, 3}},
         {QStringLiteral("jefe LeadsPagina"), {85, 3}},
         {QStringLiteral("jefe HoyPagina"), {65, 2}},
@@ -780,6 +780,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(60);
+KORVELA_PORCIONES(80);
 QTEST_MAIN(PruebaEstrechaRegistros)
 #include "prueba_estrecha_registros.moc"

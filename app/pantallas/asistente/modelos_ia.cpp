@@ -174,11 +174,15 @@ public:
         p->drawText(titulo, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(negrita).elidedText(i.data().toString(), Qt::ElideRight, titulo.width()));
         p->setFont(o.font);
         p->setPen(o.palette.color(QPalette::PlaceholderText));
-        // Each line of the subtitle on its own, cut with "…" where the row is narrower.
+        // Each line of the subtitle on its own, short of the chip only where the chip sits beside it, and
+        // cut with "…" where the row is narrower.
         const QStringList lineas = i.data(ModeloMapaIA::Subtitulo).toString().split(QLatin1Char('\n'));
-        for (int n = 0; n < lineas.size(); ++n)
-            p->drawText(QRect(texto.left(), texto.top() + (n + 1) * fm.lineSpacing(), texto.width(), fm.lineSpacing()),
-                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(lineas[n], Qt::ElideRight, texto.width()));
+        for (int n = 0; n < lineas.size(); ++n) {
+            const int arriba = texto.top() + (n + 1) * fm.lineSpacing();
+            const int ancho = anchoJunto({rectChip.adjusted(-12, 0, 0, 0)}, texto.left(), r.right() - 14, arriba, fm.lineSpacing());
+            p->drawText(QRect(texto.left(), arriba, ancho, fm.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                        fm.elidedText(lineas[n], Qt::ElideRight, ancho));
+        }
         p->restore();
     }
 };

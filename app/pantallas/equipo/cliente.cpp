@@ -404,6 +404,9 @@ void ClientePagina::peticiones(Lista* columna, const Json& c)
 
 QString estadoPagoFicha(const Json& pago)
 {
+    // A planned payment is not asked for yet, whatever its state says: the client's page calls it so too.
+    if (json::verdad(pago, "previsto"))
+        return t(QStringLiteral("Previsto"));
     const QString estado = json::texto(pago, "estado");
     if (estado == QLatin1String("pagado"))
         return t(QStringLiteral("Pagado · {}"), {fechaCorta(json::textoSi(pago, "fecha")).section(QLatin1Char(' '), 0, 0)});

@@ -54,8 +54,10 @@ QLabel* bloqueCodigo(const QString& texto, const QString& nombre, const QString&
     // the tooltip keep it whole).
     auto* l = new Literal(texto);
     l->setObjectName(nombre);
-    // Selectable by keyboard, so it is a stop of its own and needs a name.
-    l->setAccessibleName(t(nombreAccesible));
+    // Selectable by keyboard, so it is a stop of its own: its name is the whole code, which a cut line
+    // no longer shows, and its description says what the code is.
+    l->setAccessibleName(texto);
+    l->setAccessibleDescription(t(nombreAccesible));
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     l->setFont(fuenteCodigoTema(13));
