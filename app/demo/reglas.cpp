@@ -1,11 +1,13 @@
 #include "demo/reglas.h"
 
 #include <cmath>
+#include <functional>
 
 #include <QHash>
 #include <QRegularExpression>
 
 #include "demo/periodos.h"
+#include "fechas.h"
 
 namespace {
 
@@ -151,6 +153,12 @@ std::optional<double> valorTermino(QString termino, const Json& respuesta, const
     bool numero = false;
     if (const double v = termino.toDouble(&numero); numero)
         return v;
+    // "N × term": a share of what the term gives (a percentage of a period's minutes).
+    if (const qsizetype por = termino.indexOf(QStringLiteral(" × ")); por > 0) {
+        const double factor = termino.left(por).toDouble(&numero);
+        const std::optional<double> v = numero ? valorTermino(termino.mid(por + 3), respuesta, c, ruta, pedir) : std::nullopt;
+        return v ? std::optional<double>(factor * *v) : std::nullopt;
+    }
     bool contar = termino.startsWith(u'#');
     if (contar)
         termino.remove(0, 1);
@@ -308,6 +316,28 @@ QString reemplazar(const QString& texto, const QRegularExpression& marca,
 
 QList<Alcance> alcanzar(const Json& raiz, const QString& camino, QDate hoy) { return alcanzados(raiz, camino, Contexto{raiz, hoy}); }
 
+QStringList fechasFueraDeSitio(const Json& respuesta, QDate hoy)
+{
+    QStringList r;
+    const std::function<void(const Json&, const QString&)> mirar = [&](const Json& j, const QString& donde) {
+        if (!j.is_object() && !j.is_array())
+            return;
+        for (const auto& [clave, valor] : j.items()) {
+            const QString aqui = donde.isEmpty() ? json::q(clave) : donde + u'.' + json::q(clave);
+            const bool ultima = clave.rfind("ultim", 0) == 0;
+            const bool proxima = clave.rfind("proxim", 0) == 0;
+            const Json& fecha = valor.is_object() ? json::en(valor, "fecha") : valor;
+            if ((ultima || proxima) && fecha.is_string())
+                if (const std::optional<QDateTime> cuando = leerFecha(json::q(fecha.get<std::string>())))
+                    if (const QDate dia = cuando->toLocalTime().date(); ultima ? dia > hoy : dia < hoy)
+                        r << aqui + u' ' + json::q(fecha.get<std::string>());
+            mirar(valor, aqui);
+        }
+    };
+    mirar(respuesta, QString());
+    return r;
+}
+
 int entradasDeRegla(const Regla& regla, const QString& ruta, const Json& respuesta)
 {
     if (!rutasDe(regla).match(ruta).hasMatch())
@@ -335,6 +365,10 @@ const demo::Regla kReglas[] = {
     {"plan de pagos, pagado", R"(/servicios/\d+)", "servicio.plan_pagos", "pagado", "lineas.*[estado=pagado].importe"},
     {"plan de pagos, lo que falta", R"(/servicios/\d+)", "servicio.plan_pagos", "falta", "total - pagado"},
     {"pagado del proyecto", R"(/servicios/\d+)", "servicio.proyecto", "total_pagado", "pagos.*[estado=pagado].importe"},
+    // A web's watch: the minutes it was down are those of its outages, and its share of the 30 days it
+    // worked follows from them (43.200 minutes, to the hundredth the page shows).
+    {"minutos de caída", R"(/servicios/\d+/estado)", "monitor", "minutos_caida", "incidencias.*.minutos"},
+    {"disponibilidad de la web", R"(/servicios/\d+/estado)", "monitor", "disponibilidad", "100 - 0.00231481481 × minutos_caida"},
     {"ticket, base más IVA", R"(/negocio/tickets(\?.*)?)", "tickets.*", "total", "base + iva"},
     {"tickets del periodo, cuántos", R"(/negocio/tickets(\?.*)?)", "", "sumas.n", "#tickets.*"},
     {"tickets del periodo, base", R"(/negocio/tickets(\?.*)?)", "", "sumas.base", "tickets.*.base"},

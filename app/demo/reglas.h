@@ -36,7 +36,8 @@ struct Regla {
     // What it must be: terms joined by " + " or " - ". A term is a number, a path inside the entry (the
     // numbers it reaches, summed), "#path" (how many values it reaches), "^path" (from the answer's root),
     // or "@RUTA|path" (from the answer to another request; "{clave}" in RUTA is a key of the entry, "\1" a
-    // group of `rutas`). A term whose answer is missing leaves the entry unchecked.
+    // group of `rutas`), each optionally "N × term" (a share of it). A term whose answer is missing leaves
+    // the entry unchecked.
     const char* igual;
     // The figure may be more than its terms (a total over the page of rows that is shown).
     bool alMenos = false;
@@ -78,6 +79,12 @@ struct Alcance {
 // any depth; a key with filters of its own, "servicio[es_app=true]"); `hoy` is the day a period filter
 // is read on.
 QList<Alcance> alcanzar(const Json& raiz, const QString& camino, QDate hoy = QDate());
+
+// Every "last" date of an answer (under a key that starts with "ultim": a last visit, access or check)
+// that falls after `hoy`, and every "next" one ("proxim") that falls before it, as "path value". The date
+// is the value itself or the "fecha" of the object there; a moment counts by its day on this machine's
+// clock.
+QStringList fechasFueraDeSitio(const Json& respuesta, QDate hoy);
 
 // How many entries of the answer a rule reached (whether it applied at all), for checks that a rule is
 // not empty.

@@ -535,6 +535,13 @@ QList<Lugar> lugares()
         // An app is published or not: its phases on the summary, its versions on the app's tab.
         {"app publicada", R"(/servicios/(\d+))", "servicio[es_app=true]", "\\1", "publicada=fases.*[nombre=Publicación&estado=completed]|hay"},
         {"app publicada", R"(/servicios/(\d+))", "servicio[es_app=true].app", "\\1", "publicada=versiones.*[estado=Publicada]|hay"},
+        // A site is connected with the app or not: the business's webs, the service's Web tab and the connector.
+        {"web conectada", R"(/negocio(\?.*)?)", "webs.*", "{servicio_id}", "conectada=conectada"},
+        {"web conectada", R"(/servicios/(\d+))", "servicio.web", "\\1", "conectada=conectada"},
+        {"web conectada", R"(/servicios/(\d+)/conector)", "", "\\1", "conectada=conectada"},
+        // A template is of one kind: the app a service builds starts from a template for apps.
+        {"clase de plantilla", R"(/equipo/plantillas)", "plantillas.*", "{nombre}", "app=categoria|=app"},
+        {"clase de plantilla", R"(/servicios/(\d+))", "servicio[plantilla!=]", "{plantilla}", "app=es_app|=true"},
     };
 }
 

@@ -115,12 +115,13 @@ std::pair<Json, Json> clienteReunido(qint64 id, const QList<const Hecho*>& suyos
         ++cuenta[h->clase];
         historial.push_back(h->historia);
     }
-    // The newest first; the first contact is the oldest, the last the newest up to today.
+    // The newest first; the first contact is the oldest, the last the newest up to today: none for someone
+    // whose only booking is still to come, never that booking's day.
     std::stable_sort(historial.begin(), historial.end(), [](const Json& a, const Json& b) {
         return momento(a, "fecha").value_or(QDateTime()) > momento(b, "fecha").value_or(QDateTime());
     });
     const Json primera = historial.empty() ? Json(nullptr) : historial.back().value("fecha", Json());
-    Json ultima = primera;
+    Json ultima = nullptr;
     for (const Json& h : historial)
         if (const std::optional<QDateTime> cuando = momento(h, "fecha"); cuando && cuando->toLocalTime().date() <= demo::origen()) {
             ultima = h.at("fecha");

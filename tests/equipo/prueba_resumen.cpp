@@ -94,6 +94,24 @@ private Q_SLOTS:
         QCOMPARE(d.id, id);
     }
 
+    // The line under a project's card names no missing service for what opens something of its own.
+    void lineaDeProyecto_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("servicio con su web") << R"({"id":801,"url":"https://x.es","servicio_id":101})" << QStringLiteral("https://x.es");
+        QTest::newRow("código con su repositorio") << R"({"id":31,"codigo":{"repo":"espiga-app"}})" << QStringLiteral("Código · espiga-app");
+        QTest::newRow("código sin repositorio") << R"({"id":31,"codigo":{}})" << QStringLiteral("Código");
+        QTest::newRow("ficha") << R"({"id":803,"ficha_url":"https://x.es/f"})" << QStringLiteral("Sin servicio");
+        QTest::newRow("una idea con su web") << R"({"id":804,"url":"https://x.es"})" << QStringLiteral("https://x.es · Sin servicio");
+    }
+    void lineaDeProyecto()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, linea);
+        QCOMPARE(lineaProyecto(Json::parse(json.toStdString())), linea);
+    }
+
     void barras()
     {
         const Json meses = Json::parse(R"([{"mes":"jul","importe":0},{"mes":"ago","importe":2000},{"mes":"sep","importe":500}])");

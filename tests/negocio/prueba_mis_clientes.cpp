@@ -108,7 +108,8 @@ private Q_SLOTS:
     {
         const Json personas = listaMisClientes().at("personas");
         QCOMPARE(resumenCliente(personas.at(0)), QStringLiteral("2 reserva(s) · 1 mensaje(s) · última vez 23/11 · 📝 Tardes"));
-        QCOMPARE(resumenCliente(personas.at(1)), QStringLiteral("última vez "));
+        // No last time yet (their only booking is still to come): no empty "última vez".
+        QCOMPARE(resumenCliente(personas.at(1)), QString());
         QCOMPARE(letraCliente(QStringLiteral("  lucía")), QStringLiteral("L"));
         QCOMPARE(letraCliente(QStringLiteral("  ")), QStringLiteral("?"));
     }

@@ -1028,7 +1028,8 @@ private Q_SLOTS:
     }
 
     // A row of Mis clientes counts what the customer's page lists: bookings, orders and messages; its last
-    // contact is the latest of the first one and what the history holds up to today; its next booking is
+    // contact is the latest of the first one and what the history holds up to today (none while all of it
+    // is still to come); its next booking is
     // the history's first booking to come and not called off, which Reservas lists at that hour, under
     // that name and state.
     void misClientesEnSuFicha_data()
@@ -1053,7 +1054,10 @@ private Q_SLOTS:
         qint64 pedidos = 0;
         qint64 mensajes = 0;
         const QDateTime ahora = reloj();
+        // The first contact counts as the last one only once it has come.
         QDate ultima = diaLocal(json::texto(ficha, "primera"));
+        if (ultima > ahora.date())
+            ultima = QDate();
         std::optional<QDateTime> proxima;
         const Json lista = listaCoherente(pedirCoherente(*cliente, QStringLiteral("/reservas")), "reservas");
         for (const Json& h : json::lista(ficha, "historial")) {

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QUrl>
 #include <functional>
+#include <tuple>
 
 #include "conjuntos_demo.h"
 #include "demo/demo.h"
@@ -218,6 +219,8 @@ private Q_SLOTS:
         fila("cuenta filtrada", "", "n", "#pagos.*[estado=pendiente]", pagos, {});
         fila("filtro negado y clave que falta", "", "n", "#pagos.*[estado!=pagado&previsto!=true]", pagos, {"· 2 1"});
         fila("resta", "", "n", "total - pagos.*[estado=pendiente].importe - pagos.*[estado=pagado].importe", pagos, {"· 2 0"});
+        fila("una parte de un término", "", "n", "100 - 0.5 × total - 0.25 × #pagos.*", pagos, {"· 2 44.25"});
+        fila("una parte que no se lee", "", "n", "100 - x × total", pagos, {});
         fila("día de hoy", "", "n", "#pagos.*[fecha@hoy] + 1", pagos, {});
         fila("mes anterior", "", "n", "#pagos.*[fecha@mes-1]", pagos, {"· 2 0"});
         fila("la cifra puede pasar de sus partes", "", "total", "pagos.*[estado=pendiente].importe", pagos, {}, true);
@@ -295,6 +298,45 @@ private Q_SLOTS:
         for (auto it = porRegla.cbegin(); it != porRegla.cend(); ++it)
             qWarning("%s: %d", qPrintable(it.key()), it.value());
         QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 desacuerdos; el primero: %2").arg(mal.size()).arg(mal.value(0))));
+    }
+
+    // A last date is never after today and a next one never before it, wherever a key says which it is.
+    void ultimasYProximas_data()
+    {
+        QTest::addColumn<QByteArray>("respuesta");
+        QTest::addColumn<QStringList>("fallos");
+        QTest::newRow("una última vez en una reserva que aún no llega")
+            << QByteArray(R"({"personas":[{"ultima":"2026-11-24T09:12:00+01:00"},{"ultima":"2026-11-27T11:00:00"},{"ultima":null}]})")
+            << QStringList{QStringLiteral("personas.1.ultima 2026-11-27T11:00:00")};
+        QTest::newRow("una próxima ya pasada, en su objeto")
+            << QByteArray(R"({"persona":{"proxima":{"fecha":"2026-11-20T10:00:00"},"historial":[{"fecha":"2026-11-20T10:00:00"}]}})")
+            << QStringList{QStringLiteral("persona.proxima 2026-11-20T10:00:00")};
+        QTest::newRow("hoy vale para las dos, y lo que no es fecha no cuenta")
+            << QByteArray(R"({"ultimo_acceso":"2026-11-24T23:30:00","proxima":{"fecha":"2026-11-24"},"ultimo_mensaje":"Sin respuesta","ultimo_ms":212})")
+            << QStringList{};
+        QTest::newRow("un último día de mañana")
+            << QByteArray(R"({"monitor":{"ultimo_at":"2026-11-25"}})") << QStringList{QStringLiteral("monitor.ultimo_at 2026-11-25")};
+    }
+    void ultimasYProximas()
+    {
+        QFETCH(QByteArray, respuesta);
+        QFETCH(QStringList, fallos);
+        QCOMPARE(demo::fechasFueraDeSitio(json::leer(respuesta), QDate(2026, 11, 24)), fallos);
+    }
+
+    // So it is in every answer of both sets, as stored and as the server gives it.
+    void ultimasYProximasEnLosConjuntos()
+    {
+        const QDate hoy = reloj().date();
+        QStringList mal;
+        for (const auto& [conjunto, s, respuestas] : {std::tuple{"cliente", &*cliente, &*deCliente}, std::tuple{"jefe", &*jefe, &*deJefe}})
+            cadaRespuestaRegla(*s, *respuestas, [&](const QString& ruta, const Json& respuesta) {
+                for (const QString& f : demo::fechasFueraDeSitio(respuesta, hoy))
+                    mal << QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(conjunto), ruta, f);
+            });
+        for (const QString& m : std::as_const(mal))
+            qWarning("%s", qPrintable(m));
+        QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 fechas fuera de sitio; la primera: %2").arg(mal.size()).arg(mal.value(0))));
     }
 
     // Each rule reads some answer of the data sets, and a figure moved off its parts there is caught.

@@ -220,6 +220,21 @@ private Q_SLOTS:
                              "/equipo/dia": {"bloques": [{"items": [{"tipo": "cita", "id": 31, "titulo": "17:00 · Gimnasio Forma"}]}]},
                              "/equipo/agenda": {"items": [{"tipo": "cita", "id": 31, "cuando": "2026-11-24T17:00:00+01:00", "hora": "11:00"}]}})j")
             << QStringList{QStringLiteral("reunión «31» · hora: \"11:00\" en jefe /citas citas.0; \"17:00\" en jefe /equipo/dia bloques.0.items.0")};
+        QTest::newRow("una web conectada para el servicio y por conectar en el negocio")
+            << QByteArray(R"j({"/negocio": {"webs": [{"servicio_id": 101, "conectada": true}, {"servicio_id": 102, "conectada": false}]},
+                             "/servicios/101/conector": {"conectada": true},
+                             "/servicios/102/conector": {"conectada": true},
+                             "/servicios/102": {"servicio": {"web": {"conectada": true}}}})j")
+            << nada
+            << QStringList{QStringLiteral("web conectada «102» · conectada: false en cliente /negocio webs.1; true en cliente /servicios/102")};
+        QTest::newRow("una app hecha con una plantilla de webs")
+            << nada
+            << QByteArray(R"j({"/equipo/plantillas": {"plantillas": [{"nombre": "Web de restaurante", "categoria": "web"}, {"nombre": "App a medida", "categoria": "app"}]},
+                             "/servicios/121": {"servicio": {"es_app": true, "plantilla": "Web de restaurante"}},
+                             "/servicios/122": {"servicio": {"es_app": true, "plantilla": "App a medida"}},
+                             "/servicios/131": {"servicio": {"plantilla": "Web de restaurante"}},
+                             "/servicios/132": {"servicio": {"plantilla": null}}})j")
+            << QStringList{QStringLiteral("clase de plantilla «Web de restaurante» · app: false en jefe /equipo/plantillas plantillas.0; true en jefe /servicios/121 servicio")};
     }
 
     void casos()

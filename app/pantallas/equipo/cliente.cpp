@@ -101,6 +101,28 @@ DestinoProyecto destinoProyecto(const Json& p)
     return {};
 }
 
+QString lineaProyecto(const Json& p)
+{
+    QStringList partes;
+    if (const std::optional<QString> url = json::textoSi(p, "url"))
+        partes << *url;
+    switch (destinoProyecto(p).tipo) {
+    case DestinoProyecto::Tipo::Servicio:
+        break;
+    case DestinoProyecto::Tipo::Codigo: {
+        // The code page is the client's work too: it says so rather than naming a service it lacks.
+        const QString repo = json::texto(json::mapa(p, "codigo"), "repo");
+        partes << (repo.isEmpty() ? t(QStringLiteral("Código")) : t(QStringLiteral("Código · {}"), {repo}));
+        break;
+    }
+    case DestinoProyecto::Tipo::Enlace:
+    case DestinoProyecto::Tipo::Nada:
+        partes << t(QStringLiteral("Sin servicio"));
+        break;
+    }
+    return partes.join(QStringLiteral(" · "));
+}
+
 Json pendientesDeInvitar(const Json& cliente)
 {
     Json r = Json::array();
@@ -325,15 +347,9 @@ void ClientePagina::proyectos(Lista* columna, const Json& c)
         case DestinoProyecto::Tipo::Nada:
             break;
         }
-        QStringList sub;
-        const std::optional<QString> url = json::textoSi(p, "url");
-        if (url)
-            sub << *url;
-        if (json::en(p, "servicio_id").is_null())
-            sub << t(QStringLiteral("Sin servicio"));
         QLabel* linea = nullptr;
-        if (!sub.isEmpty()) {
-            linea = pequenoCliente(sub.join(QStringLiteral(" · ")));
+        if (const QString sub = lineaProyecto(p); !sub.isEmpty()) {
+            linea = pequenoCliente(sub);
             linea->setWordWrap(false);
             linea->setMinimumWidth(10);
             linea->setText(linea->fontMetrics().elidedText(linea->text(), Qt::ElideRight, 480));

@@ -25,6 +25,9 @@ struct DestinoProyecto {
     QString enlace;
 };
 DestinoProyecto destinoProyecto(const Json& proyecto);
+// The line under a project's card: its address, and what it opens when that is no service of the client's
+// (the code page with its repository, or "Sin servicio" for a sheet or nothing).
+QString lineaProyecto(const Json& proyecto);
 
 // The line under a payment of "Últimos pagos": paid with its day, or its state in the words of the
 // payments page, so that a refused or returned charge never reads as pending.

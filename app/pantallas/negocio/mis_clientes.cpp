@@ -90,7 +90,9 @@ QString resumenCliente(const Json& persona)
                              cuentaCliente(persona, "mensajes", "{} mensaje(s)")})
         if (!p.isEmpty())
             partes << p;
-    partes << t(QStringLiteral("última vez {}"), {fechaCorta(json::textoSi(persona, "ultima")).section(u' ', 0, 0)});
+    // Someone whose only booking is still to come has no last time yet.
+    if (const QString ultima = fechaCorta(json::textoSi(persona, "ultima")).section(u' ', 0, 0); !ultima.isEmpty())
+        partes << t(QStringLiteral("última vez {}"), {ultima});
     if (const std::optional<QString> nota = textoSiHay(persona, "nota"))
         partes << QStringLiteral("📝 ") + *nota;
     return partes.join(QStringLiteral(" · "));
