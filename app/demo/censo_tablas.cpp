@@ -291,7 +291,6 @@ const demo::LugarCifra kPropias[] = {
     {"jefe", "/equipo/bandeja(\\?.*)?", "items.*.texto", "un mensaje"},
     {"jefe", "/equipo/campanas", "campanas.*.motivo_pausa, campanas.*.dias.*.enviados", "lo que envió una campaña un día y por qué paró"},
     {"jefe", "/equipo/codigos", "codigos.*.porcentaje|usos_max", "un código de descuento"},
-    {"jefe", "/equipo/email-clientes", "clientes.*.campanas_plan", "las campañas que da el plan"},
     {"jefe", "/equipo/encuestas", "peticiones.ultimas.*.reabierta_veces", "las veces que se reabrió una petición"},
     {"jefe", "/equipo/lo-que-falta", "espera_dias", "los días entre dos peticiones al cliente"},
     {"jefe", "/equipo/muestras", "**", "una petición de ejemplo"},

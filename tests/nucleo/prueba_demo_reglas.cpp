@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QUrl>
 #include <functional>
 #include <tuple>
@@ -337,6 +338,27 @@ private Q_SLOTS:
         for (const QString& m : std::as_const(mal))
             qWarning("%s", qPrintable(m));
         QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 fechas fuera de sitio; la primera: %2").arg(mal.size()).arg(mal.value(0))));
+    }
+
+    // A record that links a service names one the set has: a row that opens a missing service shows the
+    // demonstration's "not here" message where a person expects the service, and its name is made up.
+    void serviciosQueExisten()
+    {
+        static const QRegularExpression pagina(QStringLiteral("^/servicios/(\\d+)$"));
+        QStringList mal;
+        for (const auto& [conjunto, s] : {std::pair{"cliente", &*cliente}, std::pair{"jefe", &*jefe}}) {
+            QSet<qint64> hay;
+            for (const auto& [clave, valor] : s->datos().items())
+                if (const auto m = pagina.match(json::q(clave)); m.hasMatch())
+                    hay.insert(m.captured(1).toLongLong());
+            for (const auto& [clave, valor] : s->datos().items())
+                for (const demo::Alcance& a : demo::alcanzar(valor, QStringLiteral("**.servicio_id")))
+                    if (const std::optional<qint64> id = json::entero(*a.valor); id && !hay.contains(*id))
+                        mal << QStringLiteral("%1 %2 %3 = %4").arg(QString::fromUtf8(conjunto), json::q(clave), a.donde).arg(*id);
+        }
+        for (const QString& m : std::as_const(mal))
+            qWarning("%s", qPrintable(m));
+        QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 servicios que no están; el primero: %2").arg(mal.size()).arg(mal.value(0))));
     }
 
     // Each rule reads some answer of the data sets, and a figure moved off its parts there is caught.
