@@ -74,16 +74,16 @@ Coste costeDe(const QString& fila)
     static const QHash<QString, Coste> medidos{
         {QStringLiteral("cliente ServicioPagina"), {1100, 30}},
         {QStringLiteral("jefe ServicioPagina"), {1000, 28}},
+        {QStringLiteral("jefe LeadsPagina"), {120, 4}},
+        {QStringLiteral("jefe ClientePagina"), {110, 4}},
+        {QStringLiteral("cliente EquipoLocalPagina"), {100, 4}},
         {QStringLiteral("jefe Armazon"), {90, 3}},
-        {QStringLiteral("jefe LeadsPagina"), {85, 3}},
         {QStringLiteral("jefe HoyPagina"), {65, 2}},
         {QStringLiteral("cliente NegocioPagina"), {65, 2}},
         {QStringLiteral("cliente ReservasPagina"), {60, 2}},
         {QStringLiteral("cliente MostradorPagina"), {55, 2}},
-        {QStringLiteral("cliente EquipoLocalPagina"), {50, 2}},
-        {QStringLiteral("jefe ClientePagina"), {45, 2}},
+        {QStringLiteral("jefe NegocioPagina"), {50, 2}},
         {QStringLiteral("cliente PedidosPagina"), {30, 1}},
-        {QStringLiteral("jefe NegocioPagina"), {30, 1}},
         {QStringLiteral("cliente Armazon"), {25, 1}},
         {QStringLiteral("jefe ContactoPagina"), {25, 1}},
         {QStringLiteral("jefe PrevisionPagina"), {25, 1}},
@@ -186,14 +186,38 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     QPointer<Pagina> actual;
     QSet<QString> paginasVistas;
     // A page too long to walk in one test is walked in parts, each a test of its own: the part `parte`
-    // of `partes` looks at every `partes`-th record, and taps every `partes`-th target of the first
-    // record's tabs (counted on from the tab's place, so that each part taps on every tab).
+    // of `partes` taps every `partes`-th target of the first record's tabs (counted on from the tab's
+    // place, so that each part taps on every tab). The records are dealt to `grupos` groups of parts,
+    // record i to the group i % grupos and the part to the group parte % grupos. With more parts than
+    // records a record's group has several parts, its `miembros`: the first looks at the record in the
+    // narrow window, the next one or two share its tabs in the wide one, and all share out the kinds of
+    // target first seen on it, so that one record with many tabs and dialogs is not one part's whole
+    // minute, and the text size, dear to change, changes a few times more than in one part at most.
     int parte = 0;
     int partes = 1;
+    int grupos = 1;
+    int miembros = 1;
+    int miembro = 0;
     // The place of the first record's tab walked now, and the kinds of target its tabs offer.
     int lugarPestana = 0;
     QSet<QString> clasesPrimero;
     bool esMia(int unidad) const { return unidad % partes == parte; }
+    bool registroMio(int i) const { return i % grupos == parte % grupos; }
+    bool miraEstrecha() const { return miembro == 0; }
+    // How many parts look at the record's tabs in the wide window (a large group: two), and whether this
+    // part looks at the tab in place `t` there.
+    int anchos() const { return miembros >= 4 ? 2 : 1; }
+    bool miraAncha(int t) const { return std::min(1 + t % anchos(), miembros - 1) == miembro; }
+    bool esAncho() const { return miembros == 1 || (miembro >= 1 && miembro <= anchos()); }
+    // The kinds go round the group from the part after those that looked at the record.
+    bool claseMia(int k) const { return (1 + anchos() + k) % miembros == miembro; }
+    // The parts of the page dealt to groups by the number of records it shows.
+    void repartirRegistros(int registros)
+    {
+        grupos = std::clamp(registros, 1, partes);
+        miembro = parte / grupos;
+        miembros = (partes - 1 - parte % grupos) / grupos + 1;
+    }
 
     // Where a walk taps: the registered page's tab, then the page a tap on it opens and that page's tab.
     struct Camino {
@@ -245,6 +269,8 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     // What the window shows wrong now: the top page, and every dialog or sheet open over it.
     QStringList revisarAbierto(const QString& donde)
     {
+        // Named as it is looked at: the list of what a share sees, and a crash's report says where.
+        qDebug("mira %s", qPrintable(donde));
         QStringList mal;
         (void)p->marco()->grab();
         QCoreApplication::processEvents();
@@ -291,17 +317,19 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     }
 
     // The record open now looked at on each of its tabs, at the largest text size and on its first tab at
-    // the design's too, then on each tab in a full-width window at the design's text size; the kinds of
-    // target each tab shows (its first: the empty name) go into `clases`.
-    QStringList mirarRegistro(const QString& donde, QHash<QString, QSet<QString>>& clases)
+    // the design's too (`estrecha`), then on each tab this part looks at in a full-width window at the
+    // design's text size; the kinds of target each tab shows (its first: the empty name) go into `clases`.
+    QStringList mirarRegistro(const QString& donde, QHash<QString, QSet<QString>>& clases, bool estrecha)
     {
-        QStringList mal = revisarAbierto(donde);
-        medida(kAnchoRegistros, 1.0);
-        for (const QString& m : revisarAbierto(donde + QStringLiteral(" a 100 %")))
-            mal << m;
-        // The text size changed with the record open: it lays out as if opened at that size.
-        medida(kAnchoRegistros, kLetraRegistros);
-        mal << revisarAbierto(donde + QStringLiteral(" de 100 % a 150 %"));
+        QStringList mal;
+        if (estrecha) {
+            mal << revisarAbierto(donde);
+            medida(kAnchoRegistros, 1.0);
+            mal << revisarAbierto(donde + QStringLiteral(" a 100 %"));
+            // The text size changed with the record open: it lays out as if opened at that size.
+            medida(kAnchoRegistros, kLetraRegistros);
+            mal << revisarAbierto(donde + QStringLiteral(" de 100 % a 150 %"));
+        }
         clases[QString()] = clasesDeObjetivos(abierta);
         // The shell's tabs hold pages of their own, each walked in its row.
         const bool conPestanas = nombre != QLatin1String("Armazon");
@@ -310,20 +338,29 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         for (const QString& pestana : pestanas) {
             if (!abierta || !elegirPestana(abierta, pestana))
                 return mal << donde + QStringLiteral(" > ") + pestana + QStringLiteral(": la pestaña no se muestra o no termina de cargar");
-            mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana);
+            if (estrecha)
+                mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana);
             clases[pestana] = clasesDeObjetivos(abierta);
         }
         // In a full-width window: the tab shown now, then the others.
+        const QStringList todas = QStringList{inicial} + pestanas;
+        bool alguna = false;
+        for (int t = 0; t < todas.size(); ++t)
+            alguna = alguna || miraAncha(t);
+        if (!alguna)
+            return mal;
         medida(kAnchoAmplio, 1.0);
         const QString ancha = QStringLiteral(" a %1 px y 100 %").arg(kAnchoAmplio);
-        const QString ahora = pestanas.isEmpty() ? inicial : pestanas.last();
-        mal << revisarAbierto(donde + (ahora.isEmpty() ? QString() : QStringLiteral(" > ") + ahora) + ancha);
-        for (const QString& pestana : QStringList{inicial} + pestanas)
-            if (!pestana.isEmpty() && pestana != ahora && abierta && elegirPestana(abierta, pestana))
-                mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana + ancha);
+        const QString ahora = todas.last();
+        if (miraAncha(static_cast<int>(todas.size()) - 1))
+            mal << revisarAbierto(donde + (ahora.isEmpty() ? QString() : QStringLiteral(" > ") + ahora) + ancha);
+        for (int t = 0; t + 1 < todas.size(); ++t)
+            if (miraAncha(t) && !todas[t].isEmpty() && todas[t] != ahora && abierta && elegirPestana(abierta, todas[t]))
+                mal << revisarAbierto(donde + QStringLiteral(" > ") + todas[t] + ancha);
         // Narrowed back with the record open: it lays out as if opened narrow.
         medida(kAnchoRegistros, kLetraRegistros);
-        mal << revisarAbierto(donde + QStringLiteral(" ensanchada y estrechada"));
+        if (miraAncha(0))
+            mal << revisarAbierto(donde + QStringLiteral(" ensanchada y estrechada"));
         return mal;
     }
 
@@ -503,6 +540,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     // Every dialog and sheet open now, looked at whatever kind it is, each fault led by `donde`.
     QStringList revisarDialogos(const QString& donde)
     {
+        qDebug("mira %s", qPrintable(donde));
         QStringList mal;
         for (QDialog* d : p->dialogos()) {
             (void)d->grab();
@@ -724,19 +762,23 @@ private Q_SLOTS:
         QList<qint64> registros;
         if (clave)
             registros = registrosElegidos(*servidor, pruebas::idsReales(*servidor, vigia->faltan, kIdNinguno));
+        repartirRegistros(static_cast<int>(registros.size()));
+        qDebug("%lld registros; grupo %d de %d, parte %d de %d del grupo", static_cast<long long>(registros.size()), parte % grupos + 1, grupos,
+               miembro + 1, miembros);
         // Each looked at, and the kinds of target each of its tabs offers.
         QList<QHash<QString, QSet<QString>>> clasesDe;
         for (int i = 0; i < registros.size(); ++i) {
             const qint64 id = registros[i];
             clasesDe << QHash<QString, QSet<QString>>();
-            if (!esMia(i))
+            // The first record's targets are all dealt out below: only its lookers open it here.
+            if (!registroMio(i) || (i == 0 && !miraEstrecha() && !esAncho()))
                 continue;
             argumentos = Json{{clave->toStdString(), id}};
             if (!abrirPagina() || paginaRehusada(abierta)) {
                 mal << QStringLiteral("registro %1: la página no se muestra o no termina de cargar").arg(id);
                 continue;
             }
-            mal << mirarRegistro(nombre + QStringLiteral(" registro %1").arg(id), clasesDe.back());
+            mal << mirarRegistro(nombre + QStringLiteral(" registro %1").arg(id), clasesDe.back(), miraEstrecha());
         }
 
         // The dialogs: on the first record, or on none when the page takes no id, tab by tab; then, on
@@ -748,22 +790,33 @@ private Q_SLOTS:
         mal << tocarPestanas();
         QSet<QString> tocadas = clasesPrimero;
         for (int i = 1; i < clasesDe.size(); ++i) {
-            QStringList pestanas;
             QSet<QString> nuevas;
-            for (auto it = clasesDe[i].constBegin(); it != clasesDe[i].constEnd(); ++it)
-                if (const QSet<QString> n = it.value() - tocadas; !n.isEmpty()) {
-                    pestanas << it.key();
-                    nuevas += n;
-                }
-            if (nuevas.isEmpty())
+            for (const QSet<QString>& clases : std::as_const(clasesDe[i]))
+                nuevas += clases - tocadas;
+            tocadas += nuevas;
+            // The record's group shares out these kinds, each to one of its parts in the order of their
+            // names, so that a part opens only the tabs that show its own.
+            QStringList orden(nuevas.cbegin(), nuevas.cend());
+            orden.sort();
+            QSet<QString> mias;
+            for (int k = 0; k < orden.size(); ++k)
+                if (claseMia(k))
+                    mias << orden[k];
+            if (mias.isEmpty())
                 continue;
-            qDebug("registro %lld: %s", registros[i], qPrintable(QStringList(nuevas.values()).join(QStringLiteral(", "))));
+            QStringList pestanas;
+            for (auto it = clasesDe[i].constBegin(); it != clasesDe[i].constEnd(); ++it)
+                if (it.value().intersects(mias))
+                    pestanas << it.key();
+            pestanas.sort();
+            QStringList nombres(mias.cbegin(), mias.cend());
+            nombres.sort();
+            qDebug("registro %lld: %s", registros[i], qPrintable(nombres.join(QStringLiteral(", "))));
             argumentos = Json{{clave->toStdString(), registros[i]}};
-            soloClases = nuevas;
+            soloClases = mias;
             for (const QString& m : tocarPestanas(pestanas))
                 mal << QStringLiteral("registro %1: ").arg(registros[i]) + m;
             soloClases.clear();
-            tocadas += nuevas;
         }
 
         const QStringList esperados = pruebas::apartarSabidos(mal, [](const QString& m) {
