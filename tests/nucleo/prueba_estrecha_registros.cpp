@@ -189,10 +189,11 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     // of `partes` taps every `partes`-th target of the first record's tabs (counted on from the tab's
     // place, so that each part taps on every tab). The records are dealt to `grupos` groups of parts,
     // record i to the group i % grupos and the part to the group parte % grupos. With more parts than
-    // records a record's group has several parts, its `miembros`: the first looks at the record in the
-    // narrow window, the next one or two share its tabs in the wide one, and all share out the kinds of
-    // target first seen on it, so that one record with many tabs and dialogs is not one part's whole
-    // minute, and the text size, dear to change, changes a few times more than in one part at most.
+    // records a record's group has several parts, its `miembros`: the first looks at the record's first
+    // tab at both text sizes, the next one or two share its tabs in the wide window, and all share out
+    // its other tabs in the narrow window and the kinds of target first seen on it, so that one record
+    // with many tabs and dialogs is not one part's whole minute, and the text size, dear to change,
+    // changes a few times more than in one part at most.
     int parte = 0;
     int partes = 1;
     int grupos = 1;
@@ -208,9 +209,9 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     // part looks at the tab in place `t` there.
     int anchos() const { return miembros >= 4 ? 2 : 1; }
     bool miraAncha(int t) const { return std::min(1 + t % anchos(), miembros - 1) == miembro; }
-    bool esAncho() const { return miembros == 1 || (miembro >= 1 && miembro <= anchos()); }
-    // The kinds go round the group from the part after those that looked at the record.
-    bool claseMia(int k) const { return (1 + anchos() + k) % miembros == miembro; }
+    // The record's other tabs in the narrow window (the text size stays), then the kinds of target first
+    // seen on it, go round the group from the part after the wide window's.
+    bool deLaRonda(int j) const { return (1 + anchos() + j) % miembros == miembro; }
     // The parts of the page dealt to groups by the number of records it shows.
     void repartirRegistros(int registros)
     {
@@ -316,13 +317,13 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         (void)pruebas::asentar();
     }
 
-    // The record open now looked at on each of its tabs, at the largest text size and on its first tab at
-    // the design's too (`estrecha`), then on each tab this part looks at in a full-width window at the
-    // design's text size; the kinds of target each tab shows (its first: the empty name) go into `clases`.
-    QStringList mirarRegistro(const QString& donde, QHash<QString, QSet<QString>>& clases, bool estrecha)
+    // The record open now looked at on each of its tabs this part looks at, at the largest text size and
+    // on its first tab at the design's too, then in a full-width window at the design's text size; the
+    // kinds of target each tab shows (its first: the empty name) go into `clases`.
+    QStringList mirarRegistro(const QString& donde, QHash<QString, QSet<QString>>& clases)
     {
         QStringList mal;
-        if (estrecha) {
+        if (miraEstrecha()) {
             mal << revisarAbierto(donde);
             medida(kAnchoRegistros, 1.0);
             mal << revisarAbierto(donde + QStringLiteral(" a 100 %"));
@@ -335,10 +336,11 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         const bool conPestanas = nombre != QLatin1String("Armazon");
         const QString inicial = conPestanas ? pestanaMarcada(abierta) : QString();
         const QStringList pestanas = conPestanas ? otrasPestanas(abierta) : QStringList();
-        for (const QString& pestana : pestanas) {
+        for (int t = 0; t < pestanas.size(); ++t) {
+            const QString& pestana = pestanas[t];
             if (!abierta || !elegirPestana(abierta, pestana))
                 return mal << donde + QStringLiteral(" > ") + pestana + QStringLiteral(": la pestaña no se muestra o no termina de cargar");
-            if (estrecha)
+            if (deLaRonda(t))
                 mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana);
             clases[pestana] = clasesDeObjetivos(abierta);
         }
@@ -770,15 +772,14 @@ private Q_SLOTS:
         for (int i = 0; i < registros.size(); ++i) {
             const qint64 id = registros[i];
             clasesDe << QHash<QString, QSet<QString>>();
-            // The first record's targets are all dealt out below: only its lookers open it here.
-            if (!registroMio(i) || (i == 0 && !miraEstrecha() && !esAncho()))
+            if (!registroMio(i))
                 continue;
             argumentos = Json{{clave->toStdString(), id}};
             if (!abrirPagina() || paginaRehusada(abierta)) {
                 mal << QStringLiteral("registro %1: la página no se muestra o no termina de cargar").arg(id);
                 continue;
             }
-            mal << mirarRegistro(nombre + QStringLiteral(" registro %1").arg(id), clasesDe.back(), miraEstrecha());
+            mal << mirarRegistro(nombre + QStringLiteral(" registro %1").arg(id), clasesDe.back());
         }
 
         // The dialogs: on the first record, or on none when the page takes no id, tab by tab; then, on
@@ -799,8 +800,10 @@ private Q_SLOTS:
             QStringList orden(nuevas.cbegin(), nuevas.cend());
             orden.sort();
             QSet<QString> mias;
+            // After the record's other tabs in the round: its tabs but the first.
+            const int otras = static_cast<int>(clasesDe[i].size()) - 1;
             for (int k = 0; k < orden.size(); ++k)
-                if (claseMia(k))
+                if (deLaRonda(otras + k))
                     mias << orden[k];
             if (mias.isEmpty())
                 continue;
