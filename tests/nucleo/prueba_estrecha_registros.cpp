@@ -74,16 +74,16 @@ Coste costeDe(const QString& fila)
     static const QHash<QString, Coste> medidos{
         {QStringLiteral("cliente ServicioPagina"), {1100, 30}},
         {QStringLiteral("jefe ServicioPagina"), {1000, 28}},
+        {QStringLiteral("jefe LeadsPagina"), {120, 4}},
+        {QStringLiteral("jefe ClientePagina"), {110, 4}},
+        {QStringLiteral("cliente EquipoLocalPagina"), {100, 4}},
         {QStringLiteral("jefe Armazon"), {90, 3}},
-        {QStringLiteral("jefe LeadsPagina"), {85, 3}},
         {QStringLiteral("jefe HoyPagina"), {65, 2}},
         {QStringLiteral("cliente NegocioPagina"), {65, 2}},
         {QStringLiteral("cliente ReservasPagina"), {60, 2}},
         {QStringLiteral("cliente MostradorPagina"), {55, 2}},
-        {QStringLiteral("cliente EquipoLocalPagina"), {50, 2}},
-        {QStringLiteral("jefe ClientePagina"), {45, 2}},
+        {QStringLiteral("jefe NegocioPagina"), {50, 2}},
         {QStringLiteral("cliente PedidosPagina"), {30, 1}},
-        {QStringLiteral("jefe NegocioPagina"), {30, 1}},
         {QStringLiteral("cliente Armazon"), {25, 1}},
         {QStringLiteral("jefe ContactoPagina"), {25, 1}},
         {QStringLiteral("jefe PrevisionPagina"), {25, 1}},
@@ -186,14 +186,39 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     QPointer<Pagina> actual;
     QSet<QString> paginasVistas;
     // A page too long to walk in one test is walked in parts, each a test of its own: the part `parte`
-    // of `partes` looks at every `partes`-th record, and taps every `partes`-th target of the first
-    // record's tabs (counted on from the tab's place, so that each part taps on every tab).
+    // of `partes` taps every `partes`-th target of the first record's tabs (counted on from the tab's
+    // place, so that each part taps on every tab). The records are dealt to `grupos` groups of parts,
+    // record i to the group i % grupos and the part to the group parte % grupos. With more parts than
+    // records a record's group has several parts, its `miembros`: the first looks at the record's first
+    // tab at both text sizes, the next one or two share its tabs in the wide window, and all share out
+    // its other tabs in the narrow window and the kinds of target first seen on it, so that one record
+    // with many tabs and dialogs is not one part's whole minute, and the text size, dear to change,
+    // changes a few times more than in one part at most.
     int parte = 0;
     int partes = 1;
+    int grupos = 1;
+    int miembros = 1;
+    int miembro = 0;
     // The place of the first record's tab walked now, and the kinds of target its tabs offer.
     int lugarPestana = 0;
     QSet<QString> clasesPrimero;
     bool esMia(int unidad) const { return unidad % partes == parte; }
+    bool registroMio(int i) const { return i % grupos == parte % grupos; }
+    bool miraEstrecha() const { return miembro == 0; }
+    // How many parts look at the record's tabs in the wide window (a large group: two), and whether this
+    // part looks at the tab in place `t` there.
+    int anchos() const { return miembros >= 4 ? 2 : 1; }
+    bool miraAncha(int t) const { return std::min(1 + t % anchos(), miembros - 1) == miembro; }
+    // The record's other tabs in the narrow window (the text size stays), then the kinds of target first
+    // seen on it, go round the group from the part after the wide window's.
+    bool deLaRonda(int j) const { return (1 + anchos() + j) % miembros == miembro; }
+    // The parts of the page dealt to groups by the number of records it shows.
+    void repartirRegistros(int registros)
+    {
+        grupos = std::clamp(registros, 1, partes);
+        miembro = parte / grupos;
+        miembros = (partes - 1 - parte % grupos) / grupos + 1;
+    }
 
     // Where a walk taps: the registered page's tab, then the page a tap on it opens and that page's tab.
     struct Camino {
@@ -245,6 +270,8 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     // What the window shows wrong now: the top page, and every dialog or sheet open over it.
     QStringList revisarAbierto(const QString& donde)
     {
+        // Named as it is looked at: the list of what a share sees, and a crash's report says where.
+        qDebug("mira %s", qPrintable(donde));
         QStringList mal;
         (void)p->marco()->grab();
         QCoreApplication::processEvents();
@@ -290,40 +317,52 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
         (void)pruebas::asentar();
     }
 
-    // The record open now looked at on each of its tabs, at the largest text size and on its first tab at
-    // the design's too, then on each tab in a full-width window at the design's text size; the kinds of
-    // target each tab shows (its first: the empty name) go into `clases`.
+    // The record open now looked at on each of its tabs this part looks at, at the largest text size and
+    // on its first tab at the design's too, then in a full-width window at the design's text size; the
+    // kinds of target each tab shows (its first: the empty name) go into `clases`.
     QStringList mirarRegistro(const QString& donde, QHash<QString, QSet<QString>>& clases)
     {
-        QStringList mal = revisarAbierto(donde);
-        medida(kAnchoRegistros, 1.0);
-        for (const QString& m : revisarAbierto(donde + QStringLiteral(" a 100 %")))
-            mal << m;
-        // The text size changed with the record open: it lays out as if opened at that size.
-        medida(kAnchoRegistros, kLetraRegistros);
-        mal << revisarAbierto(donde + QStringLiteral(" de 100 % a 150 %"));
+        QStringList mal;
+        if (miraEstrecha()) {
+            mal << revisarAbierto(donde);
+            medida(kAnchoRegistros, 1.0);
+            mal << revisarAbierto(donde + QStringLiteral(" a 100 %"));
+            // The text size changed with the record open: it lays out as if opened at that size.
+            medida(kAnchoRegistros, kLetraRegistros);
+            mal << revisarAbierto(donde + QStringLiteral(" de 100 % a 150 %"));
+        }
         clases[QString()] = clasesDeObjetivos(abierta);
         // The shell's tabs hold pages of their own, each walked in its row.
         const bool conPestanas = nombre != QLatin1String("Armazon");
         const QString inicial = conPestanas ? pestanaMarcada(abierta) : QString();
         const QStringList pestanas = conPestanas ? otrasPestanas(abierta) : QStringList();
-        for (const QString& pestana : pestanas) {
+        for (int t = 0; t < pestanas.size(); ++t) {
+            const QString& pestana = pestanas[t];
             if (!abierta || !elegirPestana(abierta, pestana))
                 return mal << donde + QStringLiteral(" > ") + pestana + QStringLiteral(": la pestaña no se muestra o no termina de cargar");
-            mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana);
+            if (deLaRonda(t))
+                mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana);
             clases[pestana] = clasesDeObjetivos(abierta);
         }
         // In a full-width window: the tab shown now, then the others.
+        const QStringList todas = QStringList{inicial} + pestanas;
+        bool alguna = false;
+        for (int t = 0; t < todas.size(); ++t)
+            alguna = alguna || miraAncha(t);
+        if (!alguna)
+            return mal;
         medida(kAnchoAmplio, 1.0);
         const QString ancha = QStringLiteral(" a %1 px y 100 %").arg(kAnchoAmplio);
-        const QString ahora = pestanas.isEmpty() ? inicial : pestanas.last();
-        mal << revisarAbierto(donde + (ahora.isEmpty() ? QString() : QStringLiteral(" > ") + ahora) + ancha);
-        for (const QString& pestana : QStringList{inicial} + pestanas)
-            if (!pestana.isEmpty() && pestana != ahora && abierta && elegirPestana(abierta, pestana))
-                mal << revisarAbierto(donde + QStringLiteral(" > ") + pestana + ancha);
+        const QString ahora = todas.last();
+        if (miraAncha(static_cast<int>(todas.size()) - 1))
+            mal << revisarAbierto(donde + (ahora.isEmpty() ? QString() : QStringLiteral(" > ") + ahora) + ancha);
+        for (int t = 0; t + 1 < todas.size(); ++t)
+            if (miraAncha(t) && !todas[t].isEmpty() && todas[t] != ahora && abierta && elegirPestana(abierta, todas[t]))
+                mal << revisarAbierto(donde + QStringLiteral(" > ") + todas[t] + ancha);
         // Narrowed back with the record open: it lays out as if opened narrow.
         medida(kAnchoRegistros, kLetraRegistros);
-        mal << revisarAbierto(donde + QStringLiteral(" ensanchada y estrechada"));
+        if (miraAncha(0))
+            mal << revisarAbierto(donde + QStringLiteral(" ensanchada y estrechada"));
         return mal;
     }
 
@@ -503,6 +542,7 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
     // Every dialog and sheet open now, looked at whatever kind it is, each fault led by `donde`.
     QStringList revisarDialogos(const QString& donde)
     {
+        qDebug("mira %s", qPrintable(donde));
         QStringList mal;
         for (QDialog* d : p->dialogos()) {
             (void)d->grab();
@@ -724,12 +764,15 @@ private Q_SLOTS:
         QList<qint64> registros;
         if (clave)
             registros = registrosElegidos(*servidor, pruebas::idsReales(*servidor, vigia->faltan, kIdNinguno));
+        repartirRegistros(static_cast<int>(registros.size()));
+        qDebug("%lld registros; grupo %d de %d, parte %d de %d del grupo", static_cast<long long>(registros.size()), parte % grupos + 1, grupos,
+               miembro + 1, miembros);
         // Each looked at, and the kinds of target each of its tabs offers.
         QList<QHash<QString, QSet<QString>>> clasesDe;
         for (int i = 0; i < registros.size(); ++i) {
             const qint64 id = registros[i];
             clasesDe << QHash<QString, QSet<QString>>();
-            if (!esMia(i))
+            if (!registroMio(i))
                 continue;
             argumentos = Json{{clave->toStdString(), id}};
             if (!abrirPagina() || paginaRehusada(abierta)) {
@@ -748,22 +791,35 @@ private Q_SLOTS:
         mal << tocarPestanas();
         QSet<QString> tocadas = clasesPrimero;
         for (int i = 1; i < clasesDe.size(); ++i) {
-            QStringList pestanas;
             QSet<QString> nuevas;
-            for (auto it = clasesDe[i].constBegin(); it != clasesDe[i].constEnd(); ++it)
-                if (const QSet<QString> n = it.value() - tocadas; !n.isEmpty()) {
-                    pestanas << it.key();
-                    nuevas += n;
-                }
-            if (nuevas.isEmpty())
+            for (const QSet<QString>& clases : std::as_const(clasesDe[i]))
+                nuevas += clases - tocadas;
+            tocadas += nuevas;
+            // The record's group shares out these kinds, each to one of its parts in the order of their
+            // names, so that a part opens only the tabs that show its own.
+            QStringList orden(nuevas.cbegin(), nuevas.cend());
+            orden.sort();
+            QSet<QString> mias;
+            // After the record's other tabs in the round: its tabs but the first.
+            const int otras = static_cast<int>(clasesDe[i].size()) - 1;
+            for (int k = 0; k < orden.size(); ++k)
+                if (deLaRonda(otras + k))
+                    mias << orden[k];
+            if (mias.isEmpty())
                 continue;
-            qDebug("registro %lld: %s", registros[i], qPrintable(QStringList(nuevas.values()).join(QStringLiteral(", "))));
+            QStringList pestanas;
+            for (auto it = clasesDe[i].constBegin(); it != clasesDe[i].constEnd(); ++it)
+                if (it.value().intersects(mias))
+                    pestanas << it.key();
+            pestanas.sort();
+            QStringList nombres(mias.cbegin(), mias.cend());
+            nombres.sort();
+            qDebug("registro %lld: %s", registros[i], qPrintable(nombres.join(QStringLiteral(", "))));
             argumentos = Json{{clave->toStdString(), registros[i]}};
-            soloClases = nuevas;
+            soloClases = mias;
             for (const QString& m : tocarPestanas(pestanas))
                 mal << QStringLiteral("registro %1: ").arg(registros[i]) + m;
             soloClases.clear();
-            tocadas += nuevas;
         }
 
         const QStringList esperados = pruebas::apartarSabidos(mal, [](const QString& m) {

@@ -49,14 +49,16 @@ void DemoPrueba::filasDePaginas()
 {
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("conjunto");
-    for (const QString& n : paginasDeLaApp()) {
-        // A record's page opens only with the id of a record (without one, nothing opens).
-        if (claveIdDe(n))
-            continue;
-        for (const char* conjunto : {"cliente", "jefe"})
+    // One data set after the other: pages of the larger set cost more, and taking the two sets of a
+    // page in turn would give every other share the larger set's pages alone.
+    for (const char* conjunto : {"cliente", "jefe"})
+        for (const QString& n : paginasDeLaApp()) {
+            // A record's page opens only with the id of a record (without one, nothing opens).
+            if (claveIdDe(n))
+                continue;
             if (pruebas::enPorcion())
                 QTest::addRow("%s/%s", qPrintable(n), conjunto) << n << QString::fromLatin1(conjunto);
-    }
+        }
 }
 
 bool DemoPrueba::soltar()
