@@ -48,7 +48,7 @@ bool deOtraArea(const QString& etiqueta)
 } // namespace
 
 // Each record's every tab at three sizes is long: ctest runs the records in shares.
-KORVELA_PORCIONES(2);
+KORVELA_PORCIONES(3);
 
 class PruebaServicioEstrecho : public QObject {
     Q_OBJECT
