@@ -1,10 +1,15 @@
 #include "widgets/pestanas.h"
 
 #include <QAccessibleWidget>
+#include <QBoxLayout>
 #include <QChildEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionToolButton>
+#include <QWheelEvent>
+
+#include "idioma.h"
+#include "tema.h"
 
 namespace {
 
@@ -104,6 +109,71 @@ void BarraPestanas::verElegida()
     }
 }
 
+void BarraPestanas::repartirAncho(bool si)
+{
+    reparte_ = si;
+    repartir();
+}
+
+void BarraPestanas::repartir()
+{
+    auto* fila = qobject_cast<QBoxLayout*>(layout());
+    if (!reparte_ || !fila || (fila->direction() != QBoxLayout::LeftToRight && fila->direction() != QBoxLayout::RightToLeft))
+        return;
+    QList<QWidget*> pestanas;
+    QList<int> piden;
+    for (int i = 0; i < fila->count(); ++i)
+        if (QWidget* w = fila->itemAt(i)->widget(); w && !w->isHidden()) {
+            pestanas << w;
+            piden << w->sizeHint().width();
+        }
+    if (pestanas.isEmpty())
+        return;
+    const QMargins m = fila->contentsMargins();
+    const int libre = width() - m.left() - m.right() - fila->spacing() * static_cast<int>(pestanas.size() - 1);
+    int total = 0;
+    for (int p : std::as_const(piden))
+        total += p;
+    if (libre <= 0)
+        return;
+    if (total <= libre) {
+        // All fit: each takes what it asks and an equal part of what is left.
+        const int n = static_cast<int>(pestanas.size());
+        int sobra = (libre - total) % n;
+        for (qsizetype i = 0; i < pestanas.size(); ++i) {
+            const int ancho = piden[i] + (libre - total) / n + (sobra > 0 ? 1 : 0);
+            if (sobra > 0)
+                --sobra;
+            pestanas[i]->setMinimumWidth(ancho);
+            pestanas[i]->setMaximumWidth(ancho);
+        }
+        return;
+    }
+    // The most any tab gets: the shorter labels take what they ask, the rest share what remains.
+    QList<int> orden = piden;
+    std::sort(orden.begin(), orden.end());
+    int resto = libre;
+    qsizetype quedan = orden.size();
+    for (int p : std::as_const(orden)) {
+        if (p * quedan > resto)
+            break;
+        resto -= p;
+        --quedan;
+    }
+    const int tope = quedan > 0 ? resto / static_cast<int>(quedan) : 0;
+    int sobra = quedan > 0 ? resto - tope * static_cast<int>(quedan) : 0;
+    for (qsizetype i = 0; i < pestanas.size(); ++i) {
+        int ancho = piden[i];
+        if (ancho > tope || (quedan > 0 && ancho == tope)) {
+            ancho = tope + (sobra > 0 ? 1 : 0);
+            if (sobra > 0)
+                --sobra;
+        }
+        pestanas[i]->setMinimumWidth(ancho);
+        pestanas[i]->setMaximumWidth(ancho);
+    }
+}
+
 void BarraPestanas::alElegir(bool elegida)
 {
     if (elegida)
@@ -121,6 +191,7 @@ bool BarraPestanas::event(QEvent* e)
     case QEvent::Resize:
     case QEvent::LayoutRequest:
     case QEvent::Show:
+        repartir();
         verElegida();
         break;
     default:
@@ -184,12 +255,41 @@ void BotonPestana::initStyleOption(QStyleOptionToolButton* opcion) const
 {
     QToolButton::initStyleOption(opcion);
     // A tab without an icon draws its text whatever style it was given: the option says which.
-    if (!midiendo_ && opcion->toolButtonStyle != Qt::ToolButtonIconOnly)
+    if (!midiendo_ && opcion->toolButtonStyle != Qt::ToolButtonIconOnly) {
         opcion->text = recortado();
+    }
 }
 
-ZonaPestanas::ZonaPestanas(BarraPestanas* barra, QWidget* padre) : QScrollArea(padre)
+namespace {
+
+QToolButton* flechaPestanas(const QString& icono_, const QString& nombre, QWidget* padre)
 {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(icono_ == QLatin1String("chevron_left") ? QStringLiteral("pestanas-atras") : QStringLiteral("pestanas-adelante"));
+    b->setIcon(icono(icono_, QPalette::ButtonText));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    const auto nombrar = [b, nombre] {
+        b->setAccessibleName(t(nombre));
+        b->setToolTip(t(nombre));
+    };
+    nombrar();
+    QObject::connect(Idioma::avisador(), &Idioma::cambiado, b, nombrar);
+    b->hide();
+    return b;
+}
+
+} // namespace
+
+ZonaPestanas::ZonaPestanas(BarraPestanas* barra, QWidget* padre)
+    : QScrollArea(padre),
+      atras_(flechaPestanas(QStringLiteral("chevron_left"), QStringLiteral("Pestañas anteriores"), this)),
+      adelante_(flechaPestanas(QStringLiteral("chevron_right"), QStringLiteral("Pestañas siguientes"), this))
+{
+    connect(atras_, &QToolButton::clicked, this, [this] { pasar(-1); });
+    connect(adelante_, &QToolButton::clicked, this, [this] { pasar(1); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &ZonaPestanas::ponerFlechas);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ZonaPestanas::ponerFlechas);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -213,7 +313,84 @@ QSize ZonaPestanas::minimumSizeHint() const { return {0, alto()}; }
 
 bool ZonaPestanas::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == widget() && e->type() == QEvent::LayoutRequest)
+    if (o == widget() && e->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        ponerFlechas();
+    }
     return QScrollArea::eventFilter(o, e);
+}
+
+void ZonaPestanas::resizeEvent(QResizeEvent* e)
+{
+    QScrollArea::resizeEvent(e);
+    ponerFlechas();
+}
+
+void ZonaPestanas::ponerFlechas()
+{
+    const QWidget* barra = widget();
+    // Whether the tabs overflow the whole area, not the viewport the arrows narrow, so that showing
+    // them never decides again whether they show.
+    const bool sobran = barra && barra->minimumSizeHint().width() > width();
+    const int lado = sobran ? alto() - horizontalScrollBar()->sizeHint().height() : 0;
+    const int ancho = sobran ? std::max(lado * 2 / 3, 28) : 0;
+    if (viewportMargins() != QMargins(ancho, 0, ancho, 0))
+        setViewportMargins(ancho, 0, ancho, 0);
+    atras_->setVisible(sobran);
+    adelante_->setVisible(sobran);
+    if (!sobran)
+        return;
+    atras_->setGeometry(0, 0, ancho, lado);
+    adelante_->setGeometry(width() - ancho, 0, ancho, lado);
+    atras_->setIconSize(QSize(ancho - 8, ancho - 8).boundedTo(QSize(24, 24)));
+    adelante_->setIconSize(atras_->iconSize());
+    const QScrollBar* s = horizontalScrollBar();
+    atras_->setEnabled(s->value() > s->minimum());
+    adelante_->setEnabled(s->value() < s->maximum());
+}
+
+void ZonaPestanas::pasar(int lado)
+{
+    QWidget* barra = widget();
+    if (!barra)
+        return;
+    const int desde = horizontalScrollBar()->value();
+    const int hasta = desde + viewport()->width();
+    // The nearest tab on that side that does not show whole, brought whole into sight at that edge.
+    const QWidget* siguiente = nullptr;
+    for (QObject* o : barra->children()) {
+        auto* b = qobject_cast<QWidget*>(o);
+        if (!b || !b->isVisibleTo(barra))
+            continue;
+        const QRect g = b->geometry();
+        const bool fuera = lado < 0 ? g.left() < desde : g.right() >= hasta;
+        if (!fuera)
+            continue;
+        if (!siguiente || (lado < 0 ? g.left() > siguiente->geometry().left() : g.left() < siguiente->geometry().left()))
+            siguiente = b;
+    }
+    if (!siguiente)
+        return;
+    const QRect g = siguiente->geometry();
+    horizontalScrollBar()->setValue(lado < 0 ? g.left() : g.right() + 1 - viewport()->width());
+}
+
+void ZonaPestanas::wheelEvent(QWheelEvent* e)
+{
+    // A mouse wheel turns up and down: on a bar that only scrolls sideways, either way moves it.
+    QScrollBar* s = horizontalScrollBar();
+    const QPoint paso = e->pixelDelta().isNull() ? e->angleDelta() : e->pixelDelta();
+    const int delta = std::abs(paso.x()) > std::abs(paso.y()) ? paso.x() : paso.y();
+    if (s->maximum() <= s->minimum() || delta == 0) {
+        e->ignore();
+        return;
+    }
+    const int antes = s->value();
+    // A notch of the wheel moves a quarter of what shows, as a vertical list moves a few lines.
+    const int muesca = std::max(40, viewport()->width() / 4);
+    s->setValue(antes - (e->pixelDelta().isNull() ? delta * muesca / 120 : delta));
+    if (s->value() == antes)
+        e->ignore();
+    else
+        e->accept();
 }

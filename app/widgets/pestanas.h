@@ -27,6 +27,10 @@ public:
     void verElegida();
     // Whether the bar sits in an area that scrolls sideways.
     bool seDesliza() const { return area() != nullptr; }
+    // A row of tabs that share the bar's width (the bottom bar): each takes what its label asks and an
+    // equal part of what is left while all fit; when they do not, the shorter labels keep theirs whole
+    // and the longer share what is left, so that no label is cut while another tab has room to spare.
+    void repartirAncho(bool si);
 
 protected:
     bool event(QEvent* e) override;
@@ -34,7 +38,9 @@ protected:
 private:
     QScrollArea* area() const;
     void alElegir(bool elegida);
+    void repartir();
     bool siguiendoArea_ = false;
+    bool reparte_ = false;
 };
 
 class BotonPestana : public QToolButton {
@@ -61,17 +67,29 @@ private:
 };
 
 // A bar of tabs in an area that scrolls sideways when the tabs do not fit, as tall as they are with
-// room under them for its scroll bar, whatever the text size.
+// room under them for its scroll bar, whatever the text size. While they do not fit, an arrow at each
+// end steps to the tabs out of sight on its side (greyed where there are none), so a tab cut by the
+// edge reads as the start of more; the mouse wheel scrolls the bar too.
 class ZonaPestanas : public QScrollArea {
     Q_OBJECT
 public:
     explicit ZonaPestanas(BarraPestanas* barra, QWidget* padre = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The arrow that steps back (-1) or on (1).
+    QToolButton* flecha(int lado) const { return lado < 0 ? atras_ : adelante_; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     int alto() const;
+    // Shows the arrows while the tabs overflow, and greys the one with nothing past it.
+    void ponerFlechas();
+    // Scrolls so that the first tab cut or hidden on side `lado` shows whole.
+    void pasar(int lado);
+    QToolButton* atras_;
+    QToolButton* adelante_;
 };

@@ -16,6 +16,7 @@
 #include "plataforma/verificacion_falsa.h"
 #include "preferencias.h"
 #include "raiz.h"
+#include "revision_tamanos.h"
 #include "soporte.h"
 #include "tema.h"
 #include "uso.h"
@@ -178,11 +179,20 @@ class PruebaAjustes : public QObject {
         const int x = asa.width() / 2 + QStyle::sliderPositionFromValue(s->minimum(), s->maximum(), posicion, s->width() - asa.width());
         return {x, enLasMarcas ? asa.bottom() + 5 : asa.center().y()};
     }
-    void clicEn(QSlider* s, int posicion, bool enLasMarcas)
+    // `pausado`: the page lays itself out again at the new size between the press and the release, as
+    // it does under a real pointer, and the release comes where the pointer still is on the screen.
+    void clicEn(QSlider* s, int posicion, bool enLasMarcas, bool pausado = false)
     {
         const QPoint p = puntoDe(s, posicion, enLasMarcas);
-        QCursor::setPos(s->mapToGlobal(p));
-        QTest::mouseClick(s, Qt::LeftButton, {}, p);
+        const QPoint global = s->mapToGlobal(p);
+        QCursor::setPos(global);
+        if (!pausado) {
+            QTest::mouseClick(s, Qt::LeftButton, {}, p);
+        } else {
+            QTest::mousePress(s, Qt::LeftButton, {}, p);
+            (void)pruebas::asentar();
+            QTest::mouseRelease(s, Qt::LeftButton, {}, s->mapFromGlobal(global));
+        }
         QCoreApplication::processEvents();
     }
     // The handle dragged to the stop `posicion`, aiming again as it moves: the slider itself moves as
@@ -279,21 +289,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("ancho");
         QTest::addColumn<int>("posicion");
         QTest::addColumn<bool>("enLasMarcas");
+        QTest::addColumn<bool>("pausado");
         for (int ancho : {1280, 420})
             for (int posicion : {12, 0})
                 for (bool marcas : {false, true})
-                    QTest::addRow("%d px, paso %d, %s", ancho, posicion, marcas ? "en las marcas" : "en la línea") << ancho << posicion << marcas;
+                    QTest::addRow("%d px, paso %d, %s", ancho, posicion, marcas ? "en las marcas" : "en la línea")
+                        << ancho << posicion << marcas << false;
+        // A click whose press lays the page out again before its release.
+        for (int ancho : {1280, 420})
+            for (int posicion : {12, 0, 9})
+                QTest::addRow("%d px, paso %d, pausado", ancho, posicion) << ancho << posicion << false << true;
     }
     void clicEnLaPistaVaAlPaso()
     {
         QFETCH(int, ancho);
         QFETCH(int, posicion);
         QFETCH(bool, enLasMarcas);
+        QFETCH(bool, pausado);
         const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
         RaizAjustes r = abrirEnRaiz(ancho);
         QVERIFY(r.slider);
         comprobarLetra(r.slider, 3);
-        clicEn(r.slider, posicion, enLasMarcas);
+        clicEn(r.slider, posicion, enLasMarcas, pausado);
         comprobarLetra(r.slider, posicion);
         if (QTest::currentTestFailed())
             return;

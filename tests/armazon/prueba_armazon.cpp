@@ -16,6 +16,7 @@
 #include "avisos_movil.h"
 #include "cola.h"
 #include "pantallas/armazon/armazon.h"
+#include "revision_cortes.h"
 #include "tema_prueba.h"
 #include "pantallas/armazon/cola.h"
 #include "preferencias.h"
@@ -27,6 +28,7 @@
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
+#include "widgets/pestanas.h"
 
 
 namespace {
@@ -484,6 +486,60 @@ private Q_SLOTS:
         QCOMPARE(a->elegida(), 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(a->elegida(), 2);
+    }
+
+    // The bottom bar's tabs share its width, in each language and at each text size: each label whole
+    // while all fit; when they do not, a short label keeps its whole width ("Ini…" beside "Mi
+    // negocio" was cut) and the longer ones share the rest, each cut at its end with "…", never in its
+    // middle; no label is cut while another tab has room to spare.
+    void barraInferiorPareja_data()
+    {
+        QTest::addColumn<Json>("usuario");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<double>("letra");
+        QTest::addColumn<QString>("idioma");
+        for (const auto& [nombre, usuario] : {std::pair{"dueño", kDueno}, std::pair{"equipo", kEquipo}})
+            for (int ancho : {420, 600})
+                for (double letra : {1.0, 1.5})
+                    for (const char* idioma : {"es", "ca", "en"})
+                        QTest::addRow("%s, %d px, %d %%, %s", nombre, ancho, qRound(letra * 100), idioma)
+                            << usuario << ancho << letra << QString::fromLatin1(idioma);
+    }
+    void barraInferiorPareja()
+    {
+        QFETCH(Json, usuario);
+        QFETCH(int, ancho);
+        QFETCH(double, letra);
+        QFETCH(QString, idioma);
+        TemaPrueba tema;
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        Idioma::poner(idioma);
+        Armazon* a = abrir(usuario, ancho);
+        QVERIFY(QTest::qWaitForWindowExposed(marco.get()));
+        QWidget* barra = a->findChild<QWidget*>(QStringLiteral("barra-inferior"));
+        QTRY_VERIFY(barra->isVisible());
+        const QList<BotonPestana*> pestanas = barra->findChildren<BotonPestana*>();
+        QCOMPARE(pestanas.size(), a->etiquetas().size());
+        int cortadas = 0;
+        int anchoCortada = 0;
+        for (BotonPestana* b : pestanas) {
+            const QString visto = b->textoMostrado();
+            if (ancho >= 600 && letra == 1.0)
+                QCOMPARE(visto, b->text());
+            if (visto == b->text())
+                continue;
+            QVERIFY2(visto.endsWith(QChar(0x2026)) && b->text().startsWith(visto.chopped(1)), qPrintable(visto));
+            ++cortadas;
+            anchoCortada = qMax(anchoCortada, b->width());
+        }
+        // A tab whose label shows whole is never wider than one that is cut: it would have room to give.
+        for (BotonPestana* b : pestanas)
+            if (cortadas > 0 && b->textoMostrado() == b->text())
+                QVERIFY2(b->width() <= qMax(anchoCortada, b->sizeHint().width()) + 1,
+                         qPrintable(QStringLiteral("%1: %2 px junto a una cortada de %3").arg(b->text()).arg(b->width()).arg(anchoCortada)));
+        const QStringList mal = pruebas::cortadosConSitio(barra);
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
     }
 
     void botonesDeLaBarra()

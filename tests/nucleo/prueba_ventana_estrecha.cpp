@@ -90,6 +90,6 @@ private:
     }
 };
 
-KORVELA_PORCIONES(14);
+KORVELA_PORCIONES(20);
 QTEST_MAIN(PruebaVentanaEstrecha)
 #include "prueba_ventana_estrecha.moc"

@@ -47,8 +47,8 @@ bool deOtraArea(const QString& etiqueta)
 
 } // namespace
 
-// Each record's every tab at three sizes is long: ctest runs the records in shares.
-KORVELA_PORCIONES(2);
+// Each record's every tab at three sizes is long: ctest runs each record as a share of its own.
+KORVELA_PORCIONES(6);
 
 class PruebaServicioEstrecho : public QObject {
     Q_OBJECT

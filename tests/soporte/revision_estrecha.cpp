@@ -9,7 +9,9 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "revision_cortes.h"
 #include "revision_flotante.h"
+#include "revision_tamanos.h"
 #include "revisiones.h"
 #include "revision_unidades.h"
 #include "tema.h"
@@ -58,6 +60,28 @@ bool cabe(const QString& texto, const QFontMetrics& m, int ancho)
         if (m.horizontalAdvance(linea) > ancho + 1)
             return false;
     return true;
+}
+
+// A tab of a bar that scrolls sideways cut by the edge of what shows of the bar: the side where it is
+// cut ("izquierdo", "derecho") when nothing there says that more tabs lie past it (an arrow that steps
+// to them); none when it shows whole or is out of sight.
+QString ladoSinFlecha(const BotonPestana* pestana)
+{
+    const auto* barra = qobject_cast<const BarraPestanas*>(pestana->parentWidget());
+    const QWidget* visor = barra ? barra->parentWidget() : nullptr;
+    if (!visor || !seDesplazaDeLado(visor))
+        return {};
+    const QRect r(pestana->mapTo(visor, QPoint(0, 0)), pestana->size());
+    for (const int lado : {-1, 1}) {
+        const bool cortada = lado < 0 ? r.left() < 0 && r.right() >= 0 : r.left() < visor->width() && r.right() >= visor->width();
+        if (!cortada)
+            continue;
+        const auto* zona = qobject_cast<const ZonaPestanas*>(visor->parentWidget());
+        const QToolButton* flecha = zona ? zona->flecha(lado) : nullptr;
+        if (!flecha || !flecha->isVisible() || !flecha->isEnabled())
+            return lado < 0 ? QStringLiteral("izquierdo") : QStringLiteral("derecho");
+    }
+    return {};
 }
 
 } // namespace
@@ -133,6 +157,8 @@ QStringList textosCortados(QWidget* raiz)
         if (auto* pestana = qobject_cast<BotonPestana*>(b)) {
             if (!cabe(pestana->textoMostrado(), b->fontMetrics(), pestana->anchoTexto()))
                 mal << QStringLiteral("pestaña cortada: %1 en %2").arg(citaEstrecha(pestana->textoMostrado())).arg(pestana->anchoTexto());
+            else if (const QString lado = ladoSinFlecha(pestana); !lado.isEmpty())
+                mal << QStringLiteral("pestaña cortada por el borde %1 sin flecha ni «…»: %2").arg(lado, citaEstrecha(pestana->textoMostrado()));
             continue;
         }
         auto* lineas = qobject_cast<BotonEnLineas*>(b);
@@ -201,10 +227,11 @@ QStringList enAmbasLetras(QWidget* raiz)
     QStringList mal;
     for (double letra : {1.0, 1.45}) {
         aplicarTema(*qApp, temaKorvela(false), letra);
-        QCoreApplication::processEvents();
+        // A text size changed with the window open settles through several rounds of layouts.
+        (void)asentar();
         (void)raiz->grab();
         QCoreApplication::processEvents();
-        for (const QString& m : cabida(raiz))
+        for (const QString& m : cabida(raiz) + cortesDeTexto(raiz))
             mal << QStringLiteral("%1 %: %2").arg(qRound(letra * 100)).arg(m);
     }
     aplicarTema(*qApp, temaKorvela(false), 1.0);

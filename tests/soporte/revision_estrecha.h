@@ -7,7 +7,8 @@
 //                         may not fit is cut to it and ends in "…".
 //   dialogoEstrecho(d)    a dialog or sheet wider than the window it was opened over or past its
 //                         sides, any part of it that scrolls sideways, then both checks above on it.
-//   enAmbasLetras(raiz)   both, and the kit's controls (revision_unidades.h), at the design's text
+//   enAmbasLetras(raiz)   both, the kit's controls (revision_unidades.h) and what each text shows of
+//                         itself (revision_cortes.h), at the design's text
 //                         size and then at the largest (145 %) set with
 //                         the window open, each fault led by its size; the size is 100 % again after.
 // Each gives its faults as lines a person can follow back to the screen.

@@ -266,12 +266,15 @@ QWidget* Armazon::construirNavegacion(bool rail)
         b->setAccessibleName(t(p.etiqueta));
         b->setIconSize(QSize(24, 24));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setSizePolicy(rail ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // The bottom bar's tabs share its width (see repartirAncho), whatever their labels ask.
+        b->setSizePolicy(rail ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Preferred);
         grupo->addButton(b, i);
         caja->addWidget(b);
     }
     if (rail)
         caja->addStretch(1);
+    else
+        barra->repartirAncho(true);
     connect(grupo, &QButtonGroup::idClicked, this, [this](int i) { elegir(i); });
     (rail ? grupoRail_ : grupoInferior_) = grupo;
     return barra;

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopeGuard>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -15,6 +14,7 @@
 #include "paginas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/navegador.h"
@@ -32,37 +32,6 @@ constexpr int kHuecoY = 5;    // half the gap between cards
 constexpr int kRelleno = 14;  // inside the card
 constexpr int kIcono = 24;
 constexpr int kLineasTexto = 4;
-
-// The lines of a text within a width, at most `maximo`, the last cut with an ellipsis.
-QStringList lineas(const QString& texto, const QFont& fuente, int ancho, int maximo)
-{
-    QStringList salida;
-    const QFontMetrics m(fuente);
-    const QStringList parrafos = texto.split(QLatin1Char('\n'));
-    for (int i = 0; i < parrafos.size() && salida.size() < maximo; ++i) {
-        QTextLayout capa(parrafos.at(i), fuente);
-        capa.beginLayout();
-        for (;;) {
-            QTextLine linea = capa.createLine();
-            if (!linea.isValid())
-                break;
-            linea.setLineWidth(ancho);
-            const QString trozo = parrafos.at(i).mid(linea.textStart(), linea.textLength());
-            if (salida.size() == maximo - 1) {
-                // Everything left goes into the last line, cut with an ellipsis when it does not fit.
-                QString resto = parrafos.at(i).mid(linea.textStart());
-                for (int j = i + 1; j < parrafos.size(); ++j)
-                    resto += QLatin1Char(' ') + parrafos.at(j);
-                salida << m.elidedText(resto, Qt::ElideRight, ancho);
-                capa.endLayout();
-                return salida;
-            }
-            salida << trozo.trimmed();
-        }
-        capa.endLayout();
-    }
-    return salida;
-}
 
 QString cuandoAviso(const Json& aviso) { return haceCuanto(json::textoSi(aviso, "fecha")); }
 
@@ -82,10 +51,10 @@ QStringList lineasSubtitulo(const QModelIndex& i, const QFont& fuente, int ancho
     const QString texto = i.data(ModeloAvisos::TextoRol).toString();
     const QString cuando = i.data(ModeloAvisos::CuandoRol).toString();
     if (texto.isEmpty())
-        return lineas(cuando, fuente, ancho, 1);
+        return lineasRecortadas(cuando, fuente, ancho, 1);
     if (cuando.isEmpty())
-        return lineas(texto, fuente, ancho, kLineasTexto);
-    return lineas(texto, fuente, ancho, kLineasTexto - 1) + lineas(cuando, fuente, ancho, 1);
+        return lineasRecortadas(texto, fuente, ancho, kLineasTexto);
+    return lineasRecortadas(texto, fuente, ancho, kLineasTexto - 1) + lineasRecortadas(cuando, fuente, ancho, 1);
 }
 
 QFont fuenteTitulo(const QFont& base, bool leido)
@@ -174,7 +143,7 @@ QSize DelegadoAviso::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&
     const bool leido = i.data(ModeloAvisos::LeidoRol).toBool();
     const QFontMetrics titulo(fuenteTitulo(op.font, leido));
     const QFontMetrics texto(op.font);
-    const int nTitulo = std::max<int>(1, static_cast<int>(lineas(i.data(Qt::DisplayRole).toString(),
+    const int nTitulo = std::max<int>(1, static_cast<int>(lineasRecortadas(i.data(Qt::DisplayRole).toString(),
                                                                  fuenteTitulo(op.font, leido), std::max(ancho, 40), 2)
                                                               .size()));
     const int nTexto = static_cast<int>(lineasSubtitulo(i, op.font, std::max(ancho, 40)).size());
@@ -222,7 +191,7 @@ void DelegadoAviso::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     const QFontMetrics mt(ft);
     p->setFont(ft);
     p->setPen(op.palette.color(QPalette::Text));
-    for (const QString& l : lineas(i.data(Qt::DisplayRole).toString(), ft, ancho, 2)) {
+    for (const QString& l : lineasRecortadas(i.data(Qt::DisplayRole).toString(), ft, ancho, 2)) {
         p->drawText(QRect(x, y, ancho, mt.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, l);
         y += mt.lineSpacing();
     }

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "widgets/interruptor.h"
 #include "widgets/pestanas.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -111,6 +113,59 @@ QString subtituloElementoIA(const Json& e)
     return s;
 }
 
+// Where a row's pieces go in `ancho` (the card's width): the title beside the chip, in up to two lines,
+// and each line of the subtitle under them across the whole text column, broken at spaces only, so
+// that neither the model nor the calls are cut while the row can show them. Where the title would be
+// left too narrow to read beside the chip, the chip takes a line of its own under the text.
+struct FilaIADispuesta {
+    QStringList titulo;
+    QStringList subtitulo;
+    QRect chip;   // from the card's top left corner
+    QRect texto;  // the text column, from the same corner
+    int linea = 0;      // the subtitle's line height
+    int lineaTitulo = 0;
+    int alto = 0;       // the whole row
+};
+
+constexpr int kMargenFilaIA = 14;
+constexpr int kIconoFilaIA = 22;
+constexpr int kHuecoFilaIA = 12;
+constexpr int kRellenoFilaIA = 9;
+
+FilaIADispuesta disponerFilaIA(const QFont& fuente, int ancho, const QString& titulo, const QString& subtitulo, bool gratis)
+{
+    FilaIADispuesta d;
+    QFont negrita = fuente;
+    negrita.setBold(true);
+    d.linea = qCeil(QFontMetricsF(fuente).lineSpacing());
+    d.lineaTitulo = qCeil(QFontMetricsF(negrita).lineSpacing());
+    const QSize chip = medidaChipGratis(fuenteChipGratis(fuente), gratis);
+    const int izquierda = kMargenFilaIA + kIconoFilaIA + kHuecoFilaIA;
+    const int columna = std::max(ancho - izquierda - kMargenFilaIA, 40);
+    int junto = columna - chip.width() - kHuecoFilaIA;
+    const bool debajo = junto < QFontMetrics(fuente).averageCharWidth() * 10;
+    if (debajo)
+        junto = columna;
+    d.titulo = lineasRecortadas(titulo, negrita, junto, 2);
+    for (const QString& parrafo : subtitulo.split(QLatin1Char('\n')))
+        if (!parrafo.isEmpty())
+            d.subtitulo << lineasRecortadas(parrafo, fuente, columna, 3);
+    int texto = static_cast<int>(d.titulo.size()) * d.lineaTitulo + static_cast<int>(d.subtitulo.size()) * d.linea;
+    const int chipArriba = kRellenoFilaIA + (debajo ? texto + 6 : std::max(0, (d.lineaTitulo - chip.height()) / 2));
+    d.chip = QRect(debajo ? izquierda : ancho - kMargenFilaIA - chip.width(), chipArriba, chip.width(), chip.height());
+    if (debajo)
+        texto += 6 + chip.height();
+    d.texto = QRect(izquierda, kRellenoFilaIA, columna, texto);
+    d.alto = std::max(texto, kIconoFilaIA) + 2 * kRellenoFilaIA;
+    return d;
+}
+
+int anchoFilaIA(const QStyleOptionViewItem& o)
+{
+    const auto* vista = qobject_cast<const QAbstractItemView*>(o.widget);
+    return (vista ? vista->viewport()->width() : o.rect.width()) - 24;
+}
+
 class DelegadoMapaIA : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -120,8 +175,9 @@ public:
         const QFontMetrics fm(o.font);
         if (i.data(ModeloMapaIA::EsTitulo).toBool())
             return medidaFila(fm.height() + 22);
-        const int lineas = 1 + static_cast<int>(i.data(ModeloMapaIA::Subtitulo).toString().count(QLatin1Char('\n'))) + 1;
-        return medidaFila(fm.lineSpacing() * lineas + 18);
+        return medidaFila(disponerFilaIA(o.font, anchoFilaIA(o), i.data().toString(), i.data(ModeloMapaIA::Subtitulo).toString(),
+                                         i.data(ModeloMapaIA::Gratis).toBool())
+                              .alto);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
@@ -156,32 +212,24 @@ public:
         p->drawPath(tarjeta);
         p->restore();
         const QColor color = i.data(ModeloMapaIA::Apagado).toBool() ? QColor::fromRgb(Colores::rojo) : QColor::fromRgb(Colores::azul);
-        const QRect caja(r.left() + 14, r.top() + (r.height() - 22) / 2, 22, 22);
+        const QRect caja(r.left() + kMargenFilaIA, r.top() + (r.height() - kIconoFilaIA) / 2, kIconoFilaIA, kIconoFilaIA);
         icono(i.data(ModeloMapaIA::Icono).toString(), tinta(esOscuro(nullptr), color)).paint(p, caja);
         const bool gratis = i.data(ModeloMapaIA::Gratis).toBool();
-        const QFont fuenteChip = fuenteChipGratis(o.font);
-        const QSize chip = medidaChipGratis(fuenteChip, gratis);
-        const QRect rectChip(r.right() - 14 - chip.width(), r.top() + (r.height() - chip.height()) / 2, chip.width(), chip.height());
-        pintarChipGratis(p, rectChip, gratis, fuenteChip);
-        const QRect texto(caja.right() + 12, r.top() + 9, rectChip.left() - caja.right() - 24, r.height() - 18);
-        const QFontMetrics fm(o.font);
+        const FilaIADispuesta d = disponerFilaIA(o.font, r.width(), i.data().toString(), i.data(ModeloMapaIA::Subtitulo).toString(), gratis);
+        pintarChipGratis(p, d.chip.translated(r.topLeft()), gratis, fuenteChipGratis(o.font));
+        const QRect texto = d.texto.translated(r.topLeft());
+        int arriba = texto.top();
         p->setFont(negrita);
         p->setPen(o.palette.color(QPalette::Text));
-        // The title stops short of the chip only when the chip sits beside it, not under it.
-        QRect titulo = texto.adjusted(0, 0, 0, -(texto.height() - fm.lineSpacing()));
-        if (rectChip.top() >= titulo.bottom() || rectChip.bottom() <= titulo.top())
-            titulo.setRight(r.right() - 14);
-        p->drawText(titulo, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(negrita).elidedText(i.data().toString(), Qt::ElideRight, titulo.width()));
+        for (const QString& linea : d.titulo) {
+            p->drawText(QRect(texto.left(), arriba, texto.width(), d.lineaTitulo), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, linea);
+            arriba += d.lineaTitulo;
+        }
         p->setFont(o.font);
         p->setPen(o.palette.color(QPalette::PlaceholderText));
-        // Each line of the subtitle on its own, short of the chip only where the chip sits beside it, and
-        // cut with "…" where the row is narrower.
-        const QStringList lineas = i.data(ModeloMapaIA::Subtitulo).toString().split(QLatin1Char('\n'));
-        for (int n = 0; n < lineas.size(); ++n) {
-            const int arriba = texto.top() + (n + 1) * fm.lineSpacing();
-            const int ancho = anchoJunto({rectChip.adjusted(-12, 0, 0, 0)}, texto.left(), r.right() - 14, arriba, fm.lineSpacing());
-            p->drawText(QRect(texto.left(), arriba, ancho, fm.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                        fm.elidedText(lineas[n], Qt::ElideRight, ancho));
+        for (const QString& linea : d.subtitulo) {
+            p->drawText(QRect(texto.left(), arriba, texto.width(), d.linea), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, linea);
+            arriba += d.linea;
         }
         p->restore();
     }
@@ -438,6 +486,9 @@ QWidget* ModelosIAPagina::construir(const Json& mapa)
     vista->setAccessibleName(t(QStringLiteral("Modelos de IA")));
     vista->setFrameShape(QFrame::NoFrame);
     vista->setUniformItemSizes(false);
+    // Rows wrap their lines to the view's width: measured again whenever it changes.
+    vista->setWordWrap(true);
+    vista->setResizeMode(QListView::Adjust);
     vista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     vista->setMouseTracking(true);
     vista->setItemDelegate(new DelegadoMapaIA(vista));

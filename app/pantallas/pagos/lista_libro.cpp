@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QtMath>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -161,16 +162,23 @@ void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
 
     // The title and its lines, each in one line cut with an ellipsis, stopping short of the amount or
     // its note only where one of them sits beside it.
-    QList<QRect> alLado;
-    if (!importe.isEmpty())
-        alLado << QRect(dentro.right() - mImporte.horizontalAdvance(importe) - 12, dentro.top(), mImporte.horizontalAdvance(importe) + 12,
-                        mImporte.lineSpacing());
-    if (!pie.isEmpty())
-        alLado << QRect(dentro.right() - mPie.horizontalAdvance(pie) - 12, dentro.top() + mImporte.lineSpacing(), mPie.horizontalAdvance(pie) + 12,
-                        mPie.lineSpacing());
-    const auto anchoEn = [&](int arriba, int alto) { return anchoJunto(alLado, izquierda, dentro.right(), arriba, alto); };
+    // The gap between them is a letter of the text beside: a wider one would cut a title that fits.
     const QFont fTitulo = fuenteTituloLibro();
     const QFontMetrics mTitulo(fTitulo);
+    const QFont fLinea = fuenteLineaLibro();
+    const QFontMetrics mLinea(fLinea);
+    QList<QRect> alLado;
+    // Each drawn flush with the card's inner edge (its last pixel column included).
+    const auto ocupa = [&](const QFontMetrics& m, const QString& texto, const QFont& alLadoDe, int arriba) {
+        const int hueco = qFloor(QFontMetricsF(alLadoDe).averageCharWidth());
+        const int ancho = m.horizontalAdvance(texto) + hueco;
+        return QRect(dentro.right() + 1 - ancho, arriba, ancho, m.lineSpacing());
+    };
+    if (!importe.isEmpty())
+        alLado << ocupa(mImporte, importe, fTitulo, dentro.top());
+    if (!pie.isEmpty())
+        alLado << ocupa(mPie, pie, fLinea, dentro.top() + mImporte.lineSpacing());
+    const auto anchoEn = [&](int arriba, int alto) { return anchoJunto(alLado, izquierda, dentro.right(), arriba, alto); };
     int y = dentro.top();
     p->setFont(fTitulo);
     p->setPen(texto);
@@ -178,8 +186,6 @@ void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     p->drawText(QRect(izquierda, y, anchoTitulo, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                 mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, anchoTitulo));
     y += mTitulo.lineSpacing() + 2;
-    const QFont fLinea = fuenteLineaLibro();
-    const QFontMetrics mLinea(fLinea);
     p->setFont(fLinea);
     p->setPen(secundario);
     for (const QString& linea : i.data(ModeloLibro::LineasRol).toStringList()) {

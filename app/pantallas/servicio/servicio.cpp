@@ -133,13 +133,6 @@ QWidget* ServicioPagina::construir(const Json& servicio)
         columna->setContentsMargins(0, 0, 0, 0);
         columna->setSpacing(0);
         // A scrollable bar, aligned to the start: a service with many tabs scrolls sideways.
-        desliza_ = new QScrollArea;
-        desliza_->setFrameShape(QFrame::NoFrame);
-        desliza_->setWidgetResizable(true);
-        desliza_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        desliza_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        desliza_->setFocusPolicy(Qt::NoFocus);
-        desliza_->setAccessibleName(t(QStringLiteral("Servicio")));
         barra_ = new BarraPestanas;
         barra_->setObjectName(QStringLiteral("barra-pestanas"));
         barra_->setAccessibleName(t(QStringLiteral("Servicio")));
@@ -147,8 +140,8 @@ QWidget* ServicioPagina::construir(const Json& servicio)
         filaBotones_->setContentsMargins(8, 0, 8, 0);
         filaBotones_->setSpacing(0);
         filaBotones_->addStretch(1);
-        desliza_->setWidget(barra_);
-        desliza_->setFixedHeight(kAltoPestana + desliza_->horizontalScrollBar()->sizeHint().height());
+        desliza_ = new ZonaPestanas(barra_);
+        desliza_->setAccessibleName(t(QStringLiteral("Servicio")));
         columna->addWidget(desliza_);
         grupo_ = new QButtonGroup(marcoTabs_);
         grupo_->setExclusive(true);

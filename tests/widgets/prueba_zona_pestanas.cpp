@@ -1,0 +1,184 @@
+// A bar of tabs that scrolls sideways: while its tabs do not fit, an arrow at each end steps to the
+// tabs out of sight on its side, greyed where none are left, and the mouse wheel scrolls it either
+// way; a bar whose tabs fit shows no arrows and lets the wheel go on to the page under it. A tab cut by
+// the edge of a bar with nothing saying more lie past it is a fault the narrow walks report.
+#include <QtTest>
+
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "revision_estrecha.h"
+#include "tema_prueba.h"
+#include "widgets/pestanas.h"
+
+namespace {
+
+const QStringList kEtiquetas{QStringLiteral("Procesos"), QStringLiteral("Agentes"), QStringLiteral("Zonas"), QStringLiteral("Funciones"),
+                             QStringLiteral("Historial"), QStringLiteral("Ajustes")};
+
+// A window `ancho` wide holding a bar of the tabs above in `zona` (a ZonaPestanas, or a bare scroll area
+// when `desnuda`).
+struct Ventana {
+    QWidget raiz;
+    BarraPestanas* barra = nullptr;
+    QScrollArea* zona = nullptr;
+    explicit Ventana(int ancho, bool desnuda = false)
+    {
+        auto* columna = new QVBoxLayout(&raiz);
+        columna->setContentsMargins(0, 0, 0, 0);
+        barra = new BarraPestanas;
+        auto* fila = new QHBoxLayout(barra);
+        fila->setContentsMargins(0, 0, 0, 0);
+        for (const QString& e : kEtiquetas) {
+            auto* b = new BotonPestana(barra);
+            b->setText(e);
+            b->setChecked(e == kEtiquetas.first());
+            fila->addWidget(b);
+        }
+        fila->addStretch(1);
+        if (desnuda) {
+            zona = new QScrollArea;
+            zona->setWidgetResizable(true);
+            zona->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            zona->setWidget(barra);
+        } else {
+            zona = new ZonaPestanas(barra);
+        }
+        columna->addWidget(zona);
+        columna->addStretch(1);
+        raiz.resize(ancho, 200);
+        raiz.show();
+    }
+    ZonaPestanas* conFlechas() const { return qobject_cast<ZonaPestanas*>(zona); }
+    int desplazado() const { return zona->horizontalScrollBar()->value(); }
+    // Whether the tab `i` shows whole across what the bar lets be seen.
+    bool entera(int i) const
+    {
+        const QWidget* b = barra->findChildren<BotonPestana*>().at(i);
+        const int x = b->mapTo(zona->viewport(), QPoint(0, 0)).x();
+        return x >= 0 && x + b->width() <= zona->viewport()->width();
+    }
+    // A turn of the wheel over the bar, as the window system hands it over; whether the bar took it.
+    bool rueda(QPoint angulo)
+    {
+        QWidget* bajo = zona->viewport();
+        const QPoint dentro = bajo->rect().center();
+        QWheelEvent e(dentro, bajo->mapToGlobal(dentro), {}, angulo, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(bajo, &e);
+        return e.isAccepted();
+    }
+};
+
+QStringList cortadasPorElBorde(QWidget* raiz)
+{
+    QStringList r;
+    for (const QString& m : pruebas::textosCortados(raiz))
+        if (m.contains(QStringLiteral("por el borde")))
+            r << m;
+    return r;
+}
+
+} // namespace
+
+class PruebaZonaPestanas : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void flechasSoloSiNoCaben()
+    {
+        TemaPrueba tema;
+        Ventana ancha(1200);
+        QVERIFY(QTest::qWaitForWindowExposed(&ancha.raiz));
+        QTRY_VERIFY(ancha.entera(kEtiquetas.size() - 1));
+        QVERIFY(!ancha.conFlechas()->flecha(-1)->isVisible() && !ancha.conFlechas()->flecha(1)->isVisible());
+        // Nothing to scroll: the wheel goes on to the page under the bar.
+        QVERIFY(!ancha.rueda(QPoint(0, -120)));
+
+        Ventana estrecha(260);
+        QVERIFY(QTest::qWaitForWindowExposed(&estrecha.raiz));
+        ZonaPestanas* z = estrecha.conFlechas();
+        QTRY_VERIFY(z->flecha(-1)->isVisible() && z->flecha(1)->isVisible());
+        QVERIFY(!z->flecha(-1)->isEnabled());
+        QVERIFY(z->flecha(1)->isEnabled());
+        QCOMPARE(cortadasPorElBorde(&estrecha.raiz), QStringList());
+        // Widened, the arrows go.
+        estrecha.raiz.resize(1200, 200);
+        QTRY_VERIFY(!z->flecha(-1)->isVisible() && !z->flecha(1)->isVisible());
+        QTRY_VERIFY(estrecha.entera(kEtiquetas.size() - 1));
+    }
+
+    // Each step of an arrow brings the next tab on its side whole into sight, until the last one.
+    void flechasPasanDePestana()
+    {
+        TemaPrueba tema;
+        Ventana v(260);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.raiz));
+        ZonaPestanas* z = v.conFlechas();
+        QTRY_VERIFY(z->flecha(1)->isVisible());
+        const int ultima = static_cast<int>(kEtiquetas.size()) - 1;
+        for (int i = 0; i < kEtiquetas.size() && !v.entera(ultima); ++i) {
+            const int antes = v.desplazado();
+            z->flecha(1)->click();
+            QVERIFY2(v.desplazado() > antes, qPrintable(QStringLiteral("%1: %2 de %3, visor %4, barra %5")
+                                                           .arg(i)
+                                                           .arg(v.desplazado())
+                                                           .arg(v.zona->horizontalScrollBar()->maximum())
+                                                           .arg(v.zona->viewport()->width())
+                                                           .arg(v.barra->width())));
+        }
+        QVERIFY(v.entera(ultima));
+        QTRY_VERIFY(!z->flecha(1)->isEnabled());
+        QVERIFY(z->flecha(-1)->isEnabled());
+        for (int i = 0; i < kEtiquetas.size() && !v.entera(0); ++i)
+            z->flecha(-1)->click();
+        QVERIFY(v.entera(0));
+        QCOMPARE(v.desplazado(), 0);
+        QTRY_VERIFY(!z->flecha(-1)->isEnabled());
+    }
+
+    // A wheel turns up and down; over a bar that scrolls sideways, either way moves it, and a turn
+    // past its end goes on to the page.
+    void ruedaDesplazaDeLado_data()
+    {
+        QTest::addColumn<QPoint>("adelante");
+        QTest::newRow("rueda vertical") << QPoint(0, -120);
+        QTest::newRow("rueda de lado") << QPoint(-120, 0);
+    }
+    void ruedaDesplazaDeLado()
+    {
+        QFETCH(QPoint, adelante);
+        TemaPrueba tema;
+        Ventana v(260);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.raiz));
+        QTRY_VERIFY(v.zona->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(!v.rueda(-adelante));
+        QCOMPARE(v.desplazado(), 0);
+        QVERIFY(v.rueda(adelante));
+        QVERIFY(v.desplazado() > 0);
+        QVERIFY(v.rueda(-adelante));
+        QCOMPARE(v.desplazado(), 0);
+    }
+
+    // The walks' check: a tab cut by the edge of a bare scrolling area reads as a tab cut without
+    // its "…"; in a tab zone the arrow on that side says more lie past it.
+    void cortadaPorElBordeSinFlecha()
+    {
+        TemaPrueba tema;
+        Ventana desnuda(260, true);
+        QVERIFY(QTest::qWaitForWindowExposed(&desnuda.raiz));
+        QTRY_VERIFY(desnuda.zona->horizontalScrollBar()->maximum() > 0);
+        const QStringList mal = cortadasPorElBorde(&desnuda.raiz);
+        QCOMPARE(mal.size(), 1);
+        QVERIFY2(mal.first().contains(QStringLiteral("derecho")), qPrintable(mal.first()));
+
+        Ventana zona(260);
+        QVERIFY(QTest::qWaitForWindowExposed(&zona.raiz));
+        QTRY_VERIFY(zona.conFlechas()->flecha(1)->isVisible());
+        QCOMPARE(cortadasPorElBorde(&zona.raiz), QStringList());
+    }
+};
+
+QTEST_MAIN(PruebaZonaPestanas)
+#include "prueba_zona_pestanas.moc"
