@@ -554,8 +554,9 @@ QString Tema::hojaEstilo(double escala) const
     // Every dialog's title reads as a page's title does.
     h += QStringLiteral("QLabel[clase=\"tituloDialogo\"] { color: %1; font-size: %2; font-weight: 700; }\n").arg(texto, px(20));
     // Bottom navigation bar: 68 high, labels 12 / 600.
-    // Its height grows with the labels' text size, so a large size does not cut them at the foot.
-    h += QStringLiteral("QWidget[clase=\"barraInferior\"] { background: %1; border-top: 1px solid %2; min-height: %3; max-height: %3; }\n")
+    // Its height grows with the labels' text size, so a large size does not cut them at the foot, and
+    // with a label put on two lines (the bar takes its tabs' height).
+    h += QStringLiteral("QWidget[clase=\"barraInferior\"] { background: %1; border-top: 1px solid %2; min-height: %3; }\n")
              .arg(css(barraInferior), css(borde), QString::number(68 + qRound(16 * (escala - 1))) + QStringLiteral("px"));
     h += QStringLiteral("QWidget[clase=\"rail\"] { background: %1; }\n").arg(css(fondo));
     // A page's own actions at its foot: the bottom bar's look, as tall as its buttons' lines need.

@@ -136,6 +136,15 @@ void BarraPestanas::repartir()
         total += p;
     if (libre <= 0)
         return;
+    if (total > libre) {
+        // Short of room, a label may go on two lines: it asks for the width that shows it whole so.
+        total = 0;
+        for (qsizetype i = 0; i < pestanas.size(); ++i) {
+            if (const auto* b = qobject_cast<const BotonPestana*>(pestanas[i]))
+                piden[i] = b->anchoEntero();
+            total += piden[i];
+        }
+    }
     if (total <= libre) {
         // All fit: each takes what it asks and an equal part of what is left.
         const int n = static_cast<int>(pestanas.size());
@@ -206,16 +215,52 @@ BotonPestana::BotonPestana(QWidget* padre) : QToolButton(padre)
     setCheckable(true);
 }
 
+QSize BotonPestana::entera() const
+{
+    midiendo_ = true;
+    const QSize s = QToolButton::sizeHint();
+    midiendo_ = false;
+    return s;
+}
+
 int BotonPestana::relleno() const
 {
     // What the style adds around the label: the size it asks for less the label's own (with the
     // blank each side that the size asked for holds).
     const QFontMetrics m = fontMetrics();
     const int etiqueta = m.size(Qt::TextShowMnemonic, text()).width() + 2 * m.horizontalAdvance(QLatin1Char(' '));
-    return qMax(0, sizeHint().width() - qMax(iconSize().width(), etiqueta));
+    return qMax(0, entera().width() - qMax(iconSize().width(), etiqueta));
 }
 
 int BotonPestana::anchoTexto() const { return width() - relleno(); }
+
+QString BotonPestana::enDosLineas() const
+{
+    const QString etiqueta = text();
+    if (toolButtonStyle() != Qt::ToolButtonTextUnderIcon || !etiqueta.contains(QLatin1Char(' ')))
+        return {};
+    const QFontMetrics m = fontMetrics();
+    QString mejor;
+    int anchoMejor = 0;
+    for (qsizetype i = etiqueta.indexOf(QLatin1Char(' ')); i > 0; i = etiqueta.indexOf(QLatin1Char(' '), i + 1)) {
+        const int ancho = qMax(m.horizontalAdvance(etiqueta.left(i)), m.horizontalAdvance(etiqueta.mid(i + 1)));
+        if (mejor.isEmpty() || ancho < anchoMejor) {
+            mejor = etiqueta.left(i) + QLatin1Char('\n') + etiqueta.mid(i + 1);
+            anchoMejor = ancho;
+        }
+    }
+    return mejor;
+}
+
+int BotonPestana::anchoEntero() const
+{
+    const int entero = entera().width();
+    const QString partida = enDosLineas();
+    if (partida.isEmpty())
+        return entero;
+    const int ancho = fontMetrics().size(Qt::TextShowMnemonic, partida).width() + 2 * fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    return qMin(entero, qMax(iconSize().width(), ancho) + relleno());
+}
 
 QString BotonPestana::recortado() const
 {
@@ -224,6 +269,8 @@ QString BotonPestana::recortado() const
     const int ancho = anchoTexto();
     if (m.horizontalAdvance(etiqueta) <= ancho)
         return etiqueta;
+    if (const QString partida = enDosLineas(); !partida.isEmpty() && m.size(Qt::TextShowMnemonic, partida).width() <= ancho)
+        return partida;
     return m.elidedText(etiqueta, Qt::ElideRight, ancho);
 }
 
@@ -237,18 +284,35 @@ QString BotonPestana::textoMostrado() const
 
 QSize BotonPestana::sizeHint() const
 {
-    midiendo_ = true;
-    const QSize s = QToolButton::sizeHint();
-    midiendo_ = false;
+    QSize s = entera();
+    // A label on two lines asks for the second line's height too.
+    if (toolButtonStyle() == Qt::ToolButtonTextUnderIcon && recortado().contains(QLatin1Char('\n')))
+        s.rheight() += fontMetrics().lineSpacing();
     return s;
+}
+
+void BotonPestana::resizeEvent(QResizeEvent* e)
+{
+    QToolButton::resizeEvent(e);
+    // Whether the label goes on two lines follows the width: the bar's height follows that.
+    if (const bool partida = recortado().contains(QLatin1Char('\n')); partida != partida_) {
+        partida_ = partida;
+        updateGeometry();
+    }
+    // A label cut with "…" keeps its whole words in the tooltip; one that shows whole needs none.
+    const bool cortada = recortado().endsWith(QChar(0x2026)) && recortado() != text();
+    if (cortada && toolTip().isEmpty())
+        setToolTip(text());
+    else if (!cortada && toolTip() == text())
+        setToolTip({});
 }
 
 QSize BotonPestana::minimumSizeHint() const
 {
-    const QSize entera = sizeHint();
+    const QSize s = sizeHint();
     if (const auto* barra = qobject_cast<const BarraPestanas*>(parentWidget()); barra && barra->seDesliza())
-        return entera;
-    return {qMin(entera.width(), iconSize().width() + relleno()), entera.height()};
+        return s;
+    return {qMin(s.width(), iconSize().width() + relleno()), s.height()};
 }
 
 void BotonPestana::initStyleOption(QStyleOptionToolButton* opcion) const

@@ -5,8 +5,10 @@
 //   auto* barra = new BarraPestanas(padre);      // role "page tab list"
 //   auto* b = new BotonPestana(barra);           // role "page tab"; selected while checked
 //
-// A tab narrower than its label (a narrow window, a large text size) cuts the label at its end with
-// "…", never in its middle: the start of a word tells the tabs apart ("Contac…", "Contra…").
+// A tab narrower than its label (a narrow window, a large text size) first puts a label of two words or
+// more on two lines under its icon, broken at a space ("Mi / negocio"), and grows as tall as they are;
+// a label that still does not fit is cut at its end with "…", never in its middle: the start of a word
+// tells the tabs apart ("Contac…", "Contra…").
 //
 // A bar inside a scroll area (a service with many tabs scrolls sideways) keeps its chosen tab in
 // sight: when it is chosen, and whenever the bar is laid out again, as when a reload rebuilds its tabs.
@@ -51,6 +53,8 @@ public:
     QString textoMostrado() const;
     // The width the label has inside the button's padding.
     int anchoTexto() const;
+    // The least width that shows the label whole: on two lines under the icon where it has a space.
+    int anchoEntero() const;
     QSize sizeHint() const override;
     // A tab may be narrower than its label: it cuts the label rather than widen the bar, unless the
     // bar scrolls sideways.
@@ -59,11 +63,20 @@ public:
 protected:
     void initStyleOption(QStyleOptionToolButton* opcion) const override;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    // The size the style asks for the whole label on one line.
+    QSize entera() const;
     int relleno() const;
+    // The label broken at the space that evens its two lines, or nothing when it has no space or does
+    // not go under an icon.
+    QString enDosLineas() const;
     // The label cut to the width it has.
     QString recortado() const;
     mutable bool midiendo_ = false; // the size asked for is the whole label's
+    bool partida_ = false;          // the label last drawn on two lines
 };
 
 // A bar of tabs in an area that scrolls sideways when the tabs do not fit, as tall as they are with

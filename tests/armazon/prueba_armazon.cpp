@@ -527,15 +527,22 @@ private Q_SLOTS:
             const QString visto = b->textoMostrado();
             if (ancho >= 600 && letra == 1.0)
                 QCOMPARE(visto, b->text());
-            if (visto == b->text())
+            // Whole on two lines, broken at a space, with the height of both.
+            if (visto.contains(QLatin1Char('\n'))) {
+                QCOMPARE(QString(visto).replace(QLatin1Char('\n'), QLatin1Char(' ')), b->text());
+                QVERIFY2(b->height() >= b->sizeHint().height(), qPrintable(visto));
+            }
+            if (QString(visto).replace(QLatin1Char('\n'), QLatin1Char(' ')) == b->text())
                 continue;
             QVERIFY2(visto.endsWith(QChar(0x2026)) && b->text().startsWith(visto.chopped(1)), qPrintable(visto));
+            // What the tab cannot show stays in its tooltip.
+            QCOMPARE(b->toolTip(), b->text());
             ++cortadas;
             anchoCortada = qMax(anchoCortada, b->width());
         }
         // A tab whose label shows whole is never wider than one that is cut: it would have room to give.
         for (BotonPestana* b : pestanas)
-            if (cortadas > 0 && b->textoMostrado() == b->text())
+            if (cortadas > 0 && QString(b->textoMostrado()).replace(QLatin1Char('\n'), QLatin1Char(' ')) == b->text())
                 QVERIFY2(b->width() <= qMax(anchoCortada, b->sizeHint().width()) + 1,
                          qPrintable(QStringLiteral("%1: %2 px junto a una cortada de %3").arg(b->text()).arg(b->width()).arg(anchoCortada)));
         const QStringList mal = pruebas::cortadosConSitio(barra);

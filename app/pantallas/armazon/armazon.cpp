@@ -271,10 +271,13 @@ QWidget* Armazon::construirNavegacion(bool rail)
         grupo->addButton(b, i);
         caja->addWidget(b);
     }
-    if (rail)
+    if (rail) {
         caja->addStretch(1);
-    else
+    } else {
         barra->repartirAncho(true);
+        // As tall as its tabs, which grow when a label goes on two lines.
+        barra->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
     connect(grupo, &QButtonGroup::idClicked, this, [this](int i) { elegir(i); });
     (rail ? grupoRail_ : grupoInferior_) = grupo;
     return barra;
