@@ -55,6 +55,7 @@ const demo::LugarCifra kDerivadas[] = {
     {"jefe", "/servicios/121", "servicio.estado_texto", "la fase de un proyecto entre las suyas"},
     {"jefe", "/equipo/clientes/\\d+|/inicio", "**.servicios.*.estado_texto", "la fase de un proyecto entre las suyas"},
     {"jefe", "/equipo/dia", "resumen.*", "lo que espera respuesta hoy"},
+    {"jefe", "/equipo/dia", "bloques.*.items.*.titulo", "lo que espera hoy, con lo que cuenta"},
     {"jefe", "/equipo/encuestas", "enviadas|respondidas|promotores|pasivos|detractores|nps|media", "las encuestas"},
     {"jefe", "/equipo/encuestas", "peticiones.total|a_la_primera|tras_arreglos|reabiertas|sin_contestar|porcentaje", "las peticiones terminadas"},
     {"jefe", "/equipo/encuestas", "peticiones.quien.*.total|a_la_primera|reabiertas|porcentaje", "las peticiones terminadas de cada uno"},
@@ -150,8 +151,6 @@ const demo::LugarCifra kDerivadas[] = {
 constexpr const char* kSinLista = "cuenta registros que el servidor guarda y ninguna página lista";
 // Why a figure is typed by hand: it is worked out from others by more than a count or a sum.
 constexpr const char* kCalculo = "sale de otras cifras por una cuenta que no es sumar";
-// Why a figure of another client is typed by hand: that client's service is not in the set.
-constexpr const char* kFuera = "cuenta lo de un servicio que el conjunto no tiene";
 
 // Typed by hand on purpose.
 const demo::LugarCifra kPermitidas[] = {
@@ -164,7 +163,7 @@ const demo::LugarCifra kPermitidas[] = {
     {"", "/servicios/\\d+/estado", "sla.peticiones|en_plazo|fuera_de_plazo|horas_usadas", kSinLista},
     {"cliente", "/servicios/\\d+/chat", "uso", kSinLista},
     {"cliente", "/servicios/\\d+/email", "contactos.reciben|bajas|rebotes|sin_confirmar", kSinLista},
-    {"cliente", "/servicios/\\d+/email", "mes.enviados|clics, mes.carritos.avisados|recuperados|importe", kSinLista},
+    {"cliente", "/servicios/\\d+/email", "mes.carritos.avisados|recuperados|importe", kSinLista},
     {"cliente", "/servicios/\\d+/email", "campanas.*.total|enviados|clics, secuencias.*.enviados", kSinLista},
     {"cliente", "/servicios/\\d+/email/campanas/\\d+", "campana.total|enviados|clics|bajas, destinatarios", kSinLista},
     {"", "/negocio(\\?.*)?", "contactos.respuesta_media_min", kSinLista},
@@ -189,7 +188,6 @@ const demo::LugarCifra kPermitidas[] = {
     {"jefe", "/equipo/campanas", "campanas.*.tasas.*", kCalculo},
     {"jefe", "/equipo/aprobaciones", "grupos.*.items.*.aviso|detalle", kSinLista},
     {"jefe", "/equipo/precios(\\?.*)?", "subidas.*.servicios|avisados|aplicados", kSinLista},
-    {"jefe", "/equipo/email-clientes|/equipo/redes-clientes", "clientes.*.**", kFuera},
     {"jefe", "/equipo/tablero(\\?.*)?", "**", "las peticiones de cada zona y persona no se listan con su responsable"},
     {"jefe", "/equipo/control", "whatsapp.*.hoy", kSinLista},
     {"jefe", "/equipo/cuentas", "colaboradores.*.horas.*.*", kSinLista},

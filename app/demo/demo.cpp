@@ -824,6 +824,19 @@ Json horasAlReloj(Json r)
     return r;
 }
 
+// An entry of the team's queue is overdue once the time it falls due has gone by on the clock the
+// answer is read on, whatever hour the data were written at.
+Json colaAlReloj(Json r)
+{
+    if (!r.is_object() || !r.contains("items") || !r["items"].is_array())
+        return r;
+    const QDateTime ahora = reloj();
+    for (Json& item : r["items"])
+        if (const std::optional<QDateTime> vence = leerFecha(json::texto(item, "vence")))
+            item["atrasado"] = *vence < ahora;
+    return r;
+}
+
 // The values of a query as a form sends them: "+" is a blank, the rest percent-decoded.
 QHash<QString, QString> valoresConsulta(const QUrl& url)
 {
@@ -976,8 +989,9 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         return respuestaJson(200, Json{{"ok", true}, {"estado", "En marcha"}, {"mensajes", Json::array()}});
     const bool horas = ruta == QLatin1String("/equipo/horas");
     const bool clientes = ruta.startsWith(QLatin1String("/negocio/clientes"));
-    const auto dar = [horas, clientes, &d](const Json& r) {
-        const Json alReloj = demo::reunionesAlReloj(horas ? horasAlReloj(r) : r, d, reloj());
+    const bool cola = ruta == QLatin1String("/equipo/cola");
+    const auto dar = [horas, clientes, cola, &d](const Json& r) {
+        const Json alReloj = demo::reunionesAlReloj(horas ? horasAlReloj(r) : cola ? colaAlReloj(r) : r, d, reloj());
         return respuestaJson(200, clientes ? demo::proximasAlReloj(alReloj, d, reloj()) : alReloj);
     };
     // A period or a search is answered from the one list the data set states, not by its key alone:

@@ -532,6 +532,13 @@ QList<Lugar> lugares()
         // The account's billing data are complete or not: the billing card, and the privacy text made from it.
         {"datos de facturación", R"(/cuenta)", "facturacion", "{@conjunto}", "completo=completo"},
         {"datos de facturación", R"(/proteccion-datos)", "privacidad", "{@conjunto}", "completo=completo"},
+        // The business's address: its billing data and its digital card, which says when it lacks one.
+        {"dirección del negocio", R"(/cuenta)", "facturacion", "{@conjunto}", "direccion=direccion|hay"},
+        {"dirección del negocio", R"(/negocio/ficha)", "ficha", "{@conjunto}", "direccion=datos.direccion|hay"},
+        // A service is charged by hand: the client's card, the project's services and the forecast that lists it.
+        {"cobro sin activar", R"(/equipo/clientes/\d+)", "cliente.servicios.*", "{id}", "sin_cobro=cobro_sin_activar"},
+        {"cobro sin activar", R"(/servicios/\d+)", "servicio.proyecto.servicios.*", "{id}", "sin_cobro=cobro_sin_activar"},
+        {"cobro sin activar", R"(/equipo/prevision)", "riesgos.*[tipo=sin_cobro_auto].planes.*", "{servicio_id}", "sin_cobro=servicio_id|hay"},
         // An app is published or not: its phases on the summary, its versions on the app's tab.
         {"app publicada", R"(/servicios/(\d+))", "servicio[es_app=true]", "\\1", "publicada=fases.*[nombre=Publicación&estado=completed]|hay"},
         {"app publicada", R"(/servicios/(\d+))", "servicio[es_app=true].app", "\\1", "publicada=versiones.*[estado=Publicada]|hay"},
@@ -551,6 +558,78 @@ QList<Salvedad> salvedades()
         {"persona", "zona", R"(/equipo/asignables)", "the assignment sheet holds the city a person works from, not their sales zone"},
         {"hora", "horario", R"(/ecosistema/mapa-ia)", "a scheduled launch's words are its schedule on the agency's clock; its last run shows as time ago"},
     };
+}
+
+QList<OtroSentido> otrosSentidos()
+{
+    return {
+        {R"(/servicios/\d+)", "servicio.codigo.cliente", "what of the code the client may see"},
+        {R"(/servicios/\d+/redes)", "aprobaciones.cliente", "how the client approves the posts"},
+    };
+}
+
+namespace {
+
+struct ClientesDelEquipo {
+    const Json& equipo;
+    QList<std::pair<QRegularExpression, QString>> otros;
+    QHash<QString, QString> idDe; // client name to its id
+    QStringList fallos;
+
+    void revisar(const QString& ruta, const Json& j, const QString& camino)
+    {
+        if (j.is_array()) {
+            for (const Json& e : j)
+                revisar(ruta, e, camino.isEmpty() ? QStringLiteral("*") : camino + QStringLiteral(".*"));
+            return;
+        }
+        if (!j.is_object())
+            return;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const QString clave = QString::fromStdString(it.key());
+            const QString dentro = camino.isEmpty() ? clave : camino + QLatin1Char('.') + clave;
+            if ((clave == QLatin1String("cliente") || clave == QLatin1String("cuenta")) && it.value().is_string())
+                nombre(ruta, j, dentro, json::comoTexto(it.value()));
+            revisar(ruta, it.value(), dentro);
+        }
+    }
+
+    void nombre(const QString& ruta, const Json& fila, const QString& camino, const QString& cliente)
+    {
+        for (const auto& [rutas, otro] : std::as_const(otros))
+            if (otro == camino && rutas.match(ruta).hasMatch())
+                return;
+        if (!idDe.contains(cliente)) {
+            fallos << QStringLiteral("%1 %2: «%3» no está entre los clientes").arg(ruta, camino, cliente);
+            return;
+        }
+        const Json& pagina = json::en(equipo, (QStringLiteral("/equipo/clientes/") + idDe[cliente]).toStdString());
+        if (pagina.is_null())
+            return;
+        QSet<qint64> servicios;
+        for (const Json& s : json::lista(json::en(pagina, "cliente"), "servicios"))
+            if (const auto id = json::entero(s, "id"))
+                servicios.insert(*id);
+        for (const char* clave : {"servicio_id", "contratacion_id"})
+            if (const auto id = json::entero(fila, clave); id && !servicios.contains(*id))
+                fallos << QStringLiteral("%1 %2: el servicio %3 no es de «%4»").arg(ruta, camino).arg(*id).arg(cliente);
+    }
+};
+
+} // namespace
+
+QStringList clientesAjenos(const Json& equipo, const QList<OtroSentido>& otros)
+{
+    ClientesDelEquipo c{equipo, {}, {}, {}};
+    for (const OtroSentido& o : otros)
+        c.otros.append({QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(o.rutas))), QString::fromUtf8(o.camino)});
+    for (const Json& cliente : json::lista(json::en(equipo, "/equipo/clientes"), "clientes"))
+        c.idDe.insert(json::texto(cliente, "nombre"), json::texto(cliente, "id"));
+    if (!equipo.is_object())
+        return {};
+    for (auto it = equipo.begin(); it != equipo.end(); ++it)
+        c.revisar(QString::fromStdString(it.key()), it.value(), {});
+    return c.fallos;
 }
 
 } // namespace demo

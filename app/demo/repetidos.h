@@ -70,4 +70,17 @@ QStringList contradicciones(const QList<ConjuntoDatos>& conjuntos, const QString
                             const QList<Lugar>& lugares = demo::lugares(),
                             const QList<Salvedad>& salvedades = demo::salvedades());
 
+// A key named "cliente" or "cuenta" that holds something other than a client's name, with why.
+struct OtroSentido {
+    const char* rutas; // a regular expression matching the whole request key
+    const char* camino; // the key's path inside the answer, "*" for every entry of a list
+    const char* razon;
+};
+QList<OtroSentido> otrosSentidos();
+
+// The team's clients are the ones its client list holds: one line per row of the team's answers `equipo`
+// that names by "cliente" or "cuenta" a client missing from "/equipo/clientes", or names beside it by
+// "servicio_id" or "contratacion_id" a service that the client's page ("/equipo/clientes/<id>") lacks.
+QStringList clientesAjenos(const Json& equipo, const QList<OtroSentido>& otros = otrosSentidos());
+
 } // namespace demo

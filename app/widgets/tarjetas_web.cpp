@@ -51,13 +51,15 @@ struct Accion {
     const char* clave;
     const char* palabra;
     const char* icono;
+    // The word after a count of one ("1 formulario").
+    const char* una;
 };
 constexpr Accion kAcciones[] = {
-    {"formulario", "formularios", "mail"},
-    {"whatsapp", "WhatsApp", "chat"},
-    {"llamada", "llamadas", "call"},
-    {"email", "correos", "alternate_email"},
-    {"mapa", "cómo llegar", "place"},
+    {"formulario", "formularios", "mail", "formulario"},
+    {"whatsapp", "WhatsApp", "chat", "WhatsApp"},
+    {"llamada", "llamadas", "call", "llamada"},
+    {"email", "correos", "alternate_email", "correo"},
+    {"mapa", "cómo llegar", "place", "cómo llegar"},
 };
 
 QWidget* chipAccion(const Accion& a, const QString& cuenta, QWidget* padre)
@@ -70,7 +72,8 @@ QWidget* chipAccion(const Accion& a, const QString& cuenta, QWidget* padre)
     fila->setSpacing(6);
     fila->addWidget(new IconoVista(QString::fromLatin1(a.icono), 18,
                                    [](const QWidget* w) { return w->palette().color(QPalette::WindowText); }, chip));
-    fila->addWidget(literal(cuenta + QLatin1Char(' ') + t(QString::fromUtf8(a.palabra)), 12, QFont::Normal, chip));
+    const char* palabra = cuenta == QLatin1String("1") ? a.una : a.palabra;
+    fila->addWidget(literal(cuenta + QLatin1Char(' ') + t(QString::fromUtf8(palabra)), 12, QFont::Normal, chip));
     return chip;
 }
 

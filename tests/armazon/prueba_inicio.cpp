@@ -608,14 +608,14 @@ private Q_SLOTS:
             paginas.push_back({{"pagina", "/p" + std::to_string(i)}, {"n", 10 - i}});
         const Json w = {{"dominio", "a.es"}, {"estado", "ok"}, {"estado_texto", "Funciona"},
                         {"numeros", {{"hoy", 12}, {"que_cuenta", "visitas"}, {"ayer", 9}, {"semana", 40}, {"semana_anterior", 40}, {"mes", 160},
-                                     {"acciones", {{"mapa", 3}, {"email", 0}}}, {"paginas", paginas}}}};
+                                     {"acciones", {{"mapa", 3}, {"email", 0}, {"llamada", 1}}}, {"paginas", paginas}}}};
         TarjetaWeb t(w, {}, true);
         QCOMPARE(textoDe(&t, "hoy"), QStringLiteral("12"));
         QStringList chips;
         for (auto* c : t.findChild<QWidget*>("acciones")->findChildren<QWidget*>(QRegularExpression("^accion-")))
             chips << c->objectName() + QLatin1Char('=') + c->findChild<QLabel*>()->text();
         QCOMPARE(chips, (QStringList{"accion-formulario=0 formularios", "accion-whatsapp=0 WhatsApp",
-                                     "accion-llamada=0 llamadas", "accion-mapa=3 cómo llegar"}));
+                                     "accion-llamada=1 llamada", "accion-mapa=3 cómo llegar"}));
         QCOMPARE(t.findChildren<QLabel*>("pagina-visitada").size(), 4);
         QStringList visitas;
         for (auto* l : t.findChild<QWidget*>("visitas")->findChildren<QLabel*>())

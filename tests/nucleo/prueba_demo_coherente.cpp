@@ -481,6 +481,30 @@ private Q_SLOTS:
         QCOMPARE(json::texto(json::mapa(estado, "monitor"), "estado"), QStringLiteral("mal"));
     }
 
+    // An entry of the queue is overdue exactly when its time has gone by, at whatever hour the set is read;
+    // its meeting is one of the meetings the team lists.
+    void colaAlReloj()
+    {
+        const QDateTime antes = reloj();
+        const Json r = pedirCoherente(*jefe, QStringLiteral("/equipo/cola"));
+        const QDateTime despues = reloj();
+        const Json reuniones = pedirCoherente(*jefe, QStringLiteral("/citas"));
+        QStringList citas;
+        for (const Json& c : json::lista(reuniones, "citas"))
+            citas << json::texto(c, "inicio");
+        QVERIFY(!json::lista(r, "items").empty());
+        for (const Json& item : json::lista(r, "items")) {
+            const std::optional<QDateTime> vence = leerFecha(json::texto(item, "vence"));
+            QVERIFY2(vence, qPrintable(json::texto(item, "titulo")));
+            if (*vence < antes)
+                QVERIFY2(json::verdad(item, "atrasado"), qPrintable(json::texto(item, "titulo")));
+            if (*vence > despues)
+                QVERIFY2(json::esFalso(item, "atrasado"), qPrintable(json::texto(item, "titulo")));
+            if (json::texto(item, "tipo") == QLatin1String("reunion"))
+                QVERIFY2(citas.contains(json::texto(item, "vence")), qPrintable(json::texto(item, "titulo")));
+        }
+    }
+
     // The running timer counts into today's hours, and today's entries do not overlap.
     void horasDeHoy()
     {

@@ -7,6 +7,7 @@
 #include "conjuntos_demo.h"
 #include "demo/demo.h"
 #include "demo/repetidos.h"
+#include "fechas.h"
 #include "soporte.h"
 
 namespace {
@@ -73,6 +74,75 @@ private Q_SLOTS:
         for (const QString& linea : d)
             qWarning("%s", qPrintable(linea));
         QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("%1 contradicciones, la primera: ").arg(d.size()) + d.value(0)));
+    }
+
+    // The team's pages name only the clients its client list holds, and only services their pages hold.
+    void clientesDelEquipo_data()
+    {
+        QTest::addColumn<QByteArray>("respuestas");
+        QTest::addColumn<QStringList>("fallos");
+        const QByteArray lista = R"("/equipo/clientes":{"clientes":[{"id":12,"nombre":"La Espiga"}]},)"
+                                 R"("/equipo/clientes/12":{"cliente":{"servicios":[{"id":103}]}})";
+        const auto fila = [&](const char* nombre, const char* resto, QStringList fallos = {}) {
+            QTest::newRow(nombre) << QByteArray("{" + lista + resto + "}") << fallos;
+        };
+        fila("un cliente de la lista y un servicio suyo", R"(,"/r":{"clientes":[{"cuenta":"La Espiga","contratacion_id":103}]})");
+        fila("un cliente que no está", R"(,"/r":{"clientes":[{"cuenta":"Taller Ferrer","contratacion_id":318}]})",
+             {QStringLiteral("/r clientes.*.cuenta: «Taller Ferrer» no está")});
+        fila("un servicio que su página no tiene", R"(,"/r":{"filas":[{"cliente":"La Espiga","servicio_id":214}]})",
+             {QStringLiteral("/r filas.*.cliente: el servicio 214 no es de «La Espiga»")});
+        fila("una clave que dice otra cosa", R"(,"/servicios/7":{"servicio":{"codigo":{"cliente":"todo"}}})");
+    }
+    void clientesDelEquipo()
+    {
+        QFETCH(QByteArray, respuestas);
+        QFETCH(QStringList, fallos);
+        const QStringList d = demo::clientesAjenos(json::leer(respuestas));
+        QCOMPARE(d.size(), fallos.size());
+        for (qsizetype i = 0; i < fallos.size(); ++i)
+            QVERIFY2(d[i].startsWith(fallos[i]), qPrintable(d[i]));
+    }
+    void clientesDelEquipoEnElConjunto()
+    {
+        std::optional<ServidorDemo> cliente;
+        std::optional<ServidorDemo> jefe;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
+        const QStringList d = demo::clientesAjenos(jefe->datos());
+        for (const QString& linea : d)
+            qWarning("%s", qPrintable(linea));
+        QVERIFY2(d.isEmpty(), qPrintable(d.value(0)));
+    }
+
+    // A limit that still runs when the data were written ("hasta", "bloqueado_hasta") ends on a later day:
+    // the data move by whole days, so an hour of their own day is past by the evening the set is opened.
+    void plazosEnPieTodoElDia()
+    {
+        QStringList fallos;
+        for (const QString& conjunto : {QStringLiteral("cliente"), QStringLiteral("jefe")}) {
+            const std::optional<demo::ConjuntoEscrito> escrito = demo::leerEscrito(QStringLiteral(":/assets/demo/") + conjunto);
+            QVERIFY2(escrito, qPrintable(conjunto));
+            const std::function<void(const Json&, const QString&)> revisar = [&](const Json& j, const QString& donde) {
+                if (j.is_array())
+                    for (const Json& e : j)
+                        revisar(e, donde + QStringLiteral(".*"));
+                if (!j.is_object())
+                    return;
+                for (auto it = j.begin(); it != j.end(); ++it) {
+                    const QString clave = QString::fromStdString(it.key());
+                    if ((clave == QLatin1String("hasta") || clave.endsWith(QLatin1String("_hasta"))) && it.value().is_string()) {
+                        const QString valor = json::comoTexto(it.value());
+                        // The day as written: the clock of the machine that reads it does not matter here.
+                        if (valor.contains(QLatin1Char('T')) && leerFecha(valor) && valor.left(10) == demo::origen().toString(Qt::ISODate))
+                            fallos << QStringLiteral("%1 %2.%3 = %4").arg(conjunto, donde, clave, valor);
+                    }
+                    revisar(it.value(), donde + QLatin1Char('.') + clave);
+                }
+            };
+            revisar(escrito->respuestas, {});
+        }
+        for (const QString& f : std::as_const(fallos))
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.value(0)));
     }
 
     // Small sets, read on New York's clock, that show each form of one thing told twice: what the check
