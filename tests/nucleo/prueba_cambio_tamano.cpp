@@ -3,8 +3,8 @@
 // the narrowest window the app lays out (420); built narrow and then widened; built at the design's text
 // size, then set to the largest (150 %), back, and to the largest again; and as it is built at full width
 // and narrow at the largest text size. After each, on each of its tabs after a change, the page must
-// fit as the narrow review asks (revision_estrecha.h), show no sideways scroll bar where it reads down
-// and squeeze no control (revision_tamanos.h); and it must lay out as the same page built at that size
+// fit as the narrow review asks (revision_estrecha.h), show no sideways scroll bar where it reads down,
+// squeeze no control (revision_tamanos.h) and cut, break or clip no text (revision_cortes.h); and it must lay out as the same page built at that size
 // does: no text of another size, no least width it would not have there (a font, a width or a number
 // of columns measured once, when it was built, and kept).
 #include <QtTest>
@@ -16,6 +16,7 @@
 #include "paginas.h"
 #include "pantalla_prueba.h"
 #include "paseo.h"
+#include "revision_cortes.h"
 #include "revision_estrecha.h"
 #include "revision_tamanos.h"
 #include "soporte.h"
@@ -83,11 +84,12 @@ class PruebaCambioTamano : public pruebas::MesaPaseo {
         QCoreApplication::processEvents();
         QStringList mal;
         QWidget* marco = p->marco();
-        for (const QString& m : pruebas::cabida(marco) + pruebas::desplazadosDeLado(marco) + pruebas::aplastados(marco))
+        for (const QString& m : pruebas::cabida(marco) + pruebas::desplazadosDeLado(marco) + pruebas::aplastados(marco)
+                 + pruebas::cortesDeTexto(marco))
             mal << donde + QStringLiteral(": ") + m;
         for (QDialog* d : p->dialogos()) {
             (void)d->grab();
-            for (const QString& m : pruebas::cabidaDialogo(d))
+            for (const QString& m : pruebas::cabidaDialogo(d) + pruebas::cortesDeTexto(d))
                 mal << donde + QStringLiteral(" -> ") + m;
         }
         return mal;
