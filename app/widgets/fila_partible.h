@@ -19,7 +19,7 @@ public:
     explicit FilaPartible(QWidget* padre = nullptr);
 
     // The least width of its text column beside what ends it, in average characters of its face.
-    static constexpr int kLetrasTexto = 14;
+    static constexpr int kLetrasTexto = 18;
 
     // Whether, `ancho` wide, what ends the row goes on a line of its own.
     bool partidaEn(int ancho) const;

@@ -226,6 +226,9 @@ TarjetaWeb::TarjetaWeb(const Json& web, std::function<void()> alTocar, bool deta
     izquierda->addWidget(hoy);
     auto* queCuenta = recortado(json::texto(numeros, "que_cuenta") + t(QStringLiteral(" hoy")), 12, QFont::Normal, this);
     izquierda->addWidget(queCuenta);
+    // Whole while the card has room for them: the bars give way first.
+    for (QWidget* w : {static_cast<QWidget*>(hoy), static_cast<QWidget*>(queCuenta)})
+        w->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     // The figure and its words take what they need whole; the bars the rest.
     cifras->addLayout(izquierda, 0);
     auto* barras = new BarrasDias(json::lista(numeros, "serie"), this);
