@@ -221,14 +221,18 @@ TarjetaWeb::TarjetaWeb(const Json& web, std::function<void()> alTocar, bool deta
     cifras->setSpacing(12);
     auto* izquierda = new QVBoxLayout;
     izquierda->setSpacing(0);
-    auto* hoy = recortado(json::texto(numeros, "hoy"), 30, QFont::ExtraBold, this);
+    // The figure and its words keep their whole width at any text size: the bars give way first.
+    const auto entera = [this](const QString& texto, double tam, int peso) {
+        auto* l = new Literal(texto, this);
+        l->setFont(fuenteTema(tam, peso));
+        l->setWordWrap(false);
+        l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        return l;
+    };
+    auto* hoy = entera(json::texto(numeros, "hoy"), 30, QFont::ExtraBold);
     hoy->setObjectName(QStringLiteral("hoy"));
     izquierda->addWidget(hoy);
-    auto* queCuenta = recortado(json::texto(numeros, "que_cuenta") + t(QStringLiteral(" hoy")), 12, QFont::Normal, this);
-    izquierda->addWidget(queCuenta);
-    // Whole while the card has room for them: the bars give way first.
-    for (QWidget* w : {static_cast<QWidget*>(hoy), static_cast<QWidget*>(queCuenta)})
-        w->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    izquierda->addWidget(entera(json::texto(numeros, "que_cuenta") + t(QStringLiteral(" hoy")), 12, QFont::Normal));
     // The figure and its words take what they need whole; the bars the rest.
     cifras->addLayout(izquierda, 0);
     auto* barras = new BarrasDias(json::lista(numeros, "serie"), this);

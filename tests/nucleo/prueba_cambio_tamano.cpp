@@ -214,6 +214,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(20);
+KORVELA_PORCIONES(30);
 QTEST_MAIN(PruebaCambioTamano)
 #include "prueba_cambio_tamano.moc"

@@ -788,6 +788,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(80);
+KORVELA_PORCIONES(96);
 QTEST_MAIN(PruebaEstrechaRegistros)
 #include "prueba_estrecha_registros.moc"
