@@ -19,6 +19,7 @@
 #include <QTextDocumentFragment>
 #include <QToolButton>
 #include <array>
+#include <functional>
 
 #include "textos_pintados.h"
 #include "widgets/comunes.h"
@@ -425,16 +426,15 @@ int libreEn(QLayout* capa, QLayoutItem* item, int ancho)
     return 0;
 }
 
-// The free room beside `w` in the rows that hold it, up through the layouts and the widgets holding
-// them as far as a page's scrolling column or the window.
-int libreAlLado(QWidget* w)
+// Up through the layouts holding `w` and the widgets holding them, as far as a page's scrolling
+// column or the window: each layout, the item of it that holds `w`, and that item's width now.
+void subirPorCapas(QWidget* w, const std::function<void(QLayout*, QLayoutItem*, int)>& visitar)
 {
     QLayoutItem* item = nullptr;
     QLayout* capa = capaQueTiene(w, &item);
     int ancho = w->width();
-    int libre = 0;
     for (int nivel = 0; capa && item && nivel < 8; ++nivel) {
-        libre += libreEn(capa, item, ancho);
+        visitar(capa, item, ancho);
         if (auto* padre = qobject_cast<QLayout*>(capa->parent())) {
             item = capa;
             ancho = capa->geometry().width();
@@ -448,6 +448,13 @@ int libreAlLado(QWidget* w)
         ancho = contenedor->width();
         capa = capaQueTiene(contenedor, &item);
     }
+}
+
+// The free room beside `w` in the rows that hold it.
+int libreAlLado(QWidget* w)
+{
+    int libre = 0;
+    subirPorCapas(w, [&libre](QLayout* capa, QLayoutItem* item, int ancho) { libre += libreEn(capa, item, ancho); });
     return libre;
 }
 
@@ -516,29 +523,14 @@ bool filaQueSeParte(QLayout* capa, const QLayoutItem* item)
 // of it starts less what that piece has now, with the room beside `w` inside that piece.
 int libreDebajo(QWidget* w)
 {
-    QLayoutItem* item = nullptr;
-    QLayout* capa = capaQueTiene(w, &item);
-    int ancho = w->width();
     int alLado = 0;
     int mejor = 0;
-    for (int nivel = 0; capa && item && nivel < 8; ++nivel) {
+    subirPorCapas(w, [&](QLayout* capa, QLayoutItem* item, int ancho) {
         // What leads the row (an icon) keeps its place: the line under starts where `w`'s piece does.
         if (filaQueSeParte(capa, item))
             mejor = qMax(mejor, alLado + capa->contentsRect().right() + 1 - item->geometry().left() - ancho);
         alLado += libreEn(capa, item, ancho);
-        if (auto* padre = qobject_cast<QLayout*>(capa->parent())) {
-            item = capa;
-            ancho = capa->geometry().width();
-            capa = padre;
-            continue;
-        }
-        auto* contenedor = qobject_cast<QWidget*>(capa->parent());
-        if (!contenedor || contenedor->isWindow() || esVentanilla(contenedor->parentWidget())
-            || contenedor->maximumWidth() <= contenedor->width())
-            break;
-        ancho = contenedor->width();
-        capa = capaQueTiene(contenedor, &item);
-    }
+    });
     return mejor;
 }
 

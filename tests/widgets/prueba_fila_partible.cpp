@@ -18,6 +18,16 @@ class PruebaFilaPartible : public QObject {
     Q_OBJECT
     std::unique_ptr<TemaPrueba> tema;
 
+    // The card `ancho` wide and as high as its row asks, laid out and drawn.
+    static void mostrar(QWidget& tarjeta, const FilaPartible* fila, int ancho)
+    {
+        tarjeta.resize(ancho, fila->heightForWidth(ancho));
+        tarjeta.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tarjeta));
+        QTRY_COMPARE(tarjeta.height(), fila->heightForWidth(ancho));
+        (void)tarjeta.grab();
+    }
+
 private Q_SLOTS:
     void init() { tema = std::make_unique<TemaPrueba>(); }
     void cleanup() { tema.reset(); }
@@ -48,11 +58,9 @@ private Q_SLOTS:
         const int otros = hora->sizeHint().width() + chip->sizeHint().width() + 2 * 14 + 24;
         const int ancho = otros + letras * tarjeta.fontMetrics().averageCharWidth();
         QCOMPARE(fila->partidaEn(ancho), partida);
-        tarjeta.resize(ancho, fila->heightForWidth(ancho));
-        tarjeta.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tarjeta));
-        QTRY_COMPARE(tarjeta.height(), fila->heightForWidth(ancho));
-        (void)tarjeta.grab();
+        mostrar(tarjeta, fila, ancho);
+        if (QTest::currentTestFailed())
+            return;
         if (partida) {
             // Under the text, from its start, and the text takes the rest of the first line.
             QCOMPARE(chip->x(), titulo->x());
@@ -113,11 +121,9 @@ private Q_SLOTS:
         const int ancho = pide + sobra + (alLado ? 12 + otro : 0);
         QVERIFY(ancho - 12 - otro >= FilaPartible::kLetrasTexto * tarjeta.fontMetrics().averageCharWidth());
         QCOMPARE(fila->partidaEn(ancho), partida);
-        tarjeta.resize(ancho, fila->heightForWidth(ancho));
-        tarjeta.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tarjeta));
-        QTRY_COMPARE(tarjeta.height(), fila->heightForWidth(ancho));
-        (void)tarjeta.grab();
+        mostrar(tarjeta, fila, ancho);
+        if (QTest::currentTestFailed())
+            return;
         if (sobra >= 0) {
             const QStringList mal = pruebas::cortesDeTexto(&tarjeta);
             QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
