@@ -1,6 +1,9 @@
 #include "widgets/fila_partible.h"
 
+#include <QLabel>
 #include <QWidget>
+
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -12,6 +15,33 @@ int anchoDe(const QLayoutItem* item, int tope) { return qMax(0, qMin(item->sizeH
 int altoDe(const QLayoutItem* item, int ancho)
 {
     return item->hasHeightForWidth() ? item->heightForWidth(ancho) : item->sizeHint().height();
+}
+
+// The width the one-line pieces of a text column (a chip, an amount, a name that does not wrap) take
+// whole: a column narrower cuts them with "…". A text that wraps needs none of its own.
+int anchoEnteroColumna(QLayoutItem* item)
+{
+    if (item->isEmpty())
+        return 0;
+    if (QWidget* w = item->widget()) {
+        if (w->isHidden())
+            return 0;
+        if (auto* t = qobject_cast<TextoEnLineas*>(w))
+            return t->anchoEntero();
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap())
+            return 0;
+        if (w->layout())
+            return anchoEnteroColumna(w->layout());
+        return w->hasHeightForWidth() ? 0 : w->sizeHint().width();
+    }
+    int n = 0;
+    if (QLayout* capa = item->layout()) {
+        for (int i = 0; i < capa->count(); ++i)
+            n = qMax(n, anchoEnteroColumna(capa->itemAt(i)));
+        const QMargins m = capa->contentsMargins();
+        n += m.left() + m.right();
+    }
+    return n;
 }
 
 } // namespace
@@ -41,7 +71,9 @@ bool FilaPartible::partidaEn(int ancho) const
     const int texto = columnaTexto();
     if (texto < 0)
         return false;
+    const int hueco = qMax(0, spacing());
     bool detras = false;
+    int delante = 0;
     int otros = 0;
     int piezas = 0;
     for (int i = 0; i < count(); ++i) {
@@ -53,9 +85,20 @@ bool FilaPartible::partidaEn(int ancho) const
             continue;
         detras = detras || i > texto;
         otros += item->sizeHint().width();
+        if (i < texto)
+            delante += item->sizeHint().width() + hueco;
     }
+    if (!detras)
+        return false;
     const QMargins m = contentsMargins();
-    return detras && ancho - m.left() - m.right() - otros - qMax(0, spacing()) * (piezas - 1) < legible();
+    const int dentro = ancho - m.left() - m.right();
+    const int junto = dentro - otros - hueco * (piezas - 1);
+    if (junto < legible())
+        return true;
+    // Its one-line pieces (a chip, a name cut with "…") show whole on a line of their own and not
+    // beside what ends the row.
+    const int entero = anchoEnteroColumna(itemAt(texto));
+    return entero > junto && entero <= dentro - delante;
 }
 
 int FilaPartible::colocar(const QRect& r, bool mover) const

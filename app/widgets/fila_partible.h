@@ -1,7 +1,8 @@
 #pragma once
 // A row of a list or a card: what leads it (an icon, an hour), its text column (the item with the
 // largest stretch) and what ends it (a chip, an amount, a button). Wide enough, all of it sits on one
-// line. When the text column would be left narrower than a readable width, what ends the row goes on
+// line. When the text column would be left narrower than a readable width, or than its one-line
+// pieces (a chip, a name that does not wrap) take whole, what ends the row goes on
 // a line of its own under the text column, from its start, rather than squeeze the text to a word or
 // two a line. Either way what leads and ends the row keeps the width it asks for: only the text
 // column narrows.
@@ -18,7 +19,7 @@ public:
     explicit FilaPartible(QWidget* padre = nullptr);
 
     // The least width of its text column beside what ends it, in average characters of its face.
-    static constexpr int kLetrasTexto = 14;
+    static constexpr int kLetrasTexto = 18;
 
     // Whether, `ancho` wide, what ends the row goes on a line of its own.
     bool partidaEn(int ancho) const;

@@ -17,6 +17,7 @@
 #include "tintes.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/graficos.h"
 #include "widgets/texto.h"
 #include "widgets/texto_lineas.h"
@@ -193,7 +194,7 @@ TarjetaWeb::TarjetaWeb(const Json& web, std::function<void()> alTocar, bool deta
     columna->setContentsMargins(14, 14, 14, 14);
     columna->setSpacing(0);
 
-    auto* cabecera = new QHBoxLayout;
+    auto* cabecera = new FilaPartible;
     cabecera->setSpacing(8);
     auto* punto = new PuntoEstado(colorEstado(estado), 12, this);
     punto->setAccessibleName(estadoTexto);
@@ -223,15 +224,23 @@ TarjetaWeb::TarjetaWeb(const Json& web, std::function<void()> alTocar, bool deta
     cifras->setSpacing(12);
     auto* izquierda = new QVBoxLayout;
     izquierda->setSpacing(0);
-    auto* hoy = recortado(json::texto(numeros, "hoy"), 30, QFont::ExtraBold, this);
+    // The figure and its words keep their whole width at any text size: the bars give way first.
+    const auto entera = [this](const QString& texto, double tam, int peso) {
+        auto* l = new Literal(texto, this);
+        l->setFont(fuenteTema(tam, peso));
+        l->setWordWrap(false);
+        l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        return l;
+    };
+    auto* hoy = entera(json::texto(numeros, "hoy"), 30, QFont::ExtraBold);
     hoy->setObjectName(QStringLiteral("hoy"));
     izquierda->addWidget(hoy);
-    auto* queCuenta = recortado(json::texto(numeros, "que_cuenta") + t(QStringLiteral(" hoy")), 12, QFont::Normal, this);
-    izquierda->addWidget(queCuenta);
-    cifras->addLayout(izquierda, 2);
+    izquierda->addWidget(entera(json::texto(numeros, "que_cuenta") + t(QStringLiteral(" hoy")), 12, QFont::Normal));
+    // The figure and its words take what they need whole; the bars the rest.
+    cifras->addLayout(izquierda, 0);
     auto* barras = new BarrasDias(json::lista(numeros, "serie"), this);
     barras->setFixedHeight(56);
-    cifras->addWidget(barras, 5, Qt::AlignBottom);
+    cifras->addWidget(barras, 1, Qt::AlignBottom);
     columna->addLayout(cifras);
 
     columna->addSpacing(8);

@@ -1,5 +1,7 @@
 #include "widgets/texto_lineas.h"
 
+#include <QtMath>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QResizeEvent>
@@ -148,6 +150,26 @@ int TextoEnLineas::heightForWidth(int ancho) const
     const QMargins m = contentsMargins();
     const int dentro = ancho - m.left() - m.right() - 2 * margin();
     return altoDeLineas(lineasPara(dentro), font()) + m.top() + m.bottom() + 2 * margin();
+}
+
+int TextoEnLineas::anchoEntero() const
+{
+    const QMargins m = contentsMargins();
+    const int alrededor = m.left() + m.right() + 2 * margin();
+    const auto entero = [this](int ancho) { return lineasPara(ancho).join(QLatin1Char('\n')).count(QChar(0x2026)) <= completo_.count(QChar(0x2026)); };
+    // On one line each of its own lines always shows whole; fewer pixels may do in more lines.
+    int largo = 1;
+    for (const QString& l : completo_.split(QLatin1Char('\n')))
+        largo = qMax(largo, qCeil(QFontMetricsF(font()).horizontalAdvance(l)) + 1);
+    int corto = 1;
+    while (corto < largo) {
+        const int medio = (corto + largo) / 2;
+        if (entero(medio))
+            largo = medio;
+        else
+            corto = medio + 1;
+    }
+    return largo + alrededor;
 }
 
 QSize TextoEnLineas::minimumSizeHint() const

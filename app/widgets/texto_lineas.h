@@ -26,6 +26,8 @@ public:
     QString completo() const { return completo_; }
     // The lines the text takes in `ancho` pixels of the label's font, the last one cut if need be.
     QStringList lineasPara(int ancho) const;
+    // The least width at which the whole text shows in its lines, nothing cut with "…".
+    int anchoEntero() const;
     int heightForWidth(int ancho) const override;
     QSize minimumSizeHint() const override;
 

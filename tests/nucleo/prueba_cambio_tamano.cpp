@@ -3,8 +3,8 @@
 // the narrowest window the app lays out (420); built narrow and then widened; built at the design's text
 // size, then set to the largest (150 %), back, and to the largest again; and as it is built at full width
 // and narrow at the largest text size. After each, on each of its tabs after a change, the page must
-// fit as the narrow review asks (revision_estrecha.h), show no sideways scroll bar where it reads down
-// and squeeze no control (revision_tamanos.h); and it must lay out as the same page built at that size
+// fit as the narrow review asks (revision_estrecha.h), show no sideways scroll bar where it reads down,
+// squeeze no control (revision_tamanos.h) and cut, break or clip no text (revision_cortes.h); and it must lay out as the same page built at that size
 // does: no text of another size, no least width it would not have there (a font, a width or a number
 // of columns measured once, when it was built, and kept).
 #include <QtTest>
@@ -16,6 +16,7 @@
 #include "paginas.h"
 #include "pantalla_prueba.h"
 #include "paseo.h"
+#include "revision_cortes.h"
 #include "revision_estrecha.h"
 #include "revision_tamanos.h"
 #include "soporte.h"
@@ -42,6 +43,19 @@ const QHash<QString, QString>& aunSinArreglar()
         // A web address inside a button's words is one word longer than a narrow line at the largest
         // text size: it is to end in "…" (the rule for a word longer than its line, mended apart).
         {QStringLiteral("NegocioPagina: QWidget más allá de la ventana (425 de 420)"), QStringLiteral("una palabra más larga que la línea")},
+        // Found once the walk read the texts after each change: rows that keep a name, a title or a
+        // chip cut beside what ends them where a line of their own would show them whole.
+        {QStringLiteral("PreciosPagina: cortado con sitio debajo"), QStringLiteral("una fila que no se parte")},
+        {QStringLiteral("EcosistemaPagina: cortado con sitio debajo"), QStringLiteral("una fila que no se parte")},
+        {QStringLiteral("EcosistemaVivoPagina: cortado con sitio debajo"), QStringLiteral("una fila que no se parte")},
+        {QStringLiteral("ChatEcosistemaPagina: cortado con sitio debajo"), QStringLiteral("una fila que no se parte")},
+        // Buttons that keep the height the largest text size gave them when it goes back to 100 %.
+        {QStringLiteral("GitPagina: botones desiguales en una fila"), QStringLiteral("un alto medido una vez")},
+        // A list row whose height was measured before the window narrowed.
+        {QStringLiteral("AvisosPagina: texto recortado por arriba"), QStringLiteral("un alto de fila medido una vez")},
+        {QStringLiteral("AdminUsuariosPagina: texto recortado por arriba"), QStringLiteral("un alto de fila medido una vez")},
+        // A name cut with room left in its row after the window changed.
+        {QStringLiteral("GastosPagina: cortado con sitio en su fila"), QStringLiteral("un ancho medido una vez")},
     };
     return hallazgos;
 }
@@ -83,11 +97,12 @@ class PruebaCambioTamano : public pruebas::MesaPaseo {
         QCoreApplication::processEvents();
         QStringList mal;
         QWidget* marco = p->marco();
-        for (const QString& m : pruebas::cabida(marco) + pruebas::desplazadosDeLado(marco) + pruebas::aplastados(marco))
+        for (const QString& m : pruebas::cabida(marco) + pruebas::desplazadosDeLado(marco) + pruebas::aplastados(marco)
+                 + pruebas::cortesDeTexto(marco))
             mal << donde + QStringLiteral(": ") + m;
         for (QDialog* d : p->dialogos()) {
             (void)d->grab();
-            for (const QString& m : pruebas::cabidaDialogo(d))
+            for (const QString& m : pruebas::cabidaDialogo(d) + pruebas::cortesDeTexto(d))
                 mal << donde + QStringLiteral(" -> ") + m;
         }
         return mal;
@@ -212,6 +227,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(20);
+KORVELA_PORCIONES(30);
 QTEST_MAIN(PruebaCambioTamano)
 #include "prueba_cambio_tamano.moc"

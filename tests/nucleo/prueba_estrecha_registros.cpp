@@ -781,6 +781,14 @@ private Q_SLOTS:
             }
             mal << mirarRegistro(nombre + QStringLiteral(" registro %1").arg(id), clasesDe.back());
         }
+        // A page that takes no record is looked at itself, as a record is, once.
+        if (!clave && esMia(0)) {
+            QHash<QString, QSet<QString>> clases;
+            if (abrirPagina())
+                mal << mirarRegistro(nombre, clases);
+            else
+                mal << nombre + QStringLiteral(": la página no se muestra o no termina de cargar");
+        }
 
         // The dialogs: on the first record, or on none when the page takes no id, tab by tab; then, on
         // each other record, the kinds of target no record before it offered. A kind of dialog or page
@@ -836,6 +844,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(80);
+KORVELA_PORCIONES(96);
 QTEST_MAIN(PruebaEstrechaRegistros)
 #include "prueba_estrecha_registros.moc"

@@ -19,6 +19,7 @@
 #include <QTextDocumentFragment>
 #include <QToolButton>
 #include <array>
+#include <functional>
 
 #include "textos_pintados.h"
 #include "widgets/comunes.h"
@@ -197,17 +198,20 @@ QString sinAtajo(QString t)
 QStringList textosDe(const QWidget* w)
 {
     QStringList c;
-    if (const auto* l = qobject_cast<const QLabel*>(w))
-        c << sinMarcado(l->text());
+    // A text cut to its lines holds its cut words as its label's text: its own text is the whole one.
     if (const auto* t = qobject_cast<const TextoEnLineas*>(w))
         c << t->completo();
+    else if (const auto* l = qobject_cast<const QLabel*>(w))
+        c << sinMarcado(l->text());
     if (const auto* b = qobject_cast<const QAbstractButton*>(w))
         c << sinAtajo(b->text());
     if (const auto* chip = qobject_cast<const EstadoChip*>(w))
         c << chip->texto();
     if (const auto* d = qobject_cast<const QComboBox*>(w))
         c << d->currentText();
-    c << sinMarcado(w->toolTip()) << w->accessibleName() << w->accessibleDescription() << w->property("text").toString();
+    c << sinMarcado(w->toolTip()) << w->accessibleName() << w->accessibleDescription();
+    if (!qobject_cast<const TextoEnLineas*>(w))
+        c << w->property("text").toString();
     c.removeAll(QString());
     return c;
 }
@@ -275,6 +279,15 @@ Entero enteroDe(const QString& visto, const QStringList& candidatos)
                 return {resto, c};
         }
     return {};
+}
+
+// A button that shows its words, not an icon alone.
+bool botonConTexto(const QAbstractButton* b)
+{
+    if (b->text().isEmpty())
+        return false;
+    const auto* t = qobject_cast<const QToolButton*>(b);
+    return !t || t->toolButtonStyle() != Qt::ToolButtonIconOnly;
 }
 
 // ---- The room beside a widget in its rows ----
@@ -413,16 +426,15 @@ int libreEn(QLayout* capa, QLayoutItem* item, int ancho)
     return 0;
 }
 
-// The free room beside `w` in the rows that hold it, up through the layouts and the widgets holding
-// them as far as a page's scrolling column or the window.
-int libreAlLado(QWidget* w)
+// Up through the layouts holding `w` and the widgets holding them, as far as a page's scrolling
+// column or the window: each layout, the item of it that holds `w`, and that item's width now.
+void subirPorCapas(QWidget* w, const std::function<void(QLayout*, QLayoutItem*, int)>& visitar)
 {
     QLayoutItem* item = nullptr;
     QLayout* capa = capaQueTiene(w, &item);
     int ancho = w->width();
-    int libre = 0;
     for (int nivel = 0; capa && item && nivel < 8; ++nivel) {
-        libre += libreEn(capa, item, ancho);
+        visitar(capa, item, ancho);
         if (auto* padre = qobject_cast<QLayout*>(capa->parent())) {
             item = capa;
             ancho = capa->geometry().width();
@@ -436,7 +448,90 @@ int libreAlLado(QWidget* w)
         ancho = contenedor->width();
         capa = capaQueTiene(contenedor, &item);
     }
+}
+
+// The free room beside `w` in the rows that hold it.
+int libreAlLado(QWidget* w)
+{
+    int libre = 0;
+    subirPorCapas(w, [&libre](QLayout* capa, QLayoutItem* item, int ancho) { libre += libreEn(capa, item, ancho); });
     return libre;
+}
+
+// Whether `w` or a widget in it paints words: a label, a chip, a button with its text shown. An icon
+// (a tooltip, a name for screen readers) is not words.
+bool pintaPalabras(const QWidget* w)
+{
+    QList<const QWidget*> todos{w};
+    for (const QWidget* h : w->findChildren<QWidget*>())
+        todos << h;
+    for (const QWidget* h : std::as_const(todos)) {
+        if (!h->isVisible())
+            continue;
+        if (const auto* l = qobject_cast<const QLabel*>(h); l && !l->text().trimmed().isEmpty() && l->pixmap().isNull())
+            return true;
+        if (const auto* chip = qobject_cast<const EstadoChip*>(h); chip && !chip->texto().isEmpty())
+            return true;
+        if (const auto* b = qobject_cast<const QAbstractButton*>(h); b && botonConTexto(b))
+            return true;
+    }
+    return false;
+}
+
+bool capaPintaPalabras(QLayout* capa)
+{
+    for (int i = 0; i < capa->count(); ++i) {
+        QLayoutItem* it = capa->itemAt(i);
+        if (it->widget() ? pintaPalabras(it->widget()) : it->layout() && capaPintaPalabras(it->layout()))
+            return true;
+    }
+    return false;
+}
+
+// A row that could put its pieces other than `item` on lines of their own: one that holds, beside
+// `item`, a piece that paints words (a chip, an amount, a text button), is not a bar of alike pieces
+// (tabs, segments) and does not lie in a strip of a fixed height: those keep their line.
+bool filaQueSeParte(QLayout* capa, const QLayoutItem* item)
+{
+    if (!esFila(capa))
+        return false;
+    // A strip of a fixed height keeps its one line.
+    for (const QObject* o = capa; o; o = o->parent())
+        if (const auto* w = qobject_cast<const QWidget*>(o)) {
+            if (w->maximumHeight() <= w->height())
+                return false;
+            break;
+        }
+    const QList<QLayoutItem*> fila = enFila(capa);
+    const QWidget* propio = item->widget();
+    bool conPalabras = false;
+    bool alike = propio != nullptr;
+    for (QLayoutItem* it : fila) {
+        if (it == item || it->spacerItem())
+            continue;
+        const QWidget* otro = it->widget();
+        if (!otro || !propio || otro->metaObject() != propio->metaObject())
+            alike = false;
+        if (otro ? pintaPalabras(otro) : it->layout() && capaPintaPalabras(it->layout()))
+            conPalabras = true;
+    }
+    return conPalabras && !alike;
+}
+
+// The room a row holding `w` would give it by putting its other pieces on lines of their own: the
+// most, up through the rows that could (filaQueSeParte), of that row's width from where `w`'s piece
+// of it starts less what that piece has now, with the room beside `w` inside that piece.
+int libreDebajo(QWidget* w)
+{
+    int alLado = 0;
+    int mejor = 0;
+    subirPorCapas(w, [&](QLayout* capa, QLayoutItem* item, int ancho) {
+        // What leads the row (an icon) keeps its place: the line under starts where `w`'s piece does.
+        if (filaQueSeParte(capa, item))
+            mejor = qMax(mejor, alLado + capa->contentsRect().right() + 1 - item->geometry().left() - ancho);
+        alLado += libreEn(capa, item, ancho);
+    });
+    return mejor;
 }
 
 // Whether `w`, `extra` pixels wider and alone, paints no text cut with "…" (it is put back after).
@@ -578,6 +673,15 @@ void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
                            .arg(cita(t.texto), cita(entero.linea))
                            .arg(falta)
                            .arg(libre)
+                           .arg(dondeEsta(w));
+                break;
+            }
+            // A row that put its other pieces under it would give it a line of its own.
+            if (const int debajo = libreDebajo(w); debajo >= 1 && enteroConMas(w, debajo)) {
+                mal << QStringLiteral("cortado con sitio debajo: %1 de %2 (le faltan %3 px y su fila, con lo demás debajo, le da %4 más) en %5")
+                           .arg(cita(t.texto), cita(entero.linea))
+                           .arg(falta)
+                           .arg(debajo)
                            .arg(dondeEsta(w));
                 break;
             }
@@ -864,10 +968,8 @@ void recortadosEn(const Pintados& pintados, QStringList& mal)
 
 bool botonDeTexto(const QWidget* w)
 {
-    if (qobject_cast<const QPushButton*>(w))
-        return !static_cast<const QAbstractButton*>(w)->text().isEmpty();
-    const auto* t = qobject_cast<const QToolButton*>(w);
-    return t && !t->text().isEmpty() && t->toolButtonStyle() != Qt::ToolButtonIconOnly;
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    return (qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w)) && botonConTexto(b);
 }
 
 // The buttons of `iguales` differ in width or height.

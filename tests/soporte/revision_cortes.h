@@ -3,8 +3,9 @@
 // face) and from the room its row gives it, not from how a screen builds it:
 //   cortadosConSitio(raiz)      every text painted with "…" while it has the room for all of it: its
 //                               widget at the whole width it asks for, or its row with free room beside
-//                               it (given that room, it paints its words whole); a list row's text cut
-//                               with the rest of its line empty;
+//                               it (given that room, it paints its words whole), or a row that would give
+//                               it a line of its own at the row's whole width with its other pieces
+//                               under it; a list row's text cut with the rest of its line empty;
 //   palabrasPartidas(raiz)      every wrapped text whose lines break elsewhere than at a space (a word or
 //                               an address cut in two) or part an amount, a phone number, a duration or a
 //                               number from its word; a wrapped line cut with "…" whose whole text is not

@@ -20,7 +20,9 @@
 #include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/fila_igual.h"
+#include "widgets/fila_partible.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -217,6 +219,57 @@ private Q_SLOTS:
         QTest::newRow("chip del kit en una fila más estrecha que él")
             << 90 << Montaje([](Ventana& v) { v.fila->addWidget(new EstadoChip(QStringLiteral("pendiente"), kLargo)); }) << 0
             << QString();
+        // A chip under a title, beside an hour that leaves the column narrower than the chip; the row
+        // is wide enough for the chip whole, with the hour under the column.
+        const auto chipJuntoAHora = [](bool partible) {
+            return Montaje([partible](Ventana& v) {
+                auto* chip = new EstadoChip(QStringLiteral("pendiente"), kLargo);
+                const int pide = chip->sizeHint().width();
+                QHBoxLayout* fila = v.fila;
+                if (partible) {
+                    fila = new FilaPartible;
+                    v.col->insertLayout(0, fila);
+                }
+                v.col->setContentsMargins(0, 0, 0, 0);
+                fila->setContentsMargins(0, 0, 0, 0);
+                fila->setSpacing(12);
+                auto* columna = new QVBoxLayout;
+                auto* titulo = new Literal(QStringLiteral("Encargos de Navidad"));
+                titulo->setWordWrap(true);
+                columna->addWidget(titulo);
+                columna->addWidget(chip);
+                fila->addLayout(columna, 1);
+                auto* hora = new Literal(QStringLiteral("ayer 16:05"));
+                hora->setWordWrap(false);
+                hora->setFixedWidth(pide / 2);
+                fila->addWidget(hora, 0, Qt::AlignTop);
+                v.w.resize(pide + 20, 400);
+            });
+        };
+        // A text cut to one line holds its cut words as its own: it is read whole from what it was given.
+        QTest::newRow("texto en una línea con tope de ancho, fila vacía")
+            << 600 << Montaje([](Ventana& v) {
+                   auto* l = new TextoEnLineas(kLargo, 1);
+                   l->setMaximumWidth(avance(l, kLargo) / 2);
+                   v.fila->addWidget(l);
+                   v.fila->addStretch();
+               })
+            << 1 << QStringLiteral("cortado con sitio en su fila");
+        QTest::newRow("texto en una línea junto a su chip, con sitio debajo")
+            << 0 << Montaje([](Ventana& v) {
+                   auto* dominio = new TextoEnLineas(QStringLiteral("panaderialaespiga.es"), 1);
+                   dominio->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                   auto* chip = new EstadoChip(QStringLiteral("activo"), QStringLiteral("En marcha"));
+                   v.col->setContentsMargins(0, 0, 0, 0);
+                   v.fila->setSpacing(8);
+                   v.fila->addWidget(dominio, 1);
+                   v.fila->addWidget(chip);
+                   v.w.resize(avance(dominio, dominio->completo()) + 20, 400);
+               })
+            << 1 << QStringLiteral("cortado con sitio debajo");
+        QTest::newRow("chip cortado junto a su hora, con sitio debajo") << 0 << chipJuntoAHora(false) << 1
+                                                                         << QStringLiteral("cortado con sitio debajo");
+        QTest::newRow("chip junto a su hora en una fila que se parte") << 0 << chipJuntoAHora(true) << 0 << QString();
         QTest::newRow("fila de lista cortada a 60 px de sus 500")
             << 560 << Montaje([](Ventana& v) {
                    auto* modelo = new QStandardItemModel(&v.w);

@@ -12,10 +12,21 @@
 #include "widgets/comunes.h"
 #include "widgets/fila_partible.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 
 class PruebaFilaPartible : public QObject {
     Q_OBJECT
     std::unique_ptr<TemaPrueba> tema;
+
+    // The card `ancho` wide and as high as its row asks, laid out and drawn.
+    static void mostrar(QWidget& tarjeta, const FilaPartible* fila, int ancho)
+    {
+        tarjeta.resize(ancho, fila->heightForWidth(ancho));
+        tarjeta.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tarjeta));
+        QTRY_COMPARE(tarjeta.height(), fila->heightForWidth(ancho));
+        (void)tarjeta.grab();
+    }
 
 private Q_SLOTS:
     void init() { tema = std::make_unique<TemaPrueba>(); }
@@ -47,11 +58,9 @@ private Q_SLOTS:
         const int otros = hora->sizeHint().width() + chip->sizeHint().width() + 2 * 14 + 24;
         const int ancho = otros + letras * tarjeta.fontMetrics().averageCharWidth();
         QCOMPARE(fila->partidaEn(ancho), partida);
-        tarjeta.resize(ancho, fila->heightForWidth(ancho));
-        tarjeta.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tarjeta));
-        QTRY_COMPARE(tarjeta.height(), fila->heightForWidth(ancho));
-        (void)tarjeta.grab();
+        mostrar(tarjeta, fila, ancho);
+        if (QTest::currentTestFailed())
+            return;
         if (partida) {
             // Under the text, from its start, and the text takes the rest of the first line.
             QCOMPARE(chip->x(), titulo->x());
@@ -64,6 +73,63 @@ private Q_SLOTS:
         for (const QWidget* w : {static_cast<QWidget*>(hora), static_cast<QWidget*>(titulo), static_cast<QWidget*>(chip)})
             QVERIFY2(tarjeta.rect().contains(w->geometry()), w->metaObject()->className());
         QCOMPARE(pruebas::cortesDeTexto(&tarjeta), QStringList());
+    }
+
+    // A text column holding a one-line piece (a chip, a domain cut to one line) beside an hour, in a
+    // row `sobra` pixels wider than the piece (or than the piece and the hour side by side): it parts
+    // only when that shows the piece whole, never to cut it anyway.
+    void partidaPorLoQueCorta_data()
+    {
+        QTest::addColumn<bool>("chip");
+        QTest::addColumn<bool>("alLado");
+        QTest::addColumn<int>("sobra");
+        QTest::addColumn<bool>("partida");
+        QTest::newRow("chip entero al lado") << true << true << 10 << false;
+        QTest::newRow("chip cortado al lado, entero debajo") << true << false << 10 << true;
+        QTest::newRow("dominio cortado al lado, entero debajo") << false << false << 10 << true;
+        QTest::newRow("dominio más largo que la fila") << false << false << -40 << false;
+    }
+    void partidaPorLoQueCorta()
+    {
+        QFETCH(bool, chip);
+        QFETCH(bool, alLado);
+        QFETCH(int, sobra);
+        QFETCH(bool, partida);
+        QWidget tarjeta;
+        auto* fila = new FilaPartible(&tarjeta);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(12);
+        auto* columna = new QVBoxLayout;
+        auto* titulo = rotulo(QStringLiteral("Encargos de Navidad"), false, 14);
+        columna->addWidget(titulo);
+        QWidget* pieza = nullptr;
+        int pide = 0;
+        if (chip) {
+            pieza = new EstadoChip(QStringLiteral("pendiente"), QStringLiteral("Esperando tu visto bueno del cliente"));
+            pide = pieza->sizeHint().width();
+        } else {
+            auto* dominio = new TextoEnLineas(QStringLiteral("encargos.panaderialaespiga.es/pedidos-de-navidad"), 1);
+            pide = dominio->anchoEntero();
+            pieza = dominio;
+        }
+        columna->addWidget(pieza);
+        fila->addLayout(columna, 1);
+        auto* hora = new Literal(QStringLiteral("10:30"));
+        hora->setWordWrap(false);
+        const int otro = hora->sizeHint().width();
+        fila->addWidget(hora, 0, Qt::AlignTop);
+        const int ancho = pide + sobra + (alLado ? 12 + otro : 0);
+        QVERIFY(ancho - 12 - otro >= FilaPartible::kLetrasTexto * tarjeta.fontMetrics().averageCharWidth());
+        QCOMPARE(fila->partidaEn(ancho), partida);
+        mostrar(tarjeta, fila, ancho);
+        if (QTest::currentTestFailed())
+            return;
+        if (sobra >= 0) {
+            const QStringList mal = pruebas::cortesDeTexto(&tarjeta);
+            QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(hora->y(), titulo->y());
+        }
     }
 };
 

@@ -20,6 +20,7 @@
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/estilo.h"
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
@@ -75,7 +76,7 @@ Tocable* tarjeta(const QString& nombre, QWidget* icono, const QString& titulo, c
         ponerEstiloTema(c, [fondo](bool oscuro) {
             return QStringLiteral("background-color: %1;").arg(fondo(oscuro).name(QColor::HexArgb));
         });
-    auto* fila = new QHBoxLayout(c);
+    auto* fila = new FilaPartible(c);
     fila->setContentsMargins(14, 12, 12, 12);
     fila->setSpacing(12);
     if (icono) {
@@ -202,7 +203,7 @@ QWidget* filaPeticion(QWidget* contexto, Api* api, const Json& peticion, std::fu
     };
     auto* c = new Tocable(tocar);
     c->setObjectName(QStringLiteral("peticion-") + QString::number(id.value_or(0)));
-    auto* fila = new QHBoxLayout(c);
+    auto* fila = new FilaPartible(c);
     fila->setContentsMargins(14, 12, 14, 12);
     fila->setSpacing(12);
     auto* columna = new QVBoxLayout;

@@ -418,7 +418,7 @@ QWidget* CodigoPagina::construir(const Json& datos)
             auto* tarjeta = new QFrame;
             tarjeta->setObjectName(QStringLiteral("sugerencia-") + QString::number(i++));
             ponerClase(tarjeta, "tarjeta");
-            auto* h = new QHBoxLayout(tarjeta);
+            auto* h = new FilaPartible(tarjeta);
             h->setContentsMargins(12, 10, 12, 10);
             h->addWidget(iconoCodigoPagina(iconoTipoPieza(tipo)));
             auto* col = new QVBoxLayout;
@@ -448,7 +448,7 @@ QWidget* CodigoPagina::construir(const Json& datos)
         auto* tarjeta = new QFrame;
         tarjeta->setObjectName(QStringLiteral("github"));
         ponerClase(tarjeta, "tarjeta");
-        auto* h = new QHBoxLayout(tarjeta);
+        auto* h = new FilaPartible(tarjeta);
         h->setContentsMargins(12, 10, 12, 10);
         h->addWidget(iconoCodigoPagina(guardado ? QStringLiteral("verified") : QStringLiteral("key")));
         auto* col = new QVBoxLayout;

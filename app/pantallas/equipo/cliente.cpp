@@ -24,6 +24,7 @@
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/facturacion.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -42,7 +43,7 @@ Tocable* tarjetaDeCliente(const QString& nombre, const QString& titulo, const QL
     auto* t = new Tocable(std::move(alTocar));
     t->setObjectName(nombre);
     ponerClase(t, "tarjeta");
-    auto* capas = new QHBoxLayout(t);
+    auto* capas = new FilaPartible(t);
     capas->setContentsMargins(14, 12, 12, 12);
     capas->setSpacing(12);
     if (delante)
@@ -279,7 +280,7 @@ void ClientePagina::pendientes(Lista* columna, const Json& c)
         QVBoxLayout* dentro = nullptr;
         QFrame* t = equipo::tarjeta(QStringLiteral("pendiente-") + QString::number(pid.value_or(0)), dentro,
                                     temaActual().primario);
-        auto* fila = new QHBoxLayout;
+        auto* fila = new FilaPartible;
         fila->setSpacing(12);
         fila->addWidget(new IconoVista(QStringLiteral("mail"), 22, [](const QWidget* w) { return w->palette().color(QPalette::Text); }, t));
         auto* textos = new QVBoxLayout;

@@ -19,6 +19,7 @@
 #include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
@@ -68,7 +69,7 @@ QFrame* tarjetaPeticionServicio(const Json& p, std::function<void()> abrir)
     c->setObjectName(QStringLiteral("peticion-") + json::texto(p, "id"));
     c->setAccessibleName(json::texto(p, "titulo"));
     ponerClase(c, "tarjeta");
-    auto* fila = new QHBoxLayout(c);
+    auto* fila = new FilaPartible(c);
     fila->setContentsMargins(14, 10, 14, 10);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(6);

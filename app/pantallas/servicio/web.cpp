@@ -12,6 +12,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -127,7 +128,7 @@ QFrame* tarjetaDominio(const Json& info)
     QList<QWidget*> filas;
 
     auto* cabeza = new QWidget;
-    auto* h = new QHBoxLayout(cabeza);
+    auto* h = new FilaPartible(cabeza);
     h->setContentsMargins(0, 10, 0, 6);
     h->setSpacing(8);
     h->addWidget(new IconoVista(QStringLiteral("lock"), 20, [](const QWidget* w) { return w->palette().color(QPalette::Text); }));
