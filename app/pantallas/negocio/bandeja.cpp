@@ -143,6 +143,9 @@ QVariant ModeloBandeja::data(const QModelIndex& indice, int rol) const
     const Json& item = items_.at(indice.row());
     if (rol == Qt::DisplayRole || rol == Qt::AccessibleTextRole)
         return json::texto(item, "quien") + QStringLiteral(": ") + json::texto(item, "titulo");
+    // What the card's last line shows, its pill and its time, for a screen reader too.
+    if (rol == Qt::AccessibleDescriptionRole)
+        return json::texto(item, "etiqueta") + QStringLiteral(" · ") + haceCuanto(json::textoSi(item, "fecha"));
     if (rol == Item)
         return QString::fromUtf8(json::escribir(item));
     return {};
