@@ -888,7 +888,10 @@ void palabrasPartidasEn(const Pintados& pintados, QStringList& mal)
         QSet<int> lineas;
         for (const Tramo& t : it.value().tramos)
             lineas.insert(qRound(t.base));
-        const int legible = kLetrasLegibles * etiqueta->fontMetrics().averageCharWidth();
+        // Counted in the face of what holds its row, as a row that parts counts it: a heading's own
+        // larger face would ask a heading for more.
+        const QWidget* fila = etiqueta->parentWidget() ? etiqueta->parentWidget() : etiqueta;
+        const int legible = kLetrasLegibles * fila->fontMetrics().averageCharWidth();
         if (lineas.size() >= 2 && w->width() < legible)
             if (const QString vecino = vecinoConTexto(w); !vecino.isEmpty())
                 mal << QStringLiteral("texto estrecho junto a %1: %2 en %3 px (legible desde %4) en %5")
