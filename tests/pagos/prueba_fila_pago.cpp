@@ -60,7 +60,7 @@ private Q_SLOTS:
         for (const double escala : {0.9, 1.0, 1.1, 1.15, 1.25, 1.3, 1.5}) {
             aplicarTema(*qApp, temaKorvela(false), escala);
             QStyleOptionViewItem op;
-            op.rect = QRect(0, 0, ancho, DelegadoPago::alto(qApp->font()));
+            op.rect = QRect(0, 0, ancho, DelegadoPago::alto(true));
             op.font = qApp->font();
             op.palette = qApp->palette();
             TextosPintados hoja(op.rect.size());

@@ -608,7 +608,7 @@ private Q_SLOTS:
         abrir(respuestaPagos(pagos, {{"total", 98000}}), false);
         QCOMPARE(pagina->modelo()->rowCount(), 2000);
         QVERIFY(pagina->cargador()->contenido()->findChildren<QWidget*>().size() < 100);
-        QCOMPARE(vista()->height(), 2000 * DelegadoPago::alto(vista()->font()));
+        QCOMPARE(vista()->height(), 2000 * DelegadoPago::alto(false));
         // The last card answers a tap as the first does.
         tocarFila(1999);
         QTRY_COMPARE(falsas->nombres(), QStringList{QStringLiteral("EnlaceCobro")});

@@ -596,17 +596,45 @@ void cortadosEnFilas(QAbstractItemView* vista, const Dibujo& dibujo, QStringList
         for (const QRectF& o : std::as_const(otros))
             if (!o.intersects(banda))
                 izquierda = qMin(izquierda, o.left());
-        qreal tope = fila.right() + 1 - (izquierda - fila.left());
+        // The row's far side less its own margin, and how far the text may reach beside what follows it.
+        const qreal fin = fila.right() + 1 - (izquierda - fila.left());
+        qreal tope = fin;
         for (const QRectF& o : std::as_const(otros))
             // What lies under the text itself is its background (the row's card), not beside it.
             if (o.left() >= t.derecha() - 0.5 && o.top() < banda.bottom() && o.bottom() > banda.top() && !o.intersects(banda))
                 tope = qMin(tope, o.left() - m.averageCharWidth());
         const qreal falta = m.horizontalAdvance(entero.linea) - t.ancho;
-        if (falta <= tope - t.derecha())
+        if (falta <= tope - t.derecha()) {
             mal << QStringLiteral("cortado con sitio en su fila: %1 de %2 (le faltan %3 px y quedan %4 libres) en la fila %5 de %6")
                        .arg(cita(t.texto), cita(entero.linea))
                        .arg(qCeil(falta))
                        .arg(qFloor(tope - t.derecha()))
+                       .arg(i.row())
+                       .arg(dondeEsta(vista));
+            continue;
+        }
+        // Words beside it on its line (a pill before it, an amount after it) could leave it a line of
+        // its own, from where the first of them starts; an icon leading the row keeps its place.
+        qreal delante = t.x;
+        bool junto = false;
+        for (const Tramo& o : dibujo.tramos) {
+            const qreal arriba = o.base - QFontMetricsF(o.fuente).ascent();
+            if (&o == &t || o.texto.trimmed().isEmpty() || arriba >= banda.bottom() || arriba + QFontMetricsF(o.fuente).height() <= banda.top()
+                || filaDe(QPointF(o.x + 1, o.base - 2)) != i)
+                continue;
+            if (o.derecha() <= t.x + 0.5) {
+                delante = qMin(delante, o.x);
+                junto = true;
+            } else if (o.x >= t.derecha() - 0.5) {
+                junto = true;
+            }
+        }
+        if (junto && m.horizontalAdvance(entero.linea) <= fin - delante)
+            mal << QStringLiteral("cortado con sitio debajo en su fila: %1 de %2 (le faltan %3 px; en una línea propia desde %4 tendría %5) en la fila %6 de %7")
+                       .arg(cita(t.texto), cita(entero.linea))
+                       .arg(qCeil(falta))
+                       .arg(qFloor(delante))
+                       .arg(qFloor(fin - delante))
                        .arg(i.row())
                        .arg(dondeEsta(vista));
     }
@@ -852,7 +880,10 @@ void palabrasPartidasEn(const Pintados& pintados, QStringList& mal)
         QSet<int> lineas;
         for (const Tramo& t : it.value().tramos)
             lineas.insert(qRound(t.base));
-        const int legible = kLetrasLegibles * etiqueta->fontMetrics().averageCharWidth();
+        // Counted in the face of what holds its row, as a row that parts counts it: a heading's own
+        // larger face would ask a heading for more.
+        const QWidget* fila = etiqueta->parentWidget() ? etiqueta->parentWidget() : etiqueta;
+        const int legible = kLetrasLegibles * fila->fontMetrics().averageCharWidth();
         if (lineas.size() >= 2 && w->width() < legible)
             if (const QString vecino = vecinoConTexto(w); !vecino.isEmpty())
                 mal << QStringLiteral("texto estrecho junto a %1: %2 en %3 px (legible desde %4) en %5")

@@ -5,7 +5,8 @@
 //                               widget at the whole width it asks for, or its row with free room beside
 //                               it (given that room, it paints its words whole), or a row that would give
 //                               it a line of its own at the row's whole width with its other pieces
-//                               under it; a list row's text cut with the rest of its line empty;
+//                               under it; a list row's text cut with the rest of its line empty, or
+//                               beside words before it on its line while a line of its own shows it whole;
 //   palabrasPartidas(raiz)      every wrapped text whose lines break elsewhere than at a space (a word or
 //                               an address cut in two) or part an amount, a phone number, a duration or a
 //                               number from its word; a wrapped line cut with "…" whose whole text is not
@@ -21,6 +22,8 @@
 
 #include <QStringList>
 
+#include "widgets/fila_partible.h"
+
 class QWidget;
 
 namespace pruebas {
@@ -31,7 +34,7 @@ QStringList recortadosArribaAbajo(QWidget* raiz);
 QStringList cortesDeTexto(QWidget* raiz);
 
 // The least width, in average characters of its face, that a wrapped text beside others in its row
-// may take: narrower, it reads a word or two a line.
-inline constexpr int kLetrasLegibles = 10;
+// may take: narrower, it reads a word or two a line. The same a row that parts keeps for its text.
+inline constexpr int kLetrasLegibles = FilaPartible::kLetrasTexto;
 
 } // namespace pruebas

@@ -72,6 +72,36 @@ private:
     int ancho_;
 };
 
+// A list row's line: `antes` (a pill's words) from its start, `despues` (an amount) at its end, and the
+// text between them cut with "…" to the room they leave; or, `debajo`, the text alone on its line cut
+// to the row, and the other two on the line under it.
+class DelegadoJunto : public QStyledItemDelegate {
+public:
+    DelegadoJunto(QString antes, QString despues, bool debajo, QObject* padre)
+        : QStyledItemDelegate(padre), antes_(std::move(antes)), despues_(std::move(despues)), debajo_(debajo)
+    {
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
+    {
+        const QFontMetrics m = op.fontMetrics;
+        const QRect caja = op.rect.adjusted(8, 4, -8, -4);
+        const QRect linea(caja.left(), caja.top(), caja.width(), m.height());
+        const QRect otra = linea.translated(0, debajo_ ? m.lineSpacing() : 0);
+        p->drawText(otra, Qt::AlignLeft, antes_);
+        p->drawText(otra, Qt::AlignRight, despues_);
+        const int delante = debajo_ || antes_.isEmpty() ? 0 : m.horizontalAdvance(antes_) + 10;
+        const int detras = debajo_ || despues_.isEmpty() ? 0 : m.horizontalAdvance(despues_) + 10;
+        const QRect texto = linea.adjusted(delante, 0, -detras, 0);
+        p->drawText(texto, Qt::AlignLeft, m.elidedText(i.data().toString(), Qt::ElideRight, texto.width()));
+    }
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override { return {100, 2 * op.fontMetrics.lineSpacing() + 8}; }
+
+private:
+    QString antes_;
+    QString despues_;
+    bool debajo_;
+};
+
 // A wrapping label that paints its text as two lines, the second cut with "…" to its width: a long
 // address with nothing on the label to read it whole from.
 class EtiquetaCortada : public QLabel {
@@ -280,6 +310,38 @@ private Q_SLOTS:
                    v.fila->addWidget(lista);
                })
             << 1 << QStringLiteral("en la fila 0");
+        // A list whose one row shows `texto` beside a pill's words before it or an amount after it,
+        // in a row as wide as the text whole and a little more, or as what comes before it and half the text.
+        const auto filaJunto = [](const QString& texto, const QString& antes, const QString& despues, bool debajo) {
+            return Montaje([=](Ventana& v) {
+                auto* modelo = new QStandardItemModel(&v.w);
+                modelo->appendRow(new QStandardItem(texto));
+                auto* lista = new QListView;
+                lista->setModel(modelo);
+                lista->setItemDelegate(new DelegadoJunto(antes, despues, debajo, lista));
+                lista->setFrameShape(QFrame::NoFrame);
+                v.col->setContentsMargins(0, 0, 0, 0);
+                v.fila->addWidget(lista);
+                // What comes before it leaves it half its words.
+                v.w.resize(qMax(avance(lista, texto) + 40, avance(lista, antes) + 10 + avance(lista, texto) / 2 + 16), 400);
+            });
+        };
+        const QString hora = QStringLiteral("hace 11 h");
+        const QString pildora = QStringLiteral("Necesita a una persona");
+        const QString importe = QStringLiteral("12 h 9 min");
+        QTest::newRow("hora de lista cortada junto a su píldora, con sitio debajo")
+            << 0 << filaJunto(hora, pildora, {}, false) << 1 << QStringLiteral("cortado con sitio debajo en su fila");
+        QTest::newRow("título de lista cortado junto a su importe, con sitio debajo")
+            << 0 << filaJunto(QStringLiteral("Web de la panadería"), {}, importe, false) << 1
+            << QStringLiteral("cortado con sitio debajo en su fila");
+        QTest::newRow("título de lista entero con su importe debajo")
+            << 0 << filaJunto(QStringLiteral("Web de la panadería"), {}, importe, true) << 0 << QString();
+        QTest::newRow("título de lista más largo que su fila junto a su importe")
+            << 0 << Montaje([=](Ventana& v) {
+                   filaJunto(QStringLiteral("Web de la panadería"), {}, importe, false)(v);
+                   v.w.resize(avance(&v.w, QStringLiteral("Web de la pana")), 400);
+               })
+            << 0 << QString();
         QTest::newRow("fila de lista cortada a su ancho")
             << 560 << Montaje([](Ventana& v) {
                    auto* modelo = new QStandardItemModel(&v.w);

@@ -15,6 +15,7 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/fila_igual.h"
 #include "widgets/lugar.h"
 #include "widgets/texto.h"
@@ -36,7 +37,7 @@ QWidget* filaConsumo(const QString& nombre, const QString& icono, const QColor& 
 {
     auto* fila = new QWidget;
     fila->setObjectName(nombre);
-    auto* capas = new QHBoxLayout(fila);
+    auto* capas = new FilaPartible(fila);
     capas->setContentsMargins(12, 6, 12, 6);
     capas->setSpacing(10);
     if (!icono.isEmpty())

@@ -76,6 +76,13 @@ int lineasTextoBandeja(const QString& texto, const QFontMetrics& f, int ancho)
     return f.horizontalAdvance(texto) <= ancho ? 1 : 2;
 }
 
+// Whether a card's time goes on a line under its pill: beside it, `ancho` pixels would cut it.
+bool horaDebajoBandeja(const Json& item, const QFontMetrics& fp, int ancho)
+{
+    const int pildora = std::min(fp.horizontalAdvance(json::texto(item, "etiqueta")) + 16, ancho);
+    return pildora + 10 + fp.horizontalAdvance(haceCuanto(json::textoSi(item, "fecha"))) > ancho;
+}
+
 // Around a card's rows: 4 above and below the card, 10 inside it at the top and at the foot.
 constexpr int kFueraTarjeta = 4;
 constexpr int kDentroTarjeta = 10;
@@ -136,6 +143,9 @@ QVariant ModeloBandeja::data(const QModelIndex& indice, int rol) const
     const Json& item = items_.at(indice.row());
     if (rol == Qt::DisplayRole || rol == Qt::AccessibleTextRole)
         return json::texto(item, "quien") + QStringLiteral(": ") + json::texto(item, "titulo");
+    // What the card's last line shows, its pill and its time, for a screen reader too.
+    if (rol == Qt::AccessibleDescriptionRole)
+        return json::texto(item, "etiqueta") + QStringLiteral(" · ") + haceCuanto(json::textoSi(item, "fecha"));
     if (rol == Item)
         return QString::fromUtf8(json::escribir(item));
     return {};
@@ -169,7 +179,8 @@ QSize DelegadoBandeja::sizeHint(const QStyleOptionViewItem& op, const QModelInde
     if (const auto* vista = qobject_cast<const QAbstractItemView*>(op.widget))
         ancho = (vista->viewport()->width() - 1) - 12 - (12 + 40 - 1 + 12);
     const int lineas = lineasTextoBandeja(json::texto(item, "texto").simplified(), fp, std::max(1, ancho));
-    const int filas = kDentroTarjeta + fn.lineSpacing() + f.lineSpacing() + lineas * fp.lineSpacing() + 4 + fp.height() + 4 + kDentroTarjeta;
+    const int hora = horaDebajoBandeja(item, fp, std::max(1, ancho)) ? 2 + fp.height() : 0;
+    const int filas = kDentroTarjeta + fn.lineSpacing() + f.lineSpacing() + lineas * fp.lineSpacing() + 4 + fp.height() + 4 + hora + kDentroTarjeta;
     return {0, 2 * kFueraTarjeta + std::max(12 + 40 + 12, filas)};
 }
 
@@ -239,9 +250,10 @@ void DelegadoBandeja::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
         }
     }
     y += 4;
-    // The pill and the time share the card's last line: a narrow window or a large text cuts them
-    // with an ellipsis inside the card, never past its edge.
+    // The pill and the time share the card's last line; where the time would be cut beside the pill it
+    // takes a line of its own under it. A pill wider than the card is cut with an ellipsis.
     const int finFila = x + ancho;
+    const bool horaDebajo = horaDebajoBandeja(item, fp, ancho);
     const QString etiqueta = fp.elidedText(json::texto(item, "etiqueta"), Qt::ElideRight, std::max(0, ancho - 16));
     const QColor colorPildora = tinta(oscuro, colorEstado(claseBandeja(item)));
     const QRect pildora(x, y, fp.horizontalAdvance(etiqueta) + 16, fp.height() + 4);
@@ -253,9 +265,10 @@ void DelegadoBandeja::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
     p->setPen(colorPildora);
     p->drawText(pildora, Qt::AlignCenter, etiqueta);
     p->setPen(op.palette.color(QPalette::PlaceholderText));
-    const int desde = pildora.right() + 1 + 10;
+    const int desde = horaDebajo ? x : pildora.right() + 1 + 10;
+    const int arriba = horaDebajo ? pildora.bottom() + 1 + 2 : y + 2;
     if (const int queda = finFila - desde; queda > 0)
-        p->drawText(QRect(desde, y + 2, queda, fp.height()), Qt::AlignLeft,
+        p->drawText(QRect(desde, arriba, queda, fp.height()), Qt::AlignLeft,
                     fp.elidedText(haceCuanto(json::textoSi(item, "fecha")), Qt::ElideRight, queda));
     p->restore();
 }

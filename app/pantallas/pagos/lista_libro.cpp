@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QtMath>
 #include <QStyleHints>
@@ -108,16 +109,78 @@ QVariant ModeloLibro::data(const QModelIndex& i, int rol) const
 
 // ---- Card
 
-int DelegadoLibro::alto(int lineas)
+namespace {
+
+// From the card's inner side to where the title starts: the icon and its gap.
+constexpr int kDelanteLibro = kIconoLibro + 14;
+// Between the title's lines and the amount on a line of its own.
+constexpr int kEncimaImporteLibro = 6;
+
+// The room the amount and its note take beside the title and its lines, at the top of a card whose
+// text column is `texto` wide (0 where it starts), each cut to half of the card's inside `dentro`.
+QList<QRect> alLadoLibro(const QModelIndex& i, int dentro, int texto)
 {
-    const int izquierda = QFontMetrics(fuenteTituloLibro()).lineSpacing() + 2 + lineas * QFontMetrics(fuenteLineaLibro()).lineSpacing();
-    const int derecha = QFontMetrics(fuenteImporteLibro()).lineSpacing() + QFontMetrics(fuentePieLibro()).lineSpacing();
-    return std::max({izquierda, derecha, kIconoLibro}) + 2 * kRellenoLibro + 2 * kHuecoLibro;
+    const QFontMetrics mImporte(fuenteImporteLibro());
+    const QFontMetrics mPie(fuentePieLibro());
+    const int maximo = dentro / 2;
+    const QString importe = mImporte.elidedText(i.data(ModeloLibro::ImporteRol).toString(), Qt::ElideRight, maximo);
+    const QString pie = mPie.elidedText(i.data(ModeloLibro::PieRol).toString(), Qt::ElideRight, maximo);
+    // Each flush with the text's right edge, and a letter of the text beside it away from that text.
+    const auto ocupa = [&](const QFontMetrics& m, const QString& t, const QFont& alLadoDe, int arriba) {
+        const int ancho = m.horizontalAdvance(t) + qFloor(QFontMetricsF(alLadoDe).averageCharWidth());
+        return QRect(texto - ancho, arriba, ancho, m.lineSpacing());
+    };
+    QList<QRect> r;
+    if (!importe.isEmpty())
+        r << ocupa(mImporte, importe, fuenteTituloLibro(), 0);
+    if (!pie.isEmpty())
+        r << ocupa(mPie, pie, fuenteLineaLibro(), mImporte.lineSpacing());
+    return r;
 }
 
-QSize DelegadoLibro::sizeHint(const QStyleOptionViewItem&, const QModelIndex& i) const
+// Whether a card `dentro` wide inside puts its amount and note on lines of their own under its title
+// and lines: beside them the title or a line would be cut, and across the card it shows whole.
+bool partidaLibro(const QModelIndex& i, int dentro)
 {
-    return medidaFila(alto(static_cast<int>(i.data(ModeloLibro::LineasRol).toStringList().size())));
+    const int texto = dentro - kDelanteLibro;
+    const QList<QRect> alLado = alLadoLibro(i, dentro, texto);
+    if (alLado.isEmpty())
+        return false;
+    const auto cortado = [&](const QString& t, const QFontMetrics& m, int arriba) {
+        const int pide = m.horizontalAdvance(t);
+        return pide > anchoJunto(alLado, 0, texto - 1, arriba, m.lineSpacing()) && pide <= texto;
+    };
+    const QFontMetrics mTitulo(fuenteTituloLibro());
+    const QFontMetrics mLinea(fuenteLineaLibro());
+    if (cortado(i.data(Qt::DisplayRole).toString(), mTitulo, 0))
+        return true;
+    int y = mTitulo.lineSpacing() + 2;
+    for (const QString& linea : i.data(ModeloLibro::LineasRol).toStringList()) {
+        if (cortado(linea, mLinea, y))
+            return true;
+        y += mLinea.lineSpacing();
+    }
+    return false;
+}
+
+} // namespace
+
+int DelegadoLibro::alto(const QModelIndex& i, int dentro)
+{
+    const int lineas = static_cast<int>(i.data(ModeloLibro::LineasRol).toStringList().size());
+    const int izquierda = QFontMetrics(fuenteTituloLibro()).lineSpacing() + 2 + lineas * QFontMetrics(fuenteLineaLibro()).lineSpacing();
+    const int importe = i.data(ModeloLibro::ImporteRol).toString().isEmpty() ? 0 : QFontMetrics(fuenteImporteLibro()).lineSpacing();
+    const int pie = i.data(ModeloLibro::PieRol).toString().isEmpty() ? 0 : QFontMetrics(fuentePieLibro()).lineSpacing();
+    const int alto = partidaLibro(i, dentro) ? izquierda + kEncimaImporteLibro + importe + pie : std::max({izquierda, importe + pie, kIconoLibro});
+    return alto + 2 * kRellenoLibro + 2 * kHuecoLibro;
+}
+
+int DelegadoLibro::dentroDe(int ancho) { return ancho - 1 - 2 * kRellenoLibro; }
+
+QSize DelegadoLibro::sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const
+{
+    const auto* vista = qobject_cast<const QAbstractItemView*>(op.widget);
+    return medidaFila(alto(i, dentroDe(vista ? vista->viewport()->width() : op.rect.width())));
 }
 
 void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
@@ -127,6 +190,7 @@ void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const QRect dentro = pintarTarjetaFila(p, op, kHuecoLibro, kRellenoLibro, i.data(ModeloLibro::TocableRol).toBool());
+    const bool partida = partidaLibro(i, dentroDe(op.rect.width()));
     const QColor texto = op.palette.color(QPalette::Text);
     const QColor secundario = tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText);
 
@@ -134,51 +198,50 @@ void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     const QColor colorIcono = i.data(ModeloLibro::ColorRol).value<QColor>();
     const QIcon ic = icono(i.data(ModeloLibro::IconoRol).toString(), colorIcono.isValid() ? tinta(oscuro, colorIcono) : texto);
     ic.paint(p, QRect(dentro.left(), dentro.top(), kIconoLibro, kIconoLibro));
-    const int izquierda = dentro.left() + kIconoLibro + 14;
+    const int izquierda = dentro.left() + kDelanteLibro;
 
-    // The amount and the note under it, right-aligned and cut to at most half of the card.
+    // The amount and the note under it, right-aligned and cut to at most half of the card; parted, on
+    // lines of their own under the title's, from where it starts.
     const QFont fImporte = fuenteImporteLibro();
     const QFont fPie = fuentePieLibro();
     const QFontMetrics mImporte(fImporte);
     const QFontMetrics mPie(fPie);
-    const int maximo = dentro.width() / 2;
+    const int maximo = partida ? dentro.right() + 1 - izquierda : dentro.width() / 2;
     const QString importe = mImporte.elidedText(i.data(ModeloLibro::ImporteRol).toString(), Qt::ElideRight, maximo);
     const QString pie = mPie.elidedText(i.data(ModeloLibro::PieRol).toString(), Qt::ElideRight, maximo);
     const int derecha = std::min(std::max(importe.isEmpty() ? 0 : mImporte.horizontalAdvance(importe),
                                           pie.isEmpty() ? 0 : mPie.horizontalAdvance(pie)),
                                  maximo);
+    const int lineas = static_cast<int>(i.data(ModeloLibro::LineasRol).toStringList().size());
+    const int debajo = dentro.top() + QFontMetrics(fuenteTituloLibro()).lineSpacing() + 2
+        + lineas * QFontMetrics(fuenteLineaLibro()).lineSpacing() + kEncimaImporteLibro;
+    const QRect bloque = partida ? QRect(izquierda, debajo, derecha + 1, 0) : QRect(dentro.right() - derecha, dentro.top(), derecha + 1, 0);
+    const Qt::Alignment lado = partida ? Qt::AlignLeft : Qt::AlignRight;
     if (!importe.isEmpty()) {
         p->setFont(fImporte);
         p->setPen(texto);
-        p->drawText(QRect(dentro.right() - derecha, dentro.top(), derecha + 1, mImporte.lineSpacing()),
-                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, importe);
+        p->drawText(QRect(bloque.left(), bloque.top(), bloque.width(), mImporte.lineSpacing()),
+                    lado | Qt::AlignVCenter | Qt::TextSingleLine, importe);
     }
     if (!pie.isEmpty()) {
         p->setFont(fPie);
         p->setPen(secundario);
-        p->drawText(QRect(dentro.right() - derecha, dentro.top() + mImporte.lineSpacing(), derecha + 1, mPie.lineSpacing()),
-                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, pie);
+        p->drawText(QRect(bloque.left(), bloque.top() + (importe.isEmpty() ? 0 : mImporte.lineSpacing()), bloque.width(), mPie.lineSpacing()),
+                    lado | Qt::AlignVCenter | Qt::TextSingleLine, pie);
     }
 
     // The title and its lines, each in one line cut with an ellipsis, stopping short of the amount or
     // its note only where one of them sits beside it.
     // The gap between them is a letter of the text beside: a wider one would cut a title that fits.
+    QList<QRect> alLado;
+    if (!partida)
+        for (const QRect& r : alLadoLibro(i, dentro.width(), dentro.right() + 1 - izquierda))
+            alLado << r.translated(izquierda, dentro.top());
+    const auto anchoEn = [&](int arriba, int alto) { return anchoJunto(alLado, izquierda, dentro.right(), arriba, alto); };
     const QFont fTitulo = fuenteTituloLibro();
     const QFontMetrics mTitulo(fTitulo);
     const QFont fLinea = fuenteLineaLibro();
     const QFontMetrics mLinea(fLinea);
-    QList<QRect> alLado;
-    // Each drawn flush with the card's inner edge (its last pixel column included).
-    const auto ocupa = [&](const QFontMetrics& m, const QString& texto, const QFont& alLadoDe, int arriba) {
-        const int hueco = qFloor(QFontMetricsF(alLadoDe).averageCharWidth());
-        const int ancho = m.horizontalAdvance(texto) + hueco;
-        return QRect(dentro.right() + 1 - ancho, arriba, ancho, m.lineSpacing());
-    };
-    if (!importe.isEmpty())
-        alLado << ocupa(mImporte, importe, fTitulo, dentro.top());
-    if (!pie.isEmpty())
-        alLado << ocupa(mPie, pie, fLinea, dentro.top() + mImporte.lineSpacing());
-    const auto anchoEn = [&](int arriba, int alto) { return anchoJunto(alLado, izquierda, dentro.right(), arriba, alto); };
     int y = dentro.top();
     p->setFont(fTitulo);
     p->setPen(texto);
@@ -221,7 +284,7 @@ QSize VistaLibro::sizeHint() const
     int alto = 0;
     if (model())
         for (int f = 0; f < model()->rowCount(); ++f)
-            alto += DelegadoLibro::alto(static_cast<int>(model()->index(f, 0).data(ModeloLibro::LineasRol).toStringList().size()));
+            alto += DelegadoLibro::alto(model()->index(f, 0), DelegadoLibro::dentroDe(viewport()->width()));
     return {QListView::sizeHint().width(), alto};
 }
 
@@ -295,6 +358,16 @@ void VistaLibro::keyPressEvent(QKeyEvent* e)
 }
 
 void VistaLibro::wheelEvent(QWheelEvent* e) { e->ignore(); }
+
+void VistaLibro::resizeEvent(QResizeEvent* e)
+{
+    QListView::resizeEvent(e);
+    // A card's height follows its width: narrower, its amount may go under its title.
+    if (e->oldSize().width() != e->size().width()) {
+        updateGeometry();
+        scheduleDelayedItemsLayout();
+    }
+}
 
 void VistaLibro::changeEvent(QEvent* e)
 {

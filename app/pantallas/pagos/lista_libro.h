@@ -70,7 +70,9 @@ class DelegadoLibro : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    static int alto(int lineas);
+    // The height of the card of `i` whose inside is `dentro` wide, and that inside in a list `ancho` wide.
+    static int alto(const QModelIndex& i, int dentro);
+    static int dentroDe(int ancho);
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
 };
@@ -97,6 +99,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -97,16 +98,38 @@ QVariant ModeloPagos::data(const QModelIndex& i, int rol) const
 
 // ---- Card
 
-int DelegadoPago::alto(const QFont&)
+namespace {
+
+// The chip's width: rounded up from the fractional one, which can be a hair short and cut the word.
+int anchoChipPago(const QString& chip) { return static_cast<int>(std::ceil(QFontMetricsF(fuenteChipPago()).horizontalAdvance(chip))) + 20; }
+
+// Whether a card `dentro` wide inside puts its amount and chip on a line of their own under its name
+// and subtitle: beside the amount the name would be cut, and across the card it shows whole.
+bool partidaPago(const QModelIndex& i, int dentro)
 {
-    const int izquierda = QFontMetrics(fuenteNombrePago()).lineSpacing() + 4 + 2 * QFontMetrics(fuenteSubtituloPago()).lineSpacing();
-    const int derecha = QFontMetrics(fuenteImportePago()).lineSpacing() + 6 + QFontMetrics(fuenteChipPago()).height() + 6;
-    return std::max(izquierda, derecha) + 2 * kRellenoPago + 2 * kHuecoPago;
+    const QFontMetrics mImporte(fuenteImportePago());
+    const int importe = std::min(mImporte.horizontalAdvance(i.data(ModeloPagos::ImporteRol).toString()), dentro / 2);
+    const int nombre = QFontMetrics(fuenteNombrePago()).horizontalAdvance(i.data(Qt::DisplayRole).toString());
+    return nombre > std::max(dentro - importe - kEntrePago, 40) && nombre <= dentro;
 }
 
-QSize DelegadoPago::sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const
+} // namespace
+
+int DelegadoPago::alto(bool partida)
 {
-    return medidaFila(alto(op.font));
+    const int izquierda = QFontMetrics(fuenteNombrePago()).lineSpacing() + 4 + 2 * QFontMetrics(fuenteSubtituloPago()).lineSpacing();
+    const int importe = QFontMetrics(fuenteImportePago()).lineSpacing();
+    const int chip = QFontMetrics(fuenteChipPago()).height() + 6;
+    const int alto = partida ? izquierda + 6 + std::max(importe, chip) : std::max(izquierda, importe + 6 + chip);
+    return alto + 2 * kRellenoPago + 2 * kHuecoPago;
+}
+
+int DelegadoPago::dentroDe(int ancho) { return ancho - 1 - 2 * kRellenoPago; }
+
+QSize DelegadoPago::sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const
+{
+    const auto* vista = qobject_cast<const QAbstractItemView*>(op.widget);
+    return medidaFila(alto(partidaPago(i, dentroDe(vista ? vista->viewport()->width() : op.rect.width()))));
 }
 
 void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
@@ -116,27 +139,36 @@ void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QMod
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const QRect dentro = pintarTarjetaFila(p, op, kHuecoPago, kRellenoPago, true);
+    const bool partida = partidaPago(i, dentroDe(op.rect.width()));
 
     // Right: the amount, then the chip, both right-aligned; the amount never takes more than half.
+    // Parted: both on one line under the name and subtitle, the amount first, from the card's start.
     const QFont fImporte = fuenteImportePago();
     const QFont fChip = fuenteChipPago();
     const QFontMetrics mImporte(fImporte);
     const QFontMetrics mChip(fChip);
     const QString chip = i.data(ModeloPagos::ChipRol).toString();
-    // Rounded up from the fractional width: the rounded one can be a hair short and cut the word.
-    const int anchoChip = static_cast<int>(std::ceil(QFontMetricsF(fChip).horizontalAdvance(chip))) + 20;
+    const int anchoChip = anchoChipPago(chip);
     const int maximo = dentro.width() / 2;
     const QString importe = mImporte.elidedText(i.data(ModeloPagos::ImporteRol).toString(), Qt::ElideRight, maximo);
-    const int derecha = std::min(std::max(mImporte.horizontalAdvance(importe), anchoChip), maximo);
+    const int derecha = partida ? 0 : std::min(std::max(mImporte.horizontalAdvance(importe), anchoChip), maximo);
+    const int abajo = dentro.top() + QFontMetrics(fuenteNombrePago()).lineSpacing() + 4 + 2 * QFontMetrics(fuenteSubtituloPago()).lineSpacing() + 6;
+    const int alto = std::max(mImporte.lineSpacing(), mChip.height() + 6);
     p->setFont(fImporte);
     p->setPen(op.palette.color(QPalette::Text));
-    p->drawText(QRect(dentro.right() - derecha, dentro.top(), derecha + 1, mImporte.lineSpacing()),
-                Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, importe);
+    if (partida)
+        p->drawText(QRect(dentro.left(), abajo, mImporte.horizontalAdvance(importe) + 1, alto), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    importe);
+    else
+        p->drawText(QRect(dentro.right() - derecha, dentro.top(), derecha + 1, mImporte.lineSpacing()),
+                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, importe);
     const QColor colorChip = colorEstado(i.data(ModeloPagos::ChipClaveRol).toString());
     QColor fondoChip = colorChip;
     fondoChip.setAlphaF(0.12f);
-    const QRectF pastilla(dentro.right() + 1 - std::min(anchoChip, maximo), dentro.top() + mImporte.lineSpacing() + 6,
-                          std::min(anchoChip, maximo), mChip.height() + 6);
+    const QRectF pastilla = partida ? QRectF(dentro.left() + mImporte.horizontalAdvance(importe) + kEntrePago, abajo + (alto - mChip.height() - 6) / 2,
+                                             std::min(anchoChip, maximo), mChip.height() + 6)
+                                    : QRectF(dentro.right() + 1 - std::min(anchoChip, maximo), dentro.top() + mImporte.lineSpacing() + 6,
+                                             std::min(anchoChip, maximo), mChip.height() + 6);
     p->setPen(Qt::NoPen);
     p->setBrush(fondoChip);
     p->drawRoundedRect(pastilla, pastilla.height() / 2, pastilla.height() / 2);
@@ -146,8 +178,8 @@ void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QMod
                 anchoChip <= maximo ? chip : mChip.elidedText(chip, Qt::ElideRight, static_cast<int>(pastilla.width()) - 20));
 
     // Left: the name in one line, beside the amount alone, and the subtitle in up to two, beside the chip.
-    const int ancho = std::max(dentro.width() - derecha - kEntrePago, 40);
-    const int anchoNombre = std::max(dentro.width() - std::min(mImporte.horizontalAdvance(importe), maximo) - kEntrePago, 40);
+    const int ancho = partida ? dentro.width() : std::max(dentro.width() - derecha - kEntrePago, 40);
+    const int anchoNombre = partida ? dentro.width() : std::max(dentro.width() - std::min(mImporte.horizontalAdvance(importe), maximo) - kEntrePago, 40);
     const QFont fNombre = fuenteNombrePago();
     const QFontMetrics mNombre(fNombre);
     int y = dentro.top();
@@ -174,14 +206,27 @@ VistaPagos::VistaPagos(ModeloPagos* modelo, QWidget* padre) : QListView(padre)
 {
     setObjectName(QStringLiteral("lista-pagos"));
     prepararListaEnPagina(this, modelo, new DelegadoPago(this), QStringLiteral("Pagos"));
-    setUniformItemSizes(true);
     setCursor(Qt::PointingHandCursor);
 }
 
 QSize VistaPagos::sizeHint() const
 {
-    const int filas = model() ? model()->rowCount() : 0;
-    return {QListView::sizeHint().width(), filas * DelegadoPago::alto(font())};
+    int alto = 0;
+    const int dentro = DelegadoPago::dentroDe(viewport()->width());
+    if (model())
+        for (int f = 0; f < model()->rowCount(); ++f)
+            alto += DelegadoPago::alto(partidaPago(model()->index(f, 0), dentro));
+    return {QListView::sizeHint().width(), alto};
+}
+
+void VistaPagos::resizeEvent(QResizeEvent* e)
+{
+    QListView::resizeEvent(e);
+    // A card whose name would be cut beside its amount is taller: the amount goes under it.
+    if (e->oldSize().width() != e->size().width()) {
+        updateGeometry();
+        scheduleDelayedItemsLayout();
+    }
 }
 
 void VistaPagos::changeEvent(QEvent* e)

@@ -39,7 +39,10 @@ class DelegadoPago : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    static int alto(const QFont& base);
+    // The height of a card, its amount and chip beside its name or, `partida`, under it; the inside of
+    // a card in a list `ancho` wide.
+    static int alto(bool partida);
+    static int dentroDe(int ancho);
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
 };
@@ -55,6 +58,7 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // The page scrolls, not the list.
     void wheelEvent(QWheelEvent* e) override;
 };

@@ -15,6 +15,7 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 
@@ -80,7 +81,7 @@ QWidget* PrevisionPagina::fila(const QString& nombre, const QString& icono, cons
     f->setObjectName(nombre);
     ponerClase(f, "fila");
     f->setProperty("icono", icono);
-    auto* capas = new QHBoxLayout(f);
+    auto* capas = new FilaPartible(f);
     capas->setContentsMargins(8, 8, 8, 8);
     capas->setSpacing(12);
     capas->addWidget(new IconoVista(icono, 22, [color](const QWidget* w) {
