@@ -34,7 +34,9 @@ QStringList recortadosArribaAbajo(QWidget* raiz);
 QStringList cortesDeTexto(QWidget* raiz);
 
 // The least width, in average characters of its face, that a wrapped text beside others in its row
-// may take: narrower, it reads a word or two a line. The same a row that parts keeps for its text.
-inline constexpr int kLetrasLegibles = FilaPartible::kLetrasTexto;
+// may take: narrower, it reads a word or two a line. A row that parts keeps more than this for its
+// text, so that it parts well before a reader would find it squeezed.
+inline constexpr int kLetrasLegibles = 14;
+static_assert(kLetrasLegibles <= FilaPartible::kLetrasTexto);
 
 } // namespace pruebas
