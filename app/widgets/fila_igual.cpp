@@ -21,9 +21,13 @@ int DisposicionFilaIgual::columnasPara(int ancho) const
             minimo = qMax(minimo, i->minimumSize().width());
             ++visibles;
         }
-    for (int c = visibles; c > 1; c = (c + 1) / 2)
+    for (int c = visibles; c > 1; c = (c + 1) / 2) {
+        // One tile alone under a full row reads as another control: three go from one row to one a row.
+        if (visibles == c + 1)
+            continue;
         if (c * minimo + (c - 1) * hueco_ <= ancho)
             return c;
+    }
     return 1;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Tiles of equal width side by side, as many to a row as their least widths allow: all of them in one
 // row where the width lets every tile keep its words whole, else in rows of half as many (four in one
-// row, then two rows of two, then one a row). A row of figures that would push a narrow window wider
-// folds instead.
+// row, then two rows of two, then one a row), never one tile alone under a single full row (three in
+// one row, then one a row). A row of figures that would push a narrow window wider folds instead.
 
 #include <QLayout>
 #include <QList>

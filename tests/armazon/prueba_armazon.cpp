@@ -29,6 +29,7 @@
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
 #include "widgets/pestanas.h"
+#include "widgets/texto_lineas.h"
 
 
 namespace {
@@ -316,6 +317,40 @@ private Q_SLOTS:
         a = abrir(kDueno);
         QVERIFY(!a->findChild<QWidget*>(QStringLiteral("franja-demo")) || !a->findChild<QWidget*>(QStringLiteral("franja-demo"))->isVisible());
         QVERIFY(!a->findChild<QLabel*>(QStringLiteral("texto-franja")));
+    }
+
+    void franjaEnDosLineas_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<double>("letra");
+        QTest::addColumn<bool>("verComo");
+        QTest::newRow("demo, 420 px, 150 %") << 420 << 1.5 << false;
+        QTest::newRow("demo, 1000 px, 100 %") << 1000 << 1.0 << false;
+        QTest::newRow("ver como, 420 px, 150 %") << 420 << 1.5 << true;
+    }
+    // A narrow window or a large text puts the strip's words on a second line before it cuts them: the
+    // strip grows as tall as its lines, which show whole inside it.
+    void franjaEnDosLineas()
+    {
+        QFETCH(int, ancho);
+        QFETCH(double, letra);
+        QFETCH(bool, verComo);
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        e->api->demo = true;
+        if (verComo)
+            e->api->verComo = Json{{"token", "t"}, {"persona", "Marta Gil"}};
+        Armazon* a = abrir(kDueno, ancho);
+        QVERIFY(QTest::qWaitForWindowExposed(marco.get()));
+        auto* texto = a->findChild<TextoEnLineas*>(QStringLiteral("texto-franja"));
+        QVERIFY(texto);
+        const auto entero = [&] {
+            const QString visto = texto->text();
+            const QRect dentro(texto->mapTo(texto->parentWidget(), QPoint(0, 0)), texto->size());
+            return !visto.contains(QChar(0x2026)) && QString(visto).replace(QLatin1Char('\n'), QLatin1Char(' ')) == texto->completo()
+                   && texto->height() >= texto->heightForWidth(texto->width()) && texto->parentWidget()->rect().contains(dentro);
+        };
+        QTRY_VERIFY2(entero(), qPrintable(texto->text()));
     }
 
     // A theme changed while the strip shows repaints it in the new theme's tint: a light strip under

@@ -154,13 +154,13 @@ private Q_SLOTS:
         QFETCH(QList<bool>, temas);
         const TemaPrueba tema(temas.first());
         QVERIFY(abrirPestana(QStringLiteral("Hoy")));
-        QScrollArea* tira = nullptr;
-        QTRY_VERIFY((tira = armazon->findChild<QScrollArea*>(QStringLiteral("atajos"))) && tira->isVisible());
+        QWidget* tira = nullptr;
+        QTRY_VERIFY((tira = armazon->findChild<QWidget*>(QStringLiteral("atajos"))) && tira->isVisible());
         // Scrolled down to it, as a person would.
         auto* pagina = armazon->findChild<QScrollArea*>(QStringLiteral("lista-hoy"));
         QVERIFY(pagina && pagina->isAncestorOf(tira));
         pagina->ensureWidgetVisible(tira, 0, 0);
-        const QList<QWidget*> tiles = tira->widget()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^atajo-")));
+        const QList<QWidget*> tiles = tira->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^atajo-")));
         QVERIFY(tiles.size() >= 8);
         QTRY_COMPARE(etiquetasCortadas(tiles), QString());
         for (qsizetype i = 1; i < temas.size(); ++i) {
@@ -179,8 +179,8 @@ private Q_SLOTS:
                 ultimo = tile;
             QCOMPARE(tile->width(), 92);
         }
-        // A laptop's width holds the whole strip: no tile runs past the strip's visible part.
-        const QRect vista(tira->viewport()->mapTo(tira->window(), QPoint(0, 0)), tira->viewport()->size());
+        // A laptop's width holds the whole strip: no tile runs past it.
+        const QRect vista = enLaVentana(tira);
         for (QWidget* tile : tiles)
             QVERIFY2(vista.contains(enLaVentana(tile)),
                      qPrintable(QStringLiteral("%1 at %2 past %3").arg(tile->objectName()).arg(enLaVentana(tile).right()).arg(vista.right())));

@@ -392,18 +392,45 @@ private Q_SLOTS:
         QTRY_COMPARE(armazon->etiquetas().at(armazon->elegida()), QStringLiteral("Bandeja"));
     }
 
-    // The strip scrolls sideways under the mouse wheel while it can.
-    void rueda()
+    void atajosEnFilas_data()
     {
-        p->marco()->resize(420, 800);
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("variasFilas");
+        QTest::newRow("420 px") << 420 << true;
+        QTest::newRow("1366 px") << 1366 << false;
+        QTest::newRow("1366 px, then 420 px") << -420 << true;
+    }
+    // The shortcuts wrap onto rows as narrow as the window: every tile whole inside the strip and the
+    // window, none over another, and one row where the window holds them all.
+    void atajosEnFilas()
+    {
+        QFETCH(int, ancho);
+        QFETCH(bool, variasFilas);
+        p->marco()->resize(ancho < 0 ? 1366 : ancho, 800);
         abrirHoy(diaSencillo(), usuarioHoy("jefe", Json{{"dinero", true}, {"ver_todas_las_cuentas", true}}));
-        auto* tira = p->control<QScrollArea>(QStringLiteral("atajos"));
-        QTRY_VERIFY(tira->horizontalScrollBar()->maximum() > 0);
-        QCOMPARE(tira->horizontalScrollBar()->value(), 0);
-        QWheelEvent abajo(QPointF(10, 10), tira->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(tira->viewport(), &abajo);
-        QVERIFY(tira->horizontalScrollBar()->value() > 0);
+        if (ancho < 0)
+            p->marco()->resize(-ancho, 800);
+        auto* tira = p->control(QStringLiteral("atajos"));
+        const QList<QWidget*> tiles = tira->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^atajo-")));
+        QVERIFY(tiles.size() >= 8);
+        const auto dentro = [&] {
+            const QRect ventana = p->marco()->rect();
+            const QRect zona(tira->mapTo(p->marco(), QPoint(0, 0)), tira->size());
+            for (QWidget* a : tiles) {
+                const QRect r(a->mapTo(p->marco(), QPoint(0, 0)), a->size());
+                if (!a->isVisible() || !zona.contains(r) || !ventana.contains(r))
+                    return false;
+                for (QWidget* b : tiles)
+                    if (a != b && a->geometry().intersects(b->geometry()))
+                        return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(dentro());
+        QSet<int> filas;
+        for (QWidget* a : tiles)
+            filas << a->y();
+        QCOMPARE(filas.size() > 1, variasFilas);
     }
 };
 

@@ -158,13 +158,13 @@ private Q_SLOTS:
         QVERIFY(p->control<QPushButton>(QStringLiteral("bandeja-chip-todo"))->isChecked());
         QCOMPARE(mostrados().size(), 7);
         // Filter chips, whole inside their row.
-        auto* zona = p->control<QScrollArea>(QStringLiteral("bandeja-chips"));
+        auto* zona = p->control(QStringLiteral("bandeja-chips"));
         for (QPushButton* b : p->controles<QPushButton>()) {
             if (!b->objectName().startsWith(QLatin1String("bandeja-chip-")))
                 continue;
             QCOMPARE(b->property("clase").toString(), QStringLiteral("chip"));
             QTRY_VERIFY(b->isVisible());
-            QVERIFY2(b->mapTo(zona->viewport(), QPoint(0, b->height())).y() <= zona->viewport()->height(), qPrintable(b->text()));
+            QVERIFY2(b->mapTo(zona, QPoint(0, b->height())).y() <= zona->height(), qPrintable(b->text()));
         }
     }
 
@@ -185,15 +185,15 @@ private Q_SLOTS:
         items[3]["texto"] = "";
         items[4]["texto"] = std::string(400, 'a') + " y mucho más texto del mensaje";
         abrir(respuestaEquipo(items));
-        auto* zona = p->control<QScrollArea>(QStringLiteral("bandeja-chips"));
+        auto* zona = p->control(QStringLiteral("bandeja-chips"));
         QVERIFY(zona);
         auto chipsMal = [&] {
             QStringList mal;
             for (QPushButton* b : p->controles<QPushButton>()) {
                 if (!b->objectName().startsWith(QLatin1String("bandeja-chip-")) || !b->isVisible())
                     continue;
-                const int pie = b->mapTo(zona->viewport(), QPoint(0, b->height())).y();
-                if (b->height() < b->sizeHint().height() || pie > zona->viewport()->height())
+                const int pie = b->mapTo(zona, QPoint(0, b->height())).y();
+                if (b->height() < b->sizeHint().height() || pie > zona->height())
                     mal << QStringLiteral("%1: %2 de %3 px").arg(b->text()).arg(b->height()).arg(b->sizeHint().height());
             }
             return mal;

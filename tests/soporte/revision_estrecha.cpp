@@ -84,6 +84,27 @@ QString ladoSinFlecha(const BotonPestana* pestana)
     return {};
 }
 
+// A text in a one-row strip that scrolls sideways (chips, tiles), cut by the edge of what shows of the
+// strip: the side where it is cut, none when it shows whole or is out of sight. Tabs have their own
+// rule (an arrow at that end says more lie past it).
+QString ladoCortadoEnTira(const QWidget* w)
+{
+    for (const QWidget* v = w->parentWidget(); v && !v->isWindow(); v = v->parentWidget()) {
+        if (!seDesplazaDeLado(v))
+            continue;
+        const auto* area = static_cast<const QAbstractScrollArea*>(v->parentWidget());
+        if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || qobject_cast<const ZonaPestanas*>(area->parentWidget()))
+            return {};
+        const QRect r(w->mapTo(v, QPoint(0, 0)), w->size());
+        if (r.left() < 0 && r.right() >= 0)
+            return QStringLiteral("izquierdo");
+        if (r.left() < v->width() && r.right() >= v->width())
+            return QStringLiteral("derecho");
+        return {};
+    }
+    return {};
+}
+
 } // namespace
 
 QStringList fueraDeSitio(QWidget* raiz)
@@ -138,6 +159,11 @@ QStringList textosCortados(QWidget* raiz)
         if (auto* l = qobject_cast<QLabel*>(w)) {
             // As drawn: the kit's labels cut their own text with "…".
             const QString texto = textoMostrado(l);
+            if (const QString lado = texto.isEmpty() ? QString() : ladoCortadoEnTira(l); !lado.isEmpty()) {
+                mal << QStringLiteral("texto cortado por el borde %1 de una tira que se desliza de lado, sin flecha ni «…»: %2 en %3")
+                           .arg(lado, citaEstrecha(texto), nombreEstrecho(l));
+                continue;
+            }
             if (texto.isEmpty() || l->wordWrap() || !l->pixmap().isNull())
                 continue;
             if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(texto)))
@@ -178,6 +204,11 @@ QStringList textosCortados(QWidget* raiz)
         }
         if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly)
             continue;
+        if (const QString lado = ladoCortadoEnTira(b); !lado.isEmpty()) {
+            mal << QStringLiteral("botón cortado por el borde %1 de una tira que se desliza de lado, sin flecha ni «…»: %2 en %3")
+                       .arg(lado, citaEstrecha(b->text()), nombreEstrecho(b));
+            continue;
+        }
         // A button takes its words' width and its padding: narrower, its words spill over its ends.
         if (b->width() + 1 < b->sizeHint().width())
             mal << QStringLiteral("botón cortado: %1 (%2 px de %3) en %4")

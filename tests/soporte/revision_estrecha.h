@@ -4,7 +4,9 @@
 //                         container that cannot scroll sideways (a page wider than its window);
 //   textosCortados(raiz)  every shown one-line text that does not fit its width (a label cut
 //                         mid-word, a button whose words spill over both its ends): a text that
-//                         may not fit is cut to it and ends in "…".
+//                         may not fit is cut to it and ends in "…"; and every text of a one-row
+//                         strip that scrolls sideways (chips, tiles) cut by the strip's edge, where
+//                         nothing says that more lie past it.
 //   dialogoEstrecho(d)    a dialog or sheet wider than the window it was opened over or past its
 //                         sides, any part of it that scrolls sideways, then both checks above on it.
 //   enAmbasLetras(raiz)   both, the kit's controls (revision_unidades.h) and what each text shows of

@@ -16,6 +16,7 @@
 #include "tema.h"
 #include "widgets/avatar.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/graficos.h"
 #include "widgets/imagenes.h"
 #include "widgets/qr.h"
@@ -95,6 +96,35 @@ class PruebaKitVistas : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { Idioma::poner(QStringLiteral("es")); }
+
+    void columnasFilaIgual_data()
+    {
+        QTest::addColumn<int>("piezas");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("columnas");
+        // Pieces 100 px wide at the least, 10 px apart.
+        QTest::newRow("tres en una fila") << 3 << 320 << 3;
+        QTest::newRow("tres sin sitio: una por fila, no dos y una") << 3 << 260 << 1;
+        QTest::newRow("cuatro: dos y dos") << 4 << 260 << 2;
+        QTest::newRow("cinco: tres y dos") << 5 << 400 << 3;
+        QTest::newRow("cinco: dos, dos y una") << 5 << 260 << 2;
+        QTest::newRow("dos sin sitio") << 2 << 150 << 1;
+    }
+    // Tiles of equal width fold to rows of half as many, never one tile alone under one full row.
+    void columnasFilaIgual()
+    {
+        QFETCH(int, piezas);
+        QFETCH(int, ancho);
+        QFETCH(int, columnas);
+        QWidget fila;
+        auto* capa = new DisposicionFilaIgual(&fila, 10);
+        for (int i = 0; i < piezas; ++i) {
+            auto* w = new QWidget(&fila);
+            w->setMinimumSize(100, 20);
+            capa->addWidget(w);
+        }
+        QCOMPARE(capa->columnasPara(ancho), columnas);
+    }
 
     void iniciales_data()
     {

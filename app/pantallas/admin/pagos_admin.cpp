@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -212,17 +211,9 @@ AdminPagosPagina::AdminPagosPagina(Api* api, QWidget* padre)
                        [](Api& api, QString filtro, QString q) { return admin::pagos(api, filtro, q); }, api, padre)
 {
     setObjectName(QStringLiteral("AdminPagosPagina"));
-    auto* desliza = new QScrollArea;
-    desliza->setFrameShape(QFrame::NoFrame);
-    desliza->setWidgetResizable(true);
-    desliza->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desliza->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    // The chips take the focus themselves.
-    desliza->setFocusPolicy(Qt::NoFocus);
+    // The chips wrap onto the lines under them where the window is narrower than their row.
     auto* chips = new QWidget;
-    auto* fila = new QHBoxLayout(chips);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(8);
+    auto* fila = new DisposicionFluida(chips, 8);
     auto* botones = new QButtonGroup(chips);
     botones->setExclusive(true);
     for (const auto& f : kFiltrosPagosAdmin) {
@@ -236,9 +227,7 @@ AdminPagosPagina::AdminPagosPagina(Api* api, QWidget* padre)
         fila->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, valor] { elegirFiltro(valor); });
     }
-    fila->addStretch(1);
-    desliza->setWidget(chips);
-    arriba()->addWidget(desliza);
+    arriba()->addWidget(chips);
     cargar();
 }
 

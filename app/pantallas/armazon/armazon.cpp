@@ -427,13 +427,15 @@ void Armazon::pintarFranja()
         franja_->show();
         return;
     }
-    franja_->setFixedHeight(40);
+    // At least one line's height; a second line when the words need it.
+    franja_->setMinimumHeight(40);
+    franja_->setMaximumHeight(QWIDGETSIZE_MAX);
     const bool verComo = f == Franja::VerComo;
     const QColor color = QColor::fromRgb(verComo ? Colores::azul : Colores::ambar);
     franja_->setObjectName(verComo ? QStringLiteral("franja-ver-como") : QStringLiteral("franja-demo"));
     franja_->setAutoFillBackground(true);
     ponerEstilo(franja_, QStringLiteral("background: %1;").arg(tintada(this, color, verComo ? 0.18 : 0.1).name()));
-    fila->setContentsMargins(16, 0, 8, 0);
+    fila->setContentsMargins(16, 4, 8, 4);
     fila->setSpacing(8);
     auto* ico = new QLabel(franja_);
     ico->setPixmap(icono(verComo ? QStringLiteral("visibility") : QStringLiteral("play_arrow"), tinta(this, color))
@@ -446,11 +448,15 @@ void Armazon::pintarFranja()
     } else {
         texto = t(QStringLiteral("Demostración: nada de lo que hagas se guarda."));
     }
-    // One line, cut to the strip's width with "…" whenever the width or the text size changes.
-    auto* etiqueta = new TextoEnLineas(texto, 1, franja_);
+    // Two lines at most, the second cut to the strip's width with "…" whenever the width or the text
+    // size changes: a narrow window shows the whole notice before it cuts it.
+    auto* etiqueta = new TextoEnLineas(texto, 2, franja_);
     etiqueta->setObjectName(QStringLiteral("texto-franja"));
     etiqueta->setFont(fuenteTema(13));
-    etiqueta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Its height follows its lines at the width it is given.
+    politica.setHeightForWidth(true);
+    etiqueta->setSizePolicy(politica);
     // The person's name comes from the server: never read as rich text.
     etiqueta->setToolTip(consejoLiteral(texto));
     fila->addWidget(etiqueta, 1);

@@ -513,7 +513,8 @@ QWidget* InicioEquipo::filaProyecto(const Json& p, bool dinero)
         tocar = [this, i = *id] { lanzar(abrirYRecargar(QStringLiteral("CodigoPagina"), {{"id", i}}, false)); };
     auto* c = new Tocable(tocar);
     c->setObjectName(QStringLiteral("proyecto-") + QString::number(id.value_or(0)));
-    auto* fila = new QHBoxLayout(c);
+    // Its buttons go under the text where beside it they would squeeze the title and the chips.
+    auto* fila = new FilaPartible(c);
     fila->setContentsMargins(12, 12, 12, 12);
     fila->setSpacing(12);
     fila->addWidget(new Miniatura(json::textoSi(p, "imagen"), 56, 42, QStringLiteral("language"), c), 0, Qt::AlignTop);

@@ -4,12 +4,9 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScopeGuard>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <algorithm>
 
 #include "api.h"
@@ -60,37 +57,6 @@ QCoro::Task<> recargarCargadorHoy(QPointer<Cargador> c)
     auto carga = c->recargar();
     co_await carga;
 }
-
-// The strip of shortcuts: it scrolls sideways, and the mouse wheel moves it too while it can.
-class TiraAtajosHoy : public QScrollArea {
-public:
-    TiraAtajosHoy()
-    {
-        setObjectName(QStringLiteral("atajos"));
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setFixedHeight(92 + horizontalScrollBar()->sizeHint().height());
-        setAccessibleName(t(QStringLiteral("Atajos")));
-    }
-
-protected:
-    void wheelEvent(QWheelEvent* e) override
-    {
-        QScrollBar* barra = horizontalScrollBar();
-        const QPoint delta = e->angleDelta();
-        const int paso = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
-        const bool puede = (paso < 0 && barra->value() < barra->maximum()) || (paso > 0 && barra->value() > barra->minimum());
-        if (paso == 0 || !puede) {
-            // At an end, the page under it scrolls instead.
-            e->ignore();
-            return;
-        }
-        barra->setValue(barra->value() - paso * barra->singleStep() / 40);
-        e->accept();
-    }
-};
 
 // A shortcut's label: size 12, weight 600, made smaller until no word is wider than the tile and the
 // wrapped lines fit its height, so a long word ("Recordatorio") is never cut.
@@ -413,11 +379,11 @@ QWidget* HoyPagina::cifras(const Json& resumen)
 
 QWidget* HoyPagina::atajos()
 {
-    auto* tira = new TiraAtajosHoy;
-    auto* dentro = new QWidget;
-    auto* fila = new QHBoxLayout(dentro);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(kEntreAtajosHoy);
+    // The tiles wrap onto the rows under them where the page is narrower than their row.
+    auto* tira = new QWidget;
+    tira->setObjectName(QStringLiteral("atajos"));
+    tira->setAccessibleName(t(QStringLiteral("Atajos")));
+    auto* fila = new DisposicionFluida(tira, kEntreAtajosHoy);
     for (const AtajoHoy& a : atajosHoy(usuario_)) {
         std::function<void()> tocar;
         if (a.pagina.isEmpty())
@@ -426,8 +392,6 @@ QWidget* HoyPagina::atajos()
             tocar = [this, pagina = a.pagina, args = a.args] { lanzar(abrir(pagina, args)); };
         fila->addWidget(tileAtajoHoy(a, std::move(tocar)));
     }
-    fila->addStretch(1);
-    tira->setWidget(dentro);
     return tira;
 }
 

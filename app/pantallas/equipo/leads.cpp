@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -37,37 +35,6 @@
 namespace {
 
 const QColor kAmbarLeads(0xB4, 0x53, 0x09);
-
-// A row that keeps its content on one line and scrolls it sideways when the window is narrower.
-class FilaDeslizableLeads : public QScrollArea {
-public:
-    FilaDeslizableLeads()
-    {
-        setFrameShape(QFrame::NoFrame);
-        setFocusPolicy(Qt::NoFocus);
-        setWidgetResizable(true);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        viewport()->setAutoFillBackground(false);
-    }
-    QSize sizeHint() const override
-    {
-        const QSize dentro = widget() ? widget()->sizeHint() : QSize();
-        return {dentro.width(), dentro.height() + horizontalScrollBar()->sizeHint().height()};
-    }
-    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
-
-protected:
-    // The chips arrive after the row is built: take their height when they do.
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == widget() && e->type() == QEvent::LayoutRequest)
-            updateGeometry();
-        return QScrollArea::eventFilter(o, e);
-    }
-};
 
 // The rating as shown: a comma for the decimal point unless the language is English.
 QString notaLead(const Json& lead) { return conComa(json::comoTexto(json::en(lead, "nota"))); }
@@ -248,24 +215,18 @@ LeadsPagina::LeadsPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("Lead
     auto* cabeza = new QVBoxLayout;
     cabeza->setContentsMargins(16, 8, 16, 0);
     cabeza->addWidget(buscar_);
-    // One row of chips that scrolls sideways when the window is narrow, instead of wrapping.
+    // The two groups of chips side by side, wrapping onto the lines under them where the window is
+    // narrower than their row.
     auto* fila = new QWidget;
-    auto* chips = new QHBoxLayout(fila);
-    chips->setContentsMargins(0, 0, 0, 0);
+    fila->setObjectName(QStringLiteral("chips"));
+    auto* chips = new DisposicionFluida(fila, 12);
     radios_ = new FilaChips;
     radios_->setObjectName(QStringLiteral("radios"));
     filtros_ = new FilaChips;
     filtros_->setObjectName(QStringLiteral("filtros"));
     chips->addWidget(radios_);
-    chips->addSpacing(12);
     chips->addWidget(filtros_);
-    radios_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    filtros_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    chips->addStretch(1);
-    auto* desliza = new FilaDeslizableLeads;
-    desliza->setObjectName(QStringLiteral("chips"));
-    desliza->setWidget(fila);
-    cabeza->addWidget(desliza);
+    cabeza->addWidget(fila);
     capas->addLayout(cabeza);
     ponerChips();
     connect(radios_, &FilaChips::elegido, this, [this](const QString& v) {

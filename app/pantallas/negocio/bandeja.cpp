@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -38,35 +36,6 @@ const QStringList kGruposBandeja = {QStringLiteral("Peticiones"), QStringLiteral
                                     QStringLiteral("WhatsApp"), QStringLiteral("Correo")};
 
 QString grupoDe(const Json& item) { return origenBandeja(json::texto(item, "origen")).grupo; }
-
-// The chips' row, scrolled sideways: as tall as its chips once they are styled, whenever they are
-// drawn again, with room for the scroll bar a narrow window puts under them.
-class FilaChipsBandeja : public QScrollArea {
-public:
-    FilaChipsBandeja()
-    {
-        setWidgetResizable(true);
-        setFrameShape(QFrame::NoFrame);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFocusPolicy(Qt::NoFocus);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override
-    {
-        const QSize dentro = widget() ? widget()->sizeHint() : QSize();
-        return {dentro.width(), dentro.height() + horizontalScrollBar()->sizeHint().height() + 2};
-    }
-    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        // New chips, or the style reaching them, change the row's height.
-        if (o == widget() && e->type() == QEvent::LayoutRequest)
-            updateGeometry();
-        return QScrollArea::eventFilter(o, e);
-    }
-};
 
 // The message's lines on a card: none, one, or two (the second cut), as the card draws them.
 int lineasTextoBandeja(const QString& texto, const QFontMetrics& f, int ancho)
@@ -296,16 +265,13 @@ QWidget* BandejaPagina::construir(const Json& datos)
         auto* capas = new QVBoxLayout(vista);
         capas->setContentsMargins(16, 8, 16, 0);
         capas->setSpacing(8);
-        auto* zona = new FilaChipsBandeja;
-        zona->setObjectName(QStringLiteral("bandeja-chips"));
-        zona->setAccessibleName(t(QStringLiteral("Filtros")));
-        chips_ = zona;
+        // The chips wrap onto the lines under them where the window is narrower than their row.
         auto* fila = new QWidget;
-        filaChips_ = new QHBoxLayout(fila);
-        filaChips_->setContentsMargins(0, 0, 0, 0);
-        filaChips_->setSpacing(6);
-        zona->setWidget(fila);
-        capas->addWidget(zona);
+        fila->setObjectName(QStringLiteral("bandeja-chips"));
+        fila->setAccessibleName(t(QStringLiteral("Filtros")));
+        chips_ = fila;
+        filaChips_ = new DisposicionFluida(fila, 6);
+        capas->addWidget(fila);
         externo_ = rotulo(QStringLiteral("WhatsApp y correo no responden ahora mismo: se ve solo lo del panel."), true, 12);
         externo_->setObjectName(QStringLiteral("bandeja-externo"));
         ponerClase(externo_, "pequeno");
@@ -370,7 +336,6 @@ void BandejaPagina::pintar()
             b->setProperty("grupo", g);
             connect(b, &QPushButton::clicked, this, [this, g](bool on) { elegirGrupo(on ? std::optional<QString>(g) : std::nullopt); });
         }
-        filaChips_->addStretch(1);
     }
     QList<Json> mostrados;
     for (const Json& item : items_)

@@ -14,6 +14,7 @@
 
 class Api;
 class Cargador;
+class DisposicionFluida;
 class QHBoxLayout;
 class QLabel;
 class QListView;
@@ -83,7 +84,7 @@ private:
     std::optional<QString> grupo_;
     QPointer<QWidget> vista_;
     QWidget* chips_ = nullptr;
-    QHBoxLayout* filaChips_ = nullptr;
+    DisposicionFluida* filaChips_ = nullptr;
     QLabel* externo_ = nullptr;
     QWidget* vacio_ = nullptr;
     QListView* lista_ = nullptr;

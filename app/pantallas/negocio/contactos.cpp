@@ -3,8 +3,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -201,18 +199,12 @@ QWidget* ContactosPagina::construirBusqueda()
 
 QWidget* ContactosPagina::construirFiltros()
 {
-    auto* zona = new QScrollArea;
-    zona->setObjectName(QStringLiteral("contactos-filtros"));
-    zona->setAccessibleName(t(QStringLiteral("Filtros")));
-    zona->setWidgetResizable(true);
-    zona->setFrameShape(QFrame::NoFrame);
-    zona->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    zona->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    zona->setFocusPolicy(Qt::NoFocus);
+    // The chips wrap onto the lines under them where the window is narrower than their row.
     auto* fila = new QWidget;
-    auto* capas = new QHBoxLayout(fila);
+    fila->setObjectName(QStringLiteral("contactos-filtros"));
+    fila->setAccessibleName(t(QStringLiteral("Filtros")));
+    auto* capas = new DisposicionFluida(fila, 6);
     capas->setContentsMargins(16, 4, 16, 8);
-    capas->setSpacing(6);
     for (const OpcionContactos& o : kEstadosContactos) {
         QPushButton* b = chipContactos(QStringLiteral("contactos-estado-") + QLatin1String(o.valor), o.etiqueta);
         const QString valor = QLatin1String(o.valor);
@@ -220,7 +212,6 @@ QWidget* ContactosPagina::construirFiltros()
         chipsEstado_ << b;
         capas->addWidget(b);
     }
-    capas->addSpacing(12);
     for (const OpcionContactos& o : kTiposContactos) {
         QPushButton* b = chipContactos(QStringLiteral("contactos-tipo-") + QLatin1String(o.valor), o.etiqueta);
         const QString valor = QLatin1String(o.valor);
@@ -228,11 +219,7 @@ QWidget* ContactosPagina::construirFiltros()
         chipsTipo_ << b;
         capas->addWidget(b);
     }
-    capas->addStretch(1);
-    zona->setWidget(fila);
-    // Room for the chips and, on a narrow window, the scroll bar under them.
-    zona->setFixedHeight(fila->sizeHint().height() + zona->horizontalScrollBar()->sizeHint().height() + 2);
-    return zona;
+    return fila;
 }
 
 void ContactosPagina::pintarFiltros()

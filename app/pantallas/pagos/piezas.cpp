@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "api.h"
@@ -71,16 +70,11 @@ QCoro::Task<Json> bajoClave(std::string clave, QCoro::Task<Json> llamada)
 QWidget* filaDeChips(const QString& nombre, const QString& accesible, const QStringList& etiquetas,
                      const std::optional<QString>& elegida, std::function<void(std::optional<QString>)> alElegir)
 {
-    auto* zona = new QScrollArea;
-    zona->setObjectName(nombre);
-    zona->setAccessibleName(t(accesible));
-    zona->setWidgetResizable(true);
-    zona->setFrameShape(QFrame::NoFrame);
-    zona->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The chips wrap onto the lines under them where the window is narrower than their row.
     auto* chips = new QWidget;
-    auto* fila = new QHBoxLayout(chips);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(8);
+    chips->setObjectName(nombre);
+    chips->setAccessibleName(t(accesible));
+    auto* fila = new DisposicionFluida(chips, 8);
     for (const QString& e : etiquetas) {
         auto* chip = new QPushButton(t(e), chips);
         chip->setObjectName(QStringLiteral("chip"));
@@ -96,10 +90,7 @@ QWidget* filaDeChips(const QString& nombre, const QString& accesible, const QStr
         });
         fila->addWidget(chip);
     }
-    fila->addStretch(1);
-    zona->setWidget(chips);
-    zona->setFixedHeight(chips->sizeHint().height() + 6);
-    return zona;
+    return chips;
 }
 
 Pagina* paginaPeticionCliente(Api* api, qint64 id)
