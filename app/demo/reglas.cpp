@@ -338,6 +338,46 @@ QStringList fechasFueraDeSitio(const Json& respuesta, QDate hoy)
     return r;
 }
 
+QStringList citasQueSeSolapan(const Json& respuesta)
+{
+    struct Cita {
+        QString donde;
+        QString tema;
+        QDateTime inicio;
+        QDateTime fin;
+    };
+    QStringList r;
+    const std::function<void(const Json&, const QString&)> mirar = [&](const Json& j, const QString& donde) {
+        if (!j.is_object() && !j.is_array())
+            return;
+        for (const auto& [clave, valor] : j.items()) {
+            const QString aqui = donde.isEmpty() ? json::q(clave) : donde + u'.' + json::q(clave);
+            if (clave == "citas" && valor.is_array()) {
+                QList<Cita> citas;
+                for (size_t i = 0; i < valor.size(); ++i) {
+                    const Json& c = valor[i];
+                    const Json& inicio = json::en(c, "inicio");
+                    if (!inicio.is_string() || json::texto(c, "estado") == QLatin1String("cancelada"))
+                        continue;
+                    const std::optional<QDateTime> cuando = leerFecha(json::q(inicio.get<std::string>()));
+                    const Json& minutos = json::en(c, "minutos");
+                    if (!cuando || !minutos.is_number())
+                        continue;
+                    citas.append({aqui + u'.' + QString::number(i), json::texto(c, "tema"), *cuando,
+                                  cuando->addSecs(static_cast<qint64>(minutos.get<double>() * 60))});
+                }
+                for (qsizetype a = 0; a < citas.size(); ++a)
+                    for (qsizetype b = a + 1; b < citas.size(); ++b)
+                        if (citas[a].inicio < citas[b].fin && citas[b].inicio < citas[a].fin)
+                            r << QStringLiteral("%1 y %2: %3 y %4").arg(citas[a].donde, citas[b].donde, citas[a].tema, citas[b].tema);
+            }
+            mirar(valor, aqui);
+        }
+    };
+    mirar(respuesta, QString());
+    return r;
+}
+
 int entradasDeRegla(const Regla& regla, const QString& ruta, const Json& respuesta)
 {
     if (!rutasDe(regla).match(ruta).hasMatch())
