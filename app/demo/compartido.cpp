@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -141,14 +142,42 @@ private:
         if (suya.isEmpty())
             return true;
         for (const demo::RutaPorLector& p : demo::rutasPorLector())
-            if (QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(p.ruta))).match(ruta).hasMatch())
+            if (QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(p.ruta))).match(ruta).hasMatch()) {
+                if (p.deTodos)
+                    revisarListasDeTodos(ruta, respuesta, suya);
                 return true;
+            }
         const QString esperada = n_.conjunto + QLatin1Char(':') + suya;
         const Json& de = json::en(respuesta, "{de}");
         if (de.is_string() && json::comoTexto(de).section(QLatin1Char('|'), 0, 0).trimmed() == esperada)
             return true;
         r_ << QStringLiteral("%1: la escribe el equipo aparte; es la respuesta %2 del cliente").arg(ruta, esperada);
         return false;
+    }
+
+    // Each list of records the client's answer holds is, in the team's list of every client, its rows
+    // read from there (a "{filas}" row) or a figure over the team's own list that reads them.
+    void revisarListasDeTodos(const QString& ruta, const Json& respuesta, const QString& suya)
+    {
+        const Json& delCliente = json::en(*n_.cliente, json::s(suya));
+        if (!delCliente.is_object())
+            return;
+        for (const auto& [clave, lista] : delCliente.items()) {
+            const bool conRegistros = lista.is_array() && std::any_of(lista.begin(), lista.end(), [](const Json& x) {
+                                          return x.is_object() && !demo::identidadDeRegistro(x).is_null();
+                                      });
+            if (!conRegistros)
+                continue;
+            const QString k = json::q(clave);
+            const QString esperada = n_.conjunto + QLatin1Char(':') + suya + QLatin1Char('|') + k;
+            const Json& nuestra = json::en(respuesta, clave);
+            bool lee = nuestra.is_string() && json::comoTexto(nuestra).startsWith(QStringLiteral("{filas:"));
+            if (nuestra.is_array())
+                for (const Json& x : nuestra)
+                    lee = lee || (demo::esCopia(x) && json::texto(x, "{filas}").section(QLatin1Char('|'), 0, 1).trimmed() == esperada);
+            if (!lee)
+                r_ << QStringLiteral("%1 %2: la lista de todos los clientes no lee las filas del cliente (%3)").arg(ruta, k, esperada);
+        }
     }
 
     // `camino` names the place ("pagos[3]"), `sitio` the same without the list places ("pagos"); `encima`
@@ -287,9 +316,9 @@ QList<RutaPorLector> rutasPorLector()
         {"/inicio|/avisos|/buscar", "each reader's own home, notices and search"},
         {"/cuenta(/exportar)?", "each reader's own account and its export"},
         {"/citas|/calendario", "each reader's own meetings and calendar"},
-        {"/contactos(\\?(?!cuenta=).*)?|/contactos\\.csv|/negocio/respuestas",
-         "the agency's own web contacts and replies; the business's are the team's \"?cuenta=\" requests"},
-        {"/pagos", "the agency's list holds every client's payments: the business's rows are read from the client's list"},
+        {"/contactos\\.csv|/negocio/respuestas", "each reader's own export of contacts and its saved replies"},
+        {"/contactos(\\?(?!cuenta=).*)?", "the agency's list holds every client's web contacts", true},
+        {"/pagos", "the agency's list holds every client's payments", true},
     };
 }
 

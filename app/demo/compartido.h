@@ -26,6 +26,9 @@ struct NegocioCompartido {
 struct RutaPorLector {
     const char* ruta; // a regular expression matching the whole key
     const char* razon;
+    // The team's answer lists every client's records: each list the client's answer holds is read from
+    // there, so none of the business's rows is left out or written apart.
+    bool deTodos = false;
 };
 QList<RutaPorLector> rutasPorLector();
 
@@ -43,6 +46,7 @@ QList<VistaDelEquipo> vistasDelEquipo();
 
 // One line per fault:
 // - a request both sets answer, that the team's set answers by itself;
+// - a list of every client's records that does not read the rows the client's same answer lists;
 // - a record of the client's set that the team's set writes whole, or with a field that the client's
 //   records of its kind carry and this one lacks on the client's side (the client never sees it);
 // - a record of the business (inside the business's own record, or naming it) of a kind the client's set

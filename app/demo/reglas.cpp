@@ -316,25 +316,66 @@ QString reemplazar(const QString& texto, const QRegularExpression& marca,
 
 QList<Alcance> alcanzar(const Json& raiz, const QString& camino, QDate hoy) { return alcanzados(raiz, camino, Contexto{raiz, hoy}); }
 
-QStringList fechasFueraDeSitio(const Json& respuesta, QDate hoy)
+// Calls `ver` with every key of the answer at any depth, its value and its dotted place ("pagos.2.fecha").
+static void cadaClave(const Json& respuesta, const std::function<void(const std::string&, const Json&, const QString&)>& ver)
 {
-    QStringList r;
     const std::function<void(const Json&, const QString&)> mirar = [&](const Json& j, const QString& donde) {
         if (!j.is_object() && !j.is_array())
             return;
         for (const auto& [clave, valor] : j.items()) {
             const QString aqui = donde.isEmpty() ? json::q(clave) : donde + u'.' + json::q(clave);
-            const bool ultima = clave.rfind("ultim", 0) == 0;
-            const bool proxima = clave.rfind("proxim", 0) == 0;
-            const Json& fecha = valor.is_object() ? json::en(valor, "fecha") : valor;
-            if ((ultima || proxima) && fecha.is_string())
-                if (const std::optional<QDateTime> cuando = leerFecha(json::q(fecha.get<std::string>())))
-                    if (const QDate dia = cuando->toLocalTime().date(); ultima ? dia > hoy : dia < hoy)
-                        r << aqui + u' ' + json::q(fecha.get<std::string>());
+            ver(clave, valor, aqui);
             mirar(valor, aqui);
         }
     };
     mirar(respuesta, QString());
+}
+
+QStringList fechasFueraDeSitio(const Json& respuesta, QDate hoy)
+{
+    QStringList r;
+    cadaClave(respuesta, [&](const std::string& clave, const Json& valor, const QString& aqui) {
+        const bool ultima = clave.rfind("ultim", 0) == 0;
+        const bool proxima = clave.rfind("proxim", 0) == 0;
+        const Json& fecha = valor.is_object() ? json::en(valor, "fecha") : valor;
+        if ((ultima || proxima) && fecha.is_string())
+            if (const std::optional<QDateTime> cuando = leerFecha(json::q(fecha.get<std::string>())))
+                if (const QDate dia = cuando->toLocalTime().date(); ultima ? dia > hoy : dia < hoy)
+                    r << aqui + u' ' + json::q(fecha.get<std::string>());
+    });
+    return r;
+}
+
+QStringList citasQueSeSolapan(const Json& respuesta)
+{
+    struct Cita {
+        QString donde;
+        QString tema;
+        QDateTime inicio;
+        QDateTime fin;
+    };
+    QStringList r;
+    cadaClave(respuesta, [&](const std::string& clave, const Json& valor, const QString& aqui) {
+        if (clave == "citas" && valor.is_array()) {
+            QList<Cita> citas;
+            for (size_t i = 0; i < valor.size(); ++i) {
+                const Json& c = valor[i];
+                const Json& inicio = json::en(c, "inicio");
+                if (!inicio.is_string() || json::texto(c, "estado") == QLatin1String("cancelada"))
+                    continue;
+                const std::optional<QDateTime> cuando = leerFecha(json::q(inicio.get<std::string>()));
+                const Json& minutos = json::en(c, "minutos");
+                if (!cuando || !minutos.is_number())
+                    continue;
+                citas.append({aqui + u'.' + QString::number(i), json::texto(c, "tema"), *cuando,
+                              cuando->addSecs(static_cast<qint64>(minutos.get<double>() * 60))});
+            }
+            for (qsizetype a = 0; a < citas.size(); ++a)
+                for (qsizetype b = a + 1; b < citas.size(); ++b)
+                    if (citas[a].inicio < citas[b].fin && citas[b].inicio < citas[a].fin)
+                        r << QStringLiteral("%1 y %2: %3 y %4").arg(citas[a].donde, citas[b].donde, citas[a].tema, citas[b].tema);
+        }
+    });
     return r;
 }
 

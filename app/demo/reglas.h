@@ -86,6 +86,11 @@ QList<Alcance> alcanzar(const Json& raiz, const QString& camino, QDate hoy = QDa
 // clock.
 QStringList fechasFueraDeSitio(const Json& respuesta, QDate hoy);
 
+// Every two meetings of a list of meetings ("citas": a start "inicio" and "minutos") that overlap, as
+// "path and path: topic and topic"; a cancelled one ("estado": "cancelada") holds no time. One person
+// keeps the agenda, so two meetings at once are a booking no one can keep.
+QStringList citasQueSeSolapan(const Json& respuesta);
+
 // How many entries of the answer a rule reached (whether it applied at all), for checks that a rule is
 // not empty.
 int entradasDeRegla(const Regla& regla, const QString& ruta, const Json& respuesta);

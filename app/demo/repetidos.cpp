@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -630,6 +631,60 @@ QStringList clientesAjenos(const Json& equipo, const QList<OtroSentido>& otros)
     for (auto it = equipo.begin(); it != equipo.end(); ++it)
         c.revisar(QString::fromStdString(it.key()), it.value(), {});
     return c.fallos;
+}
+
+QStringList preferenciasQueDiscrepan(const Json& datos)
+{
+    struct Dicho {
+        QString donde;
+        QString forma;
+        QString franja;
+    };
+    static const QRegularExpression prefiere(QStringLiteral("prefiere([^.\\n]*)"), QRegularExpression::CaseInsensitiveOption);
+    const auto una = [](const QString& frase, std::initializer_list<std::pair<const char*, const char*>> opciones) {
+        for (const auto& [marca, nombre] : opciones)
+            if (frase.contains(QString::fromUtf8(marca), Qt::CaseInsensitive))
+                return QString::fromUtf8(nombre);
+        return QString();
+    };
+    std::map<QString, QList<Dicho>> porCliente;
+    const std::function<void(const Json&, const QString&, const QString&)> mirar = [&](const Json& j, const QString& donde,
+                                                                                         const QString& cliente) {
+        if (j.is_string()) {
+            auto m = prefiere.globalMatch(json::q(j.get<std::string>()));
+            while (!cliente.isEmpty() && m.hasNext()) {
+                const QString frase = m.next().captured(1);
+                const Dicho d{donde, una(frase, {{"whatsapp", "WhatsApp"}, {"llam", "llamada"}, {"correo", "correo"}, {"email", "correo"}}),
+                              una(frase, {{"mañana", "mañana"}, {"tarde", "tarde"}, {"noche", "noche"}})};
+                if (!d.forma.isEmpty() || !d.franja.isEmpty())
+                    porCliente[cliente] << d;
+            }
+            return;
+        }
+        if (!j.is_structured())
+            return;
+        for (const auto& [clave, valor] : j.items()) {
+            QString suyo = cliente;
+            if (j.is_object() && json::en(j, "cliente").is_string())
+                suyo = json::texto(j, "cliente");
+            if (clave == "cliente" && valor.is_object() && !json::texto(valor, "nombre").isEmpty())
+                suyo = json::texto(valor, "nombre");
+            mirar(valor, donde.isEmpty() ? json::q(clave) : donde + u' ' + json::q(clave), suyo);
+        }
+    };
+    mirar(datos, QString(), QString());
+    QStringList r;
+    for (const auto& [cliente, dichos] : porCliente)
+        for (qsizetype i = 1; i < dichos.size(); ++i) {
+            const Dicho& a = dichos.first();
+            const Dicho& b = dichos[i];
+            const bool forma = !a.forma.isEmpty() && !b.forma.isEmpty() && a.forma != b.forma;
+            const bool franja = !a.franja.isEmpty() && !b.franja.isEmpty() && a.franja != b.franja;
+            if (forma || franja)
+                r << QStringLiteral("«%1»: %2 dice %3 %4; %5 dice %6 %7")
+                         .arg(cliente, a.donde, a.forma, a.franja, b.donde, b.forma, b.franja);
+        }
+    return r;
 }
 
 } // namespace demo

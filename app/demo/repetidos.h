@@ -83,4 +83,10 @@ QList<OtroSentido> otrosSentidos();
 // "servicio_id" or "contratacion_id" a service that the client's page ("/equipo/clientes/<id>") lacks.
 QStringList clientesAjenos(const Json& equipo, const QList<OtroSentido>& otros = otrosSentidos());
 
+// How a client prefers to be reached, as the team's notes word it ("prefiere que le escribamos por
+// WhatsApp por la mañana"): the way (WhatsApp, a call, e-mail) and the part of the day. One line per
+// client whose notes say two different things; a note names its client by its "cliente" text, or is the
+// "cliente" record itself (by its "nombre").
+QStringList preferenciasQueDiscrepan(const Json& datos);
+
 } // namespace demo

@@ -160,6 +160,18 @@ private Q_SLOTS:
             << QByteArray(R"({"/pagos": {"pagos": [{"id": 905, "nombre": "Cuota", "importe": 29, "estado": "fallido", "cliente": "Bar"},
                                                    {"{filas}": "cliente:/pagos|pagos", "cliente": "Bar"}]}})")
             << QStringList{QStringLiteral("pagos 905 (/pagos pagos[0]): la misma fila que la lista del cliente, escrita aparte")};
+        const QByteArray contactos(R"({"/contactos": {"contactos": [{"id": 7001, "nombre": "Marta", "estado": "nuevo"}], "hay_mas": false},
+                                       "/contactos?estado=spam": {"contactos": []}})");
+        QTest::newRow("la lista de todos los clientes sin las filas del negocio")
+            << contactos
+            << QByteArray(R"({"/contactos": {"contactos": [{"id": 8101, "nombre": "Ana", "estado": "nuevo", "dominio": "otra.es"}]},
+                             "/contactos?estado=spam": {"contactos": []}})")
+            << QStringList{QStringLiteral("/contactos contactos: la lista de todos los clientes no lee las filas del cliente (cliente:/contactos|contactos)")};
+        QTest::newRow("la lista de todos los clientes con las filas del negocio leídas")
+            << contactos
+            << QByteArray(R"({"/contactos": {"contactos": [{"{filas}": "cliente:/contactos|contactos"}, {"id": 8102, "nombre": "Luis", "cliente": "Casa Pili"}]},
+                             "/contactos?estado=nuevo": {"contactos": "{filas:/contactos|contactos|estado=nuevo}"}})")
+            << QStringList{};
         QTest::newRow("una copia entera en otra vista")
             << QByteArray(R"({"/pagos": {"pagos": [{"id": 905, "nombre": "Cuota", "importe": 29, "estado": "fallido"}]}})")
             << QByteArray(R"({"/equipo/clientes/12": {"cliente": {"id": 12, "pagos": [{"id": 905, "nombre": "Cuota", "importe": 29, "estado": "fallido"}]}}})")

@@ -340,6 +340,42 @@ private Q_SLOTS:
         QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 fechas fuera de sitio; la primera: %2").arg(mal.size()).arg(mal.value(0))));
     }
 
+    // One person keeps the agenda: no two meetings of a list take the same time.
+    void citasALaVez_data()
+    {
+        QTest::addColumn<QByteArray>("respuesta");
+        QTest::addColumn<QStringList>("fallos");
+        QTest::newRow("dos clientes a la misma hora, en otra zona horaria")
+            << QByteArray(R"({"citas":[{"tema":"A","inicio":"2026-11-26T11:00:00+01:00","minutos":30},
+                                       {"tema":"B","inicio":"2026-11-26T10:15:00Z","minutos":45}]})")
+            << QStringList{QStringLiteral("citas.0 y citas.1: A y B")};
+        QTest::newRow("una detrás de otra, y una cancelada encima")
+            << QByteArray(R"({"x":{"citas":[{"tema":"A","inicio":"2026-11-26T10:00:00+01:00","minutos":30},
+                                            {"tema":"B","inicio":"2026-11-26T10:30:00+01:00","minutos":30},
+                                            {"tema":"C","inicio":"2026-11-26T10:00:00+01:00","minutos":60,"estado":"cancelada"}]}})")
+            << QStringList{};
+    }
+    void citasALaVez()
+    {
+        QFETCH(QByteArray, respuesta);
+        QFETCH(QStringList, fallos);
+        QCOMPARE(demo::citasQueSeSolapan(json::leer(respuesta)), fallos);
+    }
+
+    // So it is in every answer of both sets, as the server gives it.
+    void citasALaVezEnLosConjuntos()
+    {
+        QStringList mal;
+        for (const auto& [conjunto, s, respuestas] : {std::tuple{"cliente", &*cliente, &*deCliente}, std::tuple{"jefe", &*jefe, &*deJefe}})
+            cadaRespuestaRegla(*s, *respuestas, [&](const QString& ruta, const Json& respuesta) {
+                for (const QString& f : demo::citasQueSeSolapan(respuesta))
+                    mal << QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(conjunto), ruta, f);
+            });
+        for (const QString& m : std::as_const(mal))
+            qWarning("%s", qPrintable(m));
+        QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 citas a la vez; la primera: %2").arg(mal.size()).arg(mal.value(0))));
+    }
+
     // A record that links a service names one the set has: a row that opens a missing service shows the
     // demonstration's "not here" message where a person expects the service, and its name is made up.
     void serviciosQueExisten()

@@ -113,6 +113,38 @@ private Q_SLOTS:
         QVERIFY2(d.isEmpty(), qPrintable(d.value(0)));
     }
 
+    // The team's notes on one client say one way and one time to reach it.
+    void preferencias_data()
+    {
+        QTest::addColumn<QByteArray>("respuestas");
+        QTest::addColumn<QStringList>("fallos");
+        const QByteArray ficha = R"("/c/12":{"cliente":{"nombre":"La Espiga","notas":"Prefiere que le escribamos por WhatsApp por la mañana.\nOtra cosa."}})";
+        QTest::newRow("la nota de relevo dice otra cosa")
+            << QByteArray("{" + ficha + R"(,"/r":{"l":[{"cliente":"La Espiga","texto":"El cliente prefiere que le llamemos por la tarde."}]}})")
+            << QStringList{QStringLiteral("«La Espiga»: /c/12 cliente notas dice WhatsApp mañana; /r l 0 texto dice llamada tarde")};
+        QTest::newRow("lo mismo, y otro cliente que prefiere otra cosa")
+            << QByteArray("{" + ficha + R"(,"/r":{"l":[{"cliente":"La Espiga","texto":"Prefiere WhatsApp, mejor por la mañana."},)"
+                                        R"({"cliente":"Bar","texto":"Prefiere que le llamemos por la tarde."}]}})")
+            << QStringList{};
+    }
+    void preferencias()
+    {
+        QFETCH(QByteArray, respuestas);
+        QFETCH(QStringList, fallos);
+        QCOMPARE(demo::preferenciasQueDiscrepan(json::leer(respuestas)), fallos);
+    }
+    void preferenciasEnLosConjuntos()
+    {
+        std::optional<ServidorDemo> cliente;
+        std::optional<ServidorDemo> jefe;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
+        QStringList d = demo::preferenciasQueDiscrepan(jefe->datos());
+        d << demo::preferenciasQueDiscrepan(cliente->datos());
+        for (const QString& linea : d)
+            qWarning("%s", qPrintable(linea));
+        QVERIFY2(d.isEmpty(), qPrintable(d.value(0)));
+    }
+
     // A limit that still runs when the data were written ("hasta", "bloqueado_hasta") ends on a later day:
     // the data move by whole days, so an hour of their own day is past by the evening the set is opened.
     void plazosEnPieTodoElDia()
