@@ -648,6 +648,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(2);
+KORVELA_PORCIONES(4);
 QTEST_MAIN(PruebaDemoPeriodos)
 #include "prueba_demo_periodos.moc"
