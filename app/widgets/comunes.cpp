@@ -14,6 +14,7 @@
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 #include "ayudas.h"
@@ -24,6 +25,7 @@
 #include "widgets/hueco_flotante.h"
 #include "widgets/pagina.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -552,6 +554,23 @@ Cifra::Cifra(const QString& etiqueta, const QString& valor, const QString& nota,
     }
 }
 
+int Cifra::anchoEntero() const
+{
+    int ancho = 0;
+    for (const QWidget* hijo : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const auto* etiqueta = qobject_cast<const QLabel*>(hijo);
+        if (!etiqueta) {
+            ancho = qMax(ancho, hijo->sizeHint().width());
+            continue;
+        }
+        const QFontMetrics m(etiqueta->font());
+        for (const QString& pieza : palabrasUnidas(etiqueta->text()))
+            ancho = qMax(ancho, m.horizontalAdvance(pieza));
+    }
+    const QMargins margen = contentsMargins() + layout()->contentsMargins();
+    return ancho + margen.left() + margen.right() + 2;
+}
+
 void Cifra::mouseReleaseEvent(QMouseEvent* e)
 {
     if (alTocar_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
@@ -718,8 +737,18 @@ void DisposicionRejilla::setGeometry(const QRect& r)
 
 int DisposicionRejilla::colocar(const QRect& r, bool mover) const
 {
-    const int columnas = columnasPara(r.width());
-    const double anchoColumna = (r.width() - 10.0 * (columnas - 1)) / columnas;
+    int columnas = columnasPara(r.width());
+    const auto anchoDe = [&](int n) { return (r.width() - 10.0 * (n - 1)) / n; };
+    // Fewer columns rather than a tile whose figure shrinks or whose words are cut.
+    const auto cabe = [&](int n) {
+        return std::all_of(items_.cbegin(), items_.cend(), [&](QLayoutItem* i) {
+            const auto* cifra = qobject_cast<const Cifra*>(i->widget());
+            return !cifra || cifra->isHidden() || cifra->anchoEntero() <= anchoDe(n);
+        });
+    };
+    while (columnas > 1 && !cabe(columnas))
+        --columnas;
+    const double anchoColumna = anchoDe(columnas);
     int y = r.y();
     for (int fila = 0; fila * columnas < items_.size(); ++fila) {
         int altoFila = 0;

@@ -146,6 +146,9 @@ public:
     Cifra(const QString& etiqueta, const QString& valor, const QString& nota = {}, std::optional<QColor> color = {},
           std::function<void()> alTocar = {}, QWidget* padre = nullptr);
 
+    // The least width that shows its figure at its size and no piece of its words cut.
+    int anchoEntero() const;
+
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

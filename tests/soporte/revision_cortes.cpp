@@ -725,10 +725,10 @@ struct Junto {
     const char* nombre;
 };
 
-const std::array<Junto, 4>& juntos()
+const std::array<Junto, 6>& juntos()
 {
     // Between the parts: a space or one that does not break.
-    static const std::array<Junto, 4> r{{
+    static const std::array<Junto, 6> r{{
         {QRegularExpression(QStringLiteral("(?<![\\d.,])\\+?\\d{2,3}(?:[ \\x{A0}\\x{202F}]\\d{2,3}){2,4}(?![\\d]|[.,]\\d)")), "un teléfono"},
         {QRegularExpression(QStringLiteral("[-+\\x{2212}]?\\d+(?:[.,]\\d+)*[ \\x{A0}\\x{202F}]?[€$%]|[€$][ \\x{A0}\\x{202F}]?\\d+(?:[.,]\\d+)*")),
          "un importe"},
@@ -736,6 +736,11 @@ const std::array<Junto, 4>& juntos()
          "una duración"},
         {QRegularExpression(QStringLiteral("(?<![\\d/:.,])\\d+(?:[.,]\\d+)*(?![\\d/:]|[.,]\\d)[ \\x{A0}\\x{202F}]+[\\p{L}(]")),
          "un número y su palabra"},
+        {QRegularExpression(QStringLiteral("(?<![\\d/:.,])\\d{1,2}/\\d{1,2}(?:/\\d{2,4})?[ \\x{A0}\\x{202F}]+\\d{1,2}:\\d{2}\\b")),
+         "una fecha y su hora"},
+        {QRegularExpression(QStringLiteral("(?:^|(?<=\\x{B7} ))\\p{L}+(?: \\p{L}+){0,2}[ \\x{A0}\\x{202F}]+[-+\\x{2212}]?\\d+(?:[.,]\\d+)*[ \\x{A0}\\x{202F}]?[€$%](?= \\x{B7}|$)"),
+                            QRegularExpression::MultilineOption),
+         "una cifra y su nombre"},
     }};
     return r;
 }

@@ -383,6 +383,15 @@ private Q_SLOTS:
                                           << QStringLiteral("una duración");
         QTest::newRow("número sin su palabra") << 600 << etiqueta(carpeta, QStringLiteral("Tienes 1"), false) << 1
                                                << QStringLiteral("un número y su palabra");
+        const QString cita = QStringLiteral("Panadería La Espiga · 19/12 10:00");
+        const QString mes = QStringLiteral("Seguro 274\u00A0€ · a mano 45\u00A0€ · pedido 138\u00A0€");
+        QTest::newRow("fecha sin su hora") << 600 << etiqueta(cita, QStringLiteral("Panadería La Espiga · 19/12"), false) << 1
+                                           << QStringLiteral("una fecha y su hora");
+        QTest::newRow("cifra sin su nombre") << 600 << etiqueta(mes, QStringLiteral("Seguro 274\u00A0€ · a mano 45\u00A0€ · pedido"), false)
+                                             << 1 << QStringLiteral("una cifra y su nombre");
+        QTest::newRow("fecha del kit") << 600 << etiqueta(cita, QStringLiteral("Panadería La Espiga · 19/12"), true) << 0 << QString();
+        QTest::newRow("cifra del kit") << 600 << etiqueta(mes, QStringLiteral("Seguro 274\u00A0€ · a mano 45\u00A0€ · pedido"), true)
+                                       << 0 << QString();
         QTest::newRow("dirección con cortes invisibles")
             << 600 << etiqueta(QString(correo).replace(QStringLiteral(".es"), QStringLiteral(".\u200Bes")),
                                QStringLiteral("lucia@panaderialaespiga."), false)

@@ -339,6 +339,50 @@ private Q_SLOTS:
         }
     }
 
+    // Tiles whose figure or a piece of their words would not fit their column take fewer columns:
+    // the figure keeps its size and no word ends in "…", whichever the text size, while tiles that
+    // fit keep two or three a row.
+    void cifrasTomanMenosColumnas_data()
+    {
+        QTest::addColumn<double>("letra");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("nota");
+        QTest::addColumn<int>("columnas");
+        QTest::newRow("cifras cortas, 100 %") << 1.0 << QStringLiteral("149 €") << QStringLiteral("este mes") << 2;
+        QTest::newRow("cifras cortas, 150 %") << 1.5 << QStringLiteral("149 €") << QStringLiteral("este mes") << 2;
+        QTest::newRow("cifra larga, 150 %") << 1.5 << QStringLiteral("1.111.332.100") << QStringLiteral("este mes") << 1;
+        QTest::newRow("nota de una pieza larga, 150 %") << 1.5 << QStringLiteral("12")
+                                                        << QStringLiteral("1.111.332.100 entradas · 1.927.420 salidas") << 1;
+    }
+    void cifrasTomanMenosColumnas()
+    {
+        QFETCH(double, letra);
+        QFETCH(QString, valor);
+        QFETCH(QString, nota);
+        QFETCH(int, columnas);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        QWidget ventana;
+        auto* capas = new QVBoxLayout(&ventana);
+        capas->setContentsMargins(0, 0, 0, 0);
+        QList<QWidget*> hijos{new Cifra(QStringLiteral("Cobrado"), QStringLiteral("1.514 €")),
+                              new Cifra(QStringLiteral("Tokens"), valor, nota), new Cifra(QStringLiteral("Coste"), QStringLiteral("3 $"))};
+        capas->addWidget(new Rejilla(hijos));
+        capas->addStretch(1);
+        ventana.resize(388, 700);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        QTRY_COMPARE(hijos.at(0)->width(), qRound((388 - 10.0 * (columnas - 1)) / columnas));
+        for (QWidget* h : hijos) {
+            for (auto* etiqueta : h->findChildren<QLabel*>())
+                QVERIFY2(!textoMostrado(etiqueta).contains(QChar(0x2026)), qPrintable(textoMostrado(etiqueta)));
+            for (auto* figura : h->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!qobject_cast<QLabel*>(figura))
+                    QVERIFY2(figura->width() >= figura->sizeHint().width(),
+                             qPrintable(QStringLiteral("%1 de %2").arg(figura->width()).arg(figura->sizeHint().width())));
+        }
+    }
+
     // A tile's figure is drawn whole, its foot included (the comma of "4,7", a sign from another
     // face), at the text size it was built at and after the size changes with it shown, in each theme.
     void cifraNoCortaSuValor_data()

@@ -309,19 +309,17 @@ void ClientePagina::pendientes(Lista* columna, const Json& c)
 
 QWidget* ClientePagina::cifras(const Json& c)
 {
-    auto* caja = new QWidget;
+    // A grid, not a row: narrow, the tiles go two a line and each figure keeps its size whole instead of
+    // shrinking to fit a third of the width.
+    auto* caja = new Rejilla;
     caja->setObjectName(QStringLiteral("cifras"));
-    auto* fila = new QHBoxLayout(caja);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(10);
     if (dinero_) {
         const double pendiente = json::numero(c, "pendiente").value_or(0);
-        fila->addWidget(new Cifra(QStringLiteral("Cobrado"), euros(json::numero(c, "cobrado").value_or(0)), {}, kVerdeCliente), 1);
-        fila->addWidget(new Cifra(QStringLiteral("Pendiente"), euros(pendiente), {},
-                                  pendiente > 0 ? std::optional<QColor>(kAmbarCliente) : std::nullopt),
-                        1);
+        caja->anadir(new Cifra(QStringLiteral("Cobrado"), euros(json::numero(c, "cobrado").value_or(0)), {}, kVerdeCliente));
+        caja->anadir(new Cifra(QStringLiteral("Pendiente"), euros(pendiente), {},
+                               pendiente > 0 ? std::optional<QColor>(kAmbarCliente) : std::nullopt));
     }
-    fila->addWidget(new Cifra(QStringLiteral("Peticiones"), QString::number(json::entero(c, "abiertas").value_or(0))), 1);
+    caja->anadir(new Cifra(QStringLiteral("Peticiones"), QString::number(json::entero(c, "abiertas").value_or(0))));
     return caja;
 }
 
