@@ -56,22 +56,13 @@ const QHash<QString, QString>& aunSinArreglar()
         {QStringLiteral("AdminUsuariosPagina: texto recortado por arriba"), QStringLiteral("un alto de fila medido una vez")},
         // A name cut with room left in its row after the window changed.
         {QStringLiteral("GastosPagina: cortado con sitio en su fila"), QStringLiteral("un ancho medido una vez")},
-        // Found by the checks of room below once they read every row; not mended yet.
-        {QStringLiteral("admin::VistaLista#admin-lista-pagos"), QStringLiteral("una fila de lista que no pone su importe debajo")},
-        {QStringLiteral("de «Bono 10 talleres»"), QStringLiteral("una fila de lista que no pone su importe debajo")},
-        {QStringLiteral("de «Jordi Vidal · para Laia Vidal"), QStringLiteral("una fila de lista que no pone su importe debajo")},
-        {QStringLiteral("de «Cata de panes y cafés · Marta Soler»"), QStringLiteral("una fila de lista que no pone su hora debajo")},
-        {QStringLiteral("de «10 de 10 sellos · 🎁 premio por canjear · KX3P9Q»"), QStringLiteral("una fila de lista que no se parte")},
-        {QStringLiteral("de «Preparó el borrador de la campaña de Black Friday»"), QStringLiteral("una fila de lista que no se parte")},
-        {QStringLiteral("«14/12 09:30 · Lucía Martín Orte…»"), QStringLiteral("una fila de lista que no se parte")},
-        {QStringLiteral("de «Servicios y horario»"), QStringLiteral("un botón de la barra que no baja de línea")},
-        {QStringLiteral("de «Porcentaje»"), QStringLiteral("una fila que no se parte")},
-        {QStringLiteral("en QWidget#tarea-5"), QStringLiteral("una fila que no se parte")},
-        {QStringLiteral("en EstadoChip#en-pausa en QFrame#zona-centro"), QStringLiteral("una fila que no se parte")},
-        {QStringLiteral("de «panaderialaespiga.es · failed»"), QStringLiteral("una fila que no se parte")},
-        {QStringLiteral("en QFrame#confirmacion-"), QStringLiteral("una fila que no se parte")},
     };
-    return hallazgos;
+    static const QHash<QString, QString> todos = [] {
+        QHash<QString, QString> h = pruebas::filasQueAunNoSeParten();
+        h.insert(hallazgos);
+        return h;
+    }();
+    return todos;
 }
 
 } // namespace

@@ -55,26 +55,11 @@ constexpr int kFilasPorLista = 2;
 // A page that keeps making new things to tap is not walked for ever.
 constexpr int kTopeToques = 120;
 
-// Known findings that another change mends, by a piece of their text, each with why: each is expected
-// to fail until mended, and then its row passing fails the walk until it leaves this list.
+// Known findings that another change mends, by a piece of their text, each with why: a row that meets
+// one is expected to fail until it is mended.
 const QHash<QString, QString>& aunCortados()
 {
-    static const QHash<QString, QString> hallazgos{
-        // Found by the checks of room below once they read every row; not mended yet.
-        {QStringLiteral("admin::VistaLista#admin-lista-pagos"), QStringLiteral("una fila de lista que no pone su importe debajo")},
-        {QStringLiteral("de «Bono 10 talleres»"), QStringLiteral("una fila de lista que no pone su importe debajo")},
-        {QStringLiteral("de «Jordi Vidal · para Laia Vidal"), QStringLiteral("una fila de lista que no pone su importe debajo")},
-        {QStringLiteral("de «Cata de panes y cafés · Marta Soler»"), QStringLiteral("una fila de lista que no pone su hora debajo")},
-        {QStringLiteral("de «10 de 10 sellos · 🎁 premio por canjear · KX3P9Q»"), QStringLiteral("una fila de lista que no se parte")},
-        {QStringLiteral("de «Preparó el borrador de la campaña de Black Friday»"), QStringLiteral("una fila de lista que no se parte")},
-        {QStringLiteral("«14/12 09:30 · Lucía Martín Orte…»"), QStringLiteral("una fila de lista que no se parte")},
-        {QStringLiteral("de «Servicios y horario»"), QStringLiteral("un botón de la barra que no baja de línea")},
-        {QStringLiteral("de «Porcentaje»"), QStringLiteral("una fila que no se parte")},
-        {QStringLiteral("en QWidget#tarea-5"), QStringLiteral("una fila que no se parte")},
-        {QStringLiteral("en EstadoChip#en-pausa en QFrame#zona-centro"), QStringLiteral("una fila que no se parte")},
-        {QStringLiteral("de «panaderialaespiga.es · failed»"), QStringLiteral("una fila que no se parte")},
-        {QStringLiteral("en QFrame#confirmacion-"), QStringLiteral("una fila que no se parte")},
-    };
+    static const QHash<QString, QString> hallazgos = pruebas::filasQueAunNoSeParten();
     return hallazgos;
 }
 

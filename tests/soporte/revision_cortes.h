@@ -20,6 +20,7 @@
 // Each gives its faults as lines a person can follow back to the screen. A dialog is a window of its
 // own, looked at apart.
 
+#include <QHash>
 #include <QStringList>
 
 #include "widgets/fila_partible.h"
@@ -32,6 +33,10 @@ QStringList cortadosConSitio(QWidget* raiz);
 QStringList palabrasPartidas(QWidget* raiz);
 QStringList recortadosArribaAbajo(QWidget* raiz);
 QStringList cortesDeTexto(QWidget* raiz);
+
+// The rows the checks of room below find and that are not mended yet, by a piece of their finding,
+// each with why: the walks expect them to fail rather than hide them.
+QHash<QString, QString> filasQueAunNoSeParten();
 
 // The least width, in average characters of its face, that a wrapped text beside others in its row
 // may take: narrower, it reads a word or two a line. A row that parts keeps more than this for its
