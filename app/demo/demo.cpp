@@ -967,8 +967,8 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         if (ruta == QLatin1String("/negocio/clientes.csv"))
             if (auto lista = d.find("/negocio/clientes"); lista != d.end() && lista->is_object())
                 return {200, QByteArrayLiteral("text/csv"), csvDeClientes(*lista)};
-        // A client's contacts export lists that client's contacts.
-        if (ruta == QLatin1String("/contactos.csv") && url.hasQuery()) {
+        // The contacts export lists the contacts the list holds (a client's, with its query).
+        if (ruta == QLatin1String("/contactos.csv")) {
             QHash<QString, QString> todos = valoresConsulta(url);
             todos.insert(QStringLiteral("estado"), QStringLiteral("todos"));
             if (const std::optional<Json> lista = demo::contactosFiltrados(d, todos))

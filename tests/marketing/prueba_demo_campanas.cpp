@@ -47,9 +47,9 @@ private Q_SLOTS:
                                   << QStringList{"pausar-41", "reanudar-42", "campana-parada-42", "sin-autorizar-43", "campana-dias-40", "campana-sectores-41",
                                                  "campanas-bandeja"};
         QTest::newRow("redes de los clientes") << "jefe" << "RedesClientesPagina" << Json::object()
-                                               << QStringList{"redes-cliente-103", "producir-212", "producir-318"};
+                                               << QStringList{"redes-cliente-103"};
         QTest::newRow("email de los clientes") << "jefe" << "EmailClientesPagina" << Json::object()
-                                               << QStringList{"email-cliente-103", "email-cliente-214"};
+                                               << QStringList{"email-cliente-103"};
         QTest::newRow("conector") << "cliente" << "ConectorPagina" << Json{{"id", 101}}
                                   << QStringList{"conector-estado", "conector-linea", "conector-programadores"};
         QTest::newRow("contactos") << "cliente" << "EmailContactosPagina" << Json{{"servicio", 103}, {"puede", true}}

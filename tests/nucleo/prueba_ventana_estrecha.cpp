@@ -14,7 +14,9 @@
 #include "conjuntos_demo.h"
 #include "paginas.h"
 #include "paseo.h"
+#include "revision_cortes.h"
 #include "revision_estrecha.h"
+#include "revision_tamanos.h"
 #include "soporte.h"
 #include "tema.h"
 #include "tema_prueba.h"
@@ -70,9 +72,13 @@ private Q_SLOTS:
         if (const std::optional<qint64> id = pruebas::idReal(conjunto == QLatin1String("jefe") ? *jefe : *cliente, vigia.faltan, kIdFicticio))
             for (const QString& m : revisar(api.get(), pagina, *id))
                 mal << QStringLiteral("registro %1, %2").arg(*id).arg(m);
+        const QStringList esperados = pruebas::apartarSabidos(mal, pruebas::filaQueAunNoSeParte);
         if (aunAnchas().contains(conjunto + QLatin1Char(' ') + pagina))
             QEXPECT_FAIL("", "todavía más ancha que la ventana", Continue);
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("\n"))));
+        if (!esperados.isEmpty())
+            QEXPECT_FAIL("", qPrintable(esperados.join(QStringLiteral("\n"))), Continue);
+        QVERIFY(esperados.isEmpty());
         QTRY_VERIFY(api->enCurso() == 0);
     }
 

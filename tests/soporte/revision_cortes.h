@@ -37,6 +37,8 @@ QStringList cortesDeTexto(QWidget* raiz);
 // The rows the checks of room below find and that are not mended yet, by a piece of their finding,
 // each with why: the walks expect them to fail rather than hide them.
 QHash<QString, QString> filasQueAunNoSeParten();
+// Whether a walk's finding is one of them.
+bool filaQueAunNoSeParte(const QString& hallazgo);
 
 // The least width, in average characters of its face, that a wrapped text beside others in its row
 // may take: narrower, it reads a word or two a line. A row that parts keeps more than this for its
