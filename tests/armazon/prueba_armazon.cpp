@@ -582,6 +582,21 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("%1: %2 px junto a una cortada de %3").arg(b->text()).arg(b->width()).arg(anchoCortada)));
         const QStringList mal = pruebas::cortadosConSitio(barra);
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
+        // The chosen tab's label is drawn bolder, so the others' shares change with each choice: the bar
+        // stays as tall as its tallest label, inside the window, whichever tab is chosen.
+        for (int i = 0; i < pestanas.size(); ++i) {
+            a->elegir(i);
+            // A page whose fixed part asks for more than the window has (a search and rows of chips at
+            // the largest text) does not push the bar out.
+            if (QWidget* pagina = a->paginaDe(i))
+                pagina->setMinimumHeight(marco->height());
+            for (BotonPestana* b : pestanas)
+                QTRY_VERIFY2(b->height() >= b->sizeHint().height() && barra->height() >= b->geometry().bottom() + 1,
+                             qPrintable(QStringLiteral("%1 elegida: «%2» %3 px de %4, barra de %5")
+                                            .arg(i).arg(b->textoMostrado()).arg(b->height()).arg(b->sizeHint().height()).arg(barra->height())));
+            const QRect enMarco(barra->mapTo(marco.get(), QPoint()), barra->size());
+            QVERIFY2(marco->rect().contains(enMarco), qPrintable(QStringLiteral("%1 elegida: la barra acaba en %2 de %3").arg(i).arg(enMarco.bottom()).arg(marco->height())));
+        }
     }
 
     void botonesDeLaBarra()

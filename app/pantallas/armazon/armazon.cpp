@@ -96,6 +96,9 @@ Armazon::Armazon(Api* api, Json usuario, QWidget* padre) : Pagina({}, padre), ap
     contenido_->setObjectName(QStringLiteral("contenido-pestanas"));
     for (int i = 0; i < pestanas_.size(); ++i)
         contenido_->addWidget(new QWidget(contenido_)); // placeholders until first shown
+    // A page asks for a height of its own (its fixed top and its list), but the navigation must stay
+    // whole in any window: the page takes what is left, and its own scroll areas give way.
+    contenido_->setMinimumHeight(1);
     centro->addWidget(contenido_, 1);
     // The "Pedir" button floats over the tab area: placed whenever that area is laid out, which
     // happens after the shell's own resize on the first show.
