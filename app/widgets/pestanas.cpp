@@ -356,8 +356,9 @@ ZonaPestanas::ZonaPestanas(BarraPestanas* barra, QWidget* padre)
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ZonaPestanas::ponerFlechas);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // The arrows and the wheel move it: a scroll bar under them would say the same twice.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setWidget(barra);
@@ -368,7 +369,7 @@ ZonaPestanas::ZonaPestanas(BarraPestanas* barra, QWidget* padre)
 int ZonaPestanas::alto() const
 {
     const QWidget* barra = widget();
-    return (barra ? barra->sizeHint().height() : 0) + horizontalScrollBar()->sizeHint().height();
+    return barra ? barra->sizeHint().height() : 0;
 }
 
 QSize ZonaPestanas::sizeHint() const { return {widget() ? widget()->sizeHint().width() : 0, alto()}; }
@@ -380,6 +381,17 @@ bool ZonaPestanas::eventFilter(QObject* o, QEvent* e)
     if (o == widget() && e->type() == QEvent::LayoutRequest) {
         updateGeometry();
         ponerFlechas();
+    }
+    // The tabs move once the bar has handled it: which are whole is seen after.
+    if (o == widget() && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize) && !enteras_) {
+        enteras_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                enteras_ = false;
+                soloEnteras();
+            },
+            Qt::QueuedConnection);
     }
     return QScrollArea::eventFilter(o, e);
 }
@@ -396,12 +408,13 @@ void ZonaPestanas::ponerFlechas()
     // Whether the tabs overflow the whole area, not the viewport the arrows narrow, so that showing
     // them never decides again whether they show.
     const bool sobran = barra && barra->minimumSizeHint().width() > width();
-    const int lado = sobran ? alto() - horizontalScrollBar()->sizeHint().height() : 0;
+    const int lado = sobran ? alto() : 0;
     const int ancho = sobran ? std::max(lado * 2 / 3, 28) : 0;
     if (viewportMargins() != QMargins(ancho, 0, ancho, 0))
         setViewportMargins(ancho, 0, ancho, 0);
     atras_->setVisible(sobran);
     adelante_->setVisible(sobran);
+    soloEnteras();
     if (!sobran)
         return;
     atras_->setGeometry(0, 0, ancho, lado);
@@ -411,6 +424,26 @@ void ZonaPestanas::ponerFlechas()
     const QScrollBar* s = horizontalScrollBar();
     atras_->setEnabled(s->value() > s->minimum());
     adelante_->setEnabled(s->value() < s->maximum());
+}
+
+void ZonaPestanas::soloEnteras()
+{
+    const QWidget* barra = widget();
+    QRegion visible(viewport()->rect());
+    if (barra)
+        for (QObject* o : barra->children()) {
+            const auto* b = qobject_cast<const QWidget*>(o);
+            if (!b || !b->isVisibleTo(barra))
+                continue;
+            const QRect r(b->mapTo(viewport(), QPoint(0, 0)), b->size());
+            // A tab the edge would cut is left out of sight whole: a piece of a word reads as another word.
+            if (viewport()->rect().intersects(r) && !viewport()->rect().contains(QRect(r.x(), 0, r.width(), 1)))
+                visible -= QRect(r.x(), 0, r.width(), viewport()->height());
+        }
+    if (visible == QRegion(viewport()->rect()))
+        viewport()->clearMask();
+    else
+        viewport()->setMask(visible);
 }
 
 void ZonaPestanas::pasar(int lado)

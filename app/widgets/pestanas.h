@@ -101,8 +101,11 @@ private:
     int alto() const;
     // Shows the arrows while the tabs overflow, and greys the one with nothing past it.
     void ponerFlechas();
+    // Hides the tabs the edges cut, so that only whole ones show.
+    void soloEnteras();
     // Scrolls so that the first tab cut or hidden on side `lado` shows whole.
     void pasar(int lado);
     QToolButton* atras_;
     QToolButton* adelante_;
+    bool enteras_ = false; // a look at which tabs are whole is on its way
 };

@@ -50,7 +50,9 @@ QList<QWidget*> mostradosEn(QWidget* raiz)
 bool seDesplazaDeLado(const QWidget* w)
 {
     const auto* area = w->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(w->parentWidget()) : nullptr;
-    return area && area->viewport() == w && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    // A tab zone moves by its arrows and the wheel, with no scroll bar.
+    return area && area->viewport() == w
+           && (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || qobject_cast<const ZonaPestanas*>(area));
 }
 
 // One line of text in `fuente` fits `ancho`, a pixel spare for rounding.
@@ -62,23 +64,21 @@ bool cabe(const QString& texto, const QFontMetrics& m, int ancho)
     return true;
 }
 
-// A tab of a bar that scrolls sideways cut by the edge of what shows of the bar: the side where it is
-// cut ("izquierdo", "derecho") when nothing there says that more tabs lie past it (an arrow that steps
-// to them); none when it shows whole or is out of sight.
-QString ladoSinFlecha(const BotonPestana* pestana)
+// A tab of a bar that scrolls sideways cut by the edge of what shows of the bar and drawn in part: the
+// side where it is cut ("izquierdo", "derecho"); none when it shows whole or is out of sight.
+QString ladoCortadoAMedias(const BotonPestana* pestana)
 {
     const auto* barra = qobject_cast<const BarraPestanas*>(pestana->parentWidget());
     const QWidget* visor = barra ? barra->parentWidget() : nullptr;
     if (!visor || !seDesplazaDeLado(visor))
         return {};
     const QRect r(pestana->mapTo(visor, QPoint(0, 0)), pestana->size());
+    // What of it is drawn: a mask on the strip hides what it leaves out.
+    const QRegion dibujada = visor->mask().isEmpty() ? QRegion(r) : visor->mask().intersected(r);
     for (const int lado : {-1, 1}) {
         const bool cortada = lado < 0 ? r.left() < 0 && r.right() >= 0 : r.left() < visor->width() && r.right() >= visor->width();
-        if (!cortada)
-            continue;
-        const auto* zona = qobject_cast<const ZonaPestanas*>(visor->parentWidget());
-        const QToolButton* flecha = zona ? zona->flecha(lado) : nullptr;
-        if (!flecha || !flecha->isVisible() || !flecha->isEnabled())
+        // Even beside an arrow, a piece of a tab reads as another word ("abajo" for "Trabajo").
+        if (cortada && !dibujada.isEmpty())
             return lado < 0 ? QStringLiteral("izquierdo") : QStringLiteral("derecho");
     }
     return {};
@@ -183,8 +183,8 @@ QStringList textosCortados(QWidget* raiz)
         if (auto* pestana = qobject_cast<BotonPestana*>(b)) {
             if (!cabe(pestana->textoMostrado(), b->fontMetrics(), pestana->anchoTexto()))
                 mal << QStringLiteral("pestaña cortada: %1 en %2").arg(citaEstrecha(pestana->textoMostrado())).arg(pestana->anchoTexto());
-            else if (const QString lado = ladoSinFlecha(pestana); !lado.isEmpty())
-                mal << QStringLiteral("pestaña cortada por el borde %1 sin flecha ni «…»: %2").arg(lado, citaEstrecha(pestana->textoMostrado()));
+            else if (const QString lado = ladoCortadoAMedias(pestana); !lado.isEmpty())
+                mal << QStringLiteral("pestaña cortada por el borde %1, a medias a la vista: %2").arg(lado, citaEstrecha(pestana->textoMostrado()));
             continue;
         }
         auto* lineas = qobject_cast<BotonEnLineas*>(b);

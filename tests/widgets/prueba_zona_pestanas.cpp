@@ -138,6 +138,55 @@ private Q_SLOTS:
         QTRY_VERIFY(!z->flecha(-1)->isEnabled());
     }
 
+    // Wherever the arrows or the wheel leave the bar, a tab shows whole or not at all, as drawn: no
+    // piece of a word at either edge ("abajo" for "Trabajo"), and no scroll bar beside the arrows.
+    void soloPestanasEnteras()
+    {
+        TemaPrueba tema;
+        Ventana v(300);
+        QVERIFY(QTest::qWaitForWindowExposed(&v.raiz));
+        ZonaPestanas* z = v.conFlechas();
+        QTRY_VERIFY(z->flecha(1)->isVisible());
+        QVERIFY(!z->horizontalScrollBar()->isVisible());
+        const QList<BotonPestana*> pestanas = v.barra->findChildren<BotonPestana*>();
+        const auto mirar = [&](const QString& paso) {
+            QTRY_COMPARE(cortadasPorElBorde(&v.raiz), QStringList());
+            // As drawn: where a cut tab lies, the strip shows one bare colour, no piece of its icon or word.
+            const QImage imagen = v.raiz.grab().toImage();
+            QStringList mal;
+            for (BotonPestana* b : pestanas) {
+                const QRect r(b->mapTo(z->viewport(), QPoint(0, 0)), b->size());
+                const QRect enVista = r.intersected(z->viewport()->rect());
+                if (enVista.isEmpty() || enVista == r)
+                    continue;
+                const QRect enVentana(z->viewport()->mapTo(&v.raiz, enVista.topLeft()), enVista.size());
+                QSet<QRgb> colores;
+                for (int x = enVentana.left(); x <= enVentana.right(); ++x)
+                    for (int y = enVentana.top(); y <= enVentana.bottom(); ++y)
+                        colores.insert(imagen.pixel(x, y));
+                if (colores.size() > 1)
+                    mal << QStringLiteral("%1: «%2» dibujada a medias (%3 px)").arg(paso, b->text()).arg(enVista.width());
+            }
+            QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
+        };
+        mirar(QStringLiteral("al abrir"));
+        if (QTest::currentTestFailed())
+            return;
+        for (int i = 0; i < pestanas.size() && z->flecha(1)->isEnabled() && !QTest::currentTestFailed(); ++i) {
+            z->flecha(1)->click();
+            mirar(QStringLiteral("adelante %1").arg(i));
+        }
+        for (int i = 0; i < 3 && v.desplazado() > 0 && !QTest::currentTestFailed(); ++i) {
+            QVERIFY(v.rueda(QPoint(0, 120)));
+            mirar(QStringLiteral("rueda %1").arg(i));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        // Narrowed with the bar scrolled, it shows whole tabs again.
+        v.raiz.resize(230, 200);
+        mirar(QStringLiteral("estrechada"));
+    }
+
     // A wheel turns up and down; over a bar that scrolls sideways, either way moves it, and a turn
     // past its end goes on to the page.
     void ruedaDesplazaDeLado_data()
