@@ -413,6 +413,7 @@ const demo::Regla kReglas[] = {
     // worked follows from them (43.200 minutes, to the hundredth the page shows).
     {"minutos de caída", R"(/servicios/\d+/estado)", "monitor", "minutos_caida", "incidencias.*.minutos"},
     {"disponibilidad de la web", R"(/servicios/\d+/estado)", "monitor", "disponibilidad", "100 - 0.00231481481 × minutos_caida"},
+    {"disponibilidad del acuerdo", R"(/servicios/\d+/estado)", "sla", "disponibilidad", "^monitor.disponibilidad"},
     {"ticket, base más IVA", R"(/negocio/tickets(\?.*)?)", "tickets.*", "total", "base + iva"},
     {"tickets del periodo, cuántos", R"(/negocio/tickets(\?.*)?)", "", "sumas.n", "#tickets.*"},
     {"tickets del periodo, base", R"(/negocio/tickets(\?.*)?)", "", "sumas.base", "tickets.*.base"},

@@ -2,6 +2,9 @@
 // what was paid, the business's name), their answers in the data set say the same. Each case reads both
 // answers as the demonstration's server gives them (dates moved to today) and compares them.
 #include <QtTest>
+
+#include <cmath>
+
 #include <QLocale>
 
 #include <QFile>
@@ -503,6 +506,43 @@ private Q_SLOTS:
             if (json::texto(item, "tipo") == QLatin1String("reunion"))
                 QVERIFY2(citas.contains(json::texto(item, "vence")), qPrintable(json::texto(item, "titulo")));
         }
+    }
+
+    // An outage still going has lasted from its start until the clock the answer is read on, and the web's
+    // minutes down, its share of the 30 days and its service agreement's share follow it.
+    void caidaAlReloj_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<int>("id");
+        QTest::newRow("el bar") << QStringLiteral("jefe") << 131;
+        QTest::newRow("el gimnasio") << QStringLiteral("jefe") << 9;
+        QTest::newRow("los encargos de la panadería") << QStringLiteral("cliente") << 102;
+        QTest::newRow("la web de la panadería, sin caída en curso") << QStringLiteral("cliente") << 101;
+    }
+    void caidaAlReloj()
+    {
+        QFETCH(QString, conjunto);
+        QFETCH(int, id);
+        const QDateTime antes = reloj();
+        const Json r = pedirCoherente(this->conjunto(conjunto), QStringLiteral("/servicios/%1/estado").arg(id));
+        const QDateTime despues = reloj();
+        const Json& monitor = json::mapa(r, "monitor");
+        double caida = 0;
+        for (const Json& i : json::lista(monitor, "incidencias")) {
+            const double minutos = json::numero(i, "minutos").value_or(-1);
+            caida += minutos;
+            if (json::en(i, "fin").is_string())
+                continue;
+            const std::optional<QDateTime> inicio = leerFecha(json::texto(i, "inicio"));
+            QVERIFY(inicio);
+            QVERIFY2(minutos >= std::max<qint64>(0, inicio->secsTo(antes) / 60) && minutos <= std::max<qint64>(0, inicio->secsTo(despues) / 60),
+                     qPrintable(QStringLiteral("%1 min desde %2").arg(minutos).arg(json::texto(i, "inicio"))));
+        }
+        QCOMPARE(json::numero(monitor, "minutos_caida").value_or(-1), caida);
+        const double funciono = json::numero(monitor, "disponibilidad").value_or(-1);
+        QVERIFY2(std::fabs(funciono - (100 - caida * 100 / 43200)) < 0.005, qPrintable(QString::number(funciono)));
+        if (const std::optional<double> acuerdo = json::numero(json::mapa(r, "sla"), "disponibilidad"))
+            QCOMPARE(*acuerdo, funciono);
     }
 
     // The running timer counts into today's hours, and today's entries do not overlap.
