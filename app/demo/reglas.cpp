@@ -472,6 +472,7 @@ const demo::Regla kReglas[] = {
     {"peticiones que esperan a una persona", "/inicio", "", "necesitan_persona", "#abiertas.*[requiere_humano=true]"},
     {"resumen, esperan a una persona", "/resumen", "operacion", "necesitan_persona", "@/inicio|#abiertas.*[requiere_humano=true]"},
     {"resumen, peticiones abiertas", "/resumen", "operacion", "peticiones_abiertas", "@/inicio|#abiertas.*"},
+    {"resumen, presupuestos abiertos", "/resumen", "operacion", "presupuestos_abiertos", "@/equipo/prevision|#posibles.presupuestos.*"},
     {"servicios de un cliente", "/equipo/clientes", "clientes.*", "servicios", "@/equipo/clientes/{id}|#cliente.servicios.*"},
     {"abiertas de un cliente", "/equipo/clientes", "clientes.*", "abiertas", "@/equipo/clientes/{id}|cliente.abiertas"},
     {"servicios de un proyecto", "/inicio", "proyectos.*", "servicios", "@/equipo/clientes/{cliente.id}|#cliente.servicios.*"},

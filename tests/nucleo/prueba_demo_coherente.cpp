@@ -508,6 +508,47 @@ private Q_SLOTS:
         }
     }
 
+    // A proposal waiting for the client's yes carries its amount, and every place that tells of it reads
+    // that amount: the notices that point at its request in either set, the forecast's budgets that the
+    // team may still win, and the team's inbox, where it waits among the budgets.
+    void propuestasPendientes()
+    {
+        static const QRegularExpression deUnaPeticion(QStringLiteral("^/peticiones/(\\d+)$"));
+        const Json prevision = pedirCoherente(*jefe, QStringLiteral("/equipo/prevision"));
+        const Json bandeja = pedirCoherente(*jefe, QStringLiteral("/equipo/bandeja?refrescar=1"));
+        const auto dice = [](const Json& j, const char* clave, double importe) {
+            return json::texto(j, clave).replace(QChar(0x00A0), u' ').contains(euros(importe).replace(QChar(0x00A0), u' '));
+        };
+        int pendientes = 0;
+        for (const auto& [clave, guardada] : jefe->datos().items()) {
+            const QRegularExpressionMatch m = deUnaPeticion.match(json::q(clave));
+            if (!m.hasMatch())
+                continue;
+            const Json p = json::mapa(pedirCoherente(*jefe, json::q(clave)), "peticion");
+            const Json& propuesta = json::mapa(p, "propuesta");
+            if (!json::verdad(propuesta, "pendiente"))
+                continue;
+            ++pendientes;
+            const qint64 id = m.captured(1).toLongLong();
+            const QString titulo = json::texto(p, "titulo");
+            const std::optional<double> importe = json::numero(propuesta, "importe");
+            QVERIFY2(importe, qPrintable(titulo + QStringLiteral(": la propuesta no dice cuánto es")));
+            bool enPrevision = false;
+            for (const Json& b : listaCoherente(json::mapa(prevision, "posibles"), "presupuestos"))
+                enPrevision |= json::entero(b, "servicio_id") == json::entero(p, "servicio_id") && json::numero(b, "total") == importe;
+            QVERIFY2(enPrevision, qPrintable(titulo + QStringLiteral(": falta en «Si aceptan»")));
+            bool enBandeja = false;
+            for (const Json& i : listaCoherente(bandeja, "items"))
+                enBandeja |= json::texto(i, "origen") == QLatin1String("presupuesto") && json::entero(i, "id") == id && dice(i, "texto", *importe);
+            QVERIFY2(enBandeja, qPrintable(titulo + QStringLiteral(": falta en la Bandeja")));
+            for (const ServidorDemo* s : {&*cliente, &*jefe})
+                for (const Json& a : listaCoherente(pedirCoherente(*s, QStringLiteral("/avisos")), "avisos"))
+                    if (json::texto(a, "tipo") == QLatin1String("presupuestos") && json::entero(json::mapa(a, "datos"), "peticion") == id)
+                        QVERIFY2(dice(a, "texto", *importe), qPrintable(json::texto(a, "texto")));
+        }
+        QVERIFY(pendientes > 0);
+    }
+
     // An outage still going has lasted from its start until the clock the answer is read on, and the web's
     // minutes down, its share of the 30 days and its service agreement's share follow it.
     void caidaAlReloj_data()
@@ -1533,33 +1574,42 @@ private Q_SLOTS:
         QCOMPARE(rechazados, json::numero(pedirCoherente(*jefe, QStringLiteral("/pagos?estado=fallido")), "total").value_or(-1));
     }
 
-    // The summary's open quotes are the inbox's "Presupuestos": open requests for a quote and services whose
-    // quote waits for its answer. Every service waiting on its quote is there, and so is every quote the
-    // forecast counts on.
+    // The summary's open quotes are the quotes sent that wait for the client's answer: services whose quote
+    // waits and requests whose proposal waits; a request that asks for a quote is not one yet. The inbox
+    // lists each among its "Presupuestos", every service waiting on its quote is there, and the forecast
+    // counts only on those quotes.
     void presupuestosAbiertos()
     {
-        QSet<qint64> peticiones;
+        QSet<qint64> propuestas;
         QSet<qint64> conPresupuesto;
+        // The services whose quote the forecast may count on.
+        QSet<qint64> cotizados;
         for (const Json& i : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/bandeja?refrescar=1")), "items")) {
             const QString origen = json::texto(i, "origen");
             const qint64 id = json::entero(i, "id").value_or(0);
             if (origen == QLatin1String("presupuesto")) {
-                QVERIFY2(json::verdad(json::mapa(pedirCoherente(*jefe, QStringLiteral("/peticiones/%1").arg(id)), "peticion"), "abierta"),
-                         qPrintable(json::texto(i, "titulo")));
-                peticiones << id;
+                const Json p = json::mapa(pedirCoherente(*jefe, QStringLiteral("/peticiones/%1").arg(id)), "peticion");
+                QVERIFY2(json::verdad(p, "abierta"), qPrintable(json::texto(i, "titulo")));
+                if (json::verdad(json::mapa(p, "propuesta"), "pendiente")) {
+                    propuestas << id;
+                    cotizados << json::entero(p, "servicio_id").value_or(0);
+                }
             } else if (origen == QLatin1String("servicio")) {
-                QCOMPARE(json::texto(servicio(*jefe, id), "estado"), QStringLiteral("presupuesto"));
+                const Json s = servicio(*jefe, id);
+                QCOMPARE(json::texto(s, "estado"), QStringLiteral("presupuesto"));
                 conPresupuesto << id;
+                cotizados << id;
             }
         }
+        QVERIFY(!propuestas.isEmpty());
         const Json resumen = pedirCoherente(*jefe, QStringLiteral("/resumen"));
-        QCOMPARE(json::entero(json::mapa(resumen, "operacion"), "presupuestos_abiertos").value_or(-1), qint64(peticiones.size() + conPresupuesto.size()));
+        QCOMPARE(json::entero(json::mapa(resumen, "operacion"), "presupuestos_abiertos").value_or(-1), qint64(propuestas.size() + conPresupuesto.size()));
         for (qint64 id : servicios(*jefe))
             if (json::texto(servicio(*jefe, id), "estado") == QLatin1String("presupuesto"))
                 QVERIFY2(conPresupuesto.contains(id), qPrintable(QString::number(id)));
         const Json prevision = pedirCoherente(*jefe, QStringLiteral("/equipo/prevision"));
         for (const Json& b : json::lista(json::mapa(prevision, "posibles"), "presupuestos"))
-            QVERIFY2(conPresupuesto.contains(json::entero(b, "servicio_id").value_or(0)), qPrintable(json::texto(b, "nombre")));
+            QVERIFY2(cotizados.contains(json::entero(b, "servicio_id").value_or(0)), qPrintable(json::texto(b, "nombre")));
     }
 
     // A charge that the day page lists as overdue ("Vencido hace 9 días") is as many days old on Pagos, on
