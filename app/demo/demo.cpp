@@ -824,6 +824,35 @@ Json horasAlReloj(Json r)
     return r;
 }
 
+// An outage still going has lasted from its start until now, as the watch would tell when asked: its
+// minutes, the web's minutes down and its share of the 30 days it worked (with the service agreement's,
+// which reads the same watch) move with the clock, whatever hour the data were written at.
+Json caidaAlReloj(Json r)
+{
+    Json* monitor = r.is_object() && r.contains("monitor") && r["monitor"].is_object() ? &r["monitor"] : nullptr;
+    if (!monitor || !monitor->contains("incidencias") || !(*monitor)["incidencias"].is_array())
+        return r;
+    const QDateTime ahora = reloj();
+    bool movida = false;
+    double caida = 0;
+    for (Json& i : (*monitor)["incidencias"]) {
+        if (!json::en(i, "fin").is_string())
+            if (const std::optional<QDateTime> inicio = leerFecha(json::texto(i, "inicio"))) {
+                i["minutos"] = std::max<qint64>(0, inicio->secsTo(ahora) / 60);
+                movida = true;
+            }
+        caida += json::numero(i, "minutos").value_or(0);
+    }
+    if (!movida)
+        return r;
+    (*monitor)["minutos_caida"] = std::llround(caida);
+    const double funciono = std::max(0.0, 100 - caida * 100 / (30 * 24 * 60));
+    (*monitor)["disponibilidad"] = std::round(funciono * 10000) / 10000;
+    if (Json* sla = r.contains("sla") && r["sla"].is_object() ? &r["sla"] : nullptr; sla && sla->contains("disponibilidad"))
+        (*sla)["disponibilidad"] = (*monitor)["disponibilidad"];
+    return r;
+}
+
 // An entry of the team's queue is overdue once the time it falls due has gone by on the clock the
 // answer is read on, whatever hour the data were written at.
 Json colaAlReloj(Json r)
@@ -990,8 +1019,10 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     const bool horas = ruta == QLatin1String("/equipo/horas");
     const bool clientes = ruta.startsWith(QLatin1String("/negocio/clientes"));
     const bool cola = ruta == QLatin1String("/equipo/cola");
-    const auto dar = [horas, clientes, cola, &d](const Json& r) {
-        const Json alReloj = demo::reunionesAlReloj(horas ? horasAlReloj(r) : cola ? colaAlReloj(r) : r, d, reloj());
+    static const QRegularExpression vigilada(QStringLiteral("^/servicios/\\d+/estado$"));
+    const bool caida = vigilada.match(ruta).hasMatch();
+    const auto dar = [horas, clientes, cola, caida, &d](const Json& r) {
+        const Json alReloj = demo::reunionesAlReloj(horas ? horasAlReloj(r) : cola ? colaAlReloj(r) : caida ? caidaAlReloj(r) : r, d, reloj());
         return respuestaJson(200, clientes ? demo::proximasAlReloj(alReloj, d, reloj()) : alReloj);
     };
     // A period or a search is answered from the one list the data set states, not by its key alone:

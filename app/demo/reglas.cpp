@@ -396,6 +396,9 @@ namespace {
 
 // Statuses of a payment that still waits for its money; a planned one ("previsto") is not asked yet.
 #define PENDIENTE "estado=pendiente&previsto!=true"
+// A payment whose money came in, and one of the last twelve months.
+#define PAGADO "estado=pagado"
+#define PAGADO_12M "estado=pagado&fecha@mes-11..mes"
 
 // clang-format off
 const demo::Regla kReglas[] = {
@@ -410,6 +413,7 @@ const demo::Regla kReglas[] = {
     // worked follows from them (43.200 minutes, to the hundredth the page shows).
     {"minutos de caída", R"(/servicios/\d+/estado)", "monitor", "minutos_caida", "incidencias.*.minutos"},
     {"disponibilidad de la web", R"(/servicios/\d+/estado)", "monitor", "disponibilidad", "100 - 0.00231481481 × minutos_caida"},
+    {"disponibilidad del acuerdo", R"(/servicios/\d+/estado)", "sla", "disponibilidad", "^monitor.disponibilidad"},
     {"ticket, base más IVA", R"(/negocio/tickets(\?.*)?)", "tickets.*", "total", "base + iva"},
     {"tickets del periodo, cuántos", R"(/negocio/tickets(\?.*)?)", "", "sumas.n", "#tickets.*"},
     {"tickets del periodo, base", R"(/negocio/tickets(\?.*)?)", "", "sumas.base", "tickets.*.base"},
@@ -468,6 +472,7 @@ const demo::Regla kReglas[] = {
     {"peticiones que esperan a una persona", "/inicio", "", "necesitan_persona", "#abiertas.*[requiere_humano=true]"},
     {"resumen, esperan a una persona", "/resumen", "operacion", "necesitan_persona", "@/inicio|#abiertas.*[requiere_humano=true]"},
     {"resumen, peticiones abiertas", "/resumen", "operacion", "peticiones_abiertas", "@/inicio|#abiertas.*"},
+    {"resumen, presupuestos abiertos", "/resumen", "operacion", "presupuestos_abiertos", "@/equipo/prevision|#posibles.presupuestos.*"},
     {"servicios de un cliente", "/equipo/clientes", "clientes.*", "servicios", "@/equipo/clientes/{id}|#cliente.servicios.*"},
     {"abiertas de un cliente", "/equipo/clientes", "clientes.*", "abiertas", "@/equipo/clientes/{id}|cliente.abiertas"},
     {"servicios de un proyecto", "/inicio", "proyectos.*", "servicios", "@/equipo/clientes/{cliente.id}|#cliente.servicios.*"},
@@ -475,6 +480,19 @@ const demo::Regla kReglas[] = {
     {"abiertas de la ficha de un cliente", R"(/equipo/clientes/\d+)", "cliente", "abiertas", "#peticiones.*"},
     {"cobrado de la ficha de un cliente", R"(/equipo/clientes/\d+)", "cliente", "cobrado",
      "pagos.*[estado=pagado].importe - pagos.*[estado=pagado].reembolsado", true},
+    // What a client paid, wherever a page tells it: its paid rows of the payments list, less what was
+    // given back of them; over every client, what every paid row adds up to, so that none is left out.
+    {"cobrado de un cliente, sus pagos", R"(/equipo/clientes/\d+)", "cliente", "cobrado",
+     "@/pagos|pagos.*[" PAGADO "&cliente={nombre}].importe - @/pagos|pagos.*[" PAGADO "&cliente={nombre}].reembolsado"},
+    {"cobrado de un proyecto", "/inicio", "proyectos.*", "cobrado", "@/equipo/clientes/{cliente.id}|cliente.cobrado"},
+    {"ingresos de un cliente en el margen", "/equipo/margen", "clientes.*", "ingresos_12m",
+     "@/pagos|pagos.*[" PAGADO_12M "&cliente={cliente}].importe - @/pagos|pagos.*[" PAGADO_12M "&cliente={cliente}].reembolsado"},
+    {"ingresos de todos los clientes en el margen", "/equipo/margen", "", "clientes.*.ingresos_12m",
+     "@/pagos|pagos.*[" PAGADO_12M "].importe - @/pagos|pagos.*[" PAGADO_12M "].reembolsado"},
+    {"ingresos de un cliente en gastos", R"(/equipo/rentabilidad(\?.*)?)", "clientes.*", "ingresos",
+     "@/pagos|pagos.*[" PAGADO "&cliente={nombre}].importe - @/pagos|pagos.*[" PAGADO "&cliente={nombre}].reembolsado"},
+    {"ingresos de todos los clientes en gastos", R"(/equipo/rentabilidad(\?.*)?)", "", "clientes.*.ingresos",
+     "@/pagos|pagos.*[" PAGADO "].importe - @/pagos|pagos.*[" PAGADO "].reembolsado"},
     {"servicios sin cobro de un proyecto", "/inicio", "proyectos.*", "sin_cobro", "@/equipo/clientes/{cliente.id}|#cliente.servicios.*[cobro_sin_activar=true]"},
     {"esperan a una persona en el día", "/equipo/dia", "", "#bloques.*[icono=front_hand].items.*", "@/inicio|necesitan_persona"},
     {"reseñas en el SEO", R"(/servicios/\d+/seo)", "google", "total", "@/negocio|resenas.total"},
@@ -510,6 +528,8 @@ const demo::Regla kReglas[] = {
     {"minutos de hoy", R"(/equipo/horas(\?.*)?)", "", "minutos_hoy", "horas.*[inicio@hoy].minutos"},
     {"minutos en total", R"(/equipo/horas(\?.*)?)", "", "minutos_total", "horas.*.minutos", true},
     {"minutos en total, los de cada mes", "/equipo/horas", "", "minutos_total", "@/equipo/rentabilidad|meses.*.minutos", true},
+    {"cobrado de un mes, sus pagos", "/equipo/rentabilidad", "meses.*", "cobrado",
+     "@/pagos|pagos.*[" PAGADO "&fecha@{mes}].importe - @/pagos|pagos.*[" PAGADO "&fecha@{mes}].reembolsado"},
     {"ingresos del mes", "/resumen", "negocio", "ingresos_mes", "@/equipo/rentabilidad|meses.*[mes@mes].cobrado"},
     {"ingresos del último mes de la serie", "/resumen", "negocio", "ingresos_mes", "ingresos_6_meses.5.importe"},
     {"ingresos del mes anterior", "/resumen", "negocio", "ingresos_mes_anterior", "@/equipo/rentabilidad|meses.*[mes@mes-1].cobrado"},
@@ -524,6 +544,8 @@ const demo::Regla kReglas[] = {
 // clang-format on
 
 #undef PENDIENTE
+#undef PAGADO
+#undef PAGADO_12M
 
 } // namespace
 

@@ -322,7 +322,8 @@ private Q_SLOTS:
         fila("lo pedido de la previsión", "jefe", "/equipo/prevision", "resumen.pedido", "/pagos", "pagos", "estado=pendiente&previsto!=true");
         fila("total pagado del proyecto", "jefe", "/servicios/121", "servicio.proyecto.total_pagado", "/servicios/121",
              "servicio.proyecto.pagos", "estado=pagado");
-        fila("cobrado en proyectos", "jefe", "/inicio", "proyectos.1.cobrado", "/servicios/121", "servicio.proyecto.pagos", "estado=pagado");
+        fila("cobrado en proyectos, de todos sus servicios", "jefe", "/inicio", "proyectos.1.cobrado", "/pagos", "pagos",
+             "estado=pagado&cliente=Clínica Dental Sonríe");
         fila("pendiente de la ficha", "jefe", "/equipo/clientes/15", "cliente.pendiente", "/pagos", "pagos",
              "estado=pendiente&previsto!=true&cliente=Clínica Dental Sonríe");
         fila("pendiente de la lista de clientes", "jefe", "/equipo/clientes", "clientes.0.pendiente", "/pagos", "pagos",

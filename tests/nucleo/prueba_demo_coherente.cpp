@@ -2,6 +2,9 @@
 // what was paid, the business's name), their answers in the data set say the same. Each case reads both
 // answers as the demonstration's server gives them (dates moved to today) and compares them.
 #include <QtTest>
+
+#include <cmath>
+
 #include <QLocale>
 
 #include <QFile>
@@ -503,6 +506,84 @@ private Q_SLOTS:
             if (json::texto(item, "tipo") == QLatin1String("reunion"))
                 QVERIFY2(citas.contains(json::texto(item, "vence")), qPrintable(json::texto(item, "titulo")));
         }
+    }
+
+    // A proposal waiting for the client's yes carries its amount, and every place that tells of it reads
+    // that amount: the notices that point at its request in either set, the forecast's budgets that the
+    // team may still win, and the team's inbox, where it waits among the budgets.
+    void propuestasPendientes()
+    {
+        static const QRegularExpression deUnaPeticion(QStringLiteral("^/peticiones/(\\d+)$"));
+        const Json prevision = pedirCoherente(*jefe, QStringLiteral("/equipo/prevision"));
+        const Json bandeja = pedirCoherente(*jefe, QStringLiteral("/equipo/bandeja?refrescar=1"));
+        const auto dice = [](const Json& j, const char* clave, double importe) {
+            return json::texto(j, clave).replace(QChar(0x00A0), u' ').contains(euros(importe).replace(QChar(0x00A0), u' '));
+        };
+        int pendientes = 0;
+        for (const auto& [clave, guardada] : jefe->datos().items()) {
+            const QRegularExpressionMatch m = deUnaPeticion.match(json::q(clave));
+            if (!m.hasMatch())
+                continue;
+            const Json p = json::mapa(pedirCoherente(*jefe, json::q(clave)), "peticion");
+            const Json& propuesta = json::mapa(p, "propuesta");
+            if (!json::verdad(propuesta, "pendiente"))
+                continue;
+            ++pendientes;
+            const qint64 id = m.captured(1).toLongLong();
+            const QString titulo = json::texto(p, "titulo");
+            const std::optional<double> importe = json::numero(propuesta, "importe");
+            QVERIFY2(importe, qPrintable(titulo + QStringLiteral(": la propuesta no dice cuánto es")));
+            bool enPrevision = false;
+            for (const Json& b : listaCoherente(json::mapa(prevision, "posibles"), "presupuestos"))
+                enPrevision |= json::entero(b, "servicio_id") == json::entero(p, "servicio_id") && json::numero(b, "total") == importe;
+            QVERIFY2(enPrevision, qPrintable(titulo + QStringLiteral(": falta en «Si aceptan»")));
+            bool enBandeja = false;
+            for (const Json& i : listaCoherente(bandeja, "items"))
+                enBandeja |= json::texto(i, "origen") == QLatin1String("presupuesto") && json::entero(i, "id") == id && dice(i, "texto", *importe);
+            QVERIFY2(enBandeja, qPrintable(titulo + QStringLiteral(": falta en la Bandeja")));
+            for (const ServidorDemo* s : {&*cliente, &*jefe})
+                for (const Json& a : listaCoherente(pedirCoherente(*s, QStringLiteral("/avisos")), "avisos"))
+                    if (json::texto(a, "tipo") == QLatin1String("presupuestos") && json::entero(json::mapa(a, "datos"), "peticion") == id)
+                        QVERIFY2(dice(a, "texto", *importe), qPrintable(json::texto(a, "texto")));
+        }
+        QVERIFY(pendientes > 0);
+    }
+
+    // An outage still going has lasted from its start until the clock the answer is read on, and the web's
+    // minutes down, its share of the 30 days and its service agreement's share follow it.
+    void caidaAlReloj_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<int>("id");
+        QTest::newRow("el bar") << QStringLiteral("jefe") << 131;
+        QTest::newRow("el gimnasio") << QStringLiteral("jefe") << 9;
+        QTest::newRow("los encargos de la panadería") << QStringLiteral("cliente") << 102;
+        QTest::newRow("la web de la panadería, sin caída en curso") << QStringLiteral("cliente") << 101;
+    }
+    void caidaAlReloj()
+    {
+        QFETCH(QString, conjunto);
+        QFETCH(int, id);
+        const QDateTime antes = reloj();
+        const Json r = pedirCoherente(this->conjunto(conjunto), QStringLiteral("/servicios/%1/estado").arg(id));
+        const QDateTime despues = reloj();
+        const Json& monitor = json::mapa(r, "monitor");
+        double caida = 0;
+        for (const Json& i : json::lista(monitor, "incidencias")) {
+            const double minutos = json::numero(i, "minutos").value_or(-1);
+            caida += minutos;
+            if (json::en(i, "fin").is_string())
+                continue;
+            const std::optional<QDateTime> inicio = leerFecha(json::texto(i, "inicio"));
+            QVERIFY(inicio);
+            QVERIFY2(minutos >= std::max<qint64>(0, inicio->secsTo(antes) / 60) && minutos <= std::max<qint64>(0, inicio->secsTo(despues) / 60),
+                     qPrintable(QStringLiteral("%1 min desde %2").arg(minutos).arg(json::texto(i, "inicio"))));
+        }
+        QCOMPARE(json::numero(monitor, "minutos_caida").value_or(-1), caida);
+        const double funciono = json::numero(monitor, "disponibilidad").value_or(-1);
+        QVERIFY2(std::fabs(funciono - (100 - caida * 100 / 43200)) < 0.005, qPrintable(QString::number(funciono)));
+        if (const std::optional<double> acuerdo = json::numero(json::mapa(r, "sla"), "disponibilidad"))
+            QCOMPARE(*acuerdo, funciono);
     }
 
     // The running timer counts into today's hours, and today's entries do not overlap.
@@ -1493,33 +1574,42 @@ private Q_SLOTS:
         QCOMPARE(rechazados, json::numero(pedirCoherente(*jefe, QStringLiteral("/pagos?estado=fallido")), "total").value_or(-1));
     }
 
-    // The summary's open quotes are the inbox's "Presupuestos": open requests for a quote and services whose
-    // quote waits for its answer. Every service waiting on its quote is there, and so is every quote the
-    // forecast counts on.
+    // The summary's open quotes are the quotes sent that wait for the client's answer: services whose quote
+    // waits and requests whose proposal waits; a request that asks for a quote is not one yet. The inbox
+    // lists each among its "Presupuestos", every service waiting on its quote is there, and the forecast
+    // counts only on those quotes.
     void presupuestosAbiertos()
     {
-        QSet<qint64> peticiones;
+        QSet<qint64> propuestas;
         QSet<qint64> conPresupuesto;
+        // The services whose quote the forecast may count on.
+        QSet<qint64> cotizados;
         for (const Json& i : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/bandeja?refrescar=1")), "items")) {
             const QString origen = json::texto(i, "origen");
             const qint64 id = json::entero(i, "id").value_or(0);
             if (origen == QLatin1String("presupuesto")) {
-                QVERIFY2(json::verdad(json::mapa(pedirCoherente(*jefe, QStringLiteral("/peticiones/%1").arg(id)), "peticion"), "abierta"),
-                         qPrintable(json::texto(i, "titulo")));
-                peticiones << id;
+                const Json p = json::mapa(pedirCoherente(*jefe, QStringLiteral("/peticiones/%1").arg(id)), "peticion");
+                QVERIFY2(json::verdad(p, "abierta"), qPrintable(json::texto(i, "titulo")));
+                if (json::verdad(json::mapa(p, "propuesta"), "pendiente")) {
+                    propuestas << id;
+                    cotizados << json::entero(p, "servicio_id").value_or(0);
+                }
             } else if (origen == QLatin1String("servicio")) {
-                QCOMPARE(json::texto(servicio(*jefe, id), "estado"), QStringLiteral("presupuesto"));
+                const Json s = servicio(*jefe, id);
+                QCOMPARE(json::texto(s, "estado"), QStringLiteral("presupuesto"));
                 conPresupuesto << id;
+                cotizados << id;
             }
         }
+        QVERIFY(!propuestas.isEmpty());
         const Json resumen = pedirCoherente(*jefe, QStringLiteral("/resumen"));
-        QCOMPARE(json::entero(json::mapa(resumen, "operacion"), "presupuestos_abiertos").value_or(-1), qint64(peticiones.size() + conPresupuesto.size()));
+        QCOMPARE(json::entero(json::mapa(resumen, "operacion"), "presupuestos_abiertos").value_or(-1), qint64(propuestas.size() + conPresupuesto.size()));
         for (qint64 id : servicios(*jefe))
             if (json::texto(servicio(*jefe, id), "estado") == QLatin1String("presupuesto"))
                 QVERIFY2(conPresupuesto.contains(id), qPrintable(QString::number(id)));
         const Json prevision = pedirCoherente(*jefe, QStringLiteral("/equipo/prevision"));
         for (const Json& b : json::lista(json::mapa(prevision, "posibles"), "presupuestos"))
-            QVERIFY2(conPresupuesto.contains(json::entero(b, "servicio_id").value_or(0)), qPrintable(json::texto(b, "nombre")));
+            QVERIFY2(cotizados.contains(json::entero(b, "servicio_id").value_or(0)), qPrintable(json::texto(b, "nombre")));
     }
 
     // A charge that the day page lists as overdue ("Vencido hace 9 días") is as many days old on Pagos, on
