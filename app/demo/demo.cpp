@@ -809,18 +809,32 @@ Json horasAlReloj(Json r)
         return r;
     const QDateTime ahora = reloj();
     double crecido = 0;
+    double deHoy = 0;
     for (Json& h : r["horas"]) {
         if (!json::verdad(h, "en_marcha"))
             continue;
-        if (const std::optional<QDateTime> inicio = leerFecha(json::texto(h, "inicio"))) {
-            const qint64 minutos = std::max<qint64>(0, inicio->secsTo(ahora) / 60);
-            crecido += static_cast<double>(minutos) - json::numero(h, "minutos").value_or(0);
-            h["minutos"] = minutos;
+        std::optional<QDateTime> inicio = leerFecha(json::texto(h, "inicio"));
+        if (!inicio)
+            continue;
+        const double guardados = json::numero(h, "minutos").value_or(0);
+        const bool eraDeHoy = inicio->toLocalTime().date() == ahora.date();
+        // The data start it at an hour of today: read before that hour, it has been going the minutes the
+        // data give it, never a start still to come.
+        if (const QDateTime desde = ahora.addSecs(-60 * static_cast<qint64>(guardados)); *inicio > desde) {
+            inicio = desde.toOffsetFromUtc(inicio->offsetFromUtc());
+            h["inicio"] = inicio->toString(Qt::ISODate).toStdString();
         }
+        const qint64 minutos = std::max<qint64>(0, inicio->secsTo(ahora) / 60);
+        crecido += static_cast<double>(minutos) - guardados;
+        // Today's total counted it by the day it started on.
+        const bool esDeHoy = inicio->toLocalTime().date() == ahora.date();
+        deHoy += (esDeHoy ? static_cast<double>(minutos) : 0) - (eraDeHoy ? guardados : 0);
+        h["minutos"] = minutos;
     }
-    for (const char* total : {"minutos_hoy", "minutos_total"})
-        if (const std::optional<double> antes = json::numero(r, total))
-            r[total] = std::max<qint64>(0, std::llround(*antes + crecido));
+    if (const std::optional<double> antes = json::numero(r, "minutos_hoy"))
+        r["minutos_hoy"] = std::max<qint64>(0, std::llround(*antes + deHoy));
+    if (const std::optional<double> antes = json::numero(r, "minutos_total"))
+        r["minutos_total"] = std::max<qint64>(0, std::llround(*antes + crecido));
     return r;
 }
 

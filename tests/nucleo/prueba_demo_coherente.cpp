@@ -586,11 +586,37 @@ private Q_SLOTS:
             QCOMPARE(*acuerdo, funciono);
     }
 
-    // The running timer counts into today's hours, and today's entries do not overlap.
+    // The running timer counts into today's hours, and today's entries do not overlap, whatever the hour
+    // the page is read at: before the hour the data start it at, it has still run what they give it.
+    void horasDeHoy_data()
+    {
+        QTest::addColumn<QTime>("hora");
+        QTest::newRow("ahora") << QTime();
+        QTest::newRow("pasada la medianoche") << QTime(0, 20);
+        QTest::newRow("de madrugada") << QTime(5, 0);
+        QTest::newRow("por la tarde") << QTime(17, 30);
+    }
     void horasDeHoy()
     {
+        QFETCH(QTime, hora);
+        const QDate dia = reloj().date();
+        if (hora.isValid())
+            ponerReloj([dia, hora] { return QDateTime(dia, hora); });
+        const auto alFinal = qScopeGuard([] { ponerReloj({}); });
         const Json r = pedirCoherente(*jefe, QStringLiteral("/equipo/horas"));
         const QDate hoy = reloj().date();
+        const QDateTime ahora = reloj();
+        double meses = 0;
+        for (const Json& m : json::lista(pedirCoherente(*jefe, QStringLiteral("/equipo/rentabilidad")), "meses"))
+            meses += json::numero(m, "minutos").value_or(0);
+        QVERIFY2(json::numero(r, "minutos_total").value_or(-1) >= meses,
+                 qPrintable(QStringLiteral("%1 en total, %2 en los meses").arg(json::numero(r, "minutos_total").value_or(-1)).arg(meses)));
+        for (const Json& h : json::lista(r, "horas"))
+            if (json::verdad(h, "en_marcha")) {
+                const std::optional<QDateTime> inicio = leerFecha(json::texto(h, "inicio"));
+                QVERIFY(inicio && *inicio <= ahora);
+                QCOMPARE(json::entero(h, "minutos").value_or(-1), inicio->secsTo(ahora) / 60);
+            }
         qint64 deHoy = 0;
         QList<QPair<QDateTime, QDateTime>> tramos;
         for (const Json& h : json::lista(r, "horas")) {
