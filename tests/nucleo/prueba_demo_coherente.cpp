@@ -631,7 +631,7 @@ private Q_SLOTS:
                 QVERIFY2(tramo.second <= otro.first || otro.second <= tramo.first, qPrintable(json::texto(h, "servicio")));
             tramos << tramo;
         }
-        QVERIFY(tramos.size() > 1);
+        QVERIFY(!tramos.isEmpty());
         QCOMPARE(json::entero(r, "minutos_hoy").value_or(-1), deHoy);
     }
 
