@@ -45,9 +45,6 @@ const QHash<QString, QString>& aunSinArreglar()
         {QStringLiteral("NegocioPagina: QWidget más allá de la ventana (425 de 420)"), QStringLiteral("una palabra más larga que la línea")},
         // Buttons that keep the height the largest text size gave them when it goes back to 100 %.
         {QStringLiteral("GitPagina: botones desiguales en una fila"), QStringLiteral("un alto medido una vez")},
-        // A list row whose height was measured before the window narrowed.
-        {QStringLiteral("AvisosPagina: texto recortado por arriba"), QStringLiteral("un alto de fila medido una vez")},
-        {QStringLiteral("AdminUsuariosPagina: texto recortado por arriba"), QStringLiteral("un alto de fila medido una vez")},
         // A name cut with room left in its row after the window changed.
         {QStringLiteral("GastosPagina: cortado con sitio en su fila"), QStringLiteral("un ancho medido una vez")},
     };
