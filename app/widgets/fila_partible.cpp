@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <limits>
+
+#include "widgets/lineas_maximas.h"
 #include "widgets/texto_lineas.h"
 
 namespace {
@@ -18,7 +21,7 @@ int altoDe(const QLayoutItem* item, int ancho)
 }
 
 // The width the one-line pieces of a text column (a chip, an amount, a name that does not wrap) take
-// whole: a column narrower cuts them with "…". A text that wraps needs none of its own.
+// whole: a column narrower cuts them with "…".
 int anchoEnteroColumna(QLayoutItem* item)
 {
     if (item->isEmpty())
@@ -28,8 +31,15 @@ int anchoEnteroColumna(QLayoutItem* item)
             return 0;
         if (auto* t = qobject_cast<TextoEnLineas*>(w))
             return t->anchoEntero();
-        if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap())
-            return 0;
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap()) {
+            // A text that wraps needs its longest word whole, or more when it may take only a few lines.
+            if (l->text().isEmpty() || l->textFormat() == Qt::RichText)
+                return 0;
+            const int lineas = lineasMaximas(l);
+            const QMargins m = l->contentsMargins();
+            return anchoSinCortar(l->text(), l->font(), lineas > 0 ? lineas : std::numeric_limits<int>::max()) + m.left() + m.right()
+                + 2 * l->margin();
+        }
         if (w->layout())
             return anchoEnteroColumna(w->layout());
         return w->hasHeightForWidth() ? 0 : w->sizeHint().width();

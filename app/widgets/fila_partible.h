@@ -1,8 +1,8 @@
 #pragma once
 // A row of a list or a card: what leads it (an icon, an hour), its text column (the item with the
 // largest stretch) and what ends it (a chip, an amount, a button). Wide enough, all of it sits on one
-// line. When the text column would be left narrower than a readable width, or than its one-line
-// pieces (a chip, a name that does not wrap) take whole, what ends the row goes on
+// line. When the text column would be left narrower than a readable width, or than its pieces take
+// whole (a chip, a name that does not wrap, the longest word of one that does), what ends the row goes on
 // a line of its own under the text column, from its start, rather than squeeze the text to a word or
 // two a line. Either way what leads and ends the row keeps the width it asks for: only the text
 // column narrows.

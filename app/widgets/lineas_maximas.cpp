@@ -74,6 +74,8 @@ void limitarLineas(QLabel* etiqueta, int lineas)
     Limite::medir(etiqueta);
 }
 
+int lineasMaximas(const QLabel* etiqueta) { return etiqueta ? lineasDe(etiqueta) : 0; }
+
 QStringList lineasLimitadas(const QLabel* etiqueta)
 {
     const int n = etiqueta ? lineasDe(etiqueta) : 0;

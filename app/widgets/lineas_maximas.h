@@ -12,5 +12,8 @@ class QLabel;
 
 void limitarLineas(QLabel* etiqueta, int lineas);
 
+// The lines a label is limited to; 0 when it is not.
+int lineasMaximas(const QLabel* etiqueta);
+
 // The lines a label limited so draws at its width now; its own text when it is not cut.
 QStringList lineasLimitadas(const QLabel* etiqueta);

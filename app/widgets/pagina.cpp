@@ -9,6 +9,7 @@
 
 #include "idioma.h"
 #include "tema.h"
+#include "widgets/fila_partible.h"
 #include "widgets/texto.h"
 
 Pagina::Pagina(const QString& titulo, QWidget* padre) : QWidget(padre)
@@ -20,7 +21,8 @@ Pagina::Pagina(const QString& titulo, QWidget* padre) : QWidget(padre)
     barra_ = new QWidget(this);
     barra_->setObjectName(QStringLiteral("barra"));
     ponerClase(barra_, "barraApp");
-    auto* fila = new QHBoxLayout(barra_);
+    // Where the title would be cut beside what the bar holds, that goes on a line of its own under it.
+    auto* fila = new FilaPartible(barra_);
     fila->setContentsMargins(4, 4, 8, 4);
     fila->setSpacing(4);
 

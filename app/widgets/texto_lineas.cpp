@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QResizeEvent>
 #include <QRegularExpression>
 
@@ -156,15 +157,23 @@ int TextoEnLineas::heightForWidth(int ancho) const
     return altoDeLineas(lineasPara(dentro), font()) + m.top() + m.bottom() + 2 * margin();
 }
 
-int TextoEnLineas::anchoEntero() const
+int anchoSinCortar(const QString& texto, const QFont& fuente, int maxLineas)
 {
-    const QMargins m = contentsMargins();
-    const int alrededor = m.left() + m.right() + 2 * margin();
-    const auto entero = [this](int ancho) { return lineasPara(ancho).join(QLatin1Char('\n')).count(QChar(0x2026)) <= completo_.count(QChar(0x2026)); };
+    // Rows ask again at every layout pass: the answer is kept for the few texts and faces on screen.
+    static QHash<QString, int> medidos;
+    const QString clave = fuente.key() + QLatin1Char('\x1f') + QString::number(maxLineas) + QLatin1Char('\x1f') + texto;
+    if (const auto it = medidos.constFind(clave); it != medidos.constEnd())
+        return *it;
+    if (medidos.size() > 2048)
+        medidos.clear();
+    const qsizetype propios = texto.count(QChar(0x2026));
+    const auto entero = [&](int ancho) {
+        return lineasRecortadas(texto, fuente, ancho, maxLineas).join(QLatin1Char('\n')).count(QChar(0x2026)) <= propios;
+    };
     // On one line each of its own lines always shows whole; fewer pixels may do in more lines.
     int largo = 1;
-    for (const QString& l : completo_.split(QLatin1Char('\n')))
-        largo = qMax(largo, qCeil(QFontMetricsF(font()).horizontalAdvance(l)) + 1);
+    for (const QString& l : texto.split(QLatin1Char('\n')))
+        largo = qMax(largo, qCeil(QFontMetricsF(fuente).horizontalAdvance(l)) + 1);
     int corto = 1;
     while (corto < largo) {
         const int medio = (corto + largo) / 2;
@@ -173,7 +182,14 @@ int TextoEnLineas::anchoEntero() const
         else
             corto = medio + 1;
     }
-    return largo + alrededor;
+    medidos.insert(clave, largo);
+    return largo;
+}
+
+int TextoEnLineas::anchoEntero() const
+{
+    const QMargins m = contentsMargins();
+    return anchoSinCortar(completo_, font(), lineas_) + m.left() + m.right() + 2 * margin();
 }
 
 QSize TextoEnLineas::minimumSizeHint() const

@@ -9,6 +9,10 @@
 // runs on to its paragraph's end and ends in "…".
 QStringList lineasRecortadas(const QString& texto, const QFont& fuente, int ancho, int maxLineas);
 
+// The least width in pixels of `fuente` at which `texto` shows whole in at most `maxLineas` lines, nothing
+// cut with "…" that the text does not hold itself.
+int anchoSinCortar(const QString& texto, const QFont& fuente, int maxLineas);
+
 // The height `lineas` take drawn one under the other in `fuente`, as the style draws them (a line's
 // height rounded up, which the font's integer line spacing is not).
 int altoDeLineas(const QStringList& lineas, const QFont& fuente);

@@ -43,17 +43,8 @@ const QHash<QString, QString>& aunSinArreglar()
         // A web address inside a button's words is one word longer than a narrow line at the largest
         // text size: it is to end in "…" (the rule for a word longer than its line, mended apart).
         {QStringLiteral("NegocioPagina: QWidget más allá de la ventana (425 de 420)"), QStringLiteral("una palabra más larga que la línea")},
-        // Found once the walk read the texts after each change: rows that keep a name, a title or a
-        // chip cut beside what ends them where a line of their own would show them whole.
-        {QStringLiteral("PreciosPagina: cortado con sitio debajo"), QStringLiteral("una fila que no se parte")},
-        {QStringLiteral("EcosistemaPagina: cortado con sitio debajo"), QStringLiteral("una fila que no se parte")},
-        {QStringLiteral("EcosistemaVivoPagina: cortado con sitio debajo"), QStringLiteral("una fila que no se parte")},
-        {QStringLiteral("ChatEcosistemaPagina: cortado con sitio debajo"), QStringLiteral("una fila que no se parte")},
         // Buttons that keep the height the largest text size gave them when it goes back to 100 %.
         {QStringLiteral("GitPagina: botones desiguales en una fila"), QStringLiteral("un alto medido una vez")},
-        // A list row whose height was measured before the window narrowed.
-        {QStringLiteral("AvisosPagina: texto recortado por arriba"), QStringLiteral("un alto de fila medido una vez")},
-        {QStringLiteral("AdminUsuariosPagina: texto recortado por arriba"), QStringLiteral("un alto de fila medido una vez")},
         // A name cut with room left in its row after the window changed.
         {QStringLiteral("GastosPagina: cortado con sitio en su fila"), QStringLiteral("un ancho medido una vez")},
     };

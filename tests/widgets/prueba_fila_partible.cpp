@@ -11,6 +11,7 @@
 #include "tema_prueba.h"
 #include "widgets/comunes.h"
 #include "widgets/fila_partible.h"
+#include "widgets/lineas_maximas.h"
 #include "widgets/texto.h"
 #include "widgets/texto_lineas.h"
 
@@ -75,23 +76,28 @@ private Q_SLOTS:
         QCOMPARE(pruebas::cortesDeTexto(&tarjeta), QStringList());
     }
 
-    // A text column holding a one-line piece (a chip, a domain cut to one line) beside an hour, in a
-    // row `sobra` pixels wider than the piece (or than the piece and the hour side by side): it parts
-    // only when that shows the piece whole, never to cut it anyway.
+    // A text column holding a piece that shows whole only so wide (a chip, a domain cut to one line, a
+    // wrapping line with a domain in it, a title of two lines at most) beside an hour, in a row `sobra`
+    // pixels wider than the piece (or than the piece and the hour side by side): it parts only when
+    // that shows the piece whole, never to cut it anyway.
     void partidaPorLoQueCorta_data()
     {
-        QTest::addColumn<bool>("chip");
+        QTest::addColumn<QString>("pieza");
         QTest::addColumn<bool>("alLado");
         QTest::addColumn<int>("sobra");
         QTest::addColumn<bool>("partida");
-        QTest::newRow("chip entero al lado") << true << true << 10 << false;
-        QTest::newRow("chip cortado al lado, entero debajo") << true << false << 10 << true;
-        QTest::newRow("dominio cortado al lado, entero debajo") << false << false << 10 << true;
-        QTest::newRow("dominio más largo que la fila") << false << false << -40 << false;
+        QTest::newRow("chip entero al lado") << "chip" << true << 10 << false;
+        QTest::newRow("chip cortado al lado, entero debajo") << "chip" << false << 10 << true;
+        QTest::newRow("dominio cortado al lado, entero debajo") << "dominio" << false << 10 << true;
+        QTest::newRow("dominio más largo que la fila") << "dominio" << false << -40 << false;
+        QTest::newRow("línea con un dominio cortado al lado, entera debajo") << "palabra" << false << 10 << true;
+        QTest::newRow("línea con un dominio entera al lado") << "palabra" << true << 10 << false;
+        QTest::newRow("título de dos líneas cortado al lado, entero debajo") << "dos lineas" << false << 10 << true;
+        QTest::newRow("título de dos líneas entero al lado") << "dos lineas" << true << 10 << false;
     }
     void partidaPorLoQueCorta()
     {
-        QFETCH(bool, chip);
+        QFETCH(QString, pieza);
         QFETCH(bool, alLado);
         QFETCH(int, sobra);
         QFETCH(bool, partida);
@@ -102,17 +108,26 @@ private Q_SLOTS:
         auto* columna = new QVBoxLayout;
         auto* titulo = rotulo(QStringLiteral("Encargos de Navidad"), false, 14);
         columna->addWidget(titulo);
-        QWidget* pieza = nullptr;
+        QWidget* w = nullptr;
         int pide = 0;
-        if (chip) {
-            pieza = new EstadoChip(QStringLiteral("pendiente"), QStringLiteral("Esperando tu visto bueno del cliente"));
-            pide = pieza->sizeHint().width();
-        } else {
+        if (pieza == QLatin1String("chip")) {
+            w = new EstadoChip(QStringLiteral("pendiente"), QStringLiteral("Esperando tu visto bueno del cliente"));
+            pide = w->sizeHint().width();
+        } else if (pieza == QLatin1String("dominio")) {
             auto* dominio = new TextoEnLineas(QStringLiteral("encargos.panaderialaespiga.es/pedidos-de-navidad"), 1);
             pide = dominio->anchoEntero();
-            pieza = dominio;
+            w = dominio;
+        } else {
+            const bool dos = pieza == QLatin1String("dos lineas");
+            auto* linea = new Literal(dos ? QStringLiteral("Renovar el certificado de seguridad de la web de la panadería La Espiga")
+                                          : QStringLiteral("encargos.panaderialaespiga.es · failed"));
+            linea->setWordWrap(true);
+            if (dos)
+                limitarLineas(linea, 2);
+            pide = anchoSinCortar(linea->text(), linea->font(), dos ? 2 : 99);
+            w = linea;
         }
-        columna->addWidget(pieza);
+        columna->addWidget(w);
         fila->addLayout(columna, 1);
         auto* hora = new Literal(QStringLiteral("10:30"));
         hora->setWordWrap(false);

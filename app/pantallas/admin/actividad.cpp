@@ -15,6 +15,7 @@
 #include "pantallas/admin/servidor_equipo.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/filas_al_cambiar.h"
 #include "widgets/comunes.h"
 #include "widgets/rueda.h"
 #include "widgets/selectores.h"
@@ -120,6 +121,7 @@ ActividadPagina::ActividadPagina(Api* api, QWidget* padre) : Pagina(QStringLiter
     vista_->setModel(modelo_);
     vista_->setItemDelegate(new DelegadoActividad(vista_));
     vista_->setUniformItemSizes(true);
+    medirFilasAlCambiar(vista_, [this] { medirVista(); });
     vista_->setFrameShape(QFrame::NoFrame);
     vista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vista_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -240,9 +242,14 @@ void ActividadPagina::pintar()
     falloVista_->setVisible(fallo_.has_value());
     vacio_->setVisible(!fallo_ && !cargando_ && filas_.isEmpty());
     vista_->setVisible(!filas_.isEmpty());
-    vista_->setMaximumHeight(std::max(1, int(modelo_->rowCount()) * DelegadoActividad::alto() + 2));
+    medirVista();
     rueda_->setVisible(cargando_);
     masAntiguo_->setVisible(mas_ && !cargando_);
+}
+
+void ActividadPagina::medirVista()
+{
+    vista_->setMaximumHeight(std::max(1, int(modelo_->rowCount()) * DelegadoActividad::alto() + 2));
 }
 
 static const RegistroPagina registroActividad(QStringLiteral("ActividadPagina"),

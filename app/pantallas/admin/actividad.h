@@ -39,6 +39,8 @@ public:
 
 private:
     void pintar();
+    // As tall as its rows at the text size now.
+    void medirVista();
     void pintarChips();
 
     QPointer<Api> api_;

@@ -197,10 +197,9 @@ QWidget* PreciosPagina::construir(const Json& datos)
     lista->anadir(notaMejorasPrecios(QStringLiteral("A cada cliente se le avisa 30 días antes de su renovación y en esa renovación se aplica sola. Se puede cancelar mientras no se haya aplicado."),
                                      QStringLiteral("precios-nota")));
 
+    // The label, its box and the button wrap onto a line of their own rather than cut the label.
     auto* fila = new QWidget;
-    auto* capas = new QHBoxLayout(fila);
-    capas->setContentsMargins(0, 0, 0, 0);
-    capas->setSpacing(10);
+    auto* capas = new DisposicionFluida(fila, 10);
     auto* etiqueta = new Texto(QStringLiteral("Porcentaje"), fila);
     capas->addWidget(etiqueta);
     auto* caja = new QLineEdit(porcentaje_, fila);
@@ -220,7 +219,6 @@ QWidget* PreciosPagina::construir(const Json& datos)
     ponerClase(ver, "contorno");
     connect(ver, &QPushButton::clicked, this, &PreciosPagina::verComoQueda);
     capas->addWidget(ver);
-    capas->addStretch(1);
     lista->anadir(fila);
 
     const QList<Json> vista = equipo_mas::_l(json::en(datos, "vista"));

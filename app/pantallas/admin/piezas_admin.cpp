@@ -22,6 +22,7 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/filas_al_cambiar.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
@@ -431,14 +432,15 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     p->setFont(fTitulo);
     p->setPen(op.palette.color(QPalette::Text));
     const int anchoTitulo = anchoEn(y, mTitulo.lineSpacing());
-    p->drawText(QRect(x, y, anchoTitulo, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    // Cut to its width already; an accent above a capital may reach past its line's box, never past the card.
+    p->drawText(QRect(x, y, anchoTitulo, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                 mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, anchoTitulo));
     y += mTitulo.lineSpacing() + 2;
     p->setFont(fLinea);
     p->setPen(tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText));
     for (const QString& l : lineas) {
         const int ancho = anchoEn(y, mLinea.lineSpacing());
-        p->drawText(QRect(x, y, ancho, mLinea.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        p->drawText(QRect(x, y, ancho, mLinea.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                     mLinea.elidedText(l, Qt::ElideRight, ancho));
         y += mLinea.lineSpacing();
     }
@@ -453,6 +455,7 @@ VistaLista::VistaLista(ModeloLista* modelo, const QString& nombre, const QString
     setModel(modelo);
     setItemDelegate(new DelegadoLista(this));
     setUniformItemSizes(true);
+    medirFilasAlCambiar(this);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -14,6 +14,7 @@
 #include "paginas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/filas_al_cambiar.h"
 #include "widgets/texto_lineas.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -244,6 +245,7 @@ QWidget* AvisosPagina::construir(const Json& datos)
         vista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         vista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         vista_->setResizeMode(QListView::Adjust);
+        medirFilasAlCambiar(vista_);
         vista_->setMouseTracking(true);
         vista_->setSelectionMode(QAbstractItemView::NoSelection);
         vista_->setAttribute(Qt::WA_Hover);

@@ -1,6 +1,5 @@
 #include "pantallas/asistente/ecosistema.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/texto.h"
 #include "widgets/lineas_maximas.h"
 
@@ -137,7 +137,7 @@ QWidget* EcosistemaPagina::zona(const Json& z, bool puedePausar)
     capas->setContentsMargins(14, 12, 14, 12);
     capas->setSpacing(8);
 
-    auto* cabecera = new QHBoxLayout;
+    auto* cabecera = new FilaPartible;
     auto* nombre = new Texto(json::texto(z, "nombre"), tarjeta);
     ponerClase(nombre, "tituloMedio");
     nombre->setWordWrap(true);
@@ -179,7 +179,7 @@ QWidget* EcosistemaPagina::tarea(const Json& tarea_)
 {
     auto* fila = new QWidget;
     fila->setObjectName(QStringLiteral("tarea-") + json::texto(tarea_, "id"));
-    auto* capas = new QHBoxLayout(fila);
+    auto* capas = new FilaPartible(fila);
     capas->setContentsMargins(0, 2, 0, 2);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(1);

@@ -21,6 +21,7 @@
 #include "widgets/campos.h"
 #include "widgets/campo_mensaje.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/navegador.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
@@ -260,8 +261,8 @@ void ChatEcosistemaPagina::pintarConfirmaciones()
         auto* capas = new QVBoxLayout(tarjeta);
         capas->setContentsMargins(12, 10, 12, 8);
         capas->setSpacing(4);
-        auto* cabecera = new QHBoxLayout;
-        // Its words wrap: beside the chip, a narrow window leaves little room.
+        // Its words wrap, and the chip goes under them where beside it they would be cut.
+        auto* cabecera = new FilaPartible;
         auto* nombre = new Literal(json::texto(c, "titulo"), tarjeta);
         nombre->setObjectName(QStringLiteral("titulo"));
         nombre->setWordWrap(true);

@@ -22,6 +22,7 @@
 #include "tema.h"
 #include "tintes.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/fila_igual.h"
 #include "widgets/hoja.h"
 #include "widgets/lugar.h"
@@ -74,7 +75,7 @@ QWidget* filaVivo(const QString& nombre, QWidget* inicio, QLabel* titulo, QLabel
 {
     auto* fila = new QWidget;
     fila->setObjectName(nombre);
-    auto* capas = new QHBoxLayout(fila);
+    auto* capas = new FilaPartible(fila);
     capas->setContentsMargins(12, 6, 12, 6);
     capas->setSpacing(10);
     if (inicio)

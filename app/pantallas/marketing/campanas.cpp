@@ -376,8 +376,13 @@ QWidget* CampanasPagina::sectores(const Json& c)
         auto* nombre = redes::rotulo(json::texto(s, "sector"), "pequeno");
         nombre->setWordWrap(false);
         // Whole up to fourteen letters: the bar gives way first; longer, it is cut with "…".
+        // Measured again at each text size: a width taken once would keep the letters of the first.
+        const auto medir = [nombre] {
+            nombre->setMinimumWidth(std::min(nombre->sizeHint().width(), 14 * nombre->fontMetrics().averageCharWidth()));
+        };
         nombre->ensurePolished();
-        nombre->setMinimumWidth(std::min(nombre->sizeHint().width(), 14 * nombre->fontMetrics().averageCharWidth()));
+        medir();
+        alAplicarTema(nombre, medir);
         h->addWidget(nombre);
         QProgressBar* barra = campanas::barraCampana(campanas::progreso(s));
         barra->setSizePolicy(QSizePolicy::Ignored, barra->sizePolicy().verticalPolicy());

@@ -22,6 +22,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/filas_al_cambiar.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -383,6 +384,7 @@ QWidget* HistorialStock::construir(const Json& datos)
     lista->setAccessibleName(titulo());
     lista->setFrameShape(QFrame::NoFrame);
     lista->setUniformItemSizes(true);
+    medirFilasAlCambiar(lista);
     lista->setItemDelegate(new DelegadoMovimiento(lista));
     const QString unidad = json::texto(producto_, "unidad");
     for (const Json& m : movimientos) {
@@ -486,6 +488,7 @@ QWidget* StockPagina::construir(const Json& datos)
     auto* delegado = new modulos::DelegadoStock(vista);
     vista->setItemDelegate(delegado);
     vista->setUniformItemSizes(true);
+    medirFilasAlCambiar(vista);
     vista->setFrameShape(QFrame::NoFrame);
     vista->setSelectionMode(QAbstractItemView::NoSelection);
     vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
