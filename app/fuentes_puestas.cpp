@@ -27,6 +27,14 @@ double tamanoDe(const QFont& f) { return f.pixelSize() > 0 ? f.pixelSize() : f.p
 
 void tamanoDeCodigo(QWidget* w) { w->setProperty(kTamCodigo, true); }
 
+bool esTamanoDeCodigo(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->property(kTamCodigo).toBool())
+            return true;
+    return false;
+}
+
 QHash<const QWidget*, double> tamanosPuestos()
 {
     QHash<const QWidget*, double> r;

@@ -16,6 +16,8 @@ QHash<const QWidget*, double> tamanosPuestos();
 
 // `w` is a code view: its font keeps its size whatever the text size, as the code views draw it.
 void tamanoDeCodigo(QWidget* w);
+// Whether `w` or a widget holding it is such a code view.
+bool esTamanoDeCodigo(const QWidget* w);
 
 // From the text scale `antes` to `ahora` (1 = the design's sizes).
 void reescalarFuentesPuestas(double antes, double ahora, const QHash<const QWidget*, double>& previos);

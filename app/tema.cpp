@@ -32,6 +32,9 @@
 
 namespace {
 
+// On a widget whose icon size was set from a design size: that size, to set it again at a new text size.
+constexpr const char* kIconoDiseno = "korvelaIconoDiseno";
+
 // Fusion with two rules of ours: a dialog's buttons read the same on every system, the way out and then
 // the action, on the right (Windows' own order puts the action first); and a drop-down opens its list
 // under itself, as Windows does, up to its most visible entries (ten) before it scrolls. Fusion's own
@@ -95,6 +98,21 @@ public:
         if (const auto* s = ct == CT_Slider ? deslizadorHorizontal(CC_Slider, qstyleoption_cast<const QStyleOptionComplex*>(op)) : nullptr)
             r.setHeight(qMax(r.height(), kAnillo + ladoAsa(*s) + kMarcas));
         return r;
+    }
+    // The kit's icons follow the text size, as the words beside them do.
+    int pixelMetric(PixelMetric m, const QStyleOption* op, const QWidget* w) const override
+    {
+        const int r = QProxyStyle::pixelMetric(m, op, w);
+        switch (m) {
+        case PM_ButtonIconSize:
+        case PM_SmallIconSize:
+        case PM_ToolBarIconSize:
+        case PM_TabBarIconSize:
+        case PM_ListViewIconSize:
+            return qMax(1, qRound(r * escalaTexto()));
+        default:
+            return r;
+        }
     }
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* op, QPainter* p, const QWidget* w) const override
     {
@@ -585,7 +603,7 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QLabel[clase=\"secundario\"] { color: %1; }\n").arg(sec);
     h += QStringLiteral("QLabel[clase=\"pequeno\"] { color: %1; font-size: %2; }\n").arg(sec, px(12));
     h += QStringLiteral("QLabel[clase=\"subtituloQr\"] { color: %1; font-size: %2; }\n").arg(sec, px(13));
-    h += QStringLiteral("QLabel[clase=\"nota\"] { color: %1; font-size: %2; }\n").arg(sec, px(11));
+    h += QStringLiteral("QLabel[clase=\"nota\"] { color: %1; font-size: %2; }\n").arg(sec, px(kLetraMinima));
     h += QStringLiteral("QLabel[clase=\"tituloNegrita\"] { font-size: %1; font-weight: 700; }\n").arg(px(15));
     h += QStringLiteral("QLabel[clase=\"tituloFila\"] { font-size: %1; }\n").arg(px(15));
     h += QStringLiteral("QLabel[clase=\"negritaExtra\"] { font-size: %1; font-weight: 800; }\n").arg(px(15));
@@ -640,6 +658,9 @@ void aplicarTema(QApplication& app, const Tema& tema, double escala)
     app.setStyleSheet(tema.hojaEstilo(escala));
     // After the style sheet: setting it puts back the fonts widgets had when it was first applied.
     reescalarFuentesPuestas(antes, escalaGuardada(), previos);
+    for (QWidget* w : QApplication::allWidgets())
+        if (const QVariant lado = w->property(kIconoDiseno); lado.isValid())
+            ponerTamanoIcono(w, lado.toInt());
     prepararControlesQt(app);
     avisarTemaAplicado();
 }
@@ -661,6 +682,13 @@ QFont fuenteCodigoTema(double tam, int peso)
     QFont f = EstiloCodigo::fuente(tam * escalaGuardada());
     f.setWeight(static_cast<QFont::Weight>(peso));
     return f;
+}
+
+void ponerTamanoIcono(QWidget* w, int lado)
+{
+    w->setProperty(kIconoDiseno, lado);
+    const int escalado = qMax(1, qRound(lado * escalaGuardada()));
+    w->setProperty("iconSize", QSize(escalado, escalado));
 }
 
 QFont fuenteEscalada(QFont fuente, double factor)

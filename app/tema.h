@@ -72,6 +72,9 @@ Tema temaKorvela(bool oscuro);
 // Fusion, the theme's palette, its style sheet and the base font scaled by the user's text size.
 void aplicarTema(QApplication& app, const Tema& tema, double escala = 1.0);
 
+// The app's smallest text style ("nota"), in pixels at the design's text size: no text is drawn smaller.
+inline constexpr int kLetraMinima = 11;
+
 // The theme applied last (light until one is applied) and its text scale.
 const Tema& temaActual();
 double escalaTexto();
@@ -86,6 +89,10 @@ QFont fuenteCodigoTema(double tam, int peso = QFont::Normal);
 // The font grown by a factor in the unit it is set in: pixels when it has a pixel size (the app's
 // fonts do), points otherwise.
 QFont fuenteEscalada(QFont fuente, double factor);
+
+// The icon size of `w` (a button, a list) set from a design size in pixels at the text size of the
+// moment, and set again whenever the text size changes: icons grow with the words beside them.
+void ponerTamanoIcono(QWidget* w, int lado);
 
 // Whether a widget is drawn in dark mode, read from its own palette.
 bool esOscuro(const QWidget* contexto);

@@ -13,7 +13,7 @@ constexpr int kMargenRelleno = 8;
 BotonRelleno::BotonRelleno(const QString& nombreIcono, const QString& ayuda, QWidget* padre) : QToolButton(padre)
 {
     ponerIcono(nombreIcono);
-    setIconSize(QSize(24, 24));
+    ponerTamanoIcono(this, 24);
     setToolTip(Idioma::t(ayuda));
     setAccessibleName(Idioma::t(ayuda));
     setCursor(Qt::PointingHandCursor);

@@ -3,7 +3,7 @@
 // a row or a picture leads to (send, record, play).
 //
 //   auto* b = new BotonRelleno("send", "Enviar");   // tooltip and accessible name, translated
-//   b->setIconSize({40, 40});                         // the circle is the icon and 8 around it
+//   ponerTamanoIcono(b, 40);                          // the circle is the icon and 8 around it
 
 #include <QToolButton>
 

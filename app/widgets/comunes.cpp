@@ -209,7 +209,13 @@ void PuntoEstado::paintEvent(QPaintEvent*)
 IconoVista::IconoVista(const QString& nombre, int tam, Color color, QWidget* padre)
     : QWidget(padre), nombre_(nombre), tam_(tam), color_(std::move(color))
 {
-    setFixedSize(tam, tam);
+    // It follows the text size, as the words beside it do.
+    const auto medir = [this] {
+        const int lado = qMax(1, qRound(tam_ * escalaTexto()));
+        setFixedSize(lado, lado);
+    };
+    medir();
+    alAplicarTema(this, medir);
 }
 
 void IconoVista::paintEvent(QPaintEvent*)

@@ -50,7 +50,7 @@ class IconoVista : public QWidget {
 public:
     using Color = std::function<QColor(const QWidget*)>;
     IconoVista(const QString& nombre, int tam, Color color, QWidget* padre = nullptr);
-    QSize sizeHint() const override { return {tam_, tam_}; }
+    QSize sizeHint() const override { return size(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

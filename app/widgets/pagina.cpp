@@ -31,7 +31,7 @@ Pagina::Pagina(const QString& titulo, QWidget* padre) : QWidget(padre)
     atras_->setAutoRaise(true);
     ponerClase(atras_, "icono");
     atras_->setIcon(icono(QStringLiteral("arrow_back"), QPalette::ButtonText));
-    atras_->setIconSize(QSize(24, 24));
+    ponerTamanoIcono(atras_, 24);
     atras_->setToolTip(t(QStringLiteral("Atrás")));
     atras_->setAccessibleName(t(QStringLiteral("Atrás")));
     atras_->hide();
@@ -80,7 +80,7 @@ QToolButton* Pagina::ponerAccion(const QString& nombreIcono, const QString& nomb
     b->setAutoRaise(true);
     b->setIcon(icono(nombreIcono, QPalette::ButtonText));
     ponerClase(b, "icono");
-    b->setIconSize(QSize(24, 24));
+    ponerTamanoIcono(b, 24);
     b->setToolTip(t(nombre));
     b->setAccessibleName(t(nombre));
     connect(b, &QToolButton::clicked, this, [f = std::move(alPulsar)] {

@@ -10,6 +10,7 @@
 
 #include "idioma.h"
 #include "tema.h"
+#include "widgets/texto.h"
 
 namespace {
 
@@ -300,11 +301,7 @@ void BotonPestana::resizeEvent(QResizeEvent* e)
         updateGeometry();
     }
     // A label cut with "…" keeps its whole words in the tooltip; one that shows whole needs none.
-    const bool cortada = recortado().endsWith(QChar(0x2026)) && recortado() != text();
-    if (cortada && toolTip().isEmpty())
-        setToolTip(text());
-    else if (!cortada && toolTip() == text())
-        setToolTip({});
+    consejoDeCorte(this, text(), recortado().endsWith(QChar(0x2026)) && recortado() != text());
 }
 
 QSize BotonPestana::minimumSizeHint() const

@@ -104,7 +104,7 @@ QrGrande::QrGrande(const QString& url, const QString& titulo, const QString& sub
         boton->setObjectName(QString::fromLatin1(b.nombre));
         if (b.clase)
             ponerClase(boton, b.clase);
-        boton->setIconSize(QSize(18, 18));
+        ponerTamanoIcono(boton, 18);
         // On primary for the filled button, primary for the outlined ones.
         boton->setIcon(icono(QString::fromLatin1(b.icono), b.clase ? QPalette::Highlight : QPalette::HighlightedText));
         connect(Idioma::avisador(), &Idioma::cambiado, boton, [boton, texto] { boton->setText(t(texto)); });

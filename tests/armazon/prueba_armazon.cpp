@@ -29,6 +29,7 @@
 #include "widgets/mensajero.h"
 #include "widgets/navegador.h"
 #include "widgets/pestanas.h"
+#include "widgets/texto.h"
 #include "widgets/texto_lineas.h"
 
 
@@ -571,7 +572,7 @@ private Q_SLOTS:
                 continue;
             QVERIFY2(visto.endsWith(QChar(0x2026)) && b->text().startsWith(visto.chopped(1)), qPrintable(visto));
             // What the tab cannot show stays in its tooltip.
-            QCOMPARE(b->toolTip(), b->text());
+            QCOMPARE(b->toolTip(), consejoLiteral(b->text()));
             ++cortadas;
             anchoCortada = qMax(anchoCortada, b->width());
         }

@@ -1,5 +1,9 @@
 #include <QtTest>
 
+#include <QPainter>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
 #include "formato.h"
 #include "idioma.h"
 #include "pantallas/admin/plantillas.h"
@@ -7,6 +11,8 @@
 #include "pantallas/equipo/clientes.h"
 #include "pantallas/equipo/encuestas.h"
 #include "pantallas/equipo/resumen.h"
+#include "revision_letra.h"
+#include "textos_pintados.h"
 #include "soporte.h"
 #include "tema.h"
 #include "tema_prueba.h"
@@ -128,6 +134,56 @@ private Q_SLOTS:
         QCOMPARE(claves.accessibleName(), QStringLiteral("Ingresos: 2026-06 %1, Jul. %2").arg(euros(10.0), euros(20.0)));
     }
 
+    void cifrasDeLasBarras_data()
+    {
+        QTest::addColumn<double>("letra");
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("100 %, ancho") << 1.0 << 600;
+        QTest::newRow("150 %, ancho") << 1.5 << 600;
+        QTest::newRow("150 %, estrecho") << 1.5 << 330;
+        QTest::newRow("100 %, estrecho") << 1.0 << 240;
+    }
+    // Six months of four-figure income: each amount keeps the app's type and all of its figures, and
+    // none runs into another (staggered on two rows where one row has no room for them).
+    void cifrasDeLasBarras()
+    {
+        QFETCH(double, letra);
+        QFETCH(int, ancho);
+        const TemaPrueba tema(false);
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        const auto fin = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        Json meses = Json::array();
+        for (const char* mes : {"jul", "ago", "sep", "oct", "nov", "dic"})
+            meses.push_back(Json{{"mes", mes}, {"importe", 2480}});
+        QWidget ventana;
+        auto* col = new QVBoxLayout(&ventana);
+        auto* b = new BarrasIngresos(meses);
+        col->addWidget(b);
+        ventana.resize(ancho, 300);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QTRY_COMPARE(b->width(), ancho - col->contentsMargins().left() - col->contentsMargins().right());
+        const QStringList mal = pruebas::letrasMenudas(&ventana);
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
+        TextosPintados hoja(b->size());
+        {
+            QPainter p(&hoja);
+            b->render(&p);
+        }
+        QList<QRectF> cifras;
+        for (const TextoPintado& c : hoja.corridas())
+            if (c.texto.contains(QChar(0x20AC))) {
+                QCOMPARE(c.texto, euros(2480.0));
+                const QFontMetricsF m(c.fuente);
+                const QRectF r(c.origen.x(), c.origen.y() - m.ascent(), m.horizontalAdvance(c.texto), m.height());
+                for (const QRectF& otra : std::as_const(cifras))
+                    QVERIFY2(!otra.intersects(r), qPrintable(c.texto));
+                QVERIFY(r.top() >= 0 && r.bottom() <= b->zonaBarras().top() + 1);
+                cifras << r;
+            }
+        QCOMPARE(cifras.size(), 6);
+    }
+
     void barrasPintadas_data()
     {
         QTest::addColumn<bool>("oscuro");
@@ -149,8 +205,8 @@ private Q_SLOTS:
         b.render(&imagen, QPoint(), QRegion(), QWidget::DrawChildren);
         const double escala = BarrasIngresos::escala(meses);
         const double columna = b.width() / 3.0;
-        const double espacio = b.height() - 16 - 20;
-        const double base = 16 + espacio;
+        const double espacio = b.zonaBarras().height();
+        const double base = b.zonaBarras().bottom();
         const QColor fondo = imagen.pixelColor(1, 30);
         // The blue as named: it stands out from the card in both modes.
         const QColor azul(0x38, 0x71, 0xFA);

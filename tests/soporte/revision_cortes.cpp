@@ -22,6 +22,8 @@
 #include <array>
 #include <functional>
 
+#include "pintados.h"
+#include "revision_letra.h"
 #include "textos_pintados.h"
 #include "widgets/comunes.h"
 #include "widgets/fila_igual.h"
@@ -32,133 +34,6 @@ namespace pruebas {
 namespace {
 
 constexpr QChar kPuntos(0x2026);
-
-// Text painted in one go on one line: the runs drawn side by side on one baseline.
-struct Tramo {
-    QString texto;
-    QFont fuente;
-    qreal x = 0;    // where it starts, in the coordinates of the widget that painted it
-    qreal base = 0; // its baseline
-    qreal ancho = 0;
-    QRectF recorte; // where the painter let it show, in the same coordinates; null: anywhere
-    qreal derecha() const { return x + ancho; }
-};
-
-// What a widget painted itself (its own paint event, not its children's): its texts, and where its
-// pictures (icons, photos) went, in its coordinates.
-struct Dibujo {
-    QList<Tramo> tramos;
-    QList<QRectF> figuras;
-};
-using Pintados = QHash<QWidget*, Dibujo>;
-
-// Notes to which widget each paint event goes while a window is drawn: the runs drawn from then on
-// are that widget's, until the next one.
-class Apuntador : public QObject {
-public:
-    explicit Apuntador(const TextosPintados& hoja) : hoja_(hoja) {}
-    // From which run and which picture on, whose.
-    struct Turno {
-        qsizetype corrida;
-        qsizetype figura;
-        QPointer<QWidget> quien;
-    };
-    QList<Turno> turnos;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && o->isWidgetType())
-            turnos.append({hoja_.corridas().size(), hoja_.figuras().size(), static_cast<QWidget*>(o)});
-        return false;
-    }
-
-private:
-    const TextosPintados& hoja_;
-};
-
-// The runs of one widget joined into pieces of text: those on one baseline that touch are one.
-QList<Tramo> tramosDe(QList<Tramo> corridas)
-{
-    std::sort(corridas.begin(), corridas.end(), [](const Tramo& a, const Tramo& b) {
-        return qRound(a.base) != qRound(b.base) ? a.base < b.base : a.x < b.x;
-    });
-    QList<Tramo> r;
-    for (const Tramo& c : std::as_const(corridas)) {
-        if (!r.isEmpty() && qAbs(r.last().base - c.base) < 0.5 && c.x - r.last().derecha() < 1.0 && c.x >= r.last().x) {
-            r.last().texto += c.texto;
-            r.last().ancho = c.derecha() - r.last().x;
-        } else {
-            r << c;
-        }
-    }
-    return r;
-}
-
-// What `objetivo` and the widgets in it paint, into `pintados` for those not in it yet.
-void pintarEn(QWidget* objetivo, Pintados& pintados)
-{
-    TextosPintados hoja(objetivo->size());
-    Apuntador apuntador(hoja);
-    qApp->installEventFilter(&apuntador);
-    {
-        QPainter p(&hoja);
-        objetivo->render(&p);
-    }
-    qApp->removeEventFilter(&apuntador);
-    const QList<TextoPintado>& corridas = hoja.corridas();
-    QHash<QWidget*, Dibujo> nuevos;
-    for (qsizetype k = 0; k < apuntador.turnos.size(); ++k) {
-        QWidget* w = apuntador.turnos[k].quien;
-        if (!w || (w != objetivo && !objetivo->isAncestorOf(w)))
-            continue;
-        const bool ultimo = k + 1 == apuntador.turnos.size();
-        const QPointF desplazado = w == objetivo ? QPointF() : QPointF(w->mapFrom(objetivo, QPoint(0, 0)));
-        Dibujo& d = nuevos[w];
-        for (qsizetype i = apuntador.turnos[k].corrida; i < (ultimo ? corridas.size() : apuntador.turnos[k + 1].corrida); ++i) {
-            const TextoPintado& c = corridas.at(i);
-            const QPointF en = c.origen + desplazado;
-            d.tramos << Tramo{c.texto, c.fuente, en.x(), en.y(), QFontMetricsF(c.fuente).horizontalAdvance(c.texto),
-                              c.recorte.isNull() ? QRectF() : c.recorte.translated(desplazado)};
-        }
-        for (qsizetype i = apuntador.turnos[k].figura; i < (ultimo ? hoja.figuras().size() : apuntador.turnos[k + 1].figura); ++i)
-            d.figuras << hoja.figuras().at(i).translated(desplazado);
-    }
-    for (auto it = nuevos.begin(); it != nuevos.end(); ++it)
-        if (!pintados.contains(it.key())) {
-            it->tramos = tramosDe(it->tramos);
-            pintados.insert(it.key(), *it);
-            if (qEnvironmentVariableIsSet("KORVELA_DEPURAR_CORTES"))
-                for (const Tramo& t : it->tramos)
-                    qDebug("%s %s: «%s» x=%.1f base=%.1f ancho=%.1f tam=%d alto=%d asc=%.1f desc=%.1f lin=%.1f", it.key()->metaObject()->className(),
-                           qPrintable(it.key()->objectName()), qPrintable(t.texto), t.x, t.base, t.ancho, t.fuente.pixelSize(), it.key()->height(),
-                           QFontMetricsF(t.fuente).ascent(), QFontMetricsF(t.fuente).descent(), QFontMetricsF(t.fuente).lineSpacing());
-        }
-}
-
-// What the window of `raiz` paints: what shows, and all of what each scrolling column holds.
-Pintados pintadosEn(QWidget* raiz)
-{
-    Pintados r;
-    pintarEn(raiz, r);
-    for (QScrollArea* a : raiz->findChildren<QScrollArea*>())
-        if (a->window() == raiz->window() && a->isVisible() && a->widget() && a->widget()->isVisible())
-            pintarEn(a->widget(), r);
-    return r;
-}
-
-QString nombreDe(const QWidget* w)
-{
-    const QString clase = QString::fromLatin1(w->metaObject()->className());
-    return w->objectName().isEmpty() ? clase : clase + QLatin1Char('#') + w->objectName();
-}
-
-// Where a widget sits, for a person to find it: itself and the nearest named widget holding it.
-QString dondeEsta(const QWidget* w)
-{
-    for (const QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
-        if (!a->objectName().isEmpty() && !a->objectName().startsWith(QLatin1String("qt_")))
-            return nombreDe(w) + QStringLiteral(" en ") + nombreDe(a);
-    return nombreDe(w);
-}
 
 QString cita(const QString& texto)
 {
@@ -611,7 +486,7 @@ void cortadosEnFilas(QAbstractItemView* vista, const Dibujo& dibujo, QStringList
                        .arg(qCeil(falta))
                        .arg(qFloor(tope - t.derecha()))
                        .arg(i.row())
-                       .arg(dondeEsta(vista));
+                       .arg(lugarWidget(vista));
             continue;
         }
         // Words beside it on its line (a pill before it, an amount after it) could leave it a line of
@@ -637,7 +512,7 @@ void cortadosEnFilas(QAbstractItemView* vista, const Dibujo& dibujo, QStringList
                        .arg(qFloor(delante))
                        .arg(qFloor(fin - delante))
                        .arg(i.row())
-                       .arg(dondeEsta(vista));
+                       .arg(lugarWidget(vista));
     }
 }
 
@@ -684,7 +559,7 @@ void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
                                .arg(cita(t.texto), cita(entero.linea))
                                .arg(qCeil(todo))
                                .arg(campo)
-                               .arg(dondeEsta(w));
+                               .arg(lugarWidget(w));
                     break;
                 }
             }
@@ -694,7 +569,7 @@ void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
                            .arg(cita(t.texto), cita(entero.linea))
                            .arg(w->width())
                            .arg(pide.width())
-                           .arg(dondeEsta(w));
+                           .arg(lugarWidget(w));
                 break;
             }
             if (const int libre = libreAlLado(w); libre >= 1 && enteroConMas(w, libre)) {
@@ -702,7 +577,7 @@ void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
                            .arg(cita(t.texto), cita(entero.linea))
                            .arg(falta)
                            .arg(libre)
-                           .arg(dondeEsta(w));
+                           .arg(lugarWidget(w));
                 break;
             }
             // A row that put its other pieces under it would give it a line of its own.
@@ -711,7 +586,7 @@ void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
                            .arg(cita(t.texto), cita(entero.linea))
                            .arg(falta)
                            .arg(debajo)
-                           .arg(dondeEsta(w));
+                           .arg(lugarWidget(w));
                 break;
             }
         }
@@ -860,7 +735,7 @@ void palabrasPartidasEn(const Pintados& pintados, QStringList& mal)
                 const QString fallo = juzgarCorte(a.texto, b.texto, deAqui);
                 if (!fallo.isEmpty() && !vistos.contains(fallo)) {
                     vistos << fallo;
-                    mal << QStringLiteral("%1 en %2").arg(fallo, dondeEsta(vista ? static_cast<QWidget*>(vista) : w));
+                    mal << QStringLiteral("%1 en %2").arg(fallo, lugarWidget(vista ? static_cast<QWidget*>(vista) : w));
                 }
             }
         }
@@ -879,7 +754,7 @@ void palabrasPartidasEn(const Pintados& pintados, QStringList& mal)
             const QString nombre = accesible ? plano(accesible->text(QAccessible::Name)).simplified() : QString();
             if (!plano(sinMarcado(w->toolTip())).simplified().contains(todo) || !nombre.contains(todo))
                 mal << QStringLiteral("cortado sin su texto entero en el consejo y el nombre accesible: %1 de %2 en %3")
-                           .arg(cita(t.texto), cita(entero.todo), dondeEsta(w));
+                           .arg(cita(t.texto), cita(entero.todo), lugarWidget(w));
             break;
         }
         // Squeezed beside its row's other pieces to a word or two a line.
@@ -896,7 +771,7 @@ void palabrasPartidasEn(const Pintados& pintados, QStringList& mal)
                            .arg(vecino, cita(etiqueta->text()))
                            .arg(w->width())
                            .arg(legible)
-                           .arg(dondeEsta(w));
+                           .arg(lugarWidget(w));
     }
 }
 
@@ -950,7 +825,7 @@ QString sinLineas(const QLabel* l, const QList<Tramo>& tramos)
         .arg(cita(pintado), cita(l->text()))
         .arg(l->heightForWidth(l->width()))
         .arg(l->height())
-        .arg(dondeEsta(l));
+        .arg(lugarWidget(l));
 }
 
 void recortadosEn(const Pintados& pintados, QStringList& mal)
@@ -973,7 +848,7 @@ void recortadosEn(const Pintados& pintados, QStringList& mal)
             QRectF caja = visible;
             QString quien;
             if (!vista) {
-                quien = corta == w ? QStringLiteral("su alto") : nombreDe(corta);
+                quien = corta == w ? QStringLiteral("su alto") : nombreWidget(corta);
                 // The box it was drawn in, when its painter cut to it.
                 if (!t.recorte.isNull() && (t.recorte.top() > caja.top() || t.recorte.bottom() < caja.bottom())) {
                     caja &= t.recorte;
@@ -996,7 +871,7 @@ void recortadosEn(const Pintados& pintados, QStringList& mal)
                            .arg(qCeil(tinta.bottom()))
                            .arg(qFloor(caja.top()))
                            .arg(qCeil(caja.bottom()))
-                           .arg(quien, dondeEsta(vista ? static_cast<QWidget*>(vista) : w));
+                           .arg(quien, lugarWidget(vista ? static_cast<QWidget*>(vista) : w));
                 break;
             }
         }
@@ -1023,21 +898,43 @@ void desiguales(const QList<QAbstractButton*>& iguales, QStringList& mal)
                        .arg(cita(sinAtajo(b->text())))
                        .arg(b->width())
                        .arg(b->height())
-                       .arg(dondeEsta(a));
+                       .arg(lugarWidget(a));
             return;
         }
     }
 }
 
+// A row that holds only text buttons that grow, with no stretch of their own and no room left
+// between them: they fill it together, as alike as buttons given one stretch each.
+bool filaDeBotonesQueCrecen(QBoxLayout* caja)
+{
+    int botones = 0;
+    for (int i = 0; i < caja->count(); ++i) {
+        QWidget* w = caja->itemAt(i)->widget();
+        if (!w) {
+            if (caja->itemAt(i)->spacerItem() || caja->itemAt(i)->layout())
+                return false;
+            continue;
+        }
+        if (!w->isVisible())
+            continue;
+        if (!botonDeTexto(w) || caja->stretch(i) > 0 || !(w->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag))
+            return false;
+        ++botones;
+    }
+    return botones >= 2;
+}
+
 // Text buttons that share a row alike are meant to be equal, one width and one height: in a row, those
-// of one stretch each; in a row of equal tiles, those on one line.
+// of one stretch each, or all of a row they fill together; in a row of equal tiles, those on one line.
 void botonesDesiguales(QLayout* capa, QStringList& mal)
 {
     if (esFila(capa)) {
         auto* caja = static_cast<QBoxLayout*>(capa);
+        const bool llenan = filaDeBotonesQueCrecen(caja);
         QHash<int, QList<QAbstractButton*>> porTiron;
         for (int i = 0; i < capa->count(); ++i)
-            if (QWidget* w = capa->itemAt(i)->widget(); w && w->isVisible() && botonDeTexto(w) && caja->stretch(i) > 0)
+            if (QWidget* w = capa->itemAt(i)->widget(); w && w->isVisible() && botonDeTexto(w) && (caja->stretch(i) > 0 || llenan))
                 porTiron[caja->stretch(i)] << static_cast<QAbstractButton*>(w);
         for (const QList<QAbstractButton*>& iguales : std::as_const(porTiron))
             desiguales(iguales, mal);
@@ -1095,6 +992,8 @@ QStringList cortesDeTexto(QWidget* raiz)
     palabrasPartidasEn(pintados, mal);
     recortadosEn(pintados, mal);
     botonesDesigualesEn(raiz, mal);
+    letrasMenudasEn(pintados, mal);
+    iconosMenudosEn(pintados, mal);
     return mal;
 }
 

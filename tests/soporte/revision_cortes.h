@@ -16,7 +16,8 @@
 //                               shows them (its widget, a card holding it, its list row), a wrapped text
 //                               that leaves out the lines past its height, and text buttons that share a
 //                               row alike (one stretch each) and are not equal in width and height;
-//   cortesDeTexto(raiz)         the three.
+//   cortesDeTexto(raiz)         the three, and type and icons that do not follow the text size
+//                               (revision_letra.h).
 // Each gives its faults as lines a person can follow back to the screen. A dialog is a window of its
 // own, looked at apart.
 

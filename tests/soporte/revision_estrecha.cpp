@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "revision_barras.h"
 #include "revision_cortes.h"
 #include "revision_flotante.h"
 #include "revision_tamanos.h"
@@ -249,7 +250,10 @@ QStringList dialogoEstrecho(QDialog* dialogo)
     return mal + fueraDeSitio(dialogo) + textosCortados(dialogo);
 }
 
-QStringList cabida(QWidget* raiz) { return fueraDeSitio(raiz) + textosCortados(raiz) + controlesEstrechos(raiz) + finalesTapados(raiz); }
+QStringList cabida(QWidget* raiz)
+{
+    return fueraDeSitio(raiz) + textosCortados(raiz) + controlesEstrechos(raiz) + finalesTapados(raiz) + barrasDesiguales(raiz);
+}
 
 QStringList cabidaDialogo(QDialog* dialogo) { return dialogoEstrecho(dialogo) + controlesEstrechos(dialogo) + botonesEnDesorden(dialogo); }
 

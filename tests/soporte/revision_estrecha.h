@@ -28,9 +28,10 @@ QStringList enAmbasLetras(QWidget* raiz);
 QStringList dialogoEstrecho(QDialog* dialogo);
 
 // Every check of what fits that a walk runs after each step, in one place, so that every walk runs the
-// same ones: on the window of a page (fueraDeSitio, textosCortados, the kit's controls and the ends of
-// lists under a floating button, revision_flotante.h) and on a dialog or sheet (dialogoEstrecho, the
-// kit's controls and the order of its buttons, stacked or not, revisiones.h).
+// same ones: on the window of a page (fueraDeSitio, textosCortados, the kit's controls, the ends of
+// lists under a floating button, revision_flotante.h, and bars of one group on one scale,
+// revision_barras.h) and on a dialog or sheet (dialogoEstrecho, the kit's controls and the order of
+// its buttons, stacked or not, revisiones.h).
 QStringList cabida(QWidget* raiz);
 QStringList cabidaDialogo(QDialog* dialogo);
 

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
@@ -14,7 +15,9 @@
 #include <functional>
 
 #include "idioma.h"
+#include "fuentes_puestas.h"
 #include "revision_cortes.h"
+#include "revision_letra.h"
 #include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/boton_lineas.h"
@@ -167,6 +170,70 @@ struct Ventana {
 
 using Montaje = std::function<void(Ventana&)>;
 
+// A row's window built at a text size: the size is set before its widgets are.
+struct AEscala {
+    double escala;
+};
+Montaje operator*(AEscala a, Montaje m)
+{
+    return [a, m](Ventana& v) {
+        aplicarTema(*qApp, temaKorvela(false), a.escala);
+        m(v);
+    };
+}
+const AEscala a100{1.0};
+const AEscala a150{1.5};
+
+// A chart's figure drawn in a face of `px` pixels, as a painted view does.
+class CifraDeGrafico : public QWidget {
+public:
+    explicit CifraDeGrafico(int px) : px_(px) { setFixedSize(120, 60); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QFont f = font();
+        f.setPixelSize(px_);
+        p.setFont(f);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("2.480 €"));
+    }
+
+private:
+    int px_;
+};
+
+// A button that draws its icon and then its word from where the icon ends plus `hueco` pixels.
+class BotonJunto : public QPushButton {
+public:
+    BotonJunto(const QString& texto, int hueco) : QPushButton(icono(QStringLiteral("event"), QColor(Qt::black)), texto), hueco_(hueco)
+    {
+        setFixedSize(200, 40);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QSize s = iconSize();
+        icon().paint(&p, QRect(QPoint(4, (height() - s.height()) / 2), s));
+        p.drawText(QRect(4 + s.width() + hueco_, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+
+private:
+    int hueco_;
+};
+
+QLabel* etiquetaDe(int px)
+{
+    auto* l = new Literal(QStringLiteral("Recordatorio"));
+    QFont f = l->font();
+    f.setPixelSize(px);
+    l->setFont(f);
+    return l;
+}
+
+
 const QString kLargo = QStringLiteral("Esperando tu visto bueno");
 
 } // namespace
@@ -208,7 +275,11 @@ private Q_SLOTS:
         Idioma::poner(QStringLiteral("es"));
         tema = std::make_unique<TemaPrueba>();
     }
-    void cleanup() { tema.reset(); }
+    void cleanup()
+    {
+        aplicarTema(*qApp, temaKorvela(false), 1.0);
+        tema.reset();
+    }
 
     void cortadoConSitio_data()
     {
@@ -522,6 +593,26 @@ private Q_SLOTS:
         };
         QTest::newRow("botones de una fila de iguales, uno de alto fijo") << 0 << azulejos(true) << 1 << QStringLiteral("botones desiguales");
         QTest::newRow("botones de una fila de iguales, uno en dos líneas") << 0 << azulejos(false) << 0 << QString();
+        // Two buttons that fill their row between them with no stretch given: each takes what its words
+        // ask for, and at a narrow width one wraps onto more lines than the other.
+        const auto llenan = [](bool iguales) {
+            return Montaje([iguales](Ventana& v) {
+                auto* a = new BotonEnLineas(QStringLiteral("Enviar por WhatsApp"));
+                auto* b = new BotonEnLineas(QStringLiteral("Enviar por correo"));
+                if (iguales) {
+                    auto* fila = new DisposicionFilaIgual(nullptr, 8);
+                    fila->addWidget(a);
+                    fila->addWidget(b);
+                    v.col->insertLayout(0, fila);
+                } else {
+                    v.fila->addWidget(a);
+                    v.fila->addWidget(b);
+                }
+                v.w.setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("Enviar por WhatsApp")) * 3 / 2);
+            });
+        };
+        QTest::newRow("dos botones que llenan su fila sin tirón, de otro alto") << 0 << llenan(false) << 1 << QStringLiteral("botones desiguales");
+        QTest::newRow("los mismos en una fila de iguales") << 0 << llenan(true) << 0 << QString();
         QTest::newRow("un botón junto a otro más alto, sin repartir la fila") << 600 << Montaje([](Ventana& v) {
             auto* a = new QPushButton(QStringLiteral("Cancelar"));
             auto* b = new QPushButton(QStringLiteral("Guardar"));
@@ -532,6 +623,67 @@ private Q_SLOTS:
         }) << 0 << QString();
     }
     void recortadoArribaAbajo() { comprobar(pruebas::recortadosArribaAbajo); }
+
+    void letraMenuda_data()
+    {
+        columnas();
+        QTest::newRow("la letra más pequeña") << 700 << a100 * Montaje([](Ventana& v) { v.fila->addWidget(etiquetaDe(kLetraMinima)); }) << 0 << QString();
+        QTest::newRow("una etiqueta más pequeña") << 700 << a100 * Montaje([](Ventana& v) { v.fila->addWidget(etiquetaDe(kLetraMinima - 3)); }) << 1
+                                                  << QStringLiteral("letra menuda: «Recordatorio»");
+        QTest::newRow("una letra de tema al 150 %") << 700 << a150 * Montaje([](Ventana& v) {
+            auto* l = new Literal(QStringLiteral("Recordatorio"));
+            l->setFont(fuenteTema(kLetraMinima));
+            v.fila->addWidget(l);
+        }) << 0 << QString();
+        QTest::newRow("la letra de 100 % al 150 %") << 700 << a150 * Montaje([](Ventana& v) { v.fila->addWidget(etiquetaDe(kLetraMinima + 1)); })
+                                                    << 1 << QStringLiteral("letra menuda");
+        QTest::newRow("cifras de un gráfico de letra fija al 150 %") << 700 << a150 * Montaje([](Ventana& v) { v.fila->addWidget(new CifraDeGrafico(9)); })
+                                                                     << 1 << QStringLiteral("«2.480 €» a 9 px");
+        QTest::newRow("cifras de un gráfico que siguen al texto") << 700 << a150 * Montaje([](Ventana& v) {
+            v.fila->addWidget(new CifraDeGrafico(fuenteTema(kLetraMinima).pixelSize()));
+        }) << 0 << QString();
+        QTest::newRow("la pista de un campo") << 700 << a150 * Montaje([](Ventana& v) {
+            auto* e = new QLineEdit;
+            e->setPlaceholderText(QStringLiteral("¿Qué te recuerdo?"));
+            v.fila->addWidget(e);
+        }) << 0 << QString();
+        QTest::newRow("una vista de código guarda su letra") << 700 << a150 * Montaje([](Ventana& v) {
+            auto* l = etiquetaDe(kLetraMinima + 1);
+            tamanoDeCodigo(l);
+            v.fila->addWidget(l);
+        }) << 0 << QString();
+        QTest::newRow("un icono no es letra") << 700 << a150 * Montaje([](Ventana& v) {
+            auto* l = new QLabel(QStringLiteral("event"));
+            QFont letra(familiaIconos());
+            letra.setPixelSize(kLetraMinima - 2);
+            l->setFont(letra);
+            v.fila->addWidget(l);
+        }) << 0 << QString();
+    }
+    void letraMenuda() { comprobar(pruebas::letrasMenudas); }
+
+    void iconoMenudo_data()
+    {
+        columnas();
+        const auto boton = [](int lado) {
+            return Montaje([lado](Ventana& v) {
+                auto* b = new QPushButton(icono(QStringLiteral("event"), QColor(Qt::black)), QStringLiteral("Pedir"));
+                b->setIconSize(QSize(lado, lado));
+                v.fila->addWidget(b);
+            });
+        };
+        QTest::newRow("icono a la altura de su palabra") << 700 << a100 * boton(16) << 0 << QString();
+        QTest::newRow("icono de 100 % junto a palabras de 150 %") << 700 << a150 * boton(16) << 1 << QStringLiteral("icono menudo: 16 px junto a «Pedir»");
+        QTest::newRow("icono que crece con las palabras") << 700 << a150 * boton(24) << 0 << QString();
+        QTest::newRow("icono del estilo de la app a 150 %") << 700 << a150 * Montaje([](Ventana& v) {
+            v.fila->addWidget(new QPushButton(icono(QStringLiteral("event"), QColor(Qt::black)), QStringLiteral("Pedir")));
+        }) << 0 << QString();
+        QTest::newRow("icono pegado a su palabra") << 700 << a100 * Montaje([](Ventana& v) { v.fila->addWidget(new BotonJunto(QStringLiteral("Oscuro"), 0)); })
+                                                   << 1 << QStringLiteral("icono pegado a su palabra: «Oscuro»");
+        QTest::newRow("icono con hueco hasta su palabra") << 700 << a100 * Montaje([](Ventana& v) { v.fila->addWidget(new BotonJunto(QStringLiteral("Oscuro"), 6)); })
+                                                          << 0 << QString();
+    }
+    void iconoMenudo() { comprobar(pruebas::iconosMenudos); }
 };
 
 QTEST_MAIN(PruebaCortesTexto)

@@ -225,7 +225,7 @@ QWidget* Armazon::construirBarra()
         b->setObjectName(QString::fromLatin1(nombre));
         ponerClase(b, "icono");
         b->setIcon(icono(icon, QPalette::WindowText));
-        b->setIconSize(QSize(24, 24));
+        ponerTamanoIcono(b, 24);
         b->setToolTip(t(ayuda));
         b->setAccessibleName(t(ayuda));
         fila->addWidget(b);
@@ -267,7 +267,7 @@ QWidget* Armazon::construirNavegacion(bool rail)
         ponerClase(b, "pestana");
         b->setText(t(p.etiqueta));
         b->setAccessibleName(t(p.etiqueta));
-        b->setIconSize(QSize(24, 24));
+        ponerTamanoIcono(b, 24);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         // The bottom bar's tabs share its width (see repartirAncho), whatever their labels ask.
         b->setSizePolicy(rail ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -211,7 +211,7 @@ QWidget* ChatEcosistemaPagina::construirEntrada()
     enviar_ = new QToolButton(caja);
     enviar_->setObjectName(QStringLiteral("chat-ecosistema-enviar"));
     enviar_->setIcon(icono(QStringLiteral("send"), QColor::fromRgb(Colores::azul)));
-    enviar_->setIconSize(QSize(22, 22));
+    ponerTamanoIcono(enviar_, 22);
     enviar_->setToolTip(t(QStringLiteral("Enviar")));
     enviar_->setAccessibleName(t(QStringLiteral("Enviar")));
     ponerClase(enviar_, "icono");

@@ -78,7 +78,7 @@ QToolButton* accionDelante(Pagina* pagina, const QString& icono, const QString& 
     b->setAutoRaise(true);
     b->setIcon(::icono(icono, EstiloCodigo::texto()));
     ponerClase(b, "icono");
-    b->setIconSize(QSize(24, 24));
+    ponerTamanoIcono(b, 24);
     b->setToolTip(t(nombre));
     b->setAccessibleName(t(nombre));
     QObject::connect(b, &QToolButton::clicked, pagina, [f = std::move(f)] {

@@ -94,12 +94,59 @@ DestinoAlerta destinoAlerta(const QString& enlace)
 
 // ---- Bars
 
+namespace {
+
+// The room of the bars, between the amounts over them and the months under them.
+constexpr int kAltoBarras = 104;
+
+QFont fuenteCifraBarras() { return fuenteTema(11); }
+QFont fuenteMesBarras() { return fuenteTema(12); }
+
+// How many rows the amounts take at a width: one, or two staggered (every other month a row lower)
+// when one of them is wider than its column, so that each keeps its type and all of its figures.
+int filasDeCifras(const Json& meses, int ancho)
+{
+    if (meses.empty())
+        return 1;
+    const double columna = ancho / static_cast<double>(meses.size()) - 8;
+    const QFontMetricsF mf(fuenteCifraBarras());
+    for (const Json& m : meses)
+        if (const double importe = json::numero(m, "importe").value_or(0); importe > 0 && mf.horizontalAdvance(euros(std::round(importe))) > columna)
+            return 2;
+    return 1;
+}
+
+int altoCifraBarras() { return qCeil(QFontMetricsF(fuenteCifraBarras()).height()) + 2; }
+int altoMesBarras() { return qCeil(QFontMetricsF(fuenteMesBarras()).height()) + 4; }
+
+} // namespace
+
 BarrasIngresos::BarrasIngresos(const Json& meses, QWidget* padre) : QWidget(padre), meses_(meses.is_array() ? meses : Json::array())
 {
     setObjectName(QStringLiteral("barras-ingresos"));
-    setFixedHeight(140);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     nombrar();
+    medir();
+    alAplicarTema(this, [this] { medir(); });
+}
+
+void BarrasIngresos::medir()
+{
+    const int alto = filasDeCifras(meses_, width()) * altoCifraBarras() + kAltoBarras + altoMesBarras();
+    if (alto != height() || minimumHeight() != alto)
+        setFixedHeight(alto);
+}
+
+QRectF BarrasIngresos::zonaBarras() const
+{
+    const int arriba = filasDeCifras(meses_, width()) * altoCifraBarras();
+    return QRectF(0, arriba, width(), height() - arriba - altoMesBarras());
+}
+
+void BarrasIngresos::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    medir();
 }
 
 double BarrasIngresos::escala(const Json& meses)
@@ -143,30 +190,30 @@ void BarrasIngresos::paintEvent(QPaintEvent*)
     const double columna = width() / static_cast<double>(n);
     const QColor texto = palette().color(QPalette::Text);
     const bool oscuro = esOscuro(this);
+    const int filas = filasDeCifras(meses_, width());
+    const int cifra = altoCifraBarras();
+    const QRectF zona = zonaBarras();
+    const double arriba = zona.top();
+    const int abajo = altoMesBarras();
     for (int i = 0; i < n; ++i) {
         const Json& m = meses_.at(static_cast<std::size_t>(i));
         const double importe = json::numero(m, "importe").value_or(0);
         const QRectF col(i * columna + 4, 0, columna - 8, height());
         p.setPen(texto);
         if (importe > 0) {
-            QFont f = fuenteTema(11);
-            const QString cifra = euros(std::round(importe));
-            const QFontMetricsF mf(f);
-            if (mf.horizontalAdvance(cifra) > col.width() && col.width() > 0)
-                f = fuenteEscalada(f, std::max(0.55, col.width() / mf.horizontalAdvance(cifra)));
-            p.setFont(f);
-            p.drawText(QRectF(col.left(), 0, col.width(), 16), Qt::AlignCenter, cifra);
+            // Staggered, an amount may take its neighbours' width: theirs sit on the other row.
+            const int fila = filas == 2 ? i % 2 : 0;
+            const double ancho = filas == 2 ? 2 * columna - 8 : col.width();
+            p.setFont(fuenteCifraBarras());
+            p.drawText(QRectF(col.center().x() - ancho / 2, fila * cifra, ancho, cifra), Qt::AlignCenter, euros(std::round(importe)));
         }
-        QFont fm = fuenteTema(12);
+        p.setFont(fuenteMesBarras());
         const QString mes = json::texto(m, "mes");
-        const QFontMetricsF mm(fm);
-        if (mm.horizontalAdvance(mes) > col.width() && col.width() > 0)
-            fm = fuenteEscalada(fm, std::max(0.5, col.width() / mm.horizontalAdvance(mes)));
-        p.setFont(fm);
-        p.drawText(QRectF(col.left(), height() - 20, col.width(), 20), Qt::AlignCenter, mes);
-        const double espacio = height() - 16 - 20;
+        p.drawText(QRectF(i * columna, height() - abajo, columna, abajo), Qt::AlignCenter,
+                   QFontMetricsF(fuenteMesBarras()).elidedText(mes, Qt::ElideRight, columna));
+        const double espacio = zona.height();
         const double alto = espacio * altura(importe, e);
-        QRectF barra(col.left(), 16 + espacio - alto, col.width(), alto);
+        QRectF barra(col.left(), arriba + espacio - alto, col.width(), alto);
         // Rounded at the top, square at the baseline: the union of the two shapes. Added to one path,
         // their overlap would be a hole under the fill rule, leaving only the cap.
         QPainterPath redondeada;

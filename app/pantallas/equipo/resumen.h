@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QRectF>
 #include <optional>
 
 #include "json.h"
@@ -33,14 +34,19 @@ public:
     // The bar's share of its space for an amount against the scale (0.04 to 1).
     static double altura(double importe, double escala);
     static double escala(const Json& meses);
-    QSize sizeHint() const override { return {320, 140}; }
+    QSize sizeHint() const override { return {320, height()}; }
+    // Where the bars stand: under the amounts' rows, over the months' row.
+    QRectF zonaBarras() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void nombrar();
+    // As tall as its amounts' rows, its bars and its months' row at the text size of the moment.
+    void medir();
     Json meses_;
 };
 

@@ -3,6 +3,7 @@
 #include "formato.h"
 #include "pantallas/marketing/campanas.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -367,11 +368,15 @@ QWidget* CampanasPagina::sectores(const Json& c)
 {
     auto* plegable = new campanas::Plegable(QStringLiteral("Por sector"));
     plegable->setObjectName(QStringLiteral("campana-sectores-") + QString::number(json::entero(c, "id").value_or(0)));
+    // One grid for every sector: the bars start at one place and take one width, so that a reader
+    // compares them on one scale whatever each name takes.
+    auto* tabla = new QWidget;
+    auto* g = new QGridLayout(tabla);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(8);
+    g->setColumnStretch(1, 1);
+    int fila = 0;
     for (const Json& s : json::lista(c, "sectores")) {
-        auto* fila = new QWidget;
-        auto* h = new QHBoxLayout(fila);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(8);
         // The sector's name on one line, whole while the bar can give it room; the bar takes the rest.
         auto* nombre = redes::rotulo(json::texto(s, "sector"), "pequeno");
         nombre->setWordWrap(false);
@@ -383,17 +388,18 @@ QWidget* CampanasPagina::sectores(const Json& c)
         nombre->ensurePolished();
         medir();
         alAplicarTema(nombre, medir);
-        h->addWidget(nombre);
+        g->addWidget(nombre, fila, 0);
         QProgressBar* barra = campanas::barraCampana(campanas::progreso(s));
         barra->setSizePolicy(QSizePolicy::Ignored, barra->sizePolicy().verticalPolicy());
         barra->setMinimumWidth(40);
-        h->addWidget(barra, 1);
+        g->addWidget(barra, fila, 1);
         QString cifras = campanas::cuentaCampana(s, "enviados") + QLatin1Char('/') + campanas::cuentaCampana(s, "total");
         if (json::numero(s, "respuestas").value_or(0) > 0)
             cifras = t(QStringLiteral("{} · {} resp."), {cifras, campanas::cuentaCampana(s, "respuestas")});
-        h->addWidget(redes::rotulo(cifras, "pequeno", false));
-        plegable->cuerpo()->addWidget(fila);
+        g->addWidget(redes::rotulo(cifras, "pequeno", false), fila, 2);
+        ++fila;
     }
+    plegable->cuerpo()->addWidget(tabla);
     return plegable;
 }
 

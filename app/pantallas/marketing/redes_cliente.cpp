@@ -382,7 +382,7 @@ QWidget* RedesServicio::banda(const Json& item)
     if (!video.isEmpty()) {
         auto* play = new BotonRelleno(QStringLiteral("play_arrow"), QStringLiteral("Ver el vídeo"));
         play->setObjectName(QStringLiteral("redes-ver-video"));
-        play->setIconSize(QSize(40, 40));
+        ponerTamanoIcono(play, 40);
         QPointer<RedesServicio> vivo(this);
         connect(play, &QToolButton::clicked, this, [vivo, video] {
             if (vivo)

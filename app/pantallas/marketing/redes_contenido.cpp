@@ -226,7 +226,7 @@ QWidget* RedesFotosPagina::construir(const Json& datos)
             quitar->setObjectName(QStringLiteral("foto-quitar-") + id);
             // Over a picture or the dark video tile, in either theme: a white cross on a dark disc of its own.
             quitar->setIcon(icono(QStringLiteral("close"), QColor(Qt::white)));
-            quitar->setIconSize(QSize(16, 16));
+            ponerTamanoIcono(quitar, 16);
             quitar->setToolTip(t(QStringLiteral("Quitar")));
             quitar->setAccessibleName(t(QStringLiteral("Quitar")));
             ponerClase(quitar, "icono");

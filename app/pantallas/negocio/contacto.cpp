@@ -20,6 +20,7 @@
 #include "pantallas/negocio/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/fila_igual.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/cargador.h"
@@ -324,7 +325,8 @@ QCoro::Task<> ContactoPagina::responder(Json c, Json plantillas)
 
     // What the field holds when a channel is chosen: the sheet's widgets go with it.
     auto texto = std::make_shared<QString>();
-    auto* botones = new QHBoxLayout;
+    // Equal buttons, one a row where side by side they would wrap their words unevenly.
+    auto* botones = new DisposicionFilaIgual(nullptr, 8);
     if (textoSiHay(c, "whatsapp")) {
         auto* wa = botonNegocio(QStringLiteral("contacto-enviar-whatsapp"), QStringLiteral("Enviar por WhatsApp"),
                                  QStringLiteral("chat"));

@@ -32,7 +32,7 @@ QToolButton* botonMesGastos(const QString& nombre, const QString& icono, const Q
     b->setObjectName(nombre);
     b->setAutoRaise(true);
     b->setIcon(::icono(icono, QPalette::ButtonText));
-    b->setIconSize(QSize(24, 24));
+    ponerTamanoIcono(b, 24);
     ponerClase(b, "icono");
     b->setToolTip(t(texto));
     b->setAccessibleName(t(texto));

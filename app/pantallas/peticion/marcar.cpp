@@ -295,7 +295,7 @@ MarcarFoto::MarcarFoto(Adjunto foto, QWidget* padre) : Pagina(QStringLiteral("Ma
         c->setToolTip(t(kColores.at(i).first));
         c->setCheckable(true);
         c->setFixedSize(40, 40);
-        c->setIconSize(QSize(20, 20));
+        ponerTamanoIcono(c, 20);
         // The chosen swatch carries the brush mark.
         c->setIcon(iconoAlElegir(QStringLiteral("brush"), Qt::white));
         c->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 20px; }")

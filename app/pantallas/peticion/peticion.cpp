@@ -46,7 +46,7 @@ QToolButton* botonIcono(const QString& nombreIcono, const QString& ayuda, const 
 {
     auto* b = new QToolButton;
     b->setIcon(icono(nombreIcono, QPalette::ButtonText));
-    b->setIconSize(QSize(22, 22));
+    ponerTamanoIcono(b, 22);
     b->setToolTip(t(ayuda));
     b->setAccessibleName(t(ayuda));
     b->setAutoRaise(true);

@@ -168,7 +168,7 @@ void Conversacion::pintarAdjuntos()
         nombre->setMaximumWidth(160);
         f->addWidget(nombre);
         auto* quitar = piezas_peticion::botonIcono(QStringLiteral("close"), QStringLiteral("Quitar"));
-        quitar->setIconSize(QSize(16, 16));
+        ponerTamanoIcono(quitar, 16);
         connect(quitar, &QToolButton::clicked, this, [this, i] { quitarAdjunto(i); });
         f->addWidget(quitar);
         filaAdjuntos_->addWidget(chip);

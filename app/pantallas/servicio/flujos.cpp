@@ -37,7 +37,7 @@ QToolButton* botonIconoFlujo(const QString& nombreIcono, const QString& nombre, 
     b->setObjectName(nombre);
     ponerClase(b, "icono");
     b->setIcon(icono(nombreIcono, QPalette::ButtonText));
-    b->setIconSize(QSize(22, 22));
+    ponerTamanoIcono(b, 22);
     b->setToolTip(t(ayuda));
     b->setAccessibleName(t(ayuda));
     return b;

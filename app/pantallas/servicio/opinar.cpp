@@ -105,7 +105,7 @@ Opinar::Opinar(Api* api, qint64 servicio, RecargarResumen recargar, QWidget* pad
         auto* b = new QToolButton;
         b->setObjectName(QStringLiteral("estrella-%1").arg(n));
         b->setAutoRaise(true);
-        b->setIconSize(QSize(32, 32));
+        ponerTamanoIcono(b, 32);
         b->setToolTip(t(QStringLiteral("{} de 5"), {QString::number(n)}));
         b->setAccessibleName(b->toolTip());
         connect(b, &QToolButton::clicked, this, [this, n] { ponerPuntuacion(n); });

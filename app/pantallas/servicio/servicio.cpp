@@ -227,10 +227,12 @@ void ServicioPagina::ponerServicio(const Json& servicio)
         b->setText(t(p.etiqueta));
         b->setAccessibleName(t(p.etiqueta));
         b->setIcon(icono(p.icono, QPalette::ButtonText));
-        b->setIconSize(QSize(22, 22));
+        ponerTamanoIcono(b, 22);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setCheckable(true);
-        b->setFixedHeight(kAltoPestana);
+        // At least the design's height, and as tall as its icon and word at a larger text size.
+        b->setMinimumHeight(kAltoPestana);
+        b->setSizePolicy(b->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         grupo_->addButton(b, i);
         filaBotones_->insertWidget(i, b);
     }
