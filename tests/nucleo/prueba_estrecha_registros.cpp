@@ -377,8 +377,23 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
             if (nombre != QLatin1String("Armazon"))
                 pestanas << otrasPestanas(abierta);
         }
+        // On the first record's tabs, whose targets are dealt out: each tab is read on the page open now
+        // for the kinds of target it offers and how many, and opened afresh only where this part taps.
+        QList<bool> tocaAqui(pestanas.size(), true);
+        if (soloClases.isEmpty())
+            for (int j = 0; j < pestanas.size(); ++j) {
+                // A tab that does not show is opened afresh, and says so there.
+                if (!abierta || !elegirPestana(abierta, pestanas[j]))
+                    break;
+                actual = abierta;
+                clasesPrimero += clasesDeObjetivos(abierta);
+                const auto primera = static_cast<qsizetype>(((parte - j) % partes + partes) % partes);
+                tocaAqui[j] = esMia(j) || primera < objetivos().size();
+            }
         QStringList mal;
         for (int j = 0; j < pestanas.size(); ++j) {
+            if (!tocaAqui[j])
+                continue;
             lugarPestana = j;
             mal << tocarTodo({pestanas[j], {}, {}});
         }
