@@ -41,6 +41,20 @@ constexpr int kAnchoEstrecho = 420;
 // The shell is walked tab by tab by the demonstration's own walk.
 bool fueraDelPaseo(const QString& pagina) { return pagina == QLatin1String("Armazon"); }
 
+// What a page's row costs, in seconds of a busy machine, and in how many parts its taps are dealt so
+// that none outlives a test's minute: measured, for the pages well past the rest.
+struct CostePaseo {
+    double segundos = 5;
+    int partes = 1;
+};
+CostePaseo costeDePaseo(const QString& fila)
+{
+    static const QHash<QString, CostePaseo> medidos{
+        {QStringLiteral("cliente EquipoLocalPagina"), {120, 3}},
+    };
+    return medidos.value(fila);
+}
+
 // The piece `recurso` of the code project `proyecto`, as the data set's project page gives it.
 Json piezaDe(const ServidorDemo& servidor, int proyecto, int recurso)
 {
@@ -166,9 +180,11 @@ class PruebaPaseoPaginas : public pruebas::MesaPaseo {
                 dialogosVistos.insert(d->objectName());
                 nuevo = true;
             }
+        // The walk runs in the light theme: the first reading needs no switch.
         const QList<bool> temas = nuevo ? QList<bool>{false, true, false} : QList<bool>{false};
-        for (bool oscuro : temas) {
-            if (nuevo) {
+        for (int i = 0; i < temas.size(); ++i) {
+            const bool oscuro = temas[i];
+            if (i > 0) {
                 aplicarTema(*qApp, temaKorvela(oscuro));
                 (void)darVueltas(2);
             }
@@ -255,16 +271,44 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("conjunto");
         QTest::addColumn<QString>("nombre");
+        QTest::addColumn<int>("parte");
+        QTest::addColumn<int>("partes");
+        struct Fila {
+            QString conjunto;
+            QString nombre;
+            int parte;
+            int partes;
+        };
+        QList<Fila> filas;
+        QList<double> pesos;
         for (const char* conjunto : {"cliente", "jefe"})
-            for (const QString& nombre : paginasDeLaApp())
-                if (!fueraDelPaseo(nombre) && pruebas::enPorcion())
-                    QTest::addRow("%s %s", conjunto, qPrintable(nombre)) << QString::fromLatin1(conjunto) << nombre;
+            for (const QString& nombre : paginasDeLaApp()) {
+                if (fueraDelPaseo(nombre))
+                    continue;
+                const CostePaseo c = costeDePaseo(QString::fromLatin1(conjunto) + QLatin1Char(' ') + nombre);
+                for (int k = 0; k < c.partes; ++k) {
+                    filas.append({QString::fromLatin1(conjunto), nombre, k, c.partes});
+                    pesos << c.segundos / c.partes;
+                }
+            }
+        const QList<bool> mias = pruebas::enPorcionPorPesos(pesos);
+        for (int i = 0; i < filas.size(); ++i) {
+            if (!mias[i])
+                continue;
+            const Fila& f = filas[i];
+            const QString fila = f.partes > 1 ? QStringLiteral("%1 %2 %3/%4").arg(f.conjunto, f.nombre).arg(f.parte + 1).arg(f.partes)
+                                              : f.conjunto + QLatin1Char(' ') + f.nombre;
+            QTest::newRow(qPrintable(fila)) << f.conjunto << f.nombre << f.parte << f.partes;
+        }
     }
     void cadaToqueTieneRespuesta()
     {
         SALTAR_SI_PORCION_VACIA();
         QFETCH(QString, conjunto);
         QFETCH(QString, nombre);
+        // A page walked in parts: each taps every `partes`-th target, and all read the page as it opens.
+        QFETCH(int, parte);
+        QFETCH(int, partes);
         QVERIFY(entrar(conjunto));
         dialogosVistos.clear();
         vigia->faltan.clear();
@@ -294,6 +338,8 @@ private Q_SLOTS:
             }
             if (k >= objetivos.size())
                 break;
+            if (k % partes != parte)
+                continue;
             const pruebas::ObjetivoPaseo o = objetivos[k];
             // Named as it is tapped, so a crash's report says which tap it followed.
             qDebug("toca %s", qPrintable(o.nombre));
