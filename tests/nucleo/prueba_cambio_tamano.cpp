@@ -237,6 +237,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(30);
+KORVELA_PORCIONES(36);
 QTEST_MAIN(PruebaCambioTamano)
 #include "prueba_cambio_tamano.moc"

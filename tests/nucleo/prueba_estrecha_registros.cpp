@@ -72,19 +72,23 @@ struct Coste {
 Coste costeDe(const QString& fila)
 {
     static const QHash<QString, Coste> medidos{
-        {QStringLiteral("cliente ServicioPagina"), {1100, 30}},
-        {QStringLiteral("jefe ServicioPagina"), {1000, 28}},
+        {QStringLiteral("cliente ServicioPagina"), {950, 36}},
+        {QStringLiteral("jefe ServicioPagina"), {850, 32}},
+        {QStringLiteral("jefe ClientePagina"), {140, 5}},
         {QStringLiteral("jefe LeadsPagina"), {120, 4}},
-        {QStringLiteral("jefe ClientePagina"), {110, 4}},
         {QStringLiteral("cliente EquipoLocalPagina"), {100, 4}},
         {QStringLiteral("jefe Armazon"), {90, 3}},
         {QStringLiteral("jefe HoyPagina"), {65, 2}},
         {QStringLiteral("cliente NegocioPagina"), {65, 2}},
         {QStringLiteral("cliente ReservasPagina"), {60, 2}},
         {QStringLiteral("cliente MostradorPagina"), {55, 2}},
+        {QStringLiteral("cliente Armazon"), {55, 2}},
+        {QStringLiteral("jefe CitasPagina"), {55, 2}},
         {QStringLiteral("jefe NegocioPagina"), {50, 2}},
         {QStringLiteral("cliente PedidosPagina"), {30, 1}},
-        {QStringLiteral("cliente Armazon"), {25, 1}},
+        {QStringLiteral("cliente CuentaPagina"), {28, 1}},
+        {QStringLiteral("cliente PortfolioPagina"), {28, 1}},
+        {QStringLiteral("cliente MisClientesPagina"), {25, 1}},
         {QStringLiteral("jefe ContactoPagina"), {25, 1}},
         {QStringLiteral("jefe PrevisionPagina"), {25, 1}},
         {QStringLiteral("jefe SemanaPagina"), {25, 1}},
@@ -796,8 +800,9 @@ private Q_SLOTS:
             }
             mal << mirarRegistro(nombre + QStringLiteral(" registro %1").arg(id), clasesDe.back());
         }
-        // A page that takes no record is looked at itself, as a record is, once.
-        if (!clave && esMia(0)) {
+        // A page that takes no record is looked at itself, as a record is, once: its parts make one
+        // group, each looking at its own share of the sizes and tabs.
+        if (!clave) {
             QHash<QString, QSet<QString>> clases;
             if (abrirPagina())
                 mal << mirarRegistro(nombre, clases);
@@ -859,6 +864,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(96);
+KORVELA_PORCIONES(104);
 QTEST_MAIN(PruebaEstrechaRegistros)
 #include "prueba_estrecha_registros.moc"
