@@ -63,15 +63,10 @@ const QHash<QString, QString>& aunCortados()
     return hallazgos;
 }
 
-// What a page's row costs, in seconds of a busy machine, and in how many parts it is walked so that
-// none outlives a test's minute: measured, for the pages well past the rest.
-struct Coste {
-    double segundos = 5;
-    int partes = 1;
-};
-Coste costeDe(const QString& fila)
+// The rows that cost well past the rest, measured, and in how many parts each is walked.
+const QHash<QString, pruebas::CosteFila>& costes()
 {
-    static const QHash<QString, Coste> medidos{
+    static const QHash<QString, pruebas::CosteFila> medidos{
         {QStringLiteral("cliente ServicioPagina"), {950, 36}},
         {QStringLiteral("jefe ServicioPagina"), {850, 32}},
         {QStringLiteral("jefe ClientePagina"), {140, 5}},
@@ -97,7 +92,7 @@ Coste costeDe(const QString& fila)
         {QStringLiteral("jefe MasPagina"), {20, 1}},
         {QStringLiteral("jefe PeticionPagina"), {20, 1}},
     };
-    return medidos.value(fila);
+    return medidos;
 }
 
 // The shape of a stored answer: the keys that hold something, down to the first item of each list,
@@ -726,38 +721,7 @@ private Q_SLOTS:
         QVERIFY(cerrarMesa());
     }
 
-    void cadaRegistroYDialogo_data()
-    {
-        QTest::addColumn<QString>("conjunto");
-        QTest::addColumn<QString>("pagina");
-        QTest::addColumn<int>("parte");
-        QTest::addColumn<int>("partes");
-        struct Fila {
-            QString conjunto;
-            QString pagina;
-            int parte;
-            int partes;
-        };
-        QList<Fila> filas;
-        QList<double> pesos;
-        for (const char* conjunto : {"cliente", "jefe"})
-            for (const QString& pagina : paginasRegistradas()) {
-                const Coste c = costeDe(QString::fromLatin1(conjunto) + QLatin1Char(' ') + pagina);
-                for (int k = 0; k < c.partes; ++k) {
-                    filas.append({QString::fromLatin1(conjunto), pagina, k, c.partes});
-                    pesos << c.segundos / c.partes;
-                }
-            }
-        const QList<bool> mias = pruebas::enPorcionPorPesos(pesos);
-        for (int i = 0; i < filas.size(); ++i) {
-            if (!mias[i])
-                continue;
-            const Fila& f = filas[i];
-            const QString nombreFila = f.partes > 1 ? QStringLiteral("%1 %2 %3/%4").arg(f.conjunto, f.pagina).arg(f.parte + 1).arg(f.partes)
-                                                    : f.conjunto + QLatin1Char(' ') + f.pagina;
-            QTest::newRow(qPrintable(nombreFila)) << f.conjunto << f.pagina << f.parte << f.partes;
-        }
-    }
+    void cadaRegistroYDialogo_data() { pruebas::filasPorCoste(paginasRegistradas(), costes()); }
     void cadaRegistroYDialogo()
     {
         SALTAR_SI_PORCION_VACIA();

@@ -41,18 +41,13 @@ constexpr int kAnchoEstrecho = 420;
 // The shell is walked tab by tab by the demonstration's own walk.
 bool fueraDelPaseo(const QString& pagina) { return pagina == QLatin1String("Armazon"); }
 
-// What a page's row costs, in seconds of a busy machine, and in how many parts its taps are dealt so
-// that none outlives a test's minute: measured, for the pages well past the rest.
-struct CostePaseo {
-    double segundos = 5;
-    int partes = 1;
-};
-CostePaseo costeDePaseo(const QString& fila)
+// The pages that cost well past the rest, measured, and in how many parts their taps are dealt.
+const QHash<QString, pruebas::CosteFila>& costesPaseo()
 {
-    static const QHash<QString, CostePaseo> medidos{
+    static const QHash<QString, pruebas::CosteFila> medidos{
         {QStringLiteral("cliente EquipoLocalPagina"), {120, 3}},
     };
-    return medidos.value(fila);
+    return medidos;
 }
 
 // The piece `recurso` of the code project `proyecto`, as the data set's project page gives it.
@@ -269,43 +264,20 @@ private Q_SLOTS:
 
     void cadaToqueTieneRespuesta_data()
     {
-        QTest::addColumn<QString>("conjunto");
-        QTest::addColumn<QString>("nombre");
-        QTest::addColumn<int>("parte");
-        QTest::addColumn<int>("partes");
-        struct Fila {
-            QString conjunto;
-            QString nombre;
-            int parte;
-            int partes;
-        };
-        QList<Fila> filas;
-        QList<double> pesos;
-        for (const char* conjunto : {"cliente", "jefe"})
-            for (const QString& nombre : paginasDeLaApp()) {
-                if (fueraDelPaseo(nombre))
-                    continue;
-                const CostePaseo c = costeDePaseo(QString::fromLatin1(conjunto) + QLatin1Char(' ') + nombre);
-                for (int k = 0; k < c.partes; ++k) {
-                    filas.append({QString::fromLatin1(conjunto), nombre, k, c.partes});
-                    pesos << c.segundos / c.partes;
-                }
-            }
-        const QList<bool> mias = pruebas::enPorcionPorPesos(pesos);
-        for (int i = 0; i < filas.size(); ++i) {
-            if (!mias[i])
-                continue;
-            const Fila& f = filas[i];
-            const QString fila = f.partes > 1 ? QStringLiteral("%1 %2 %3/%4").arg(f.conjunto, f.nombre).arg(f.parte + 1).arg(f.partes)
-                                              : f.conjunto + QLatin1Char(' ') + f.nombre;
-            QTest::newRow(qPrintable(fila)) << f.conjunto << f.nombre << f.parte << f.partes;
-        }
+        QStringList paginas = paginasDeLaApp();
+        paginas.removeIf(fueraDelPaseo);
+        pruebas::filasPorCoste(paginas, costesPaseo());
     }
     void cadaToqueTieneRespuesta()
     {
         SALTAR_SI_PORCION_VACIA();
         QFETCH(QString, conjunto);
-        QFETCH(QString, nombre);
+        QString nombre;
+        {
+            // The column's name is the member's: read in a scope of its own.
+            QFETCH(QString, pagina);
+            nombre = pagina;
+        }
         // A page walked in parts: each taps every `partes`-th target, and all read the page as it opens.
         QFETCH(int, parte);
         QFETCH(int, partes);
