@@ -76,9 +76,14 @@ class PruebaCambioTamano : public pruebas::MesaPaseo {
     bool abrir(QSize tam, double letra)
     {
         p->cerrarDialogos();
-        aplicarTema(*qApp, temaKorvela(false), letra);
-        p->marco()->resize(tam);
         p->marco()->empezar(new Pagina(QStringLiteral("Inicio")));
+        // Restyling the whole app is most of a row's time: only when the size changes, and with the
+        // last page gone.
+        if (escalaTexto() != letra) {
+            (void)darVueltas(2);
+            aplicarTema(*qApp, temaKorvela(false), letra);
+        }
+        p->marco()->resize(tam);
         abierta = crearPagina(nombre, api, api->usuario.value_or(Json::object()), argumentos);
         if (!abierta)
             return false;
@@ -223,6 +228,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(30);
+KORVELA_PORCIONES(36);
 QTEST_MAIN(PruebaCambioTamano)
 #include "prueba_cambio_tamano.moc"

@@ -63,28 +63,27 @@ const QHash<QString, QString>& aunCortados()
     return hallazgos;
 }
 
-// What a page's row costs, in seconds of a busy machine, and in how many parts it is walked so that
-// none outlives a test's minute: measured, for the pages well past the rest.
-struct Coste {
-    double segundos = 5;
-    int partes = 1;
-};
-Coste costeDe(const QString& fila)
+// The rows that cost well past the rest, measured, and in how many parts each is walked.
+const QHash<QString, pruebas::CosteFila>& costes()
 {
-    static const QHash<QString, Coste> medidos{
-        {QStringLiteral("cliente ServicioPagina"), {1100, 30}},
-        {QStringLiteral("jefe ServicioPagina"), {1000, 28}},
+    static const QHash<QString, pruebas::CosteFila> medidos{
+        {QStringLiteral("cliente ServicioPagina"), {950, 36}},
+        {QStringLiteral("jefe ServicioPagina"), {850, 32}},
+        {QStringLiteral("jefe ClientePagina"), {140, 5}},
         {QStringLiteral("jefe LeadsPagina"), {120, 4}},
-        {QStringLiteral("jefe ClientePagina"), {110, 4}},
         {QStringLiteral("cliente EquipoLocalPagina"), {100, 4}},
         {QStringLiteral("jefe Armazon"), {90, 3}},
         {QStringLiteral("jefe HoyPagina"), {65, 2}},
         {QStringLiteral("cliente NegocioPagina"), {65, 2}},
         {QStringLiteral("cliente ReservasPagina"), {60, 2}},
         {QStringLiteral("cliente MostradorPagina"), {55, 2}},
+        {QStringLiteral("cliente Armazon"), {55, 2}},
+        {QStringLiteral("jefe CitasPagina"), {55, 2}},
         {QStringLiteral("jefe NegocioPagina"), {50, 2}},
         {QStringLiteral("cliente PedidosPagina"), {30, 1}},
-        {QStringLiteral("cliente Armazon"), {25, 1}},
+        {QStringLiteral("cliente CuentaPagina"), {28, 1}},
+        {QStringLiteral("cliente PortfolioPagina"), {28, 1}},
+        {QStringLiteral("cliente MisClientesPagina"), {25, 1}},
         {QStringLiteral("jefe ContactoPagina"), {25, 1}},
         {QStringLiteral("jefe PrevisionPagina"), {25, 1}},
         {QStringLiteral("jefe SemanaPagina"), {25, 1}},
@@ -93,7 +92,7 @@ Coste costeDe(const QString& fila)
         {QStringLiteral("jefe MasPagina"), {20, 1}},
         {QStringLiteral("jefe PeticionPagina"), {20, 1}},
     };
-    return medidos.value(fila);
+    return medidos;
 }
 
 // The shape of a stored answer: the keys that hold something, down to the first item of each list,
@@ -377,8 +376,23 @@ class PruebaEstrechaRegistros : public pruebas::MesaPaseo {
             if (nombre != QLatin1String("Armazon"))
                 pestanas << otrasPestanas(abierta);
         }
+        // On the first record's tabs, whose targets are dealt out: each tab is read on the page open now
+        // for the kinds of target it offers and how many, and opened afresh only where this part taps.
+        QList<bool> tocaAqui(pestanas.size(), true);
+        if (soloClases.isEmpty())
+            for (int j = 0; j < pestanas.size(); ++j) {
+                // A tab that does not show is opened afresh, and says so there.
+                if (!abierta || !elegirPestana(abierta, pestanas[j]))
+                    break;
+                actual = abierta;
+                clasesPrimero += clasesDeObjetivos(abierta);
+                const auto primera = static_cast<qsizetype>(((parte - j) % partes + partes) % partes);
+                tocaAqui[j] = esMia(j) || primera < objetivos().size();
+            }
         QStringList mal;
         for (int j = 0; j < pestanas.size(); ++j) {
+            if (!tocaAqui[j])
+                continue;
             lugarPestana = j;
             mal << tocarTodo({pestanas[j], {}, {}});
         }
@@ -707,38 +721,7 @@ private Q_SLOTS:
         QVERIFY(cerrarMesa());
     }
 
-    void cadaRegistroYDialogo_data()
-    {
-        QTest::addColumn<QString>("conjunto");
-        QTest::addColumn<QString>("pagina");
-        QTest::addColumn<int>("parte");
-        QTest::addColumn<int>("partes");
-        struct Fila {
-            QString conjunto;
-            QString pagina;
-            int parte;
-            int partes;
-        };
-        QList<Fila> filas;
-        QList<double> pesos;
-        for (const char* conjunto : {"cliente", "jefe"})
-            for (const QString& pagina : paginasRegistradas()) {
-                const Coste c = costeDe(QString::fromLatin1(conjunto) + QLatin1Char(' ') + pagina);
-                for (int k = 0; k < c.partes; ++k) {
-                    filas.append({QString::fromLatin1(conjunto), pagina, k, c.partes});
-                    pesos << c.segundos / c.partes;
-                }
-            }
-        const QList<bool> mias = pruebas::enPorcionPorPesos(pesos);
-        for (int i = 0; i < filas.size(); ++i) {
-            if (!mias[i])
-                continue;
-            const Fila& f = filas[i];
-            const QString nombreFila = f.partes > 1 ? QStringLiteral("%1 %2 %3/%4").arg(f.conjunto, f.pagina).arg(f.parte + 1).arg(f.partes)
-                                                    : f.conjunto + QLatin1Char(' ') + f.pagina;
-            QTest::newRow(qPrintable(nombreFila)) << f.conjunto << f.pagina << f.parte << f.partes;
-        }
-    }
+    void cadaRegistroYDialogo_data() { pruebas::filasPorCoste(paginasRegistradas(), costes()); }
     void cadaRegistroYDialogo()
     {
         SALTAR_SI_PORCION_VACIA();
@@ -781,8 +764,9 @@ private Q_SLOTS:
             }
             mal << mirarRegistro(nombre + QStringLiteral(" registro %1").arg(id), clasesDe.back());
         }
-        // A page that takes no record is looked at itself, as a record is, once.
-        if (!clave && esMia(0)) {
+        // A page that takes no record is looked at itself, as a record is, once: its parts make one
+        // group, each looking at its own share of the sizes and tabs.
+        if (!clave) {
             QHash<QString, QSet<QString>> clases;
             if (abrirPagina())
                 mal << mirarRegistro(nombre, clases);
@@ -844,6 +828,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(96);
+KORVELA_PORCIONES(104);
 QTEST_MAIN(PruebaEstrechaRegistros)
 #include "prueba_estrecha_registros.moc"

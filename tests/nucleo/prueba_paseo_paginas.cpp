@@ -41,6 +41,15 @@ constexpr int kAnchoEstrecho = 420;
 // The shell is walked tab by tab by the demonstration's own walk.
 bool fueraDelPaseo(const QString& pagina) { return pagina == QLatin1String("Armazon"); }
 
+// The pages that cost well past the rest, measured, and in how many parts their taps are dealt.
+const QHash<QString, pruebas::CosteFila>& costesPaseo()
+{
+    static const QHash<QString, pruebas::CosteFila> medidos{
+        {QStringLiteral("cliente EquipoLocalPagina"), {120, 3}},
+    };
+    return medidos;
+}
+
 // The piece `recurso` of the code project `proyecto`, as the data set's project page gives it.
 Json piezaDe(const ServidorDemo& servidor, int proyecto, int recurso)
 {
@@ -166,9 +175,11 @@ class PruebaPaseoPaginas : public pruebas::MesaPaseo {
                 dialogosVistos.insert(d->objectName());
                 nuevo = true;
             }
+        // The walk runs in the light theme: the first reading needs no switch.
         const QList<bool> temas = nuevo ? QList<bool>{false, true, false} : QList<bool>{false};
-        for (bool oscuro : temas) {
-            if (nuevo) {
+        for (int i = 0; i < temas.size(); ++i) {
+            const bool oscuro = temas[i];
+            if (i > 0) {
                 aplicarTema(*qApp, temaKorvela(oscuro));
                 (void)darVueltas(2);
             }
@@ -253,18 +264,23 @@ private Q_SLOTS:
 
     void cadaToqueTieneRespuesta_data()
     {
-        QTest::addColumn<QString>("conjunto");
-        QTest::addColumn<QString>("nombre");
-        for (const char* conjunto : {"cliente", "jefe"})
-            for (const QString& nombre : paginasDeLaApp())
-                if (!fueraDelPaseo(nombre) && pruebas::enPorcion())
-                    QTest::addRow("%s %s", conjunto, qPrintable(nombre)) << QString::fromLatin1(conjunto) << nombre;
+        QStringList paginas = paginasDeLaApp();
+        paginas.removeIf(fueraDelPaseo);
+        pruebas::filasPorCoste(paginas, costesPaseo());
     }
     void cadaToqueTieneRespuesta()
     {
         SALTAR_SI_PORCION_VACIA();
         QFETCH(QString, conjunto);
-        QFETCH(QString, nombre);
+        QString nombre;
+        {
+            // The column's name is the member's: read in a scope of its own.
+            QFETCH(QString, pagina);
+            nombre = pagina;
+        }
+        // A page walked in parts: each taps every `partes`-th target, and all read the page as it opens.
+        QFETCH(int, parte);
+        QFETCH(int, partes);
         QVERIFY(entrar(conjunto));
         dialogosVistos.clear();
         vigia->faltan.clear();
@@ -294,6 +310,8 @@ private Q_SLOTS:
             }
             if (k >= objetivos.size())
                 break;
+            if (k % partes != parte)
+                continue;
             const pruebas::ObjetivoPaseo o = objetivos[k];
             // Named as it is tapped, so a crash's report says which tap it followed.
             qDebug("toca %s", qPrintable(o.nombre));

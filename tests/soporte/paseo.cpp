@@ -196,6 +196,39 @@ void filasPorPagina()
                 QTest::addRow("%s %s", conjunto, qPrintable(pagina)) << QString::fromLatin1(conjunto) << pagina;
 }
 
+void filasPorCoste(const QStringList& paginas, const QHash<QString, CosteFila>& medidos)
+{
+    QTest::addColumn<QString>("conjunto");
+    QTest::addColumn<QString>("pagina");
+    QTest::addColumn<int>("parte");
+    QTest::addColumn<int>("partes");
+    struct Fila {
+        QString conjunto;
+        QString pagina;
+        int parte;
+        int partes;
+    };
+    QList<Fila> filas;
+    QList<double> pesos;
+    for (const char* conjunto : {"cliente", "jefe"})
+        for (const QString& pagina : paginas) {
+            const CosteFila c = medidos.value(QString::fromLatin1(conjunto) + QLatin1Char(' ') + pagina);
+            for (int k = 0; k < c.partes; ++k) {
+                filas.append({QString::fromLatin1(conjunto), pagina, k, c.partes});
+                pesos << c.segundos / c.partes;
+            }
+        }
+    const QList<bool> mias = enPorcionPorPesos(pesos);
+    for (int i = 0; i < filas.size(); ++i) {
+        if (!mias[i])
+            continue;
+        const Fila& f = filas[i];
+        const QString nombre = f.partes > 1 ? QStringLiteral("%1 %2 %3/%4").arg(f.conjunto, f.pagina).arg(f.parte + 1).arg(f.partes)
+                                            : f.conjunto + QLatin1Char(' ') + f.pagina;
+        QTest::newRow(qPrintable(nombre)) << f.conjunto << f.pagina << f.parte << f.partes;
+    }
+}
+
 bool abrirEnMarco(Marco& marco, Api* api, const QString& pagina, QSize tam, const Json& argumentos)
 {
     marco.entorno()->poner(api, nullptr);

@@ -7,6 +7,7 @@
 //         ... pruebas::tocarObjetivo(o) ...
 //     pruebas::sinRespuestaPaseo() + vigia.faltan           // "demonstration lacks this", 404s
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -66,6 +67,18 @@ using ApiPaseo = std::unique_ptr<Api, RetirarApiPaseo>;
 // The rows of a walk over every registered page of both data sets that fall in this share, in the
 // columns "conjunto" and "pagina".
 void filasPorPagina();
+
+// What a page's row costs, in seconds of a busy machine, and in how many parts it is walked so that
+// none outlives a test's minute.
+struct CosteFila {
+    double segundos = 5;
+    int partes = 1;
+};
+
+// The rows of a walk over `paginas` in both data sets that fall in this share, dealt by their cost
+// (`medidos`, by "conjunto Pagina"; any other row costs the default): a row walked in parts is a row
+// per part, "conjunto Pagina i/N". Columns "conjunto", "pagina", "parte" (from 0) and "partes".
+void filasPorCoste(const QStringList& paginas, const QHash<QString, CosteFila>& medidos);
 
 // Whether any shown loader is still loading.
 bool algoCargandoPaseo();
