@@ -249,7 +249,8 @@ private Q_SLOTS:
         // The narrow window parts a row, the wide one none.
         QCOMPARE(algunoDebajo, ancho < 800);
         (void)ventana.grab();
-        QCOMPARE(pruebas::cortesDeTexto(&ventana), QStringList());
+        const QStringList cortes = pruebas::cortesDeTexto(&ventana);
+        QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(QLatin1Char('\n'))));
     }
 };
 
