@@ -1000,16 +1000,6 @@ QStringList cortesDeTexto(QWidget* raiz)
 QHash<QString, QString> filasQueAunNoSeParten()
 {
     return {
-        {QStringLiteral("admin::VistaLista#admin-lista-pagos"), QStringLiteral("una fila de lista que no pone su importe debajo")},
-        {QStringLiteral("de «Bono 10 talleres»"), QStringLiteral("una fila de lista que no pone su importe debajo")},
-        {QStringLiteral("de «Jordi Vidal · para Laia Vidal"), QStringLiteral("una fila de lista que no pone su importe debajo")},
-        {QStringLiteral("de QListView#agenda-dias"), QStringLiteral("una fila de lista que no pone su hora debajo")},
-        {QStringLiteral("de «10 de 10 sellos · 🎁 premio por canjear · KX3P9Q»"), QStringLiteral("una fila de lista que no se parte")},
-        {QStringLiteral("de «Preparó el borrador de la campaña de Black Friday»"), QStringLiteral("una fila de lista que no se parte")},
-        {QStringLiteral("«14/12 09:30 · Lucía Martín Orte…»"), QStringLiteral("una fila de lista que no se parte")},
-        {QStringLiteral("de «Quedan 32,50 €»"), QStringLiteral("una cifra con su nombre en una fila que no se parte")},
-        {QStringLiteral("de QListView#chat-conversaciones"), QStringLiteral("una fila de lista que no se parte")},
-        {QStringLiteral("de QListView#bandeja-lista"), QStringLiteral("una fila de lista que no se parte")},
     };
 }
 

@@ -57,6 +57,15 @@ int finalMostrado(QAbstractScrollArea* area, const QRect& boton)
     return fin;
 }
 
+// The scrolling area that holds `w`, if any.
+QWidget* enZonaQueDesplaza(const QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(p))
+            return p;
+    return nullptr;
+}
+
 QString nombreDe(const QWidget* w)
 {
     const QString clase = QString::fromLatin1(w->metaObject()->className());
@@ -77,6 +86,10 @@ QStringList finalesTapados(QWidget* raiz)
             if (!a->isVisible() || a->window() != ventana || a->isAncestorOf(b) || !enVentana(a->viewport(), a->viewport()->rect()).intersects(boton))
                 continue;
             QScrollBar* barra = a->verticalScrollBar();
+            // A list as tall as its rows inside a scrolling page does not scroll: the page brings its
+            // end out, and the page's own look covers it.
+            if (barra->maximum() == 0 && enZonaQueDesplaza(a))
+                continue;
             const int antes = barra->value();
             barra->setValue(barra->maximum());
             QCoreApplication::processEvents();

@@ -15,10 +15,12 @@
 #include "pantallas/admin/servidor_equipo.h"
 #include "tareas.h"
 #include "tema.h"
-#include "widgets/filas_al_cambiar.h"
 #include "widgets/comunes.h"
+#include "widgets/fin_de_fila.h"
+#include "widgets/lista_ajustada.h"
 #include "widgets/rueda.h"
 #include "widgets/selectores.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/texto.h"
 
 namespace admin {
@@ -52,12 +54,23 @@ public:
 
     static QFont fuenteTitulo() { return fuenteTema(15); }
     static QFont fuenteLinea() { return fuenteTema(13); }
-    static int alto()
+    // Past the icon, to the row's end.
+    static int columna(int ancho) { return std::max(ancho - 1 - 40, 40); }
+    // The entry's words, in two lines where one would cut them.
+    static QStringList titulo(const QModelIndex& i, int ancho)
     {
-        return std::max(QFontMetrics(fuenteTitulo()).lineSpacing() + 2 + QFontMetrics(fuenteLinea()).lineSpacing(), 24) + 12;
+        return lineasRecortadas(i.data(Qt::DisplayRole).toString(), fuenteTitulo(), columna(ancho), 2);
+    }
+    static int altoTextos(const QStringList& titulo)
+    {
+        return static_cast<int>(std::max<qsizetype>(titulo.size(), 1)) * QFontMetrics(fuenteTitulo()).lineSpacing() + 2
+            + QFontMetrics(fuenteLinea()).lineSpacing();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return medidaFila(alto()); }
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override
+    {
+        return medidaFila(std::max(altoTextos(titulo(i, anchoDeFila(op))), 24) + 12);
+    }
 
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
     {
@@ -68,15 +81,18 @@ public:
         const QRect caja(r.left(), r.center().y() - 12, 24, 24);
         icono(i.data(admin::ModeloLista::IconoRol).toString(), op.palette.color(QPalette::Text)).paint(p, caja);
         const int x = caja.right() + 16;
-        const int ancho = std::max(r.right() - x, 40);
+        const int ancho = columna(r.width());
         const QFontMetrics mTitulo(fuenteTitulo());
         const QFontMetrics mLinea(fuenteLinea());
-        int y = r.center().y() - (mTitulo.lineSpacing() + 2 + mLinea.lineSpacing()) / 2;
+        const QStringList lineasTitulo = titulo(i, r.width());
+        int y = r.center().y() - altoTextos(lineasTitulo) / 2;
         p->setFont(fuenteTitulo());
         p->setPen(op.palette.color(QPalette::Text));
-        p->drawText(QRect(x, y, ancho, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, ancho));
-        y += mTitulo.lineSpacing() + 2;
+        for (const QString& l : lineasTitulo) {
+            p->drawText(QRect(x, y, ancho, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, l);
+            y += mTitulo.lineSpacing();
+        }
+        y += lineasTitulo.isEmpty() ? mTitulo.lineSpacing() + 2 : 2;
         p->setFont(fuenteLinea());
         p->setPen(tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText));
         const QStringList lineas = i.data(admin::ModeloLista::LineasRol).toStringList();
@@ -115,13 +131,13 @@ ActividadPagina::ActividadPagina(Api* api, QWidget* padre) : Pagina(QStringLiter
     vacio_->setObjectName(QStringLiteral("actividad-vacio"));
     col->addWidget(vacio_);
     modelo_ = new admin::ModeloLista(this);
-    vista_ = new QListView;
+    vista_ = new ListaAjustada;
+    vista_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     vista_->setObjectName(QStringLiteral("actividad-lista"));
     vista_->setAccessibleName(t(QStringLiteral("Registro de actividad")));
     vista_->setModel(modelo_);
     vista_->setItemDelegate(new DelegadoActividad(vista_));
-    vista_->setUniformItemSizes(true);
-    medirFilasAlCambiar(vista_, [this] { medirVista(); });
+    seguirAnchoDeFilas(vista_);
     vista_->setFrameShape(QFrame::NoFrame);
     vista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vista_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -242,14 +258,8 @@ void ActividadPagina::pintar()
     falloVista_->setVisible(fallo_.has_value());
     vacio_->setVisible(!fallo_ && !cargando_ && filas_.isEmpty());
     vista_->setVisible(!filas_.isEmpty());
-    medirVista();
     rueda_->setVisible(cargando_);
     masAntiguo_->setVisible(mas_ && !cargando_);
-}
-
-void ActividadPagina::medirVista()
-{
-    vista_->setMaximumHeight(std::max(1, int(modelo_->rowCount()) * DelegadoActividad::alto() + 2));
 }
 
 static const RegistroPagina registroActividad(QStringLiteral("ActividadPagina"),

@@ -39,8 +39,6 @@ public:
 
 private:
     void pintar();
-    // As tall as its rows at the text size now.
-    void medirVista();
     void pintarChips();
 
     QPointer<Api> api_;

@@ -22,11 +22,11 @@
 #include "idioma.h"
 #include "tareas.h"
 #include "tema.h"
-#include "widgets/filas_al_cambiar.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fin_de_fila.h"
 #include "widgets/hoja.h"
 #include "widgets/imagenes.h"
 #include "widgets/tarjetas_web.h"
@@ -362,14 +362,52 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const
     }
 }
 
-int DelegadoLista::alto()
+namespace {
+
+QFont fuenteCifraListaAdmin() { return fuenteTema(15, QFont::Black); }
+
+// The text column of a row of the console's lists `ancho` wide: from past the circle to short of the
+// end icon.
+int columnaListaAdmin(const QModelIndex& i, int ancho)
 {
-    const int texto = QFontMetrics(fuenteTituloListaAdmin(false)).lineSpacing() + 2
-        + 2 * QFontMetrics(fuenteLineaListaAdmin()).lineSpacing();
+    const int dentro = ancho - 1 - 2 * kRellenoListaAdmin;
+    return dentro - kCirculoListaAdmin - 14 - (i.data(ModeloLista::FinalRol).toString().isEmpty() ? 0 : 28);
+}
+
+// Whether the row's figure goes under its texts at that width.
+bool cifraDebajoListaAdmin(const QModelIndex& i, int ancho)
+{
+    const QString cifra = i.data(ModeloLista::CifraRol).toString();
+    if (cifra.isEmpty())
+        return false;
+    QList<TextoDeFila> textos{{i.data(Qt::DisplayRole).toString(), fuenteTituloListaAdmin(i.data(ModeloLista::ApagadoRol).toBool())}};
+    for (const QString& l : i.data(ModeloLista::LineasRol).toStringList())
+        textos << TextoDeFila{l, fuenteLineaListaAdmin()};
+    return finDebajo(textos, QFontMetrics(fuenteCifraListaAdmin()).horizontalAdvance(cifra), columnaListaAdmin(i, ancho));
+}
+
+int altoTextoListaAdmin(const QModelIndex& i)
+{
+    return QFontMetrics(fuenteTituloListaAdmin(i.data(ModeloLista::ApagadoRol).toBool())).lineSpacing() + 2
+        + static_cast<int>(i.data(ModeloLista::LineasRol).toStringList().size()) * QFontMetrics(fuenteLineaListaAdmin()).lineSpacing();
+}
+
+} // namespace
+
+int DelegadoLista::alto(const QModelIndex& i, int ancho)
+{
+    // Two lines under the title at least, so rows of one list keep one height while their ends fit.
+    int texto = std::max(altoTextoListaAdmin(i),
+                         QFontMetrics(fuenteTituloListaAdmin(false)).lineSpacing() + 2 + 2 * QFontMetrics(fuenteLineaListaAdmin()).lineSpacing());
+    if (cifraDebajoListaAdmin(i, ancho))
+        texto = std::max(texto, altoTextoListaAdmin(i) + 4 + QFontMetrics(fuenteCifraListaAdmin()).lineSpacing());
     return std::max(texto, kCirculoListaAdmin) + 2 * kRellenoListaAdmin + 2 * kHuecoListaAdmin;
 }
 
-QSize DelegadoLista::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return medidaFila(alto()); }
+QSize DelegadoLista::sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const
+{
+    return medidaFila(alto(i, anchoDeFila(op)));
+}
 
 void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
 {
@@ -401,7 +439,8 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     }
 
     // What ends the row (its icon, its figure) sits in the middle of its height: a line of text beside
-    // it stops short of it, one above or below it runs to the card's edge.
+    // it stops short of it, one above or below it runs to the card's edge. A figure that would cut a
+    // text beside it goes on a line of its own under the texts.
     const QString alFinal = i.data(ModeloLista::FinalRol).toString();
     int derecha = dentro.right();
     QList<QRect> alLado;
@@ -411,14 +450,16 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
         alLado << r.adjusted(-8, 0, 0, 0);
         derecha = r.left() - 8;
     }
-    if (const QString cifra = i.data(ModeloLista::CifraRol).toString(); !cifra.isEmpty()) {
-        const QFont fCifra = fuenteTema(15, QFont::Black);
-        const QFontMetrics mCifra(fCifra);
+    const bool debajo = cifraDebajoListaAdmin(i, op.rect.width());
+    const QString cifra = i.data(ModeloLista::CifraRol).toString();
+    const QFont fCifra = fuenteCifraListaAdmin();
+    const QFontMetrics mCifra(fCifra);
+    if (!cifra.isEmpty() && !debajo) {
         const int w = mCifra.horizontalAdvance(cifra);
         p->setFont(fCifra);
         p->setPen(op.palette.color(QPalette::Text));
         p->drawText(QRect(derecha - w, dentro.top(), w, dentro.height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, cifra);
-        alLado << QRect(derecha - w - 10, dentro.center().y() - mCifra.height() / 2, w + 10, mCifra.height());
+        alLado << QRect(derecha - w - kHuecoFin, dentro.center().y() - mCifra.height() / 2, w + kHuecoFin, mCifra.height());
     }
     const int x = circulo.right() + 14;
     const auto anchoEn = [&](int arriba, int alto) { return anchoJunto(alLado, x, dentro.right(), arriba, alto); };
@@ -427,7 +468,8 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     const QFont fLinea = fuenteLineaListaAdmin();
     const QFontMetrics mLinea(fLinea);
     const QStringList lineas = i.data(ModeloLista::LineasRol).toStringList();
-    const int altoTexto = mTitulo.lineSpacing() + 2 + static_cast<int>(lineas.size()) * mLinea.lineSpacing();
+    const int altoTexto = mTitulo.lineSpacing() + 2 + static_cast<int>(lineas.size()) * mLinea.lineSpacing()
+        + (debajo ? 4 + mCifra.lineSpacing() : 0);
     int y = dentro.center().y() - altoTexto / 2;
     p->setFont(fTitulo);
     p->setPen(op.palette.color(QPalette::Text));
@@ -444,6 +486,12 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
                     mLinea.elidedText(l, Qt::ElideRight, ancho));
         y += mLinea.lineSpacing();
     }
+    if (debajo) {
+        p->setFont(fCifra);
+        p->setPen(op.palette.color(QPalette::Text));
+        p->drawText(QRect(x, y + 4, derecha + 1 - x, mCifra.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    mCifra.elidedText(cifra, Qt::ElideRight, derecha + 1 - x));
+    }
     p->restore();
 }
 
@@ -454,12 +502,11 @@ VistaLista::VistaLista(ModeloLista* modelo, const QString& nombre, const QString
     setAccessibleName(t(nombreAccesible));
     setModel(modelo);
     setItemDelegate(new DelegadoLista(this));
-    setUniformItemSizes(true);
-    medirFilasAlCambiar(this);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    seguirAnchoDeFilas(this);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setAutoFillBackground(false);

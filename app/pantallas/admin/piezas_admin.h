@@ -129,7 +129,8 @@ class DelegadoLista : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    static int alto();
+    // A row's height at a width: taller when its figure goes under its texts.
+    static int alto(const QModelIndex& i, int ancho);
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
 };

@@ -23,6 +23,8 @@
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fin_de_fila.h"
+#include "widgets/lista_ajustada.h"
 #include "widgets/hoja.h"
 #include "widgets/interruptor.h"
 #include "widgets/texto.h"
@@ -66,16 +68,31 @@ enum RolConversacion { kSubtitulo = Qt::UserRole + 1, kContacto };
 class DelegadoConversacion : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    // Room for two lines of title and the subtitle in the font of the moment (it grows with the text
-    // size), 72 at least.
-    static int altoFila(const QFont& fuente)
+    static QFont negritaDe(const QFont& fuente)
     {
         QFont negrita = fuente;
         negrita.setBold(true);
-        return qMax(72, 8 + 2 * QFontMetrics(negrita).height() + 2 + QFontMetrics(fuente).height() + 8);
+        return negrita;
+    }
+    static int columna(int ancho) { return std::max(ancho - 1 - 4 - 24 - 14 - 4, 40); }
+    // The first question and the subtitle, each in at most two lines broken at spaces, the second cut
+    // with an ellipsis.
+    static QPair<QStringList, QStringList> textos(const QStyleOptionViewItem& op, const QModelIndex& i, int ancho)
+    {
+        return {lineasRecortadas(i.data(Qt::DisplayRole).toString().simplified(), negritaDe(op.font), columna(ancho), 2),
+                lineasRecortadas(i.data(kSubtitulo).toString(), op.font, columna(ancho), 2)};
+    }
+    // Room for the lines in the font of the moment (it grows with the text size), 72 at least.
+    static int altoFila(const QFont& fuente, const QPair<QStringList, QStringList>& l)
+    {
+        return qMax(72, 8 + static_cast<int>(std::max<qsizetype>(l.first.size(), 1)) * QFontMetrics(negritaDe(fuente)).height() + 2
+                            + static_cast<int>(std::max<qsizetype>(l.second.size(), 1)) * QFontMetrics(fuente).height() + 8);
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override { return medidaFila(altoFila(op.font)); }
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override
+    {
+        return medidaFila(altoFila(op.font, textos(op, i, anchoDeFila(op))));
+    }
 
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
     {
@@ -88,24 +105,25 @@ public:
         const QRect caja(op.rect.left() + 4, op.rect.top() + (op.rect.height() - 24) / 2, 24, 24);
         icono(contacto ? QStringLiteral("contact_phone") : QStringLiteral("chat_bubble"), color).paint(p, caja);
         const int x = caja.right() + 14;
-        const int ancho = op.rect.right() - x - 4;
-        QFont negrita = op.font;
-        negrita.setBold(true);
+        const int ancho = columna(op.rect.width());
+        const QFont negrita = negritaDe(op.font);
         const QFontMetrics mn(negrita);
-        // Two lines at most, broken at spaces, the second cut with an ellipsis.
-        const QStringList lineas = lineasRecortadas(i.data(Qt::DisplayRole).toString().simplified(), negrita, ancho, 2);
+        const QFontMetrics m(op.font);
+        const auto lineas = textos(op, i, op.rect.width());
+        int y = op.rect.top() + 8;
         p->setFont(negrita);
         p->setPen(op.palette.color(QPalette::Text));
-        int y = op.rect.top() + 8;
-        for (const QString& linea : lineas) {
+        for (const QString& linea : lineas.first) {
             p->drawText(QRect(x, y, ancho, mn.height()), Qt::AlignLeft | Qt::AlignVCenter, linea);
             y += mn.height();
         }
+        y += 2;
         p->setFont(op.font);
         p->setPen(op.palette.color(QPalette::PlaceholderText));
-        const QFontMetrics m(op.font);
-        p->drawText(QRect(x, y + 2, ancho, m.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    m.elidedText(i.data(kSubtitulo).toString(), Qt::ElideRight, ancho));
+        for (const QString& linea : lineas.second) {
+            p->drawText(QRect(x, y, ancho, m.height()), Qt::AlignLeft | Qt::AlignVCenter, linea);
+            y += m.height();
+        }
         p->restore();
     }
 };
@@ -300,7 +318,9 @@ QWidget* ChatWebPagina::crearCuerpo()
     sinConversaciones_->setObjectName(QStringLiteral("chat-sin-conversaciones"));
     lista->anadir(sinConversaciones_);
     modelo_ = new QStandardItemModel(this);
-    vista_ = new QListView;
+    // As tall as its rows, which grow with the text size and take a second line where one would cut.
+    vista_ = new ListaAjustada;
+    vista_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     vista_->setObjectName(QStringLiteral("chat-conversaciones"));
     vista_->setAccessibleName(t(QStringLiteral("Conversaciones")));
     vista_->setModel(modelo_);
@@ -311,8 +331,7 @@ QWidget* ChatWebPagina::crearCuerpo()
     vista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vista_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vista_->viewport()->setAutoFillBackground(false);
-    // As tall as its rows, which grow with the text size.
-    alAplicarTema(vista_, [this] { medirConversaciones(); });
+    seguirAnchoDeFilas(vista_);
     connect(vista_, &QListView::activated, this, [this](const QModelIndex& i) {
         if (i.row() >= 0 && static_cast<std::size_t>(i.row()) < conversaciones_.size())
             lanzar(ver(conversaciones_[static_cast<std::size_t>(i.row())]));
@@ -413,10 +432,7 @@ void ChatWebPagina::actualizar(const Json& d)
     medirConversaciones();
 }
 
-void ChatWebPagina::medirConversaciones()
-{
-    vista_->setFixedHeight(modelo_->rowCount() * chatweb::DelegadoConversacion::altoFila(vista_->font()) + 2);
-}
+void ChatWebPagina::medirConversaciones() { vista_->doItemsLayout(); }
 
 QCoro::Task<> ChatWebPagina::guardar()
 {

@@ -25,9 +25,11 @@
 #include "widgets/filas_al_cambiar.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fin_de_fila.h"
 #include "widgets/hoja.h"
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/texto.h"
 
 namespace modulos {
@@ -324,28 +326,49 @@ class DelegadoMovimiento : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex&) const override
+    static constexpr int kLado = 22;
+
+    // Each of its two lines in up to two where one would cut it, in the row's text column.
+    static QList<QStringList> lineas(const QStyleOptionViewItem& op, const QModelIndex& i, int ancho)
     {
-        return medidaFila(2 * QFontMetrics(op.font).height() + 12);
+        const QStringList partes = i.data(Qt::DisplayRole).toString().split(QLatin1Char('\n'));
+        const int columna = std::max(ancho - 1 - kLado - 12, 40);
+        return {lineasRecortadas(partes.value(0), op.font, columna, 2), lineasRecortadas(partes.value(1), op.font, columna, 2)};
+    }
+    static int renglones(const QList<QStringList>& l)
+    {
+        int n = 0;
+        for (const QStringList& una : l)
+            n += static_cast<int>(std::max<qsizetype>(una.size(), 1));
+        return n;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override
+    {
+        return medidaFila(renglones(lineas(op, i, anchoDeFila(op))) * QFontMetrics(op.font).height() + 12);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
     {
         p->save();
         const QRect r = op.rect.adjusted(0, 6, 0, -6);
-        const int lado = 22;
         const QIcon signo = i.data(Qt::DecorationRole).value<QIcon>();
-        signo.paint(p, QRect(r.left(), r.center().y() - lado / 2, lado, lado));
-        const QStringList lineas = i.data(Qt::DisplayRole).toString().split(QLatin1Char('\n'));
+        signo.paint(p, QRect(r.left(), r.center().y() - kLado / 2, kLado, kLado));
         const QFontMetrics m(op.font);
-        const QRect texto(r.left() + lado + 12, r.top(), r.width() - lado - 12, r.height());
+        const int x = r.left() + kLado + 12;
+        const int ancho = std::max(op.rect.width() - 1 - kLado - 12, 40);
+        const QList<QStringList> todas = lineas(op, i, op.rect.width());
+        int y = r.center().y() - renglones(todas) * m.height() / 2;
         p->setFont(op.font);
-        p->setPen(op.palette.color(QPalette::Text));
-        p->drawText(QRect(texto.left(), texto.top(), texto.width(), m.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    m.elidedText(lineas.value(0), Qt::ElideRight, texto.width()));
-        p->setPen(op.palette.color(QPalette::PlaceholderText));
-        p->drawText(QRect(texto.left(), texto.top() + m.height(), texto.width(), m.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    m.elidedText(lineas.value(1), Qt::ElideRight, texto.width()));
+        for (int k = 0; k < todas.size(); ++k) {
+            p->setPen(op.palette.color(k == 0 ? QPalette::Text : QPalette::PlaceholderText));
+            for (const QString& l : todas[k]) {
+                p->drawText(QRect(x, y, ancho, m.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, l);
+                y += m.height();
+            }
+            if (todas[k].isEmpty())
+                y += m.height();
+        }
         p->restore();
     }
 };
@@ -383,9 +406,8 @@ QWidget* HistorialStock::construir(const Json& datos)
     lista->setObjectName(QStringLiteral("movimientos"));
     lista->setAccessibleName(titulo());
     lista->setFrameShape(QFrame::NoFrame);
-    lista->setUniformItemSizes(true);
-    medirFilasAlCambiar(lista);
     lista->setItemDelegate(new DelegadoMovimiento(lista));
+    seguirAnchoDeFilas(lista);
     const QString unidad = json::texto(producto_, "unidad");
     for (const Json& m : movimientos) {
         const Json& cambio = json::en(m, "cambio");

@@ -20,6 +20,8 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fin_de_fila.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -29,12 +31,27 @@ class DelegadoAgenda : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    static QFont fuenteTitulo() { return fuenteTema(14, QFont::Medium); }
+    static QFont fuenteSubtitulo() { return fuenteTema(12); }
+    // The entry's title and subtitle, each in up to two lines where one would cut it, past the icon.
+    static QPair<QStringList, QStringList> textos(const QModelIndex& i, int ancho)
+    {
+        const int columna = std::max(ancho - 32 - 36, 40);
+        return {lineasRecortadas(i.data().toString(), fuenteTitulo(), columna, 2),
+                lineasRecortadas(i.data(ModeloAgenda::Subtitulo).toString(), fuenteSubtitulo(), columna, 2)};
+    }
+    static int altoTextos(const QPair<QStringList, QStringList>& l)
+    {
+        return static_cast<int>(std::max<qsizetype>(l.first.size(), 1)) * QFontMetrics(fuenteTitulo()).height()
+            + static_cast<int>(std::max<qsizetype>(l.second.size(), 1)) * QFontMetrics(fuenteSubtitulo()).height();
+    }
+
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override
     {
         const int linea = op.fontMetrics.height();
         if (i.data(ModeloAgenda::Cabecera).toBool())
             return medidaFila(linea + 28);
-        return medidaFila(linea * 2 + 18);
+        return medidaFila(std::max(linea * 2, altoTextos(textos(i, anchoDeFila(op)))) + 18);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override
@@ -63,17 +80,21 @@ public:
         const QRect caja(r.left(), r.center().y() - 11, 22, 22);
         icono(i.data(ModeloAgenda::Icono).toString(), color).paint(p, caja);
         const QRect texto = r.adjusted(36, 6, 0, -6);
-        const int mitad = texto.height() / 2;
-        p->setFont(fuenteTema(14, QFont::Medium));
-        p->setPen(op.palette.color(QPalette::WindowText));
-        const QFontMetrics fm(p->font());
-        p->drawText(QRect(texto.left(), texto.top(), texto.width(), mitad), Qt::AlignLeft | Qt::AlignVCenter,
-                    fm.elidedText(i.data().toString(), Qt::ElideRight, texto.width()));
-        p->setFont(fuenteTema(12));
-        p->setPen(op.palette.color(QPalette::PlaceholderText));
-        const QFontMetrics fs(p->font());
-        p->drawText(QRect(texto.left(), texto.top() + mitad, texto.width(), mitad), Qt::AlignLeft | Qt::AlignVCenter,
-                    fs.elidedText(i.data(ModeloAgenda::Subtitulo).toString(), Qt::ElideRight, texto.width()));
+        const auto lineas = textos(i, op.rect.width());
+        int y = texto.center().y() - altoTextos(lineas) / 2;
+        const auto pintar = [&](const QStringList& ls, const QFont& f, const QColor& c) {
+            const int alto = QFontMetrics(f).height();
+            p->setFont(f);
+            p->setPen(c);
+            for (const QString& l : ls) {
+                p->drawText(QRect(texto.left(), y, texto.width(), alto), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, l);
+                y += alto;
+            }
+            if (ls.isEmpty())
+                y += alto;
+        };
+        pintar(lineas.first, fuenteTitulo(), op.palette.color(QPalette::WindowText));
+        pintar(lineas.second, fuenteSubtitulo(), op.palette.color(QPalette::PlaceholderText));
         p->restore();
     }
 };
@@ -262,6 +283,7 @@ QWidget* AgendaNegocioPagina::construir(const Json& datos)
     auto* modelo = new ModeloAgenda(agruparAgenda(items), vista);
     vista->setModel(modelo);
     vista->setItemDelegate(new DelegadoAgenda(vista));
+    seguirAnchoDeFilas(vista);
     connect(vista, &QListView::clicked, this, [this](const QModelIndex& i) {
         const QVariant servicio = i.data(ModeloAgenda::Servicio);
         if (servicio.isValid())

@@ -20,6 +20,8 @@
 #include "tema.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fin_de_fila.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -37,20 +39,23 @@ const QStringList kGruposBandeja = {QStringLiteral("Peticiones"), QStringLiteral
 
 QString grupoDe(const Json& item) { return origenBandeja(json::texto(item, "origen")).grupo; }
 
-// The message's lines on a card: none, one, or two (the second cut), as the card draws them.
-int lineasTextoBandeja(const QString& texto, const QFontMetrics& f, int ancho)
+// A card's title and message, each in at most two lines broken at spaces, the second cut with "…",
+// in a text column `ancho` wide, as the card draws them.
+QPair<QStringList, QStringList> textosBandeja(const Json& item, const QFont& fuente, int ancho)
 {
-    if (texto.isEmpty())
-        return 0;
-    return f.horizontalAdvance(texto) <= ancho ? 1 : 2;
+    return {lineasRecortadas(json::texto(item, "titulo"), fuente, ancho, 2),
+            lineasRecortadas(json::texto(item, "texto").simplified(), fuenteEscalada(fuente, 0.9), ancho, 2)};
 }
 
 // Whether a card's time goes on a line under its pill: beside it, `ancho` pixels would cut it.
-bool horaDebajoBandeja(const Json& item, const QFontMetrics& fp, int ancho)
+bool horaDebajoBandeja(const Json& item, const QFont& pequena, int ancho)
 {
-    const int pildora = std::min(fp.horizontalAdvance(json::texto(item, "etiqueta")) + 16, ancho);
-    return pildora + 10 + fp.horizontalAdvance(haceCuanto(json::textoSi(item, "fecha"))) > ancho;
+    const int pildora = std::min(QFontMetrics(pequena).horizontalAdvance(json::texto(item, "etiqueta")) + 16, ancho);
+    return finDebajo({{haceCuanto(json::textoSi(item, "fecha")), pequena}}, pildora, ancho);
 }
+
+// The text column of a card in a view whose viewport is `ancho` wide: past the icon's circle.
+int columnaBandeja(int ancho) { return std::max(1, (ancho - 1) - 12 - (12 + 40 - 1 + 12)); }
 
 // Around a card's rows: 4 above and below the card, 10 inside it at the top and at the foot.
 constexpr int kFueraTarjeta = 4;
@@ -143,13 +148,13 @@ QSize DelegadoBandeja::sizeHint(const QStyleOptionViewItem& op, const QModelInde
     const Json item = json::leer(indice.data(ModeloBandeja::Item).toString().toUtf8());
     QFont negrita = op.font;
     negrita.setBold(true);
-    const QFontMetrics fn(negrita), f(op.font), fp(fuenteEscalada(op.font, 0.9));
-    int ancho = 0;
-    if (const auto* vista = qobject_cast<const QAbstractItemView*>(op.widget))
-        ancho = (vista->viewport()->width() - 1) - 12 - (12 + 40 - 1 + 12);
-    const int lineas = lineasTextoBandeja(json::texto(item, "texto").simplified(), fp, std::max(1, ancho));
-    const int hora = horaDebajoBandeja(item, fp, std::max(1, ancho)) ? 2 + fp.height() : 0;
-    const int filas = kDentroTarjeta + fn.lineSpacing() + f.lineSpacing() + lineas * fp.lineSpacing() + 4 + fp.height() + 4 + hora + kDentroTarjeta;
+    const QFont pequena = fuenteEscalada(op.font, 0.9);
+    const QFontMetrics fn(negrita), f(op.font), fp(pequena);
+    const int ancho = columnaBandeja(anchoDeFila(op));
+    const auto [titulo, texto] = textosBandeja(item, op.font, ancho);
+    const int hora = horaDebajoBandeja(item, pequena, ancho) ? 2 + fp.height() : 0;
+    const int filas = kDentroTarjeta + fn.lineSpacing() + static_cast<int>(std::max<qsizetype>(titulo.size(), 1)) * f.lineSpacing()
+        + static_cast<int>(texto.size()) * fp.lineSpacing() + 4 + fp.height() + 4 + hora + kDentroTarjeta;
     return {0, 2 * kFueraTarjeta + std::max(12 + 40 + 12, filas)};
 }
 
@@ -180,49 +185,36 @@ void DelegadoBandeja::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
     icono(origenBandeja(json::texto(item, "origen")).icono, color).paint(p, circulo.adjusted(9, 9, -9, -9));
 
     const int x = circulo.right() + 12;
-    const int ancho = caja.right() - 12 - x;
+    const int ancho = columnaBandeja(op.rect.width());
     QFont negrita = op.font;
     negrita.setBold(true);
     const QFontMetrics fn(negrita), f(op.font);
+    const QFont pequena = fuenteEscalada(op.font, 0.9);
+    const QFontMetrics fp(pequena);
+    const auto [titulo, texto] = textosBandeja(item, op.font, ancho);
     int y = caja.top() + kDentroTarjeta;
     p->setPen(op.palette.color(QPalette::Text));
     p->setFont(negrita);
     p->drawText(QRect(x, y, ancho, fn.height()), Qt::AlignLeft, fn.elidedText(json::texto(item, "quien"), Qt::ElideRight, ancho));
     y += fn.lineSpacing();
     p->setFont(op.font);
-    p->drawText(QRect(x, y, ancho, f.height()), Qt::AlignLeft, f.elidedText(json::texto(item, "titulo"), Qt::ElideRight, ancho));
-    y += f.lineSpacing();
-    const QFont pequena = fuenteEscalada(op.font, 0.9);
-    const QFontMetrics fp(pequena);
+    for (const QString& linea : titulo) {
+        p->drawText(QRect(x, y, ancho, f.height()), Qt::AlignLeft, linea);
+        y += f.lineSpacing();
+    }
+    if (titulo.isEmpty())
+        y += f.lineSpacing();
     p->setFont(pequena);
     p->setPen(op.palette.color(QPalette::PlaceholderText));
-    if (const QString texto = json::texto(item, "texto").simplified(); !texto.isEmpty()) {
-        // At most two lines, the second cut with an ellipsis.
-        QString resto = texto;
-        for (int linea = 0; linea < 2 && !resto.isEmpty(); ++linea) {
-            QString trozo = resto;
-            if (linea == 1 || fp.horizontalAdvance(resto) <= ancho) {
-                trozo = fp.elidedText(resto, Qt::ElideRight, ancho);
-                resto.clear();
-            } else {
-                int n = resto.size();
-                while (n > 1 && fp.horizontalAdvance(resto.left(n)) > ancho)
-                    --n;
-                const int blanco = resto.left(n).lastIndexOf(u' ');
-                if (blanco > 0)
-                    n = blanco;
-                trozo = resto.left(n);
-                resto = resto.mid(n).trimmed();
-            }
-            p->drawText(QRect(x, y, ancho, fp.height()), Qt::AlignLeft, trozo);
-            y += fp.lineSpacing();
-        }
+    for (const QString& linea : texto) {
+        p->drawText(QRect(x, y, ancho, fp.height()), Qt::AlignLeft, linea);
+        y += fp.lineSpacing();
     }
     y += 4;
     // The pill and the time share the card's last line; where the time would be cut beside the pill it
     // takes a line of its own under it. A pill wider than the card is cut with an ellipsis.
     const int finFila = x + ancho;
-    const bool horaDebajo = horaDebajoBandeja(item, fp, ancho);
+    const bool horaDebajo = horaDebajoBandeja(item, pequena, ancho);
     const QString etiqueta = fp.elidedText(json::texto(item, "etiqueta"), Qt::ElideRight, std::max(0, ancho - 16));
     const QColor colorPildora = tinta(oscuro, colorEstado(claseBandeja(item)));
     const QRect pildora(x, y, fp.horizontalAdvance(etiqueta) + 16, fp.height() + 4);
@@ -289,8 +281,8 @@ QWidget* BandejaPagina::construir(const Json& datos)
         lista_->setMouseTracking(true);
         lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         lista_->setSelectionMode(QAbstractItemView::NoSelection);
-        // Each card as tall as its message, measured again at a new width.
-        lista_->setResizeMode(QListView::Adjust);
+        // Each card as tall as its message, measured again at a new width and text size.
+        seguirAnchoDeFilas(lista_);
         lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(lista_, &QListView::clicked, this, [this](const QModelIndex& i) { abrirFila(i.row()); });
         connect(lista_, &QListView::activated, this, [this](const QModelIndex& i) { abrirFila(i.row()); });

@@ -13,6 +13,7 @@
 #include "idioma.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/fin_de_fila.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void prepararListaEnPagina(QListView* vista, QAbstractItemModel* modelo, QAbstra
     vista->setAutoFillBackground(false);
     vista->viewport()->setAutoFillBackground(false);
     QObject::connect(modelo, &QAbstractItemModel::modelReset, vista, &QWidget::updateGeometry);
+    // A card's height follows its width and text size: narrower, its amount may go under its title.
+    seguirAnchoDeFilas(vista);
 }
 
 QWidget* rejillaLibro(const QList<CifraLibro>& cifras, const std::function<std::function<void()>(const QString&)>& alTocar)
@@ -359,19 +362,3 @@ void VistaLibro::keyPressEvent(QKeyEvent* e)
 
 void VistaLibro::wheelEvent(QWheelEvent* e) { e->ignore(); }
 
-void VistaLibro::resizeEvent(QResizeEvent* e)
-{
-    QListView::resizeEvent(e);
-    // A card's height follows its width: narrower, its amount may go under its title.
-    if (e->oldSize().width() != e->size().width()) {
-        updateGeometry();
-        scheduleDelayedItemsLayout();
-    }
-}
-
-void VistaLibro::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
-        updateGeometry();
-    QListView::changeEvent(e);
-}

@@ -13,6 +13,7 @@
 #include "pantallas/pagos/pago.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/fin_de_fila.h"
 #include "widgets/texto_lineas.h"
 
 namespace {
@@ -109,8 +110,7 @@ bool partidaPago(const QModelIndex& i, int dentro)
 {
     const QFontMetrics mImporte(fuenteImportePago());
     const int importe = std::min(mImporte.horizontalAdvance(i.data(ModeloPagos::ImporteRol).toString()), dentro / 2);
-    const int nombre = QFontMetrics(fuenteNombrePago()).horizontalAdvance(i.data(Qt::DisplayRole).toString());
-    return nombre > std::max(dentro - importe - kEntrePago, 40) && nombre <= dentro;
+    return finDebajo({{i.data(Qt::DisplayRole).toString(), fuenteNombrePago()}}, importe, dentro, kEntrePago);
 }
 
 } // namespace
@@ -219,21 +219,5 @@ QSize VistaPagos::sizeHint() const
     return {QListView::sizeHint().width(), alto};
 }
 
-void VistaPagos::resizeEvent(QResizeEvent* e)
-{
-    QListView::resizeEvent(e);
-    // A card whose name would be cut beside its amount is taller: the amount goes under it.
-    if (e->oldSize().width() != e->size().width()) {
-        updateGeometry();
-        scheduleDelayedItemsLayout();
-    }
-}
-
-void VistaPagos::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
-        updateGeometry();
-    QListView::changeEvent(e);
-}
 
 void VistaPagos::wheelEvent(QWheelEvent* e) { e->ignore(); }

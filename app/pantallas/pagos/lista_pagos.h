@@ -57,8 +57,6 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void changeEvent(QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     // The page scrolls, not the list.
     void wheelEvent(QWheelEvent* e) override;
 };

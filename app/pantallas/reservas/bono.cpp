@@ -16,6 +16,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/fila_partible.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
@@ -116,9 +117,12 @@ QWidget* BonoPagina::tarjetaQueda(const BonoVendido& bono)
     ponerTarjetaTintada(tarjeta, bono.activo() ? QColor(0x22C55E) : QColor(0x64748B));
     auto* columna = new QVBoxLayout(tarjeta);
     columna->setContentsMargins(16, 14, 16, 14);
-    auto* fila = new QHBoxLayout;
+    // The chip goes under the figure where beside it it would cut it.
+    auto* fila = new FilaPartible;
     QLabel* queda = reservas::rotulo(t(QStringLiteral("Quedan {}"), {reservas::queda(bono)}), false, 22, QFont::ExtraBold);
     queda->setObjectName(QStringLiteral("quedan"));
+    // The figure reads on one line: the chip goes under it rather than cut it.
+    queda->setWordWrap(false);
     fila->addWidget(queda, 1);
     fila->addWidget(new EstadoChip(bono.activo() ? QStringLiteral("activa") : QStringLiteral("cancelada"), json::texto(b, "estado_texto")));
     columna->addLayout(fila);
