@@ -113,6 +113,50 @@ private Q_SLOTS:
         QVERIFY2(d.isEmpty(), qPrintable(d.value(0)));
     }
 
+    // The inbox lists a request while the client's word is the last a person said, with that message's
+    // words and time.
+    void bandeja_data()
+    {
+        QTest::addColumn<QByteArray>("respuestas");
+        QTest::addColumn<QStringList>("fallos");
+        const QByteArray hilo = R"("/peticiones/5":{"peticion":{"mensajes":[)"
+                                R"({"autor":"cliente","texto":"¿Podéis?","fecha":"2026-11-23T08:15:00+01:00"},)"
+                                R"({"autor":"agente","texto":"Recibido.","fecha":"2026-11-23T08:16:00+01:00"})";
+        const QByteArray fin = R"(]}})";
+        const QByteArray fila = R"("/equipo/bandeja?refrescar=1":{"items":[{"origen":"peticion","id":5,"texto":"¿Podéis?","fecha":"2026-11-23T08:15:00+01:00"}]})";
+        QTest::newRow("espera: un agente contestó después")
+            << QByteArray("{" + hilo + fin + "," + fila + "}") << QStringList{};
+        QTest::newRow("contestó el equipo")
+            << QByteArray("{" + hilo + R"(,{"autor":"equipo","texto":"Hecho.","fecha":"2026-11-24T09:40:00+01:00"})" + fin + "," + fila + "}")
+            << QStringList{QStringLiteral("/equipo/bandeja?refrescar=1 items.0 (petición 5): la última palabra es del equipo")};
+        QTest::newRow("la hora de otro mensaje")
+            << QByteArray("{" + hilo + fin + R"(,"/equipo/bandeja":{"items":[{"origen":"peticion","id":5,"texto":"¿Podéis?","fecha":"2026-11-24T09:40:00+01:00"}]}})")
+            << QStringList{QStringLiteral("/equipo/bandeja items.0 (petición 5): su fecha")};
+        QTest::newRow("el texto de otro mensaje, y una petición sin hilo")
+            << QByteArray("{" + hilo + fin + R"(,"/equipo/bandeja":{"items":[{"origen":"peticion","id":5,"texto":"Otra cosa","fecha":"2026-11-23T08:15:00+01:00"},)"
+                                             R"({"origen":"peticion","id":6},{"origen":"web","id":"w-1"}]}})")
+            << QStringList{QStringLiteral("/equipo/bandeja items.0 (petición 5): su texto"), QStringLiteral("/equipo/bandeja items.1 (petición 6): ninguna")};
+    }
+    void bandeja()
+    {
+        QFETCH(QByteArray, respuestas);
+        QFETCH(QStringList, fallos);
+        const QStringList d = demo::bandejaQueNoEspera(json::leer(respuestas));
+        QCOMPARE(d.size(), fallos.size());
+        for (qsizetype i = 0; i < fallos.size(); ++i)
+            QVERIFY2(d[i].startsWith(fallos[i]), qPrintable(d[i]));
+    }
+    void bandejaEnElConjunto()
+    {
+        std::optional<ServidorDemo> cliente;
+        std::optional<ServidorDemo> jefe;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
+        const QStringList d = demo::bandejaQueNoEspera(jefe->datos());
+        for (const QString& linea : d)
+            qWarning("%s", qPrintable(linea));
+        QVERIFY2(d.isEmpty(), qPrintable(d.value(0)));
+    }
+
     // The team's notes on one client say one way and one time to reach it.
     void preferencias_data()
     {
