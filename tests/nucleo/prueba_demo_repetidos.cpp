@@ -2,6 +2,8 @@
 // sets, also where no id ties the copies, and a time a text tells follows its moment on any clock.
 #include <QtTest>
 
+#include <algorithm>
+
 #include <ctime>
 
 #include "conjuntos_demo.h"
@@ -155,6 +157,43 @@ private Q_SLOTS:
         for (const QString& linea : d)
             qWarning("%s", qPrintable(linea));
         QVERIFY2(d.isEmpty(), qPrintable(d.value(0)));
+    }
+
+    // A message from the web in a customer's history is a contact the contacts list holds: the same person,
+    // words and time. A message there with no contact is a record one list lacks.
+    void historialDeLaWeb()
+    {
+        std::optional<ServidorDemo> cliente;
+        std::optional<ServidorDemo> jefe;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
+        const Json& d = cliente->datos();
+        const Json& contactos = json::lista(json::mapa(d, "/contactos?estado=todos"), "contactos");
+        QVERIFY(!contactos.empty());
+        QStringList fallos;
+        int vistos = 0;
+        for (const auto& [clave, tarjeta] : d.items()) {
+            if (!json::q(clave).startsWith(QLatin1String("/negocio/clientes/")))
+                continue;
+            const Json& persona = json::mapa(tarjeta, "persona");
+            for (const Json& h : json::lista(persona, "historial")) {
+                if (json::texto(h, "tipo") != QLatin1String("mensaje"))
+                    continue;
+                ++vistos;
+                const bool esta = std::any_of(contactos.begin(), contactos.end(), [&](const Json& c) {
+                    const bool quien = json::texto(c, "nombre").isEmpty()
+                                         ? json::texto(c, "email") == json::texto(persona, "nombre")
+                                         : json::texto(c, "nombre").compare(json::texto(persona, "nombre"), Qt::CaseInsensitive) == 0;
+                    return quien && json::texto(c, "mensaje") == json::texto(h, "texto") && json::texto(c, "fecha") == json::texto(h, "fecha");
+                });
+                if (!esta)
+                    fallos << QStringLiteral("%1 %2: «%3» (%4) no es un contacto de la web")
+                                  .arg(json::q(clave), json::texto(persona, "nombre"), json::texto(h, "texto"), json::texto(h, "fecha"));
+            }
+        }
+        QVERIFY(vistos > 0);
+        for (const QString& linea : std::as_const(fallos))
+            qWarning("%s", qPrintable(linea));
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.value(0)));
     }
 
     // The team's notes on one client say one way and one time to reach it.
