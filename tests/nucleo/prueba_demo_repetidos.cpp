@@ -196,6 +196,44 @@ private Q_SLOTS:
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.value(0)));
     }
 
+    // A booking the web asked for, answered and still to come, is among the business's bookings on the day it
+    // asked for; and the customer's row counts it once.
+    void reservasPedidasPorLaWeb()
+    {
+        std::optional<ServidorDemo> cliente;
+        std::optional<ServidorDemo> jefe;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
+        const Json& d = cliente->datos();
+        const Json& reservas = json::lista(json::mapa(d, "/reservas"), "reservas");
+        QStringList fallos;
+        int vistas = 0;
+        for (const Json& c : json::lista(json::mapa(d, "/contactos?estado=todos"), "contactos")) {
+            const std::optional<QDateTime> dia = leerFecha(json::texto(c, "fecha_evento"));
+            if (json::texto(c, "tipo") != QLatin1String("reserva") || json::texto(c, "estado") == QLatin1String("perdido") || !dia
+                || dia->date() < QDate::currentDate())
+                continue;
+            ++vistas;
+            const auto suya = [&](const Json& r) {
+                return json::texto(r, "nombre").compare(json::texto(c, "nombre"), Qt::CaseInsensitive) == 0
+                    && json::texto(r, "inicio").left(10) == json::texto(c, "fecha_evento").left(10) && json::texto(r, "estado") != QLatin1String("cancelada");
+            };
+            if (std::none_of(reservas.begin(), reservas.end(), suya))
+                fallos << QStringLiteral("%1 pidió por la web para el %2 y no está entre las reservas")
+                              .arg(json::texto(c, "nombre"), json::texto(c, "fecha_evento"));
+            for (const Json& p : json::lista(json::mapa(d, "/negocio/clientes"), "personas"))
+                if (json::texto(p, "nombre").compare(json::texto(c, "nombre"), Qt::CaseInsensitive) == 0)
+                    if (const qint64 n = json::entero(p, "reservas").value_or(0);
+                        n != std::count_if(reservas.begin(), reservas.end(), [&](const Json& r) {
+                            return json::texto(r, "nombre").compare(json::texto(c, "nombre"), Qt::CaseInsensitive) == 0;
+                        }))
+                        fallos << QStringLiteral("%1 cuenta %2 reservas en su fila").arg(json::texto(c, "nombre")).arg(n);
+        }
+        QVERIFY(vistas > 0);
+        for (const QString& linea : std::as_const(fallos))
+            qWarning("%s", qPrintable(linea));
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.value(0)));
+    }
+
     // The team's notes on one client say one way and one time to reach it.
     void preferencias_data()
     {
