@@ -551,6 +551,9 @@ QList<Lugar> lugares()
         // shows on it.
         {"dominio conectado", R"(/servicios/(\d+))", "servicio.equipamiento.*[clave=dominio]", "\\1", "conectado=ok"},
         {"dominio conectado", R"(/servicios/(\d+))", "servicio.web", "\\1", "conectado=dominio|hay"},
+        // The people of a client account: the team's card of the client and the account in the console.
+        {"personas de una cuenta", R"(/equipo/clientes/(\d+))", "cliente[personas!=]", "\\1", "personas=personas.*.nombre"},
+        {"personas de una cuenta", R"(/admin/cuentas/(\d+))", "cuenta", "\\1", "personas=personas.*.nombre"},
         // A template is of one kind: the app a service builds starts from a template for apps.
         {"clase de plantilla", R"(/equipo/plantillas)", "plantillas.*", "{nombre}", "app=categoria|=app"},
         {"clase de plantilla", R"(/servicios/(\d+))", "servicio[plantilla!=]", "{plantilla}", "app=es_app|=true"},
