@@ -2,6 +2,8 @@
 // sets, also where no id ties the copies, and a time a text tells follows its moment on any clock.
 #include <QtTest>
 
+#include <QHash>
+
 #include <algorithm>
 
 #include <ctime>
@@ -227,6 +229,41 @@ private Q_SLOTS:
                             return json::texto(r, "nombre").compare(json::texto(c, "nombre"), Qt::CaseInsensitive) == 0;
                         }))
                         fallos << QStringLiteral("%1 cuenta %2 reservas en su fila").arg(json::texto(c, "nombre")).arg(n);
+        }
+        QVERIFY(vistas > 0);
+        for (const QString& linea : std::as_const(fallos))
+            qWarning("%s", qPrintable(linea));
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.value(0)));
+    }
+
+    // What the activity log says a team member did happened while they were in: no later than their last
+    // access on the team's list.
+    void actividadTrasElUltimoAcceso()
+    {
+        std::optional<ServidorDemo> cliente;
+        std::optional<ServidorDemo> jefe;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
+        const Json& d = jefe->datos();
+        QHash<QString, QDateTime> acceso;
+        for (const Json& p : json::lista(json::mapa(d, "/equipo/personas"), "personas"))
+            if (const std::optional<QDateTime> cuando = leerFecha(json::texto(p, "ultimo_acceso")))
+                acceso.insert(json::texto(p, "nombre"), *cuando);
+        QVERIFY(!acceso.isEmpty());
+        QStringList fallos;
+        int vistas = 0;
+        for (const auto& [clave, respuesta] : d.items()) {
+            if (!json::q(clave).startsWith(QLatin1String("/equipo/actividad")))
+                continue;
+            for (const Json& f : json::lista(respuesta, "filas")) {
+                const QString quien = json::texto(f, "persona");
+                const std::optional<QDateTime> cuando = leerFecha(json::texto(f, "fecha"));
+                if (json::texto(f, "quien") != QLatin1String("persona") || !cuando || !acceso.contains(quien))
+                    continue;
+                ++vistas;
+                if (*cuando > acceso.value(quien))
+                    fallos << QStringLiteral("%1: «%2» de %3 a las %4, después de su último acceso (%5)")
+                                  .arg(json::q(clave), json::texto(f, "texto"), quien, json::texto(f, "fecha"), acceso.value(quien).toString(Qt::ISODate));
+            }
         }
         QVERIFY(vistas > 0);
         for (const QString& linea : std::as_const(fallos))
