@@ -16,6 +16,35 @@
 
 namespace {
 
+// Each fault on its own line, for the failure message alone is cut short; the first one, or nothing.
+QString avisarCadaUna(const QStringList& fallos)
+{
+    for (const QString& linea : fallos)
+        qWarning("%s", qPrintable(linea));
+    return fallos.isEmpty() ? QString() : QStringLiteral("%1 fallos, el primero: %2").arg(fallos.size()).arg(fallos.first());
+}
+
+// Whether the lines found are as many as those expected and each starts as its expected one.
+bool empiezanComo(const QStringList& halladas, const QStringList& esperadas)
+{
+    if (halladas.size() != esperadas.size())
+        return false;
+    for (qsizetype i = 0; i < halladas.size(); ++i)
+        if (!halladas[i].startsWith(esperadas[i]))
+            return false;
+    return true;
+}
+
+// The answers of a set whose request key starts with `ruta`, by key.
+QList<std::pair<QString, const Json*>> respuestasDe(const Json& datos, QLatin1String ruta)
+{
+    QList<std::pair<QString, const Json*>> r;
+    for (const auto& [clave, respuesta] : datos.items())
+        if (json::q(clave).startsWith(ruta))
+            r.append({json::q(clave), &respuesta});
+    return r;
+}
+
 QStringList contradiccionesDe(const Json& cliente, const Json& jefe, const QStringList& personas)
 {
     return demo::contradicciones({{QStringLiteral("cliente"), &cliente, QStringLiteral("12")}, {QStringLiteral("jefe"), &jefe, {}}},
@@ -50,6 +79,13 @@ private:
 
 class PruebaDemoRepetidos : public QObject {
     Q_OBJECT
+    // Both shipped sets as the app receives them, loaded once for the checks that read them as they stand.
+    std::optional<ServidorDemo> cliente_;
+    std::optional<ServidorDemo> jefe_;
+    bool cargados()
+    {
+        return (cliente_ && jefe_) || pruebas::cargarConjuntos(cliente_, jefe_).isEmpty();
+    }
 
 private Q_SLOTS:
     // Both shipped sets, as the app receives them, read on Madrid's clock and on one far from it.
@@ -146,37 +182,27 @@ private Q_SLOTS:
         QFETCH(QByteArray, respuestas);
         QFETCH(QStringList, fallos);
         const QStringList d = demo::bandejaQueNoEspera(json::leer(respuestas));
-        QCOMPARE(d.size(), fallos.size());
-        for (qsizetype i = 0; i < fallos.size(); ++i)
-            QVERIFY2(d[i].startsWith(fallos[i]), qPrintable(d[i]));
+        QVERIFY2(empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
     }
     void bandejaEnElConjunto()
     {
-        std::optional<ServidorDemo> cliente;
-        std::optional<ServidorDemo> jefe;
-        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
-        const QStringList d = demo::bandejaQueNoEspera(jefe->datos());
-        for (const QString& linea : d)
-            qWarning("%s", qPrintable(linea));
-        QVERIFY2(d.isEmpty(), qPrintable(d.value(0)));
+        QVERIFY(cargados());
+        const QStringList d = demo::bandejaQueNoEspera(jefe_->datos());
+        QVERIFY2(d.isEmpty(), qPrintable(avisarCadaUna(d)));
     }
 
     // A message from the web in a customer's history is a contact the contacts list holds: the same person,
     // words and time. A message there with no contact is a record one list lacks.
     void historialDeLaWeb()
     {
-        std::optional<ServidorDemo> cliente;
-        std::optional<ServidorDemo> jefe;
-        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
-        const Json& d = cliente->datos();
+        QVERIFY(cargados());
+        const Json& d = cliente_->datos();
         const Json& contactos = json::lista(json::mapa(d, "/contactos?estado=todos"), "contactos");
         QVERIFY(!contactos.empty());
         QStringList fallos;
         int vistos = 0;
-        for (const auto& [clave, tarjeta] : d.items()) {
-            if (!json::q(clave).startsWith(QLatin1String("/negocio/clientes/")))
-                continue;
-            const Json& persona = json::mapa(tarjeta, "persona");
+        for (const auto& [clave, tarjeta] : respuestasDe(d, QLatin1String("/negocio/clientes/"))) {
+            const Json& persona = json::mapa(*tarjeta, "persona");
             for (const Json& h : json::lista(persona, "historial")) {
                 if (json::texto(h, "tipo") != QLatin1String("mensaje"))
                     continue;
@@ -189,23 +215,19 @@ private Q_SLOTS:
                 });
                 if (!esta)
                     fallos << QStringLiteral("%1 %2: «%3» (%4) no es un contacto de la web")
-                                  .arg(json::q(clave), json::texto(persona, "nombre"), json::texto(h, "texto"), json::texto(h, "fecha"));
+                                  .arg(clave, json::texto(persona, "nombre"), json::texto(h, "texto"), json::texto(h, "fecha"));
             }
         }
         QVERIFY(vistos > 0);
-        for (const QString& linea : std::as_const(fallos))
-            qWarning("%s", qPrintable(linea));
-        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.value(0)));
+        QVERIFY2(fallos.isEmpty(), qPrintable(avisarCadaUna(fallos)));
     }
 
     // A booking the web asked for, answered and still to come, is among the business's bookings on the day it
     // asked for; and the customer's row counts it once.
     void reservasPedidasPorLaWeb()
     {
-        std::optional<ServidorDemo> cliente;
-        std::optional<ServidorDemo> jefe;
-        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
-        const Json& d = cliente->datos();
+        QVERIFY(cargados());
+        const Json& d = cliente_->datos();
         const Json& reservas = json::lista(json::mapa(d, "/reservas"), "reservas");
         QStringList fallos;
         int vistas = 0;
@@ -231,19 +253,15 @@ private Q_SLOTS:
                         fallos << QStringLiteral("%1 cuenta %2 reservas en su fila").arg(json::texto(c, "nombre")).arg(n);
         }
         QVERIFY(vistas > 0);
-        for (const QString& linea : std::as_const(fallos))
-            qWarning("%s", qPrintable(linea));
-        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.value(0)));
+        QVERIFY2(fallos.isEmpty(), qPrintable(avisarCadaUna(fallos)));
     }
 
     // What the activity log says a team member did happened while they were in: no later than their last
     // access on the team's list.
     void actividadTrasElUltimoAcceso()
     {
-        std::optional<ServidorDemo> cliente;
-        std::optional<ServidorDemo> jefe;
-        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
-        const Json& d = jefe->datos();
+        QVERIFY(cargados());
+        const Json& d = jefe_->datos();
         QHash<QString, QDateTime> acceso;
         for (const Json& p : json::lista(json::mapa(d, "/equipo/personas"), "personas"))
             if (const std::optional<QDateTime> cuando = leerFecha(json::texto(p, "ultimo_acceso")))
@@ -251,10 +269,8 @@ private Q_SLOTS:
         QVERIFY(!acceso.isEmpty());
         QStringList fallos;
         int vistas = 0;
-        for (const auto& [clave, respuesta] : d.items()) {
-            if (!json::q(clave).startsWith(QLatin1String("/equipo/actividad")))
-                continue;
-            for (const Json& f : json::lista(respuesta, "filas")) {
+        for (const auto& [clave, respuesta] : respuestasDe(d, QLatin1String("/equipo/actividad"))) {
+            for (const Json& f : json::lista(*respuesta, "filas")) {
                 const QString quien = json::texto(f, "persona");
                 const std::optional<QDateTime> cuando = leerFecha(json::texto(f, "fecha"));
                 if (json::texto(f, "quien") != QLatin1String("persona") || !cuando || !acceso.contains(quien))
@@ -262,13 +278,11 @@ private Q_SLOTS:
                 ++vistas;
                 if (*cuando > acceso.value(quien))
                     fallos << QStringLiteral("%1: «%2» de %3 a las %4, después de su último acceso (%5)")
-                                  .arg(json::q(clave), json::texto(f, "texto"), quien, json::texto(f, "fecha"), acceso.value(quien).toString(Qt::ISODate));
+                                  .arg(clave, json::texto(f, "texto"), quien, json::texto(f, "fecha"), acceso.value(quien).toString(Qt::ISODate));
             }
         }
         QVERIFY(vistas > 0);
-        for (const QString& linea : std::as_const(fallos))
-            qWarning("%s", qPrintable(linea));
-        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.value(0)));
+        QVERIFY2(fallos.isEmpty(), qPrintable(avisarCadaUna(fallos)));
     }
 
     // The team's notes on one client say one way and one time to reach it.
