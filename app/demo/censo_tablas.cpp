@@ -206,7 +206,7 @@ const demo::LugarCifra kPermitidas[] = {
 
     // Measured outside.
     {"", "/negocio(\\?.*)?|/inicio|/servicios/\\d+", WEB_NUMEROS ".mes", kMedido},
-    {"", "/negocio(\\?.*)?|/inicio|/servicios/\\d+", WEB_NUMEROS ".acciones.*", kMedido},
+    {"", "/negocio(\\?.*)?|/inicio|/servicios/\\d+", WEB_NUMEROS ".acciones.whatsapp|llamada|email|mapa", kMedido},
     {"", "/negocio(\\?.*)?|/inicio|/servicios/\\d+", WEB_NUMEROS ".paginas.*.n", kMedido},
     {"", "/negocio/ficha(\\?.*)?", "ficha.tarjeta_vistas_30|resenas_clics_30", kMedido},
     {"", "/servicios/\\d+/seo", "resumen.clics|impresiones", kMedido},

@@ -360,7 +360,8 @@ std::optional<Json> contactosFiltrados(const Json& d, const Valores& q, const QS
         const bool pasa = estado == QLatin1String("abiertos") ? (suyo == QLatin1String("nuevo") || suyo == QLatin1String("contestado"))
                         : estado == QLatin1String("todos")    ? suyo != QLatin1String("spam")
                                                               : suyo == estado;
-        return pasa && (tipo.isEmpty() || json::texto(c, "tipo") == tipo) && dice(c, {"nombre", "email", "telefono"}, buscar);
+        // A search finds a contact by every text its row shows: who wrote and what they wrote.
+        return pasa && (tipo.isEmpty() || json::texto(c, "tipo") == tipo) && dice(c, {"nombre", "email", "telefono", "mensaje"}, buscar);
     });
     Json r = *base;
     r["contactos"] = elegidos;

@@ -525,6 +525,12 @@ const demo::Regla kReglas[] = {
     {"semana de la agenda", R"(/equipo/agenda(\?.*)?)", "", "total", "#dias.*.items.*"},
 
     // A period's figure over the records of the period.
+    {"contactos de los 30 días", R"(/negocio(|\?cuenta=\d+))", "contactos", "mes", "@/contactos\\1|#contactos.*[fecha@hoy-29..hoy]"},
+    {"contestados de los 30 días", R"(/negocio(|\?cuenta=\d+))", "contactos", "contestados",
+     "@/contactos\\1|#contactos.*[estado=contestado,ganado,perdido&fecha@hoy-29..hoy]"},
+    {"ganados de los 30 días", R"(/negocio(|\?cuenta=\d+))", "contactos", "ganados", "@/contactos\\1|#contactos.*[estado=ganado&fecha@hoy-29..hoy]"},
+    {"formularios de una web en 30 días", R"(/negocio(|\?cuenta=\d+))", "webs.*", "numeros.acciones.formulario",
+     "@/contactos\\1|#contactos.*[tipo=contacto&dominio={dominio}&fecha@hoy-29..hoy]"},
     {"minutos de hoy", R"(/equipo/horas(\?.*)?)", "", "minutos_hoy", "horas.*[inicio@hoy].minutos"},
     {"minutos en total", R"(/equipo/horas(\?.*)?)", "", "minutos_total", "horas.*.minutos", true},
     {"minutos en total, los de cada mes", "/equipo/horas", "", "minutos_total", "@/equipo/rentabilidad|meses.*.minutos", true},

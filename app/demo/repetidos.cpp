@@ -547,6 +547,13 @@ QList<Lugar> lugares()
         {"web conectada", R"(/negocio(\?.*)?)", "webs.*", "{servicio_id}", "conectada=conectada"},
         {"web conectada", R"(/servicios/(\d+))", "servicio.web", "\\1", "conectada=conectada"},
         {"web conectada", R"(/servicios/(\d+)/conector)", "", "\\1", "conectada=conectada"},
+        // A service's domain is connected or not: the set-up step that connects it, and the site its Web tab
+        // shows on it.
+        {"dominio conectado", R"(/servicios/(\d+))", "servicio.equipamiento.*[clave=dominio]", "\\1", "conectado=ok"},
+        {"dominio conectado", R"(/servicios/(\d+))", "servicio.web", "\\1", "conectado=dominio|hay"},
+        // The people of a client account: the team's card of the client and the account in the console.
+        {"personas de una cuenta", R"(/equipo/clientes/(\d+))", "cliente[personas!=]", "\\1", "personas=personas.*.nombre"},
+        {"personas de una cuenta", R"(/admin/cuentas/(\d+))", "cuenta", "\\1", "personas=personas.*.nombre"},
         // A template is of one kind: the app a service builds starts from a template for apps.
         {"clase de plantilla", R"(/equipo/plantillas)", "plantillas.*", "{nombre}", "app=categoria|=app"},
         {"clase de plantilla", R"(/servicios/(\d+))", "servicio[plantilla!=]", "{plantilla}", "app=es_app|=true"},
@@ -684,6 +691,42 @@ QStringList preferenciasQueDiscrepan(const Json& datos)
                 r << QStringLiteral("«%1»: %2 dice %3 %4; %5 dice %6 %7")
                          .arg(cliente, a.donde, a.forma, a.franja, b.donde, b.forma, b.franja);
         }
+    return r;
+}
+
+QStringList bandejaQueNoEspera(const Json& datos)
+{
+    QStringList r;
+    for (const auto& [clave, bandeja] : datos.items()) {
+        const QString ruta = json::q(clave);
+        if (!ruta.startsWith(QLatin1String("/equipo/bandeja")))
+            continue;
+        const Json& items = json::lista(bandeja, "items");
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Json& item = items[i];
+            if (json::texto(item, "origen") != QLatin1String("peticion"))
+                continue;
+            const QString id = json::comoTexto(json::en(item, "id"));
+            const QString donde = QStringLiteral("%1 items.%2 (petición %3)").arg(ruta).arg(i).arg(id);
+            const auto hilo = datos.find(json::s(QStringLiteral("/peticiones/") + id));
+            if (hilo == datos.end()) {
+                r << donde + QStringLiteral(": ninguna respuesta tiene su hilo");
+                continue;
+            }
+            const Json* ultimo = nullptr;
+            for (const Json& m : json::lista(json::mapa(*hilo, "peticion"), "mensajes"))
+                if (const QString autor = json::texto(m, "autor"); autor == QLatin1String("cliente") || autor == QLatin1String("equipo"))
+                    ultimo = &m;
+            if (!ultimo || json::texto(*ultimo, "autor") != QLatin1String("cliente")) {
+                r << donde + QStringLiteral(": la última palabra es del equipo, no espera respuesta");
+                continue;
+            }
+            for (const char* campo : {"texto", "fecha"})
+                if (json::texto(item, campo) != json::texto(*ultimo, campo))
+                    r << donde + QStringLiteral(": su %1 «%2» no es el del último mensaje del cliente, «%3»")
+                                     .arg(QLatin1String(campo), json::texto(item, campo), json::texto(*ultimo, campo));
+        }
+    }
     return r;
 }
 

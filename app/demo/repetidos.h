@@ -89,4 +89,9 @@ QStringList clientesAjenos(const Json& equipo, const QList<OtroSentido>& otros =
 // "cliente" record itself (by its "nombre").
 QStringList preferenciasQueDiscrepan(const Json& datos);
 
+// The team's inbox ("/equipo/bandeja…") lists a request while it waits for the team: the last word in its
+// thread ("/peticiones/<id>") that a person said (the client or the team; agents and the system aside) is
+// the client's, and the row tells that message: its words and its time. One line per row that does not.
+QStringList bandejaQueNoEspera(const Json& datos);
+
 } // namespace demo

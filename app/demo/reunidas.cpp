@@ -67,6 +67,11 @@ QList<Hecho> hechosDelNegocio(const Json& todo)
         return Json{{"nombre", e.value("nombre", Json())}, {"email", e.value("email", Json())}, {"telefono", e.value("telefono", Json())}};
     };
     const auto nulo = [](const Json& e, const char* clave) { return e.value(clave, Json()); };
+    // A booking the web asked for and the business made is one booking: the request is told by the booking.
+    QSet<QString> reservadas;
+    if (const Json* reservas = respuesta(todo, "/reservas"))
+        for (const Json& e : json::lista(*reservas, "reservas"))
+            reservadas.insert(quienEs(e) + u' ' + textoDe(e, "inicio").left(10));
     if (const Json* reservas = respuesta(todo, "/reservas"))
         for (const Json& e : json::lista(*reservas, "reservas"))
             r << Hecho{Hecho::Reserva, persona(e),
@@ -90,6 +95,8 @@ QList<Hecho> hechosDelNegocio(const Json& todo)
         const QString tipo = textoDe(e, "tipo");
         const bool reserva = tipo == QLatin1String("reserva");
         const bool pedido = tipo == QLatin1String("pedido");
+        if (reserva && reservadas.contains(quienEs(e) + u' ' + textoDe(e, "fecha_evento").left(10)))
+            continue;
         r << Hecho{reserva ? Hecho::Reserva : pedido ? Hecho::Pedido : Hecho::Mensaje, persona(e),
                    Json{{"tipo", reserva ? "web_reserva" : pedido ? "web_pedido" : "mensaje"},
                         {"que", reserva ? "Reserva desde tu web" : pedido ? "Pedido desde tu web" : "Mensaje desde la web"},
@@ -249,7 +256,11 @@ void usuariosDeTodos(Json& todo)
             Json resumen{{"id", p.value("id", Json())}, {"nombre", p.value("nombre", Json())}, {"email", p.value("email", Json())},
                          {"rol", "cliente"}, {"rol_nombre", p.value("rol_nombre", Json("Cliente"))}, {"activo", json::verdad(p, "activo")},
                          {"dos_pasos", json::verdad(p, "dos_pasos")}, {"cuenta", Json{{"nombre", cuenta.value("nombre", Json())}}}};
-            anadir(std::move(resumen), Json{{"cuenta", Json{{"id", m.captured(1).toLongLong()}, {"nombre", cuenta.value("nombre", Json())}}}});
+            Json mas{{"cuenta", Json{{"id", m.captured(1).toLongLong()}, {"nombre", cuenta.value("nombre", Json())}}}};
+            // Their page tells when they last came in, as the account's people list does.
+            if (p.contains("ultimo_acceso"))
+                mas["ultimo_acceso"] = p.at("ultimo_acceso");
+            anadir(std::move(resumen), mas);
         }
     }
     // The team first, then the clients' people.

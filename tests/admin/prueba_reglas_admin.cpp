@@ -338,6 +338,32 @@ private Q_SLOTS:
         QCOMPARE(cerrada.alFinal, QStringLiteral("merge"));
     }
 
+    // Each count of an account's row agrees with its noun: one service, one person.
+    void cifrasDeCuenta_data()
+    {
+        QTest::addColumn<int>("servicios");
+        QTest::addColumn<int>("usuarios");
+        QTest::addColumn<bool>("cerrada");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("one and one") << 1 << 1 << false << "1 servicio en marcha · 1 persona";
+        QTest::newRow("one service") << 1 << 3 << false << "1 servicio en marcha · 3 personas";
+        QTest::newRow("one person") << 2 << 1 << false << "2 servicios en marcha · 1 persona";
+        QTest::newRow("none") << 0 << 0 << false << "0 servicios en marcha · 0 personas";
+        QTest::newRow("closed, one and one") << 1 << 1 << true << "1 servicio en marcha · 1 persona · cerrada";
+        QTest::newRow("closed, one service") << 1 << 2 << true << "1 servicio en marcha · 2 personas · cerrada";
+        QTest::newRow("closed, one person") << 0 << 1 << true << "0 servicios en marcha · 1 persona · cerrada";
+        QTest::newRow("eleven") << 11 << 11 << false << "11 servicios en marcha · 11 personas";
+    }
+    void cifrasDeCuenta()
+    {
+        QFETCH(int, servicios);
+        QFETCH(int, usuarios);
+        QFETCH(bool, cerrada);
+        QFETCH(QString, linea);
+        const Json c{{"id", 7}, {"nombre", "A"}, {"servicios_activos", servicios}, {"usuarios", usuarios}, {"cerrada", cerrada}};
+        QCOMPARE(admin::filaCuenta(c, false).lineas, QStringList{linea});
+    }
+
     void servicioDeCuenta_data()
     {
         QTest::addColumn<QString>("servicio");

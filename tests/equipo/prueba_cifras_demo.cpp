@@ -108,6 +108,28 @@ QStringList estadosDeContactos(const QWidget* en)
     return estados;
 }
 
+// How many rows of the contacts list show the state `estado` and a day of the last 30 ("hoy", "ayer", a
+// weekday or "dd/MM"), as the business hub's figures of the period count them.
+int filasDe30Dias(const QWidget* en, const QString& estado)
+{
+    const QDate hoy = QDate::currentDate();
+    int n = 0;
+    for (const QWidget* w : en->findChildren<QWidget*>())
+        if (w->objectName().startsWith(QStringLiteral("contacto-")) && w->isVisible())
+            if (const QLabel* sub = w->findChild<QLabel*>(QStringLiteral("subtitulo"))) {
+                const QString linea = sub->text().split(u'\n').last();
+                if (linea.section(QStringLiteral(" · "), 0, 0) != estado)
+                    continue;
+                const QString cuando = linea.section(QStringLiteral(" · "), 1).section(u' ', 0, 0);
+                QDate dia = QDate::fromString(cuando + u'/' + QString::number(hoy.year()), QStringLiteral("dd/MM/yyyy"));
+                if (dia.isValid() && dia > hoy)
+                    dia = dia.addYears(-1);
+                if (!dia.isValid() || dia >= hoy.addDays(-29))
+                    ++n;
+            }
+    return n;
+}
+
 // The bookings list from top to bottom: each row with the day heading it sits under, its time and state.
 struct FilaReserva {
     QString dia;
@@ -278,8 +300,8 @@ private Q_SLOTS:
         QVERIFY(d.soltar());
     }
 
-    // The hub's won contacts, a figure that opens nothing, are as many as the contacts list shows on
-    // its "Ganados" chip.
+    // The hub's won contacts of the last 30 days, a figure that opens nothing, are as many as the rows of
+    // that period the contacts list shows on its "Ganados" chip.
     void ganadosDelNegocio()
     {
         DemoPrueba d;
@@ -298,9 +320,10 @@ private Q_SLOTS:
         QVERIFY(chip);
         chip->click();
         QVERIFY(sinPeticiones(d));
-        QTRY_COMPARE_WITH_TIMEOUT(filasQueCuenta(contactos, QStringLiteral("estado:Ganado")), primerNumero(ganados->valor),
-                                  pruebas::kEsperaMs);
+        // The hub's figures are of the last 30 days; the list holds every contact won.
+        QTRY_VERIFY_WITH_TIMEOUT(filasQueCuenta(contactos, QStringLiteral("todas")) > 0, pruebas::kEsperaMs);
         QCOMPARE(filasQueCuenta(contactos, QStringLiteral("todas")), filasQueCuenta(contactos, QStringLiteral("estado:Ganado")));
+        QCOMPARE(filasDe30Dias(contactos, QStringLiteral("Ganado")), primerNumero(ganados->valor));
         QVERIFY(d.soltar());
     }
 

@@ -8,7 +8,7 @@
 // | /equipo/leads/cerca | lat, lng, km | `metros`: within the radius, the distance from the point asked, nearest first |
 // | | filtro | `web` absent ("sin_web"), `contactado` absent ("sin_contactar") |
 // | | buscar | `nombre`, `categoria`, `direccion` hold every word |
-// | /contactos | estado, tipo, buscar | `estado` ("abiertos": new or answered; "todos": all but spam), `tipo`, `nombre`/`email`/`telefono` |
+// | /contactos | estado, tipo, buscar | `estado` ("abiertos": new or answered; "todos": all but spam), `tipo`, `nombre`/`email`/`telefono`/`mensaje` |
 // | | cuenta | not checked: a contact names no account, its list is the account's own |
 // | /admin/usuarios | grupo, q | `rol` ("cliente" or not), `nombre`/`email`/`cuenta.nombre`; every team member and every person of a client account is in it, a page of them at a time |
 // | /admin/cuentas | cerradas, q | `cerrada` (false shows open ones only), `nombre`/`email`/`telefono` |
@@ -328,7 +328,7 @@ void casosContactos(QList<Caso>& r)
             for (const char* estado : {"abiertos", "nuevo", "ganado", "perdido", "todos", "spam"})
                 for (const std::optional<QString>& tipo : {std::optional<QString>(), std::optional<QString>(QStringLiteral("contacto")),
                                                            std::optional<QString>(QStringLiteral("pedido")), std::optional<QString>(QStringLiteral("reserva"))})
-                    for (const char* buscar : {"", "gil"}) {
+                    for (const char* buscar : {"", "gil", "gluten"}) {
                         const negocio::FiltroContactos f{QString::fromLatin1(estado), tipo, QString::fromLatin1(buscar), cuenta};
                         Caso c{QString::fromLatin1(conjunto), negocio::rutaContactos(f), "contactos", {}, Total::Ninguno, {}, todos};
                         c.parametros << Parametro{QStringLiteral("estado"), f.estado, [estado = f.estado](const Json& e) {
@@ -341,7 +341,8 @@ void casosContactos(QList<Caso>& r)
                                                   }};
                         c.parametros << Parametro{QStringLiteral("tipo"), tipo.value_or(QString()),
                                                   [tipo](const Json& e) { return !tipo || json::texto(e, "tipo") == *tipo; }};
-                        c.parametros << busqueda("buscar", f.buscar, {QStringLiteral("nombre"), QStringLiteral("email"), QStringLiteral("telefono")});
+                        c.parametros << busqueda("buscar", f.buscar,
+                                                 {QStringLiteral("nombre"), QStringLiteral("email"), QStringLiteral("telefono"), QStringLiteral("mensaje")});
                         r << c;
                     }
         }

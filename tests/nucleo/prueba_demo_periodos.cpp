@@ -567,7 +567,7 @@ private Q_SLOTS:
             {"cliente", "/buscar?q=%1", "resultados", resultado, {"navidad"}},
             {"jefe", "/buscar?q=%1", "resultados", resultado, {"pili"}},
             {"cliente", "/contactos?estado=todos&buscar=%1", "contactos", personas, {"gil"}},
-            {"jefe", "/contactos?estado=abiertos&buscar=%1", "contactos", personas, {"puig"}},
+            {"jefe", "/contactos?estado=abiertos&buscar=%1", "contactos", personas, {"serra"}},
             {"cliente", "/bonos?q=%1", "bonos", {QStringLiteral("titulo"), QStringLiteral("comprador"), QStringLiteral("para")}, {"vidal"}},
             {"cliente", "/negocio/fidelizacion?buscar=%1", "tarjetas", {QStringLiteral("nombre"), QStringLiteral("telefono")}, {"ruiz"}},
             {"jefe", "/admin/usuarios?grupo=todos&q=%1", "usuarios", {QStringLiteral("nombre"), QStringLiteral("email"), QStringLiteral("cuenta/nombre")}, {"pili"}},

@@ -2,6 +2,10 @@
 // sets, also where no id ties the copies, and a time a text tells follows its moment on any clock.
 #include <QtTest>
 
+#include <QHash>
+
+#include <algorithm>
+
 #include <ctime>
 
 #include "conjuntos_demo.h"
@@ -11,6 +15,35 @@
 #include "soporte.h"
 
 namespace {
+
+// Each fault on its own line, for the failure message alone is cut short; the first one, or nothing.
+QString avisarCadaUna(const QStringList& fallos)
+{
+    for (const QString& linea : fallos)
+        qWarning("%s", qPrintable(linea));
+    return fallos.isEmpty() ? QString() : QStringLiteral("%1 fallos, el primero: %2").arg(fallos.size()).arg(fallos.first());
+}
+
+// Whether the lines found are as many as those expected and each starts as its expected one.
+bool empiezanComo(const QStringList& halladas, const QStringList& esperadas)
+{
+    if (halladas.size() != esperadas.size())
+        return false;
+    for (qsizetype i = 0; i < halladas.size(); ++i)
+        if (!halladas[i].startsWith(esperadas[i]))
+            return false;
+    return true;
+}
+
+// The answers of a set whose request key starts with `ruta`, by key.
+QList<std::pair<QString, const Json*>> respuestasDe(const Json& datos, QLatin1String ruta)
+{
+    QList<std::pair<QString, const Json*>> r;
+    for (const auto& [clave, respuesta] : datos.items())
+        if (json::q(clave).startsWith(ruta))
+            r.append({json::q(clave), &respuesta});
+    return r;
+}
 
 QStringList contradiccionesDe(const Json& cliente, const Json& jefe, const QStringList& personas)
 {
@@ -46,6 +79,13 @@ private:
 
 class PruebaDemoRepetidos : public QObject {
     Q_OBJECT
+    // Both shipped sets as the app receives them, loaded once for the checks that read them as they stand.
+    std::optional<ServidorDemo> cliente_;
+    std::optional<ServidorDemo> jefe_;
+    bool cargados()
+    {
+        return (cliente_ && jefe_) || pruebas::cargarConjuntos(cliente_, jefe_).isEmpty();
+    }
 
 private Q_SLOTS:
     // Both shipped sets, as the app receives them, read on Madrid's clock and on one far from it.
@@ -111,6 +151,138 @@ private Q_SLOTS:
         for (const QString& linea : d)
             qWarning("%s", qPrintable(linea));
         QVERIFY2(d.isEmpty(), qPrintable(d.value(0)));
+    }
+
+    // The inbox lists a request while the client's word is the last a person said, with that message's
+    // words and time.
+    void bandeja_data()
+    {
+        QTest::addColumn<QByteArray>("respuestas");
+        QTest::addColumn<QStringList>("fallos");
+        const QByteArray hilo = R"("/peticiones/5":{"peticion":{"mensajes":[)"
+                                R"({"autor":"cliente","texto":"¿Podéis?","fecha":"2026-11-23T08:15:00+01:00"},)"
+                                R"({"autor":"agente","texto":"Recibido.","fecha":"2026-11-23T08:16:00+01:00"})";
+        const QByteArray fin = R"(]}})";
+        const QByteArray fila = R"("/equipo/bandeja?refrescar=1":{"items":[{"origen":"peticion","id":5,"texto":"¿Podéis?","fecha":"2026-11-23T08:15:00+01:00"}]})";
+        QTest::newRow("espera: un agente contestó después")
+            << QByteArray("{" + hilo + fin + "," + fila + "}") << QStringList{};
+        QTest::newRow("contestó el equipo")
+            << QByteArray("{" + hilo + R"(,{"autor":"equipo","texto":"Hecho.","fecha":"2026-11-24T09:40:00+01:00"})" + fin + "," + fila + "}")
+            << QStringList{QStringLiteral("/equipo/bandeja?refrescar=1 items.0 (petición 5): la última palabra es del equipo")};
+        QTest::newRow("la hora de otro mensaje")
+            << QByteArray("{" + hilo + fin + R"(,"/equipo/bandeja":{"items":[{"origen":"peticion","id":5,"texto":"¿Podéis?","fecha":"2026-11-24T09:40:00+01:00"}]}})")
+            << QStringList{QStringLiteral("/equipo/bandeja items.0 (petición 5): su fecha")};
+        QTest::newRow("el texto de otro mensaje, y una petición sin hilo")
+            << QByteArray("{" + hilo + fin + R"(,"/equipo/bandeja":{"items":[{"origen":"peticion","id":5,"texto":"Otra cosa","fecha":"2026-11-23T08:15:00+01:00"},)"
+                                             R"({"origen":"peticion","id":6},{"origen":"web","id":"w-1"}]}})")
+            << QStringList{QStringLiteral("/equipo/bandeja items.0 (petición 5): su texto"), QStringLiteral("/equipo/bandeja items.1 (petición 6): ninguna")};
+    }
+    void bandeja()
+    {
+        QFETCH(QByteArray, respuestas);
+        QFETCH(QStringList, fallos);
+        const QStringList d = demo::bandejaQueNoEspera(json::leer(respuestas));
+        QVERIFY2(empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
+    }
+    void bandejaEnElConjunto()
+    {
+        QVERIFY(cargados());
+        const QStringList d = demo::bandejaQueNoEspera(jefe_->datos());
+        QVERIFY2(d.isEmpty(), qPrintable(avisarCadaUna(d)));
+    }
+
+    // A message from the web in a customer's history is a contact the contacts list holds: the same person,
+    // words and time. A message there with no contact is a record one list lacks.
+    void historialDeLaWeb()
+    {
+        QVERIFY(cargados());
+        const Json& d = cliente_->datos();
+        const Json& contactos = json::lista(json::mapa(d, "/contactos?estado=todos"), "contactos");
+        QVERIFY(!contactos.empty());
+        QStringList fallos;
+        int vistos = 0;
+        for (const auto& [clave, tarjeta] : respuestasDe(d, QLatin1String("/negocio/clientes/"))) {
+            const Json& persona = json::mapa(*tarjeta, "persona");
+            for (const Json& h : json::lista(persona, "historial")) {
+                if (json::texto(h, "tipo") != QLatin1String("mensaje"))
+                    continue;
+                ++vistos;
+                const bool esta = std::any_of(contactos.begin(), contactos.end(), [&](const Json& c) {
+                    const bool quien = json::texto(c, "nombre").isEmpty()
+                                         ? json::texto(c, "email") == json::texto(persona, "nombre")
+                                         : json::texto(c, "nombre").compare(json::texto(persona, "nombre"), Qt::CaseInsensitive) == 0;
+                    return quien && json::texto(c, "mensaje") == json::texto(h, "texto") && json::texto(c, "fecha") == json::texto(h, "fecha");
+                });
+                if (!esta)
+                    fallos << QStringLiteral("%1 %2: «%3» (%4) no es un contacto de la web")
+                                  .arg(clave, json::texto(persona, "nombre"), json::texto(h, "texto"), json::texto(h, "fecha"));
+            }
+        }
+        QVERIFY(vistos > 0);
+        QVERIFY2(fallos.isEmpty(), qPrintable(avisarCadaUna(fallos)));
+    }
+
+    // A booking the web asked for, answered and still to come, is among the business's bookings on the day it
+    // asked for; and the customer's row counts it once.
+    void reservasPedidasPorLaWeb()
+    {
+        QVERIFY(cargados());
+        const Json& d = cliente_->datos();
+        const Json& reservas = json::lista(json::mapa(d, "/reservas"), "reservas");
+        QStringList fallos;
+        int vistas = 0;
+        for (const Json& c : json::lista(json::mapa(d, "/contactos?estado=todos"), "contactos")) {
+            const std::optional<QDateTime> dia = leerFecha(json::texto(c, "fecha_evento"));
+            if (json::texto(c, "tipo") != QLatin1String("reserva") || json::texto(c, "estado") == QLatin1String("perdido") || !dia
+                || dia->date() < QDate::currentDate())
+                continue;
+            ++vistas;
+            const auto suya = [&](const Json& r) {
+                return json::texto(r, "nombre").compare(json::texto(c, "nombre"), Qt::CaseInsensitive) == 0
+                    && json::texto(r, "inicio").left(10) == json::texto(c, "fecha_evento").left(10) && json::texto(r, "estado") != QLatin1String("cancelada");
+            };
+            if (std::none_of(reservas.begin(), reservas.end(), suya))
+                fallos << QStringLiteral("%1 pidió por la web para el %2 y no está entre las reservas")
+                              .arg(json::texto(c, "nombre"), json::texto(c, "fecha_evento"));
+            for (const Json& p : json::lista(json::mapa(d, "/negocio/clientes"), "personas"))
+                if (json::texto(p, "nombre").compare(json::texto(c, "nombre"), Qt::CaseInsensitive) == 0)
+                    if (const qint64 n = json::entero(p, "reservas").value_or(0);
+                        n != std::count_if(reservas.begin(), reservas.end(), [&](const Json& r) {
+                            return json::texto(r, "nombre").compare(json::texto(c, "nombre"), Qt::CaseInsensitive) == 0;
+                        }))
+                        fallos << QStringLiteral("%1 cuenta %2 reservas en su fila").arg(json::texto(c, "nombre")).arg(n);
+        }
+        QVERIFY(vistas > 0);
+        QVERIFY2(fallos.isEmpty(), qPrintable(avisarCadaUna(fallos)));
+    }
+
+    // What the activity log says a team member did happened while they were in: no later than their last
+    // access on the team's list.
+    void actividadTrasElUltimoAcceso()
+    {
+        QVERIFY(cargados());
+        const Json& d = jefe_->datos();
+        QHash<QString, QDateTime> acceso;
+        for (const Json& p : json::lista(json::mapa(d, "/equipo/personas"), "personas"))
+            if (const std::optional<QDateTime> cuando = leerFecha(json::texto(p, "ultimo_acceso")))
+                acceso.insert(json::texto(p, "nombre"), *cuando);
+        QVERIFY(!acceso.isEmpty());
+        QStringList fallos;
+        int vistas = 0;
+        for (const auto& [clave, respuesta] : respuestasDe(d, QLatin1String("/equipo/actividad"))) {
+            for (const Json& f : json::lista(*respuesta, "filas")) {
+                const QString quien = json::texto(f, "persona");
+                const std::optional<QDateTime> cuando = leerFecha(json::texto(f, "fecha"));
+                if (json::texto(f, "quien") != QLatin1String("persona") || !cuando || !acceso.contains(quien))
+                    continue;
+                ++vistas;
+                if (*cuando > acceso.value(quien))
+                    fallos << QStringLiteral("%1: «%2» de %3 a las %4, después de su último acceso (%5)")
+                                  .arg(clave, json::texto(f, "texto"), quien, json::texto(f, "fecha"), acceso.value(quien).toString(Qt::ISODate));
+            }
+        }
+        QVERIFY(vistas > 0);
+        QVERIFY2(fallos.isEmpty(), qPrintable(avisarCadaUna(fallos)));
     }
 
     // The team's notes on one client say one way and one time to reach it.

@@ -41,6 +41,8 @@ Json registroCobrar(qint64 id, const QString& nombre, bool conPendientes)
     if (conPendientes) {
         pagos.push_back(Json{{"id", 903}, {"nombre", "Carta digital · alta"}, {"importe", 60}, {"estado", "pendiente"}});
         pagos.push_back(Json{{"id", 906}, {"nombre", "Campaña de enero"}, {"importe", 180.5}, {"estado", "pendiente"}});
+        pagos.push_back(Json{{"id", 910}, {"nombre", "Plan de pagos · tercer plazo"}, {"importe", 225}, {"estado", "pendiente"}, {"previsto", true}});
+        pagos.push_back(Json{{"id", 905}, {"nombre", "Cuota rechazada"}, {"importe", 29}, {"estado", "fallido"}});
     }
     Json c = Json{{"id", id}, {"nombre", json::s(nombre)}, {"servicios", servicios}, {"pagos", pagos}};
     return Json{{"ok", true}, {"cliente", c}};
@@ -145,6 +147,9 @@ private Q_SLOTS:
         QVERIFY(control(QStringLiteral("cobrar-qr-903")));
         QVERIFY(control(QStringLiteral("cobrar-qr-906")));
         QVERIFY(!control(QStringLiteral("cobrar-qr-700")));
+        // A planned charge is not due yet, as the payments list shows it.
+        QVERIFY(!control(QStringLiteral("cobrar-qr-910")));
+        QCOMPARE(control(QStringLiteral("cobrar-pendientes"))->findChildren<QPushButton*>().size(), 2);
         // A cancelled service is not offered.
         QCOMPARE(servicios(), (QStringList{QStringLiteral("Trabajo puntual"), QStringLiteral("Web"), QStringLiteral("Reservas online")}));
     }

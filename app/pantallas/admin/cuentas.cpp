@@ -38,6 +38,25 @@ QWidget* seccionCuentaAdmin(const QString& nombre, const QString& titulo, const 
     return caja;
 }
 
+// "1 servicio en marcha · 1 persona": each count agrees with its noun, the whole line one template.
+QString lineaCifrasCuenta(const QStringList& cifras, bool cerrada)
+{
+    const bool unServicio = cifras.value(0) == QLatin1String("1");
+    const bool unaPersona = cifras.value(1) == QLatin1String("1");
+    if (cerrada) {
+        if (unServicio)
+            return unaPersona ? t(QStringLiteral("{} servicio en marcha · {} persona · cerrada"), cifras)
+                              : t(QStringLiteral("{} servicio en marcha · {} personas · cerrada"), cifras);
+        return unaPersona ? t(QStringLiteral("{} servicios en marcha · {} persona · cerrada"), cifras)
+                          : t(QStringLiteral("{} servicios en marcha · {} personas · cerrada"), cifras);
+    }
+    if (unServicio)
+        return unaPersona ? t(QStringLiteral("{} servicio en marcha · {} persona"), cifras)
+                          : t(QStringLiteral("{} servicio en marcha · {} personas"), cifras);
+    return unaPersona ? t(QStringLiteral("{} servicios en marcha · {} persona"), cifras)
+                      : t(QStringLiteral("{} servicios en marcha · {} personas"), cifras);
+}
+
 } // namespace
 
 namespace admin {
@@ -57,8 +76,7 @@ FilaLista filaCuenta(const Json& c, bool elegir)
     const bool cerrada = json::verdad(c, "cerrada");
     const QStringList cifras{json::comoTexto(json::en(c, "servicios_activos").is_null() ? Json(0) : json::en(c, "servicios_activos")),
                              json::comoTexto(json::en(c, "usuarios").is_null() ? Json(0) : json::en(c, "usuarios"))};
-    f.lineas << (cerrada ? t(QStringLiteral("{} servicios en marcha · {} personas · cerrada"), cifras)
-                         : t(QStringLiteral("{} servicios en marcha · {} personas"), cifras));
+    f.lineas << lineaCifrasCuenta(cifras, cerrada);
     f.icono = cerrada ? QStringLiteral("lock") : QStringLiteral("business");
     f.colorIcono = cerrada ? QColor(Colores::rojo) : QColor(Colores::azul);
     f.alFinal = elegir ? QStringLiteral("merge") : QStringLiteral("chevron_right");

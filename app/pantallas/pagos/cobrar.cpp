@@ -137,7 +137,8 @@ QWidget* CobrarPagina::pendientes(const Json& registro)
 {
     QList<QWidget*> tarjetas;
     for (const Json& p : json::lista(registro, "pagos")) {
-        if (json::texto(p, "estado") != QLatin1String("pendiente"))
+        // A planned charge is not payable yet: the payments list shows it apart, and no QR may ask for it.
+        if (json::texto(p, "estado") != QLatin1String("pendiente") || json::verdad(p, "previsto"))
             continue;
         const std::optional<qint64> id = json::idRegistro(p, "id");
         auto* tarjeta = new QFrame;
