@@ -655,6 +655,67 @@ bool pideSuTexto(const QWidget* w)
     return !QString::fromLatin1(w->metaObject()->className()).startsWith(QLatin1Char('Q'));
 }
 
+// The room beside a widget placed by hand in its parent (no layout holds it, as a field's label
+// inside the field's edge): the parent's width from its far side, less the margin it keeps on its
+// near side, up to the first sibling beside it.
+int libreAMano(QWidget* w)
+{
+    QLayoutItem* item = nullptr;
+    QWidget* padre = w->parentWidget();
+    if (!padre || w->isWindow() || esVentanilla(padre) || capaQueTiene(w, &item))
+        return 0;
+    int fin = padre->width() - qMax(0, w->x());
+    for (const QWidget* h : padre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (h != w && h->isVisible() && h->x() >= w->geometry().right() && h->geometry().top() < w->geometry().bottom()
+            && h->geometry().bottom() > w->geometry().top())
+            fin = qMin(fin, h->x());
+    return qMax(0, fin - w->geometry().right() - 1);
+}
+
+// Whether the height of `w` is free to grow, up to a page's scrolling column or the window: no widget
+// on the way holds it to the height it has (a bar, a strip of one line).
+bool altoLibre(const QWidget* w)
+{
+    for (const QWidget* a = w; a && !a->isWindow(); a = a->parentWidget()) {
+        if (esVentanilla(a))
+            return true;
+        // A one-line control (a field, a drop-down, a button) keeps its height whatever it holds.
+        if (a->maximumHeight() <= a->height() || qobject_cast<const QAbstractButton*>(a) || qobject_cast<const QAbstractItemView*>(a)
+            || qobject_cast<const QLineEdit*>(a) || qobject_cast<const QComboBox*>(a) || qobject_cast<const QAbstractSpinBox*>(a))
+            return false;
+    }
+    return true;
+}
+
+// Whether `w` has a line of its own: a column's piece, a row whose other pieces paint no words (an
+// icon, a menu button), or a widget placed by hand. Beside other words, a row that parts gives it one.
+bool lineaPropia(QWidget* w)
+{
+    QLayoutItem* item = nullptr;
+    QLayout* capa = capaQueTiene(w, &item);
+    if (!capa)
+        return w->parentWidget() && !esVentanilla(w->parentWidget());
+    if (!esFila(capa))
+        return qobject_cast<QBoxLayout*>(capa) != nullptr;
+    for (QLayoutItem* it : enFila(capa))
+        if (it != item && (it->widget() ? pintaPalabras(it->widget()) : it->layout() && capaPintaPalabras(it->layout())))
+            return false;
+    return true;
+}
+
+// A label of one line cut with "…" whose words could go on to the lines under it: it has a line of
+// its own, its height is free, and a space falls before the cut, so that a whole word shows on the
+// first line. A single word longer than the line is cut with "…" rightly; so is a text given a count
+// of lines (TextoEnLineas).
+bool partibleEnLineas(QWidget* w, const QString& pintado)
+{
+    const auto* l = qobject_cast<const QLabel*>(w);
+    if (!l || l->wordWrap() || qobject_cast<const TextoEnLineas*>(w) || !l->pixmap().isNull())
+        return false;
+    const QString antes = plano(pintado).trimmed().chopped(1).trimmed();
+    return antes.contains(QLatin1Char(' ')) && altoLibre(w) && lineaPropia(w);
+}
+
 void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
 {
     for (auto it = pintados.constBegin(); it != pintados.constEnd(); ++it) {
@@ -714,6 +775,22 @@ void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
                            .arg(dondeEsta(w));
                 break;
             }
+            // Placed by hand, with its parent's room beside it.
+            if (const int libre = libreAMano(w); libre >= 1 && enteroConMas(w, libre)) {
+                mal << QStringLiteral("cortado con sitio en quien lo tiene: %1 de %2 (le faltan %3 px y quedan %4 libres) en %5")
+                           .arg(cita(t.texto), cita(entero.linea))
+                           .arg(falta)
+                           .arg(libre)
+                           .arg(dondeEsta(w));
+                break;
+            }
+            if (partibleEnLineas(w, t.texto)) {
+                mal << QStringLiteral("cortado en una línea pudiendo seguir en la de debajo: %1 de %2 (%3 px de alto, libre) en %4")
+                           .arg(cita(t.texto), cita(entero.linea))
+                           .arg(w->height())
+                           .arg(dondeEsta(w));
+                break;
+            }
         }
     }
 }
@@ -726,15 +803,16 @@ struct Junto {
     const char* nombre;
 };
 
-const std::array<Junto, 6>& juntos()
+const std::array<Junto, 7>& juntos()
 {
     // Between the parts: a space or one that does not break.
-    static const std::array<Junto, 6> r{{
+    static const std::array<Junto, 7> r{{
         {QRegularExpression(QStringLiteral("(?<![\\d.,])\\+?\\d{2,3}(?:[ \\x{A0}\\x{202F}]\\d{2,3}){2,4}(?![\\d]|[.,]\\d)")), "un teléfono"},
         {QRegularExpression(QStringLiteral("[-+\\x{2212}]?\\d+(?:[.,]\\d+)*[ \\x{A0}\\x{202F}]?[€$%]|[€$][ \\x{A0}\\x{202F}]?\\d+(?:[.,]\\d+)*")),
          "un importe"},
         {QRegularExpression(QStringLiteral("\\d+[ \\x{A0}\\x{202F}]?h(?:[ \\x{A0}\\x{202F}]\\d+[ \\x{A0}\\x{202F}]?min)?\\b|\\d+[ \\x{A0}\\x{202F}]?min\\b")),
          "una duración"},
+        {QRegularExpression(QStringLiteral("[\\x{B7}\\x{2022}*]{2,}[ \\x{A0}\\x{202F}]\\d{2,4}\\b")), "un número de tarjeta"},
         {QRegularExpression(QStringLiteral("(?<![\\d/:.,])\\d+(?:[.,]\\d+)*(?![\\d/:]|[.,]\\d)[ \\x{A0}\\x{202F}]+[\\p{L}(]")),
          "un número y su palabra"},
         {QRegularExpression(QStringLiteral("(?<![\\d/:.,])\\d{1,2}/\\d{1,2}(?:/\\d{2,4})?[ \\x{A0}\\x{202F}]+\\d{1,2}:\\d{2}\\b")),
@@ -1029,6 +1107,27 @@ void desiguales(const QList<QAbstractButton*>& iguales, QStringList& mal)
     }
 }
 
+// Action buttons that a wrapping strip has put one under the other, each on a line of its own: a
+// column of buttons, each as wide as its own words, reads ragged; stacked, they are one width.
+void apiladosDesiguales(QLayout* capa, QStringList& mal)
+{
+    QMap<int, QList<QAbstractButton*>> porLinea;
+    for (int i = 0; i < capa->count(); ++i)
+        if (QWidget* w = capa->itemAt(i)->widget(); w && w->isVisible()) {
+            if (!botonDeTexto(w) || static_cast<QAbstractButton*>(w)->isCheckable())
+                return;
+            porLinea[w->y()] << static_cast<QAbstractButton*>(w);
+        }
+    QList<QAbstractButton*> apilados;
+    for (const QList<QAbstractButton*>& linea : std::as_const(porLinea)) {
+        if (linea.size() != 1)
+            return;
+        apilados << linea.first();
+    }
+    if (apilados.size() >= 2)
+        desiguales(apilados, mal);
+}
+
 // Text buttons that share a row alike are meant to be equal, one width and one height: in a row, those
 // of one stretch each; in a row of equal tiles, those on one line.
 void botonesDesiguales(QLayout* capa, QStringList& mal)
@@ -1041,6 +1140,8 @@ void botonesDesiguales(QLayout* capa, QStringList& mal)
                 porTiron[caja->stretch(i)] << static_cast<QAbstractButton*>(w);
         for (const QList<QAbstractButton*>& iguales : std::as_const(porTiron))
             desiguales(iguales, mal);
+    } else if (dynamic_cast<DisposicionFluida*>(capa)) {
+        apiladosDesiguales(capa, mal);
     } else if (dynamic_cast<DisposicionFilaIgual*>(capa)) {
         QMap<int, QList<QAbstractButton*>> porLinea;
         for (int i = 0; i < capa->count(); ++i)

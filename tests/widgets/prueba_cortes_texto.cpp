@@ -285,6 +285,48 @@ private Q_SLOTS:
                    v.fila->addStretch();
                })
             << 1 << QStringLiteral("cortado con sitio en su fila");
+        // A label of one line with a line of its own: its words go on under it, unless it is one word or
+        // its strip keeps one line's height.
+        const auto solaEnSuColumna = [](const QString& texto, bool partida, int altoFijo) {
+            return Montaje([=](Ventana& v) {
+                auto* l = new Literal(texto);
+                l->setWordWrap(partida);
+                if (altoFijo == 0) {
+                    v.col->insertWidget(0, l);
+                    return;
+                }
+                auto* franja = new QWidget;
+                franja->setFixedHeight(altoFijo);
+                auto* h = new QHBoxLayout(franja);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(l);
+                v.col->insertWidget(0, franja);
+            });
+        };
+        QTest::newRow("una línea de varias palabras sola en su columna estrecha")
+            << 160 << solaEnSuColumna(kLargo, false, 0) << 1 << QStringLiteral("pudiendo seguir en la de debajo");
+        QTest::newRow("las mismas palabras partidas en su columna") << 160 << solaEnSuColumna(kLargo, true, 0) << 0 << QString();
+        QTest::newRow("una sola palabra más larga que su columna")
+            << 110 << solaEnSuColumna(QStringLiteral("lucia@panaderialaespiga.es"), false, 0) << 0 << QString();
+        QTest::newRow("una línea de varias palabras en una franja de alto fijo")
+            << 160 << solaEnSuColumna(kLargo, false, 40) << 0 << QString();
+        // A label placed by hand inside another widget's edge, as a field's own label.
+        const auto aMano = [](bool mitad) {
+            return Montaje([mitad](Ventana& v) {
+                auto* caja = new QWidget;
+                caja->setMinimumHeight(80);
+                v.col->setContentsMargins(0, 0, 0, 0);
+                v.col->insertWidget(0, caja);
+                auto* l = new Literal(kLargo, caja);
+                const int ancho = mitad ? avance(l, kLargo) / 2 : 160 - 2 * 8;
+                l->setGeometry(8, 4, ancho, l->sizeHint().height());
+                v.w.resize(mitad ? avance(l, kLargo) * 2 : 160, 400);
+            });
+        };
+        QTest::newRow("etiqueta a mano cortada con sitio en quien la tiene")
+            << 0 << aMano(true) << 1 << QStringLiteral("cortado con sitio en quien lo tiene");
+        QTest::newRow("etiqueta a mano a lo ancho de quien la tiene, en una línea")
+            << 0 << aMano(false) << 1 << QStringLiteral("pudiendo seguir en la de debajo");
         QTest::newRow("texto en una línea junto a su chip, con sitio debajo")
             << 0 << Montaje([](Ventana& v) {
                    auto* dominio = new TextoEnLineas(QStringLiteral("panaderialaespiga.es"), 1);
@@ -389,6 +431,10 @@ private Q_SLOTS:
                                            << QStringLiteral("una fecha y su hora");
         QTest::newRow("cifra sin su nombre") << 600 << etiqueta(mes, QStringLiteral("Seguro 274\u00A0€ · a mano 45\u00A0€ · pedido"), false)
                                              << 1 << QStringLiteral("una cifra y su nombre");
+        const QString tarjeta = QStringLiteral("Se cobran solos con Visa ···· 4242 (aviso 3 días antes).");
+        QTest::newRow("tarjeta sin sus cifras") << 600 << etiqueta(tarjeta, QStringLiteral("Se cobran solos con Visa ····"), false) << 1
+                                                << QStringLiteral("un número de tarjeta");
+        QTest::newRow("tarjeta del kit") << 600 << etiqueta(tarjeta, QStringLiteral("Se cobran solos con Visa ····"), true) << 0 << QString();
         QTest::newRow("fecha del kit") << 600 << etiqueta(cita, QStringLiteral("Panadería La Espiga · 19/12"), true) << 0 << QString();
         QTest::newRow("cifra del kit") << 600 << etiqueta(mes, QStringLiteral("Seguro 274\u00A0€ · a mano 45\u00A0€ · pedido"), true)
                                        << 0 << QString();
@@ -522,6 +568,26 @@ private Q_SLOTS:
         };
         QTest::newRow("botones de una fila de iguales, uno de alto fijo") << 0 << azulejos(true) << 1 << QStringLiteral("botones desiguales");
         QTest::newRow("botones de una fila de iguales, uno en dos líneas") << 0 << azulejos(false) << 0 << QString();
+        // Three action buttons in a strip too narrow for two of them: a wrapping strip stacks them each
+        // at its own width; a row of equal tiles stacks them at one.
+        const auto apilados = [](bool iguales) {
+            return Montaje([iguales](Ventana& v) {
+                auto* caja = new QWidget;
+                QLayout* fila = iguales ? static_cast<QLayout*>(new DisposicionFilaIgual(caja, 8)) : new DisposicionFluida(caja, 8, true);
+                QPushButton* ancho = nullptr;
+                for (const char* texto : {"Compartir", "Imagen del QR", "Copiar"}) {
+                    auto* b = new QPushButton(QString::fromUtf8(texto));
+                    fila->addWidget(b);
+                    if (!ancho || b->sizeHint().width() > ancho->sizeHint().width())
+                        ancho = b;
+                }
+                v.col->setContentsMargins(0, 0, 0, 0);
+                v.col->insertWidget(0, caja);
+                v.w.setFixedWidth(ancho->sizeHint().width() + 40);
+            });
+        };
+        QTest::newRow("botones apilados cada uno a su ancho") << 0 << apilados(false) << 1 << QStringLiteral("botones desiguales");
+        QTest::newRow("botones apilados a un ancho") << 0 << apilados(true) << 0 << QString();
         QTest::newRow("un botón junto a otro más alto, sin repartir la fila") << 600 << Montaje([](Ventana& v) {
             auto* a = new QPushButton(QStringLiteral("Cancelar"));
             auto* b = new QPushButton(QStringLiteral("Guardar"));

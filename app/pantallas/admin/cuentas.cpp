@@ -55,10 +55,16 @@ FilaLista filaCuenta(const Json& c, bool elegir)
     if (!contacto.isEmpty())
         f.lineas << contacto.join(QStringLiteral(" · "));
     const bool cerrada = json::verdad(c, "cerrada");
-    const QStringList cifras{json::comoTexto(json::en(c, "servicios_activos").is_null() ? Json(0) : json::en(c, "servicios_activos")),
-                             json::comoTexto(json::en(c, "usuarios").is_null() ? Json(0) : json::en(c, "usuarios"))};
-    f.lineas << (cerrada ? t(QStringLiteral("{} servicios en marcha · {} personas · cerrada"), cifras)
-                         : t(QStringLiteral("{} servicios en marcha · {} personas"), cifras));
+    // "1 servicio", "2 servicios": the count's own word.
+    const auto contar = [&c](const char* clave, const QString& uno, const QString& varios) {
+        const QString n = json::comoTexto(json::en(c, clave).is_null() ? Json(0) : json::en(c, clave));
+        return t(n == QLatin1String("1") ? uno : varios, {n});
+    };
+    QStringList cifras{contar("servicios_activos", QStringLiteral("{} servicio en marcha"), QStringLiteral("{} servicios en marcha")),
+                       contar("usuarios", QStringLiteral("{} persona"), QStringLiteral("{} personas"))};
+    if (cerrada)
+        cifras << t(QStringLiteral("cerrada"));
+    f.lineas << cifras.join(QStringLiteral(" · "));
     f.icono = cerrada ? QStringLiteral("lock") : QStringLiteral("business");
     f.colorIcono = cerrada ? QColor(Colores::rojo) : QColor(Colores::azul);
     f.alFinal = elegir ? QStringLiteral("merge") : QStringLiteral("chevron_right");

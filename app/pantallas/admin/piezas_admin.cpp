@@ -30,6 +30,7 @@
 #include "widgets/imagenes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/dialogo.h"
 #include "widgets/titulo_dialogo.h"
 
@@ -151,7 +152,7 @@ QWidget* campo(const QString& etiqueta, QWidget* control)
 }
 
 Tocable* fila(const QString& nombre, const QString& nombreIcono, const QString& titulo, const QString& subtitulo,
-              std::function<void()> alTocar, const QString& alFinal, const QColor& colorIcono)
+              std::function<void()> alTocar, const QString& alFinal, const QColor& colorIcono, int lineasSubtitulo)
 {
     auto* f = new Tocable(std::move(alTocar));
     f->setObjectName(nombre);
@@ -167,7 +168,14 @@ Tocable* fila(const QString& nombre, const QString& nombreIcono, const QString& 
                                     },
                                     f),
                      0, Qt::AlignVCenter);
-    capas->addLayout(columnaTitulo(titulo, subtitulo), 1);
+    if (lineasSubtitulo > 0 && !subtitulo.isEmpty()) {
+        auto* abajo = new TextoEnLineas(subtitulo, lineasSubtitulo);
+        abajo->setFont(fuenteTema(13));
+        ponerClase(abajo, "secundario");
+        capas->addLayout(columnaTitulo(rotulo(titulo, false, 15), abajo), 1);
+    } else {
+        capas->addLayout(columnaTitulo(titulo, subtitulo), 1);
+    }
     if (!alFinal.isEmpty())
         capas->addWidget(new IconoVista(alFinal, 20, [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, f),
                          0, Qt::AlignVCenter);
@@ -361,6 +369,36 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const
     }
 }
 
+QStringList lineasDeFila(const QString& linea, const QFont& fuente, int ancho, int tope)
+{
+    const QFontMetrics m(fuente);
+    if (m.horizontalAdvance(linea) <= ancho || tope <= 1)
+        return {m.elidedText(linea, Qt::ElideRight, ancho)};
+    const QString punto = QStringLiteral(" · ");
+    QStringList partes;
+    QString actual;
+    for (const QString& parte : linea.split(punto)) {
+        const QString con = actual.isEmpty() ? parte : actual + punto + parte;
+        if (!actual.isEmpty() && m.horizontalAdvance(con) > ancho) {
+            partes << actual;
+            actual = parte;
+        } else {
+            actual = con;
+        }
+    }
+    partes << actual;
+    QStringList r;
+    for (const QString& parte : std::as_const(partes))
+        r << lineasRecortadas(parte, fuente, ancho, tope);
+    if (r.size() > tope) {
+        // What does not fit runs on in the last line, cut with "…".
+        const QString resto = QStringList(r.mid(tope - 1)).join(QLatin1Char(' '));
+        r = r.mid(0, tope - 1);
+        r << m.elidedText(resto, Qt::ElideRight, ancho);
+    }
+    return r;
+}
+
 int DelegadoLista::alto()
 {
     const int texto = QFontMetrics(fuenteTituloListaAdmin(false)).lineSpacing() + 2
@@ -368,7 +406,41 @@ int DelegadoLista::alto()
     return std::max(texto, kCirculoListaAdmin) + 2 * kRellenoListaAdmin + 2 * kHuecoListaAdmin;
 }
 
-QSize DelegadoLista::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return medidaFila(alto()); }
+namespace {
+
+// The width a row's lines are broken to in a row `fila` pixels wide: what its circle, its end icon
+// and its figure leave.
+int anchoLineasFila(int fila, const QModelIndex& i)
+{
+    int ancho = fila - 2 * kRellenoListaAdmin - kCirculoListaAdmin - 14;
+    if (!i.data(ModeloLista::FinalRol).toString().isEmpty())
+        ancho -= 28;
+    if (const QString cifra = i.data(ModeloLista::CifraRol).toString(); !cifra.isEmpty())
+        ancho -= QFontMetrics(fuenteTema(15, QFont::Black)).horizontalAdvance(cifra) + 10;
+    return qMax(40, ancho);
+}
+
+// A row's lines at its width, each of the model's lines on as many as it takes.
+QStringList lineasPintadas(int fila, const QModelIndex& i)
+{
+    QStringList r;
+    for (const QString& l : i.data(ModeloLista::LineasRol).toStringList())
+        r << lineasDeFila(l, fuenteLineaListaAdmin(), anchoLineasFila(fila, i), kLineasPorLineaFila);
+    return r;
+}
+
+} // namespace
+
+QSize DelegadoLista::sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const
+{
+    // A row grows with its lines at the width of the list that shows it.
+    const auto* vista = qobject_cast<const QAbstractItemView*>(op.widget);
+    if (!vista)
+        return medidaFila(alto());
+    const int lineas = static_cast<int>(lineasPintadas(vista->viewport()->width(), i).size());
+    const int texto = QFontMetrics(fuenteTituloListaAdmin(false)).lineSpacing() + 2 + lineas * QFontMetrics(fuenteLineaListaAdmin()).lineSpacing();
+    return medidaFila(std::max(alto(), std::max(texto, kCirculoListaAdmin) + 2 * kRellenoListaAdmin + 2 * kHuecoListaAdmin));
+}
 
 void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
 {
@@ -425,7 +497,7 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     const QFontMetrics mTitulo(fTitulo);
     const QFont fLinea = fuenteLineaListaAdmin();
     const QFontMetrics mLinea(fLinea);
-    const QStringList lineas = i.data(ModeloLista::LineasRol).toStringList();
+    const QStringList lineas = lineasPintadas(op.rect.width(), i);
     const int altoTexto = mTitulo.lineSpacing() + 2 + static_cast<int>(lineas.size()) * mLinea.lineSpacing();
     int y = dentro.center().y() - altoTexto / 2;
     p->setFont(fTitulo);
@@ -452,7 +524,9 @@ VistaLista::VistaLista(ModeloLista* modelo, const QString& nombre, const QString
     setAccessibleName(t(nombreAccesible));
     setModel(modelo);
     setItemDelegate(new DelegadoLista(this));
-    setUniformItemSizes(true);
+    // Rows are as tall as their lines at the list's width, laid out again when it changes.
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
