@@ -687,8 +687,9 @@ bool altoLibre(const QWidget* w)
     return true;
 }
 
-// Whether `w` has a line of its own: a column's piece, a row whose other pieces paint no words (an
-// icon, a menu button), or a widget placed by hand. Beside other words, a row that parts gives it one.
+// Whether `w` has a line of its own: a column's piece, a row whose other pieces are pictures (an
+// icon, an avatar), or a widget placed by hand. Beside other words, a row that parts gives it one; a
+// row with buttons in it is a bar (a page's title beside its back arrow), which keeps its one line.
 bool lineaPropia(QWidget* w)
 {
     QLayoutItem* item = nullptr;
@@ -698,7 +699,8 @@ bool lineaPropia(QWidget* w)
     if (!esFila(capa))
         return qobject_cast<QBoxLayout*>(capa) != nullptr;
     for (QLayoutItem* it : enFila(capa))
-        if (it != item && (it->widget() ? pintaPalabras(it->widget()) : it->layout() && capaPintaPalabras(it->layout())))
+        if (it != item
+            && (it->widget() ? pintaPalabras(it->widget()) || qobject_cast<QAbstractButton*>(it->widget()) : it->layout() && capaPintaPalabras(it->layout())))
             return false;
     return true;
 }
@@ -758,30 +760,26 @@ void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
                            .arg(dondeEsta(w));
                 break;
             }
-            if (const int libre = libreAlLado(w); libre >= 1 && enteroConMas(w, libre)) {
-                mal << QStringLiteral("cortado con sitio en su fila: %1 de %2 (le faltan %3 px y su fila tiene %4 libres) en %5")
-                           .arg(cita(t.texto), cita(entero.linea))
-                           .arg(falta)
-                           .arg(libre)
-                           .arg(dondeEsta(w));
-                break;
-            }
-            // A row that put its other pieces under it would give it a line of its own.
-            if (const int debajo = libreDebajo(w); debajo >= 1 && enteroConMas(w, debajo)) {
-                mal << QStringLiteral("cortado con sitio debajo: %1 de %2 (le faltan %3 px y su fila, con lo demás debajo, le da %4 más) en %5")
-                           .arg(cita(t.texto), cita(entero.linea))
-                           .arg(falta)
-                           .arg(debajo)
-                           .arg(dondeEsta(w));
-                break;
-            }
-            // Placed by hand, with its parent's room beside it.
-            if (const int libre = libreAMano(w); libre >= 1 && enteroConMas(w, libre)) {
-                mal << QStringLiteral("cortado con sitio en quien lo tiene: %1 de %2 (le faltan %3 px y quedan %4 libres) en %5")
-                           .arg(cita(t.texto), cita(entero.linea))
-                           .arg(falta)
-                           .arg(libre)
-                           .arg(dondeEsta(w));
+            // Room beside it in its rows, under it in a row that would put its other pieces below, or
+            // beside it in the widget that placed it by hand: given it, it paints its words whole.
+            struct Sitio {
+                int (*cuanto)(QWidget*);
+                const char* dice;
+            };
+            static const Sitio sitios[] = {
+                {libreAlLado, "cortado con sitio en su fila: %1 de %2 (le faltan %3 px y su fila tiene %4 libres) en %5"},
+                {libreDebajo, "cortado con sitio debajo: %1 de %2 (le faltan %3 px y su fila, con lo demás debajo, le da %4 más) en %5"},
+                {libreAMano, "cortado con sitio en quien lo tiene: %1 de %2 (le faltan %3 px y quedan %4 libres) en %5"},
+            };
+            const Sitio* conSitio = nullptr;
+            int libre = 0;
+            for (const Sitio& sitio : sitios)
+                if (libre = sitio.cuanto(w); libre >= 1 && enteroConMas(w, libre)) {
+                    conSitio = &sitio;
+                    break;
+                }
+            if (conSitio) {
+                mal << QString::fromUtf8(conSitio->dice).arg(cita(t.texto), cita(entero.linea)).arg(falta).arg(libre).arg(dondeEsta(w));
                 break;
             }
             if (partibleEnLineas(w, t.texto)) {
