@@ -568,15 +568,19 @@ private Q_SLOTS:
         };
         QTest::newRow("botones de una fila de iguales, uno de alto fijo") << 0 << azulejos(true) << 1 << QStringLiteral("botones desiguales");
         QTest::newRow("botones de una fila de iguales, uno en dos líneas") << 0 << azulejos(false) << 0 << QString();
-        // Three action buttons in a strip too narrow for two of them: a wrapping strip stacks them each
-        // at its own width; a row of equal tiles stacks them at one.
-        const auto apilados = [](bool iguales) {
-            return Montaje([iguales](Ventana& v) {
+        // Three action buttons in a strip too narrow for two of them: stacked by the kit's wrapping
+        // strip or its row of equal tiles, they take one width; one that keeps its own width reads ragged.
+        enum class Pila { Fluida, Iguales, SinEnsanchar };
+        const auto apilados = [](Pila pila) {
+            return Montaje([pila](Ventana& v) {
                 auto* caja = new QWidget;
-                QLayout* fila = iguales ? static_cast<QLayout*>(new DisposicionFilaIgual(caja, 8)) : new DisposicionFluida(caja, 8, true);
+                QLayout* fila = pila == Pila::Iguales ? static_cast<QLayout*>(new DisposicionFilaIgual(caja, 8))
+                                                      : new DisposicionFluida(caja, 8, true);
                 QPushButton* ancho = nullptr;
                 for (const char* texto : {"Compartir", "Imagen del QR", "Copiar"}) {
                     auto* b = new QPushButton(QString::fromUtf8(texto));
+                    if (pila == Pila::SinEnsanchar)
+                        b->setMaximumWidth(b->sizeHint().width());
                     fila->addWidget(b);
                     if (!ancho || b->sizeHint().width() > ancho->sizeHint().width())
                         ancho = b;
@@ -586,8 +590,9 @@ private Q_SLOTS:
                 v.w.setFixedWidth(ancho->sizeHint().width() + 40);
             });
         };
-        QTest::newRow("botones apilados cada uno a su ancho") << 0 << apilados(false) << 1 << QStringLiteral("botones desiguales");
-        QTest::newRow("botones apilados a un ancho") << 0 << apilados(true) << 0 << QString();
+        QTest::newRow("botones apilados que no se ensanchan") << 0 << apilados(Pila::SinEnsanchar) << 1 << QStringLiteral("botones desiguales");
+        QTest::newRow("botones apilados por una tira") << 0 << apilados(Pila::Fluida) << 0 << QString();
+        QTest::newRow("botones apilados en una fila de iguales") << 0 << apilados(Pila::Iguales) << 0 << QString();
         QTest::newRow("un botón junto a otro más alto, sin repartir la fila") << 600 << Montaje([](Ventana& v) {
             auto* a = new QPushButton(QStringLiteral("Cancelar"));
             auto* b = new QPushButton(QStringLiteral("Guardar"));
