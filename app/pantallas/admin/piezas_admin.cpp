@@ -2,6 +2,7 @@
 #include "pantallas/admin/piezas_admin.h"
 
 #include <QCalendarWidget>
+#include <limits>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -145,6 +146,8 @@ QWidget* campo(const QString& etiqueta, QWidget* control)
     col->setSpacing(4);
     auto* l = new Texto(etiqueta, caja);
     ponerClase(l, "secundario");
+    // A long label takes a second line over its control rather than end in "…".
+    l->setWordWrap(true);
     col->addWidget(l);
     col->addWidget(control);
     ponerEtiqueta(control, l);
@@ -388,14 +391,19 @@ QStringList lineasDeFila(const QString& linea, const QFont& fuente, int ancho, i
     }
     partes << actual;
     QStringList r;
-    for (const QString& parte : std::as_const(partes))
-        r << lineasRecortadas(parte, fuente, ancho, tope);
-    if (r.size() > tope) {
-        // What does not fit runs on in the last line, cut with "…".
-        const QString resto = QStringList(r.mid(tope - 1)).join(QLatin1Char(' '));
-        r = r.mid(0, tope - 1);
-        r << m.elidedText(resto, Qt::ElideRight, ancho);
+    QString resto; // from the first line past the limit on, as it reads
+    for (const QString& parte : std::as_const(partes)) {
+        const QStringList lineas = lineasRecortadas(parte, fuente, ancho, std::numeric_limits<int>::max());
+        for (qsizetype k = 0; k < lineas.size(); ++k) {
+            if (r.size() < tope - 1)
+                r << lineas.at(k);
+            else
+                resto += (resto.isEmpty() ? QString() : k == 0 ? punto : QStringLiteral(" ")) + lineas.at(k);
+        }
     }
+    if (!resto.isEmpty())
+        // What does not fit runs on in the last line, cut with "…".
+        r << (m.horizontalAdvance(resto) <= ancho ? resto : m.elidedText(resto, Qt::ElideRight, ancho));
     return r;
 }
 
