@@ -714,6 +714,9 @@ bool partibleEnLineas(QWidget* w, const QString& pintado)
     const auto* l = qobject_cast<const QLabel*>(w);
     if (!l || l->wordWrap() || qobject_cast<const TextoEnLineas*>(w) || !l->pixmap().isNull())
         return false;
+    // A page's title in its bar keeps the bar's one line.
+    if (l->property("clase").toString() == QLatin1String("tituloBarra"))
+        return false;
     const QString antes = plano(pintado).trimmed().chopped(1).trimmed();
     return antes.contains(QLatin1Char(' ')) && altoLibre(w) && lineaPropia(w);
 }
@@ -1085,13 +1088,13 @@ bool botonDeTexto(const QWidget* w)
     return (qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w)) && botonConTexto(b);
 }
 
-// The buttons of `iguales` differ in width or height.
-void desiguales(const QList<QAbstractButton*>& iguales, QStringList& mal)
+// The buttons of `iguales` differ in width or, with `alto`, in height.
+void desiguales(const QList<QAbstractButton*>& iguales, QStringList& mal, bool alto = true)
 {
     for (qsizetype i = 1; i < iguales.size(); ++i) {
         QAbstractButton* a = iguales.first();
         QAbstractButton* b = iguales[i];
-        if (qAbs(a->height() - b->height()) > 1 || qAbs(a->width() - b->width()) > 1) {
+        if ((alto && qAbs(a->height() - b->height()) > 1) || qAbs(a->width() - b->width()) > 1) {
             mal << QStringLiteral("botones desiguales en una fila: %1 %2×%3 y %4 %5×%6 en %7")
                        .arg(cita(sinAtajo(a->text())))
                        .arg(a->width())
@@ -1122,8 +1125,9 @@ void apiladosDesiguales(QLayout* capa, QStringList& mal)
             return;
         apilados << linea.first();
     }
+    // One under the other, a filled button may stand taller than a text one: their width is what lines up.
     if (apilados.size() >= 2)
-        desiguales(apilados, mal);
+        desiguales(apilados, mal, false);
 }
 
 // Text buttons that share a row alike are meant to be equal, one width and one height: in a row, those
