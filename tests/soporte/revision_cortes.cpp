@@ -1112,22 +1112,21 @@ void desiguales(const QList<QAbstractButton*>& iguales, QStringList& mal, bool a
 // column of buttons, each as wide as its own words, reads ragged; stacked, they are one width.
 void apiladosDesiguales(QLayout* capa, QStringList& mal)
 {
-    QMap<int, QList<QAbstractButton*>> porLinea;
+    QList<QAbstractButton*> botones;
     for (int i = 0; i < capa->count(); ++i)
         if (QWidget* w = capa->itemAt(i)->widget(); w && w->isVisible()) {
             if (!botonDeTexto(w) || static_cast<QAbstractButton*>(w)->isCheckable())
                 return;
-            porLinea[w->y()] << static_cast<QAbstractButton*>(w);
+            botones << static_cast<QAbstractButton*>(w);
         }
-    QList<QAbstractButton*> apilados;
-    for (const QList<QAbstractButton*>& linea : std::as_const(porLinea)) {
-        if (linea.size() != 1)
+    // A line holds the pieces beside each other: a shorter one is centred on its taller neighbour.
+    std::sort(botones.begin(), botones.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    for (qsizetype i = 1; i < botones.size(); ++i)
+        if (botones[i]->y() <= botones[i - 1]->geometry().bottom())
             return;
-        apilados << linea.first();
-    }
-    // One under the other, a filled button may stand taller than a text one: their width is what lines up.
-    if (apilados.size() >= 2)
-        desiguales(apilados, mal, false);
+    if (botones.size() >= 2)
+        // One under the other, a filled button may stand taller than a text one: their width is what lines up.
+        desiguales(botones, mal, false);
 }
 
 // Text buttons that share a row alike are meant to be equal, one width and one height: in a row, those
