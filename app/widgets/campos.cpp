@@ -128,10 +128,14 @@ private:
         auto* linea = qobject_cast<QLineEdit*>(campo_.data());
         auto* zona = qobject_cast<QAbstractScrollArea*>(campo_.data());
         const int inicio = comienzo(&izquierda);
-        const int ancho = qMax(0, qMin(tam.width(), campo_->width() - 2 * izquierda));
-        etiqueta_->setGeometry(izquierda, kArriba, ancho, tam.height());
+        const int sitio = qMax(0, campo_->width() - 2 * izquierda);
+        // A box's label takes the lines its words need at the box's width; a line's, its one line.
+        const bool partida = etiqueta_->wordWrap();
+        const int ancho = partida ? sitio : qMin(tam.width(), sitio);
+        const int alto = partida ? qMax(etiqueta_->fontMetrics().height(), etiqueta_->heightForWidth(ancho)) : tam.height();
+        etiqueta_->setGeometry(izquierda, kArriba, ancho, alto);
         etiqueta_->raise();
-        const int extra = qMax(0, kArriba + tam.height() + kDebajo - inicio);
+        const int extra = qMax(0, kArriba + alto + kDebajo - inicio);
         if (linea) {
             // The style's contents rect leaves our margin out, so a second pass gives the same.
             if (linea->textMargins().top() != extra)
@@ -157,6 +161,8 @@ QLabel* ponerEtiqueta(QWidget* campo, const QString& etiqueta, const QString& ay
     rotulo->setObjectName(QStringLiteral("etiqueta-campo"));
     ponerClase(rotulo, "pequeno");
     rotulo->setBuddy(campo);
+    // A box of several lines has room under its label's first line: its words wrap rather than end in "…".
+    rotulo->setWordWrap(qobject_cast<QAbstractScrollArea*>(campo) != nullptr);
     // A click on the label goes on to the field.
     rotulo->setAttribute(Qt::WA_TransparentForMouseEvents);
     campo->setProperty(kEtiqueta, QVariant::fromValue(static_cast<QObject*>(rotulo)));

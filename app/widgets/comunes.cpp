@@ -667,6 +667,26 @@ QSize tamanoEnFluida(const QLayoutItem* item, int ancho)
     return {largo, item->heightForWidth(largo)};
 }
 
+// Whether the pieces of a strip are action buttons that it puts one under the other, each alone on
+// its line.
+bool botonesApilados(const QList<QLayoutItem*>& items, const QList<QSize>& tamanos, int ancho, int hueco)
+{
+    int piezas = 0;
+    int antes = -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i)->isEmpty())
+            continue;
+        const auto* b = qobject_cast<const QPushButton*>(items.at(i)->widget());
+        if (!b || b->isCheckable())
+            return false;
+        if (antes >= 0 && antes + hueco + tamanos.at(i).width() <= ancho)
+            return false;
+        antes = tamanos.at(i).width();
+        ++piezas;
+    }
+    return piezas >= 2;
+}
+
 } // namespace
 
 int DisposicionFluida::colocar(const QRect& r, bool mover) const
@@ -675,6 +695,11 @@ int DisposicionFluida::colocar(const QRect& r, bool mover) const
     tamanos.reserve(items_.size());
     for (const QLayoutItem* item : items_)
         tamanos << tamanoEnFluida(item, r.width());
+    // Buttons one under the other take the line's width: each as wide as its own words, they read ragged.
+    if (botonesApilados(items_, tamanos, r.width(), hueco_))
+        for (qsizetype i = 0; i < items_.size(); ++i)
+            if (!items_.at(i)->isEmpty())
+                tamanos[i] = QSize(r.width(), items_.at(i)->hasHeightForWidth() ? items_.at(i)->heightForWidth(r.width()) : tamanos.at(i).height());
     int y = r.y();
     int i = 0;
     while (i < items_.size()) {

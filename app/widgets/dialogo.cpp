@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 #include "idioma.h"
 #include "tema.h"
@@ -28,6 +30,8 @@ namespace {
 constexpr int kMargenVentana = 24;
 // Narrower than this a dialog's text wraps into a column that reads badly.
 constexpr int kAnchoMinimo = 360;
+// The row wrap policy a form had before a narrow window put its labels above its fields.
+constexpr char kFilasAntes[] = "korvelaFilasAntes";
 
 // The window a dialog belongs to: a dialog opened from another dialog still grows up to the app's window.
 QWidget* ventanaDe(const QDialog* dialogo)
@@ -185,8 +189,11 @@ void cenir(QDialog* dialogo, int ancho)
     if (!demasiadoAncho)
         return;
     for (QFormLayout* f : dialogo->findChildren<QFormLayout*>()) {
-        if (f->rowWrapPolicy() != QFormLayout::WrapAllRows)
+        if (f->rowWrapPolicy() != QFormLayout::WrapAllRows) {
+            // Kept, so that a window widened again gives the form back its rows.
+            f->setProperty(kFilasAntes, static_cast<int>(f->rowWrapPolicy()));
             f->setRowWrapPolicy(QFormLayout::WrapAllRows);
+        }
         // A label above its field may still be wider than the dialog: its words go onto more lines.
         for (int fila = 0; fila < f->rowCount(); ++fila)
             if (QLayoutItem* item = f->itemAt(fila, QFormLayout::LabelRole))
@@ -200,6 +207,26 @@ void cenir(QDialog* dialogo, int ancho)
             break;
         if (caja->isVisibleTo(dialogo) && caja->orientation() == Qt::Horizontal)
             apilar(caja);
+    }
+}
+
+// Undoes what `cenir` did for a narrower window: the button rows side by side again, the forms'
+// labels beside their fields as they were. `cenir` narrows again what the new width cannot hold.
+void soltar(QDialog* dialogo)
+{
+    for (QDialogButtonBox* caja : dialogo->findChildren<QDialogButtonBox*>())
+        if (caja->orientation() == Qt::Vertical && caja->findChild<OrdenApilado*>(QStringLiteral("orden-apilado"), Qt::FindDirectChildrenOnly))
+            caja->setOrientation(Qt::Horizontal);
+    for (QFormLayout* f : dialogo->findChildren<QFormLayout*>()) {
+        const QVariant antes = f->property(kFilasAntes);
+        if (!antes.isValid())
+            continue;
+        f->setProperty(kFilasAntes, QVariant());
+        f->setRowWrapPolicy(static_cast<QFormLayout::RowWrapPolicy>(antes.toInt()));
+        for (int fila = 0; fila < f->rowCount(); ++fila)
+            if (QLayoutItem* item = f->itemAt(fila, QFormLayout::LabelRole))
+                if (QWidget* etiqueta = item->widget())
+                    etiqueta->setMaximumWidth(QWIDGETSIZE_MAX);
     }
 }
 
@@ -277,16 +304,22 @@ public:
             ventana_->installEventFilter(this);
     }
 
-    void pedir()
+    // `deNuevo`: fitted as if it opened now (the window widened), not only grown.
+    void pedir(bool deNuevo = false)
     {
         vigilarZonas();
+        deNuevo_ = deNuevo_ || deNuevo;
         if (pendiente_)
             return;
         pendiente_ = true;
         QTimer::singleShot(0, this, [this] {
             pendiente_ = false;
-            if (dialogo_)
-                encajar(dialogo_, false);
+            const bool deNuevo = std::exchange(deNuevo_, false);
+            if (!dialogo_)
+                return;
+            if (deNuevo)
+                soltar(dialogo_);
+            encajar(dialogo_, deNuevo);
         });
     }
 
@@ -309,8 +342,11 @@ protected:
         // Compared as a plain object: while the dialog is being destroyed it is no longer a QDialog.
         if (e->type() == QEvent::LayoutRequest && (o == vigilado_ || cuerpos_.contains(o)))
             pedir();
-        else if (e->type() == QEvent::Resize && o == ventana_ && dialogo_ && dialogo_->isVisible())
-            pedir();
+        else if (e->type() == QEvent::Resize && o == ventana_ && dialogo_ && dialogo_->isVisible()) {
+            // Widened, a dialog fitted to a narrower window takes the form it would open in.
+            const auto* cambio = static_cast<QResizeEvent*>(e);
+            pedir(cambio->size().width() > cambio->oldSize().width());
+        }
         return false;
     }
 
@@ -320,6 +356,7 @@ private:
     QPointer<QWidget> ventana_;
     QPointer<QDialog> dialogo_;
     bool pendiente_ = false;
+    bool deNuevo_ = false;
 };
 
 QPushButton* botonDe(QDialogButtonBox* caja, const QString& texto, const QString& nombre, QDialogButtonBox::ButtonRole rol,

@@ -11,6 +11,7 @@
 #include "idioma.h"
 #include "tema.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/texto.h"
 
 namespace {
@@ -85,7 +86,8 @@ QrGrande::QrGrande(const QString& url, const QString& titulo, const QString& sub
     columna->addSpacing(12);
 
     auto* botones = new QWidget(this);
-    auto* fila = new DisposicionFluida(botones, 8, true);
+    // Side by side at one width, or one under the other at the column's whole width.
+    auto* fila = new DisposicionFilaIgual(botones, 8);
     struct Boton {
         const char* texto;
         const char* icono;

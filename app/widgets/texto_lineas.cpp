@@ -21,13 +21,15 @@ namespace {
 
 // The spaces of a paragraph a line may not break at: inside a phone number, a duration, an amount
 // and its unit, between a number and the word it counts ("1 carpeta(s)", "3 tarjetas"), between a
-// date and its hour ("19/12 10:00"), and inside a short label with its amount between dots
-// ("Seguro 274 € · pedido 138 €"), which reads as one figure.
+// date and its hour ("19/12 10:00"), between a card's mask and its last digits ("···· 4242"), and
+// inside a short label with its amount between dots ("Seguro 274 € · pedido 138 €"), which reads as
+// one figure.
 QList<bool> espaciosUnidos(const QString& parrafo)
 {
     static const QRegularExpression kUnidos(QStringLiteral(
         "(?<![\\d.,])\\+?\\d{2,3}(?: \\d{2,3}){2,4}(?!\\d|[.,]\\d)"
         "|\\d+ ?h \\d+ ?min\\b"
+        "|[\\x{B7}\\x{2022}*]{2,} \\d{2,4}\\b"
         "|(?<![\\d/:.,])\\d{1,2}/\\d{1,2}(?:/\\d{2,4})? +\\d{1,2}:\\d{2}\\b"
         "|(?:^|(?<=\\x{B7} ))\\p{L}+(?: \\p{L}+){0,2} +[-+\\x{2212}]?\\d+(?:[.,]\\d+)*[ \\x{A0}]?[\\x{20AC}$%](?= \\x{B7}|$)"
         "|(?<![\\d/:.,])[-+\\x{2212}]?\\d+(?:[.,]\\d+)*(?![\\d/:]|[.,]\\d) +(?:[\\x{20AC}$%]|[\\p{L}(][\\p{L}()]*)"));

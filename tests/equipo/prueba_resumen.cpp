@@ -308,7 +308,7 @@ private Q_SLOTS:
     void resumenDePlantilla()
     {
         QCOMPARE(admin::resumenPlantilla(Json::parse(R"({"fases":["a","b"],"necesitamos":["x"],"pagos":{"esquema":"plazos","plazos":3},"dias":30})")),
-                 QString::fromUtf8("2 fases · 1 cosas del cliente · inicio + 3 plazos · 30 días"));
+                 QString::fromUtf8("2 fases · 1 cosa del cliente · inicio + 3 plazos · 30 días"));
         QCOMPARE(admin::resumenPlantilla(Json::object()), QString::fromUtf8("0 fases · 0 cosas del cliente · 50 % + 50 %"));
     }
 };

@@ -530,6 +530,72 @@ bool pideSuTexto(const QWidget* w)
     return !QString::fromLatin1(w->metaObject()->className()).startsWith(QLatin1Char('Q'));
 }
 
+// The room beside a widget placed by hand in its parent (no layout holds it, as a field's label
+// inside the field's edge): the parent's width from its far side, less the margin it keeps on its
+// near side, up to the first sibling beside it.
+int libreAMano(QWidget* w)
+{
+    QLayoutItem* item = nullptr;
+    QWidget* padre = w->parentWidget();
+    if (!padre || w->isWindow() || esVentanilla(padre) || capaQueTiene(w, &item))
+        return 0;
+    int fin = padre->width() - qMax(0, w->x());
+    for (const QWidget* h : padre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (h != w && h->isVisible() && h->x() >= w->geometry().right() && h->geometry().top() < w->geometry().bottom()
+            && h->geometry().bottom() > w->geometry().top())
+            fin = qMin(fin, h->x());
+    return qMax(0, fin - w->geometry().right() - 1);
+}
+
+// Whether the height of `w` is free to grow, up to a page's scrolling column or the window: no widget
+// on the way holds it to the height it has (a bar, a strip of one line).
+bool altoLibre(const QWidget* w)
+{
+    for (const QWidget* a = w; a && !a->isWindow(); a = a->parentWidget()) {
+        if (esVentanilla(a))
+            return true;
+        // A one-line control (a field, a drop-down, a button) keeps its height whatever it holds.
+        if (a->maximumHeight() <= a->height() || qobject_cast<const QAbstractButton*>(a) || qobject_cast<const QAbstractItemView*>(a)
+            || qobject_cast<const QLineEdit*>(a) || qobject_cast<const QComboBox*>(a) || qobject_cast<const QAbstractSpinBox*>(a))
+            return false;
+    }
+    return true;
+}
+
+// Whether `w` has a line of its own: a column's piece, a row whose other pieces are pictures (an
+// icon, an avatar), or a widget placed by hand. Beside other words, a row that parts gives it one; a
+// row with buttons in it is a bar (a page's title beside its back arrow), which keeps its one line.
+bool lineaPropia(QWidget* w)
+{
+    QLayoutItem* item = nullptr;
+    QLayout* capa = capaQueTiene(w, &item);
+    if (!capa)
+        return w->parentWidget() && !esVentanilla(w->parentWidget());
+    if (!esFila(capa))
+        return qobject_cast<QBoxLayout*>(capa) != nullptr;
+    for (QLayoutItem* it : enFila(capa))
+        if (it != item
+            && (it->widget() ? pintaPalabras(it->widget()) || qobject_cast<QAbstractButton*>(it->widget()) : it->layout() && capaPintaPalabras(it->layout())))
+            return false;
+    return true;
+}
+
+// A label of one line cut with "…" whose words could go on to the lines under it: it has a line of
+// its own, its height is free, and a space falls before the cut, so that a whole word shows on the
+// first line. A single word longer than the line is cut with "…" rightly; so is a text given a count
+// of lines (TextoEnLineas).
+bool partibleEnLineas(QWidget* w, const QString& pintado)
+{
+    const auto* l = qobject_cast<const QLabel*>(w);
+    if (!l || l->wordWrap() || qobject_cast<const TextoEnLineas*>(w) || !l->pixmap().isNull())
+        return false;
+    // A page's title in its bar keeps the bar's one line.
+    if (l->property("clase").toString() == QLatin1String("tituloBarra"))
+        return false;
+    const QString antes = plano(pintado).trimmed().chopped(1).trimmed();
+    return antes.contains(QLatin1Char(' ')) && altoLibre(w) && lineaPropia(w);
+}
+
 void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
 {
     for (auto it = pintados.constBegin(); it != pintados.constEnd(); ++it) {
@@ -572,20 +638,32 @@ void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
                            .arg(lugarWidget(w));
                 break;
             }
-            if (const int libre = libreAlLado(w); libre >= 1 && enteroConMas(w, libre)) {
-                mal << QStringLiteral("cortado con sitio en su fila: %1 de %2 (le faltan %3 px y su fila tiene %4 libres) en %5")
-                           .arg(cita(t.texto), cita(entero.linea))
-                           .arg(falta)
-                           .arg(libre)
-                           .arg(lugarWidget(w));
+            // Room beside it in its rows, under it in a row that would put its other pieces below, or
+            // beside it in the widget that placed it by hand: given it, it paints its words whole.
+            struct Sitio {
+                int (*cuanto)(QWidget*);
+                const char* dice;
+            };
+            static const Sitio sitios[] = {
+                {libreAlLado, "cortado con sitio en su fila: %1 de %2 (le faltan %3 px y su fila tiene %4 libres) en %5"},
+                {libreDebajo, "cortado con sitio debajo: %1 de %2 (le faltan %3 px y su fila, con lo demás debajo, le da %4 más) en %5"},
+                {libreAMano, "cortado con sitio en quien lo tiene: %1 de %2 (le faltan %3 px y quedan %4 libres) en %5"},
+            };
+            const Sitio* conSitio = nullptr;
+            int libre = 0;
+            for (const Sitio& sitio : sitios)
+                if (libre = sitio.cuanto(w); libre >= 1 && enteroConMas(w, libre)) {
+                    conSitio = &sitio;
+                    break;
+                }
+            if (conSitio) {
+                mal << QString::fromUtf8(conSitio->dice).arg(cita(t.texto), cita(entero.linea)).arg(falta).arg(libre).arg(lugarWidget(w));
                 break;
             }
-            // A row that put its other pieces under it would give it a line of its own.
-            if (const int debajo = libreDebajo(w); debajo >= 1 && enteroConMas(w, debajo)) {
-                mal << QStringLiteral("cortado con sitio debajo: %1 de %2 (le faltan %3 px y su fila, con lo demás debajo, le da %4 más) en %5")
+            if (partibleEnLineas(w, t.texto)) {
+                mal << QStringLiteral("cortado en una línea pudiendo seguir en la de debajo: %1 de %2 (%3 px de alto, libre) en %4")
                            .arg(cita(t.texto), cita(entero.linea))
-                           .arg(falta)
-                           .arg(debajo)
+                           .arg(w->height())
                            .arg(lugarWidget(w));
                 break;
             }
@@ -601,15 +679,16 @@ struct Junto {
     const char* nombre;
 };
 
-const std::array<Junto, 6>& juntos()
+const std::array<Junto, 7>& juntos()
 {
     // Between the parts: a space or one that does not break.
-    static const std::array<Junto, 6> r{{
+    static const std::array<Junto, 7> r{{
         {QRegularExpression(QStringLiteral("(?<![\\d.,])\\+?\\d{2,3}(?:[ \\x{A0}\\x{202F}]\\d{2,3}){2,4}(?![\\d]|[.,]\\d)")), "un teléfono"},
         {QRegularExpression(QStringLiteral("[-+\\x{2212}]?\\d+(?:[.,]\\d+)*[ \\x{A0}\\x{202F}]?[€$%]|[€$][ \\x{A0}\\x{202F}]?\\d+(?:[.,]\\d+)*")),
          "un importe"},
         {QRegularExpression(QStringLiteral("\\d+[ \\x{A0}\\x{202F}]?h(?:[ \\x{A0}\\x{202F}]\\d+[ \\x{A0}\\x{202F}]?min)?\\b|\\d+[ \\x{A0}\\x{202F}]?min\\b")),
          "una duración"},
+        {QRegularExpression(QStringLiteral("[\\x{B7}\\x{2022}*]{2,}[ \\x{A0}\\x{202F}]\\d{2,4}\\b")), "un número de tarjeta"},
         {QRegularExpression(QStringLiteral("(?<![\\d/:.,])\\d+(?:[.,]\\d+)*(?![\\d/:]|[.,]\\d)[ \\x{A0}\\x{202F}]+[\\p{L}(]")),
          "un número y su palabra"},
         {QRegularExpression(QStringLiteral("(?<![\\d/:.,])\\d{1,2}/\\d{1,2}(?:/\\d{2,4})?[ \\x{A0}\\x{202F}]+\\d{1,2}:\\d{2}\\b")),
@@ -884,13 +963,13 @@ bool botonDeTexto(const QWidget* w)
     return (qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w)) && botonConTexto(b);
 }
 
-// The buttons of `iguales` differ in width or height.
-void desiguales(const QList<QAbstractButton*>& iguales, QStringList& mal)
+// The buttons of `iguales` differ in width or, with `alto`, in height.
+void desiguales(const QList<QAbstractButton*>& iguales, QStringList& mal, bool alto = true)
 {
     for (qsizetype i = 1; i < iguales.size(); ++i) {
         QAbstractButton* a = iguales.first();
         QAbstractButton* b = iguales[i];
-        if (qAbs(a->height() - b->height()) > 1 || qAbs(a->width() - b->width()) > 1) {
+        if ((alto && qAbs(a->height() - b->height()) > 1) || qAbs(a->width() - b->width()) > 1) {
             mal << QStringLiteral("botones desiguales en una fila: %1 %2×%3 y %4 %5×%6 en %7")
                        .arg(cita(sinAtajo(a->text())))
                        .arg(a->width())
@@ -925,6 +1004,27 @@ bool filaDeBotonesQueCrecen(QBoxLayout* caja)
     return botones >= 2;
 }
 
+// Action buttons that a wrapping strip has put one under the other, each on a line of its own: a
+// column of buttons, each as wide as its own words, reads ragged; stacked, they are one width.
+void apiladosDesiguales(QLayout* capa, QStringList& mal)
+{
+    QList<QAbstractButton*> botones;
+    for (int i = 0; i < capa->count(); ++i)
+        if (QWidget* w = capa->itemAt(i)->widget(); w && w->isVisible()) {
+            if (!botonDeTexto(w) || static_cast<QAbstractButton*>(w)->isCheckable())
+                return;
+            botones << static_cast<QAbstractButton*>(w);
+        }
+    // A line holds the pieces beside each other: a shorter one is centred on its taller neighbour.
+    std::sort(botones.begin(), botones.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    for (qsizetype i = 1; i < botones.size(); ++i)
+        if (botones[i]->y() <= botones[i - 1]->geometry().bottom())
+            return;
+    if (botones.size() >= 2)
+        // One under the other, a filled button may stand taller than a text one: their width is what lines up.
+        desiguales(botones, mal, false);
+}
+
 // Text buttons that share a row alike are meant to be equal, one width and one height: in a row, those
 // of one stretch each, or all of a row they fill together; in a row of equal tiles, those on one line.
 void botonesDesiguales(QLayout* capa, QStringList& mal)
@@ -938,6 +1038,8 @@ void botonesDesiguales(QLayout* capa, QStringList& mal)
                 porTiron[caja->stretch(i)] << static_cast<QAbstractButton*>(w);
         for (const QList<QAbstractButton*>& iguales : std::as_const(porTiron))
             desiguales(iguales, mal);
+    } else if (dynamic_cast<DisposicionFluida*>(capa)) {
+        apiladosDesiguales(capa, mal);
     } else if (dynamic_cast<DisposicionFilaIgual*>(capa)) {
         QMap<int, QList<QAbstractButton*>> porLinea;
         for (int i = 0; i < capa->count(); ++i)

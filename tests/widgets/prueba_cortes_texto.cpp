@@ -356,6 +356,48 @@ private Q_SLOTS:
                    v.fila->addStretch();
                })
             << 1 << QStringLiteral("cortado con sitio en su fila");
+        // A label of one line with a line of its own: its words go on under it, unless it is one word or
+        // its strip keeps one line's height.
+        const auto solaEnSuColumna = [](const QString& texto, bool partida, int altoFijo) {
+            return Montaje([=](Ventana& v) {
+                auto* l = new Literal(texto);
+                l->setWordWrap(partida);
+                if (altoFijo == 0) {
+                    v.col->insertWidget(0, l);
+                    return;
+                }
+                auto* franja = new QWidget;
+                franja->setFixedHeight(altoFijo);
+                auto* h = new QHBoxLayout(franja);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(l);
+                v.col->insertWidget(0, franja);
+            });
+        };
+        QTest::newRow("una línea de varias palabras sola en su columna estrecha")
+            << 160 << solaEnSuColumna(kLargo, false, 0) << 1 << QStringLiteral("pudiendo seguir en la de debajo");
+        QTest::newRow("las mismas palabras partidas en su columna") << 160 << solaEnSuColumna(kLargo, true, 0) << 0 << QString();
+        QTest::newRow("una sola palabra más larga que su columna")
+            << 110 << solaEnSuColumna(QStringLiteral("lucia@panaderialaespiga.es"), false, 0) << 0 << QString();
+        QTest::newRow("una línea de varias palabras en una franja de alto fijo")
+            << 160 << solaEnSuColumna(kLargo, false, 40) << 0 << QString();
+        // A label placed by hand inside another widget's edge, as a field's own label.
+        const auto aMano = [](bool mitad) {
+            return Montaje([mitad](Ventana& v) {
+                auto* caja = new QWidget;
+                caja->setMinimumHeight(80);
+                v.col->setContentsMargins(0, 0, 0, 0);
+                v.col->insertWidget(0, caja);
+                auto* l = new Literal(kLargo, caja);
+                const int ancho = mitad ? avance(l, kLargo) / 2 : 160 - 2 * 8;
+                l->setGeometry(8, 4, ancho, l->sizeHint().height());
+                v.w.resize(mitad ? avance(l, kLargo) * 2 : 160, 400);
+            });
+        };
+        QTest::newRow("etiqueta a mano cortada con sitio en quien la tiene")
+            << 0 << aMano(true) << 1 << QStringLiteral("cortado con sitio en quien lo tiene");
+        QTest::newRow("etiqueta a mano a lo ancho de quien la tiene, en una línea")
+            << 0 << aMano(false) << 1 << QStringLiteral("pudiendo seguir en la de debajo");
         QTest::newRow("texto en una línea junto a su chip, con sitio debajo")
             << 0 << Montaje([](Ventana& v) {
                    auto* dominio = new TextoEnLineas(QStringLiteral("panaderialaespiga.es"), 1);
@@ -460,6 +502,10 @@ private Q_SLOTS:
                                            << QStringLiteral("una fecha y su hora");
         QTest::newRow("cifra sin su nombre") << 600 << etiqueta(mes, QStringLiteral("Seguro 274\u00A0€ · a mano 45\u00A0€ · pedido"), false)
                                              << 1 << QStringLiteral("una cifra y su nombre");
+        const QString tarjeta = QStringLiteral("Se cobran solos con Visa ···· 4242 (aviso 3 días antes).");
+        QTest::newRow("tarjeta sin sus cifras") << 600 << etiqueta(tarjeta, QStringLiteral("Se cobran solos con Visa ····"), false) << 1
+                                                << QStringLiteral("un número de tarjeta");
+        QTest::newRow("tarjeta del kit") << 600 << etiqueta(tarjeta, QStringLiteral("Se cobran solos con Visa ····"), true) << 0 << QString();
         QTest::newRow("fecha del kit") << 600 << etiqueta(cita, QStringLiteral("Panadería La Espiga · 19/12"), true) << 0 << QString();
         QTest::newRow("cifra del kit") << 600 << etiqueta(mes, QStringLiteral("Seguro 274\u00A0€ · a mano 45\u00A0€ · pedido"), true)
                                        << 0 << QString();
@@ -613,6 +659,31 @@ private Q_SLOTS:
         };
         QTest::newRow("dos botones que llenan su fila sin tirón, de otro alto") << 0 << llenan(false) << 1 << QStringLiteral("botones desiguales");
         QTest::newRow("los mismos en una fila de iguales") << 0 << llenan(true) << 0 << QString();
+        // Three action buttons in a strip too narrow for two of them: stacked by the kit's wrapping
+        // strip or its row of equal tiles, they take one width; one that keeps its own width reads ragged.
+        enum class Pila { Fluida, Iguales, SinEnsanchar };
+        const auto apilados = [](Pila pila) {
+            return Montaje([pila](Ventana& v) {
+                auto* caja = new QWidget;
+                QLayout* fila = pila == Pila::Iguales ? static_cast<QLayout*>(new DisposicionFilaIgual(caja, 8))
+                                                      : new DisposicionFluida(caja, 8, true);
+                QPushButton* ancho = nullptr;
+                for (const char* texto : {"Compartir", "Imagen del QR", "Copiar"}) {
+                    auto* b = new QPushButton(QString::fromUtf8(texto));
+                    if (pila == Pila::SinEnsanchar)
+                        b->setMaximumWidth(b->sizeHint().width());
+                    fila->addWidget(b);
+                    if (!ancho || b->sizeHint().width() > ancho->sizeHint().width())
+                        ancho = b;
+                }
+                v.col->setContentsMargins(0, 0, 0, 0);
+                v.col->insertWidget(0, caja);
+                v.w.setFixedWidth(ancho->sizeHint().width() + 40);
+            });
+        };
+        QTest::newRow("botones apilados que no se ensanchan") << 0 << apilados(Pila::SinEnsanchar) << 1 << QStringLiteral("botones desiguales");
+        QTest::newRow("botones apilados por una tira") << 0 << apilados(Pila::Fluida) << 0 << QString();
+        QTest::newRow("botones apilados en una fila de iguales") << 0 << apilados(Pila::Iguales) << 0 << QString();
         QTest::newRow("un botón junto a otro más alto, sin repartir la fila") << 600 << Montaje([](Ventana& v) {
             auto* a = new QPushButton(QStringLiteral("Cancelar"));
             auto* b = new QPushButton(QStringLiteral("Guardar"));

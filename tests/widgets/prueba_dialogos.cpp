@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -231,7 +232,7 @@ private Q_SLOTS:
 
     // In a window narrower than what a dialog holds wants (420 pixels at the largest text size), the
     // dialog still fits the window: what would widen it gives way, and nothing hides behind a sideways
-    // scroll or past its edge.
+    // scroll or past its edge. The window widened under it, it takes its wide form back.
     void noPasaDeLaVentana_data()
     {
         QTest::addColumn<QString>("ancho");
@@ -287,6 +288,19 @@ private Q_SLOTS:
             QVERIFY(boton->width() + 1 >= boton->sizeHint().width());
             QVERIFY(boton->mapTo(d, QPoint(boton->width(), 0)).x() <= d->width());
         }
+
+        // Widened with it open, it takes the form it opens in at that width; narrowed again, the narrow one.
+        auto* formulario = d->findChild<QFormLayout*>();
+        const Qt::Orientation estrecha = b.caja->orientation();
+        marco.resize(1366, 760);
+        QTRY_COMPARE(b.caja->orientation(), Qt::Horizontal);
+        if (formulario)
+            QTRY_VERIFY(formulario->rowWrapPolicy() != QFormLayout::WrapAllRows);
+        QTRY_VERIFY(d->frameGeometry().width() > 420);
+        marco.resize(420, 760);
+        QTRY_COMPARE(b.caja->orientation(), estrecha);
+        QTRY_VERIFY(d->frameGeometry().width() <= marco.width());
+        QTRY_VERIFY2(pruebas::dialogoEstrecho(d).isEmpty(), qPrintable(pruebas::dialogoEstrecho(d).join(QLatin1Char('\n'))));
         d->reject();
         QTRY_VERIFY(r->hecho);
     }
@@ -535,7 +549,10 @@ private Q_SLOTS:
         const QStringList fallos = pruebas::titulosDesiguales(&aMano);
         QCOMPARE(fallos.size(), 1);
         QVERIFY2(fallos.constFirst().contains(QStringLiteral("«Nuevo código»")), qPrintable(fallos.constFirst()));
+        // Closed and gone before its window: the wait for its answer ends, and frees what it held.
+        const QPointer<QDialog> abierto(d);
         d->reject();
+        QTRY_VERIFY(!abierto);
     }
 
     // A destructive action that cannot be pressed yet is dimmed like any other, not bright red.

@@ -2,6 +2,7 @@
 #include "pantallas/admin/piezas_admin.h"
 
 #include <QCalendarWidget>
+#include <limits>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include "widgets/imagenes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 #include "widgets/dialogo.h"
 #include "widgets/titulo_dialogo.h"
 
@@ -145,6 +147,8 @@ QWidget* campo(const QString& etiqueta, QWidget* control)
     col->setSpacing(4);
     auto* l = new Texto(etiqueta, caja);
     ponerClase(l, "secundario");
+    // A long label takes a second line over its control rather than end in "…".
+    l->setWordWrap(true);
     col->addWidget(l);
     col->addWidget(control);
     ponerEtiqueta(control, l);
@@ -152,7 +156,7 @@ QWidget* campo(const QString& etiqueta, QWidget* control)
 }
 
 Tocable* fila(const QString& nombre, const QString& nombreIcono, const QString& titulo, const QString& subtitulo,
-              std::function<void()> alTocar, const QString& alFinal, const QColor& colorIcono)
+              std::function<void()> alTocar, const QString& alFinal, const QColor& colorIcono, int lineasSubtitulo)
 {
     auto* f = new Tocable(std::move(alTocar));
     f->setObjectName(nombre);
@@ -168,7 +172,14 @@ Tocable* fila(const QString& nombre, const QString& nombreIcono, const QString& 
                                     },
                                     f),
                      0, Qt::AlignVCenter);
-    capas->addLayout(columnaTitulo(titulo, subtitulo), 1);
+    if (lineasSubtitulo > 0 && !subtitulo.isEmpty()) {
+        auto* abajo = new TextoEnLineas(subtitulo, lineasSubtitulo);
+        abajo->setFont(fuenteTema(13));
+        ponerClase(abajo, "secundario");
+        capas->addLayout(columnaTitulo(rotulo(titulo, false, 15), abajo), 1);
+    } else {
+        capas->addLayout(columnaTitulo(titulo, subtitulo), 1);
+    }
     if (!alFinal.isEmpty())
         capas->addWidget(new IconoVista(alFinal, 20, [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, f),
                          0, Qt::AlignVCenter);
@@ -362,6 +373,41 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const
     }
 }
 
+QStringList lineasDeFila(const QString& linea, const QFont& fuente, int ancho, int tope)
+{
+    const QFontMetrics m(fuente);
+    if (m.horizontalAdvance(linea) <= ancho || tope <= 1)
+        return {m.elidedText(linea, Qt::ElideRight, ancho)};
+    const QString punto = QStringLiteral(" · ");
+    QStringList partes;
+    QString actual;
+    for (const QString& parte : linea.split(punto)) {
+        const QString con = actual.isEmpty() ? parte : actual + punto + parte;
+        if (!actual.isEmpty() && m.horizontalAdvance(con) > ancho) {
+            partes << actual;
+            actual = parte;
+        } else {
+            actual = con;
+        }
+    }
+    partes << actual;
+    QStringList r;
+    QString resto; // from the first line past the limit on, as it reads
+    for (const QString& parte : std::as_const(partes)) {
+        const QStringList lineas = lineasRecortadas(parte, fuente, ancho, std::numeric_limits<int>::max());
+        for (qsizetype k = 0; k < lineas.size(); ++k) {
+            if (r.size() < tope - 1)
+                r << lineas.at(k);
+            else
+                resto += (resto.isEmpty() ? QString() : k == 0 ? punto : QStringLiteral(" ")) + lineas.at(k);
+        }
+    }
+    if (!resto.isEmpty())
+        // What does not fit runs on in the last line, cut with "…".
+        r << (m.horizontalAdvance(resto) <= ancho ? resto : m.elidedText(resto, Qt::ElideRight, ancho));
+    return r;
+}
+
 namespace {
 
 QFont fuenteCifraListaAdmin() { return fuenteTema(15, QFont::Black); }
@@ -386,10 +432,23 @@ bool cifraDebajoListaAdmin(const QModelIndex& i, int ancho)
     return finDebajo(textos, QFontMetrics(fuenteCifraListaAdmin()).horizontalAdvance(cifra), columnaListaAdmin(i, ancho));
 }
 
-int altoTextoListaAdmin(const QModelIndex& i)
+// A row's lines at its width, each of the model's lines on as many as it takes: beside the figure, or
+// across the whole column when the figure goes under them.
+QStringList lineasListaAdmin(const QModelIndex& i, int ancho)
+{
+    int columna = columnaListaAdmin(i, ancho);
+    if (const QString cifra = i.data(ModeloLista::CifraRol).toString(); !cifra.isEmpty() && !cifraDebajoListaAdmin(i, ancho))
+        columna -= QFontMetrics(fuenteCifraListaAdmin()).horizontalAdvance(cifra) + kHuecoFin;
+    QStringList r;
+    for (const QString& l : i.data(ModeloLista::LineasRol).toStringList())
+        r << lineasDeFila(l, fuenteLineaListaAdmin(), qMax(40, columna), kLineasPorLineaFila);
+    return r;
+}
+
+int altoTextoListaAdmin(const QModelIndex& i, int ancho)
 {
     return QFontMetrics(fuenteTituloListaAdmin(i.data(ModeloLista::ApagadoRol).toBool())).lineSpacing() + 2
-        + static_cast<int>(i.data(ModeloLista::LineasRol).toStringList().size()) * QFontMetrics(fuenteLineaListaAdmin()).lineSpacing();
+        + static_cast<int>(lineasListaAdmin(i, ancho).size()) * QFontMetrics(fuenteLineaListaAdmin()).lineSpacing();
 }
 
 } // namespace
@@ -397,10 +456,10 @@ int altoTextoListaAdmin(const QModelIndex& i)
 int DelegadoLista::alto(const QModelIndex& i, int ancho)
 {
     // Two lines under the title at least, so rows of one list keep one height while their ends fit.
-    int texto = std::max(altoTextoListaAdmin(i),
+    int texto = std::max(altoTextoListaAdmin(i, ancho),
                          QFontMetrics(fuenteTituloListaAdmin(false)).lineSpacing() + 2 + 2 * QFontMetrics(fuenteLineaListaAdmin()).lineSpacing());
     if (cifraDebajoListaAdmin(i, ancho))
-        texto = std::max(texto, altoTextoListaAdmin(i) + 4 + QFontMetrics(fuenteCifraListaAdmin()).lineSpacing());
+        texto = std::max(texto, altoTextoListaAdmin(i, ancho) + 4 + QFontMetrics(fuenteCifraListaAdmin()).lineSpacing());
     return std::max(texto, kCirculoListaAdmin) + 2 * kRellenoListaAdmin + 2 * kHuecoListaAdmin;
 }
 
@@ -467,7 +526,7 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     const QFontMetrics mTitulo(fTitulo);
     const QFont fLinea = fuenteLineaListaAdmin();
     const QFontMetrics mLinea(fLinea);
-    const QStringList lineas = i.data(ModeloLista::LineasRol).toStringList();
+    const QStringList lineas = lineasListaAdmin(i, op.rect.width());
     const int altoTexto = mTitulo.lineSpacing() + 2 + static_cast<int>(lineas.size()) * mLinea.lineSpacing()
         + (debajo ? 4 + mCifra.lineSpacing() : 0);
     int y = dentro.center().y() - altoTexto / 2;

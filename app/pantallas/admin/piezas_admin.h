@@ -57,9 +57,10 @@ private:
 };
 
 // A row: an icon, a title and a subtitle (texts already in the shown language), an optional icon at
-// the end; tappable when given an action. `colorIcono` invalid: the text's colour.
+// the end; tappable when given an action. `colorIcono` invalid: the text's colour. With
+// `lineasSubtitulo`, the subtitle takes at most that many lines, the last one cut with "…".
 Tocable* fila(const QString& nombre, const QString& icono, const QString& titulo, const QString& subtitulo,
-              std::function<void()> alTocar = {}, const QString& alFinal = {}, const QColor& colorIcono = {});
+              std::function<void()> alTocar = {}, const QString& alFinal = {}, const QColor& colorIcono = {}, int lineasSubtitulo = 0);
 // A dialog field: its label (ours, translated) over the control, which takes it as accessible name.
 QWidget* campo(const QString& etiqueta, QWidget* control);
 // A label of ours (translated) or from outside (as it comes); plain text, wrapped.
@@ -124,6 +125,13 @@ private:
     QHash<int, QImage> fotos_;
     int vez_ = 0;
 };
+
+// The lines one line of a row's text takes at `ancho` pixels of `fuente`: whole on one when it fits;
+// else broken between its parts (" · "), a part longer than the line at its spaces, never inside a
+// phone or an amount; at most `tope`, the last one cut with "…" when more is left.
+QStringList lineasDeFila(const QString& linea, const QFont& fuente, int ancho, int tope);
+// How many lines each of a row's lines may take.
+inline constexpr int kLineasPorLineaFila = 3;
 
 class DelegadoLista : public QStyledItemDelegate {
     Q_OBJECT

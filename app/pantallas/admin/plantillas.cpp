@@ -18,8 +18,10 @@ namespace admin {
 QString resumenPlantilla(const Json& plantilla)
 {
     QStringList partes;
-    partes << t(QStringLiteral("{} fases"), {QString::number(json::lista(plantilla, "fases").size())});
-    partes << t(QStringLiteral("{} cosas del cliente"), {QString::number(json::lista(plantilla, "necesitamos").size())});
+    // "1 fase", "2 fases": the count's own word.
+    const auto contar = [](std::size_t n, const QString& uno, const QString& varios) { return t(n == 1 ? uno : varios, {QString::number(n)}); };
+    partes << contar(json::lista(plantilla, "fases").size(), QStringLiteral("{} fase"), QStringLiteral("{} fases"));
+    partes << contar(json::lista(plantilla, "necesitamos").size(), QStringLiteral("{} cosa del cliente"), QStringLiteral("{} cosas del cliente"));
     const Json& pagos = json::mapa(plantilla, "pagos");
     if (json::texto(pagos, "esquema") == QLatin1String("plazos"))
         partes << t(QStringLiteral("inicio + {} plazos"), {json::texto(pagos, "plazos")});

@@ -220,7 +220,7 @@ QWidget* PlantillasPagina::construir(const Json& datos)
             };
         Tocable* f = admin::fila(QStringLiteral("plantilla-") + json::texto(pl, "clave"), QStringLiteral("view_timeline"),
                                  json::texto(pl, "nombre"),
-                                 admin::resumenPlantilla(pl) + QLatin1Char('\n') + fases.join(QStringLiteral(" → ")), abrir);
+                                 admin::resumenPlantilla(pl) + QLatin1Char('\n') + fases.join(QStringLiteral(" → ")), abrir, {}, {}, 2);
         ponerClase(f, "tarjeta");
         lista->anadir(f);
     }

@@ -115,6 +115,7 @@ ControlPagina::ControlPagina(Api* api, QWidget* padre) : Pagina(QStringLiteral("
     lista_->anadir(tarjetas);
     resumen_ = new Texto;
     resumen_->setObjectName(QStringLiteral("control-resumen"));
+    resumen_->setWordWrap(true);
     resumen_->setFont(fuenteTema(14, QFont::DemiBold));
     lista_->anadir(resumen_);
     buscar_ = new QLineEdit;

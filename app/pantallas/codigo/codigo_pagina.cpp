@@ -510,7 +510,9 @@ QWidget* CodigoPagina::tarjetaPieza(const Json& datos, const Json& r)
     h->setContentsMargins(12, 10, 12, 10);
     h->addWidget(iconoCodigoPagina(iconoTipoPieza(tipo)));
     auto* col = new QVBoxLayout;
+    // A name of several words takes a second line rather than end in "…".
     auto* nombre = new Literal(json::texto(r, "nombre"));
+    nombre->setWordWrap(true);
     nombre->setFont(fuenteTema(14, QFont::Bold));
     col->addWidget(nombre);
     if (const auto d = json::textoSi(r, "detalle"); d && !d->isEmpty())

@@ -101,6 +101,7 @@ QWidget* CopiasPagina::construirPagina(const Json& datos)
 {
     auto* lista = new Lista;
     auto* nombre = new Literal(json::texto(recurso_, "nombre"));
+    nombre->setWordWrap(true);
     nombre->setFont(fuenteTema(20, QFont::Bold));
     lista->anadir(nombre);
     auto* explica = new Texto(QStringLiteral(

@@ -79,6 +79,7 @@ Texto* seccionGit(const QString& plantilla, const QStringList& datos, const QStr
     s->ponerTexto(plantilla, datos);
     s->setFont(fuenteTema(15, QFont::Bold));
     s->setContentsMargins(0, 10, 0, 2);
+    s->setWordWrap(true);
     return s;
 }
 
@@ -118,6 +119,7 @@ void GitPagina::construir()
     auto* lista = new Lista;
     auto* nombre = new Literal(json::texto(recurso_, "nombre"));
     nombre->setObjectName(QStringLiteral("nombre"));
+    nombre->setWordWrap(true);
     nombre->setFont(fuenteTema(20, QFont::Bold));
     lista->anadir(nombre);
     auto* explica = new Texto(QStringLiteral(
@@ -217,6 +219,7 @@ QWidget* GitPagina::construirEstado(const Json& d)
     if (!datos.isEmpty()) {
         auto* l = new Literal(datos.join(QStringLiteral(" · ")));
         l->setObjectName(QStringLiteral("datos"));
+        l->setWordWrap(true);
         l->setFont(fuenteTema(12));
         ponerClase(l, "secundario");
         col->addWidget(l);

@@ -176,7 +176,8 @@ void CalculadoraPagina::pintarResto()
         for (const Json& e : extras)
             columna_->addWidget(filaExtra(e, i++));
     }
-    columna_->addWidget(new Titulo(QStringLiteral("4. Cuéntanoslo con tus palabras")));
+    // Steps are numbered as shown: without extras to add, this one is the third.
+    columna_->addWidget(new Titulo(extras.empty() ? QStringLiteral("3. Cuéntanoslo con tus palabras") : QStringLiteral("4. Cuéntanoslo con tus palabras")));
     auto* detalle = new QPlainTextEdit(detalle_);
     detalle->setObjectName(QStringLiteral("calculadora-detalle"));
     conEtiqueta(detalle, QStringLiteral("Opcional: a qué te dedicas, qué te gustaría…"));

@@ -144,6 +144,8 @@ QWidget* PortfolioPagina::tarjeta(const Json& p)
     if (pack.is_object()) {
         auto* precio = new Texto;
         precio->setObjectName(QStringLiteral("precio"));
+        // The amount goes on to a line of its own rather than end in "…".
+        precio->setWordWrap(true);
         precio->ponerTexto(QStringLiteral("Uno igual, adaptado a ti: {}"), {euros(json::en(pack, "precio"))});
         precio->setFont(fuenteTema(14, QFont::Bold));
         ponerTinta(precio, QColor(Colores::azul));
