@@ -249,7 +249,10 @@ void usuariosDeTodos(Json& todo)
             Json resumen{{"id", p.value("id", Json())}, {"nombre", p.value("nombre", Json())}, {"email", p.value("email", Json())},
                          {"rol", "cliente"}, {"rol_nombre", p.value("rol_nombre", Json("Cliente"))}, {"activo", json::verdad(p, "activo")},
                          {"dos_pasos", json::verdad(p, "dos_pasos")}, {"cuenta", Json{{"nombre", cuenta.value("nombre", Json())}}}};
-            anadir(std::move(resumen), Json{{"cuenta", Json{{"id", m.captured(1).toLongLong()}, {"nombre", cuenta.value("nombre", Json())}}}});
+            Json mas{{"cuenta", Json{{"id", m.captured(1).toLongLong()}, {"nombre", cuenta.value("nombre", Json())}}}};
+            if (p.contains("ultimo_acceso"))
+                mas["ultimo_acceso"] = p.at("ultimo_acceso");
+            anadir(std::move(resumen), mas);
         }
     }
     // The team first, then the clients' people.
