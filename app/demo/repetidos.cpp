@@ -570,6 +570,9 @@ QList<Lugar> lugares()
         {"reunión", R"(/citas)", "citas.*", "{id}", "inicio=inicio; hora=inicio|hora"},
         {"reunión", R"(/equipo/agenda(\?.*)?)", "items.*[tipo=cita]", "{id}", "inicio=cuando; hora=hora|hora"},
         {"reunión", R"(/equipo/dia(\?.*)?)", "bloques.*.items.*[tipo=cita]", "{id}", "hora=titulo|hora"},
+        // A charge the bank refused is owed: the pause board proposes its service with the others unpaid.
+        {"cargo rechazado", R"(/pagos(\?.*)?)", "pagos.*[estado=fallido]", "{servicio_id}", ""},
+        {"cargo rechazado", R"(/equipo/impagos)", "propuestas.*", "{contratacion_id}", "", true, R"(/pagos(\?.*)?)"},
         // A message that reminds a client of a meeting tells its hour.
         {"reunión", R"(/equipo/aprobaciones)", "grupos.*.items.*[cita_id!=]", "{cita_id}", "hora=texto|hora"},
         // A delivery the team's queue dates is on the team's week too.

@@ -363,6 +363,10 @@ private Q_SLOTS:
                              "/equipo/agenda": {"items": [{"tipo": "cita", "id": 32, "cuando": "2026-11-26T09:30:00+01:00"}]}})j")
             << QStringList{QStringLiteral("reunión «32» · hora: \"03:30\" en jefe /citas citas.0; \"10:00\" en jefe /equipo/aprobaciones"),
                            QStringLiteral("entrega «7» falta en jefe /equipo/agenda items.*[tipo=entrega] (lo dice jefe /equipo/cola items.0)")};
+        QTest::newRow("un cargo rechazado que el tablero de impagos no propone")
+            << QByteArray(R"j({"/pagos": {"pagos": [{"id": 905, "servicio_id": 102, "estado": "fallido"}, {"id": 901, "servicio_id": 103, "estado": "pendiente"}]}})j")
+            << QByteArray(R"j({"/equipo/impagos": {"propuestas": [{"contratacion_id": 7, "estado": "pendiente"}]}})j")
+            << QStringList{QStringLiteral("cargo rechazado «102» falta en jefe /equipo/impagos propuestas.* (lo dice cliente /pagos pagos.0)")};
         QTest::newRow("una web conectada para el servicio y por conectar en el negocio")
             << QByteArray(R"j({"/negocio": {"webs": [{"servicio_id": 101, "conectada": true}, {"servicio_id": 102, "conectada": false}]},
                              "/servicios/101/conector": {"conectada": true},
