@@ -496,6 +496,7 @@ const demo::Regla kReglas[] = {
     {"personas de una cuenta", R"(/equipo/clientes/(\d+))", "", "#cliente.personas.*", "@/admin/cuentas/\\1|#cuenta.personas.*"},
     {"peticiones hechas que siguen abiertas", "/resumen", "operacion", "peticiones_hechas", "@/inicio|#abiertas.*[estado=hecha]"},
     {"planes del catálogo", "/admin", "cifras", "planes", "@/admin/catalogo|#planes.*"},
+    {"planes que se tienen, los activos", "/resumen", "negocio", "suscripciones_activas", "@/admin/catalogo|planes.*.contratados"},
     {"packs del catálogo", "/admin", "cifras", "packs", "@/admin/catalogo|#packs.*"},
     {"clientes de un negocio", R"(/negocio/clientes(\?.*)?)", "", "total", "#personas.*"},
     {"primeros pasos hechos", "/inicio", "primeros_pasos", "hechos", "#pasos.*[hecho=true]"},
