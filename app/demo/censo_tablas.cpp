@@ -194,7 +194,7 @@ const demo::LugarCifra kPermitidas[] = {
     {"jefe", "/equipo/cuentas", "colaboradores.*.horas.*.*", kSinLista},
     {"jefe", "/equipo/ausencias", "yo", kSinLista},
     {"jefe", "/equipo/embudo", "**", kSinLista},
-    {"jefe", "/resumen", "operacion.clientes_nuevos_mes|peticiones_hechas|respuesta_media_minutos", kSinLista},
+    {"jefe", "/resumen", "operacion.clientes_nuevos_mes|respuesta_media_minutos", kSinLista},
     {"jefe", "/resumen", "costes.redes_mes", kSinLista},
     {"jefe", "/ecosistema/vivo", "cifras.ia_ultima_hora, zonas.*.agentes.*.cola|bloqueadas", kSinLista},
     {"jefe", "/ecosistema/mapa-ia", "funciones.*.consumo.*", kSinLista},

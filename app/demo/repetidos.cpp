@@ -119,6 +119,8 @@ std::optional<Json> valorDe(QString camino, const Sitio& s)
         return hay ? std::optional<Json>(Json(true)) : std::nullopt;
     if (forma.startsWith(u'='))
         return Json(v && json::comoTexto(*v) == forma.mid(1));
+    if (forma == QLatin1String("positivo"))
+        return v && v->is_number() && v->get<double>() > 0 ? std::optional<Json>(Json(true)) : std::nullopt;
     if (!v || !v->is_string())
         return std::nullopt;
     const QString t = json::q(v->get_ref<const std::string&>());
@@ -232,8 +234,11 @@ public:
         , lugares_(lugares)
         , salvedades_(salvedades)
     {
-        for (int l = 0; l < lugares.size(); ++l)
+        for (int l = 0; l < lugares.size(); ++l) {
             rutas_ << QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(lugares[l].rutas)));
+            tambien_ << (lugares[l].tambien ? QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(lugares[l].tambien)))
+                                            : QRegularExpression());
+        }
         for (const demo::Salvedad& s : salvedades)
             rutasSalvedad_ << QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(s.rutas)));
         for (int c = 0; c < conjuntos.size(); ++c)
@@ -268,6 +273,7 @@ public:
                     r << linea;
         }
         r << faltas(grupos);
+        r << huellasTardias(grupos);
         return r;
     }
 
@@ -400,7 +406,7 @@ private:
         std::vector<std::vector<const Copia*>> valores;
         for (const Copia* c : copias) {
             const auto it = c->campos.find(campo);
-            if (it == c->campos.end() || salvada(c->clase, campo, c->ruta))
+            if (it == c->campos.end() || campo == QLatin1String("huella") || salvada(c->clase, campo, c->ruta))
                 continue;
             auto g = std::find_if(valores.begin(), valores.end(), [&](const auto& v) { return mismo(v.front()->campos.at(campo), it->second); });
             if (g == valores.end())
@@ -423,6 +429,49 @@ private:
         return QStringLiteral("%1 «%2» · %3").arg(primera.clase, primera.clave, partes.join(QStringLiteral(" | ")));
     }
 
+    // Whether a trace of a person comes after their last access: two moments with their zones by the
+    // instant, a moment without one (a clock-in as the business's clock wrote it) by its day.
+    static bool despues(const QString& huella, const QString& acceso)
+    {
+        const std::optional<QDateTime> h = leerFecha(huella);
+        const std::optional<QDateTime> a = leerFecha(acceso);
+        if (!h || !a)
+            return false;
+        if (conZona(huella) && conZona(acceso))
+            return h->toSecsSinceEpoch() > a->toSecsSinceEpoch();
+        return QDate::fromString(huella.left(10), Qt::ISODate) > (conZona(acceso) ? a->toLocalTime().date() : a->date());
+    }
+
+    // What a person did in the app (a step of the log, a message, a clock-in, a ticked list) happened
+    // while they were in it: never after the last access their pages tell.
+    QStringList huellasTardias(const std::map<std::pair<QString, QString>, std::vector<const Copia*>>& grupos) const
+    {
+        QStringList r;
+        const QString huella = QStringLiteral("huella");
+        const QString acceso = QStringLiteral("ultimo_acceso");
+        const auto texto = [](const Copia* c, const QString& campo) {
+            const auto it = c->campos.find(campo);
+            return it != c->campos.end() && it->second.is_string() ? json::q(it->second.get_ref<const std::string&>()) : QString();
+        };
+        for (const auto& [clave, copias] : grupos) {
+            if (clave.first != QLatin1String("persona"))
+                continue;
+            for (const Copia* a : copias) {
+                const QString u = texto(a, acceso);
+                if (u.isEmpty())
+                    continue;
+                for (const Copia* h : copias)
+                    if (const QString t = texto(h, huella); !t.isEmpty() && despues(t, u)) {
+                        r << QStringLiteral("persona «%1» · huella: %2 en %3, después de su último acceso %4 en %5")
+                                 .arg(a->clave, mostrar(json::s(t)), donde(*h), mostrar(json::s(u)), donde(*a));
+                        break;
+                    }
+                break;
+            }
+        }
+        return r;
+    }
+
     // A complete list that leaves out a thing another place of its scope tells.
     QStringList faltas(const std::map<std::pair<QString, QString>, std::vector<const Copia*>>& grupos) const
     {
@@ -434,7 +483,7 @@ private:
                 if (clave.first != clase || instancia.contains(clave.second))
                     continue;
                 for (const Copia* c : copias)
-                    if (c->ruta == ruta && c->lugar != l) {
+                    if (c->lugar != l && (c->ruta == ruta || (c->lugar >= 0 && lugares_[l].tambien && tambien_[l].match(c->ruta).hasMatch()))) {
                         r << QStringLiteral("%1 «%2» falta en %3 %4 %5 (lo dice %6)")
                                  .arg(clase, c->clave, conjuntos_[conjunto].nombre, ruta, QString::fromUtf8(lugares_[l].en), donde(*c));
                         break;
@@ -448,6 +497,7 @@ private:
     const QList<demo::Lugar>& lugares_;
     const QList<demo::Salvedad>& salvedades_;
     QList<QRegularExpression> rutas_;
+    QList<QRegularExpression> tambien_;
     QList<QRegularExpression> rutasSalvedad_;
     std::vector<Copia> copias_;
     QSet<const Json*> tomados_;
@@ -491,9 +541,15 @@ QList<Lugar> lugares()
         {"persona", R"(/equipo/tablero(\?.*)?)", "tablero.personas.*", "{nombre}", "zona=^tablero.zona"},
         {"persona", R"(/equipo/tablero(\?.*)?)", "tablero.responsables.*", "{nombre}", "zona=^tablero.zona"},
         {"persona", R"(/equipo/cuentas(\?.*)?)", "colaboradores.*", "{nombre}", "ha_entrado=horas|si"},
-        {"persona", R"(/peticiones/\d+)", "peticion.mensajes.*[autor=equipo]", "{nombre}", "ha_entrado=fecha|si"},
-        {"persona", R"(/equipo/actividad(\?.*)?)", "filas.*[quien=persona]", "{persona}", "ha_entrado=fecha|si"},
+        {"persona", R"(/peticiones/\d+)", "peticion.mensajes.*[autor=equipo]", "{nombre}", "ha_entrado=fecha|si; huella=fecha"},
+        {"persona", R"(/equipo/actividad(\?.*)?)", "filas.*[quien=persona]", "{persona}", "ha_entrado=fecha|si; huella=fecha"},
         {"persona", R"(/cuenta)", "", "{datos.nombre}", "email=datos.email; dos_pasos=dos_pasos.activo"},
+        // A client's people: those with access to the account, and their traces in the business's app
+        // (clocking in, hours this month, a list ticked, a stock count), which only the app records.
+        {"persona", R"(/cuenta)", "personas.*", "{nombre}", "email=email; !ultimo_acceso=ultimo_acceso; ha_entrado=ultimo_acceso|hay"},
+        {"persona", R"(/negocio/equipo(\?.*)?)", "equipo.*", "{nombre}", "ha_entrado=minutos_mes|positivo; huella=desde"},
+        {"persona", R"(/negocio/equipo(\?.*)?)", "listas.*[por!=]", "{por}", "ha_entrado=completada_at|si; huella=completada_at"},
+        {"persona", R"(/negocio/stock/\d+/historial)", "historial.*[por!=]", "{por}", "ha_entrado=fecha|si; huella=fecha"},
         // The zones a person may belong to, offered by every page that offers them.
         {"zonas del equipo", R"((?!/ecosistema).*)", "**.zonas", "{@conjunto}", "zonas=."},
         // The agents of the platform, by name: what the live view shows each doing, and its sheet.
@@ -514,6 +570,14 @@ QList<Lugar> lugares()
         {"reunión", R"(/citas)", "citas.*", "{id}", "inicio=inicio; hora=inicio|hora"},
         {"reunión", R"(/equipo/agenda(\?.*)?)", "items.*[tipo=cita]", "{id}", "inicio=cuando; hora=hora|hora"},
         {"reunión", R"(/equipo/dia(\?.*)?)", "bloques.*.items.*[tipo=cita]", "{id}", "hora=titulo|hora"},
+        // A charge the bank refused is owed: the pause board proposes its service with the others unpaid.
+        {"cargo rechazado", R"(/pagos(\?.*)?)", "pagos.*[estado=fallido]", "{servicio_id}", ""},
+        {"cargo rechazado", R"(/equipo/impagos)", "propuestas.*", "{contratacion_id}", "", true, R"(/pagos(\?.*)?)"},
+        // A message that reminds a client of a meeting tells its hour.
+        {"reunión", R"(/equipo/aprobaciones)", "grupos.*.items.*[cita_id!=]", "{cita_id}", "hora=texto|hora"},
+        // A delivery the team's queue dates is on the team's week too.
+        {"entrega", R"(/equipo/cola)", "items.*[tipo=entrega]", "{id}", "vence=vence"},
+        {"entrega", R"(/equipo/agenda(\?.*)?)", "items.*[tipo=entrega]", "{id}", "vence=cuando", true, R"(/equipo/cola)"},
         // A change of a project's code, by its file and day: the project's latest activity and its history.
         {"cambio de código", R"(/proyectos/(\d+)/codigo\?sugerencias=1)", "registro.*[accion=cambió]", "\\1 {que} {fecha|dia}", "fecha=fecha; hora=fecha|hora"},
         {"cambio de código", R"(/proyectos/(\d+)/codigo/historial)", "historial.*", "\\1 {ruta} {fecha|dia}", "fecha=fecha; hora=fecha|hora"},
@@ -522,7 +586,8 @@ QList<Lugar> lugares()
         {"caída de una web", R"(/servicios/(\d+)/estado)", "monitor.incidencias.*[fin=]", "\\1", "desde=inicio; hora=inicio|hora"},
         {"caída de una web", R"(/equipo/webs)", "clientes.*[estado=mal]", "{servicio_id}", "desde=desde; hora=desde|hora"},
         {"caída de una web", R"(/equipo/dia)", "bloques.*[icono=public_off].items.*", "{id}", "hora=texto|hora"},
-        {"caída de una web", R"(/equipo/salud)", "servicios.*.puntos.*[que=Web en línea&ok=false]", "{<contratacion_id}", "hora=detalle|hora"},
+        {"caída de una web", R"(/equipo/salud)", "servicios.*.puntos.*[que=Web en línea&ok=false]", "{<contratacion_id}", "hora=detalle|hora", true,
+         R"(/equipo/webs)"},
         {"caída de una web", R"(/avisos)", "avisos.*[tipo=web]", "{datos.servicio}", "hora=texto|hora"},
         {"caída de una web", R"(/servicios/(\d+))", "servicio[estado=mal]", "\\1", "hora=estado_texto|hora"},
         {"caída de una web", R"(/servicios/(\d+))", "servicio.web[estado=mal]", "\\1", "hora=estado_texto|hora"},
@@ -554,6 +619,14 @@ QList<Lugar> lugares()
         // The people of a client account: the team's card of the client and the account in the console.
         {"personas de una cuenta", R"(/equipo/clientes/(\d+))", "cliente[personas!=]", "\\1", "personas=personas.*.nombre"},
         {"personas de una cuenta", R"(/admin/cuentas/(\d+))", "cuenta", "\\1", "personas=personas.*.nombre"},
+        // A plan of the catalogue costs the same where the client hires it and where the team keeps it.
+        {"plan del catálogo", R"(/catalogo)", "planes.*", "{nombre}", "!precio_mes=precio_mes; !precio_anual=precio_anual"},
+        {"plan del catálogo", R"(/admin/catalogo)", "planes.*", "{nombre}", "!precio_mes=precio_mes; !precio_anual=precio_anual"},
+        // A mailbox is ready to send or not: the service's e-mail tab, what it has sent this month, and
+        // the team's view of its clients' e-mail.
+        {"buzón de correo", R"(/servicios/(\d+)/email)", "ajustes", "\\1", "listo=activo"},
+        {"buzón de correo", R"(/servicios/(\d+)/email)", "mes[enviados!=0]", "\\1", "listo=enviados|hay"},
+        {"buzón de correo", R"(/equipo/email-clientes)", "clientes.*", "{servicio_id}", "listo=listo"},
         // A template is of one kind: the app a service builds starts from a template for apps.
         {"clase de plantilla", R"(/equipo/plantillas)", "plantillas.*", "{nombre}", "app=categoria|=app"},
         {"clase de plantilla", R"(/servicios/(\d+))", "servicio[plantilla!=]", "{plantilla}", "app=es_app|=true"},
@@ -615,12 +688,30 @@ struct ClientesDelEquipo {
         if (pagina.is_null())
             return;
         QSet<qint64> servicios;
-        for (const Json& s : json::lista(json::en(pagina, "cliente"), "servicios"))
+        QStringList nombres;
+        for (const Json& s : json::lista(json::en(pagina, "cliente"), "servicios")) {
             if (const auto id = json::entero(s, "id"))
                 servicios.insert(*id);
+            nombres << repeticion::plegar(json::texto(s, "nombre"));
+        }
+        bool conId = false;
         for (const char* clave : {"servicio_id", "contratacion_id"})
-            if (const auto id = json::entero(fila, clave); id && !servicios.contains(*id))
-                fallos << QStringLiteral("%1 %2: el servicio %3 no es de «%4»").arg(ruta, camino).arg(*id).arg(cliente);
+            if (const auto id = json::entero(fila, clave)) {
+                conId = true;
+                if (!servicios.contains(*id))
+                    fallos << QStringLiteral("%1 %2: el servicio %3 no es de «%4»").arg(ruta, camino).arg(*id).arg(cliente);
+            }
+        // A row that names its service only by name names one the client has (its whole name, or the
+        // part before a colon that its short form keeps); a charge for no service reads as a one-off job.
+        const Json& servicio = json::en(fila, "servicio");
+        if (conId || !servicio.is_string() || json::comoTexto(servicio) == QLatin1String("Trabajo puntual"))
+            return;
+        const QString buscado = repeticion::plegar(json::comoTexto(servicio));
+        const bool suyo = std::any_of(nombres.cbegin(), nombres.cend(), [&](const QString& n) {
+            return n == buscado || n.startsWith(buscado + u':');
+        });
+        if (!suyo)
+            fallos << QStringLiteral("%1 %2: «%3» no es un servicio de «%4»").arg(ruta, camino, json::comoTexto(servicio), cliente);
     }
 };
 

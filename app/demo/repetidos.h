@@ -35,6 +35,8 @@ namespace demo {
 //           none ("Nunca ha entrado" where a last access is missing).
 //   completo: the place lists every thing of its kind that its answer holds: one that another place
 //           of the same answer (in either set) tells and this one leaves out is a fault.
+//   tambien: for a complete place, the other answers (a regular expression matching the whole key, in
+//           either set) whose things of its kind it must list too.
 struct Lugar {
     const char* clase;
     const char* rutas;
@@ -42,6 +44,7 @@ struct Lugar {
     const char* clave;
     const char* campos;
     bool completo = false;
+    const char* tambien = nullptr;
 };
 
 // A field of a kind of thing that a place may tell otherwise, on purpose; the kind "hora" names a text

@@ -122,7 +122,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("respuestas");
         QTest::addColumn<QStringList>("fallos");
         const QByteArray lista = R"("/equipo/clientes":{"clientes":[{"id":12,"nombre":"La Espiga"}]},)"
-                                 R"("/equipo/clientes/12":{"cliente":{"servicios":[{"id":103}]}})";
+                                 R"("/equipo/clientes/12":{"cliente":{"servicios":[{"id":103,"nombre":"Redes sociales: Instagram"}]}})";
         const auto fila = [&](const char* nombre, const char* resto, QStringList fallos = {}) {
             QTest::newRow(nombre) << QByteArray("{" + lista + resto + "}") << fallos;
         };
@@ -131,6 +131,10 @@ private Q_SLOTS:
              {QStringLiteral("/r clientes.*.cuenta: «Taller Ferrer» no está")});
         fila("un servicio que su página no tiene", R"(,"/r":{"filas":[{"cliente":"La Espiga","servicio_id":214}]})",
              {QStringLiteral("/r filas.*.cliente: el servicio 214 no es de «La Espiga»")});
+        fila("un servicio que el cliente no tiene, por su nombre", R"(,"/r":{"horas":[{"cliente":"La Espiga","servicio":"Web de la espiga"}]})",
+             {QStringLiteral("/r horas.*.cliente: «Web de la espiga» no es un servicio de «La Espiga»")});
+        fila("un servicio suyo por su nombre, entero o corto",
+             R"(,"/r":{"horas":[{"cliente":"La Espiga","servicio":"Redes sociales"},{"cliente":"La Espiga","servicio":"redes sociales: instagram"}]})");
         fila("una clave que dice otra cosa", R"(,"/servicios/7":{"servicio":{"codigo":{"cliente":"todo"}}})");
     }
     void clientesDelEquipo()
@@ -381,6 +385,26 @@ private Q_SLOTS:
                                                                           {"autor": "cliente", "nombre": "Lucía Martín", "fecha": "2026-11-20T11:00:00+01:00"}]}}})j")
             << QByteArray(R"j({"/equipo/personas": {"personas": [{"nombre": "Nerea Garmendia"}, {"nombre": "Lucía Martín", "ultimo_acceso": "2026-11-01T09:00:00+01:00"}]}})j")
             << QStringList{QStringLiteral("persona «Nerea Garmendia» · ha_entrado: true en cliente /peticiones/502")};
+        QTest::newRow("actuó después de su último acceso")
+            << nada
+            << QByteArray(R"j({"/equipo/personas": {"personas": [{"nombre": "Lucía Romero", "ultimo_acceso": "2026-11-23T17:05:00+01:00"},
+                                                                {"nombre": "Marta Aguirre Sanz", "ultimo_acceso": "2026-11-24T09:12:00+01:00"}]},
+                             "/equipo/actividad?": {"filas": [{"quien": "persona", "persona": "Lucía Romero", "fecha": "2026-11-24T10:12:00+01:00"},
+                                                              {"quien": "persona", "persona": "Marta Aguirre Sanz", "fecha": "2026-11-24T08:12:00Z"}]}})j")
+            << QStringList{QStringLiteral("persona «Lucía Romero» · huella: \"2026-11-24T10:12:00+01:00\" en jefe /equipo/actividad? filas.0, "
+                                          "después de su último acceso \"2026-11-23T17:05:00+01:00\"")};
+        QTest::newRow("ficha en la app sin haber entrado, o después de su último acceso")
+            << QByteArray(R"j({"/cuenta": {"personas": [{"nombre": "Lucía Martín Ortega", "ultimo_acceso": "2026-11-24T10:12:00+01:00"},
+                                                    {"nombre": "Jordi Puig", "ultimo_acceso": "2026-11-23T19:30:00+01:00"}, {"nombre": "Nerea Salas"}]},
+                             "/negocio/equipo": {"equipo": [{"nombre": "Lucía Martín Ortega", "desde": "2026-11-24T08:02:00", "minutos_mes": 90},
+                                                            {"nombre": "Jordi Puig", "desde": "2026-11-24T06:00:00", "minutos_mes": 7920},
+                                                            {"nombre": "Nerea Salas", "desde": null, "minutos_mes": 6240},
+                                                            {"nombre": "Pau Vidal", "desde": null, "minutos_mes": 0}],
+                                                 "listas": [{"completada_at": "2026-11-24T09:45:00", "por": "Lucía Martín Ortega"}, {"por": null}]}})j")
+            << nada
+            << QStringList{QStringLiteral("persona «Nerea Salas» · ha_entrado: false en cliente /cuenta personas.2; true en cliente /negocio/equipo equipo.2"),
+                           QStringLiteral("persona «Jordi Puig» · huella: \"2026-11-24T06:00:00\" en cliente /negocio/equipo equipo.1, "
+                                          "después de su último acceso \"2026-11-23T19:30:00+01:00\" en cliente /cuenta personas.1")};
         QTest::newRow("en el tablero de otra zona")
             << nada
             << QByteArray(R"j({"/equipo/personas": {"personas": [{"nombre": "Lucía Romero", "zona": "sur"}, {"nombre": "Iker Etxeberria", "zona": "norte"}]},
@@ -475,6 +499,13 @@ private Q_SLOTS:
                              "/avisos": {"avisos": [{"tipo": "web", "texto": "casapili.es da error desde las 03:52.", "datos": {"servicio": 131}}]},
                              "/equipo/salud": {"servicios": [{"contratacion_id": 131, "puntos": [{"que": "Web en línea", "ok": false, "detalle": "caída desde las 09:52"}]}]}})j")
             << QStringList{QStringLiteral("caída de una web «131» · hora: \"03:52\" en jefe /servicios/131/estado monitor.incidencias.0; \"09:52\" en jefe /equipo/salud")};
+        QTest::newRow("una web caída que el tablero de salud no cuenta")
+            << nada
+            << QByteArray(R"j({"/equipo/webs": {"clientes": [{"servicio_id": 131, "estado": "mal"}, {"servicio_id": 151, "estado": "aviso"},
+                                                          {"servicio_id": 102, "estado": "mal"}]},
+                             "/equipo/salud": {"servicios": [{"contratacion_id": 131, "puntos": [{"que": "Web en línea", "ok": false, "detalle": "caída"}]},
+                                                             {"contratacion_id": 7, "puntos": [{"que": "Cambios", "detalle": "dos en marcha"}]}]}})j")
+            << QStringList{QStringLiteral("caída de una web «102» falta en jefe /equipo/salud")};
         QTest::newRow("lo que hace un agente")
             << nada
             << QByteArray(R"j({"/ecosistema/vivo": {"zonas": [{"clave": "norte", "agentes": [{"nombre": "Iker", "tarea": {"titulo": "Revisar la web"}},
@@ -494,6 +525,20 @@ private Q_SLOTS:
                              "/equipo/dia": {"bloques": [{"items": [{"tipo": "cita", "id": 31, "titulo": "17:00 · Gimnasio Forma"}]}]},
                              "/equipo/agenda": {"items": [{"tipo": "cita", "id": 31, "cuando": "2026-11-24T17:00:00+01:00", "hora": "11:00"}]}})j")
             << QStringList{QStringLiteral("reunión «31» · hora: \"11:00\" en jefe /citas citas.0; \"17:00\" en jefe /equipo/dia bloques.0.items.0")};
+        QTest::newRow("un recordatorio a otra hora, y una entrega que la semana no tiene")
+            << nada
+            << QByteArray(R"j({"/citas": {"citas": [{"id": 32, "inicio": "2026-11-26T09:30:00+01:00"}]},
+                             "/equipo/aprobaciones": {"grupos": [{"items": [{"id": 41, "cita_id": 32, "texto": "Te recordamos que mañana a las 10:00 pasamos"},
+                                                                            {"id": 42, "texto": "Hoy a las 11:00 sale el post"}]}]},
+                             "/equipo/cola": {"items": [{"tipo": "entrega", "id": 7, "vence": "2026-11-26T18:00:00+01:00"},
+                                                        {"tipo": "revision", "id": 501, "vence": "2026-11-25T16:00:00+01:00"}]},
+                             "/equipo/agenda": {"items": [{"tipo": "cita", "id": 32, "cuando": "2026-11-26T09:30:00+01:00"}]}})j")
+            << QStringList{QStringLiteral("reunión «32» · hora: \"03:30\" en jefe /citas citas.0; \"10:00\" en jefe /equipo/aprobaciones"),
+                           QStringLiteral("entrega «7» falta en jefe /equipo/agenda items.*[tipo=entrega] (lo dice jefe /equipo/cola items.0)")};
+        QTest::newRow("un cargo rechazado que el tablero de impagos no propone")
+            << QByteArray(R"j({"/pagos": {"pagos": [{"id": 905, "servicio_id": 102, "estado": "fallido"}, {"id": 901, "servicio_id": 103, "estado": "pendiente"}]}})j")
+            << QByteArray(R"j({"/equipo/impagos": {"propuestas": [{"contratacion_id": 7, "estado": "pendiente"}]}})j")
+            << QStringList{QStringLiteral("cargo rechazado «102» falta en jefe /equipo/impagos propuestas.* (lo dice cliente /pagos pagos.0)")};
         QTest::newRow("una web conectada para el servicio y por conectar en el negocio")
             << QByteArray(R"j({"/negocio": {"webs": [{"servicio_id": 101, "conectada": true}, {"servicio_id": 102, "conectada": false}]},
                              "/servicios/101/conector": {"conectada": true},
@@ -501,6 +546,15 @@ private Q_SLOTS:
                              "/servicios/102": {"servicio": {"web": {"conectada": true}}}})j")
             << nada
             << QStringList{QStringLiteral("web conectada «102» · conectada: false en cliente /negocio webs.1; true en cliente /servicios/102")};
+        QTest::newRow("un plan a otro precio en el catálogo del equipo")
+            << QByteArray(R"j({"/catalogo": {"planes": [{"nombre": "Web Básica", "precio_mes": 29.0, "precio_anual": 290.0},
+                                                   {"nombre": "SEO local", "precio_anual": 480.0}, {"nombre": "Web Pro", "precio_mes": 69}]}})j")
+            << QByteArray(R"j({"/admin/catalogo": {"planes": [{"nombre": "Web Básica", "precio_mes": 39.0, "precio_anual": 290},
+                                                         {"nombre": "SEO local", "precio_mes": 89.0}, {"nombre": "Web Pro", "precio_mes": 69.0},
+                                                         {"nombre": "Agente de WhatsApp", "precio_mes": 59.0}]}})j")
+            << QStringList{QStringLiteral("plan del catálogo «SEO local» · precio_anual: 480.0 en cliente /catalogo planes.1; nada en jefe /admin/catalogo planes.1"),
+                           QStringLiteral("plan del catálogo «SEO local» · precio_mes: nada en cliente /catalogo planes.1; 89.0 en jefe /admin/catalogo planes.1"),
+                           QStringLiteral("plan del catálogo «Web Básica» · precio_mes: 29.0 en cliente /catalogo planes.0; 39.0 en jefe /admin/catalogo planes.0")};
         QTest::newRow("una app hecha con una plantilla de webs")
             << nada
             << QByteArray(R"j({"/equipo/plantillas": {"plantillas": [{"nombre": "Web de restaurante", "categoria": "web"}, {"nombre": "App a medida", "categoria": "app"}]},
