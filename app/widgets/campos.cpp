@@ -83,6 +83,10 @@ protected:
         case QEvent::LayoutRequest:
             if (objeto == campo_ || objeto == etiqueta_)
                 colocar();
+            // Something else sized the label (a label that wraps sizes itself to a width of its own
+            // choosing): it is put back once that is done.
+            if (objeto == etiqueta_ && e->type() == QEvent::Resize && etiqueta_ && etiqueta_->geometry() != puesta_)
+                QMetaObject::invokeMethod(this, &Colocador::colocar, Qt::QueuedConnection);
             break;
         default:
             break;
@@ -133,7 +137,8 @@ private:
         const bool partida = etiqueta_->wordWrap();
         const int ancho = partida ? sitio : qMin(tam.width(), sitio);
         const int alto = partida ? qMax(etiqueta_->fontMetrics().height(), etiqueta_->heightForWidth(ancho)) : tam.height();
-        etiqueta_->setGeometry(izquierda, kArriba, ancho, alto);
+        puesta_ = QRect(izquierda, kArriba, ancho, alto);
+        etiqueta_->setGeometry(puesta_);
         etiqueta_->raise();
         const int extra = qMax(0, kArriba + alto + kDebajo - inicio);
         if (linea) {
@@ -150,6 +155,7 @@ private:
 
     QPointer<QWidget> campo_;
     QPointer<QLabel> etiqueta_;
+    QRect puesta_; // where it was last put
     bool colocando_ = false;
 };
 
