@@ -83,10 +83,6 @@ protected:
         case QEvent::LayoutRequest:
             if (objeto == campo_ || objeto == etiqueta_)
                 colocar();
-            // Something else sized the label (a label that wraps sizes itself to a width of its own
-            // choosing): it is put back once that is done.
-            if (objeto == etiqueta_ && e->type() == QEvent::Resize && etiqueta_ && etiqueta_->geometry() != puesta_)
-                QMetaObject::invokeMethod(this, &Colocador::colocar, Qt::QueuedConnection);
             break;
         default:
             break;
@@ -132,15 +128,10 @@ private:
         auto* linea = qobject_cast<QLineEdit*>(campo_.data());
         auto* zona = qobject_cast<QAbstractScrollArea*>(campo_.data());
         const int inicio = comienzo(&izquierda);
-        const int sitio = qMax(0, campo_->width() - 2 * izquierda);
-        // A box's label takes the lines its words need at the box's width; a line's, its one line.
-        const bool partida = etiqueta_->wordWrap();
-        const int ancho = partida ? sitio : qMin(tam.width(), sitio);
-        const int alto = partida ? qMax(etiqueta_->fontMetrics().height(), etiqueta_->heightForWidth(ancho)) : tam.height();
-        puesta_ = QRect(izquierda, kArriba, ancho, alto);
-        etiqueta_->setGeometry(puesta_);
+        const int ancho = qMax(0, qMin(tam.width(), campo_->width() - 2 * izquierda));
+        etiqueta_->setGeometry(izquierda, kArriba, ancho, tam.height());
         etiqueta_->raise();
-        const int extra = qMax(0, kArriba + alto + kDebajo - inicio);
+        const int extra = qMax(0, kArriba + tam.height() + kDebajo - inicio);
         if (linea) {
             // The style's contents rect leaves our margin out, so a second pass gives the same.
             if (linea->textMargins().top() != extra)
@@ -155,7 +146,6 @@ private:
 
     QPointer<QWidget> campo_;
     QPointer<QLabel> etiqueta_;
-    QRect puesta_; // where it was last put
     bool colocando_ = false;
 };
 
@@ -167,8 +157,6 @@ QLabel* ponerEtiqueta(QWidget* campo, const QString& etiqueta, const QString& ay
     rotulo->setObjectName(QStringLiteral("etiqueta-campo"));
     ponerClase(rotulo, "pequeno");
     rotulo->setBuddy(campo);
-    // A box of several lines has room under its label's first line: its words wrap rather than end in "…".
-    rotulo->setWordWrap(qobject_cast<QAbstractScrollArea*>(campo) != nullptr);
     // A click on the label goes on to the field.
     rotulo->setAttribute(Qt::WA_TransparentForMouseEvents);
     campo->setProperty(kEtiqueta, QVariant::fromValue(static_cast<QObject*>(rotulo)));

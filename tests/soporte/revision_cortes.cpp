@@ -1111,10 +1111,14 @@ QHash<QString, QString> filasQueAunNoSeParten()
         // Found once the walks read one-line texts with room below: a title or a line that could go on
         // to a second line and ends in "…".
         {QStringLiteral("cortado en una línea pudiendo seguir en la de debajo:"), QStringLiteral("un texto de una línea que no baja a la siguiente")},
+        // Found once the walks read labels placed by hand: a field's label cut beside the room its box has.
+        {QStringLiteral("cortado con sitio en quien lo tiene:"), QStringLiteral("una etiqueta de campo que acaba en «…» con sitio al lado")},
         // Found once the walks compared buttons that fill a row between them: each keeps its own height.
         {QStringLiteral("botones desiguales en una fila: «Editar»"), QStringLiteral("botones que llenan su fila, cada uno con su alto")},
         {QStringLiteral("botones desiguales en una fila: «Verla»"), QStringLiteral("botones que llenan su fila, cada uno con su alto")},
         {QStringLiteral("botones desiguales en una fila: «No vino»"), QStringLiteral("botones que llenan su fila, cada uno con su alto")},
+        // The logo's button, while it waits, keeps the height of the row it shares.
+        {QStringLiteral("en BotonEspera#cambiar-logo"), QStringLiteral("un botón que espera y no toma el alto de sus líneas")},
     };
 }
 

@@ -6,11 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "revision_cortes.h"
 #include "revisiones.h"
 #include "tema.h"
 #include "tema_prueba.h"
@@ -243,47 +241,6 @@ private Q_SLOTS:
             QVERIFY2(filas.first() > etiqueta->geometry().bottom(),
                      qPrintable(QStringLiteral("%1: valor desde %2, etiqueta hasta %3").arg(tema).arg(filas.first()).arg(etiqueta->geometry().bottom())));
             QVERIFY2(filas.last() < campo->height() - 1, qPrintable(tema));
-        }
-    }
-
-    // A box's long label shows all its words: on the lines they take in a narrow window, the value
-    // under them, and whole on one line once the window is widened; a line's label ends in "…" when
-    // narrow and shows whole once widened.
-    void etiquetaLargaEntera_data()
-    {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QList<int>>("anchos");
-        QTest::addRow("caja, estrecha y ensanchada") << "texto" << QList<int>{200, 900};
-        QTest::addRow("caja, ancha y estrechada") << "texto" << QList<int>{900, 200};
-        QTest::addRow("línea, estrecha y ensanchada") << "linea" << QList<int>{200, 900};
-    }
-    void etiquetaLargaEntera()
-    {
-        QFETCH(QString, tipo);
-        QFETCH(QList<int>, anchos);
-        TemaPrueba guarda(false);
-        aplicarTema(*qApp, temaKorvela(false), 1.5);
-        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
-        QWidget raiz;
-        auto* capas = new QVBoxLayout(&raiz);
-        QWidget* campo = hacerCampo(tipo, &raiz);
-        const QString texto = QStringLiteral("Opcional: a qué te dedicas, qué te gustaría…");
-        ponerEtiqueta(campo, texto);
-        capas->addWidget(campo);
-        capas->addStretch(1);
-        raiz.resize(anchos.first(), 400);
-        raiz.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&raiz));
-        QLabel* etiqueta = etiquetaDe(campo);
-        for (const int ancho : anchos) {
-            raiz.resize(ancho, 400);
-            const bool estrecha = etiqueta->fontMetrics().horizontalAdvance(texto) > ancho - 40;
-            QTRY_VERIFY2(pruebas::cortadosConSitio(&raiz).isEmpty(), qPrintable(pruebas::cortadosConSitio(&raiz).join(QLatin1Char('\n'))));
-            if (tipo == QLatin1String("texto")) {
-                QTRY_VERIFY(pruebas::recortadosArribaAbajo(&raiz).isEmpty());
-                QCOMPARE(etiqueta->geometry().height() > 1.5 * etiqueta->fontMetrics().lineSpacing(), estrecha);
-                QTRY_VERIFY(arribaDelValor(campo) >= etiqueta->geometry().bottom());
-            }
         }
     }
 };

@@ -246,6 +246,7 @@ QWidget* Armazon::construirBarra()
     insignia_->setStyleSheet(QStringLiteral("background: #BE123C; color: white; border-radius: 8px; "
                                             "font-size: 10px; font-weight: 700; padding: 0 4px;"));
     insignia_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    campana_->installEventFilter(this);
     return barra;
 }
 
@@ -382,7 +383,7 @@ void Armazon::pintarCampana()
     insignia_->setVisible(!texto.isEmpty());
     insignia_->adjustSize();
     insignia_->resize(std::max(16, insignia_->width()), 16);
-    insignia_->move(campana_->sizeHint().width() - insignia_->width(), 0);
+    insignia_->move((campana_->isVisible() ? campana_->width() : campana_->sizeHint().width()) - insignia_->width(), 0);
     const QString ayuda = n == 0 ? t(QStringLiteral("Avisos")) : t(QStringLiteral("Avisos (%1 sin leer)").arg(n));
     campana_->setToolTip(ayuda);
     campana_->setAccessibleName(ayuda);
@@ -548,6 +549,9 @@ bool Armazon::eventFilter(QObject* objeto, QEvent* evento)
         if (tipo == QEvent::Resize || tipo == QEvent::Move || tipo == QEvent::Show)
             colocarPedir();
     }
+    // The bell's size follows the text size: its badge keeps to its corner.
+    if (objeto == campana_ && evento->type() == QEvent::Resize && insignia_)
+        insignia_->move(campana_->width() - insignia_->width(), 0);
     return Pagina::eventFilter(objeto, evento);
 }
 

@@ -41,8 +41,6 @@ const QColor kAmbarHoy(Colores::ambar);
 const QColor kAzulHoy(Colores::azul);
 const QColor kVerdeHoy(Colores::verde);
 constexpr int kLadoAtajoHoy = 92;
-// A tile's side at the text size of the moment: its words keep their size and its room grows with them.
-int ladoAtajoHoy() { return qRound(kLadoAtajoHoy * escalaTexto()); }
 constexpr int kEntreAtajosHoy = 8;
 
 // The relief notes addressed to the signed-in person, with a way to each note's request. Made here,
@@ -60,9 +58,8 @@ QCoro::Task<> recargarCargadorHoy(QPointer<Cargador> c)
     co_await carga;
 }
 
-// A shortcut's label: size 12, weight 600, wrapped at its spaces in a tile that grows with the text
-// size. Only a word longer than any tile (another language's) makes it smaller, and never below the
-// app's smallest text.
+// A shortcut's label: size 12, weight 600, made smaller until no word is wider than the tile and the
+// wrapped lines fit its height, so a long word ("Recordatorio") is never cut.
 class EtiquetaAtajoHoy : public Texto {
 public:
     EtiquetaAtajoHoy(const QString& texto, QWidget* padre) : Texto(texto, padre)
@@ -104,8 +101,7 @@ private:
         const auto fin = qScopeGuard([this] { ajustando_ = false; });
         QFont f = fuenteTema(12, 600);
         const QStringList palabras = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const int menor = qMax(1, qFloor(kLetraMinima * escalaTexto()));
-        for (int px = f.pixelSize(); px > menor; --px) {
+        for (int px = f.pixelSize(); px > 7; --px) {
             f.setPixelSize(px);
             const QFontMetricsF m(f, this);
             const bool palabrasCaben = std::all_of(palabras.begin(), palabras.end(),
@@ -120,31 +116,13 @@ private:
 };
 
 // One shortcut tile: the icon in blue over its label.
-// The side of every tile: the design's at the text size of the moment, or wider where a word of a
-// label would not fit it whole (another language's, a long one at a small size).
-int ladoAtajosHoy(const QList<AtajoHoy>& atajos)
-{
-    const QFontMetrics m(fuenteTema(12, 600));
-    int palabra = 0;
-    for (const AtajoHoy& a : atajos)
-        for (const QString& p : t(a.etiqueta).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            palabra = std::max(palabra, m.horizontalAdvance(p));
-    // The label's margins inside the tile, and a pixel for rounding.
-    return std::max(ladoAtajoHoy(), palabra + 12 + 2);
-}
-
-Tocable* tileAtajoHoy(const AtajoHoy& a, std::function<void()> alTocar, std::function<int()> lado)
+Tocable* tileAtajoHoy(const AtajoHoy& a, std::function<void()> alTocar)
 {
     auto* tile = new Tocable(std::move(alTocar));
     tile->setObjectName(QStringLiteral("atajo-") + a.clave);
     tile->setAccessibleName(t(a.etiqueta));
     ponerClase(tile, "tarjeta");
-    const auto medir = [tile, lado] {
-        const int l = lado();
-        tile->setFixedSize(l, std::max(l, ladoAtajoHoy()));
-    };
-    medir();
-    alAplicarTema(tile, medir);
+    tile->setFixedSize(kLadoAtajoHoy, kLadoAtajoHoy);
     auto* col = new QVBoxLayout(tile);
     col->setContentsMargins(6, 10, 6, 8);
     col->setSpacing(6);
@@ -326,7 +304,7 @@ QWidget* HoyPagina::construir(const Json& r)
 {
     // Wide enough, where the window allows, for the whole strip of shortcuts beside the margins.
     const auto cuantos = static_cast<int>(atajosHoy(usuario_).size());
-    const int tira = cuantos * ladoAtajoHoy() + std::max(0, cuantos - 1) * kEntreAtajosHoy;
+    const int tira = cuantos * kLadoAtajoHoy + std::max(0, cuantos - 1) * kEntreAtajosHoy;
     Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-hoy"), std::max(900, tira + 32));
     lista->anadir(cabecera());
     lista->anadir(tarjetaRelevosHoy(api_, [this](qint64 id) {
@@ -406,15 +384,13 @@ QWidget* HoyPagina::atajos()
     tira->setObjectName(QStringLiteral("atajos"));
     tira->setAccessibleName(t(QStringLiteral("Atajos")));
     auto* fila = new DisposicionFluida(tira, kEntreAtajosHoy);
-    const QList<AtajoHoy> atajos = atajosHoy(usuario_);
-    const auto lado = [atajos] { return ladoAtajosHoy(atajos); };
-    for (const AtajoHoy& a : atajos) {
+    for (const AtajoHoy& a : atajosHoy(usuario_)) {
         std::function<void()> tocar;
         if (a.pagina.isEmpty())
             tocar = [this] { lanzar(recordatorio()); };
         else
             tocar = [this, pagina = a.pagina, args = a.args] { lanzar(abrir(pagina, args)); };
-        fila->addWidget(tileAtajoHoy(a, std::move(tocar), lado));
+        fila->addWidget(tileAtajoHoy(a, std::move(tocar)));
     }
     return tira;
 }
