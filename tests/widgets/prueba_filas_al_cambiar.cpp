@@ -9,7 +9,7 @@
 
 #include "tema.h"
 #include "tema_prueba.h"
-#include "widgets/filas_al_cambiar.h"
+#include "widgets/fin_de_fila.h"
 #include "widgets/texto_lineas.h"
 
 namespace {
@@ -65,7 +65,7 @@ private Q_SLOTS:
         vista.setUniformItemSizes(uniformes);
         vista.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         vista.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        medirFilasAlCambiar(&vista);
+        seguirAnchoDeFilas(&vista);
         vista.resize(antes, 500);
         vista.show();
         QVERIFY(QTest::qWaitForWindowExposed(&vista));

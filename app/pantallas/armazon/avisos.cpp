@@ -14,10 +14,10 @@
 #include "paginas.h"
 #include "tareas.h"
 #include "tema.h"
-#include "widgets/filas_al_cambiar.h"
 #include "widgets/texto_lineas.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fin_de_fila.h"
 #include "widgets/navegador.h"
 
 namespace {
@@ -245,7 +245,7 @@ QWidget* AvisosPagina::construir(const Json& datos)
         vista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         vista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         vista_->setResizeMode(QListView::Adjust);
-        medirFilasAlCambiar(vista_);
+        seguirAnchoDeFilas(vista_);
         vista_->setMouseTracking(true);
         vista_->setSelectionMode(QAbstractItemView::NoSelection);
         vista_->setAttribute(Qt::WA_Hover);

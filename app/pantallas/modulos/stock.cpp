@@ -22,7 +22,6 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
-#include "widgets/filas_al_cambiar.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/fin_de_fila.h"
@@ -510,7 +509,7 @@ QWidget* StockPagina::construir(const Json& datos)
     auto* delegado = new modulos::DelegadoStock(vista);
     vista->setItemDelegate(delegado);
     vista->setUniformItemSizes(true);
-    medirFilasAlCambiar(vista);
+    seguirAnchoDeFilas(vista);
     vista->setFrameShape(QFrame::NoFrame);
     vista->setSelectionMode(QAbstractItemView::NoSelection);
     vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
