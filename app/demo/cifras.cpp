@@ -13,7 +13,7 @@ namespace {
 
 const QRegularExpression& marcaCifra()
 {
-    static const QRegularExpression r(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas|hay):([^{}]+)\})"));
+    static const QRegularExpression r(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas|hay|valores):([^{}]+)\})"));
     return r;
 }
 
@@ -71,10 +71,21 @@ struct FiltroCifra {
     // once that day is known.
     QString periodo;
     std::optional<demo::Periodo> dias;
+    // "clave<=otra" (also "<", ">=", ">"): the key's number against a number or another key of the entry.
+    QString compara;
+    QString otra;
 };
 
 std::optional<FiltroCifra> leerFiltroCifra(const QString& t)
 {
+    static const QRegularExpression comparacion(QStringLiteral(R"(^([^<>=!@]+)(<=|>=|<|>)([^<>=]+)$)"));
+    if (const auto m = comparacion.match(t); m.hasMatch()) {
+        FiltroCifra f;
+        f.clave = m.captured(1);
+        f.compara = m.captured(2);
+        f.otra = m.captured(3);
+        return f;
+    }
     const qsizetype igual = t.indexOf(QLatin1Char('='));
     const qsizetype arroba = t.indexOf(QLatin1Char('@'));
     if (arroba > 0 && (igual < 0 || arroba < igual))
@@ -167,6 +178,14 @@ bool pasaFiltros(const Json& e, const QList<FiltroCifra>& filtros, bool& espera)
         if (v && textoConCifra(*v))
             espera = true;
         const QString t = v ? json::comoTexto(*v) : QString();
+        if (!f.compara.isEmpty()) {
+            const Json* w = enCamino(e, f.otra);
+            if (w && textoConCifra(*w))
+                espera = true;
+            if (!demo::cumpleComparacion(v ? *v : Json(), f.compara, f.otra, w ? *w : Json()))
+                return false;
+            continue;
+        }
         if (!f.periodo.isEmpty()) {
             if (!f.dias) {
                 espera = true;
@@ -199,6 +218,19 @@ std::optional<Json> valorCifra(const QString& tipo, const QString& cuerpo, const
                 return espera ? std::nullopt : std::optional<Json>(*v);
             }
         return std::nullopt;
+    }
+    if (tipo == QLatin1String("valores")) {
+        const std::optional<TramoCifra> t = leerTramo(cuerpo, true, todo, hoy);
+        if (!t)
+            return std::nullopt;
+        Json valores = Json::array();
+        for (const Json* e : t->entradas)
+            if (pasaFiltros(*e, t->filtros, espera))
+                if (const Json* v = enCamino(*e, t->campo); v && !v->is_null())
+                    valores.push_back(*v);
+        if (espera || quedaCifra(valores))
+            return std::nullopt;
+        return valores;
     }
     if (tipo == QLatin1String("filas")) {
         Json filas = Json::array();
@@ -281,7 +313,7 @@ QString palabrasCifra(double v, bool dinero)
 
 std::optional<QString> palabrasDe(const QString& tipo, const Json& v)
 {
-    if (tipo == QLatin1String("filas") || tipo == QLatin1String("hay"))
+    if (tipo == QLatin1String("filas") || tipo == QLatin1String("hay") || tipo == QLatin1String("valores"))
         return std::nullopt;
     if (tipo == QLatin1String("dato"))
         return v.is_object() || v.is_array() ? std::nullopt : std::optional<QString>(json::comoTexto(v));

@@ -17,11 +17,15 @@ namespace demo {
 //                                          a state, a time, or a whole record to repeat as it stands);
 //   "{filas:RUTA|LISTA|FILTRO...}"        the entries that pass, as they stand (a list shown again);
 //   "{hay:RUTA|LISTA|FILTRO...}"          whether any entry passes (a state that other records decide).
+//   "{valores:RUTA|LISTA|CAMPO|FILTRO...}" the values of a key over the entries that pass, in their order
+//                                          (the names of what a list holds, told again as a list).
 // RUTA is a request key; LISTA and CAMPO are dotted paths inside the answer and inside an entry, a number
 // picking a list's entry by its place, and a "*" in LISTA joining the lists under every entry (an empty
 // LISTA is the answer itself, and an object counts as a list of one). A filter is "clave=a,b" (one of those texts), "clave!=a,b" (none of them) or
 // "clave@periodo" (the key's date falls in the period that `periodoNombrado` names from `hoy`:
-// "clave@mes", "clave@hoy-6..hoy"); a missing key reads as empty, a boolean as "true" or "false". Counts,
+// "clave@mes", "clave@hoy-6..hoy"), or "clave<=otra" (also "<", ">=", ">": the key's number against a number
+// or another key of the entry; an entry where either is not a number does not pass); a missing key reads as
+// empty, a boolean as "true" or "false". Counts,
 // sums and rows take several lists joined by " + ", and counts and sums take away those joined by " - ".
 // A text that is exactly one reference becomes its value (a number for counts and sums); inside a longer
 // text, its words. A reference that reads another one waits for it; one that cannot be read stays as

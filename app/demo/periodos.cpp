@@ -876,6 +876,25 @@ std::optional<Periodo> periodoNombrado(const QString& nombre, QDate hoy)
     return Periodo{desde, desde.addMonths(meses).addDays(-1)};
 }
 
+bool cumpleComparacion(const Json& valor, const QString& compara, const QString& otra, const Json& suyo)
+{
+    bool numero = false;
+    const double fijo = otra.toDouble(&numero);
+    const std::optional<double> a = json::numero(valor);
+    const std::optional<double> b = numero ? std::optional<double>(fijo) : json::numero(suyo);
+    if (!a || !b)
+        return false;
+    if (compara == QLatin1String("<="))
+        return *a <= *b;
+    if (compara == QLatin1String(">="))
+        return *a >= *b;
+    if (compara == QLatin1String("<"))
+        return *a < *b;
+    if (compara == QLatin1String(">"))
+        return *a > *b;
+    return false;
+}
+
 bool contienePalabras(const QString& texto, const QString& busqueda)
 {
     const QString donde = sinAcentos(texto);

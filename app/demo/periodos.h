@@ -31,6 +31,12 @@ std::optional<Periodo> periodoDeTexto(const QString& texto);
 // them ("hoy-6..hoy" is the last seven days).
 std::optional<Periodo> periodoNombrado(const QString& nombre, QDate hoy);
 
+// Whether a filter "clave<=otra" (or "<", ">=", ">") lets a record through: `valor` is the key's value,
+// and the other side is the number `otra` or, when it is not one, `suyo`, the value of that key of the
+// same record. A side that is not a number lets nothing through (a product without a minimum never runs
+// low).
+bool cumpleComparacion(const Json& valor, const QString& compara, const QString& otra, const Json& suyo);
+
 // Whether a record's shown text holds every word of a search, case and accents aside.
 bool contienePalabras(const QString& texto, const QString& busqueda);
 

@@ -56,6 +56,16 @@ struct Contexto {
 bool pasa(const Json& e, const QString& filtroCrudo, const Contexto& c)
 {
     const QString filtro = conClaves(filtroCrudo, c.entrada);
+    const auto valorEn = [&e](const QString& camino) {
+        const Json* v = &e;
+        for (const QString& parte : camino.split(u'.'))
+            v = &json::en(*v, json::s(parte));
+        return v;
+    };
+    // "cantidad<=minimo": a number against a number or another key of the same entry.
+    static const QRegularExpression comparacion(QStringLiteral(R"(^([^<>=!@]+)(<=|>=|<|>)([^<>=]+)$)"));
+    if (const auto m = comparacion.match(filtro); m.hasMatch())
+        return demo::cumpleComparacion(*valorEn(m.captured(1)), m.captured(2), m.captured(3), *valorEn(m.captured(3)));
     const qsizetype arroba = filtro.indexOf(u'@');
     const qsizetype igual = filtro.indexOf(u'=');
     if (arroba > 0 && (igual < 0 || arroba < igual)) {
@@ -231,8 +241,14 @@ std::optional<double> cifraDe(const Json& entrada, QString cifra, const Contexto
         const auto m = QRegularExpression(cifra.mid(tilde + 1)).match(json::comoTexto(*valores[0].valor));
         return m.hasMatch() ? numeroDeTexto(m.captured(1)) : std::nullopt;
     }
-    if (estrella < 0)
-        return valores.size() == 1 ? json::numero(*valores[0].valor) : std::nullopt;
+    if (estrella < 0) {
+        if (valores.size() != 1)
+            return std::nullopt;
+        // A mark (a product that runs low) reads as 1 or 0, against how many of its records say so.
+        if (valores[0].valor->is_boolean())
+            return valores[0].valor->get<bool>() ? 1.0 : 0.0;
+        return json::numero(*valores[0].valor);
+    }
     double suma = 0;
     for (const demo::Alcance& a : valores)
         suma += json::numero(*a.valor).value_or(0);
@@ -443,6 +459,13 @@ const demo::Regla kReglas[] = {
     {"tablero, hechas este mes", R"(/equipo/tablero(\?.*)?)", "tablero", "hechas_mes", "responsables.*.hechas_mes"},
     {"tablero, atascadas", R"(/equipo/tablero(\?.*)?)", "tablero", "#atascadas.*", "responsables.*.atascadas"},
     {"tablero, esperan a una persona", R"(/equipo/tablero(\?.*)?)", "tablero", "#necesitan_persona.*", "responsables.*.necesitan_persona"},
+    {"tablero, agentes de su zona", R"(/equipo/tablero(\?.*)?)", "tablero", "#agentes.*", "@/ecosistema|#zonas.*[clave={zona}].agentes.*"},
+    {"redes de los clientes, para aprobar", "/equipo/redes-clientes", "clientes.*", "para_aprobar",
+     "@/servicios/{contratacion_id}/redes|#para_aprobar.*"},
+    {"redes de los clientes, publicadas", "/equipo/redes-clientes", "clientes.*", "uso.publicadas",
+     "@/servicios/{contratacion_id}/redes|uso.publicadas"},
+    {"redes de los clientes, programadas", "/equipo/redes-clientes", "clientes.*", "uso.programadas",
+     "@/servicios/{contratacion_id}/redes|uso.programadas"},
     {"tableros de zona, abiertas de todas", "/inicio", "", "#abiertas.*",
      "@/equipo/tablero?zona=norte|tablero.abiertas + @/equipo/tablero?zona=sur|tablero.abiertas + @/equipo/tablero?zona=costa|tablero.abiertas"},
     {"tableros de zona, esperan a una persona", "/inicio", "", "necesitan_persona",
@@ -528,6 +551,8 @@ const demo::Regla kReglas[] = {
     {"tarjetas con premio", "/negocio/fidelizacion", "resumen", "con_premio", "#^tarjetas.*[completa=true]"},
     {"bonos activos", "/bonos", "resumen", "activos", "#^bonos.*[estado=activo]"},
     {"productos con poco", "/negocio/stock", "", "bajos", "#productos.*[bajo=true]"},
+    {"productos con poco, por su mínimo", "/negocio/stock", "", "bajos", "#productos.*[cantidad<=minimo]"},
+    {"un producto con poco, por su mínimo", "/negocio/stock", "productos.*", "bajo", "#^productos.*[id={id}&cantidad<=minimo]"},
     {"reservas de hoy del inicio", "/inicio", "reservas", "hoy", "@/reservas|#reservas.*[inicio@hoy]"},
     {"reservas por confirmar del inicio", "/inicio", "reservas", "por_confirmar", "@/reservas|#reservas.*[inicio@hoy&estado=pendiente]"},
     {"semana de la agenda", R"(/equipo/agenda(\?.*)?)", "", "total", "#dias.*.items.*"},

@@ -21,7 +21,9 @@ namespace demo {
 //   "clave!=a,b"   none of them;
 //   "clave@hoy", "clave@mes", "clave@trimestre"   its date falls on the day, the month or the quarter the
 //                  answer is read on (a day, a moment, a month "yyyy-MM" or a quarter "yyyy-Tq");
-//   "clave@{otra}" its date falls in the period that the key `otra` of the rule's entry names.
+//   "clave@{otra}" its date falls in the period that the key `otra` of the rule's entry names;
+//   "clave<=otra"  its number is at most a number or the number of another key of the same entry (also
+//                  "<", ">=", ">"); where either is not a number, the entry does not pass.
 // In a filter's texts, "{otra}" is the value of the key `otra` of the rule's entry.
 struct Regla {
     // A short name, in failure messages.
@@ -31,7 +33,8 @@ struct Regla {
     // Where the figure lives: empty for the answer itself, else a path with "*" giving each entry that
     // holds one (each month of a list, each client).
     const char* en;
-    // The figure, a path inside each entry. An entry without it, or where it is not a number, is skipped.
+    // The figure, a path inside each entry (a mark, true or false, reads as 1 or 0). An entry without it,
+    // or where it is neither a number nor a mark, is skipped.
     const char* cifra;
     // What it must be: terms joined by " + " or " - ". A term is a number, a path inside the entry (the
     // numbers it reaches, summed), "#path" (how many values it reaches), "^path" (from the answer's root),

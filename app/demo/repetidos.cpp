@@ -119,6 +119,8 @@ std::optional<Json> valorDe(QString camino, const Sitio& s)
         return hay ? std::optional<Json>(Json(true)) : std::nullopt;
     if (forma.startsWith(u'='))
         return Json(v && json::comoTexto(*v) == forma.mid(1));
+    if (forma == QLatin1String("cuantos"))
+        return Json(v && v->is_array() ? static_cast<qint64>(v->size()) : qint64(0));
     if (forma == QLatin1String("positivo"))
         return v && v->is_number() && v->get<double>() > 0 ? std::optional<Json>(Json(true)) : std::nullopt;
     if (!v || !v->is_string())
@@ -554,8 +556,28 @@ QList<Lugar> lugares()
         {"zonas del equipo", R"((?!/ecosistema).*)", "**.zonas", "{@conjunto}", "zonas=."},
         // The agents of the platform, by name: what the live view shows each doing, and its sheet.
         {"agente", R"(/ecosistema/vivo)", "zonas.*.agentes.*", "{nombre}", "!tarea=tarea.titulo; zona=<clave"},
+
         {"agente", R"(/ecosistema/mapa-ia)", "agentes.*[tipo=agente]", "{nombre}", "!tarea=tarea_actual; zona=zona"},
-        {"agente", R"(/ecosistema)", "zonas.*.agentes.*", "{nombre}", "zona=<clave"},
+        // The platform's overview holds every agent: the zone boards name no agent it lacks, and an agent
+        // a board names works in the board's zone.
+        {"agente", R"(/ecosistema)", "zonas.*.agentes.*", "{nombre}", "zona=<clave", true,
+         R"(/ecosistema/(vivo|mapa-ia)|/equipo/tablero(\?.*)?)"},
+        {"agente", R"(/equipo/tablero(\?.*)?)", "tablero.agentes.*", "{.}", "zona=^tablero.zona"},
+        {"agente", R"(/equipo/tablero(\?.*)?)", "acierto.*", "{agente}", "zona=^tablero.zona"},
+        // A client's social service, by its id: the team's overview tells what the client's own page shows
+        // (the pause, the accounts whose session fell, the posts waiting for approval, this month's use).
+        {"redes de un servicio", R"(/equipo/redes-clientes)", "clientes.*", "{contratacion_id}",
+         "!pausa=pausa; cuentas_mal=cuentas_mal; para_aprobar=para_aprobar; publicadas=uso.publicadas; programadas=uso.programadas"},
+        {"redes de un servicio", R"(/servicios/(\d+)/redes)", "", "\\1",
+         "!pausa=pausa; cuentas_mal=cuentas.*[elegida=true&estado=caida].nombre; para_aprobar=para_aprobar|cuantos; "
+         "publicadas=uso.publicadas; programadas=uso.programadas"},
+        // What an agent is doing: the task the live view shows it working on is the one the overview's
+        // tasks hold in progress for it, and an agent with a task in progress is at work on it live.
+        {"tarea en curso", R"(/ecosistema/vivo)", "zonas.*.agentes.*[tarea!=&estado=trabajando,pensando]", "{nombre}", "titulo=tarea.titulo", true,
+         R"(/ecosistema)"},
+        {"tarea en curso", R"(/ecosistema/vivo)", "zonas.*.agentes.*[tarea!=&estado!=trabajando,pensando,]", "{nombre}", "titulo=tarea.titulo"},
+        {"tarea en curso", R"(/ecosistema)", "zonas.*.tareas.*[estado=in_progress&agente!=]", "{agente}", "titulo=titulo", true,
+         R"(/ecosistema/vivo)"},
         // A swap of shifts, by who asks whom: listed with the swaps and on the shift it would change.
         {"cambio de turno", R"(/negocio/equipo(\?.*)?)", "cambios.*[estado=pedido,aceptado]", "{de} → {a}", "", true},
         {"cambio de turno", R"(/negocio/equipo(\?.*)?)", "turnos.*[cambio!=]", "{nombre} → {cambio.a}", "", true},

@@ -29,7 +29,7 @@ namespace demo {
 //   campos: what the place says about it, "nombre=camino" joined by "; ". The path reads like a key's;
 //           a path with "*" gives the list of what it reaches. After "|": "hora" is a moment's hour on
 //           this machine's clock or the first hour a text tells ("09:52"), "dia" a moment's day as
-//           written, "telefono" a phone's digits without Spain's prefix, "hay" whether the value is
+//           written, "telefono" a phone's digits without Spain's prefix, "cuantos" how many values a path with "*" reaches, "hay" whether the value is
 //           there (true or false), "si" true only when it is there (said nothing otherwise), "=a"
 //           whether it reads a. A name that starts with "!" says that a missing value is said too:
 //           none ("Nunca ha entrado" where a last access is missing).

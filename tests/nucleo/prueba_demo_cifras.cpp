@@ -168,6 +168,13 @@ private Q_SLOTS:
                                                   << QByteArray(R"({"n":1550.5})");
         QTest::newRow("si hay alguna") << QByteArray(R"({"si":"{hay:/p|pagos|estado=pendiente}","no":"{hay:/p|pagos|estado=fallido}"})")
                                        << QByteArray(R"({"si":true,"no":false})");
+        QTest::newRow("un número contra otro de la fila, o contra una cifra")
+            << QByteArray(R"({"pocos":"{cuenta:/s|productos|cantidad<=minimo}","bajo":"{hay:/s|productos|id=2|cantidad<=minimo}",)"
+                          R"("mas":"{cuenta:/s|productos|cantidad>4}","justo":"{cuenta:/s|productos|cantidad<minimo}"})")
+            << QByteArray(R"({"pocos":2,"bajo":false,"mas":2,"justo":1})");
+        QTest::newRow("los valores de una clave")
+            << QByteArray(R"({"todos":"{valores:/s|productos|nombre}","pocos":"{valores:/s|productos|nombre|cantidad<=minimo}","nadie":"{valores:/s|productos|nombre|id=9}"})")
+            << QByteArray(R"({"todos":["Harina","Leche","Cajas","Bolsas"],"pocos":["Harina","Cajas"],"nadie":[]})");
         QTest::newRow("lista anidada") << QByteArray(R"({"n":"{cuenta:/a|datos.planes}"})") << QByteArray(R"({"n":2})");
         QTest::newRow("las listas de cada entrada") << QByteArray(R"({"n":"{suma:/p|pagos.*.notas|importe}"})") << QByteArray(R"({"n":-20})");
         QTest::newRow("un mapa cuenta como una fila") << QByteArray(R"({"n":"{suma:/a||total}"})") << QByteArray(R"({"n":8})");
@@ -195,7 +202,10 @@ private Q_SLOTS:
                                      + R"("datos":{"planes":[{"id":6,"nombre":"Web Básica"},{"id":7,"nombre":"Web Pro"}]}},)"
                                      + R"("/p":{"pagos":[{"id":1,"estado":"pagado","importe":2900},{"id":2,"estado":"pendiente","importe":1200},)"
                                      + R"({"id":3,"estado":"pendiente","importe":350.5,"previsto":true,"notas":[{"importe":-5}]},)"
-                                     + R"({"id":4,"estado":"pagado","importe":1000,"notas":[{"importe":-15}]}]}})");
+                                     + R"({"id":4,"estado":"pagado","importe":1000,"notas":[{"importe":-15}]}]},)"
+                                     // A product at its minimum runs low; one without a minimum never does.
+                                     + R"("/s":{"productos":[{"id":1,"nombre":"Harina","cantidad":12.5,"minimo":20},{"id":2,"nombre":"Leche","cantidad":18,"minimo":6},)"
+                                     + R"({"id":3,"nombre":"Cajas","cantidad":4,"minimo":4},{"id":4,"nombre":"Bolsas","cantidad":null,"minimo":null}]}})");
         Json todo = base;
         const Json entrada = json::leer(texto);
         Json esperada = base;
@@ -567,7 +577,7 @@ private Q_SLOTS:
     void cifrasLeidas()
     {
         QFETCH(QString, conjunto);
-        static const QRegularExpression marca(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas|hay):)"));
+        static const QRegularExpression marca(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas|hay|valores):)"));
         QStringList todos;
         textosCifra(this->conjunto(conjunto).datos(), todos);
         for (const QString& t : std::as_const(todos))

@@ -101,6 +101,8 @@ void moverCifraRegla(Json& j, const QStringList& partes, int i, bool alMenos)
         return;
     if (ultima && hijo->is_number())
         *hijo = alMenos ? -1.0 : hijo->get<double>() + 7;
+    else if (ultima && hijo->is_boolean())
+        *hijo = !hijo->get<bool>();
     else
         moverCifraRegla(*hijo, partes, i + 1, alMenos);
 }
@@ -222,6 +224,10 @@ private Q_SLOTS:
         fila("resta", "", "n", "total - pagos.*[estado=pendiente].importe - pagos.*[estado=pagado].importe", pagos, {"· 2 0"});
         fila("una parte de un término", "", "n", "100 - 0.5 × total - 0.25 × #pagos.*", pagos, {"· 2 44.25"});
         fila("una parte que no se lee", "", "n", "100 - x × total", pagos, {});
+        fila("un número contra una cifra y contra otra clave", "", "n", "#pagos.*[importe<=40] + #pagos.*[importe>id&id>=2]", pagos, {"· 2 4"});
+        fila("una clave que no es número no pasa", "", "n", "#pagos.*[fecha>0] + #pagos.*[importe<previsto]", pagos, {"· 2 0"});
+        fila("una marca se lee como uno o cero", "pagos.*", "previsto", "#^pagos.*[id={id}&importe<20]", pagos, {});
+        fila("una marca que no cuadra", "pagos.*", "previsto", "#^pagos.*[id={id}&importe>20]", pagos, {"pagos.2 1 0"});
         fila("día de hoy", "", "n", "#pagos.*[fecha@hoy] + 1", pagos, {});
         fila("mes anterior", "", "n", "#pagos.*[fecha@mes-1]", pagos, {"· 2 0"});
         fila("la cifra puede pasar de sus partes", "", "total", "pagos.*[estado=pendiente].importe", pagos, {}, true);

@@ -563,6 +563,44 @@ private Q_SLOTS:
                              "/servicios/131": {"servicio": {"plantilla": "Web de restaurante"}},
                              "/servicios/132": {"servicio": {"plantilla": null}}})j")
             << QStringList{QStringLiteral("clase de plantilla «Web de restaurante» · app: false en jefe /equipo/plantillas plantillas.0; true en jefe /servicios/121 servicio")};
+        QTest::newRow("las redes de un cliente contadas aparte por el equipo")
+            << QByteArray(R"j({"/servicios/103/redes": {"pausa": {"desde": "2026-12-24", "hasta": "2026-12-26"}, "uso": {"publicadas": 2, "programadas": 1},
+                                                      "cuentas": [{"nombre": "Instagram", "elegida": true, "estado": "conectada"},
+                                                                  {"nombre": "TikTok", "elegida": true, "estado": "caida"},
+                                                                  {"nombre": "YouTube", "elegida": false, "estado": "caida"}],
+                                                      "para_aprobar": [{"id": 911}, {"id": 912}]}})j")
+            << QByteArray(R"j({"/equipo/redes-clientes": {"clientes": [{"contratacion_id": 103, "pausa": {"hasta": "2026-12-26T23:59:00"}, "cuentas_mal": ["TikTok"],
+                                                                         "para_aprobar": 3, "uso": {"publicadas": 2, "programadas": 1}},
+                                                                        {"contratacion_id": 141, "cuentas_mal": [], "para_aprobar": 1}]},
+                             "/servicios/141/redes": {"cuentas": [{"nombre": "Instagram", "elegida": true, "estado": "caida"}],
+                                                      "para_aprobar": [{"id": 1405}]}})j")
+            << QStringList{QStringLiteral("redes de un servicio «103» · para_aprobar: 2 en cliente /servicios/103/redes; 3 en jefe /equipo/redes-clientes clientes.0"),
+                           QStringLiteral("redes de un servicio «103» · pausa: {\"desde\":\"2026-12-24\",\"hasta\":\"2026-12-26\"} en cliente /servicios/103/redes; "
+                                          "{\"hasta\":\"2026-12-26T23:59:00\"} en jefe /equipo/redes-clientes clientes.0"),
+                           QStringLiteral("redes de un servicio «141» · cuentas_mal: [] en jefe /equipo/redes-clientes clientes.1; [\"Instagram\"] en jefe /servicios/141/redes")};
+        QTest::newRow("un agente del tablero que el ecosistema no tiene, o en otra zona")
+            << nada
+            << QByteArray(R"j({"/ecosistema": {"zonas": [{"clave": "norte", "agentes": [{"nombre": "Iker"}, {"nombre": "Soporte 24 h"}]},
+                                                       {"clave": "levante", "agentes": [{"nombre": "Nerea"}]}]},
+                             "/equipo/tablero?zona=norte": {"tablero": {"zona": "norte", "agentes": ["Iker", "Lina (webs)"]}, "acierto": [{"agente": "Soporte 24 h"}]},
+                             "/equipo/tablero?zona=sur": {"tablero": {"zona": "sur", "agentes": []}, "acierto": [{"agente": "Nerea"}]}})j")
+            << QStringList{QStringLiteral("agente «Nerea» · zona: \"levante\" en jefe /ecosistema zonas.1.agentes.0; \"sur\" en jefe /equipo/tablero?zona=sur acierto.0"),
+                           QStringLiteral("agente «Lina (webs)» falta en jefe /ecosistema zonas.*.agentes.* (lo dice jefe /equipo/tablero?zona=norte tablero.agentes.1)")};
+        QTest::newRow("lo que hace un agente, en vivo y en sus tareas")
+            << nada
+            << QByteArray(R"j({"/ecosistema": {"zonas": [{"clave": "levante", "agentes": [{"nombre": "Redactor"}, {"nombre": "Nerea"}, {"nombre": "Iker"}, {"nombre": "Teo"}],
+                                                         "tareas": [{"agente": "Redactor", "titulo": "Publicar las ofertas de Navidad", "estado": "in_progress"},
+                                                                    {"agente": "Nerea", "titulo": "Resumen semanal", "estado": "in_progress"},
+                                                                    {"agente": "Teo", "titulo": "Contestar reseñas", "estado": "queued"},
+                                                                    {"agente": null, "titulo": "Sin nadie", "estado": "in_progress"}]}]},
+                             "/ecosistema/vivo": {"zonas": [{"clave": "levante", "agentes": [
+                                 {"nombre": "Redactor", "estado": "trabajando", "tarea": {"titulo": "Posts de Navidad"}},
+                                 {"nombre": "Nerea", "estado": "libre"},
+                                 {"nombre": "Iker", "estado": "pensando", "tarea": {"titulo": "Revisar la web"}},
+                                 {"nombre": "Teo", "estado": "libre", "tarea": {"titulo": "Contestar reseñas"}}]}]}})j")
+            << QStringList{QStringLiteral("tarea en curso «Redactor» · titulo: \"Publicar las ofertas de Navidad\" en jefe /ecosistema"),
+                           QStringLiteral("tarea en curso «Nerea» falta en jefe /ecosistema/vivo"), QStringLiteral("tarea en curso «Teo» falta en jefe /ecosistema/vivo"),
+                           QStringLiteral("tarea en curso «Iker» falta en jefe /ecosistema zonas.*.tareas"), QStringLiteral("tarea en curso «Teo» falta en jefe /ecosistema zonas.*.tareas")};
     }
 
     void casos()
