@@ -1401,7 +1401,11 @@ private Q_SLOTS:
                 cifra = n;
         QVERIFY(cifra);
         QVERIFY(tieneClave(*jefe, ruta));
-        QCOMPARE(*cifra, qint64(json::lista(pedirCoherente(*jefe, ruta), json::s(lista)).size()));
+        qint64 cuantos = qint64(json::lista(pedirCoherente(*jefe, ruta), json::s(lista)).size());
+        // The payments still to collect hold the charges the bank refused, as the amount beside them does.
+        if (clave == QLatin1String("pagos_pendientes"))
+            cuantos += qint64(json::lista(pedirCoherente(*jefe, QStringLiteral("/pagos?estado=fallido")), "pagos").size());
+        QCOMPARE(*cifra, cuantos);
     }
 
     // The usage page's day bars add up to its total, as do the openings by clients and by the team, and
@@ -2757,8 +2761,9 @@ private Q_SLOTS:
         }
     }
 
-    // The payments the administration counts and lists as pending are Pagos' pending ones, as many as the
-    // summary counts; every payment it lists is one of Pagos', under its id, amount, client and state.
+    // The payments the administration counts and lists as pending are Pagos' pending ones; the summary
+    // counts them with the refused ones, still to collect; every payment it lists is one of Pagos', under
+    // its id, amount, client and state.
     void pagosDeAdministracion()
     {
         const Json pagos = pedirCoherente(*jefe, QStringLiteral("/pagos"));
@@ -2766,7 +2771,9 @@ private Q_SLOTS:
         const qint64 cuantos = qint64(json::lista(pendientes, "pagos").size());
         QVERIFY(cuantos > 0);
         QCOMPARE(json::entero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin")), "cifras"), "pagos_pendientes"), std::optional(cuantos));
-        QCOMPARE(json::entero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/resumen")), "negocio"), "pagos_pendientes"), std::optional(cuantos));
+        const qint64 rechazados = qint64(json::lista(pedirCoherente(*jefe, QStringLiteral("/pagos?estado=fallido")), "pagos").size());
+        QCOMPARE(json::entero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/resumen")), "negocio"), "pagos_pendientes"),
+                 std::optional(cuantos + rechazados));
         QList<qint64> dePagos;
         for (const Json& p : json::lista(pendientes, "pagos"))
             dePagos << json::entero(p, "id").value_or(0);
