@@ -177,7 +177,9 @@ std::optional<Json> cuentas(const Json& d, const Valores& q)
     return r;
 }
 
-// The payments of one state; a `total` the answer states is their sum.
+// The payments of one state; a `total` the answer states is their sum. The payments given back
+// ("reembolsado", "devuelto" in the console) are every payment with a refund, a partial one too, and
+// their total is what was given back.
 std::optional<Json> pagosDe(const Json& d, const QString& ruta, const Valores& q, std::initializer_list<const char*> campos)
 {
     const Json* base = respuestaDe(d, json::s(ruta));
@@ -185,15 +187,18 @@ std::optional<Json> pagosDe(const Json& d, const QString& ruta, const Valores& q
         return std::nullopt;
     const QString estado = q.value(QStringLiteral("estado"));
     const QString palabras = q.value(QStringLiteral("q"));
+    const bool devueltos = estado == QLatin1String("reembolsado") || estado == QLatin1String("devuelto");
+    const auto devuelto = [](const Json& e) { return json::numero(e, "reembolsado").value_or(0) > 0; };
     Json r = *base;
     // A planned payment answers no state: its chip is "Previsto", whatever its state says.
     r["pagos"] = filtrar(listaUnica(d, ruta, "pagos"), [&](const Json& e) {
-        return (estado.isEmpty() || (json::texto(e, "estado") == estado && !json::verdad(e, "previsto"))) && dice(e, campos, palabras);
+        const bool suyo = json::texto(e, "estado") == estado && !json::verdad(e, "previsto");
+        return (estado.isEmpty() || suyo || (devueltos && devuelto(e))) && dice(e, campos, palabras);
     });
     if (json::numero(*base, "total")) {
         double suma = 0;
         for (const Json& e : r["pagos"])
-            suma += json::numero(e, "importe").value_or(0);
+            suma += json::numero(e, devueltos ? "reembolsado" : "importe").value_or(0);
         r["total"] = std::round(suma * 100) / 100;
     }
     return r;

@@ -412,6 +412,11 @@ namespace {
 
 // Statuses of a payment that still waits for its money; a planned one ("previsto") is not asked yet.
 #define PENDIENTE "estado=pendiente&previsto!=true"
+// What a client owes: what was asked for and is not paid, a charge the bank refused included (it is still
+// to collect, and the client's card lists it as pending); a planned one is not owed until it is asked.
+#define DEBIDO "estado=pendiente,fallido&previsto!=true"
+// A payment given back, whole or in part.
+#define DEVUELTO "reembolsado!="
 // A payment whose money came in, and one of the last twelve months.
 #define PAGADO "estado=pagado"
 #define PAGADO_12M "estado=pagado&fecha@mes-11..mes"
@@ -420,7 +425,9 @@ namespace {
 const demo::Regla kReglas[] = {
     // Totals over their parts.
     {"precio más extras", R"(/servicios/\d+)", "", "servicio.total", "servicio.precio + servicio.extras.*.importe"},
-    {"total de la lista de pagos", R"((/admin)?/pagos(\?.*)?)", "", "total", "pagos.*.importe"},
+    {"total de la lista de pagos", R"((/admin)?/pagos(\?(?!estado=reembolsado).*)?)", "", "total", "pagos.*.importe"},
+    // What was given back is the refunds' total, a partial one too: not the whole of a payment kept in part.
+    {"total de los devueltos", R"(/pagos\?estado=reembolsado)", "", "total", "pagos.*.reembolsado"},
     {"plan de pagos, total", R"(/servicios/\d+)", "servicio.plan_pagos", "total", "lineas.*.importe"},
     {"plan de pagos, pagado", R"(/servicios/\d+)", "servicio.plan_pagos", "pagado", "lineas.*[estado=pagado].importe"},
     {"plan de pagos, lo que falta", R"(/servicios/\d+)", "servicio.plan_pagos", "falta", "total - pagado"},
@@ -446,6 +453,12 @@ const demo::Regla kReglas[] = {
     {"previsión, cobrado de un tramo", "/equipo/prevision", "meses.*", "cobrado", "cuotas.*[tipo=cobrado].importe"},
     {"previsión, seguro", "/equipo/prevision", "", "resumen.seguro", "meses.*.seguro"},
     {"previsión, servicios sin cobro automático", "/equipo/prevision", "riesgos.*[tipo=sin_cobro_auto]", R"(texto~^(\d+) servicios?)", "#planes.*"},
+    {"previsión, sin cobro automático al año", "/equipo/prevision", "riesgos.*[tipo=sin_cobro_auto]", "importe",
+     "12 × planes.*[periodicidad!=anual].importe + planes.*[periodicidad=anual].importe"},
+    // What a project brings in at delivery is every payment of its service planned for then, the extras
+    // charged with the delivery among them.
+    {"previsión, al entregar de un proyecto", "/equipo/prevision", "al_entregar.proyectos.*", "importe",
+     "@/servicios/{servicio_id}|servicio.pagos.*[previsto=true].importe"},
     {"uso por quién", R"(/equipo/uso(\?.*)?)", "", "total", "por_rol.cliente + por_rol.equipo"},
     {"uso en móviles", R"(/equipo/uso(\?.*)?)", "", "moviles.total", "moviles.android + moviles.ios"},
     {"consumo, tokens", R"(/ecosistema/consumo-ia(\?.*)?)", "", "total.tokens", "total.tokens_entrada + total.tokens_salida"},
@@ -483,16 +496,23 @@ const demo::Regla kReglas[] = {
      "@/servicios/\\1/email/campanas/{id}|destinatarios"},
 
     // What is pending, over the pending payments.
-    {"pendiente de un cliente", R"(/equipo/clientes/\d+)", "cliente", "pendiente", "pagos.*[" PENDIENTE "].importe"},
+    {"pendiente de un cliente", R"(/equipo/clientes/\d+)", "cliente", "pendiente", "pagos.*[" DEBIDO "].importe"},
+    {"pendiente de un cliente, sus pagos", R"(/equipo/clientes/\d+)", "cliente", "pendiente", "@/pagos|pagos.*[" DEBIDO "&cliente={nombre}].importe"},
     {"pendiente de la lista de clientes", "/equipo/clientes", "clientes.*", "pendiente", "@/equipo/clientes/{id}|cliente.pendiente"},
     {"pendiente de un proyecto", "/inicio", "proyectos.*", "pendiente", "@/equipo/clientes/{cliente.id}|cliente.pendiente"},
-    {"pendiente por cobrar", "/resumen", "negocio", "pendiente_cobro", "@/pagos|pagos.*[" PENDIENTE "].importe"},
-    {"pagos pendientes", "/resumen", "negocio", "pagos_pendientes", "@/pagos|#pagos.*[" PENDIENTE "]"},
-    {"pendiente del día", "/equipo/dia", "resumen", "pendiente_cobro", "@/pagos|pagos.*[" PENDIENTE "].importe"},
-    {"pedido de la previsión", "/equipo/prevision", "resumen", "pedido", "@/pagos|pagos.*[" PENDIENTE "].importe"},
+    {"pendiente por cobrar", "/resumen", "negocio", "pendiente_cobro", "@/pagos|pagos.*[" DEBIDO "].importe"},
+    {"pagos pendientes", "/resumen", "negocio", "pagos_pendientes", "@/pagos|#pagos.*[" DEBIDO "]"},
+    {"pendiente del día", "/equipo/dia", "resumen", "pendiente_cobro", "@/pagos|pagos.*[" DEBIDO "].importe"},
+    {"pedido de la previsión", "/equipo/prevision", "resumen", "pedido", "@/pagos|pagos.*[" DEBIDO "].importe"},
     {"pagos pendientes de la administración", "/admin", "cifras", "pagos_pendientes", "@/admin/pagos|#pagos.*[" PENDIENTE "]"},
     {"pendientes del inicio", "/inicio", "", "#pendientes.*", "@/pagos|#pagos.*[" PENDIENTE "]"},
     {"importe pendiente del inicio", "/inicio", "", "pendientes.*.importe", "@/pagos|pagos.*[" PENDIENTE "].importe"},
+    // Each filter of the payments lists what it names; "Devueltos" every payment given back, in part too.
+    {"lista de pagados", R"(/pagos\?estado=pagado)", "", "#pagos.*", "@/pagos|#pagos.*[estado=pagado]"},
+    {"lista de pendientes", R"(/pagos\?estado=pendiente)", "", "#pagos.*", "@/pagos|#pagos.*[" PENDIENTE "]"},
+    {"lista de rechazados", R"(/pagos\?estado=fallido)", "", "#pagos.*", "@/pagos|#pagos.*[estado=fallido]"},
+    {"lista de devueltos", R"(/pagos\?estado=reembolsado)", "", "#pagos.*", "@/pagos|#pagos.*[" DEVUELTO "]"},
+    {"devueltos de la administración", R"(/admin/pagos\?estado=devuelto&.*)", "", "#pagos.*", "@/admin/pagos|#pagos.*[" DEVUELTO "]"},
 
     // A count over the list it opens, a total over its matches.
     {"avisos sin leer", "/avisos", "", "sin_leer", "#avisos.*[leido=false]"},
@@ -583,6 +603,8 @@ const demo::Regla kReglas[] = {
 // clang-format on
 
 #undef PENDIENTE
+#undef DEBIDO
+#undef DEVUELTO
 #undef PAGADO
 #undef PAGADO_12M
 

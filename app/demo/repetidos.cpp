@@ -623,10 +623,15 @@ QList<Lugar> lugares()
         // The business's address: its billing data and its digital card, which says when it lacks one.
         {"dirección del negocio", R"(/cuenta)", "facturacion", "{@conjunto}", "direccion=direccion|hay"},
         {"dirección del negocio", R"(/negocio/ficha)", "ficha", "{@conjunto}", "direccion=datos.direccion|hay"},
-        // A service is charged by hand: the client's card, the project's services and the forecast that lists it.
-        {"cobro sin activar", R"(/equipo/clientes/\d+)", "cliente.servicios.*", "{id}", "sin_cobro=cobro_sin_activar"},
-        {"cobro sin activar", R"(/servicios/\d+)", "servicio.proyecto.servicios.*", "{id}", "sin_cobro=cobro_sin_activar"},
-        {"cobro sin activar", R"(/equipo/prevision)", "riesgos.*[tipo=sin_cobro_auto].planes.*", "{servicio_id}", "sin_cobro=servicio_id|hay"},
+        // A service is charged by hand, by its client and name: the client's card, the project's services, the
+        // forecast that lists every running plan so charged, and the service's own record, which says whether
+        // the client's card pays it by itself.
+        {"cobro sin activar", R"(/equipo/clientes/\d+)", "cliente.servicios.*", "{^cliente.nombre} {nombre}", "sin_cobro=cobro_sin_activar"},
+        {"cobro sin activar", R"(/servicios/\d+)", "servicio.proyecto.servicios.*", "{^servicio.cliente} {nombre}", "sin_cobro=cobro_sin_activar"},
+        {"cobro sin activar", R"(/equipo/prevision)", "riesgos.*[tipo=sin_cobro_auto].planes.*", "{cliente} {nombre}",
+         "sin_cobro=servicio_id|hay; precio=importe", true, R"(/admin/servicios/\d+)"},
+        {"cobro sin activar", R"(/admin/servicios/\d+)", "servicio[estado=activa&periodicidad=mensual,anual&stripe=false]", "{cuenta.nombre} {nombre}",
+         "sin_cobro=stripe|=false; precio=precio"},
         // An app is published or not: its phases on the summary, its versions on the app's tab.
         {"app publicada", R"(/servicios/(\d+))", "servicio[es_app=true]", "\\1", "publicada=fases.*[nombre=Publicación&estado=completed]|hay"},
         {"app publicada", R"(/servicios/(\d+))", "servicio[es_app=true].app", "\\1", "publicada=versiones.*[estado=Publicada]|hay"},

@@ -60,7 +60,8 @@ QList<Json> filasCifra(const Json& respuesta, const QString& listas, const QStri
                 const bool niega = f.contains(QStringLiteral("!="));
                 const QString clave = f.section(niega ? QStringLiteral("!=") : QStringLiteral("="), 0, 0);
                 const QString valor = f.section(niega ? QStringLiteral("!=") : QStringLiteral("="), 1);
-                pasa = pasa && ((json::comoTexto(enCaminoCifra(e, clave)) == valor) != niega);
+                // "estado=pendiente,fallido": one of those texts.
+                pasa = pasa && (valor.split(QLatin1Char(',')).contains(json::comoTexto(enCaminoCifra(e, clave))) != niega);
             }
             if (pasa)
                 r << e;
@@ -329,15 +330,15 @@ private Q_SLOTS:
         fila("total de pagos", "jefe", "/pagos", "total", "/pagos", "pagos");
         fila("total de pendientes", "jefe", "/pagos?estado=pendiente", "total", "/pagos?estado=pendiente", "pagos");
         fila("pendientes como la lista entera", "jefe", "/pagos?estado=pendiente", "total", "/pagos", "pagos", "estado=pendiente&previsto!=true");
-        fila("lo pedido de la previsión", "jefe", "/equipo/prevision", "resumen.pedido", "/pagos", "pagos", "estado=pendiente&previsto!=true");
+        fila("lo pedido de la previsión", "jefe", "/equipo/prevision", "resumen.pedido", "/pagos", "pagos", "estado=pendiente,fallido&previsto!=true");
         fila("total pagado del proyecto", "jefe", "/servicios/121", "servicio.proyecto.total_pagado", "/servicios/121",
              "servicio.proyecto.pagos", "estado=pagado");
         fila("cobrado en proyectos, de todos sus servicios", "jefe", "/inicio", "proyectos.1.cobrado", "/pagos", "pagos",
              "estado=pagado&cliente=Clínica Dental Sonríe");
         fila("pendiente de la ficha", "jefe", "/equipo/clientes/15", "cliente.pendiente", "/pagos", "pagos",
-             "estado=pendiente&previsto!=true&cliente=Clínica Dental Sonríe");
+             "estado=pendiente,fallido&previsto!=true&cliente=Clínica Dental Sonríe");
         fila("pendiente de la lista de clientes", "jefe", "/equipo/clientes", "clientes.0.pendiente", "/pagos", "pagos",
-             "estado=pendiente&previsto!=true&cliente=Panadería La Espiga");
+             "estado=pendiente,fallido&previsto!=true&cliente=Panadería La Espiga");
     }
     void sumaComoSusFilas()
     {

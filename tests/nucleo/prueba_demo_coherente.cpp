@@ -105,7 +105,7 @@ Json conId(const Json& lista, qint64 id)
 }
 
 // What a list of payments says was collected (paid, less what was refunded) and is still owed (asked
-// for and not paid; a refused charge is counted apart, and a planned one is not asked for yet).
+// for and not paid, a charge the bank refused included; a planned one is not asked for yet).
 struct Cuentas {
     double cobrado = 0;
     double pendiente = 0;
@@ -121,7 +121,7 @@ Cuentas cuentasDe(const Json& pagos, const QString& cliente = {})
         const double importe = json::numero(p, "importe").value_or(0);
         if (estado == QLatin1String("pagado"))
             r.cobrado += importe - json::numero(p, "reembolsado").value_or(0);
-        else if (estado == QLatin1String("pendiente") && !json::verdad(p, "previsto"))
+        else if ((estado == QLatin1String("pendiente") || estado == QLatin1String("fallido")) && !json::verdad(p, "previsto"))
             r.pendiente += importe;
     }
     return r;
@@ -1401,7 +1401,11 @@ private Q_SLOTS:
                 cifra = n;
         QVERIFY(cifra);
         QVERIFY(tieneClave(*jefe, ruta));
-        QCOMPARE(*cifra, qint64(json::lista(pedirCoherente(*jefe, ruta), json::s(lista)).size()));
+        qint64 cuantos = qint64(json::lista(pedirCoherente(*jefe, ruta), json::s(lista)).size());
+        // The payments still to collect hold the charges the bank refused, as the amount beside them does.
+        if (clave == QLatin1String("pagos_pendientes"))
+            cuantos += qint64(json::lista(pedirCoherente(*jefe, QStringLiteral("/pagos?estado=fallido")), "pagos").size());
+        QCOMPARE(*cifra, cuantos);
     }
 
     // The usage page's day bars add up to its total, as do the openings by clients and by the team, and
@@ -1566,9 +1570,10 @@ private Q_SLOTS:
         }
     }
 
-    // What is still to be charged is one figure: the payments asked for and not paid. The day page, the
-    // summary, the pending total of Pagos and what the forecast says was asked for give it, and the clients'
-    // pending amounts add up to it. A refused charge is counted apart, as the forecast's risk of that kind.
+    // What is still to be charged is one figure: the payments asked for and not paid, the charges the bank
+    // refused among them. The day page, the summary and what the forecast says was asked for give it, the
+    // clients' pending amounts add up to it, and it is Pagos' pending and refused totals together; the
+    // forecast's risks of a refused charge are the refused ones.
     void pendienteDeCobro()
     {
         const Json pendientes = pedirCoherente(*jefe, QStringLiteral("/pagos?estado=pendiente"));
@@ -1580,7 +1585,11 @@ private Q_SLOTS:
         }
         QVERIFY(suma > 0);
         QCOMPARE(json::numero(pendientes, "total").value_or(-1), suma);
-        QCOMPARE(cuentasDe(json::lista(pedirCoherente(*jefe, QStringLiteral("/pagos")), "pagos")).pendiente, suma);
+        // What is owed is what waits and what the bank refused: both are still to collect.
+        const Json fallidos = pedirCoherente(*jefe, QStringLiteral("/pagos?estado=fallido"));
+        QVERIFY(!json::lista(fallidos, "pagos").empty());
+        const double debido = suma + json::numero(fallidos, "total").value_or(0);
+        QCOMPARE(cuentasDe(json::lista(pedirCoherente(*jefe, QStringLiteral("/pagos")), "pagos")).pendiente, debido);
         const Json prevision = pedirCoherente(*jefe, QStringLiteral("/equipo/prevision"));
         const QList<QPair<const char*, std::optional<double>>> cifras{
             {"hoy", json::numero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/equipo/dia")), "resumen"), "pendiente_cobro")},
@@ -1588,11 +1597,11 @@ private Q_SLOTS:
             {"previsión", json::numero(json::mapa(prevision, "resumen"), "pedido")},
         };
         for (const auto& [donde, cifra] : cifras)
-            QVERIFY2(cifra == suma, donde);
+            QVERIFY2(cifra == debido, donde);
         double deLosClientes = 0;
         for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
             deLosClientes += json::numero(c, "pendiente").value_or(0);
-        QCOMPARE(deLosClientes, suma);
+        QCOMPARE(deLosClientes, debido);
         double rechazados = 0;
         for (const Json& r : json::lista(prevision, "riesgos"))
             if (json::texto(r, "tipo") == QLatin1String("fallido"))
@@ -1747,6 +1756,50 @@ private Q_SLOTS:
             QVERIFY2(enFicha, qPrintable(nombre));
         }
         QVERIFY(vistos > 0);
+    }
+
+    // A service is paused for non-payment only while its client owes it something: the unpaid board's
+    // paused services and its proposals each have a payment of that service asked for and not paid (or
+    // refused) more than 15 days ago, as the board's words say, a proposal at least its amount; and the
+    // console's paused services are the board's.
+    void pausaPorImpago()
+    {
+        const Json pagos = pedirCoherente(*jefe, QStringLiteral("/pagos"));
+        const Json impagos = pedirCoherente(*jefe, QStringLiteral("/equipo/impagos"));
+        const auto debe = [&pagos](const Json& fila) {
+            double r = 0;
+            for (const Json& p : json::lista(pagos, "pagos")) {
+                const QString estado = json::texto(p, "estado");
+                if (json::texto(p, "cliente") == json::texto(fila, "cliente") && json::texto(p, "servicio") == json::texto(fila, "servicio")
+                    && (estado == QLatin1String("pendiente") || estado == QLatin1String("fallido")) && !json::verdad(p, "previsto")
+                    && diasHastaHoy(json::texto(p, "fecha")) > 15)
+                    r += json::numero(p, "importe").value_or(0);
+            }
+            return r;
+        };
+        QSet<QString> enPausa;
+        for (const Json& f : listaCoherente(impagos, "pausados")) {
+            const QString quien = json::texto(f, "cliente") + QStringLiteral(" · ") + json::texto(f, "servicio");
+            enPausa << quien;
+            QVERIFY2(debe(f) > 0, qPrintable(quien));
+        }
+        QVERIFY(!enPausa.isEmpty());
+        for (const Json& f : listaCoherente(impagos, "propuestas"))
+            QVERIFY2(debe(f) >= json::numero(f, "importe").value_or(0) - 0.005,
+                     qPrintable(json::texto(f, "cliente") + QStringLiteral(" · ") + json::texto(f, "servicio")));
+        static const QRegularExpression deServicio(QStringLiteral("^/admin/servicios/\\d+$"));
+        int pausados = 0;
+        for (const auto& [clave, valor] : jefe->datos().items()) {
+            if (!deServicio.match(json::q(clave)).hasMatch())
+                continue;
+            const Json& s = json::mapa(valor, "servicio");
+            if (json::texto(s, "estado") != QLatin1String("pausada"))
+                continue;
+            ++pausados;
+            const QString quien = json::texto(json::mapa(s, "cuenta"), "nombre") + QStringLiteral(" · ") + json::texto(s, "nombre");
+            QVERIFY2(enPausa.contains(quien), qPrintable(quien));
+        }
+        QCOMPARE(pausados, enPausa.size());
     }
 
     // "Salud de las webs" has every site of the team's services, in the state its service gives it; a site
@@ -2708,8 +2761,9 @@ private Q_SLOTS:
         }
     }
 
-    // The payments the administration counts and lists as pending are Pagos' pending ones, as many as the
-    // summary counts; every payment it lists is one of Pagos', under its id, amount, client and state.
+    // The payments the administration counts and lists as pending are Pagos' pending ones; the summary
+    // counts them with the refused ones, still to collect; every payment it lists is one of Pagos', under
+    // its id, amount, client and state.
     void pagosDeAdministracion()
     {
         const Json pagos = pedirCoherente(*jefe, QStringLiteral("/pagos"));
@@ -2717,7 +2771,9 @@ private Q_SLOTS:
         const qint64 cuantos = qint64(json::lista(pendientes, "pagos").size());
         QVERIFY(cuantos > 0);
         QCOMPARE(json::entero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/admin")), "cifras"), "pagos_pendientes"), std::optional(cuantos));
-        QCOMPARE(json::entero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/resumen")), "negocio"), "pagos_pendientes"), std::optional(cuantos));
+        const qint64 rechazados = qint64(json::lista(pedirCoherente(*jefe, QStringLiteral("/pagos?estado=fallido")), "pagos").size());
+        QCOMPARE(json::entero(json::mapa(pedirCoherente(*jefe, QStringLiteral("/resumen")), "negocio"), "pagos_pendientes"),
+                 std::optional(cuantos + rechazados));
         QList<qint64> dePagos;
         for (const Json& p : json::lista(pendientes, "pagos"))
             dePagos << json::entero(p, "id").value_or(0);

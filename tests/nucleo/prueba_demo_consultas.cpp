@@ -12,8 +12,8 @@
 // | | cuenta | not checked: a contact names no account, its list is the account's own |
 // | /admin/usuarios | grupo, q | `rol` ("cliente" or not), `nombre`/`email`/`cuenta.nombre`; every team member and every person of a client account is in it, a page of them at a time |
 // | /admin/cuentas | cerradas, q | `cerrada` (false shows open ones only), `nombre`/`email`/`telefono` |
-// | /admin/pagos | estado, q | `estado` of a payment not planned, `nombre`/`cuenta.nombre`/`servicio.nombre` |
-// | /pagos | estado | `estado` of a payment not planned (its chip is "Previsto"); `total` is the sum of `importe` |
+// | /admin/pagos | estado, q | `estado` of a payment not planned ("devuelto": any payment with a refund), `nombre`/`cuenta.nombre`/`servicio.nombre` |
+// | /pagos | estado | `estado` of a payment not planned (its chip is "Previsto"); "reembolsado" any payment with a refund, a partial one too; `total` is the sum of `importe`, of `reembolsado` for the refunds |
 // | /equipo/actividad | que, antes | `quien` ("pagos": not checked, no field tells a payment apart), `id` below the cursor, newest first |
 // | /equipo/tablero | zona | the board's `zona` |
 // | /negocio/zona | sector | the answer's `sector` |
@@ -201,6 +201,9 @@ QStringList palabrasDe(const Json& registros, const char* campo)
     }
     return r;
 }
+
+// A payment given back, whole or in part: "Devueltos" lists it.
+bool devueltoEnParte(const Json& e) { return json::numero(e, "reembolsado").value_or(0) > 0; }
 
 // The place the demonstration's device reports.
 Posicion posicionDemo()
@@ -419,7 +422,8 @@ void casosAdmin(QList<Caso>& r, const ServidorDemo& jefe)
             Caso c{QStringLiteral("jefe"), admin::rutaPagos(QString::fromLatin1(estado), QString::fromLatin1(q)), "pagos", {}, Total::Ninguno, {},
                    todosDe(QStringLiteral("/admin/pagos"), "pagos")};
             c.parametros << Parametro{QStringLiteral("estado"), QString::fromLatin1(estado), [e0 = QString::fromLatin1(estado)](const Json& e) {
-                                          return e0.isEmpty() || (json::texto(e, "estado") == e0 && !json::verdad(e, "previsto"));
+                                          return e0.isEmpty() || (json::texto(e, "estado") == e0 && !json::verdad(e, "previsto"))
+                                              || (e0 == QLatin1String("devuelto") && devueltoEnParte(e));
                                       }};
             c.parametros << busqueda("q", QString::fromLatin1(q),
                                      {QStringLiteral("nombre"), QStringLiteral("cuenta/nombre"), QStringLiteral("servicio/nombre")});
@@ -479,8 +483,13 @@ void casosCliente(QList<Caso>& r, const ServidorDemo& cliente, const ServidorDem
         for (const FiltroPagos& f : filtrosPagos()) {
             Caso c{QString::fromLatin1(conjunto), f.valor ? QStringLiteral("/pagos?estado=") + *f.valor : QStringLiteral("/pagos"), "pagos", {}, Total::Suma, {},
                    todosDe(QStringLiteral("/pagos"), "pagos")};
-            c.parametros << Parametro{QStringLiteral("estado"), f.valor.value_or(QString()),
-                                      [v = f.valor](const Json& e) { return !v || (json::texto(e, "estado") == *v && !json::verdad(e, "previsto")); }};
+            c.parametros << Parametro{QStringLiteral("estado"), f.valor.value_or(QString()), [v = f.valor](const Json& e) {
+                                          return !v || (json::texto(e, "estado") == *v && !json::verdad(e, "previsto"))
+                                              || (*v == QLatin1String("reembolsado") && devueltoEnParte(e));
+                                      }};
+            // What "Devueltos" totals is what was given back.
+            if (f.valor == QLatin1String("reembolsado"))
+                c.sumando = "reembolsado";
             r << c;
         }
         // A poll asks for what came after the last one it holds: each id of the list in turn.
