@@ -785,9 +785,10 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajus
     // Reading a set (its files, facts, figures and dates) takes a while, and what it yields stays the
     // same all day: entering the same set again that day shares it. An adjusted set is read apart.
     // Its texts name hours on this machine's clock, so a change of time zone reads it again.
-    // Read before the hour the data were written at, the set keeps that morning before the clock it was
-    // read on (see `moverFechas`): it serves later on that clock, and is read again once the hour has come
-    // or a while later, so the morning spreads out as the day goes on.
+    // Read before the hour the data were written at, a set keeps that morning before the clock of the first
+    // reading of the morning (see `moverFechas`), which both sets then share, so a record they both show
+    // reads the same; from that hour on, as written. A clock set back, another day or that hour passed
+    // read them again.
     struct Leido {
         QString nombre;
         QDate hoy;
@@ -796,20 +797,18 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajus
         ServidorDemo servidor;
     };
     static std::vector<Leido> leidos;
+    static QDateTime ancla;
     const QDateTime ahora = reloj();
     const QDate hoy = ahora.date();
     const QByteArray zona = qgetenv("TZ") + '|' + QTimeZone::systemTimeZoneId();
     const auto temprano = [hoy](const QDateTime& t) {
         return t < QDateTime(hoy, demo::horaEscrita()) || t < QDateTime(hoy, demo::horaEscrita(), Qt::OffsetFromUTC, 3600);
     };
-    const auto sirve = [&](const Leido& l) {
-        if (l.nombre != nombre || l.hoy != hoy || l.zona != zona || l.leidoA > ahora)
-            return false;
-        return !temprano(l.leidoA) || (temprano(ahora) && l.leidoA.secsTo(ahora) < 10 * 60);
-    };
+    if (!ancla.isValid() || ancla.date() != hoy || ancla > ahora || temprano(ancla) != temprano(ahora))
+        ancla = ahora;
     if (!ajuste)
         for (const Leido& l : leidos)
-            if (sirve(l))
+            if (l.nombre == nombre && l.hoy == hoy && l.zona == zona && l.leidoA == ancla)
                 co_return l.servidor;
     std::optional<QByteArray> principal;
     if (nombreValido(nombre))
@@ -818,15 +817,15 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajus
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     const auto extra = leerRecurso(QStringLiteral(":/assets/demo/%1_extra.json").arg(nombre));
     const QByteArray info = leerRecurso(QStringLiteral(":/assets/demo/info.json")).value_or(QByteArray());
-    auto servidor = desdeTextos(*principal, extra, info, hoy, ajuste, ahora);
+    auto servidor = desdeTextos(*principal, extra, info, hoy, ajuste, ancla);
     if (!servidor)
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     if (!ajuste) {
         // Both sets at most, of today.
-        std::erase_if(leidos, [&](const Leido& l) { return l.nombre == nombre || l.hoy != hoy || l.zona != zona; });
+        std::erase_if(leidos, [&](const Leido& l) { return l.nombre == nombre || l.hoy != hoy || l.zona != zona || l.leidoA != ancla; });
         if (leidos.size() >= 2)
             leidos.erase(leidos.begin());
-        leidos.push_back({nombre, hoy, zona, ahora, *servidor});
+        leidos.push_back({nombre, hoy, zona, ancla, *servidor});
     }
     co_return std::move(*servidor);
 }
