@@ -1,5 +1,6 @@
 #include "demo/demo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "api.h"
 #include "demo/cifras.h"
 #include "demo/consultas.h"
+#include "demo/laborables.h"
 #include "demo/periodos.h"
 #include "demo/reunidas.h"
 #include "fechas.h"
@@ -43,11 +45,43 @@ int numero(const char* p, int n)
     return v;
 }
 
+// The moment `hora` of the day `dia` as a written zone names it: none for this machine's clock, "Z" or
+// "±hh:mm".
+QDateTime enZona(QDate dia, QTime hora, const QByteArray& zona)
+{
+    if (zona.isEmpty())
+        return QDateTime(dia, hora);
+    if (zona == "Z")
+        return QDateTime(dia, hora, Qt::UTC);
+    const int signo = zona.at(0) == '-' ? -1 : 1;
+    return QDateTime(dia, hora, Qt::OffsetFromUTC, signo * (numero(zona.constData() + 1, 2) * 3600 + numero(zona.constData() + 4, 2) * 60));
+}
+
+// What the data sets tell of their own day up to the hour they were written at has happened. Read
+// before that hour, that morning is squeezed into the time gone by since midnight: every moment of it
+// keeps its order and its day and lies no later than `ahora`, so nothing done today reads as still to
+// come. Read on a clock where the day has not begun yet, it ends at `ahora`. None when the moment
+// needs no change.
+std::optional<QDateTime> apretada(QDate dia, QTime hora, const QByteArray& zona, const QDateTime& ahora)
+{
+    if (!ahora.isValid())
+        return std::nullopt;
+    const QDateTime momento = enZona(dia, hora, zona);
+    const QDateTime medianoche = enZona(dia, QTime(0, 0), zona);
+    const QDateTime escrito = enZona(dia, demo::horaEscrita(), zona);
+    if (ahora >= escrito || momento > escrito || momento < medianoche)
+        return std::nullopt;
+    if (ahora <= medianoche)
+        return momento.addSecs(escrito.secsTo(ahora));
+    return medianoche.addSecs(medianoche.secsTo(momento) * medianoche.secsTo(ahora) / medianoche.secsTo(escrito));
+}
+
 // The moved form of one JSON string's content, or none when it is not a date that can be read.
 // Accepted: yyyy-MM-dd, optionally followed by Thh:mm:ss, an optional fraction and an optional
 // zone (Z or ±hh:mm). Days are added on the calendar, so the wall-clock time and the zone text
-// stay as written whatever daylight saving does in between.
-std::optional<QByteArray> moverUna(const char* p, qsizetype n, qint64 dias)
+// stay as written whatever daylight saving does in between; a moment of the data sets' own day is
+// then kept before `ahora` (see `apretada`) when `ahora` is given.
+std::optional<QByteArray> moverUna(const char* p, qsizetype n, qint64 dias, const QDateTime& ahora = {})
 {
     if (n < 10 || !digitos(p, 4) || p[4] != '-' || !digitos(p + 5, 2) || p[7] != '-' || !digitos(p + 8, 2))
         return std::nullopt;
@@ -88,6 +122,11 @@ std::optional<QByteArray> moverUna(const char* p, qsizetype n, qint64 dias)
             return std::nullopt;
         }
     }
+    if (dia == demo::origen())
+        if (const std::optional<QDateTime> antes = apretada(movido, hora, zona, ahora)) {
+            const QDateTime escrita = zona.isEmpty() ? antes->toLocalTime() : antes->toOffsetFromUtc(enZona(movido, hora, zona).offsetFromUtc());
+            return escrita.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1() + zona;
+        }
     return movido.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + 'T'
         + hora.toString(QStringLiteral("HH:mm:ss")).toLatin1() + zona;
 }
@@ -117,6 +156,8 @@ struct MovimientoDemo {
     qint64 dias = 0;
     int meses = 0;
     int trimestres = 0;
+    // The clock the data are read on; none leaves the data sets' own day as written.
+    QDateTime ahora = {};
 };
 
 // A whole text that is a date, a date and a time, a month or a quarter, moved.
@@ -124,7 +165,7 @@ std::optional<QByteArray> moverValor(const char* p, qsizetype n, const Movimient
 {
     std::optional<QByteArray> nuevo;
     if (m.dias != 0)
-        nuevo = moverUna(p, n, m.dias);
+        nuevo = moverUna(p, n, m.dias, m.ahora);
     if (!nuevo && m.meses != 0)
         nuevo = moverMes(p, n, m.meses);
     if (!nuevo && m.trimestres != 0)
@@ -216,12 +257,12 @@ QDate diaDeMarca(QStringView texto)
 
 // A mark on a moment (yyyy-MM-ddThh:mm:ss, with or without its zone) is worded as the screens show that
 // moment once moved: on this machine's clock, so "17:00" in a text is the hour its meeting shows.
-std::optional<QDateTime> momentoDeMarca(const QString& valor, qint64 dias)
+std::optional<QDateTime> momentoDeMarca(const QString& valor, qint64 dias, const QDateTime& ahora)
 {
     if (valor.size() <= 10)
         return std::nullopt;
     const QByteArray texto = valor.toLatin1();
-    const std::optional<QByteArray> movido = moverUna(texto.constData(), texto.size(), dias);
+    const std::optional<QByteArray> movido = moverUna(texto.constData(), texto.size(), dias, ahora);
     if (!movido)
         return std::nullopt;
     const std::optional<QDateTime> f = leerFecha(QString::fromLatin1(*movido));
@@ -254,14 +295,14 @@ std::optional<QString> palabraDeMarca(const QString& tipo, const QString& valor,
         return diaAnterior(valor, movimiento.dias);
     if (tipo == QLatin1String("anual"))
         return diaAnual(valor, movimiento.dias);
-    if (const std::optional<QDateTime> momento = momentoDeMarca(valor, movimiento.dias)) {
+    if (const std::optional<QDateTime> momento = momentoDeMarca(valor, movimiento.dias, movimiento.ahora)) {
         if (tipo == QLatin1String("hora"))
             return momento->toString(QStringLiteral("HH:mm"));
         if (tipo == QStringLiteral("días"))
             return std::nullopt;
         // A day's words name the day the moment falls on here.
         const QString dia = momento->date().toString(QStringLiteral("yyyy-MM-dd"));
-        return palabraDeMarca(tipo, dia, MovimientoDemo{0, 0, 0});
+        return palabraDeMarca(tipo, dia, MovimientoDemo{});
     }
     if (tipo == QLatin1String("hora"))
         return std::nullopt;
@@ -548,6 +589,22 @@ std::optional<QByteArray> leerConjunto(const QString& carpeta)
     return QByteArray::fromStdString(todo->dump());
 }
 
+// A goal's progress is what it has reached of its target, once what it has reached is counted for the
+// month the data have moved to.
+void porcentajesDeObjetivos(Json& datos)
+{
+    for (auto& [clave, r] : datos.items()) {
+        if (!QByteArrayView(clave).startsWith("/negocio/objetivos") || !r.is_object() || !r.contains("objetivos") || !r["objetivos"].is_array())
+            continue;
+        for (Json& o : r["objetivos"]) {
+            const std::optional<double> actual = json::numero(o, "actual");
+            const std::optional<double> meta = json::numero(o, "meta");
+            if (actual && meta && *meta > 0 && o.contains("porcentaje"))
+                o["porcentaje"] = std::round(*actual * 1000 / *meta) / 10;
+        }
+    }
+}
+
 const QByteArray& pixel()
 {
     static const QByteArray png = QByteArray::fromBase64(
@@ -657,11 +714,15 @@ int trimestresDesplazados(QDate hoy)
     return (hoy.year() - origen().year()) * 4 + (hoy.month() - 1) / 3 - (origen().month() - 1) / 3;
 }
 
-QByteArray moverFechas(const QByteArray& texto, QDate hoy)
+QTime horaEscrita() { return QTime(10, 30); }
+
+QByteArray moverFechas(const QByteArray& texto, QDate hoy) { return moverFechas(texto, hoy, QDateTime()); }
+
+QByteArray moverFechas(const QByteArray& texto, QDate hoy, const QDateTime& ahora)
 {
     if (!hoy.isValid())
         return texto;
-    const MovimientoDemo movimiento{desplazamiento(hoy), mesesDesplazados(hoy), trimestresDesplazados(hoy)};
+    const MovimientoDemo movimiento{desplazamiento(hoy), mesesDesplazados(hoy), trimestresDesplazados(hoy), ahora};
     QByteArray salida;
     salida.reserve(texto.size());
     const char* p = texto.constData();
@@ -724,18 +785,30 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajus
     // Reading a set (its files, facts, figures and dates) takes a while, and what it yields stays the
     // same all day: entering the same set again that day shares it. An adjusted set is read apart.
     // Its texts name hours on this machine's clock, so a change of time zone reads it again.
+    // Read before the hour the data were written at, a set keeps that morning before the clock of the first
+    // reading of the morning (see `moverFechas`), which both sets then share, so a record they both show
+    // reads the same; from that hour on, as written. A clock set back, another day or that hour passed
+    // read them again.
     struct Leido {
         QString nombre;
         QDate hoy;
         QByteArray zona;
+        QDateTime leidoA;
         ServidorDemo servidor;
     };
     static std::vector<Leido> leidos;
-    const QDate hoy = reloj().date();
+    static QDateTime ancla;
+    const QDateTime ahora = reloj();
+    const QDate hoy = ahora.date();
     const QByteArray zona = qgetenv("TZ") + '|' + QTimeZone::systemTimeZoneId();
+    const auto temprano = [hoy](const QDateTime& t) {
+        return t < QDateTime(hoy, demo::horaEscrita()) || t < QDateTime(hoy, demo::horaEscrita(), Qt::OffsetFromUTC, 3600);
+    };
+    if (!ancla.isValid() || ancla.date() != hoy || ancla > ahora || temprano(ancla) != temprano(ahora))
+        ancla = ahora;
     if (!ajuste)
         for (const Leido& l : leidos)
-            if (l.nombre == nombre && l.hoy == hoy && l.zona == zona)
+            if (l.nombre == nombre && l.hoy == hoy && l.zona == zona && l.leidoA == ancla)
                 co_return l.servidor;
     std::optional<QByteArray> principal;
     if (nombreValido(nombre))
@@ -744,15 +817,15 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajus
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     const auto extra = leerRecurso(QStringLiteral(":/assets/demo/%1_extra.json").arg(nombre));
     const QByteArray info = leerRecurso(QStringLiteral(":/assets/demo/info.json")).value_or(QByteArray());
-    auto servidor = desdeTextos(*principal, extra, info, hoy, ajuste);
+    auto servidor = desdeTextos(*principal, extra, info, hoy, ajuste, ancla);
     if (!servidor)
         throw ApiError(QString::fromUtf8(demo::kSinDatos), 0);
     if (!ajuste) {
         // Both sets at most, of today.
-        std::erase_if(leidos, [&](const Leido& l) { return l.nombre == nombre || l.hoy != hoy || l.zona != zona; });
+        std::erase_if(leidos, [&](const Leido& l) { return l.nombre == nombre || l.hoy != hoy || l.zona != zona || l.leidoA != ancla; });
         if (leidos.size() >= 2)
             leidos.erase(leidos.begin());
-        leidos.push_back({nombre, hoy, zona, *servidor});
+        leidos.push_back({nombre, hoy, zona, ancla, *servidor});
     }
     co_return std::move(*servidor);
 }
@@ -760,20 +833,23 @@ QCoro::Task<ServidorDemo> ServidorDemo::cargar(QString nombre, demo::Ajuste ajus
 std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principal,
                                                       const std::optional<QByteArray>& extra,
                                                       const QByteArray& info, QDate hoy,
-                                                      const demo::Ajuste& ajuste)
+                                                      const demo::Ajuste& ajuste, const QDateTime& ahora)
 {
-    Json datos = leerObjeto(demo::moverFechas(principal, hoy));
+    Json datos = leerObjeto(demo::moverFechas(principal, hoy, ahora));
     if (!datos.is_object())
         return std::nullopt;
     if (extra) {
-        const Json mas = leerObjeto(demo::moverFechas(*extra, hoy));
+        const Json mas = leerObjeto(demo::moverFechas(*extra, hoy, ahora));
         if (mas.is_object())
             for (const auto& [clave, valor] : mas.items())
                 datos[clave] = valor;
     }
+    // Campaigns send on working days, whichever days of the week the data's days have moved onto.
+    demo::campanasEnLaborables(datos, hoy);
     // The figures of a period are counted once the records' days are those of today; then what was read
     // from another set has done its work.
     demo::ponerCifras(datos, hoy);
+    porcentajesDeObjetivos(datos);
     for (auto it = datos.begin(); it != datos.end();)
         it = demo::conjuntoDeRuta(json::q(it.key())).isEmpty() ? std::next(it) : datos.erase(it);
     if (ajuste)
@@ -831,10 +907,57 @@ Json horasAlReloj(Json r)
         deHoy += (esDeHoy ? static_cast<double>(minutos) : 0) - (eraDeHoy ? guardados : 0);
         h["minutos"] = minutos;
     }
+    // A morning read before the hour it was written at is squeezed before now, but each entry keeps its
+    // minutes: one that would then run into the next one ends where that one starts.
+    std::vector<Json*> porInicio;
+    for (Json& h : r["horas"])
+        if (leerFecha(json::texto(h, "inicio")))
+            porInicio.push_back(&h);
+    std::stable_sort(porInicio.begin(), porInicio.end(), [](const Json* a, const Json* b) {
+        return *leerFecha(json::texto(*a, "inicio")) > *leerFecha(json::texto(*b, "inicio"));
+    });
+    std::optional<QDateTime> siguiente;
+    for (Json* h : porInicio) {
+        QDateTime inicio = *leerFecha(json::texto(*h, "inicio"));
+        const qint64 minutos = json::entero(*h, "minutos").value_or(0);
+        if (siguiente && inicio.addSecs(60 * minutos) > *siguiente) {
+            const bool eraDeHoy = inicio.toLocalTime().date() == ahora.date();
+            inicio = siguiente->addSecs(-60 * minutos).toOffsetFromUtc(inicio.offsetFromUtc());
+            (*h)["inicio"] = inicio.toString(Qt::ISODate).toStdString();
+            const bool esDeHoy = inicio.toLocalTime().date() == ahora.date();
+            deHoy += (esDeHoy ? minutos : 0) - (eraDeHoy ? minutos : 0);
+        }
+        siguiente = inicio;
+    }
     if (const std::optional<double> antes = json::numero(r, "minutos_hoy"))
         r["minutos_hoy"] = std::max<qint64>(0, std::llround(*antes + deHoy));
     if (const std::optional<double> antes = json::numero(r, "minutos_total"))
         r["minutos_total"] = std::max<qint64>(0, std::llround(*antes + crecido));
+    return r;
+}
+
+// The team's day times the running entry from its start, as the hours page gives it on this clock.
+Json diaAlReloj(Json r, const Json& datos)
+{
+    if (!r.is_object() || !r.contains("cronometro") || !r["cronometro"].is_object())
+        return r;
+    const auto horas = datos.find("/equipo/horas");
+    if (horas == datos.end())
+        return r;
+    const Json alReloj = horasAlReloj(*horas);
+    for (const Json& h : json::lista(alReloj, "horas"))
+        if (json::verdad(h, "en_marcha")) {
+            r["cronometro"]["inicio"] = h["inicio"];
+            break;
+        }
+    return r;
+}
+
+// The live picture of the agents is taken when it is asked for; what it lists happened before.
+Json vivoAlReloj(Json r)
+{
+    if (r.is_object() && r.contains("at"))
+        r["at"] = reloj().toOffsetFromUtc(reloj().offsetFromUtc()).toString(Qt::ISODate).toStdString();
     return r;
 }
 
@@ -1031,12 +1154,20 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     if (ruta.endsWith(QLatin1String("/nuevos")) && !d.contains(camino))
         return respuestaJson(200, Json{{"ok", true}, {"estado", "En marcha"}, {"mensajes", Json::array()}});
     const bool horas = ruta == QLatin1String("/equipo/horas");
+    const bool dia = ruta == QLatin1String("/equipo/dia");
+    const bool vivo = ruta == QLatin1String("/ecosistema/vivo");
     const bool clientes = ruta.startsWith(QLatin1String("/negocio/clientes"));
     const bool cola = ruta == QLatin1String("/equipo/cola");
     static const QRegularExpression vigilada(QStringLiteral("^/servicios/\\d+/estado$"));
     const bool caida = vigilada.match(ruta).hasMatch();
-    const auto dar = [horas, clientes, cola, caida, &d](const Json& r) {
-        const Json alReloj = demo::reunionesAlReloj(horas ? horasAlReloj(r) : cola ? colaAlReloj(r) : caida ? caidaAlReloj(r) : r, d, reloj());
+    const auto dar = [horas, dia, vivo, clientes, cola, caida, &d](const Json& r) {
+        const Json propia = horas ? horasAlReloj(r)
+            : dia                 ? diaAlReloj(r, d)
+            : vivo                ? vivoAlReloj(r)
+            : cola                ? colaAlReloj(r)
+            : caida               ? caidaAlReloj(r)
+                                  : r;
+        const Json alReloj = demo::reunionesAlReloj(propia, d, reloj());
         return respuestaJson(200, clientes ? demo::proximasAlReloj(alReloj, d, reloj()) : alReloj);
     };
     // A period or a search is answered from the one list the data set states, not by its key alone:

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QDate>
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QString>
@@ -24,7 +25,7 @@ namespace demo {
 // A change made to a data set once it is read (its dates already moved), before it answers.
 using Ajuste = std::function<void(Json&)>;
 
-// The data sets were written around 2026-11-24T10:30:00+01:00; this is its calendar day.
+// The data sets were written at 2026-11-24T10:30:00+01:00; this is its calendar day.
 QDate origen();
 
 // Whole days between the data sets' day and the given day.
@@ -54,6 +55,14 @@ int trimestresDesplazados(QDate hoy);
 // today, for a feast that keeps its day. Anything else, and dates that cannot be read, stay as
 // they are.
 QByteArray moverFechas(const QByteArray& texto, QDate hoy = QDate::currentDate());
+
+// The hour of the data sets' day they were written at: what they tell of that day up to it has happened.
+QTime horaEscrita();
+
+// The same, read on the clock `ahora`: when it is earlier on the data sets' day than the hour they were
+// written at, every moment of that day up to that hour (and a mark's hour) is squeezed into the time
+// since midnight, in its order, so that what has happened today lies no later than `ahora`.
+QByteArray moverFechas(const QByteArray& texto, QDate hoy, const QDateTime& ahora);
 
 // Puts a data set's facts where its answers name them: a text that is exactly "{h:nombre.del.hecho}"
 // becomes the fact itself (a count stays a number), and the mark inside a longer text becomes its words.
@@ -133,7 +142,7 @@ public:
     static std::optional<ServidorDemo> desdeTextos(const QByteArray& principal,
                                                    const std::optional<QByteArray>& extra,
                                                    const QByteArray& info, QDate hoy,
-                                                   const demo::Ajuste& ajuste = {});
+                                                   const demo::Ajuste& ajuste = {}, const QDateTime& ahora = {});
 
     // Request key (API path without the "/api/panel/v1" prefix, with "?" and query) to answer.
     const Json& datos() const { return *datos_; }

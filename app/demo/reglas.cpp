@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "demo/periodos.h"
 #include "fechas.h"
@@ -359,6 +361,68 @@ QStringList fechasFueraDeSitio(const Json& respuesta, QDate hoy)
                 if (const QDate dia = cuando->toLocalTime().date(); ultima ? dia > hoy : dia < hoy)
                     r << aqui + u' ' + json::q(fecha.get<std::string>());
     });
+    return r;
+}
+
+namespace {
+
+// Whether a moment under the key `clave` of an entry of `dentro` (the list or map that holds it) of the
+// answer `ruta` names something that has happened.
+bool yaPaso(const QString& ruta, const QString& dentro, const std::string& clave)
+{
+    static const std::set<std::string> hechos{"ultimo_acceso", "ultimo", "ultima", "usado", "comprobado", "exportado",
+                                              "pedida", "entrada", "desde", "at", "primera"};
+    static const std::set<std::string> porVenir{"recogida_at", "renovacion_at"};
+    if (hechos.contains(clave) || (clave.ends_with("_at") && !porVenir.contains(clave)))
+        return true;
+    static const QSet<QString> listasPasadas{"contactos", "contacto", "notas", "historial", "historial_web", "peticiones",
+                                             "avisos", "envios", "conversaciones", "formulario", "usos", "archivos",
+                                             "lineas", "mensajes", "filas", "ultimo", "cambios", "errores", "abiertas",
+                                             "papelera", "registro"};
+    // A customer's history holds their bookings to come too.
+    if (clave == "fecha" && dentro == QLatin1String("historial") && ruta.startsWith(QLatin1String("/negocio/clientes")))
+        return false;
+    if (clave == "fecha")
+        return listasPasadas.contains(dentro) || (dentro == QLatin1String("items") && ruta.contains(QLatin1String("bandeja")));
+    if (clave == "inicio")
+        return dentro == QLatin1String("horas") || dentro == QLatin1String("incidencias") || dentro == QLatin1String("cronometro");
+    if (clave == "cuando")
+        return dentro == QLatin1String("publicados");
+    return false;
+}
+
+void porVenirEn(const Json& j, const QString& ruta, const QString& dentro, const QString& donde, const QDateTime& ahora,
+                QStringList& r)
+{
+    static const QRegularExpression momento(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2})"));
+    const auto unir = [&](const QString& parte) { return donde.isEmpty() ? parte : donde + u'.' + parte; };
+    if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i)
+            porVenirEn(j[i], ruta, dentro, unir(QString::number(i)), ahora, r);
+        return;
+    }
+    if (!j.is_object())
+        return;
+    for (const auto& [clave, valor] : j.items()) {
+        const QString aqui = unir(json::q(clave));
+        if (!valor.is_string()) {
+            porVenirEn(valor, ruta, json::q(clave), aqui, ahora, r);
+            continue;
+        }
+        const QString texto = json::q(valor.get<std::string>());
+        if (!momento.match(texto).hasMatch() || !yaPaso(ruta, dentro, clave))
+            continue;
+        if (const std::optional<QDateTime> cuando = leerFecha(texto); cuando && *cuando > ahora)
+            r << aqui + u' ' + texto;
+    }
+}
+
+} // namespace
+
+QStringList hechosPorVenir(const Json& respuesta, const QString& ruta, const QDateTime& ahora)
+{
+    QStringList r;
+    porVenirEn(respuesta, ruta, QString(), QString(), ahora, r);
     return r;
 }
 

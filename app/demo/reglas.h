@@ -4,6 +4,7 @@
 // records of the period. They are written once, here, and checked over every answer each one matches.
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -88,6 +89,12 @@ QList<Alcance> alcanzar(const Json& raiz, const QString& camino, QDate hoy = QDa
 // is the value itself or the "fecha" of the object there; a moment counts by its day on this machine's
 // clock.
 QStringList fechasFueraDeSitio(const Json& respuesta, QDate hoy);
+
+// Every moment of the answer `ruta` that names something already done and lies after `ahora`, as
+// "path value": an access, a use, a check, a message, a change, a payment made (a key ending in "_at"
+// but a pick-up's or a renewal's), a time entry, an outage or the team's timer begun, a post published.
+// A booking, a shift, a meeting, a pick-up or a due date may lie ahead, and count for nothing here.
+QStringList hechosPorVenir(const Json& respuesta, const QString& ruta, const QDateTime& ahora);
 
 // Every two meetings of a list of meetings ("citas": a start "inicio" and "minutos") that overlap, as
 // "path and path: topic and topic"; a cancelled one ("estado": "cancelada") holds no time. One person

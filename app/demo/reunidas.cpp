@@ -374,17 +374,61 @@ void ponerProxima(Json& e, const Json& historial, const QDateTime& ahora)
 
 } // namespace demo::reunidas
 
+namespace demo::reunidas {
+
+// A customer's first or last visit is one of their history's that has come by `ahora`: the latest (or the
+// earliest) of them, or none yet. A booking of today still to come is no visit.
+Json vezHasta(const Json& historial, const QDateTime& ahora, bool ultima)
+{
+    std::optional<QDateTime> mejor;
+    Json fecha;
+    for (const Json& h : historial) {
+        const std::optional<QDateTime> cuando = momento(h, "fecha");
+        if (!cuando || *cuando > ahora || (mejor && (ultima ? *cuando <= *mejor : *cuando >= *mejor)))
+            continue;
+        mejor = cuando;
+        fecha = h.at("fecha");
+    }
+    return fecha;
+}
+
+// Puts the visit at `clave` back among those that have come by `ahora`, when it is still to come; whether
+// it changed.
+bool vezAlReloj(Json& e, const char* clave, const Json& historial, const QDateTime& ahora, bool ultima)
+{
+    const std::optional<QDateTime> cuando = momento(e, clave);
+    if (!cuando || *cuando <= ahora)
+        return false;
+    e[clave] = vezHasta(historial, ahora, ultima);
+    return true;
+}
+
+} // namespace demo::reunidas
+
 Json demo::proximasAlReloj(Json r, const Json& datos, const QDateTime& ahora)
 {
     using namespace reunidas;
     if (!r.is_object())
         return r;
-    if (auto persona = r.find("persona"); persona != r.end() && persona->is_object() && persona->contains("historial"))
-        ponerProxima(*persona, json::lista(*persona, "historial"), ahora);
-    if (auto personas = r.find("personas"); personas != r.end() && personas->is_array())
+    if (auto persona = r.find("persona"); persona != r.end() && persona->is_object() && persona->contains("historial")) {
+        const Json historial = json::lista(*persona, "historial");
+        ponerProxima(*persona, historial, ahora);
+        vezAlReloj(*persona, "primera", historial, ahora, false);
+    }
+    if (auto personas = r.find("personas"); personas != r.end() && personas->is_array()) {
+        bool movida = false;
         for (Json& p : *personas)
-            if (const Json* tarjeta = respuesta(datos, json::s(QStringLiteral("/negocio/clientes/") + json::texto(p, "id"))))
-                ponerProxima(p, json::lista(json::mapa(*tarjeta, "persona"), "historial"), ahora);
+            if (const Json* tarjeta = respuesta(datos, json::s(QStringLiteral("/negocio/clientes/") + json::texto(p, "id")))) {
+                const Json& historial = json::lista(json::mapa(*tarjeta, "persona"), "historial");
+                ponerProxima(p, historial, ahora);
+                movida = vezAlReloj(p, "ultima", historial, ahora, true) || movida;
+            }
+        // Still the most recent first.
+        if (movida)
+            std::stable_sort(personas->begin(), personas->end(), [](const Json& a, const Json& b) {
+                return momento(a, "ultima").value_or(QDateTime()) > momento(b, "ultima").value_or(QDateTime());
+            });
+    }
     return r;
 }
 

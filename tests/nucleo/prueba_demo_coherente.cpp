@@ -1185,10 +1185,10 @@ private Q_SLOTS:
         qint64 pedidos = 0;
         qint64 mensajes = 0;
         const QDateTime ahora = reloj();
-        // The first contact counts as the last one only once it has come.
-        QDate ultima = diaLocal(json::texto(ficha, "primera"));
-        if (ultima > ahora.date())
-            ultima = QDate();
+        // A visit counts as the last one only once it has come, on the clock: a booking later today is none.
+        QDate ultima;
+        if (const std::optional<QDateTime> primera = leerFecha(json::texto(ficha, "primera")); primera && *primera <= ahora)
+            ultima = primera->toLocalTime().date();
         std::optional<QDateTime> proxima;
         const Json lista = listaCoherente(pedirCoherente(*cliente, QStringLiteral("/reservas")), "reservas");
         for (const Json& h : json::lista(ficha, "historial")) {
@@ -1200,7 +1200,7 @@ private Q_SLOTS:
                 ++pedidos;
             else
                 ++mensajes;
-            if (cuando->toLocalTime().date() <= ahora.date())
+            if (*cuando <= ahora)
                 ultima = std::max(ultima, cuando->toLocalTime().date());
             if (!esReserva(h) || *cuando <= ahora || json::texto(h, "estado") == QLatin1String("cancelada"))
                 continue;

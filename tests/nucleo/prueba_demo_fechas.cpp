@@ -12,6 +12,7 @@
 
 #include "api.h"
 #include "demo/demo.h"
+#include "demo/reglas.h"
 #include "demo_prueba.h"
 #include "fechas.h"
 #include "idioma.h"
@@ -302,6 +303,98 @@ private Q_SLOTS:
         Idioma::poner(QStringLiteral("es"));
     }
     void cleanup() { ponerReloj({}); }
+
+    // What the data sets tell as done today (an access, a message, a check, a time entry begun) lies no
+    // later than now on every clock of the day: read at night or early in the morning too, every answer
+    // of both sets.
+    void pasadoAntesDeAhora_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<QTime>("hora");
+        for (const QTime& hora : {QTime(0, 20), QTime(5, 0), QTime(17, 30), QTime(23, 50)})
+            for (const char* conjunto : {"cliente", "jefe"})
+                if (pruebas::enPorcion())
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(conjunto), hora.toString(QStringLiteral("HH:mm")))))
+                        << QString::fromLatin1(conjunto) << hora;
+    }
+    void pasadoAntesDeAhora()
+    {
+        QFETCH(QString, conjunto);
+        QFETCH(QTime, hora);
+        const QDateTime ahora(QDate::currentDate(), hora);
+        ponerReloj([ahora] { return ahora; });
+        auto servidor = terminar(ServidorDemo::cargar(conjunto));
+        QVERIFY_BIEN(servidor);
+        const ServidorDemo& s = *servidor.valor;
+        QStringList fallos;
+        for (const auto& [k, v] : s.datos().items()) {
+            const QString ruta = QString::fromStdString(k);
+            if (!ruta.startsWith(QLatin1Char('/')))
+                continue;
+            const Json r = json::leer(s.responder("GET", QUrl(QStringLiteral("http://demo/api/panel/v1") + ruta)).cuerpo);
+            for (const QString& f : demo::hechosPorVenir(r, ruta, ahora))
+                fallos << ruta + QLatin1Char(' ') + f;
+        }
+        QVERIFY2(fallos.isEmpty(), qPrintable(QStringLiteral("%1 hechos después de las %2:\n").arg(fallos.size()).arg(hora.toString(QStringLiteral("HH:mm")))
+                                              + fallos.join(QLatin1Char('\n'))));
+    }
+
+    // The agency's campaigns send on working days. On any day the demonstration is read, every day a
+    // campaign sent on is one of them, in order and none ahead, and one still sending or paused ends (or
+    // would end, resumed today) on the working day that its pending e-mails take at its daily quota, after
+    // what today already sent.
+    void campanasEnLaborables_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        QTest::newRow("sábado") << QDate(2027, 3, 13);
+        QTest::newRow("domingo") << QDate(2026, 8, 2);
+        QTest::newRow("lunes") << QDate(2027, 3, 15);
+        QTest::newRow("viernes") << QDate(2028, 1, 21);
+    }
+    void campanasEnLaborables()
+    {
+        QFETCH(QDate, hoy);
+        ponerReloj([hoy] { return QDateTime(hoy, QTime(12, 0)); });
+        auto servidor = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
+        QVERIFY_BIEN(servidor);
+        const Json r = json::leer(servidor.valor->responder("GET", QUrl(QStringLiteral("http://demo/api/panel/v1/equipo/campanas"))).cuerpo);
+        const auto laborable = [](QDate d) { return d.dayOfWeek() <= 5; };
+        int conFin = 0;
+        for (const Json& c : json::lista(r, "campanas")) {
+            const QString nombre = json::texto(c, "nombre");
+            qint64 deHoy = 0;
+            QDate antes;
+            for (const Json& d : json::lista(c, "dias")) {
+                const QDate dia = QDate::fromString(json::texto(d, "dia"), Qt::ISODate);
+                QVERIFY2(dia.isValid() && laborable(dia), qPrintable(nombre + QStringLiteral(": ") + json::texto(d, "dia")));
+                QVERIFY2(dia <= hoy && (!antes.isValid() || antes < dia), qPrintable(nombre + QStringLiteral(": ") + json::texto(d, "dia")));
+                antes = dia;
+                if (dia == hoy)
+                    deHoy += json::entero(d, "enviados").value_or(0);
+            }
+            QCOMPARE(json::entero(c, "hoy").value_or(0), deHoy);
+            const QString estado = json::texto(c, "estado");
+            const qint64 pendientes = json::entero(c, "pendientes").value_or(0);
+            const qint64 cupo = json::entero(c, "cupo_diario").value_or(0);
+            if ((estado != QLatin1String("enviando") && estado != QLatin1String("pausada")) || cupo <= 0)
+                continue;
+            if (pendientes <= 0) {
+                QVERIFY2(json::texto(c, "fin_estimado").isEmpty(), qPrintable(nombre));
+                continue;
+            }
+            // The pending e-mails sent day by day at the quota, today's rest first.
+            QDate fin = hoy;
+            qint64 quedan = pendientes - (laborable(hoy) ? std::max<qint64>(0, cupo - deHoy) : 0);
+            while (quedan > 0) {
+                fin = fin.addDays(1);
+                if (laborable(fin))
+                    quedan -= cupo;
+            }
+            QCOMPARE(QDate::fromString(json::texto(c, "fin_estimado").left(10), Qt::ISODate), fin);
+            ++conFin;
+        }
+        QVERIFY(conFin > 0);
+    }
 
     void fechasDeHoy_data()
     {

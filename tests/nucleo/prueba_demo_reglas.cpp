@@ -346,6 +346,36 @@ private Q_SLOTS:
         QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 fechas fuera de sitio; la primera: %2").arg(mal.size()).arg(mal.value(0))));
     }
 
+    // What is told as done lies no later than now; what is booked, planned or due may lie ahead.
+    void hechosPorVenir_data()
+    {
+        QTest::addColumn<QByteArray>("respuesta");
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QStringList>("fallos");
+        QTest::newRow("un mensaje de esta mañana leído de madrugada")
+            << QByteArray(R"({"contactos":[{"fecha":"2026-11-24T09:12:00+01:00"},{"fecha":"2026-11-24T04:00:00+01:00"}]})")
+            << QStringLiteral("/contactos") << QStringList{QStringLiteral("contactos.0.fecha 2026-11-24T09:12:00+01:00")};
+        QTest::newRow("un acceso, una revisión y un cronómetro por venir")
+            << QByteArray(R"({"ultimo_acceso":"2026-11-24T10:12:00","webs":[{"revisada_at":"2026-11-24T04:00:00+01:00"}],)"
+                          R"("cronometro":{"inicio":"2026-11-24T09:15:00+01:00"}})")
+            << QStringLiteral("/equipo/dia")
+            << QStringList{QStringLiteral("ultimo_acceso 2026-11-24T10:12:00"), QStringLiteral("cronometro.inicio 2026-11-24T09:15:00+01:00")};
+        QTest::newRow("reservas, turnos, recogidas y vencimientos pueden estar por llegar")
+            << QByteArray(R"({"reservas":[{"inicio":"2026-11-24T12:00:00"}],"turnos":[{"inicio":"2026-11-24T14:00:00"}],)"
+                          R"("pedidos":[{"recogida_at":"2026-11-24T13:30:00"}],"items":[{"fecha":"2026-11-24T18:00:00","vence":"2026-11-24T12:00:00"}]})")
+            << QStringLiteral("/negocio/agenda") << QStringList{};
+        QTest::newRow("lo de una bandeja ya llegó")
+            << QByteArray(R"({"items":[{"fecha":"2026-11-24T08:31:00+01:00"}]})") << QStringLiteral("/equipo/bandeja?refrescar=1")
+            << QStringList{QStringLiteral("items.0.fecha 2026-11-24T08:31:00+01:00")};
+    }
+    void hechosPorVenir()
+    {
+        QFETCH(QByteArray, respuesta);
+        QFETCH(QString, ruta);
+        QFETCH(QStringList, fallos);
+        QCOMPARE(demo::hechosPorVenir(json::leer(respuesta), ruta, QDateTime(QDate(2026, 11, 24), QTime(5, 0))), fallos);
+    }
+
     // One person keeps the agenda: no two meetings of a list take the same time.
     void citasALaVez_data()
     {
