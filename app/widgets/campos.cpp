@@ -66,6 +66,12 @@ public:
     {
         campo->installEventFilter(this);
         etiqueta->installEventFilter(this);
+        // A filter installed on the box after this one (a box measured in lines) may take its resize
+        // for itself: the inner area's resize follows it all the same.
+        if (auto* zona = qobject_cast<QAbstractScrollArea*>(campo)) {
+            vista_ = zona->viewport();
+            vista_->installEventFilter(this);
+        }
         colocar();
     }
 
@@ -81,8 +87,11 @@ protected:
         case QEvent::LanguageChange:
         // A label given new words asks its field to lay it out again.
         case QEvent::LayoutRequest:
-            if (objeto == campo_ || objeto == etiqueta_)
+            if (objeto == campo_ || objeto == etiqueta_ || (objeto == vista_ && e->type() == QEvent::Resize)) {
                 colocar();
+                // The label measures its new font or words only once it has taken the event: again after it.
+                colocarDespues();
+            }
             break;
         default:
             break;
@@ -118,6 +127,20 @@ private:
         return r.top();
     }
 
+    void colocarDespues()
+    {
+        if (pendiente_)
+            return;
+        pendiente_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pendiente_ = false;
+                colocar();
+            },
+            Qt::QueuedConnection);
+    }
+
     void colocar()
     {
         if (!campo_ || !etiqueta_ || colocando_)
@@ -128,10 +151,15 @@ private:
         auto* linea = qobject_cast<QLineEdit*>(campo_.data());
         auto* zona = qobject_cast<QAbstractScrollArea*>(campo_.data());
         const int inicio = comienzo(&izquierda);
-        const int ancho = qMax(0, qMin(tam.width(), campo_->width() - 2 * izquierda));
-        etiqueta_->setGeometry(izquierda, kArriba, ancho, tam.height());
+        const int sitio = qMax(0, campo_->width() - 2 * izquierda);
+        // A box's label takes the lines its words need at the box's width as it is now; a line's, its
+        // one line.
+        const bool partida = etiqueta_->wordWrap();
+        const int ancho = partida ? sitio : qMin(tam.width(), sitio);
+        const int alto = partida ? qMax(etiqueta_->fontMetrics().height(), etiqueta_->heightForWidth(ancho)) : tam.height();
+        etiqueta_->setGeometry(izquierda, kArriba, ancho, alto);
         etiqueta_->raise();
-        const int extra = qMax(0, kArriba + tam.height() + kDebajo - inicio);
+        const int extra = qMax(0, kArriba + alto + kDebajo - inicio);
         if (linea) {
             // The style's contents rect leaves our margin out, so a second pass gives the same.
             if (linea->textMargins().top() != extra)
@@ -146,7 +174,9 @@ private:
 
     QPointer<QWidget> campo_;
     QPointer<QLabel> etiqueta_;
+    QPointer<QWidget> vista_;
     bool colocando_ = false;
+    bool pendiente_ = false;
 };
 
 } // namespace
@@ -157,6 +187,8 @@ QLabel* ponerEtiqueta(QWidget* campo, const QString& etiqueta, const QString& ay
     rotulo->setObjectName(QStringLiteral("etiqueta-campo"));
     ponerClase(rotulo, "pequeno");
     rotulo->setBuddy(campo);
+    // A box of several lines has room under its label's first line: its words wrap rather than end in "…".
+    rotulo->setWordWrap(qobject_cast<QAbstractScrollArea*>(campo) != nullptr);
     // A click on the label goes on to the field.
     rotulo->setAttribute(Qt::WA_TransparentForMouseEvents);
     campo->setProperty(kEtiqueta, QVariant::fromValue(static_cast<QObject*>(rotulo)));

@@ -2,12 +2,15 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <algorithm>
 
 #include "api.h"
 #include "paginas.h"
 #include "pantallas/pagos/calculadora.h"
 #include "pantalla_pagos.h"
 #include "soporte.h"
+#include "tema_prueba.h"
 #include "widgets/cargador.h"
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
@@ -162,6 +165,45 @@ private Q_SLOTS:
         QCOMPARE(pagina->elegidos().size(), 1);
         QTRY_VERIFY(control(QStringLiteral("calculadora-total")) && totalVisible());
         QCOMPARE(suma(), QStringLiteral("1.200\u00A0€ una vez"));
+    }
+
+    // The prices of the sizes and of the extras end on one line, wide and narrow, at 100 % and 150 %,
+    // the window and the text size changed while the page is open.
+    void preciosEnColumna()
+    {
+        TemaPrueba guarda(false);
+        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        abrir();
+        opcion("web");
+        QTRY_VERIFY(control(QStringLiteral("extra-4")));
+        for (const auto& [ancho, letra] : {std::pair{900, 1.0}, std::pair{420, 1.5}, std::pair{900, 1.5}, std::pair{420, 1.0}}) {
+            aplicarTema(*qApp, temaKorvela(false), letra);
+            s.marco->resize(ancho, 900);
+            const auto finales = [this] {
+                QList<int> r;
+                for (const char* pieza : {"talla-0", "talla-1", "extra-0", "extra-4"}) {
+                    auto* precio = control(QString::fromLatin1(pieza))->findChild<QLabel*>(QStringLiteral("precio"));
+                    // Where its words end: at its right edge when laid out from there, else after them.
+                    const QRect caja = precio->contentsRect();
+                    const int fin = precio->alignment() & Qt::AlignRight
+                        ? caja.right()
+                        : caja.left() + qMin(caja.width(), precio->fontMetrics().horizontalAdvance(precio->text())) - 1;
+                    r << precio->mapTo(pagina, QPoint(fin, 0)).x();
+                }
+                return r;
+            };
+            const auto alineados = [&finales] {
+                const QList<int> x = finales();
+                return std::all_of(x.cbegin(), x.cend(), [&x](int fin) { return qAbs(fin - x.first()) <= 1; });
+            };
+            const auto dicho = [&] {
+                QStringList t;
+                for (int x : finales())
+                    t << QString::number(x);
+                return QStringLiteral("%1 px, %2: los precios acaban en %3").arg(ancho).arg(letra).arg(t.join(QStringLiteral(", ")));
+            };
+            QTRY_VERIFY2(alineados(), qPrintable(dicho()));
+        }
     }
 };
 

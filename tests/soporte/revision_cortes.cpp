@@ -1108,11 +1108,6 @@ QHash<QString, QString> filasQueAunNoSeParten()
         // Found once the walks read every text's size: a text that keeps a size of its own (a badge, an
         // avatar's initials, a note) where the chosen text size asks for more.
         {QStringLiteral("letra menuda:"), QStringLiteral("un texto que no sigue el tamaño de letra")},
-        // Found once the walks read one-line texts with room below: a title or a line that could go on
-        // to a second line and ends in "…".
-        {QStringLiteral("cortado en una línea pudiendo seguir en la de debajo:"), QStringLiteral("un texto de una línea que no baja a la siguiente")},
-        // Found once the walks read labels placed by hand: a field's label cut beside the room its box has.
-        {QStringLiteral("cortado con sitio en quien lo tiene:"), QStringLiteral("una etiqueta de campo que acaba en «…» con sitio al lado")},
         // Found once the walks compared buttons that fill a row between them: each keeps its own height.
         {QStringLiteral("botones desiguales en una fila: «Editar»"), QStringLiteral("botones que llenan su fila, cada uno con su alto")},
         {QStringLiteral("botones desiguales en una fila: «Verla»"), QStringLiteral("botones que llenan su fila, cada uno con su alto")},

@@ -6,12 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "revision_cortes.h"
 #include "revisiones.h"
 #include "tema.h"
 #include "tema_prueba.h"
+#include "widgets/campo_mensaje.h"
 #include "widgets/campos.h"
 
 namespace {
@@ -241,6 +244,65 @@ private Q_SLOTS:
             QVERIFY2(filas.first() > etiqueta->geometry().bottom(),
                      qPrintable(QStringLiteral("%1: valor desde %2, etiqueta hasta %3").arg(tema).arg(filas.first()).arg(etiqueta->geometry().bottom())));
             QVERIFY2(filas.last() < campo->height() - 1, qPrintable(tema));
+        }
+    }
+    // A box's long label shows all its words: on the lines they take in a narrow window, the value
+    // under them, and on fewer lines once the window is widened; a line's label ends in "…" when narrow
+    // and shows whole once widened. The window and the text size change while the field is shown, and
+    // the label follows: never past its box, never cut while its box has room. A box measured in lines
+    // (which takes its own resizes first) follows as a plain one does.
+    void etiquetaLargaEntera_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("medida");
+        QTest::addColumn<QList<int>>("anchos");
+        QTest::addColumn<QList<double>>("letras");
+        QTest::addRow("caja, estrecha y ensanchada") << "texto" << false << QList<int>{200, 900} << QList<double>{1.5, 1.5};
+        QTest::addRow("caja, ancha y estrechada") << "texto" << false << QList<int>{900, 200} << QList<double>{1.5, 1.5};
+        QTest::addRow("caja medida en líneas, ancha y estrechada")
+            << "texto" << true << QList<int>{900, 200, 900, 200} << QList<double>{1.0, 1.0, 1.5, 1.5};
+        QTest::addRow("caja medida en líneas, letra cambiada en estrecha")
+            << "texto" << true << QList<int>{300, 300, 300} << QList<double>{1.0, 1.5, 1.0};
+        QTest::addRow("línea, estrecha y ensanchada") << "linea" << false << QList<int>{200, 900} << QList<double>{1.5, 1.5};
+    }
+    void etiquetaLargaEntera()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(bool, medida);
+        QFETCH(QList<int>, anchos);
+        QFETCH(QList<double>, letras);
+        TemaPrueba guarda(false);
+        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        aplicarTema(*qApp, temaKorvela(false), letras.first());
+        QWidget raiz;
+        auto* capas = new QVBoxLayout(&raiz);
+        QWidget* campo = hacerCampo(tipo, &raiz);
+        const QString texto = QStringLiteral("Opcional: a qué te dedicas, qué te gustaría…");
+        ponerEtiqueta(campo, texto);
+        if (medida)
+            medirLineas(qobject_cast<QPlainTextEdit*>(campo), 2, 6, true);
+        capas->addWidget(campo);
+        capas->addStretch(1);
+        raiz.resize(anchos.first(), 500);
+        raiz.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&raiz));
+        QLabel* etiqueta = etiquetaDe(campo);
+        for (qsizetype i = 0; i < anchos.size(); ++i) {
+            aplicarTema(*qApp, temaKorvela(false), letras[i]);
+            raiz.resize(anchos[i], 500);
+            const QString donde = QStringLiteral("%1 px, %2").arg(anchos[i]).arg(letras[i]);
+            const int ancho = anchos[i];
+            QTRY_COMPARE(campo->width(), ancho - capas->contentsMargins().left() - capas->contentsMargins().right());
+            QTRY_VERIFY2(pruebas::cortadosConSitio(&raiz).isEmpty(), qPrintable(donde + QLatin1Char('\n') + pruebas::cortadosConSitio(&raiz).join(QLatin1Char('\n'))));
+            // Inside its box, and so inside the window.
+            QTRY_VERIFY2(campo->rect().contains(etiqueta->geometry()),
+                         qPrintable(donde + QStringLiteral(": etiqueta en %1 px de ancho, caja de %2").arg(etiqueta->geometry().right()).arg(campo->width())));
+            if (tipo == QLatin1String("texto")) {
+                const bool estrecha = etiqueta->fontMetrics().horizontalAdvance(texto) > campo->width() - 30;
+                QTRY_VERIFY2(pruebas::recortadosArribaAbajo(&raiz).isEmpty(), qPrintable(donde + QLatin1Char('\n') + pruebas::recortadosArribaAbajo(&raiz).join(QLatin1Char('\n'))));
+                QTRY_COMPARE(etiqueta->geometry().height() > 1.5 * etiqueta->fontMetrics().lineSpacing(), estrecha);
+                QTRY_VERIFY(arribaDelValor(campo) >= etiqueta->geometry().bottom());
+            }
         }
     }
 };

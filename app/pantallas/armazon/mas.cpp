@@ -59,6 +59,7 @@ public:
         textos->setSpacing(2);
         auto* etiqueta = new Texto(f.etiqueta, this);
         etiqueta->setObjectName(QStringLiteral("etiqueta"));
+        etiqueta->setWordWrap(true);
         textos->addWidget(etiqueta);
         if (!f.subtitulo.isEmpty()) {
             // The support address is shown as it is; every other subtitle is ours.

@@ -454,6 +454,7 @@ QWidget* CodigoPagina::construir(const Json& datos)
         auto* col = new QVBoxLayout;
         auto* tit = new Texto(guardado ? QStringLiteral("Token de GitHub guardado") : QStringLiteral("Sin token de GitHub"));
         tit->setFont(fuenteTema(14, QFont::Bold));
+        tit->setWordWrap(true);
         col->addWidget(tit);
         auto* exp = new Texto(guardado ? QStringLiteral("Sirve para los repositorios privados y para subir los cambios.")
                                        : QStringLiteral("Sin token solo se ven los repositorios públicos y no se pueden subir cambios."));

@@ -236,6 +236,7 @@ QWidget* EmbudoPagina::construir(const Json& r)
     linea->setObjectName(QStringLiteral("semana"));
     linea->ponerTexto(QStringLiteral("Esta semana: {} contactados · {} interesados"), {cifraSemana("contactados"), cifraSemana("interesados")});
     ponerClase(linea, "pequeno");
+    linea->setWordWrap(true);
     lista->anadir(linea);
 
     const Json& seg = json::mapa(r, "seg");

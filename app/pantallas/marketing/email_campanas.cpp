@@ -227,6 +227,7 @@ void EmailCampanaPagina::pintar()
     else
         estado_->ponerTexto(QStringLiteral("{}"), {estadoTexto});
     ponerClase(estado_, "tituloNegrita");
+    estado_->setWordWrap(true);
     lista->anadir(estado_);
     for (int i = 0; i < campos_.size(); ++i) {
         QLabel* etiqueta = redes::rotulo(QString::fromUtf8(camposCampana()[i].etiqueta), "pequeno");

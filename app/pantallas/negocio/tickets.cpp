@@ -193,6 +193,7 @@ QWidget* TicketsPagina::construir(const Json& datos)
                            euros(json::en(sumas, "total"))});
         linea->setObjectName(QStringLiteral("tickets-sumas"));
         linea->setFont(fuenteTema(14, QFont::Bold));
+        linea->setWordWrap(true);
         lista->anadir(linea);
     }
 
@@ -231,6 +232,8 @@ QWidget* TicketsPagina::fila(const Json& ticket)
         titulo->ponerTexto(QStringLiteral("Ticket · {}"), {euros(json::en(ticket, "total"))});
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setFont(fuenteTema(15, QFont::DemiBold));
+    // A long supplier's name goes on under its line rather than end in "…".
+    titulo->setWordWrap(true);
     columna->addWidget(titulo);
     QLabel* abajo = rotulo(subtituloTicket(ticket), false, 13);
     abajo->setObjectName(QStringLiteral("subtitulo"));

@@ -32,6 +32,11 @@
 
 namespace {
 
+// From a size card's inner edge to its price, and the card's border: an extra's price ends where a
+// size's does, so the prices read as one column.
+constexpr int kHastaPrecio = 14;
+constexpr int kBordeTarjeta = 1;
+
 QString precioCalculadora(const Json& item)
 {
     QString p = euros(json::en(item, "precio"));
@@ -223,7 +228,7 @@ QWidget* CalculadoraPagina::tarjetaTalla(const Json& talla, int i)
     ponerClase(tarjeta, "tarjeta");
     tarjeta->setAccessibleName(t(json::texto(talla, "nombre")));
     auto* fila = new QHBoxLayout(tarjeta);
-    fila->setContentsMargins(12, 10, 14, 10);
+    fila->setContentsMargins(12, 10, kHastaPrecio, 10);
     fila->setSpacing(10);
     // The radio mark: filled for the chosen size.
     for (const char* nombre : {"radio_button_unchecked", "radio_button_checked"}) {
@@ -249,6 +254,7 @@ QWidget* CalculadoraPagina::tarjetaTalla(const Json& talla, int i)
     fila->addLayout(textos, 1);
     QLabel* precio = rotulo(precioCalculadora(talla), false, 14, QFont::Bold);
     precio->setObjectName(QStringLiteral("precio"));
+    precio->setAlignment(Qt::AlignRight | Qt::AlignTop);
     fila->addWidget(precio, 0, Qt::AlignTop);
     tarjeta->ponerAccion([this, talla] { elegirTalla(talla); });
     return tarjeta;
@@ -259,7 +265,7 @@ QWidget* CalculadoraPagina::filaExtra(const Json& extra, int i)
     auto* fila = new QWidget;
     fila->setObjectName(QStringLiteral("extra-") + QString::number(i));
     auto* capas = new QHBoxLayout(fila);
-    capas->setContentsMargins(4, 4, 4, 4);
+    capas->setContentsMargins(4, 4, kHastaPrecio + kBordeTarjeta, 4);
     auto* tick = new QCheckBox(fila);
     tick->setObjectName(QStringLiteral("marcar"));
     tick->setAccessibleName(t(json::texto(extra, "nombre")));
@@ -275,7 +281,10 @@ QWidget* CalculadoraPagina::filaExtra(const Json& extra, int i)
         textos->addWidget(l);
     }
     capas->addLayout(textos, 1);
-    capas->addWidget(rotulo(precioCalculadora(extra), false, 14, QFont::Bold), 0, Qt::AlignTop);
+    QLabel* precio = rotulo(precioCalculadora(extra), false, 14, QFont::Bold);
+    precio->setObjectName(QStringLiteral("precio"));
+    precio->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    capas->addWidget(precio, 0, Qt::AlignTop);
     return fila;
 }
 

@@ -13,6 +13,7 @@
 #include "pantallas/reservas/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/fila_campos.h"
 #include "widgets/campos.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
@@ -128,7 +129,8 @@ void AgendaPagina::anadirServicio(const QString& id, const QString& nombre, cons
     const int n = static_cast<int>(filas_.size());
     auto* linea = new QWidget;
     linea->setObjectName(QStringLiteral("servicio-%1").arg(n));
-    auto* capas = new QHBoxLayout(linea);
+    // A narrow window gives the service's name a line of its own, its minutes and prices under it.
+    auto* capas = new FilaDeCampos(linea);
     capas->setContentsMargins(0, 0, 0, 0);
     FilaServicio f{id, reservas::campoReservas(QStringLiteral("nombre"), QStringLiteral("Servicio"), nombre),
                    campoNumeroAgenda(QStringLiteral("minutos"), QStringLiteral("Min"), minutos),
@@ -136,10 +138,10 @@ void AgendaPagina::anadirServicio(const QString& id, const QString& nombre, cons
                    reservas::campoReservas(QStringLiteral("senal"), QStringLiteral("Señal €"), senal)};
     f.precio->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     f.senal->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    capas->addWidget(f.nombre, 3);
-    capas->addWidget(f.minutos, 1);
-    capas->addWidget(f.precio, 1);
-    capas->addWidget(f.senal, 1);
+    capas->anadir(f.nombre, 3);
+    capas->anadir(f.minutos, 1);
+    capas->anadir(f.precio, 1);
+    capas->anadir(f.senal, 1);
     f.senal->setVisible(op_.cobros);
     servicios_->addWidget(linea);
     filas_ << f;

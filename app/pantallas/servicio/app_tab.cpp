@@ -90,9 +90,12 @@ QList<QWidget*> ServicioPagina::app(const Json& s, Recargar recargar)
         const auto color = [](const QWidget* w) { return w->palette().color(QPalette::WindowText); };
         h->addWidget(new IconoVista(QStringLiteral("play_circle"), 22, color));
         auto* textos = new QVBoxLayout;
-        textos->addWidget(new Texto(QStringLiteral("¿Aún no tienes cuenta de Google Play?")));
+        auto* titulo = new Texto(QStringLiteral("¿Aún no tienes cuenta de Google Play?"));
+        titulo->setWordWrap(true);
+        textos->addWidget(titulo);
         auto* sub = new Texto;
         sub->ponerTexto(QStringLiteral("Mira cómo crearla paso a paso (vídeo de {} min)"), {json::texto(video, "duracion")});
+        sub->setWordWrap(true);
         ponerClase(sub, "pequeno");
         textos->addWidget(sub);
         h->addLayout(textos, 1);

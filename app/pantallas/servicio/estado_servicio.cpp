@@ -228,6 +228,7 @@ QCoro::Task<> EstadoServicio::recuperar()
     dialogo->setWindowTitle(t(QStringLiteral("Recuperar una copia")));
     auto* columna = new QVBoxLayout(dialogo);
     auto* etiqueta = new Texto(QStringLiteral("Qué necesitas recuperar y de qué día"));
+    etiqueta->setWordWrap(true);
     columna->addWidget(etiqueta);
     auto* campo = new QPlainTextEdit(dialogo);
     campo->setObjectName(QStringLiteral("copias-que"));
