@@ -599,13 +599,13 @@ private Q_SLOTS:
             QVERIFY2(marco->rect().contains(enMarco),
                      qPrintable(QStringLiteral("%1: la barra acaba en %2 de %3").arg(cuando).arg(enMarco.bottom()).arg(marco->height())));
         };
-        // A page that would like far more than the window (a long list, as Contactos) leaves the column
-        // short of what its parts ask, and the layout takes the shortfall from each part down to its
-        // minimum: the bar's is its tabs' height.
+        // A page whose words take more lines than the window has room for (as Contactos' chips and rows
+        // at 420 px and 150 %): its height for the width is more than the column holds, the layout gives
+        // each part no more than its minimum, and the bar's minimum is its tabs' height.
         auto* larga = new QWidget;
-        auto* lista = new QWidget(larga);
-        lista->setMinimumHeight(3 * marco->height());
-        (new QVBoxLayout(larga))->addWidget(lista);
+        auto* palabras = new QLabel(QStringLiteral("Abiertos Sin contestar Ganados Perdidos Todos ").repeated(200), larga);
+        palabras->setWordWrap(true);
+        (new QVBoxLayout(larga))->addWidget(palabras);
         a->findChild<QStackedWidget*>(QStringLiteral("contenido-pestanas"))->addWidget(larga);
         // The chosen tab's label is drawn bolder, so the others' shares change with each choice: the bar
         // stays whole whichever tab is chosen.
