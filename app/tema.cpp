@@ -571,11 +571,11 @@ QString Tema::hojaEstilo(double escala) const
     h += QStringLiteral("QLabel[clase=\"tituloBarra\"] { color: %1; font-size: %2; font-weight: 700; }\n").arg(texto, px(20));
     // Every dialog's title reads as a page's title does.
     h += QStringLiteral("QLabel[clase=\"tituloDialogo\"] { color: %1; font-size: %2; font-weight: 700; }\n").arg(texto, px(20));
-    // Bottom navigation bar: 68 high, labels 12 / 600.
-    // Its height grows with the labels' text size, so a large size does not cut them at the foot, and
-    // with a label put on two lines (the bar takes its tabs' height).
-    h += QStringLiteral("QWidget[clase=\"barraInferior\"] { background: %1; border-top: 1px solid %2; min-height: %3; }\n")
-             .arg(css(barraInferior), css(borde), QString::number(68 + qRound(16 * (escala - 1))) + QStringLiteral("px"));
+    // Bottom navigation bar: labels 12 / 600. Its height (altoBarraInferior) is the bar's own to ask: a
+    // min-height here would be a fixed minimum that overrides its tabs' height, and a column short of
+    // room would squeeze a label put on two lines back to one.
+    h += QStringLiteral("QWidget[clase=\"barraInferior\"] { background: %1; border-top: 1px solid %2; }\n")
+             .arg(css(barraInferior), css(borde));
     h += QStringLiteral("QWidget[clase=\"rail\"] { background: %1; }\n").arg(css(fondo));
     // A page's own actions at its foot: the bottom bar's look, as tall as its buttons' lines need.
     h += QStringLiteral("QWidget[clase=\"barraAcciones\"] { background: %1; border-top: 1px solid %2; }\n")

@@ -22,6 +22,7 @@
 #include "idioma.h"
 #include "reloj.h"
 #include "tema.h"
+#include "widgets/pestanas.h"
 #include "widgets/avatar.h"
 #include "widgets/comunes.h"
 #include "widgets/graficos.h"
@@ -160,6 +161,7 @@ QWidget* pagina(bool oscuro, int ancho)
     auto* barraInferior = new QWidget;
     ponerClase(barraInferior, "barraInferior");
     barraInferior->setAttribute(Qt::WA_StyledBackground);
+    barraInferior->setMinimumHeight(altoBarraInferior());
     auto* filaBarraInf = new QHBoxLayout(barraInferior);
     const std::pair<const char*, const char*> pestanas[] = {{"home", "Inicio"}, {"event", "Reservas"}, {"payments", "Pagos"}, {"menu", "Más"}};
     bool primera = true;

@@ -184,6 +184,30 @@ void BarraPestanas::repartir()
     }
 }
 
+int altoBarraInferior() { return 68 + qRound(16 * (escalaTexto() - 1)); }
+
+void BarraPestanas::ponerAltoMinimo(std::function<int()> alto)
+{
+    altoMinimo_ = std::move(alto);
+    updateGeometry();
+}
+
+QSize BarraPestanas::sizeHint() const
+{
+    QSize s = QWidget::sizeHint();
+    if (altoMinimo_)
+        s.setHeight(qMax(s.height(), altoMinimo_()));
+    return s;
+}
+
+QSize BarraPestanas::minimumSizeHint() const
+{
+    QSize s = QWidget::minimumSizeHint();
+    if (altoMinimo_)
+        s.setHeight(qMax(s.height(), altoMinimo_()));
+    return s;
+}
+
 void BarraPestanas::alElegir(bool elegida)
 {
     if (elegida)

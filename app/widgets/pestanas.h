@@ -17,6 +17,8 @@
 //   auto* zona = new ZonaPestanas(barra);        // the bar in an area that scrolls sideways
 //   columna->addWidget(zona);
 
+#include <functional>
+
 #include <QScrollArea>
 #include <QToolButton>
 #include <QWidget>
@@ -33,6 +35,12 @@ public:
     // equal part of what is left while all fit; when they do not, the shorter labels keep theirs whole
     // and the longer share what is left, so that no label is cut while another tab has room to spare.
     void repartirAncho(bool si);
+    // The least height the bar takes (the bottom bar's, which follows the text size), read each time
+    // it is measured. It is asked for, not set: a widget's fixed minimum would override its tabs'
+    // height, and a column short of room would squeeze a label on two lines back to one.
+    void ponerAltoMinimo(std::function<int()> alto);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     bool event(QEvent* e) override;
@@ -43,7 +51,12 @@ private:
     void repartir();
     bool siguiendoArea_ = false;
     bool reparte_ = false;
+    std::function<int()> altoMinimo_;
 };
+
+// The bottom navigation bar's least height at the text size now: 68 at 100 %, and as much more as its
+// labels grow, so a large size does not cut them at its foot.
+int altoBarraInferior();
 
 class BotonPestana : public QToolButton {
     Q_OBJECT

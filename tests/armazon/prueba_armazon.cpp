@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include "api.h"
 #include "datos_prueba.h"
@@ -551,6 +554,9 @@ private Q_SLOTS:
         aplicarTema(*qApp, temaKorvela(false), letra);
         const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
         Idioma::poner(idioma);
+        // The demonstration's strip above, whose words take the lines the width gives them, as in a
+        // real session.
+        e->api->demo = true;
         Armazon* a = abrir(usuario, ancho);
         QVERIFY(QTest::qWaitForWindowExposed(marco.get()));
         QWidget* barra = a->findChild<QWidget*>(QStringLiteral("barra-inferior"));
@@ -583,20 +589,51 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("%1: %2 px junto a una cortada de %3").arg(b->text()).arg(b->width()).arg(anchoCortada)));
         const QStringList mal = pruebas::cortadosConSitio(barra);
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
+        // The bar is as tall as its tallest label, every label as tall as its lines, inside the window.
+        const auto barraEntera = [&](const QString& cuando) {
+            for (BotonPestana* b : pestanas)
+                QTRY_VERIFY2(b->height() >= b->sizeHint().height() && barra->height() >= b->geometry().bottom() + 1,
+                             qPrintable(QStringLiteral("%1: «%2» %3 px de %4, barra de %5")
+                                            .arg(cuando, b->textoMostrado()).arg(b->height()).arg(b->sizeHint().height()).arg(barra->height())));
+            const QRect enMarco(barra->mapTo(marco.get(), QPoint()), barra->size());
+            QVERIFY2(marco->rect().contains(enMarco),
+                     qPrintable(QStringLiteral("%1: la barra acaba en %2 de %3").arg(cuando).arg(enMarco.bottom()).arg(marco->height())));
+        };
+        // A page whose words take more lines than the window has room for (as Contactos' chips and rows
+        // at 420 px and 150 %): its height for the width is more than the column holds, the layout gives
+        // each part no more than its minimum, and the bar's minimum is its tabs' height.
+        auto* larga = new QWidget;
+        auto* palabras = new QLabel(QStringLiteral("Abiertos Sin contestar Ganados Perdidos Todos ").repeated(200), larga);
+        palabras->setWordWrap(true);
+        (new QVBoxLayout(larga))->addWidget(palabras);
+        a->findChild<QStackedWidget*>(QStringLiteral("contenido-pestanas"))->addWidget(larga);
         // The chosen tab's label is drawn bolder, so the others' shares change with each choice: the bar
-        // stays as tall as its tallest label, inside the window, whichever tab is chosen.
+        // stays whole whichever tab is chosen.
         for (int i = 0; i < pestanas.size(); ++i) {
             a->elegir(i);
             // A page whose fixed part asks for more than the window has (a search and rows of chips at
             // the largest text) does not push the bar out.
             if (QWidget* pagina = a->paginaDe(i))
                 pagina->setMinimumHeight(marco->height());
-            for (BotonPestana* b : pestanas)
-                QTRY_VERIFY2(b->height() >= b->sizeHint().height() && barra->height() >= b->geometry().bottom() + 1,
-                             qPrintable(QStringLiteral("%1 elegida: «%2» %3 px de %4, barra de %5")
-                                            .arg(i).arg(b->textoMostrado()).arg(b->height()).arg(b->sizeHint().height()).arg(barra->height())));
-            const QRect enMarco(barra->mapTo(marco.get(), QPoint()), barra->size());
-            QVERIFY2(marco->rect().contains(enMarco), qPrintable(QStringLiteral("%1 elegida: la barra acaba en %2 de %3").arg(i).arg(enMarco.bottom()).arg(marco->height())));
+            barraEntera(QString::number(i) + QStringLiteral(" elegida"));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // Changed while open, as a person does: the window narrowed or widened by the window system,
+        // and the text size changed, with the tall page chosen.
+        const QSize antes = marco->size();
+        for (const int otro : {ancho >= 600 ? 420 : 600, ancho}) {
+            marco->windowHandle()->resize(otro, antes.height());
+            QTRY_COMPARE(marco->width(), otro);
+            barraEntera(QStringLiteral("a %1 px").arg(otro));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        for (const double otra : {letra == 1.0 ? 1.5 : 1.0, letra}) {
+            aplicarTema(*qApp, temaKorvela(false), otra);
+            barraEntera(QStringLiteral("con la letra al %1 %").arg(qRound(otra * 100)));
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 

@@ -279,8 +279,10 @@ QWidget* Armazon::construirNavegacion(bool rail)
         caja->addStretch(1);
     } else {
         barra->repartirAncho(true);
-        // As tall as its tabs, which grow when a label goes on two lines.
+        // As tall as its tabs, which grow when a label goes on two lines, and never less than that
+        // when the page above asks for more than the window has.
         barra->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        barra->ponerAltoMinimo(altoBarraInferior);
     }
     connect(grupo, &QButtonGroup::idClicked, this, [this](int i) { elegir(i); });
     (rail ? grupoRail_ : grupoInferior_) = grupo;
