@@ -1003,6 +1003,36 @@ Json colaAlReloj(Json r)
     return r;
 }
 
+// The team's month so far, as the server would count it when asked: each person's days of the time
+// record this month, which the month's file lists, and the stretch they are in now.
+Json equipoAlReloj(Json r, const Json& d)
+{
+    if (!r.is_object())
+        return r;
+    const QDateTime ahora = reloj();
+    const QHash<QString, qint64> delRegistro = demo::minutosDelRegistro(d, ahora.date());
+    const auto delMes = [&](const Json& persona, const QString& nombre) -> qint64 {
+        qint64 minutos = delRegistro.value(nombre);
+        if (json::verdad(persona, "dentro"))
+            if (const std::optional<QDateTime> desde = leerFecha(json::texto(persona, "desde")); desde && desde->date() >= QDate(ahora.date().year(), ahora.date().month(), 1))
+                minutos += std::max<qint64>(0, desde->secsTo(ahora) / 60);
+        return minutos;
+    };
+    if (r.contains("equipo") && r["equipo"].is_array())
+        for (Json& persona : r["equipo"])
+            if (persona.is_object() && persona.contains("minutos_mes"))
+                persona["minutos_mes"] = delMes(persona, json::texto(persona, "nombre"));
+    if (r.contains("yo") && r["yo"].is_object() && r["yo"].contains("minutos_mes")) {
+        const Json yoId = r.value("yo_id", Json());
+        QString nombre;
+        for (const Json& p : json::lista(r, "personas"))
+            if (p.value("id", Json()) == yoId)
+                nombre = json::texto(p, "nombre");
+        r["yo"]["minutos_mes"] = delMes(r["yo"], nombre);
+    }
+    return r;
+}
+
 // The values of a query as a form sends them: "+" is a blank, the rest percent-decoded.
 QHash<QString, QString> valoresConsulta(const QUrl& url)
 {
@@ -1160,12 +1190,14 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     const bool cola = ruta == QLatin1String("/equipo/cola");
     static const QRegularExpression vigilada(QStringLiteral("^/servicios/\\d+/estado$"));
     const bool caida = vigilada.match(ruta).hasMatch();
-    const auto dar = [horas, dia, vivo, clientes, cola, caida, &d](const Json& r) {
+    const bool equipo = ruta == QLatin1String("/negocio/equipo");
+    const auto dar = [horas, dia, vivo, clientes, cola, caida, equipo, &d](const Json& r) {
         const Json propia = horas ? horasAlReloj(r)
             : dia                 ? diaAlReloj(r, d)
             : vivo                ? vivoAlReloj(r)
             : cola                ? colaAlReloj(r)
             : caida               ? caidaAlReloj(r)
+            : equipo              ? equipoAlReloj(r, d)
                                   : r;
         const Json alReloj = demo::reunionesAlReloj(propia, d, reloj());
         return respuestaJson(200, clientes ? demo::proximasAlReloj(alReloj, d, reloj()) : alReloj);

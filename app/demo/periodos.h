@@ -5,6 +5,7 @@
 // counted from them.
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -48,5 +49,9 @@ std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, 
 // A month's report as a file (the business's time record, a collaborator's hours): the rows of the
 // days of the month asked, once the data set's days have moved to `hoy`. None for any other request.
 std::optional<QByteArray> informeDelMes(const Json& datos, const QString& ruta, const QString& consulta, QDate hoy);
+
+// What each person's days of the business's time record add up to in the month of `hoy`, in minutes, by
+// name: the same rows the month's file holds.
+QHash<QString, qint64> minutosDelRegistro(const Json& datos, QDate hoy);
 
 } // namespace demo

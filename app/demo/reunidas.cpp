@@ -346,6 +346,42 @@ void agendaDelNegocio(Json& todo)
     todo["/negocio/agenda"]["items"] = std::move(items);
 }
 
+// ---- The business's inbox
+
+// What nobody has dealt with yet: besides what the inbox lists, every Google review still unanswered,
+// with its proposed reply, newest first.
+void bandejaDelNegocio(Json& todo)
+{
+    const Json* bandeja = respuesta(todo, "/negocio/bandeja");
+    const Json* negocio = respuesta(todo, "/negocio");
+    if (!bandeja || !negocio)
+        return;
+    Json items = json::lista(*bandeja, "items");
+    QSet<QString> yaEstan;
+    for (const Json& e : items)
+        yaEstan.insert(textoDe(e, "tipo") + u'-' + json::comoTexto(json::en(e, "id")));
+    const Json& resenas = json::mapa(*negocio, "resenas");
+    for (const Json& r : json::lista(resenas, "resenas")) {
+        if (json::verdad(r, "respondida") || yaEstan.contains(QStringLiteral("resena-") + json::comoTexto(json::en(r, "id"))))
+            continue;
+        items.push_back(Json{{"tipo", "resena"},
+                             {"id", json::en(r, "id")},
+                             {"canal", "Google"},
+                             {"fecha", json::en(r, "fecha")},
+                             {"queja", json::numero(r, "estrellas").value_or(5) <= 2},
+                             {"de", json::en(r, "autor")},
+                             {"texto", json::en(r, "texto")},
+                             {"borrador", json::en(r, "borrador")},
+                             {"enlace", json::en(resenas, "url")}});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Json& a, const Json& b) {
+        const std::optional<QDateTime> x = momento(a, "fecha");
+        const std::optional<QDateTime> y = momento(b, "fecha");
+        return x && (!y || *x > *y);
+    });
+    todo["/negocio/bandeja"]["items"] = std::move(items);
+}
+
 // The next booking of a customer's history: the first one still to come that was not called off.
 Json proximaDe(const Json& historial, const QDateTime& ahora)
 {
@@ -438,4 +474,5 @@ void demo::reunirListas(Json& todo)
     clientesDelNegocio(todo);
     usuariosDeTodos(todo);
     agendaDelNegocio(todo);
+    bandejaDelNegocio(todo);
 }

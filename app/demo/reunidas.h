@@ -7,7 +7,9 @@
 //   - the people who can sign in ("/admin/usuarios"): besides those it lists, every team member and
 //     every person of a client account, each with their page;
 //   - the business's agenda ("/negocio/agenda"): besides what it lists, its bookings, meetings,
-//     scheduled campaigns and posts, closing days and running or coming promotions.
+//     scheduled campaigns and posts, closing days and running or coming promotions;
+//   - the business's inbox ("/negocio/bandeja"): besides what it lists, every Google review still
+//     unanswered.
 
 #include "json.h"
 

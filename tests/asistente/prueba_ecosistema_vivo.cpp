@@ -115,6 +115,25 @@ private Q_SLOTS:
         QVERIFY(!pagina->zonaElegida());
     }
 
+    // What just happened names a task's state in the app's words, never the server's code.
+    void estadoDeTareaEnPalabras()
+    {
+        Json d = vivoDePrueba();
+        d["ultimo"] = Json::parse(R"([{"tipo": "tarea", "estado": "failed", "quien": "Vigía", "que": "Comprobar el certificado"},
+                                     {"tipo": "tarea", "estado": "completed", "quien": "Nerea", "que": "Resumen semanal"}])");
+        p->servidor().responderApi("GET", "/ecosistema/vivo", Guion::json(d));
+        abrir();
+        QTRY_VERIFY(p->control(QStringLiteral("vivo-evento-1")));
+        const auto textos = [this](const QString& fila) {
+            QStringList r;
+            for (const QLabel* l : p->control(fila)->findChildren<QLabel*>())
+                r << l->text();
+            return r.join(u'|');
+        };
+        QVERIFY2(textos(QStringLiteral("vivo-evento-0")).contains(QStringLiteral("Comprobar el certificado · Fallida")), qPrintable(textos(QStringLiteral("vivo-evento-0"))));
+        QVERIFY2(textos(QStringLiteral("vivo-evento-1")).contains(QStringLiteral("Resumen semanal · Hecha")), qPrintable(textos(QStringLiteral("vivo-evento-1"))));
+    }
+
     // White initials read on their filled circle in both themes: the fill is never lightened under
     // them, whatever the state's colour.
     void inicialesBlancasLegibles_data()

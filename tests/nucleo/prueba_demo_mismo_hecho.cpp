@@ -8,6 +8,7 @@
 
 #include "conjuntos_demo.h"
 #include "demo/demo.h"
+#include "fechas.h"
 #include "soporte.h"
 
 namespace {
@@ -51,6 +52,58 @@ private Q_SLOTS:
     void initTestCase()
     {
         QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
+    }
+
+    // Mi bandeja holds every Google review the hub counts as unanswered, with the hub's words and the
+    // reply it proposes, and nothing written after it is newer than what it lists first.
+    void bandejaConSusResenas()
+    {
+        const Json negocio = pedirHecho(*cliente, QStringLiteral("/negocio"));
+        const Json bandeja = pedirHecho(*cliente, QStringLiteral("/negocio/bandeja"));
+        const Json& items = json::lista(bandeja, "items");
+        int sinResponder = 0;
+        for (const Json& r : json::lista(json::mapa(negocio, "resenas"), "resenas")) {
+            if (json::verdad(r, "respondida"))
+                continue;
+            ++sinResponder;
+            const Json item = entradaCon(items, "id", json::comoTexto(json::en(r, "id")));
+            QVERIFY2(!item.is_null(), qPrintable(json::texto(r, "autor")));
+            QCOMPARE(json::texto(item, "tipo"), QStringLiteral("resena"));
+            QCOMPARE(json::texto(item, "de"), json::texto(r, "autor"));
+            QCOMPARE(json::texto(item, "texto"), json::texto(r, "texto"));
+            QCOMPARE(json::texto(item, "borrador"), json::texto(r, "borrador"));
+            QCOMPARE(json::texto(item, "fecha"), json::texto(r, "fecha"));
+        }
+        QVERIFY(sinResponder >= 3);
+        QCOMPARE(json::entero(json::mapa(negocio, "resenas"), "sin_responder").value_or(-1), sinResponder);
+        int enBandeja = 0;
+        for (const Json& i : items)
+            enBandeja += json::texto(i, "tipo") == QLatin1String("resena");
+        QCOMPARE(enBandeja, sinResponder);
+        for (size_t i = 1; i < items.size(); ++i)
+            QVERIFY2(leerFecha(json::texto(items[i - 1], "fecha")) >= leerFecha(json::texto(items[i], "fecha")), json::escribir(items[i]).constData());
+    }
+
+    // An order sells what the menu offers, at the menu's price: its total is its lines at those prices
+    // and its delivery.
+    void pedidosAPrecioDeCarta()
+    {
+        const Json carta = pedirHecho(*cliente, QStringLiteral("/negocio/carta"));
+        QHash<QString, double> precios;
+        for (const Json& p : json::lista(carta, "productos"))
+            precios.insert(json::texto(p, "nombre"), json::numero(p, "precio").value_or(-1));
+        const Json pedidos = pedirHecho(*cliente, QStringLiteral("/negocio/pedidos"));
+        QVERIFY(!json::lista(pedidos, "pedidos").empty());
+        for (const Json& p : json::lista(pedidos, "pedidos")) {
+            double suma = json::numero(p, "envio").value_or(0);
+            for (const Json& i : json::lista(p, "items")) {
+                const QString nombre = json::texto(i, "n");
+                QVERIFY2(precios.contains(nombre), qPrintable(json::texto(p, "ref") + QStringLiteral(": ") + nombre));
+                suma += json::numero(i, "c").value_or(0) * precios.value(nombre);
+            }
+            QVERIFY2(qAbs(suma - json::numero(p, "total").value_or(-1)) < 0.005,
+                     qPrintable(QStringLiteral("%1: %2 frente a %3").arg(json::texto(p, "ref")).arg(suma).arg(json::numero(p, "total").value_or(-1))));
+        }
     }
 
     // "Vendido este año" is what the vouchers listed under it were sold for, each read from its own page.

@@ -428,10 +428,29 @@ private Q_SLOTS:
             const QString ruta = QStringLiteral("/negocio/equipo/informe?mes=%1&formato=csv").arg(mesClave(mes));
             const QStringList lineas = pedirFichero(*c, ruta);
             QVERIFY2(!lineas.isEmpty() && lineas.front().startsWith(QStringLiteral("Persona;")), qPrintable(ruta));
+            QHash<QString, qint64> registrados;
             for (const QString& l : lineas.mid(1)) {
                 const QDate dia = QDate::fromString(l.section(u';', 1, 1), QStringLiteral("dd/MM/yyyy"));
                 QVERIFY2(dia >= mes && dia <= fin && dia <= hoy, qPrintable(ruta + QStringLiteral(": ") + l));
+                registrados[l.section(u';', 0, 0)] += qRound64(l.section(u';', 4, 4).replace(u',', u'.').toDouble() * 60);
                 ++filas;
+            }
+            // This month's page counts what the month's file lists for each person, with the stretch
+            // they are in now; the file names only the team's people.
+            if (k == 0) {
+                const Json equipo = pedirPeriodo(*c, QStringLiteral("/negocio/equipo"));
+                QStringList personas;
+                for (const Json& p : json::lista(equipo, "personas"))
+                    personas << json::texto(p, "nombre");
+                for (auto n = registrados.cbegin(); n != registrados.cend(); ++n)
+                    QVERIFY2(personas.contains(n.key()), qPrintable(ruta + QStringLiteral(": ") + n.key()));
+                for (const Json& p : json::lista(equipo, "equipo")) {
+                    const QString nombre = json::texto(p, "nombre");
+                    qint64 ahora = 0;
+                    if (const std::optional<QDateTime> desde = leerFecha(json::texto(p, "desde")); desde && json::verdad(p, "dentro"))
+                        ahora = std::max<qint64>(0, desde->secsTo(QDateTime(hoy, QTime(11, 0))) / 60);
+                    QCOMPARE(json::entero(p, "minutos_mes").value_or(-1), registrados.value(nombre) + ahora);
+                }
             }
 
             const Json cuentas = pedirPeriodo(*j, QStringLiteral("/equipo/cuentas?mes=") + mesClave(mes));

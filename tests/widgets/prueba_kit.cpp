@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "dia_corto.h"
 #include "fechas.h"
 #include "formato.h"
 #include "idioma.h"
@@ -119,6 +120,30 @@ private Q_SLOTS:
         QFETCH(QString, fecha);
         QFETCH(QString, esperado);
         QCOMPARE(::fechaCorta(fecha), esperado);
+    }
+
+    // A day alone reads "dd/MM" near today; half a year or more away it carries its year, so that an
+    // expiry a year ahead does not read as one already past.
+    void soloDia_data()
+    {
+        QTest::addColumn<QString>("fecha");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("hoy") << "2026-12-18" << "18/12";
+        QTest::newRow("momento de hoy") << "2026-12-18T23:30:00" << "18/12";
+        QTest::newRow("el mes que viene, otro año") << "2027-01-18" << "18/01";
+        QTest::newRow("casi un año después") << "2027-12-14" << "14/12/2027";
+        QTest::newRow("hace cinco meses") << "2026-07-20T10:00:00" << "20/07";
+        QTest::newRow("hace más de medio año") << "2026-05-02" << "02/05/2026";
+        QTest::newRow("en UTC, ya mañana aquí") << "2026-12-18T23:30:00Z" << "19/12";
+        QTest::newRow("ilegible") << "pronto" << "";
+    }
+    void soloDia()
+    {
+        QFETCH(QString, fecha);
+        QFETCH(QString, esperado);
+        ponerReloj([] { return local(QStringLiteral("2026-12-18T10:00:00")); });
+        QCOMPARE(::soloDia(fecha), esperado);
+        QCOMPARE(::soloDia(std::nullopt), QString());
     }
 
     void fechaLarga_data()

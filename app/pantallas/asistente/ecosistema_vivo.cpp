@@ -17,6 +17,7 @@
 #include "fechas.h"
 #include "idioma.h"
 #include "paginas.h"
+#include "pantallas/asistente/ecosistema.h"
 #include "pantallas/asistente/modelos_ia.h"
 #include "tareas.h"
 #include "tema.h"
@@ -597,7 +598,7 @@ QWidget* EcosistemaVivoPagina::ultimo(const Json& lista)
         auto* icono_ = new IconoVista(nombreIcono, 20, [c](const QWidget* w) { return tinta(w, c); });
         QString que = json::texto(ev, "que");
         if (const Json& estado = json::en(ev, "estado"); !estado.is_null())
-            que += QStringLiteral(" · ") + json::comoTexto(estado);
+            que += QStringLiteral(" · ") + t(etiquetaTarea(json::comoTexto(estado)));
         filas << filaVivo(QStringLiteral("vivo-evento-%1").arg(n++), icono_, new Literal(json::texto(ev, "quien")),
                           new Literal(que), new Literal(haceCuanto(json::textoSi(ev, "fecha"))));
     }

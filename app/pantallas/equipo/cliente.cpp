@@ -29,6 +29,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "dia_corto.h"
 
 namespace {
 
@@ -424,7 +425,7 @@ QString estadoPagoFicha(const Json& pago)
         return t(QStringLiteral("Previsto"));
     const QString estado = json::texto(pago, "estado");
     if (estado == QLatin1String("pagado"))
-        return t(QStringLiteral("Pagado · {}"), {fechaCorta(json::textoSi(pago, "fecha")).section(QLatin1Char(' '), 0, 0)});
+        return t(QStringLiteral("Pagado · {}"), {soloDia(json::textoSi(pago, "fecha"))});
     // What the figure "Pendiente" above counts; the rest is named as the payments page names it.
     if (estado == QLatin1String("fallido"))
         return t(QStringLiteral("Rechazado"));

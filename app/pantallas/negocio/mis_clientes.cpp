@@ -30,6 +30,7 @@
 #include "widgets/texto.h"
 #include "widgets/lineas_maximas.h"
 #include "widgets/titulo_dialogo.h"
+#include "dia_corto.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ QString resumenCliente(const Json& persona)
         if (!p.isEmpty())
             partes << p;
     // Someone whose only booking is still to come has no last time yet.
-    if (const QString ultima = fechaCorta(json::textoSi(persona, "ultima")).section(u' ', 0, 0); !ultima.isEmpty())
+    if (const QString ultima = soloDia(json::textoSi(persona, "ultima")); !ultima.isEmpty())
         partes << t(QStringLiteral("última vez {}"), {ultima});
     if (const std::optional<QString> nota = textoSiHay(persona, "nota"))
         partes << QStringLiteral("📝 ") + *nota;
@@ -261,7 +262,7 @@ QWidget* MiClientePagina::construir(const Json& datos)
     lista->anadir(nombre);
 
     auto* desde = new Texto;
-    const QString primera = fechaCorta(json::textoSi(persona, "primera")).section(u' ', 0, 0);
+    const QString primera = soloDia(json::textoSi(persona, "primera"));
     const Json& proxima = json::en(persona, "proxima");
     if (proxima.is_object())
         desde->ponerTexto(QStringLiteral("Desde el {} · próxima cita {}"), {primera, fechaCorta(json::textoSi(proxima, "fecha"))});

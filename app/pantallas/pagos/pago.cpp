@@ -5,6 +5,7 @@
 #include "fechas.h"
 #include "formato.h"
 #include "idioma.h"
+#include "dia_corto.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ QString subtituloPago(const Json& pago, bool vistaCliente)
     if (!json::en(pago, "cliente").is_null())
         partes << json::texto(pago, "cliente");
     partes << json::texto(pago, "servicio");
-    partes << fechaCorta(json::textoSi(pago, "fecha")).section(QLatin1Char(' '), 0, 0);
+    partes << soloDia(json::textoSi(pago, "fecha"));
     if (!json::en(pago, "documento").is_null())
         partes << json::texto(pago, "documento");
     if (metodo == QLatin1String("tarjeta guardada"))

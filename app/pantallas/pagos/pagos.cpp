@@ -22,6 +22,7 @@
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "dia_corto.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ QWidget* PagosPagina::renovaciones(const Json& lista)
     QList<QWidget*> filas;
     int n = 0;
     for (const Json& r : lista) {
-        const QString dia = fechaCorta(json::textoSi(r, "fecha")).section(QLatin1Char(' '), 0, 0);
+        const QString dia = soloDia(json::textoSi(r, "fecha"));
         const QString cuando = t(euros(json::en(r, "importe")) + QStringLiteral(" el ") + dia);
         filas << filaPagos(QStringLiteral("renovacion-%1").arg(n++), QStringLiteral("autorenew"), json::texto(r, "nombre"),
                            cuando);

@@ -19,13 +19,14 @@
 #include "widgets/comunes.h"
 #include "widgets/fila_partible.h"
 #include "widgets/texto.h"
+#include "dia_corto.h"
 
 namespace {
 
 // The day and month of `fechaCorta`, without its time.
 QString diaYMesLocal(const QString& fecha)
 {
-    return fechaCorta(fecha).section(QLatin1Char(' '), 0, 0);
+    return soloDia(fecha);
 }
 
 struct AspectoLinea {

@@ -18,6 +18,7 @@
 #include "widgets/fila_partible.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "dia_corto.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ QWidget* PrevisionPagina::construir(const Json& datos)
             const QString inicio = eurosPrevision(json::en(pr, "importe"));
             const QString total = eurosPrevision(json::en(pr, "total"));
             const std::optional<QString> caduca = json::textoSi(pr, "caduca");
-            const QString sub = caduca ? t(QStringLiteral("Inicio {} de {} · caduca el {}"), {inicio, total, fechaCorta(caduca).section(QLatin1Char(' '), 0, 0)})
+            const QString sub = caduca ? t(QStringLiteral("Inicio {} de {} · caduca el {}"), {inicio, total, soloDia(caduca)})
                                        : t(QStringLiteral("Inicio {} de {}"), {inicio, total});
             lista->anadir(fila(QStringLiteral("presupuesto-%1").arg(b++), QStringLiteral("request_quote"), {}, titulosPrevision(pr), sub, {},
                                false, json::en(pr, "servicio_id")));

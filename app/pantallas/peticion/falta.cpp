@@ -22,6 +22,7 @@
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "dia_corto.h"
 
 QString enlaceLlamar(const QString& telefono)
 {
@@ -226,7 +227,7 @@ QFrame* FaltaPagina::tarjetaCliente(const Json& c, bool facturacion)
         filaChips->addWidget(new EstadoChip(QStringLiteral("mal"), t(QStringLiteral("{} nuestras"), {cuentaFalta(c, "del_equipo")})));
     if (const std::optional<QString> pedido = json::textoSi(c, "pedido_at"))
         filaChips->addWidget(
-            new EstadoChip(QStringLiteral("enviado"), t(QStringLiteral("pedido {}"), {fechaCorta(pedido).section(QLatin1Char(' '), 0, 0)}).trimmed()));
+            new EstadoChip(QStringLiteral("enviado"), t(QStringLiteral("pedido {}"), {soloDia(pedido)}).trimmed()));
     if (filaChips->count() > 0)
         columna->addWidget(chips);
     else

@@ -21,6 +21,7 @@
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "dia_corto.h"
 
 namespace reservas {
 
@@ -127,7 +128,7 @@ QWidget* BonoPagina::tarjetaQueda(const BonoVendido& bono)
     fila->addWidget(new EstadoChip(bono.activo() ? QStringLiteral("activa") : QStringLiteral("cancelada"), json::texto(b, "estado_texto")));
     columna->addLayout(fila);
     if (const std::optional<QString> caduca = json::textoSi(b, "caduca")) {
-        QLabel* valido = reservas::rotulo(t(QStringLiteral("Válido hasta {}"), {fechaCorta(caduca).section(QLatin1Char(' '), 0, 0)}),
+        QLabel* valido = reservas::rotulo(t(QStringLiteral("Válido hasta {}"), {soloDia(caduca)}),
                                           false, 12);
         valido->setObjectName(QStringLiteral("caduca"));
         columna->addWidget(valido);

@@ -29,6 +29,7 @@
 #include "widgets/selectores.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "dia_corto.h"
 
 bool BonoVendido::sinGastar() const
 {
@@ -59,7 +60,7 @@ QString subtituloBono(const Json& bono)
     if (json::texto(bono, "estado") == QLatin1String("activo"))
         partes << t(QStringLiteral("quedan {}"), {queda(BonoVendido(bono))});
     if (const std::optional<QString> caduca = json::textoSi(bono, "caduca"))
-        partes << t(QStringLiteral("hasta {}"), {fechaCorta(caduca).section(QLatin1Char(' '), 0, 0)});
+        partes << t(QStringLiteral("hasta {}"), {soloDia(caduca)});
     return partes.join(QStringLiteral(" · "));
 }
 

@@ -25,6 +25,7 @@
 #include "widgets/texto.h"
 #include "widgets/dialogo.h"
 #include "widgets/titulo_dialogo.h"
+#include "dia_corto.h"
 
 namespace {
 
@@ -339,7 +340,7 @@ PrecioExtras::PrecioExtras(const Json& s, QWidget* padre) : QFrame(padre)
         l->setWordWrap(true);
         ponerClase(l, "pequeno");
         l->ponerTexto(QStringLiteral("Precio cambiado el {}: {} → {} ({})"),
-                      {fechaCorta(json::textoSi(c, "fecha")).section(QLatin1Char(' '), 0, 0), euros(json::en(c, "de")), euros(json::en(c, "a")),
+                      {soloDia(json::textoSi(c, "fecha")), euros(json::en(c, "de")), euros(json::en(c, "a")),
                        json::texto(c, "motivo")});
         columna->addWidget(l);
     }

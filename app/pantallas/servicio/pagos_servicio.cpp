@@ -19,6 +19,7 @@
 #include "widgets/comunes.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "dia_corto.h"
 
 // The "Pagos" tab: rejected charges, charges waiting to be paid, planned ones, the instalment plan,
 // price and extras, and what was paid with its invoice or proof; the boss's money actions on top.
@@ -26,7 +27,7 @@
 namespace {
 
 // The date part of a short date ("05/03").
-QString diaPago(const Json& pago, std::string_view clave) { return fechaCorta(json::textoSi(pago, clave)).section(QLatin1Char(' '), 0, 0); }
+QString diaPago(const Json& pago, std::string_view clave) { return soloDia(json::textoSi(pago, clave)); }
 
 QLabel* rotuloPago(const QString& texto, const char* clase = nullptr)
 {

@@ -23,6 +23,7 @@
 #include "widgets/comunes.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "dia_corto.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ QString Presupuesto::lineaPequena(const Json& p)
         return t(QStringLiteral("Aceptado."));
     QString r;
     if (const std::optional<QString> hasta = json::textoSi(p, "valido_hasta"))
-        r = t(QStringLiteral("Válido hasta el {} · "), {fechaCorta(hasta).section(QLatin1Char(' '), 0, 0)});
+        r = t(QStringLiteral("Válido hasta el {} · "), {soloDia(hasta)});
     const Json& porcentaje = json::en(p, "porcentaje_inicio");
     const QString cifra = porcentaje.is_number() ? EditorPresupuesto::comoSeImprime(porcentaje) : QStringLiteral("50");
     return r + t(QStringLiteral("{} % al aceptarlo y el resto a la entrega."), {cifra});

@@ -30,6 +30,7 @@
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
 #include "widgets/campo_mensaje.h"
+#include "dia_corto.h"
 
 // The "Resumen" tab: one list of what matters about the service, each item only when the record
 // calls for it.
@@ -93,7 +94,7 @@ QWidget* conNombre(QWidget* w, const QString& nombre)
 
 namespace resumen {
 
-QString diaCorto(const std::optional<QString>& fecha) { return fechaCorta(fecha).section(QLatin1Char(' '), 0, 0); }
+QString diaCorto(const std::optional<QString>& fecha) { return soloDia(fecha); }
 
 QStringList items(const Json& s, bool equipo, bool compras)
 {
