@@ -1105,9 +1105,6 @@ QStringList cortesDeTexto(QWidget* raiz)
 QHash<QString, QString> filasQueAunNoSeParten()
 {
     return {
-        // Found once the walks read every text's size: a text that keeps a size of its own (a badge, an
-        // avatar's initials, a note) where the chosen text size asks for more.
-        {QStringLiteral("letra menuda:"), QStringLiteral("un texto que no sigue el tamaño de letra")},
         // Found once the walks read one-line texts with room below: a title or a line that could go on
         // to a second line and ends in "…".
         {QStringLiteral("cortado en una línea pudiendo seguir en la de debajo:"), QStringLiteral("un texto de una línea que no baja a la siguiente")},
