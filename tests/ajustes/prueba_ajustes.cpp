@@ -386,8 +386,8 @@ private Q_SLOTS:
         QTest::newRow("opened at 420 px and 150 %") << 420 << 1.5;
         QTest::newRow("opened wide at 100 %, then 420 px and 150 %") << 1366 << 1.0;
     }
-    // At 420 px and 150 % the theme segments' words go on two lines: each keeps its icon, drawn whole
-    // inside its segment, over or beside its words and never on them.
+    // At 420 px and 150 % each theme segment keeps its icon, drawn whole inside it, beside or over its
+    // words and never on them; made as narrow as its row allows, its words go on two lines under it.
     void temasConIcono()
     {
         QFETCH(int, antes);
@@ -403,29 +403,35 @@ private Q_SLOTS:
         auto* sistema = hijo<BotonEnLineas>(QStringLiteral("tema-sistema"));
         QVERIFY(sistema);
         QTRY_COMPARE(sistema->window()->width(), 420);
-        QTRY_VERIFY2(sistema->textoMostrado().contains(QLatin1Char('\n')), qPrintable(sistema->textoMostrado()));
         QWidget* fila = sistema->parentWidget();
-        QTRY_COMPARE(pruebas::iconosMenudos(fila), QStringList());
-        const pruebas::Pintados pintados = pruebas::pintadosEn(fila);
-        for (const char* clave : {"sistema", "claro", "oscuro"}) {
-            auto* b = hijo<BotonEnLineas>(QStringLiteral("tema-") + QLatin1String(clave));
-            QVERIFY(b);
+        // Each segment's icon drawn whole inside it, its words inside it and clear of the icon.
+        const auto conIcono = [&](BotonEnLineas* b) -> QString {
             const QSize lado = b->icon().actualSize(b->iconSize());
-            const pruebas::Dibujo d = pintados.value(b);
+            const pruebas::Dibujo d = pruebas::pintadosEn(fila).value(b);
             QRectF dibujo;
             for (const QRectF& f : d.figuras)
                 if (qAbs(f.width() - lado.width()) <= 1 && qAbs(f.height() - lado.height()) <= 1)
                     dibujo = f;
-            QVERIFY2(!dibujo.isNull(), clave);
-            QVERIFY2(QRectF(b->rect()).contains(dibujo), clave);
-            QVERIFY2(!d.tramos.isEmpty(), clave);
+            if (dibujo.isNull() || !QRectF(b->rect()).contains(dibujo))
+                return b->objectName() + QStringLiteral(": no icon inside");
+            if (d.tramos.isEmpty())
+                return b->objectName() + QStringLiteral(": no words");
             for (const pruebas::Tramo& t : d.tramos) {
                 const QFontMetricsF m(t.fuente);
                 const QRectF letras(t.x, t.base - m.ascent(), t.ancho, m.height());
-                QVERIFY2(QRectF(b->rect()).contains(letras), qPrintable(t.texto));
-                QVERIFY2(!letras.intersects(dibujo), qPrintable(t.texto));
+                if (!QRectF(b->rect()).contains(letras) || letras.intersects(dibujo))
+                    return b->objectName() + QStringLiteral(": «") + t.texto + QStringLiteral("» outside or on the icon");
             }
-        }
+            return {};
+        };
+        QTRY_COMPARE(pruebas::iconosMenudos(fila), QStringList());
+        for (const char* clave : {"sistema", "claro", "oscuro"})
+            QCOMPARE(conIcono(hijo<BotonEnLineas>(QStringLiteral("tema-") + QLatin1String(clave))), QString());
+        // As narrow as its row may make it: its words on two lines, its icon over them.
+        sistema->setFixedWidth(sistema->minimumSizeHint().width());
+        QTRY_VERIFY2(sistema->textoMostrado().contains(QLatin1Char('\n')), qPrintable(sistema->textoMostrado()));
+        QTRY_COMPARE(conIcono(sistema), QString());
+        QCOMPARE(pruebas::iconosMenudos(fila), QStringList());
     }
 
     // Theme, text size, language and usage counting: applied by the root at once and kept on disk.
