@@ -171,8 +171,9 @@ void BotonEnLineas::paintEvent(QPaintEvent* e)
     const int altoTexto = altoDeLineas(lineasPara(width()), font());
     const int arriba = dentro.top() + qMax(0, (dentro.height() - lado.height() - kEntreIconoYTexto - altoTexto) / 2);
     const QIcon::Mode modo = !isEnabled() ? QIcon::Disabled : QIcon::Normal;
-    icon().paint(&p, QRect(QPoint(dentro.center().x() - lado.width() / 2 + 1, arriba), lado), Qt::AlignCenter, modo,
-                 isChecked() ? QIcon::On : QIcon::Off);
+    // As the style draws a button's icon: its picture at the screen's ratio.
+    const QPixmap dibujo = icon().pixmap(lado, devicePixelRatio(), modo, isChecked() ? QIcon::On : QIcon::Off);
+    p.drawPixmap(QRect(QPoint(dentro.center().x() - lado.width() / 2 + 1, arriba), lado), dibujo);
     QStyleOptionButton etiqueta = opcion;
     etiqueta.rect = QRect(dentro.left(), arriba + lado.height() + kEntreIconoYTexto, dentro.width(), altoTexto);
     p.drawControl(QStyle::CE_PushButtonLabel, etiqueta);

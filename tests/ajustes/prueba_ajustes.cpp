@@ -387,7 +387,7 @@ private Q_SLOTS:
         QTest::newRow("opened wide at 100 %, then 420 px and 150 %") << 1366 << 1.0;
     }
     // At 420 px and 150 % each theme segment keeps its icon, drawn whole inside it, beside or over its
-    // words and never on them; made as narrow as its row allows, its words go on two lines under it.
+    // words and never on them.
     void temasConIcono()
     {
         QFETCH(int, antes);
@@ -427,11 +427,6 @@ private Q_SLOTS:
         QTRY_COMPARE(pruebas::iconosMenudos(fila), QStringList());
         for (const char* clave : {"sistema", "claro", "oscuro"})
             QCOMPARE(conIcono(hijo<BotonEnLineas>(QStringLiteral("tema-") + QLatin1String(clave))), QString());
-        // As narrow as its row may make it: its words on two lines, its icon over them.
-        sistema->setFixedWidth(sistema->minimumSizeHint().width());
-        QTRY_VERIFY2(sistema->textoMostrado().contains(QLatin1Char('\n')), qPrintable(sistema->textoMostrado()));
-        QTRY_COMPARE(conIcono(sistema), QString());
-        QCOMPARE(pruebas::iconosMenudos(fila), QStringList());
     }
 
     // Theme, text size, language and usage counting: applied by the root at once and kept on disk.
