@@ -408,6 +408,11 @@ QString Tema::hojaEstilo(double escala) const
     QString h;
     h += QStringLiteral("QToolTip { color: %1; background: %2; border: none; padding: 6px 8px; font-size: %3; }\n")
              .arg(css(sobreSuperficieInversa), css(superficieInversa), px(12));
+    // A count on an icon (the bell's unread notices): white on red, in the smallest text style, so it
+    // grows with the text size as every other text does.
+    h += QStringLiteral("QLabel[clase=\"insignia\"] { background: %1; color: white; border-radius: %2; font-size: %3;"
+                        " font-weight: 700; padding: 0 %4; }\n")
+             .arg(rojoFondo, px(8), px(kLetraMinima), px(4));
     // Cards: flat, radius 16, 1 px border.
     h += QStringLiteral("QFrame[clase=\"tarjeta\"] { background: %1; border: 1px solid %2; border-radius: 16px; }\n")
              .arg(css(tarjeta), css(borde));
@@ -669,10 +674,14 @@ const Tema& temaActual() { return temaGuardado(); }
 
 double escalaTexto() { return escalaGuardada(); }
 
+int letraMinimaPx() { return qMax(1, qRound(kLetraMinima * escalaGuardada())); }
+
+int pixelesLegibles(double px) { return qMax(letraMinimaPx(), qRound(px)); }
+
 QFont fuenteTema(double tam, int peso)
 {
     QFont f = QGuiApplication::font();
-    f.setPixelSize(qMax(1, qRound(tam * escalaGuardada())));
+    f.setPixelSize(qMax(1, qRound(qMax<double>(tam, kLetraMinima) * escalaGuardada())));
     f.setWeight(static_cast<QFont::Weight>(peso));
     return f;
 }
@@ -693,8 +702,11 @@ void ponerTamanoIcono(QWidget* w, int lado)
 
 QFont fuenteEscalada(QFont fuente, double factor)
 {
+    // Made smaller, words stop at the smallest text style; icons may go as small as they are asked.
+    const bool palabras = factor < 1 && fuente.family() != familiaIconos();
     if (fuente.pixelSize() > 0)
-        fuente.setPixelSize(qMax(1, qRound(fuente.pixelSize() * factor)));
+        fuente.setPixelSize(palabras ? qMin(fuente.pixelSize(), pixelesLegibles(fuente.pixelSize() * factor))
+                                     : qMax(1, qRound(fuente.pixelSize() * factor)));
     else if (fuente.pointSizeF() > 0)
         fuente.setPointSizeF(fuente.pointSizeF() * factor);
     return fuente;

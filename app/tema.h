@@ -18,6 +18,7 @@
 //   "campoCifra"              a text field for an amount, in large bold digits (22 / 700)
 //   "textoPequeno"            small text (12) in the text colour; "pequeno" is the muted 12 (a header)
 //   "secundarioMedio"         muted 13 (a row's second line, a system line)
+//   "insignia"                a count on an icon (white on red, the smallest text style, 16 high)
 //   "cajaSombreada"           a shaded box (a message shown as it came)
 //   "cajaTintada"             a lightly tinted box (a proposed text)
 //   "tarjetaTerciaria"        a card in the tertiary container colour
@@ -79,7 +80,14 @@ inline constexpr int kLetraMinima = 11;
 const Tema& temaActual();
 double escalaTexto();
 
-// The app's font at a design size (logical pixels at text scale 1) and weight, for painted views.
+// The smallest type a text may take at the text size of the moment, in pixels (the "nota" style's).
+int letraMinimaPx();
+// Type of `px` pixels (a size worked out from the room, such as a disc's initials or a label made
+// smaller to fit) never below that smallest type.
+int pixelesLegibles(double px);
+
+// The app's font at a design size (logical pixels at text scale 1) and weight, for painted views; a
+// design size below the smallest text style takes that style's.
 QFont fuenteTema(double tam, int peso = QFont::Normal);
 
 // A monospaced face at a design size, at the text size of the moment and following it: for code, an
@@ -87,7 +95,7 @@ QFont fuenteTema(double tam, int peso = QFont::Normal);
 QFont fuenteCodigoTema(double tam, int peso = QFont::Normal);
 
 // The font grown by a factor in the unit it is set in: pixels when it has a pixel size (the app's
-// fonts do), points otherwise.
+// fonts do), points otherwise. Words made smaller stop at the smallest text style.
 QFont fuenteEscalada(QFont fuente, double factor);
 
 // The icon size of `w` (a button, a list) set from a design size in pixels at the text size of the

@@ -152,7 +152,8 @@ void Avatar::paintEvent(QPaintEvent*)
         return;
     }
     QFont f = font();
-    f.setPixelSize(qMax(1, qRound(radio_ * 0.75)));
+    // Never smaller than the app's smallest text, whatever the disc's size.
+    f.setPixelSize(pixelesLegibles(radio_ * 0.75));
     f.setWeight(QFont::Bold);
     p.setFont(f);
     p.setPen(color);

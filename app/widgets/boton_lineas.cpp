@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "widgets/fila_igual.h"
 #include "widgets/medir_al_mostrar.h"
@@ -50,16 +51,19 @@ int BotonEnLineas::palabraMasLarga() const
     return palabra;
 }
 
-bool BotonEnLineas::sinIcono(int ancho) const
+bool BotonEnLineas::iconoEncima(int ancho) const
 {
-    // The style draws the label inside the padding and cuts what passes it: the icon goes first.
+    // The style draws the label inside the padding and cuts what passes it: the icon moves over the
+    // words rather than cut one.
     return !icon().isNull() && palabraMasLarga() > ancho - alrededor().width();
 }
 
 int BotonEnLineas::anchoEtiquetaPara(int ancho) const
 {
-    return ancho - alrededor().width() + (sinIcono(ancho) ? sitioIcono() : 0);
+    return ancho - alrededor().width() + (iconoEncima(ancho) ? sitioIcono() : 0);
 }
+
+int BotonEnLineas::altoIconoEncima(int ancho) const { return iconoEncima(ancho) ? iconSize().height() + kEntreIconoYTexto : 0; }
 
 QStringList BotonEnLineas::lineasPara(int ancho) const
 {
@@ -138,7 +142,7 @@ QSize BotonEnLineas::minimumSizeHint() const
 int BotonEnLineas::heightForWidth(int ancho) const
 {
     // The one line's padding around the lines as the style draws them.
-    return entera().height() - altoDeLineas({text()}, font()) + altoDeLineas(lineasPara(ancho), font());
+    return entera().height() - altoDeLineas({text()}, font()) + altoDeLineas(lineasPara(ancho), font()) + altoIconoEncima(ancho);
 }
 
 void BotonEnLineas::initStyleOption(QStyleOptionButton* opcion) const
@@ -146,9 +150,33 @@ void BotonEnLineas::initStyleOption(QStyleOptionButton* opcion) const
     QPushButton::initStyleOption(opcion);
     if (!midiendo_) {
         opcion->text = textoMostrado();
-        if (sinIcono(width()))
+        if (iconoEncima(width()))
             opcion->icon = QIcon();
     }
+}
+
+void BotonEnLineas::paintEvent(QPaintEvent* e)
+{
+    if (!iconoEncima(width())) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    // The icon centred over the lines, the two as one block in the middle of the button.
+    QStylePainter p(this);
+    QStyleOptionButton opcion;
+    initStyleOption(&opcion);
+    p.drawControl(QStyle::CE_PushButtonBevel, opcion);
+    const QRect dentro = style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, this);
+    const QSize lado = iconSize();
+    const int altoTexto = altoDeLineas(lineasPara(width()), font());
+    const int arriba = dentro.top() + qMax(0, (dentro.height() - lado.height() - kEntreIconoYTexto - altoTexto) / 2);
+    const QIcon::Mode modo = !isEnabled() ? QIcon::Disabled : QIcon::Normal;
+    // As the style draws a button's icon: its picture at the screen's ratio.
+    const QPixmap dibujo = icon().pixmap(lado, devicePixelRatio(), modo, isChecked() ? QIcon::On : QIcon::Off);
+    p.drawPixmap(QRect(QPoint(dentro.center().x() - lado.width() / 2 + 1, arriba), lado), dibujo);
+    QStyleOptionButton etiqueta = opcion;
+    etiqueta.rect = QRect(dentro.left(), arriba + lado.height() + kEntreIconoYTexto, dentro.width(), altoTexto);
+    p.drawControl(QStyle::CE_PushButtonLabel, etiqueta);
 }
 
 QButtonGroup* filaSegmentos(QWidget* fila, const QList<BotonEnLineas*>& segmentos)

@@ -1,7 +1,8 @@
 #pragma once
 // A push button whose words go on to as many lines as its width needs, centred, instead of spilling
 // over both its ends when a narrow window or a large text size leaves it less than its one line.
-// Too narrow for its longest word beside its icon, it drops the icon rather than cut the word.
+// Too narrow for its longest word beside its icon, it shows the icon over its words rather than cut
+// the word (or lose the icon).
 // Wide enough, it is any push button.
 //
 //   auto* b = new BotonEnLineas(t("¿Aún no tienes cuenta? Créala aquí"));
@@ -19,7 +20,8 @@ public:
 
     // The text as drawn at the button's width: its lines joined by line breaks.
     QString textoMostrado() const;
-    // The width its lines are drawn in: its width less its padding, and less its icon while it shows one.
+    // The width its lines are drawn in: its width less its padding, and less its icon while it shows
+    // one beside them.
     int anchoEtiqueta() const { return anchoEtiquetaPara(width()); }
     // Its one line's width, and the height of the lines it takes at its width now.
     QSize sizeHint() const override;
@@ -34,13 +36,16 @@ protected:
     void initStyleOption(QStyleOptionButton* opcion) const override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     // What the button adds around its one line of text (padding, icon, border).
     QSize alrededor() const;
     int sitioIcono() const; // what its icon adds to its one line
     int palabraMasLarga() const;
-    bool sinIcono(int ancho) const;
+    bool iconoEncima(int ancho) const;
+    int altoIconoEncima(int ancho) const; // what the icon over the words adds to the height
+    static constexpr int kEntreIconoYTexto = 4;
     int anchoEtiquetaPara(int ancho) const;
     QStringList lineasPara(int ancho) const;
     QSize entera() const; // QPushButton's size for the one line

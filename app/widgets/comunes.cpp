@@ -29,7 +29,8 @@
 
 namespace {
 
-// A text painted at its design size, shrunk as a whole when the width is short. As tall as its line
+// A text painted at its design size, shrunk as a whole when the width is short, never below the
+// smallest text style (then cut with "…"). As tall as its line
 // at the text size of the moment, measured on the text itself: a sign the face lacks ("★") comes from
 // another face whose line may be taller, and a height read from the face alone, or kept from an
 // earlier text size, cut the line's foot (the comma of "4,7").
@@ -60,11 +61,17 @@ protected:
         const int ancho = QFontMetrics(f).horizontalAdvance(texto);
         if (ancho > width() && ancho > 0) {
             const double escala = double(width()) / ancho;
-            f.setPixelSize(qMax(1, int(std::floor(f.pixelSize() * escala))));
+            f.setPixelSize(std::min(f.pixelSize(), pixelesLegibles(std::floor(f.pixelSize() * escala))));
+            // Type does not shrink in proportion to the last pixel.
+            while (f.pixelSize() > letraMinimaPx() && QFontMetrics(f).horizontalAdvance(texto) > width())
+                f.setPixelSize(f.pixelSize() - 1);
         }
+        // At the smallest type and still too wide: cut with "…", whole in the tooltip.
+        const QString mostrado = QFontMetrics(f).elidedText(texto, Qt::ElideRight, width());
+        consejoDeCorte(this, texto, mostrado != texto);
         p.setFont(f);
         p.setPen(color_ ? tinta(this, *color_) : palette().color(QPalette::WindowText));
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, texto);
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, mostrado);
     }
 
 private:

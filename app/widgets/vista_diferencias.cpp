@@ -1,6 +1,7 @@
 #include "widgets/vista_diferencias.h"
 
 #include "idioma.h"
+#include "tema.h"
 #include "widgets/estilo_codigo.h"
 #include "widgets/resaltado.h"
 #include "widgets/texto.h"
@@ -193,9 +194,7 @@ VistaDiferencias::VistaDiferencias(const QString& viejo, const QString& nuevo, Q
     menos_->setObjectName(QStringLiteral("resta"));
     resumen_ = new Texto;
     resumen_->setObjectName(QStringLiteral("resumen"));
-    QFont pequena = resumen_->font();
-    pequena.setPixelSize(12);
-    resumen_->setFont(pequena);
+    resumen_->setFont(fuenteTema(12));
     fila->addWidget(mas_);
     fila->addWidget(menos_);
     fila->addWidget(resumen_);

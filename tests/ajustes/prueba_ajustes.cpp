@@ -16,10 +16,13 @@
 #include "plataforma/verificacion_falsa.h"
 #include "preferencias.h"
 #include "raiz.h"
+#include "pintados.h"
+#include "revision_letra.h"
 #include "revision_tamanos.h"
 #include "soporte.h"
 #include "tema.h"
 #include "uso.h"
+#include "widgets/boton_lineas.h"
 #include "widgets/interruptor.h"
 #include "widgets/marco.h"
 #include "widgets/mensajero.h"
@@ -374,6 +377,56 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         comprobarLetra(r.slider, 12);
         QCOMPARE(e->api->prefs().idioma, QStringLiteral("auto"));
+    }
+
+    void temasConIcono_data()
+    {
+        QTest::addColumn<int>("antes");
+        QTest::addColumn<double>("letraAntes");
+        QTest::newRow("opened at 420 px and 150 %") << 420 << 1.5;
+        QTest::newRow("opened wide at 100 %, then 420 px and 150 %") << 1366 << 1.0;
+    }
+    // At 420 px and 150 % each theme segment keeps its icon, drawn whole inside it, beside or over its
+    // words and never on them.
+    void temasConIcono()
+    {
+        QFETCH(int, antes);
+        QFETCH(double, letraAntes);
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        aplicarTema(*qApp, temaKorvela(false), letraAntes);
+        marco->resize(antes, 900);
+        abrir();
+        if (antes != 420 || letraAntes != 1.5) {
+            marco->resize(420, 900);
+            aplicarTema(*qApp, temaKorvela(false), 1.5);
+        }
+        auto* sistema = hijo<BotonEnLineas>(QStringLiteral("tema-sistema"));
+        QVERIFY(sistema);
+        QTRY_COMPARE(sistema->window()->width(), 420);
+        QWidget* fila = sistema->parentWidget();
+        // Each segment's icon drawn whole inside it, its words inside it and clear of the icon.
+        const auto conIcono = [&](BotonEnLineas* b) -> QString {
+            const QSize lado = b->icon().actualSize(b->iconSize());
+            const pruebas::Dibujo d = pruebas::pintadosEn(fila).value(b);
+            QRectF dibujo;
+            for (const QRectF& f : d.figuras)
+                if (qAbs(f.width() - lado.width()) <= 1 && qAbs(f.height() - lado.height()) <= 1)
+                    dibujo = f;
+            if (dibujo.isNull() || !QRectF(b->rect()).contains(dibujo))
+                return b->objectName() + QStringLiteral(": no icon inside");
+            if (d.tramos.isEmpty())
+                return b->objectName() + QStringLiteral(": no words");
+            for (const pruebas::Tramo& t : d.tramos) {
+                const QFontMetricsF m(t.fuente);
+                const QRectF letras(t.x, t.base - m.ascent(), t.ancho, m.height());
+                if (!QRectF(b->rect()).contains(letras) || letras.intersects(dibujo))
+                    return b->objectName() + QStringLiteral(": «") + t.texto + QStringLiteral("» outside or on the icon");
+            }
+            return {};
+        };
+        QTRY_COMPARE(pruebas::iconosMenudos(fila), QStringList());
+        for (const char* clave : {"sistema", "claro", "oscuro"})
+            QCOMPARE(conIcono(hijo<BotonEnLineas>(QStringLiteral("tema-") + QLatin1String(clave))), QString());
     }
 
     // Theme, text size, language and usage counting: applied by the root at once and kept on disk.

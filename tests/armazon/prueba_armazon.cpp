@@ -20,6 +20,8 @@
 #include "cola.h"
 #include "pantallas/armazon/armazon.h"
 #include "revision_cortes.h"
+#include "revision_letra.h"
+#include "tema.h"
 #include "tema_prueba.h"
 #include "pantallas/armazon/cola.h"
 #include "preferencias.h"
@@ -240,6 +242,42 @@ private Q_SLOTS:
         QCOMPARE(l->isVisible(), !insignia.isEmpty());
         QCOMPARE(l->text(), insignia);
         QCOMPARE(a->findChild<QToolButton*>(QStringLiteral("avisos"))->toolTip(), ayuda);
+    }
+
+    void insigniaALaLetra_data()
+    {
+        QTest::addColumn<double>("antes");
+        QTest::addColumn<double>("letra");
+        QTest::newRow("100 %") << 1.0 << 1.0;
+        QTest::newRow("150 %") << 1.5 << 1.5;
+        QTest::newRow("100 %, then 150 % while open") << 1.0 << 1.5;
+        QTest::newRow("150 %, then 100 % while open") << 1.5 << 1.0;
+    }
+    // The badge's count is in the app's smallest text at the text size of the moment, shown whole in
+    // its badge, and the badge stays in the bell's top corner.
+    void insigniaALaLetra()
+    {
+        QFETCH(double, antes);
+        QFETCH(double, letra);
+        const TemaPrueba tema;
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        aplicarTema(*qApp, temaKorvela(false), antes);
+        Armazon* a = abrir(kDueno);
+        QTRY_VERIFY(!e->servidor.recibidasDe("GET", "/avisos").isEmpty());
+        QVERIFY(e->esperarCalma());
+        e->api->ponerSinLeer(100);
+        if (letra != antes)
+            aplicarTema(*qApp, temaKorvela(false), letra);
+        auto* campana = a->findChild<QToolButton*>(QStringLiteral("avisos"));
+        auto* l = a->findChild<QLabel*>(QStringLiteral("insignia"));
+        QTRY_VERIFY(l->isVisible() && campana->isVisible());
+        QCOMPARE(l->text(), QStringLiteral("99+"));
+        QTRY_COMPARE(QFontInfo(l->font()).pixelSize(), letraMinimaPx());
+        QVERIFY2(l->width() >= l->fontMetrics().horizontalAdvance(l->text()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(l->width()).arg(l->fontMetrics().horizontalAdvance(l->text()))));
+        QVERIFY(l->height() >= l->fontMetrics().height());
+        QTRY_COMPARE(l->geometry().topRight(), QPoint(campana->width() - 1, 0));
+        QCOMPARE(pruebas::letrasMenudas(campana), QStringList());
     }
 
     // One GET /avisos on start sets the count; a failure keeps it.

@@ -18,6 +18,8 @@
 #include "soporte.h"
 #include "tema_prueba.h"
 #include "textos_pintados.h"
+#include "pintados.h"
+#include "widgets/texto.h"
 #include "widgets/marco.h"
 #include "widgets/navegador.h"
 
@@ -26,24 +28,36 @@ namespace {
 // Where `w` sits in its window.
 QRect enLaVentana(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
-// The first shortcut label, in the font it is drawn in, that does not show whole: a word wider than
-// the label, wrapped lines taller than it, or the label past its tile. Empty when all show whole.
+// The first shortcut label that does not show as it should: in type smaller than the app's smallest
+// text, past its tile, with a painted line wider or taller than the label, or cut with "…" without
+// its whole words in its tooltip. Empty when all show whole or cut soundly.
 QString etiquetasCortadas(const QList<QWidget*>& tiles)
 {
     for (QWidget* tile : tiles) {
         auto* etiqueta = tile->findChild<QLabel*>();
         if (!etiqueta)
             return tile->objectName() + QStringLiteral(": no label");
-        const QFontMetricsF m(etiqueta->font(), etiqueta);
+        if (etiqueta->font().pixelSize() < letraMinimaPx())
+            return QStringLiteral("%1: %2 px").arg(etiqueta->text()).arg(etiqueta->font().pixelSize());
         const QRect caja = etiqueta->contentsRect();
         if (!tile->rect().contains(QRect(etiqueta->mapTo(tile, caja.topLeft()), caja.size())))
             return etiqueta->text() + QStringLiteral(": outside its tile");
-        for (const QString& palabra : etiqueta->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (m.horizontalAdvance(palabra) > caja.width())
-                return QStringLiteral("%1: %2 > %3").arg(palabra).arg(m.horizontalAdvance(palabra)).arg(caja.width());
-        const QRectF lineas = m.boundingRect(QRectF(caja), Qt::AlignCenter | Qt::TextWordWrap, etiqueta->text());
-        if (lineas.height() > caja.height())
-            return QStringLiteral("%1: %2 high > %3").arg(etiqueta->text()).arg(lineas.height()).arg(caja.height());
+        const QList<pruebas::Tramo> lineas = pruebas::pintadosEn(tile).value(etiqueta).tramos;
+        if (lineas.isEmpty())
+            return etiqueta->text() + QStringLiteral(": not painted");
+        QStringList mostrado;
+        for (const pruebas::Tramo& t : lineas) {
+            const QFontMetricsF m(t.fuente);
+            const QRectF letras(t.x, t.base - m.ascent(), t.ancho, m.ascent() + m.descent());
+            if (!QRectF(etiqueta->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(letras))
+                return QStringLiteral("%1: «%2» outside the label").arg(etiqueta->text(), t.texto);
+            mostrado << t.texto;
+        }
+        const bool cortada = mostrado.join(QLatin1Char(' ')).contains(QChar(0x2026));
+        if (!cortada && mostrado.join(QLatin1Char(' ')).simplified() != etiqueta->text().simplified())
+            return QStringLiteral("%1: shows «%2»").arg(etiqueta->text(), mostrado.join(QLatin1Char('|')));
+        if (cortada && etiqueta->toolTip() != consejoLiteral(etiqueta->text()))
+            return QStringLiteral("%1: cut, with the tooltip «%2»").arg(etiqueta->text(), etiqueta->toolTip());
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -16,10 +17,15 @@
 #include "pantallas/equipo/filas_dia.h"
 #include "pantallas/armazon/armazon.h"
 #include "pantallas/equipo/hoy.h"
+#include "pintados.h"
+#include "revision_cortes.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/botones.h"
 #include "widgets/comunes.h"
 #include "widgets/marco.h"
 #include "widgets/tarjetas_web.h"
+#include "widgets/texto.h"
 
 namespace {
 
@@ -431,6 +437,58 @@ private Q_SLOTS:
         for (QWidget* a : tiles)
             filas << a->y();
         QCOMPARE(filas.size() > 1, variasFilas);
+    }
+
+    void atajosALaLetra_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<double>("antes");
+        QTest::addColumn<double>("letra");
+        QTest::newRow("100 %") << 1366 << 1.0 << 1.0;
+        QTest::newRow("150 %, 420 px") << 420 << 1.5 << 1.5;
+        QTest::newRow("100 %, then 150 % while open") << 420 << 1.0 << 1.5;
+        QTest::newRow("150 %, then 100 % while open") << 1366 << 1.5 << 1.0;
+    }
+    // The tiles keep their 92 px at every text size, and their labels never go below the app's smallest
+    // text: where a word no longer fits, it ends in "…" with the whole label in the tooltip, and nothing
+    // is cut above or below.
+    void atajosALaLetra()
+    {
+        QFETCH(int, ancho);
+        QFETCH(double, antes);
+        QFETCH(double, letra);
+        const TemaPrueba tema;
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        aplicarTema(*qApp, temaKorvela(false), antes);
+        p->marco()->resize(ancho, 800);
+        abrirHoy(diaSencillo(), usuarioHoy("jefe", Json{{"dinero", true}, {"ver_todas_las_cuentas", true}}));
+        if (letra != antes)
+            aplicarTema(*qApp, temaKorvela(false), letra);
+        auto* tira = p->control(QStringLiteral("atajos"));
+        const QList<QWidget*> tiles = tira->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^atajo-")));
+        QVERIFY(tiles.size() >= 8);
+        for (QWidget* tile : tiles) {
+            QCOMPARE(tile->size(), QSize(92, 92));
+            auto* etiqueta = tile->findChild<QLabel*>(QStringLiteral("etiqueta"));
+            QVERIFY(etiqueta);
+            QTRY_VERIFY2(etiqueta->font().pixelSize() >= letraMinimaPx(), qPrintable(etiqueta->text()));
+            QVERIFY2(QRect(QPoint(0, 0), tile->size()).contains(etiqueta->geometry()), qPrintable(etiqueta->text()));
+        }
+        QTRY_COMPARE(pruebas::cortesDeTexto(tira), QStringList());
+        // Shown cut, a label reads whole in its tooltip.
+        const pruebas::Pintados pintados = pruebas::pintadosEn(tira);
+        for (QWidget* tile : tiles) {
+            auto* etiqueta = tile->findChild<QLabel*>(QStringLiteral("etiqueta"));
+            QStringList lineas;
+            for (const pruebas::Tramo& t : pintados.value(etiqueta).tramos)
+                lineas << t.texto;
+            QVERIFY2(!lineas.isEmpty(), qPrintable(etiqueta->text()));
+            const bool cortada = lineas.join(QLatin1Char(' ')).contains(QChar(0x2026));
+            QCOMPARE(etiqueta->toolTip(), cortada ? consejoLiteral(etiqueta->text()) : QString());
+            // Cut only once made as small as the smallest text.
+            if (cortada)
+                QVERIFY2(etiqueta->font().pixelSize() == letraMinimaPx(), qPrintable(lineas.join(QLatin1Char('|'))));
+        }
     }
 };
 

@@ -1105,9 +1105,6 @@ QStringList cortesDeTexto(QWidget* raiz)
 QHash<QString, QString> filasQueAunNoSeParten()
 {
     return {
-        // Found once the walks read every text's size: a text that keeps a size of its own (a badge, an
-        // avatar's initials, a note) where the chosen text size asks for more.
-        {QStringLiteral("letra menuda:"), QStringLiteral("un texto que no sigue el tamaño de letra")},
         // Found once the walks compared buttons that fill a row between them: each keeps its own height.
         {QStringLiteral("botones desiguales en una fila: «Editar»"), QStringLiteral("botones que llenan su fila, cada uno con su alto")},
         {QStringLiteral("botones desiguales en una fila: «Verla»"), QStringLiteral("botones que llenan su fila, cada uno con su alto")},

@@ -20,6 +20,7 @@
 #include "revision_letra.h"
 #include "tema.h"
 #include "tema_prueba.h"
+#include "widgets/avatar.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/fila_igual.h"
@@ -712,6 +713,15 @@ private Q_SLOTS:
                                                                      << 1 << QStringLiteral("«2.480 €» a 9 px");
         QTest::newRow("cifras de un gráfico que siguen al texto") << 700 << a150 * Montaje([](Ventana& v) {
             v.fila->addWidget(new CifraDeGrafico(fuenteTema(kLetraMinima).pixelSize()));
+        }) << 0 << QString();
+        // The kit's own texts whose size comes from their room: never below the smallest text.
+        QTest::newRow("las iniciales de un avatar pequeño al 150 %") << 700 << a150 * Montaje([](Ventana& v) {
+            v.fila->addWidget(new Avatar(QStringLiteral("Ana Pérez"), Json(), 14));
+        }) << 0 << QString();
+        QTest::newRow("la cifra de un recuadro estrecho al 150 %") << 700 << a150 * Montaje([](Ventana& v) {
+            auto* c = new Cifra(QStringLiteral("Por cobrar"), QStringLiteral("12.480,00 €"));
+            c->setFixedWidth(60);
+            v.fila->addWidget(c);
         }) << 0 << QString();
         QTest::newRow("la pista de un campo") << 700 << a150 * Montaje([](Ventana& v) {
             auto* e = new QLineEdit;

@@ -243,9 +243,10 @@ QWidget* Armazon::construirBarra()
     insignia_->setObjectName(QStringLiteral("insignia"));
     insignia_->setTextFormat(Qt::PlainText);
     insignia_->setAlignment(Qt::AlignCenter);
-    insignia_->setStyleSheet(QStringLiteral("background: #BE123C; color: white; border-radius: 8px; "
-                                            "font-size: 10px; font-weight: 700; padding: 0 4px;"));
+    ponerClase(insignia_, "insignia");
     insignia_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Its type follows the text size: so do its height and its width.
+    alAplicarTema(insignia_, [this] { pintarCampana(); });
     campana_->installEventFilter(this);
     return barra;
 }
@@ -384,7 +385,8 @@ void Armazon::pintarCampana()
     insignia_->setText(texto);
     insignia_->setVisible(!texto.isEmpty());
     insignia_->adjustSize();
-    insignia_->resize(std::max(16, insignia_->width()), 16);
+    const int alto = std::max(qRound(16 * escalaTexto()), insignia_->sizeHint().height());
+    insignia_->resize(std::max(alto, insignia_->width()), alto);
     insignia_->move((campana_->isVisible() ? campana_->width() : campana_->sizeHint().width()) - insignia_->width(), 0);
     const QString ayuda = n == 0 ? t(QStringLiteral("Avisos")) : t(QStringLiteral("Avisos (%1 sin leer)").arg(n));
     campana_->setToolTip(ayuda);

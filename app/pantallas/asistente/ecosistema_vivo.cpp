@@ -22,6 +22,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "tintes.h"
 #include "widgets/comunes.h"
 #include "widgets/fila_partible.h"
 #include "widgets/fila_igual.h"
@@ -161,21 +162,23 @@ const QPixmap& insigniaVivo(qint64 cola, const QFont& fuente, qreal escala)
     // Every node draws its badge with the same font.
     static QHash<quint64, QPixmap> hechos;
     const QString texto = QString::number(cola);
-    const quint64 clave = (quint64(cola) << 8) | quint64(std::lround(escala * 4) & 0xff);
+    // The font's size is part of the key: the badge grows with the text size.
+    const quint64 clave = (quint64(cola) << 16) | (quint64(fuente.pixelSize() & 0xff) << 8) | quint64(std::lround(escala * 4) & 0xff);
     if (auto it = hechos.constFind(clave); it != hechos.constEnd())
         return *it;
-    const int ancho = std::max(18, QFontMetrics(fuente).horizontalAdvance(texto) + 10);
-    QPixmap imagen(QSize(ancho, 18) * escala);
+    const int alto = std::max(18, QFontMetrics(fuente).height() + 2);
+    const int ancho = std::max(alto, QFontMetrics(fuente).horizontalAdvance(texto) + 10);
+    QPixmap imagen(QSize(ancho, alto) * escala);
     imagen.setDevicePixelRatio(escala);
     imagen.fill(Qt::transparent);
     QPainter p(&imagen);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgb(Colores::ambar));
-    p.drawRoundedRect(QRectF(0, 0, ancho, 18), 9, 9);
+    p.drawRoundedRect(QRectF(0, 0, ancho, alto), alto / 2.0, alto / 2.0);
     p.setFont(fuente);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, ancho, 18), Qt::AlignCenter, texto);
+    p.drawText(QRectF(0, 0, ancho, alto), Qt::AlignCenter, texto);
     p.end();
     return *hechos.insert(clave, imagen);
 }
@@ -234,18 +237,29 @@ SalaVivo::SalaVivo(EcosistemaVivoPagina* pagina, Json zona, bool abierta, QWidge
         enCola_ += n.cola;
         nodos_.push_back(std::move(n));
     }
-    fuenteGrande_ = fuenteTema(15, QFont::Black);
-    fuentePequena_ = fuenteTema(12, QFont::Black);
-    fuenteInsignia_ = fuenteTema(10, QFont::Black);
-    fuenteNombre_ = fuenteTema(11);
-    const QFontMetrics medida(fuenteNombre_);
-    for (Nodo& n : nodos_)
-        n.nombreCorto = medida.elidedText(n.nombre, Qt::ElideRight, kAnchoNodo);
+    medirLetra();
+    // Its type follows the text size while the room is on screen.
+    alAplicarTema(this, [this] {
+        medirLetra();
+        updateGeometry();
+        update();
+    });
     setAccessibleName(json::texto(zona_, "nombre"));
     setAccessibleDescription(lineaCuentas());
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
+}
+
+void SalaVivo::medirLetra()
+{
+    fuenteGrande_ = fuenteTema(15, QFont::Black);
+    fuentePequena_ = fuenteTema(12, QFont::Black);
+    fuenteInsignia_ = fuenteTema(kLetraMinima, QFont::Black);
+    fuenteNombre_ = fuenteTema(11);
+    const QFontMetrics medida(fuenteNombre_);
+    for (Nodo& n : nodos_)
+        n.nombreCorto = medida.elidedText(n.nombre, Qt::ElideRight, kAnchoNodo);
 }
 
 QString SalaVivo::lineaCuentas() const

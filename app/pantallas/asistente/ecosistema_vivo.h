@@ -100,6 +100,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Its fonts and the names cut to them, at the text size of the moment.
+    void medirLetra();
+
+private:
     // What a node draws, worked out once per answer, not once per frame.
     struct Nodo {
         qint64 id = 0;

@@ -2,12 +2,15 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QStyle>
 #include <algorithm>
+#include <limits>
 
 #include "api.h"
 #include "ayudas.h"
@@ -33,6 +36,7 @@
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -59,7 +63,9 @@ QCoro::Task<> recargarCargadorHoy(QPointer<Cargador> c)
 }
 
 // A shortcut's label: size 12, weight 600, made smaller until no word is wider than the tile and the
-// wrapped lines fit its height, so a long word ("Recordatorio") is never cut.
+// wrapped lines fit its height, so a long word ("Recordatorio") shows whole; never smaller than the
+// app's smallest text. At that size, lines that still do not fit break at spaces only, a word wider
+// than the tile or the last line that fits ends in "…", and the whole label goes in the tooltip.
 class EtiquetaAtajoHoy : public Texto {
 public:
     EtiquetaAtajoHoy(const QString& texto, QWidget* padre) : Texto(texto, padre)
@@ -75,6 +81,9 @@ public:
         alAplicarTema(this, [this] { ajustar(); });
     }
 
+    // The lines as drawn at the label's size and font now.
+    QStringList lineas() const { return lineas_; }
+
 protected:
     void resizeEvent(QResizeEvent* e) override
     {
@@ -87,9 +96,18 @@ protected:
         if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
             ajustar();
     }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (lineas_.isEmpty())
+            return;
+        QPainter p(this);
+        style()->drawItemText(&p, contentsRect(), Qt::AlignCenter, palette(), isEnabled(), lineas_.join(QLatin1Char('\n')),
+                              foregroundRole());
+    }
 
 private:
     bool ajustando_ = false;
+    QStringList lineas_;
 
     void ajustar()
     {
@@ -100,15 +118,26 @@ private:
         ajustando_ = true;
         const auto fin = qScopeGuard([this] { ajustando_ = false; });
         QFont f = fuenteTema(12, 600);
-        const QStringList palabras = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (int px = f.pixelSize(); px > 7; --px) {
+        const int menor = std::min(f.pixelSize(), letraMinimaPx());
+        const QStringList palabras = palabrasUnidas(text());
+        QStringList lineas;
+        for (int px = f.pixelSize(); px >= menor; --px) {
             f.setPixelSize(px);
             const QFontMetricsF m(f, this);
             const bool palabrasCaben = std::all_of(palabras.begin(), palabras.end(),
                                                    [&](const QString& p) { return m.horizontalAdvance(p) <= caja.width(); });
-            const QRectF lineas = m.boundingRect(QRectF(caja), Qt::AlignCenter | Qt::TextWordWrap, text());
-            if (palabrasCaben && lineas.height() <= caja.height())
+            lineas = lineasRecortadas(text(), f, caja.width(), std::numeric_limits<int>::max());
+            if (palabrasCaben && altoDeLineas(lineas, f) <= caja.height())
                 break;
+        }
+        // At the smallest type: as many lines as its height holds, the last ending in "…".
+        for (int n = static_cast<int>(lineas.size()) - 1; n >= 1 && altoDeLineas(lineas, f) > caja.height(); --n)
+            lineas = lineasRecortadas(text(), f, caja.width(), n);
+        const bool cortado = lineas.join(QLatin1Char(' ')).count(QChar(0x2026)) > text().count(QChar(0x2026));
+        consejoDeCorte(this, text(), cortado);
+        if (lineas != lineas_) {
+            lineas_ = lineas;
+            update();
         }
         if (f != font())
             setFont(f);
@@ -124,7 +153,8 @@ Tocable* tileAtajoHoy(const AtajoHoy& a, std::function<void()> alTocar)
     ponerClase(tile, "tarjeta");
     tile->setFixedSize(kLadoAtajoHoy, kLadoAtajoHoy);
     auto* col = new QVBoxLayout(tile);
-    col->setContentsMargins(6, 10, 6, 8);
+    // Narrow sides: the label's words take the tile's whole width before they are made smaller.
+    col->setContentsMargins(3, 10, 3, 8);
     col->setSpacing(6);
     auto* dibujo = new IconoVista(a.icono, 26, [](const QWidget* w) { return tinta(w, kAzulHoy); }, tile);
     col->addWidget(dibujo, 0, Qt::AlignHCenter);

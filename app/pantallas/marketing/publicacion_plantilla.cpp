@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QTextLayout>
+#include <QtMath>
 #include <cmath>
 
 // ficha.h names the loader it keeps.
@@ -255,6 +256,14 @@ QByteArray VistaPublicacion::png() const
 
 void VistaPublicacion::paintEvent(QPaintEvent*)
 {
+    // The picture that will be posted, as a picture: its words are part of it, at its own sizes,
+    // not text of the page that follows the chosen text size.
+    const int lado = std::min(width(), height());
+    if (lado <= 0)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    QImage imagen = plantilla_.imagen(lado, qCeil(lado * ratio));
+    imagen.setDevicePixelRatio(ratio);
     QPainter p(this);
-    plantilla_.pintar(p, std::min(width(), height()));
+    p.drawImage(QPointF(0, 0), imagen);
 }

@@ -38,6 +38,8 @@ QFont fuenteDe(const QFont& base, double tam)
     return f;
 }
 
+int ladoAvatar() { return qRound(kAvatar * escalaTexto()); }
+
 QFont fuenteCabecera(const QFont& base) { return fuenteDe(base, 12 * escalaTexto()); }
 QFont fuenteSistema(const QFont& base) { return fuenteDe(base, 13 * escalaTexto()); }
 
@@ -104,15 +106,17 @@ DisposicionBurbuja DelegadoBurbuja::disponer(const Json& m, int ancho, const QFo
     int y = kRelleno;
     const QFontMetrics fmCab(fuenteCabecera(fuente));
     int x = 0;
+    // The disc grows with the text size, as the initials in it do.
+    const int avatar = ladoAvatar();
     if (!json::texto(m, "avatar").isEmpty()) {
-        d.avatar = QRect(0, y + std::max(0, (fmCab.height() - kAvatar) / 2), kAvatar, kAvatar);
-        x = kAvatar + 6;
+        d.avatar = QRect(0, y + std::max(0, (fmCab.height() - avatar) / 2), avatar, avatar);
+        x = avatar + 6;
     }
     const int anchoCab = std::min(interior - x, fmCab.horizontalAdvance(cabeceraDe(m)) + 2);
-    d.cabecera = QRect(x, y + std::max(0, (kAvatar - fmCab.height()) / 2) * (d.avatar.isEmpty() ? 0 : 1), anchoCab,
+    d.cabecera = QRect(x, y + std::max(0, (avatar - fmCab.height()) / 2) * (d.avatar.isEmpty() ? 0 : 1), anchoCab,
                        fmCab.height());
     anchoUsado = x + anchoCab;
-    y += std::max(fmCab.height(), d.avatar.isEmpty() ? 0 : kAvatar);
+    y += std::max(fmCab.height(), d.avatar.isEmpty() ? 0 : avatar);
 
     if (!texto.isEmpty()) {
         const QSize t = medirParrafo(texto, fuente, interior, dispositivo);
@@ -211,7 +215,7 @@ void DelegadoBurbuja::paint(QPainter* p, const QStyleOptionViewItem& opcion, con
 
     if (!d.avatar.isEmpty()) {
         const QString url = json::texto(m, "avatar");
-        const int fisico = static_cast<int>(kAvatar * (vista ? vista->devicePixelRatioF() : 1.0));
+        const int fisico = static_cast<int>(d.avatar.width() * (vista ? vista->devicePixelRatioF() : 1.0));
         QImage img = imagenes::enCache(url, fisico);
         QPainterPath circulo;
         circulo.addEllipse(QRectF(d.avatar));
@@ -227,7 +231,10 @@ void DelegadoBurbuja::paint(QPainter* p, const QStyleOptionViewItem& opcion, con
             p->setBrush(tintada(oscuro, QColor::fromRgb(Colores::azul), 0.25));
             p->drawPath(circulo);
             p->setPen(opcion.palette.color(QPalette::Text));
-            p->setFont(fuenteDe(opcion.font, 7));
+            // An avatar's initials at three quarters of its radius, never below the smallest text.
+            QFont letras = fuenteDe(opcion.font, pixelesLegibles(d.avatar.width() * 0.375));
+            letras.setWeight(QFont::Bold);
+            p->setFont(letras);
             p->drawText(d.avatar, Qt::AlignCenter, iniciales(json::texto(m, "nombre")));
         }
     }

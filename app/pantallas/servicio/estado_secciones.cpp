@@ -108,10 +108,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(tintada(this, QColor(color_), 0.16));
         p.drawEllipse(rect());
-        QFont f = font();
-        f.setPixelSize(18);
-        f.setWeight(QFont::ExtraBold);
-        p.setFont(f);
+        p.setFont(fuenteTema(18, QFont::ExtraBold));
         p.setPen(tinta(this, QColor(color_)));
         p.drawText(rect(), Qt::AlignCenter, QString::number(n_));
     }

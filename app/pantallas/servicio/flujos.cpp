@@ -138,9 +138,7 @@ QList<QWidget*> EstadoServicio::flujos(const Json& f, bool puede)
                                  {QString::number(lista.size()), QString::number(maximoFlujos(f))}));
     cuenta->setObjectName(QStringLiteral("flujos-cuenta"));
     cuenta->setWordWrap(true);
-    QFont fuente = cuenta->font();
-    fuente.setPixelSize(13);
-    cuenta->setFont(fuente);
+    cuenta->setFont(fuenteTema(13));
     vistas << cuenta;
     return vistas;
 }
@@ -268,9 +266,7 @@ NuevoFlujoPagina::NuevoFlujoPagina(Api* api, qint64 servicio, QWidget* padre)
     lista->anadir(cada_);
     auto* nota = new Texto(QStringLiteral("Si falla o deja de ejecutarse más del doble de ese tiempo, avisamos al cliente y al equipo."));
     nota->setWordWrap(true);
-    QFont f = nota->font();
-    f.setPixelSize(13);
-    nota->setFont(f);
+    nota->setFont(fuenteTema(13));
     lista->anadir(nota);
     auto* guardar = new BotonEspera(QStringLiteral("Guardar"), [this] { return this->guardar(); });
     guardar->setObjectName(QStringLiteral("flujo-guardar"));

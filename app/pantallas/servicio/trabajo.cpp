@@ -95,9 +95,7 @@ QFrame* tarjetaHerramienta(const Json& h, std::function<void()> usar)
     fila->setContentsMargins(14, 10, 14, 10);
     fila->setSpacing(12);
     auto* simbolo = new Literal(json::texto(h, "icono"));
-    QFont f = simbolo->font();
-    f.setPixelSize(24);
-    simbolo->setFont(f);
+    simbolo->setFont(fuenteTema(24));
     fila->addWidget(simbolo, 0, Qt::AlignVCenter);
     auto* columna = new QVBoxLayout;
     columna->setSpacing(2);
