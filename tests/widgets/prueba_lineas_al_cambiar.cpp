@@ -192,7 +192,8 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("%1: %2 px beside %3").arg(donde).arg(corto->height()).arg(largo->height())));
             QCOMPARE(corto->y(), largo->y());
             if (llenan)
-                QTRY_VERIFY2(corto->width() == largo->width(),
+                // A row of an odd width gives its last pixel to one of them.
+                QTRY_VERIFY2(qAbs(corto->width() - largo->width()) <= 1,
                              qPrintable(QStringLiteral("%1: %2 px wide beside %3").arg(donde).arg(corto->width()).arg(largo->width())));
         }
     }
