@@ -1,14 +1,44 @@
 #include "widgets/boton_lineas.h"
 
 #include <QButtonGroup>
+#include <QHash>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "widgets/fila_de_botones.h"
 #include "widgets/fila_igual.h"
 #include "widgets/medir_al_mostrar.h"
 #include "widgets/texto_lineas.h"
+
+namespace {
+
+// The buttons of ours that fill a row together, by each of them (itself too): they take one width.
+using Companeros = QList<QPointer<BotonEnLineas>>;
+QHash<const QObject*, Companeros>& companerosDeFila()
+{
+    static QHash<const QObject*, Companeros> todos;
+    return todos;
+}
+
+const Companeros& companerosDe(const QObject* b)
+{
+    static const Companeros ninguno;
+    const auto it = companerosDeFila().constFind(b);
+    return it == companerosDeFila().constEnd() ? ninguno : it.value();
+}
+
+} // namespace
+
+void medirFilaDeBotones(QPushButton* boton)
+{
+    // Another text of one of them asks another width of all.
+    for (const QPointer<BotonEnLineas>& b : companerosDe(boton))
+        if (b && b != boton)
+            b->updateGeometry();
+}
 
 BotonEnLineas::BotonEnLineas(const QString& texto, QWidget* padre) : QPushButton(texto, padre)
 {
@@ -98,9 +128,84 @@ QSize BotonEnLineas::sizeHint() const
     // The lines at the width its layout gave it (one until it shows: a widget not yet laid out has a
     // width of its own that means nothing).
     const QSize una = entera();
+    // In a row it fills with its mates, as wide as the widest of them: one width whatever their words.
+    int ancho = una.width();
+    for (const QPointer<BotonEnLineas>& b : companerosDe(this))
+        if (b && b != this && !b->isHidden())
+            ancho = qMax(ancho, b->entera().width());
     if (!isVisible())
-        return una;
-    return {una.width(), qMax(una.height(), heightForWidth(width()))};
+        return {ancho, una.height()};
+    return {ancho, qMax(una.height(), heightForWidth(width()))};
+}
+
+namespace {
+
+// The row of `capa` (or of a layout inside it) that holds `w` as an item.
+QBoxLayout* filaCon(QLayout* capa, const QWidget* w)
+{
+    for (int i = 0; capa && i < capa->count(); ++i) {
+        QLayoutItem* it = capa->itemAt(i);
+        if (it->widget() == w) {
+            auto* caja = qobject_cast<QBoxLayout*>(capa);
+            return caja && (caja->direction() == QBoxLayout::LeftToRight || caja->direction() == QBoxLayout::RightToLeft) ? caja : nullptr;
+        }
+        if (QBoxLayout* dentro = it->layout() ? filaCon(it->layout(), w) : nullptr)
+            return dentro;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void BotonEnLineas::igualarEnFila()
+{
+    // Buttons side by side in a row of buttons alone read as one control: each as tall as the row,
+    // which is as tall as the tallest one's lines. Beside other pieces (a label, a field) a button
+    // keeps to its own lines, or a tall text would stretch it. When they fill the row between them
+    // (no room left beside them), ours are one width too, wide or squeezed.
+    QBoxLayout* fila = parentWidget() ? filaCon(parentWidget()->layout(), this) : nullptr;
+    if (!fila)
+        return;
+    QList<QPushButton*> botones;
+    bool llenan = true;
+    for (int i = 0; i < fila->count(); ++i) {
+        QLayoutItem* it = fila->itemAt(i);
+        if (it->spacerItem()) {
+            llenan = false;
+            continue;
+        }
+        auto* b = qobject_cast<QPushButton*>(it->widget());
+        if (!b)
+            return;
+        llenan = llenan && qobject_cast<BotonEnLineas*>(b) && fila->stretch(i) == fila->stretch(0);
+        botones << b;
+    }
+    if (botones.size() < 2)
+        return;
+    Companeros companeros;
+    if (llenan)
+        for (QPushButton* b : std::as_const(botones))
+            companeros << static_cast<BotonEnLineas*>(b);
+    for (QPushButton* b : std::as_const(botones)) {
+        if (b->sizePolicy().verticalPolicy() != QSizePolicy::Preferred) {
+            QSizePolicy politica = b->sizePolicy();
+            politica.setVerticalPolicy(QSizePolicy::Preferred);
+            b->setSizePolicy(politica);
+        }
+        auto* nuestro = qobject_cast<BotonEnLineas*>(b);
+        if (!nuestro || companerosDe(nuestro) == companeros)
+            continue;
+        if (!companerosDeFila().contains(nuestro))
+            connect(nuestro, &QObject::destroyed, [](QObject* o) { companerosDeFila().remove(o); });
+        companerosDeFila().insert(nuestro, companeros);
+        nuestro->updateGeometry();
+    }
+}
+
+void BotonEnLineas::showEvent(QShowEvent* e)
+{
+    QPushButton::showEvent(e);
+    igualarEnFila();
 }
 
 void BotonEnLineas::resizeEvent(QResizeEvent* e)
@@ -122,8 +227,13 @@ void BotonEnLineas::recontar()
     const QStringList mostradas = lineasPara(width());
     const int lineas = static_cast<int>(mostradas.size());
     consejoDeCorte(this, text(), mostradas.join(QLatin1Char(' ')).count(QChar(0x2026)) > text().count(QChar(0x2026)));
-    if (lineas != lineas_) {
+    // So does other text (a button that waits shows other words): counted for the old words, the
+    // same count of lines can need another height at the width its new words are given.
+    if (lineas != lineas_ || text() != contado_) {
+        if (text() != contado_)
+            medirFilaDeBotones(this);
         lineas_ = lineas;
+        contado_ = text();
         updateGeometry();
     }
 }
@@ -134,9 +244,17 @@ QSize BotonEnLineas::minimumSizeHint() const
 {
     // Its longest word inside its padding, without its icon: narrower, the style cuts the word. A word
     // longer than a readable width (an address, a domain) is cut with "…" rather than widen the window.
-    const QSize una = entera();
-    const int legible = kLetrasPalabra * fontMetrics().averageCharWidth();
-    return {qMin(una.width(), qMin(palabraMasLarga(), legible) + alrededor().width() - sitioIcono()), una.height()};
+    const auto propio = [](const BotonEnLineas* b) {
+        const QSize una = b->entera();
+        const int legible = kLetrasPalabra * b->fontMetrics().averageCharWidth();
+        return qMin(una.width(), qMin(b->palabraMasLarga(), legible) + b->alrededor().width() - b->sitioIcono());
+    };
+    // In a row it fills with its mates, as narrow as the widest of them can be: one width, squeezed too.
+    int ancho = propio(this);
+    for (const QPointer<BotonEnLineas>& b : companerosDe(this))
+        if (b && b != this && !b->isHidden())
+            ancho = qMax(ancho, propio(b));
+    return {ancho, entera().height()};
 }
 
 int BotonEnLineas::heightForWidth(int ancho) const

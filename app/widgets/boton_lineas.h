@@ -3,7 +3,9 @@
 // over both its ends when a narrow window or a large text size leaves it less than its one line.
 // Too narrow for its longest word beside its icon, it shows the icon over its words rather than cut
 // the word (or lose the icon).
-// Wide enough, it is any push button.
+// Wide enough, it is any push button. In a row of buttons alone, every button of the row is as tall
+// as the row, that is as the tallest one's lines, at any width and text size; when ours fill the row
+// between them, they are one width too.
 //
 //   auto* b = new BotonEnLineas(t("¿Aún no tienes cuenta? Créala aquí"));
 
@@ -35,6 +37,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionButton* opcion) const override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
@@ -50,8 +53,10 @@ private:
     QStringList lineasPara(int ancho) const;
     QSize entera() const; // QPushButton's size for the one line
     void recontar();
+    void igualarEnFila();
     mutable bool midiendo_ = false;
     int lineas_ = 1; // at its width now
+    QString contado_; // the text they were counted for
 };
 
 // A row of joined segments under `fila`, one of them chosen at a time: each takes an equal share of

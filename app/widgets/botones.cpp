@@ -1,5 +1,7 @@
 #include "widgets/botones.h"
 
+#include "widgets/fila_de_botones.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,6 +63,7 @@ QCoro::Task<> BotonEspera::pulsar()
 void BotonEspera::pintar()
 {
     setText(t(esperando_ ? op_.textoEspera : texto_));
+    medirFilaDeBotones(this);
     setEnabled(!esperando_ && alPulsar_);
     // In the colour of the button's text on its fill, filled, tonal or outlined.
     const QPalette::ColorRole rol = rolIconoBoton(op_.contorno ? "contorno" : op_.tonal ? "tonal" : nullptr);

@@ -43,10 +43,6 @@ const QHash<QString, QString>& aunSinArreglar()
         // A web address inside a button's words is one word longer than a narrow line at the largest
         // text size: it is to end in "…" (the rule for a word longer than its line, mended apart).
         {QStringLiteral("NegocioPagina: QWidget más allá de la ventana (425 de 420)"), QStringLiteral("una palabra más larga que la línea")},
-        // Buttons that keep the height the largest text size gave them when it goes back to 100 %.
-        {QStringLiteral("GitPagina: botones desiguales en una fila"), QStringLiteral("un alto medido una vez")},
-        // A name cut with room left in its row after the window changed.
-        {QStringLiteral("GastosPagina: cortado con sitio en su fila"), QStringLiteral("un ancho medido una vez")},
     };
     static const QHash<QString, QString> todos = [] {
         QHash<QString, QString> h = pruebas::filasQueAunNoSeParten();

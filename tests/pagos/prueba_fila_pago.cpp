@@ -40,8 +40,8 @@ private Q_SLOTS:
             QTest::addRow("devuelto, %d", ancho) << "reembolsado" << "Devuelto" << ancho;
         }
     }
-    // However long the subtitle and whatever the text size, the state chip keeps its whole word;
-    // what gets cut is the subtitle.
+    // However long the subtitle and whatever the text size, the state chip keeps its whole word, and
+    // the subtitle goes on to more lines rather than end in "…".
     void elChipNoSeCorta()
     {
         QFETCH(QString, estado);
@@ -60,7 +60,7 @@ private Q_SLOTS:
         for (const double escala : {0.9, 1.0, 1.1, 1.15, 1.25, 1.3, 1.5}) {
             aplicarTema(*qApp, temaKorvela(false), escala);
             QStyleOptionViewItem op;
-            op.rect = QRect(0, 0, ancho, DelegadoPago::alto(true));
+            op.rect = QRect(0, 0, ancho, DelegadoPago::alto(modelo.index(0), DelegadoPago::dentroDe(ancho)));
             op.font = qApp->font();
             op.palette = qApp->palette();
             TextosPintados hoja(op.rect.size());
@@ -69,12 +69,11 @@ private Q_SLOTS:
             p.end();
             const QStringList textos = hoja.textos();
             QVERIFY2(textos.contains(chip), qPrintable(QString::number(escala) + QLatin1Char(' ') + textos.join(QLatin1Char('|'))));
-            if (ancho < 400) {
-                bool subtituloCortado = false;
-                for (const QString& t : textos)
-                    subtituloCortado |= t.endsWith(QChar(0x2026)) && t != chip;
-                QVERIFY2(subtituloCortado, qPrintable(textos.join(QLatin1Char('|'))));
-            }
+            // Nor is the subtitle: it takes the lines its words need, every word whole.
+            const QString todo = textos.join(QLatin1Char(' '));
+            QVERIFY2(!todo.contains(QChar(0x2026)), qPrintable(textos.join(QLatin1Char('|'))));
+            for (const QString& palabra : {QStringLiteral("Brillante"), QStringLiteral("posicionamiento"), QStringLiteral("F-2026-000123")})
+                QVERIFY2(todo.contains(palabra), qPrintable(textos.join(QLatin1Char('|'))));
         }
     }
 };

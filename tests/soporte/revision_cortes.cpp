@@ -441,6 +441,16 @@ bool enteroConMas(QWidget* w, int extra)
     return true;
 }
 
+// Whether the list `vista` keeps a text of its rows to `lineas` lines, then "…", on purpose.
+bool lineasDeLista(const QAbstractItemView* vista, int lineas)
+{
+    const QHash<QString, QList<int>> listas = lineasPedidasPorListas();
+    for (const QWidget* w = vista; w; w = w->parentWidget())
+        if (listas.value(w->objectName()).contains(lineas))
+            return true;
+    return false;
+}
+
 // A list's row whose text is cut with the rest of its line empty: nothing painted (a text, an icon, a
 // pill) beside it on its line, up to the row's far side less the row's own margin.
 void cortadosEnFilas(QAbstractItemView* vista, const Dibujo& dibujo, QStringList& mal)
@@ -506,7 +516,7 @@ void cortadosEnFilas(QAbstractItemView* vista, const Dibujo& dibujo, QStringList
                 junto = true;
             }
         }
-        if (junto && m.horizontalAdvance(entero.linea) <= fin - delante)
+        if (junto && m.horizontalAdvance(entero.linea) <= fin - delante) {
             mal << QStringLiteral("cortado con sitio debajo en su fila: %1 de %2 (le faltan %3 px; en una línea propia desde %4 tendría %5) en la fila %6 de %7")
                        .arg(cita(t.texto), cita(entero.linea))
                        .arg(qCeil(falta))
@@ -514,6 +524,40 @@ void cortadosEnFilas(QAbstractItemView* vista, const Dibujo& dibujo, QStringList
                        .arg(qFloor(fin - delante))
                        .arg(i.row())
                        .arg(lugarWidget(vista));
+            continue;
+        }
+        // Cut at its last line while the word it cuts would show on a line of its own under it: the
+        // row can grow by a line, or put what is beside it under it. A single word longer than the
+        // row's line is cut rightly; so are the texts a list keeps to a count of lines on purpose.
+        const QString inicio = plano(t.texto).trimmed().chopped(1).trimmed();
+        const QString resto = plano(entero.linea);
+        const qsizetype desde = resto.lastIndexOf(QLatin1Char(' '), qMax<qsizetype>(0, inicio.size() - 1)) + 1;
+        qsizetype hasta = resto.indexOf(QLatin1Char(' '), qMax(desde, inicio.size()));
+        if (hasta < 0)
+            hasta = resto.size();
+        const QString palabra = resto.mid(desde, hasta - desde);
+        if (palabra.isEmpty() || m.horizontalAdvance(palabra) > fin - delante)
+            continue;
+        // Its lines painted so far: those of its column in its row that are pieces of its text.
+        const QString todo = plano(entero.todo).simplified();
+        int lineas = 0;
+        for (const Tramo& o : dibujo.tramos) {
+            QString pieza = plano(o.texto).simplified();
+            if (pieza.endsWith(kPuntos))
+                pieza.chop(1);
+            if (qAbs(o.x - t.x) <= 1 && o.base <= t.base + 0.5 && o.fuente == t.fuente && !pieza.trimmed().isEmpty() && todo.contains(pieza.trimmed())
+                && filaDe(QPointF(o.x + 1, o.base - 2)) == i)
+                ++lineas;
+        }
+        if (lineasDeLista(vista, lineas))
+            continue;
+        // The list first: the known findings of a list are named by it.
+        mal << QStringLiteral("cortado en su última línea con sitio para otra en %1: %2 de %3 (%4 línea(s); «%5» cabe en una línea de %6 px) en la fila %7")
+                   .arg(lugarWidget(vista), cita(t.texto), cita(entero.linea))
+                   .arg(lineas)
+                   .arg(palabra)
+                   .arg(qFloor(fin - delante))
+                   .arg(i.row());
     }
 }
 
@@ -1102,15 +1146,26 @@ QStringList cortesDeTexto(QWidget* raiz)
     return mal;
 }
 
+QHash<QString, QList<int>> lineasPedidasPorListas()
+{
+    return {
+        // The team's inbox: its title on one line, its text on at most two, each then "…".
+        {QStringLiteral("bandeja-lista"), {1, 2}},
+        // The notices: the text and the time under it on at most four lines (the text on three, then
+        // the time, read as one text or as two).
+        {QStringLiteral("lista-avisos"), {3, 4}},
+    };
+}
+
 QHash<QString, QString> filasQueAunNoSeParten()
 {
     return {
-        // Found once the walks compared buttons that fill a row between them: each keeps its own height.
-        {QStringLiteral("botones desiguales en una fila: «Editar»"), QStringLiteral("botones que llenan su fila, cada uno con su alto")},
-        {QStringLiteral("botones desiguales en una fila: «Verla»"), QStringLiteral("botones que llenan su fila, cada uno con su alto")},
-        {QStringLiteral("botones desiguales en una fila: «No vino»"), QStringLiteral("botones que llenan su fila, cada uno con su alto")},
-        // The logo's button, while it waits, keeps the height of the row it shares.
-        {QStringLiteral("en BotonEspera#cambiar-logo"), QStringLiteral("un botón que espera y no toma el alto de sus líneas")},
+        // Found once the walks read list rows cut at their last line: the activity log keeps its title
+        // to two lines and its second line to one, the console's lists each line to one.
+        {QStringLiteral("cortado en su última línea con sitio para otra en ListaAjustada#actividad-lista"),
+         QStringLiteral("una fila del registro de actividad con su tope de líneas")},
+        {QStringLiteral("cortado en su última línea con sitio para otra en admin::VistaLista#admin-lista-"),
+         QStringLiteral("una fila de las listas de la consola con su tope de líneas")},
     };
 }
 

@@ -6,7 +6,9 @@
 //                               it (given that room, it paints its words whole), or a row that would give
 //                               it a line of its own at the row's whole width with its other pieces
 //                               under it; a list row's text cut with the rest of its line empty, or
-//                               beside words before it on its line while a line of its own shows it whole;
+//                               beside words before it on its line while a line of its own shows it whole,
+//                               or cut at its last line while a line more would show its next word
+//                               (unless its list keeps it to that many lines: lineasPedidasPorListas);
 //   palabrasPartidas(raiz)      every wrapped text whose lines break elsewhere than at a space (a word or
 //                               an address cut in two) or part an amount, a phone number, a duration or a
 //                               number from its word; a wrapped line cut with "…" whose whole text is not
@@ -22,6 +24,7 @@
 // own, looked at apart.
 
 #include <QHash>
+#include <QList>
 #include <QStringList>
 
 #include "widgets/fila_partible.h"
@@ -34,6 +37,12 @@ QStringList cortadosConSitio(QWidget* raiz);
 QStringList palabrasPartidas(QWidget* raiz);
 QStringList recortadosArribaAbajo(QWidget* raiz);
 QStringList cortesDeTexto(QWidget* raiz);
+
+// The lists whose rows keep a text to a count of lines, then "…", because that is what they are
+// asked for: by the name of the list (or of a widget holding it), the counts its texts keep to. Any
+// other list row whose text is cut at its last line while a line more would show its next word is a
+// fault.
+QHash<QString, QList<int>> lineasPedidasPorListas();
 
 // The rows the checks of room below find and that are not mended yet, by a piece of their finding,
 // each with why: the walks expect them to fail rather than hide them.

@@ -16,6 +16,7 @@
 
 #include "idioma.h"
 #include "fuentes_puestas.h"
+#include "pintados.h"
 #include "revision_cortes.h"
 #include "revision_letra.h"
 #include "tema.h"
@@ -74,6 +75,30 @@ public:
 
 private:
     int ancho_;
+};
+
+// A list row whose text goes on to at most `lineas` lines at the row's width, the last cut with "…".
+class DelegadoEnLineas : public QStyledItemDelegate {
+public:
+    DelegadoEnLineas(int lineas, QObject* padre) : QStyledItemDelegate(padre), lineas_(lineas) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
+    {
+        const QRect caja = op.rect.adjusted(8, 4, -8, -4);
+        int y = caja.top();
+        for (const QString& l : lineasRecortadas(i.data().toString(), op.font, caja.width(), lineas_)) {
+            p->drawText(QRect(caja.left(), y, caja.width(), op.fontMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine, l);
+            y += op.fontMetrics.lineSpacing();
+        }
+    }
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override
+    {
+        const auto* vista = qobject_cast<const QAbstractItemView*>(op.widget);
+        const int ancho = (vista ? vista->viewport()->width() : op.rect.width()) - 16;
+        return {100, static_cast<int>(lineasRecortadas(i.data().toString(), op.font, ancho, lineas_).size()) * op.fontMetrics.lineSpacing() + 8};
+    }
+
+private:
+    int lineas_;
 };
 
 // A list row's line: `antes` (a pill's words) from its start, `despues` (an amount) at its end, and the
@@ -257,6 +282,15 @@ class PruebaCortesTexto : public QObject {
         montaje(v);
         QVERIFY(v.mostrar());
         const QStringList mal = revisar(&v.w);
+        if (mal.size() != fallos) {
+            // What was painted, to read the row by.
+            QStringList pintado;
+            const pruebas::Pintados todo = pruebas::pintadosEn(&v.w);
+            for (auto it = todo.constBegin(); it != todo.constEnd(); ++it)
+                for (const pruebas::Tramo& t : it.value().tramos)
+                    pintado << QStringLiteral("%1 at %2,%3 in %4").arg(t.texto).arg(t.x).arg(t.base).arg(pruebas::nombreWidget(it.key()));
+            qWarning().noquote() << pintado.join(QLatin1Char('\n'));
+        }
         QVERIFY2(mal.size() == fallos, qPrintable(mal.join(QLatin1Char('\n'))));
         for (const QString& m : mal)
             QVERIFY2(m.contains(dice), qPrintable(m));
@@ -456,7 +490,7 @@ private Q_SLOTS:
                    v.w.resize(avance(&v.w, QStringLiteral("Web de la pana")), 400);
                })
             << 0 << QString();
-        QTest::newRow("fila de lista cortada a su ancho")
+        QTest::newRow("fila de lista cortada a su ancho, en una línea")
             << 560 << Montaje([](Ventana& v) {
                    auto* modelo = new QStandardItemModel(&v.w);
                    modelo->appendRow(new QStandardItem(kLargo + QStringLiteral(" ") + kLargo + QStringLiteral(" ") + kLargo));
@@ -466,7 +500,43 @@ private Q_SLOTS:
                    lista->setItemDelegate(new DelegadoQueCorta(0, lista));
                    v.fila->addWidget(lista);
                })
-            << 0 << QString();
+            << 1 << QStringLiteral("cortado en su última línea con sitio para otra");
+        // A list of one row of `texto` in a window `ancho` wide, its lines up to `lineas`, the list named `nombre`.
+        const auto enLineas = [](const QString& texto, int lineas, const QString& nombre) {
+            return Montaje([=](Ventana& v) {
+                auto* modelo = new QStandardItemModel(&v.w);
+                modelo->appendRow(new QStandardItem(texto));
+                auto* lista = new QListView;
+                lista->setObjectName(nombre);
+                lista->setModel(modelo);
+                lista->setItemDelegate(new DelegadoEnLineas(lineas, lista));
+                lista->setFrameShape(QFrame::NoFrame);
+                v.fila->addWidget(lista);
+            });
+        };
+        QStringList veces;
+        for (int n = 0; n < 8; ++n)
+            veces << kLargo;
+        const QString frase = veces.join(QStringLiteral(", "));
+        QTest::newRow("fila de lista cortada en su última línea, con sitio para otra")
+            << 200 << enLineas(frase, 2, QString()) << 1 << QStringLiteral("cortado en su última línea con sitio para otra");
+        QTest::newRow("fila de lista en todas las líneas que pide") << 200 << enLineas(frase, 100, QString()) << 0 << QString();
+        QTest::newRow("fila de lista de una palabra más larga que su línea")
+            << 200 << enLineas(QStringLiteral("lucia@panaderialaespigadelamontana.example.es"), 100, QString()) << 0 << QString();
+        // A list the check names as asking for two lines or more, then "…".
+        QString pedida;
+        int cuantas = 0;
+        for (auto [nombre, cuentas] : pruebas::lineasPedidasPorListas().asKeyValueRange())
+            for (const int n : cuentas)
+                if (n >= 2 && !cuentas.contains(n - 1) && (pedida.isEmpty() || nombre < pedida)) {
+                    pedida = nombre;
+                    cuantas = n;
+                }
+        QVERIFY(cuantas >= 2);
+        QTest::newRow("fila de una lista que pide ese número de líneas")
+            << 200 << enLineas(frase, cuantas, pedida) << 0 << QString();
+        QTest::newRow("fila de una lista que pide más líneas de las que pinta")
+            << 200 << enLineas(frase, cuantas - 1, pedida) << 1 << QStringLiteral("cortado en su última línea con sitio para otra");
     }
     void cortadoConSitio() { comprobar(pruebas::cortadosConSitio); }
 

@@ -153,13 +153,9 @@ void GitPagina::construir()
     traer_ = new BotonEnLineas(t(QStringLiteral("Traer lo último")));
     traer_->setObjectName(QStringLiteral("traer"));
     connect(traer_, &QPushButton::clicked, this, [this] { lanzar(lanzarOp(QStringLiteral("traer"))); });
-    // One as tall as the other when only one of them takes a second line.
-    for (QPushButton* b : {static_cast<QPushButton*>(mirar_), static_cast<QPushButton*>(traer_)}) {
-        QSizePolicy politica = b->sizePolicy();
-        politica.setVerticalPolicy(QSizePolicy::Preferred);
-        b->setSizePolicy(politica);
-        fila->addWidget(b, 1);
-    }
+    // A row of buttons alone: one is as tall as the other when only one of them takes a second line.
+    fila->addWidget(mirar_, 1);
+    fila->addWidget(traer_, 1);
     capas->addWidget(barra);
 }
 

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 #include "api.h"
 #include "ayudas.h"
@@ -19,7 +20,9 @@
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
+#include "widgets/fin_de_fila.h"
 #include "widgets/texto.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -41,8 +44,17 @@ int anchoTextoClientes(const QString& texto, const QFont& fuente)
     return static_cast<int>(std::ceil(QFontMetricsF(fuente).horizontalAdvance(texto)));
 }
 
-// Where each piece goes in lines of `ancho` that wrap; the height they take. A piece wider than a whole
-// line takes the line and is cut there.
+// A plain text piece in the lines it takes at `ancho`: more than one only when it is wider than that.
+QStringList lineasPiezaClientes(const PiezaCliente& p, int ancho)
+{
+    const QFont f = fuentePiezaClientes(p.pequena);
+    if (!p.estado.isEmpty() || anchoTextoClientes(p.texto, f) <= ancho)
+        return {p.texto};
+    return lineasRecortadas(p.texto, f, ancho, std::numeric_limits<int>::max());
+}
+
+// Where each piece goes in lines of `ancho` that wrap; the height they take. A text wider than a whole
+// line takes the line and as many lines as its words need; a chip wider than it is cut there.
 int colocarPiezasClientes(const QList<PiezaCliente>& piezas, int ancho, QList<QRect>* cajas)
 {
     int x = 0;
@@ -53,7 +65,8 @@ int colocarPiezasClientes(const QList<PiezaCliente>& piezas, int ancho, QList<QR
         const bool chip = !p.estado.isEmpty();
         const int w = std::min(anchoTextoClientes(p.texto, f) + (chip ? 2 * kChipClientes : 0), ancho);
         // A plain text takes a chip's height, so it sits on the same middle line as the chips beside it.
-        const int h = QFontMetrics(f).height() + 6;
+        const int lineas = chip ? 1 : static_cast<int>(lineasPiezaClientes(p, ancho).size());
+        const int h = QFontMetrics(f).height() + 6 + (lineas - 1) * QFontMetrics(f).lineSpacing();
         if (x > 0 && x + w > ancho) {
             x = 0;
             y += alto + 6;
@@ -73,6 +86,13 @@ class VistaClientes : public QListView {
 public:
     VistaClientes() { setViewportMargins(16, 4, 16, 16); }
 };
+
+// The client's name in as many lines as its words take at `ancho`: a name is never cut while a line
+// more shows it (only a single word longer than the line ends in "…").
+QStringList lineasNombreClientes(const QString& nombre, int ancho)
+{
+    return lineasRecortadas(nombre, fuenteNombreClientes(), ancho, std::numeric_limits<int>::max());
+}
 
 // `texto` cut with an ellipsis only when it is wider than `ancho`.
 QString recorteClientes(const QString& texto, const QFont& fuente, int ancho)
@@ -169,7 +189,8 @@ QSize DelegadoCliente::sizeHint(const QStyleOptionViewItem& op, const QModelInde
     const auto* vista = qobject_cast<const QAbstractItemView*>(op.widget);
     const int fila = vista ? vista->viewport()->width() : op.rect.width();
     const int piezas = modelo ? colocarPiezasClientes(modelo->piezas(i.row()), anchoPiezasClientes(fila), nullptr) : 0;
-    const int alto = QFontMetrics(fuenteNombreClientes()).lineSpacing() + (piezas ? 6 + piezas : 0);
+    const int lineas = std::max<int>(1, static_cast<int>(lineasNombreClientes(i.data(Qt::DisplayRole).toString(), anchoPiezasClientes(fila)).size()));
+    const int alto = lineas * QFontMetrics(fuenteNombreClientes()).lineSpacing() + (piezas ? 6 + piezas : 0);
     return medidaFila(alto + 2 * kRellenoClientes + 2 * kHuecoClientes);
 }
 
@@ -186,13 +207,17 @@ void DelegadoCliente::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
     const QFontMetrics mNombre(fNombre);
     p->setFont(fNombre);
     p->setPen(op.palette.color(QPalette::Text));
-    p->drawText(QRect(dentro.left(), dentro.top(), dentro.width(), mNombre.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
-                recorteClientes(i.data(Qt::DisplayRole).toString(), fNombre, dentro.width()));
+    const QStringList nombre = lineasNombreClientes(i.data(Qt::DisplayRole).toString(), anchoPiezasClientes(op.rect.width()));
+    int y = dentro.top();
+    for (const QString& linea : nombre) {
+        p->drawText(QRect(dentro.left(), y, dentro.width(), mNombre.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, linea);
+        y += mNombre.lineSpacing();
+    }
 
     const QList<PiezaCliente> piezas = modelo ? modelo->piezas(i.row()) : QList<PiezaCliente>{};
     QList<QRect> cajas;
     colocarPiezasClientes(piezas, anchoPiezasClientes(op.rect.width()), &cajas);
-    const QPoint origen(dentro.left(), dentro.top() + mNombre.lineSpacing() + 6);
+    const QPoint origen(dentro.left(), dentro.top() + static_cast<int>(std::max<qsizetype>(1, nombre.size())) * mNombre.lineSpacing() + 6);
     const QColor secundario = tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText);
     for (int n = 0; n < piezas.size() && n < cajas.size(); ++n) {
         const PiezaCliente& pieza = piezas.at(n);
@@ -201,7 +226,17 @@ void DelegadoCliente::paint(QPainter* p, const QStyleOptionViewItem& op, const Q
         p->setFont(f);
         if (pieza.estado.isEmpty()) {
             p->setPen(secundario);
-            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, recorteClientes(pieza.texto, f, r.width()));
+            const QStringList lineas = lineasPiezaClientes(pieza, r.width());
+            if (lineas.size() == 1) {
+                p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, recorteClientes(pieza.texto, f, r.width()));
+                continue;
+            }
+            const QFontMetrics m(f);
+            int y = r.top() + 3;
+            for (const QString& linea : lineas) {
+                p->drawText(QRect(r.left(), y, r.width(), m.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, linea);
+                y += m.lineSpacing();
+            }
             continue;
         }
         const QColor color = colorEstado(pieza.estado);
@@ -317,6 +352,8 @@ QWidget* ClientesPagina::construir(const Json& datos)
     vista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     vista->setSelectionMode(QAbstractItemView::NoSelection);
     vista->setResizeMode(QListView::Adjust);
+    // A name's lines follow the list's width and the text size.
+    seguirAnchoDeFilas(vista);
     vista->setMouseTracking(true);
     vista->setAttribute(Qt::WA_Hover);
     vista->setCursor(Qt::PointingHandCursor);

@@ -9,11 +9,13 @@
 #include <QtMath>
 #include <QStyleHints>
 #include <QWheelEvent>
+#include <limits>
 
 #include "idioma.h"
 #include "tema.h"
 #include "widgets/comunes.h"
 #include "widgets/fin_de_fila.h"
+#include "widgets/texto_lineas.h"
 
 namespace {
 
@@ -142,7 +144,8 @@ QList<QRect> alLadoLibro(const QModelIndex& i, int dentro, int texto)
 }
 
 // Whether a card `dentro` wide inside puts its amount and note on lines of their own under its title
-// and lines: beside them the title or a line would be cut, and across the card it shows whole.
+// and lines: beside them the title or a line would not fit its one line. Parted, each text takes the
+// lines its words need across the card.
 bool partidaLibro(const QModelIndex& i, int dentro)
 {
     const int texto = dentro - kDelanteLibro;
@@ -150,8 +153,7 @@ bool partidaLibro(const QModelIndex& i, int dentro)
     if (alLado.isEmpty())
         return false;
     const auto cortado = [&](const QString& t, const QFontMetrics& m, int arriba) {
-        const int pide = m.horizontalAdvance(t);
-        return pide > anchoJunto(alLado, 0, texto - 1, arriba, m.lineSpacing()) && pide <= texto;
+        return m.horizontalAdvance(t) > anchoJunto(alLado, 0, texto - 1, arriba, m.lineSpacing());
     };
     const QFontMetrics mTitulo(fuenteTituloLibro());
     const QFontMetrics mLinea(fuenteLineaLibro());
@@ -166,15 +168,47 @@ bool partidaLibro(const QModelIndex& i, int dentro)
     return false;
 }
 
+// The title's and the lines' text as drawn in a column `texto` wide: each whole on its one line
+// beside the amount, or, parted, in the lines its words need (a single word longer than the line ends
+// in "…"). The title's first.
+struct TextosLibro {
+    QStringList titulo;
+    QStringList lineas;
+    int alto() const
+    {
+        return static_cast<int>(std::max<qsizetype>(1, titulo.size())) * QFontMetrics(fuenteTituloLibro()).lineSpacing() + 2
+            + static_cast<int>(lineas.size()) * QFontMetrics(fuenteLineaLibro()).lineSpacing();
+    }
+};
+
+TextosLibro textosLibro(const QModelIndex& i, bool partida, int texto)
+{
+    TextosLibro r;
+    const QString titulo = i.data(Qt::DisplayRole).toString();
+    if (!partida) {
+        r.titulo << titulo;
+        r.lineas = i.data(ModeloLibro::LineasRol).toStringList();
+        return r;
+    }
+    constexpr int kTodas = std::numeric_limits<int>::max();
+    r.titulo = lineasRecortadas(titulo, fuenteTituloLibro(), std::max(texto, 1), kTodas);
+    for (const QString& linea : i.data(ModeloLibro::LineasRol).toStringList()) {
+        const QStringList partes = lineasRecortadas(linea, fuenteLineaLibro(), std::max(texto, 1), kTodas);
+        // An empty line keeps its place.
+        r.lineas << (partes.isEmpty() ? QStringList{QString()} : partes);
+    }
+    return r;
+}
+
 } // namespace
 
 int DelegadoLibro::alto(const QModelIndex& i, int dentro)
 {
-    const int lineas = static_cast<int>(i.data(ModeloLibro::LineasRol).toStringList().size());
-    const int izquierda = QFontMetrics(fuenteTituloLibro()).lineSpacing() + 2 + lineas * QFontMetrics(fuenteLineaLibro()).lineSpacing();
+    const bool partida = partidaLibro(i, dentro);
+    const int izquierda = textosLibro(i, partida, dentro - kDelanteLibro).alto();
     const int importe = i.data(ModeloLibro::ImporteRol).toString().isEmpty() ? 0 : QFontMetrics(fuenteImporteLibro()).lineSpacing();
     const int pie = i.data(ModeloLibro::PieRol).toString().isEmpty() ? 0 : QFontMetrics(fuentePieLibro()).lineSpacing();
-    const int alto = partidaLibro(i, dentro) ? izquierda + kEncimaImporteLibro + importe + pie : std::max({izquierda, importe + pie, kIconoLibro});
+    const int alto = partida ? izquierda + kEncimaImporteLibro + importe + pie : std::max({izquierda, importe + pie, kIconoLibro});
     return alto + 2 * kRellenoLibro + 2 * kHuecoLibro;
 }
 
@@ -215,9 +249,8 @@ void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     const int derecha = std::min(std::max(importe.isEmpty() ? 0 : mImporte.horizontalAdvance(importe),
                                           pie.isEmpty() ? 0 : mPie.horizontalAdvance(pie)),
                                  maximo);
-    const int lineas = static_cast<int>(i.data(ModeloLibro::LineasRol).toStringList().size());
-    const int debajo = dentro.top() + QFontMetrics(fuenteTituloLibro()).lineSpacing() + 2
-        + lineas * QFontMetrics(fuenteLineaLibro()).lineSpacing() + kEncimaImporteLibro;
+    const TextosLibro textos = textosLibro(i, partida, dentro.right() + 1 - izquierda);
+    const int debajo = dentro.top() + textos.alto() + kEncimaImporteLibro;
     const QRect bloque = partida ? QRect(izquierda, debajo, derecha + 1, 0) : QRect(dentro.right() - derecha, dentro.top(), derecha + 1, 0);
     const Qt::Alignment lado = partida ? Qt::AlignLeft : Qt::AlignRight;
     if (!importe.isEmpty()) {
@@ -233,8 +266,8 @@ void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
                     lado | Qt::AlignVCenter | Qt::TextSingleLine, pie);
     }
 
-    // The title and its lines, each in one line cut with an ellipsis, stopping short of the amount or
-    // its note only where one of them sits beside it.
+    // The title and its lines, each whole on its one line beside the amount and its note, or in the
+    // lines its words need across the card when they went under.
     // The gap between them is a letter of the text beside: a wider one would cut a title that fits.
     QList<QRect> alLado;
     if (!partida)
@@ -248,13 +281,18 @@ void DelegadoLibro::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     int y = dentro.top();
     p->setFont(fTitulo);
     p->setPen(texto);
-    const int anchoTitulo = anchoEn(y, mTitulo.lineSpacing());
-    p->drawText(QRect(izquierda, y, anchoTitulo, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, anchoTitulo));
-    y += mTitulo.lineSpacing() + 2;
+    for (const QString& linea : textos.titulo) {
+        const int anchoTitulo = anchoEn(y, mTitulo.lineSpacing());
+        p->drawText(QRect(izquierda, y, anchoTitulo, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    mTitulo.elidedText(linea, Qt::ElideRight, anchoTitulo));
+        y += mTitulo.lineSpacing();
+    }
+    if (textos.titulo.isEmpty())
+        y += mTitulo.lineSpacing();
+    y += 2;
     p->setFont(fLinea);
     p->setPen(secundario);
-    for (const QString& linea : i.data(ModeloLibro::LineasRol).toStringList()) {
+    for (const QString& linea : textos.lineas) {
         const int ancho = anchoEn(y, mLinea.lineSpacing());
         p->drawText(QRect(izquierda, y, ancho, mLinea.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     mLinea.elidedText(linea, Qt::ElideRight, ancho));

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <limits>
 
 #include "formato.h"
 #include "idioma.h"
@@ -113,23 +114,65 @@ bool partidaPago(const QModelIndex& i, int dentro)
     return finDebajo({{i.data(Qt::DisplayRole).toString(), fuenteNombrePago()}}, importe, dentro, kEntrePago);
 }
 
+// Where a card `dentro` wide inside puts its texts: the name and the subtitle each in as many lines
+// as their words take (a single word longer than the line ends in "…"), beside the amount and chip
+// or, parted, across the card above them.
+struct FormaPago {
+    bool partida = false;
+    int derecha = 0; // what the amount and chip take at the right, beside the texts
+    int anchoNombre = 0;
+    int anchoSubtitulo = 0;
+    QStringList nombre;
+    QStringList subtitulo;
+    // The texts' height: the subtitle keeps two lines' room at least, so short cards are alike.
+    int izquierda() const
+    {
+        return static_cast<int>(std::max<qsizetype>(1, nombre.size())) * QFontMetrics(fuenteNombrePago()).lineSpacing() + 4
+            + static_cast<int>(std::max<qsizetype>(2, subtitulo.size())) * QFontMetrics(fuenteSubtituloPago()).lineSpacing();
+    }
+};
+
+FormaPago formaPago(const QModelIndex& i, int dentro)
+{
+    FormaPago f;
+    f.partida = partidaPago(i, dentro);
+    const QFontMetrics mImporte(fuenteImportePago());
+    const int maximo = dentro / 2;
+    const int importe = std::min(mImporte.horizontalAdvance(mImporte.elidedText(i.data(ModeloPagos::ImporteRol).toString(), Qt::ElideRight, maximo)), maximo);
+    f.derecha = f.partida ? 0 : std::min(std::max(importe, anchoChipPago(i.data(ModeloPagos::ChipRol).toString())), maximo);
+    f.anchoNombre = f.partida ? dentro : std::max(dentro - importe - kEntrePago, 40);
+    f.anchoSubtitulo = f.partida ? dentro : std::max(dentro - f.derecha - kEntrePago, 40);
+    constexpr int kTodas = std::numeric_limits<int>::max();
+    f.nombre = lineasRecortadas(i.data(Qt::DisplayRole).toString(), fuenteNombrePago(), f.anchoNombre, kTodas);
+    f.subtitulo = lineasRecortadas(i.data(ModeloPagos::SubtituloRol).toString(), fuenteSubtituloPago(), f.anchoSubtitulo, kTodas);
+    return f;
+}
+
+int altoPago(const FormaPago& f)
+{
+    const int importe = QFontMetrics(fuenteImportePago()).lineSpacing();
+    const int chip = QFontMetrics(fuenteChipPago()).height() + 6;
+    const int alto = f.partida ? f.izquierda() + 6 + std::max(importe, chip) : std::max(f.izquierda(), importe + 6 + chip);
+    return alto + 2 * kRellenoPago + 2 * kHuecoPago;
+}
+
 } // namespace
 
 int DelegadoPago::alto(bool partida)
 {
-    const int izquierda = QFontMetrics(fuenteNombrePago()).lineSpacing() + 4 + 2 * QFontMetrics(fuenteSubtituloPago()).lineSpacing();
-    const int importe = QFontMetrics(fuenteImportePago()).lineSpacing();
-    const int chip = QFontMetrics(fuenteChipPago()).height() + 6;
-    const int alto = partida ? izquierda + 6 + std::max(importe, chip) : std::max(izquierda, importe + 6 + chip);
-    return alto + 2 * kRellenoPago + 2 * kHuecoPago;
+    FormaPago f;
+    f.partida = partida;
+    return altoPago(f);
 }
+
+int DelegadoPago::alto(const QModelIndex& i, int dentro) { return altoPago(formaPago(i, dentro)); }
 
 int DelegadoPago::dentroDe(int ancho) { return ancho - 1 - 2 * kRellenoPago; }
 
 QSize DelegadoPago::sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const
 {
     const auto* vista = qobject_cast<const QAbstractItemView*>(op.widget);
-    return medidaFila(alto(partidaPago(i, dentroDe(vista ? vista->viewport()->width() : op.rect.width()))));
+    return medidaFila(alto(i, dentroDe(vista ? vista->viewport()->width() : op.rect.width())));
 }
 
 void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const
@@ -139,7 +182,8 @@ void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QMod
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const QRect dentro = pintarTarjetaFila(p, op, kHuecoPago, kRellenoPago, true);
-    const bool partida = partidaPago(i, dentroDe(op.rect.width()));
+    const FormaPago forma = formaPago(i, dentroDe(op.rect.width()));
+    const bool partida = forma.partida;
 
     // Right: the amount, then the chip, both right-aligned; the amount never takes more than half.
     // Parted: both on one line under the name and subtitle, the amount first, from the card's start.
@@ -151,8 +195,8 @@ void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QMod
     const int anchoChip = anchoChipPago(chip);
     const int maximo = dentro.width() / 2;
     const QString importe = mImporte.elidedText(i.data(ModeloPagos::ImporteRol).toString(), Qt::ElideRight, maximo);
-    const int derecha = partida ? 0 : std::min(std::max(mImporte.horizontalAdvance(importe), anchoChip), maximo);
-    const int abajo = dentro.top() + QFontMetrics(fuenteNombrePago()).lineSpacing() + 4 + 2 * QFontMetrics(fuenteSubtituloPago()).lineSpacing() + 6;
+    const int derecha = forma.derecha;
+    const int abajo = dentro.top() + forma.izquierda() + 6;
     const int alto = std::max(mImporte.lineSpacing(), mChip.height() + 6);
     p->setFont(fImporte);
     p->setPen(op.palette.color(QPalette::Text));
@@ -177,23 +221,26 @@ void DelegadoPago::paint(QPainter* p, const QStyleOptionViewItem& op, const QMod
     p->drawText(pastilla.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextSingleLine,
                 anchoChip <= maximo ? chip : mChip.elidedText(chip, Qt::ElideRight, static_cast<int>(pastilla.width()) - 20));
 
-    // Left: the name in one line, beside the amount alone, and the subtitle in up to two, beside the chip.
-    const int ancho = partida ? dentro.width() : std::max(dentro.width() - derecha - kEntrePago, 40);
-    const int anchoNombre = partida ? dentro.width() : std::max(dentro.width() - std::min(mImporte.horizontalAdvance(importe), maximo) - kEntrePago, 40);
+    // Left: the name beside the amount, and the subtitle under it beside the chip, each in its lines.
     const QFont fNombre = fuenteNombrePago();
     const QFontMetrics mNombre(fNombre);
     int y = dentro.top();
     p->setFont(fNombre);
     p->setPen(op.palette.color(QPalette::Text));
-    p->drawText(QRect(dentro.left(), y, anchoNombre, mNombre.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                mNombre.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, anchoNombre));
-    y += mNombre.lineSpacing() + 4;
+    for (const QString& linea : forma.nombre) {
+        p->drawText(QRect(dentro.left(), y, forma.anchoNombre, mNombre.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    linea);
+        y += mNombre.lineSpacing();
+    }
+    if (forma.nombre.isEmpty())
+        y += mNombre.lineSpacing();
+    y += 4;
     const QFont fSub = fuenteSubtituloPago();
     const QFontMetrics mSub(fSub);
     p->setFont(fSub);
     p->setPen(tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText));
-    for (const QString& linea : lineasRecortadas(i.data(ModeloPagos::SubtituloRol).toString(), fSub, ancho, 2)) {
-        p->drawText(QRect(dentro.left(), y, ancho, mSub.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    for (const QString& linea : forma.subtitulo) {
+        p->drawText(QRect(dentro.left(), y, forma.anchoSubtitulo, mSub.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     linea);
         y += mSub.lineSpacing();
     }
@@ -215,7 +262,7 @@ QSize VistaPagos::sizeHint() const
     const int dentro = DelegadoPago::dentroDe(viewport()->width());
     if (model())
         for (int f = 0; f < model()->rowCount(); ++f)
-            alto += DelegadoPago::alto(partidaPago(model()->index(f, 0), dentro));
+            alto += DelegadoPago::alto(model()->index(f, 0), dentro);
     return {QListView::sizeHint().width(), alto};
 }
 

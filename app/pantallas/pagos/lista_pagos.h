@@ -33,15 +33,17 @@ private:
     QList<Fila> filas_;
 };
 
-// One payment as a card: name and subtitle on the left, amount and state chip on the right. Every
-// card has the same height, which keeps long lists cheap to lay out.
+// One payment as a card: name and subtitle on the left, amount and state chip on the right. A card is
+// as tall as its texts' lines at the list's width, two lines of subtitle at least.
 class DelegadoPago : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    // The height of a card, its amount and chip beside its name or, `partida`, under it; the inside of
+    // The height of a card whose name takes one line and subtitle two, its amount and chip beside its
+    // name or, `partida`, under it; the height of the card of `i` `dentro` wide inside; the inside of
     // a card in a list `ancho` wide.
     static int alto(bool partida);
+    static int alto(const QModelIndex& i, int dentro);
     static int dentroDe(int ancho);
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override;
