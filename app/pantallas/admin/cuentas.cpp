@@ -42,7 +42,8 @@ QWidget* seccionCuentaAdmin(const QString& nombre, const QString& titulo, const 
 // "1 servicio en marcha · 1 persona": each count agrees with its noun, the whole line one template.
 QString lineaCifrasCuenta(const QStringList& cifras, bool cerrada)
 {
-    return lineaContada({{cifras.value(0), "servicio en marcha", "servicios en marcha"}, {cifras.value(1), "persona", "personas"}},
+    // Pieces of the line, which is translated as a whole.
+    return lineaContada({{cifras.value(0), "servicio en marcha", "servicios en marcha"}, {cifras.value(1), "persona", "personas"}}, // sin traducir
                         cerrada ? " · cerrada" : "");
 }
 

@@ -64,7 +64,8 @@ QString resumen(const Json& r)
     const QString apagados = cuentaControl(r, "apagados");
     QList<Contado> partes{{apagados, "apagado", "apagados"}};
     if (json::numero(r, "fallos").value_or(0) > 0)
-        partes.append({json::texto(r, "fallos"), "falló la última vez", "fallaron la última vez"});
+        // Pieces of the line, which is translated as a whole.
+        partes.append({json::texto(r, "fallos"), "falló la última vez", "fallaron la última vez"}); // sin traducir
     return lineaContada(partes);
 }
 
