@@ -1,4 +1,5 @@
 #include "idioma.h"
+#include "contado.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -330,6 +331,17 @@ void Idioma::usarDiccionarios(std::map<QString, QString> ca, std::map<QString, Q
 }
 
 std::size_t Idioma::tamanoMemo() { return static_cast<std::size_t>(lengua().hechos.size()); }
+
+QString lineaContada(const QList<Contado>& partes, const char* cola)
+{
+    QStringList plantilla;
+    QStringList cifras;
+    for (const Contado& p : partes) {
+        plantilla << QStringLiteral("{} ") + QString::fromUtf8(p.cifra == QLatin1String("1") ? p.uno : p.varios);
+        cifras << p.cifra;
+    }
+    return t(plantilla.join(QStringLiteral(" · ")) + QString::fromUtf8(cola), cifras);
+}
 
 QString ComaDecimal::conComa(const QString& texto)
 {

@@ -812,6 +812,42 @@ QStringList preferenciasQueDiscrepan(const Json& datos)
     return r;
 }
 
+QList<ListaReciente> listasRecientes()
+{
+    return {
+        {R"(/proyectos/\d+/codigo(\?.*)?)", "registro", "fecha"},
+        {R"(/proyectos/\d+/codigo/historial(\?.*)?)", "historial", "fecha"},
+        {R"(/equipo/actividad(\?.*)?)", "filas", "fecha"},
+        {R"(/negocio/stock/\d+/historial)", "historial", "fecha"},
+    };
+}
+
+QStringList fueraDeOrden(const Json& datos, const QList<ListaReciente>& listas)
+{
+    QStringList r;
+    for (const ListaReciente& l : listas) {
+        const QRegularExpression rutas(QRegularExpression::anchoredPattern(QString::fromUtf8(l.rutas)));
+        for (const auto& [clave, respuesta] : datos.items()) {
+            const QString ruta = json::q(clave);
+            if (!rutas.match(ruta).hasMatch())
+                continue;
+            const Json& entradas = json::lista(respuesta, l.lista);
+            std::optional<QDateTime> antes;
+            for (size_t i = 0; i < entradas.size(); ++i) {
+                const std::optional<QDateTime> esta = leerFecha(json::texto(entradas[i], l.fecha));
+                if (antes && esta && *esta > *antes)
+                    r << QStringLiteral("%1 %2.%3: %4 va después de una más vieja, %5")
+                             .arg(ruta, QLatin1String(l.lista))
+                             .arg(i)
+                             .arg(esta->toString(Qt::ISODate), antes->toString(Qt::ISODate));
+                if (esta)
+                    antes = esta;
+            }
+        }
+    }
+    return r;
+}
+
 QStringList bandejaQueNoEspera(const Json& datos)
 {
     QStringList r;

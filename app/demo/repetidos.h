@@ -97,4 +97,17 @@ QStringList preferenciasQueDiscrepan(const Json& datos);
 // the client's, and the row tells that message: its words and its time. One line per row that does not.
 QStringList bandejaQueNoEspera(const Json& datos);
 
+// A list that pages show newest first ("Lo último que se ha hecho", the activity log, a count's history):
+// the answers whose key matches `rutas` (a regular expression matching the whole key), the list `lista`
+// at their root and the moment `fecha` of each entry.
+struct ListaReciente {
+    const char* rutas;
+    const char* lista;
+    const char* fecha;
+};
+QList<ListaReciente> listasRecientes();
+
+// One line per entry of such a list that is newer than the one before it.
+QStringList fueraDeOrden(const Json& datos, const QList<ListaReciente>& listas = listasRecientes());
+
 } // namespace demo

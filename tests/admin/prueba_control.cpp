@@ -148,6 +148,16 @@ private Q_SLOTS:
             QVERIFY2(!control::horaFija(QString::fromLatin1(no)), no);
         QCOMPARE(control::resumen({{"apagados", 2}, {"fallos", 0}}), QStringLiteral("2 apagados"));
         QCOMPARE(control::resumen({{"fallos", 3}}), QStringLiteral("0 apagados · 3 fallaron la última vez"));
+        // A count of one in the singular, in each language.
+        QCOMPARE(control::resumen({{"apagados", 2}, {"fallos", 1}}), QStringLiteral("2 apagados · 1 falló la última vez"));
+        QCOMPARE(control::resumen({{"apagados", 1}, {"fallos", 2}}), QStringLiteral("1 apagado · 2 fallaron la última vez"));
+        QCOMPARE(control::resumen({{"apagados", 1}}), QStringLiteral("1 apagado"));
+        Idioma::poner(QStringLiteral("ca"));
+        QCOMPARE(control::resumen({{"apagados", 1}, {"fallos", 1}}), QStringLiteral("1 apagat · 1 va fallar l'última vegada"));
+        QCOMPARE(control::resumen({{"apagados", 2}, {"fallos", 1}}), QStringLiteral("2 apagats · 1 va fallar l'última vegada"));
+        Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(control::resumen({{"apagados", 1}, {"fallos", 2}}), QStringLiteral("1 off · 2 failed last time"));
+        Idioma::poner(QStringLiteral("es"));
         QCOMPARE(control::contadoresWhatsapp(Json::object()), QStringLiteral("Hoy: 0 de 0 primeros contactos · 0 de 0 seguimientos · fuera de horario"));
         // Both sides folded: capitals and accents match plain words, in the name or in what it does.
         const Json f{{"nombre", "Montar vídeos"}, {"que", "Junta las tomas"}};
@@ -175,7 +185,7 @@ private Q_SLOTS:
         QTRY_VERIFY(p->control(QStringLiteral("control-videos-false")));
         QVERIFY(p->control(QStringLiteral("control-copias-false")));
         QVERIFY(!grupoAbierto(QStringLiteral("control-videos-false")));
-        QCOMPARE(p->control<QLabel>(QStringLiteral("control-resumen"))->text(), QStringLiteral("1 apagados"));
+        QCOMPARE(p->control<QLabel>(QStringLiteral("control-resumen"))->text(), QStringLiteral("1 apagado"));
         QVERIFY(p->control(QStringLiteral("servidor")) == nullptr);
         QTest::keyClicks(p->control<QLineEdit>(QStringLiteral("control-buscar")), QStringLiteral("TOMAS"));
         QTRY_VERIFY(p->control(QStringLiteral("control-videos-true")));

@@ -99,7 +99,13 @@ private Q_SLOTS:
         // Without a rate nor a total, and with nothing logged.
         QCOMPARE(admin::lineasColaborador(Json::parse(R"({"nombre":"X"})")),
                  (QStringList{QStringLiteral("0,00 h · 0 tareas terminadas"), QStringLiteral("Tarifa: sin poner")}));
+        // One task in the singular.
+        const Json una = Json::parse(R"({"minutos":270,"tareas":[1]})");
+        QCOMPARE(admin::lineasColaborador(una).first(), QStringLiteral("4,50 h · 1 tarea terminada"));
+        Idioma::poner(QStringLiteral("ca"));
+        QCOMPARE(admin::lineasColaborador(una).first(), QStringLiteral("4,50 h · 1 tasca acabada"));
         Idioma::poner(QStringLiteral("en"));
+        QCOMPARE(admin::lineasColaborador(una).first(), QStringLiteral("4.50 h · 1 task finished"));
         QCOMPARE(admin::lineasColaborador(c).first(), QStringLiteral("1.50 h · 2 tasks finished"));
         QCOMPARE(admin::numeroPlano(150.5), QStringLiteral("150,5"));
         // Read back unchanged, three decimals stay decimals.

@@ -234,11 +234,45 @@ private Q_SLOTS:
         QCOMPARE(admin::cifrasTablero(Json::parse(R"({"tablero":{"horas_medio":"6,5"}})")).at(4).valor, QStringLiteral("6,5 h"));
     }
 
+    // Each count of a person's row agrees with its words, and every form of the line reads in each language.
+    void lineaDeResponsable_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QList<int>>("cifras");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("one of each") << "es" << QList<int>{1, 1, 1, 1} << "1 abierta · 1 atascada · 1 necesita persona · 1 hecha";
+        QTest::newRow("one open, none stuck") << "es" << QList<int>{1, 0, 1, 19} << "1 abierta · 0 atascadas · 1 necesita persona · 19 hechas";
+        QTest::newRow("none") << "es" << QList<int>{0, 0, 0, 0} << "0 abiertas · 0 atascadas · 0 necesitan persona · 0 hechas";
+        QTest::newRow("eleven") << "es" << QList<int>{11, 21, 31, 101} << "11 abiertas · 21 atascadas · 31 necesitan persona · 101 hechas";
+        QTest::newRow("Catalan") << "ca" << QList<int>{1, 2, 1, 0} << "1 oberta · 2 encallades · 1 necessita persona · 0 fetes";
+        QTest::newRow("English") << "en" << QList<int>{2, 1, 1, 3} << "2 open · 1 stuck · 1 needs a person · 3 done";
+    }
+    void lineaDeResponsable()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QList<int>, cifras);
+        QFETCH(QString, linea);
+        Idioma::poner(idioma);
+        const auto fila = [](const QList<int>& n) {
+            return Json{{"abiertas", n[0]}, {"atascadas", n[1]}, {"necesitan_persona", n[2]}, {"hechas_mes", n[3]}};
+        };
+        QCOMPARE(admin::lineaResponsable(fila(cifras)), linea);
+        if (idioma == QLatin1String("es"))
+            return;
+        // Every mix of ones and others has its own translated line: no Spanish word is left.
+        for (int forma = 0; forma < 16; ++forma) {
+            const QList<int> n{forma & 1 ? 1 : 2, forma & 2 ? 1 : 2, forma & 4 ? 1 : 2, forma & 8 ? 1 : 2};
+            const QString l = admin::lineaResponsable(fila(n));
+            for (const char* palabra : {"abierta", "atascada", "necesita", "hecha"})
+                QVERIFY2(!l.contains(QLatin1String(palabra)), qPrintable(l));
+        }
+    }
+
     void lineas()
     {
         const Json tb = tableroDePrueba();
         QCOMPARE(admin::lineaResponsable(tb["tablero"]["responsables"][0]),
-                 QStringLiteral("4 abiertas · 1 atascadas · 0 necesitan persona · 9 hechas"));
+                 QStringLiteral("4 abiertas · 1 atascada · 0 necesitan persona · 9 hechas"));
         QCOMPARE(admin::lineaAcierto(tb["acierto"][0]), QStringLiteral("🤖 Lina: 92\u00A0% (23 👍 · 2 👎)"));
         QCOMPARE(admin::lineaPeticionTablero(tb["tablero"]["atascadas"][0]), QStringLiteral("Bar Pili · Lina · 3 días"));
         const QList<admin::DestinoReasignar> d = admin::destinosReasignar(tb["tablero"]);

@@ -12,6 +12,7 @@
 #include "demo/demo.h"
 #include "demo/repetidos.h"
 #include "fechas.h"
+#include "pantallas/negocio/bandeja.h"
 #include "soporte.h"
 
 namespace {
@@ -42,6 +43,48 @@ QList<std::pair<QString, const Json*>> respuestasDe(const Json& datos, QLatin1St
     for (const auto& [clave, respuesta] : datos.items())
         if (json::q(clave).startsWith(ruta))
             r.append({json::q(clave), &respuesta});
+    return r;
+}
+
+// The team's inbox: an item the inbox groups by where it came from (a web form, WhatsApp, e-mail, any
+// other channel) wears in its pill the name of the group it is counted under, so that the chip
+// "Telegram (1)" shows an item labelled "Telegram". Requests and quotes wear their state instead.
+QStringList pildorasAjenas(const Json& datos)
+{
+    QStringList r;
+    for (const auto& [clave, bandeja] : respuestasDe(datos, QLatin1String("/equipo/bandeja"))) {
+        const Json& items = json::lista(*bandeja, "items");
+        for (size_t i = 0; i < items.size(); ++i) {
+            const QString grupo = origenBandeja(json::texto(items[i], "origen")).grupo;
+            if (grupo == QLatin1String("Peticiones") || grupo == QLatin1String("Presupuestos"))
+                continue;
+            if (const QString etiqueta = json::texto(items[i], "etiqueta"); !etiqueta.isEmpty() && etiqueta != grupo)
+                r << QStringLiteral("%1 items.%2: dice «%3» y cuenta en «%4»").arg(clave).arg(i).arg(etiqueta, grupo);
+        }
+    }
+    return r;
+}
+
+// An account's page in the console lists every service the client's page lists (by name): one list of
+// what the account has contracted, whatever its state.
+QStringList serviciosQueFaltan(const Json& datos)
+{
+    QStringList r;
+    static const QRegularExpression cuenta(QStringLiteral("^/admin/cuentas/(\\d+)$"));
+    for (const auto& [clave, respuesta] : respuestasDe(datos, QLatin1String("/admin/cuentas/"))) {
+        const QRegularExpressionMatch m = cuenta.match(clave);
+        if (!m.hasMatch())
+            continue;
+        const auto ficha = datos.find(json::s(QStringLiteral("/equipo/clientes/") + m.captured(1)));
+        if (ficha == datos.end())
+            continue;
+        QSet<QString> tiene;
+        for (const Json& s : json::lista(json::mapa(*respuesta, "cuenta"), "servicios"))
+            tiene << json::texto(s, "nombre");
+        for (const Json& s : json::lista(json::mapa(*ficha, "cliente"), "servicios"))
+            if (!tiene.contains(json::texto(s, "nombre")))
+                r << QStringLiteral("%1: falta «%2», que la ficha del cliente lista").arg(clave, json::texto(s, "nombre"));
+    }
     return r;
 }
 
@@ -615,6 +658,56 @@ private Q_SLOTS:
         QCOMPARE(d.size(), esperado.size());
         for (int i = 0; i < d.size(); ++i)
             QVERIFY2(d[i].startsWith(esperado[i]), qPrintable(d[i]));
+    }
+    // Lists that pages show newest first keep that order in every answer, in both sets.
+    void recientesPrimero_data()
+    {
+        QTest::addColumn<QByteArray>("respuestas");
+        QTest::addColumn<QStringList>("fallos");
+        const QByteArray a = R"({"fecha":"2026-11-23T12:00:00+01:00"})";
+        const QByteArray b = R"({"fecha":"2026-11-22T18:31:00+01:00"})";
+        const QByteArray c = R"({"fecha":"2026-11-22T18:30:00+01:00"})";
+        QTest::newRow("newest first") << QByteArray(R"({"/proyectos/31/codigo?sugerencias=1":{"registro":[)" + a + "," + b + "," + c + "]}}")
+                                      << QStringList{};
+        QTest::newRow("two in the wrong order")
+            << QByteArray(R"({"/proyectos/31/codigo?sugerencias=1":{"registro":[)" + a + "," + c + "," + b + "]}}")
+            << QStringList{QStringLiteral("/proyectos/31/codigo?sugerencias=1 registro.2:")};
+        QTest::newRow("the same moment in another zone")
+            << QByteArray(R"({"/equipo/actividad":{"filas":[{"fecha":"2026-11-22T17:31:00Z"},)" + c + "]}}") << QStringList{};
+        QTest::newRow("another list is not read") << QByteArray(R"({"/pagos":{"registro":[)" + c + "," + a + "]}}") << QStringList{};
+    }
+    void recientesPrimero()
+    {
+        QFETCH(QByteArray, respuestas);
+        QFETCH(QStringList, fallos);
+        const QStringList d = demo::fueraDeOrden(json::leer(respuestas));
+        QVERIFY2(empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
+    }
+    void recientesPrimeroEnElConjunto()
+    {
+        QVERIFY(cargados());
+        QVERIFY2(demo::fueraDeOrden(cliente_->datos()).isEmpty(), qPrintable(avisarCadaUna(demo::fueraDeOrden(cliente_->datos()))));
+        QVERIFY2(demo::fueraDeOrden(jefe_->datos()).isEmpty(), qPrintable(avisarCadaUna(demo::fueraDeOrden(jefe_->datos()))));
+    }
+
+    // An inbox item's pill names the group its chip counts it under.
+    void pildoraDeLaBandeja()
+    {
+        const Json fija = json::leer(R"({"/equipo/bandeja":{"items":[{"origen":"peticion","etiqueta":"Necesita a una persona"},)"
+                                     R"({"origen":"email","etiqueta":"Correo"},{"origen":"Telegram","etiqueta":"Otro"},{"origen":"web"}]}})");
+        QCOMPARE(pildorasAjenas(fija), QStringList{QStringLiteral("/equipo/bandeja items.2: dice «Otro» y cuenta en «Telegram»")});
+        QVERIFY(cargados());
+        QVERIFY2(pildorasAjenas(jefe_->datos()).isEmpty(), qPrintable(avisarCadaUna(pildorasAjenas(jefe_->datos()))));
+    }
+
+    // The console's page of an account lists every service of the client's page.
+    void serviciosDeLaCuenta()
+    {
+        const Json fija = json::leer(R"({"/admin/cuentas/12":{"cuenta":{"servicios":[{"nombre":"Web"}]}},)"
+                                     R"("/equipo/clientes/12":{"cliente":{"servicios":[{"nombre":"Web"},{"nombre":"Tarjeta"}]}}})");
+        QCOMPARE(serviciosQueFaltan(fija), QStringList{QStringLiteral("/admin/cuentas/12: falta «Tarjeta», que la ficha del cliente lista")});
+        QVERIFY(cargados());
+        QVERIFY2(serviciosQueFaltan(jefe_->datos()).isEmpty(), qPrintable(avisarCadaUna(serviciosQueFaltan(jefe_->datos()))));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "contado.h"
 #include "ayudas.h"
 #include "fechas.h"
 #include "idioma.h"
@@ -41,20 +42,9 @@ QWidget* seccionCuentaAdmin(const QString& nombre, const QString& titulo, const 
 // "1 servicio en marcha · 1 persona": each count agrees with its noun, the whole line one template.
 QString lineaCifrasCuenta(const QStringList& cifras, bool cerrada)
 {
-    const bool unServicio = cifras.value(0) == QLatin1String("1");
-    const bool unaPersona = cifras.value(1) == QLatin1String("1");
-    if (cerrada) {
-        if (unServicio)
-            return unaPersona ? t(QStringLiteral("{} servicio en marcha · {} persona · cerrada"), cifras)
-                              : t(QStringLiteral("{} servicio en marcha · {} personas · cerrada"), cifras);
-        return unaPersona ? t(QStringLiteral("{} servicios en marcha · {} persona · cerrada"), cifras)
-                          : t(QStringLiteral("{} servicios en marcha · {} personas · cerrada"), cifras);
-    }
-    if (unServicio)
-        return unaPersona ? t(QStringLiteral("{} servicio en marcha · {} persona"), cifras)
-                          : t(QStringLiteral("{} servicio en marcha · {} personas"), cifras);
-    return unaPersona ? t(QStringLiteral("{} servicios en marcha · {} persona"), cifras)
-                      : t(QStringLiteral("{} servicios en marcha · {} personas"), cifras);
+    // Pieces of the line, which is translated as a whole.
+    return lineaContada({{cifras.value(0), "servicio en marcha", "servicios en marcha"}, {cifras.value(1), "persona", "personas"}}, // sin traducir
+                        cerrada ? " · cerrada" : "");
 }
 
 } // namespace

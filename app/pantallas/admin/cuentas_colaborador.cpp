@@ -7,6 +7,7 @@
 
 #include "adjuntos.h"
 #include "api.h"
+#include "contado.h"
 #include "ayudas.h"
 #include "formato.h"
 #include "iconos.h"
@@ -39,8 +40,8 @@ QString numeroPlano(double v) { return QString::number(v, 'f', QLocale::Floating
 QStringList lineasColaborador(const Json& c)
 {
     const double horas = json::numero(c, "minutos").value_or(0) / 60.0;
-    QStringList l{t(QStringLiteral("{} h · {} tareas terminadas"),
-                    {ComaDecimal::conComa(QString::number(horas, 'f', 2)), QString::number(json::lista(c, "tareas").size())})};
+    QStringList l{lineaContada({{ComaDecimal::conComa(QString::number(horas, 'f', 2)), "h", "h"},
+                                {QString::number(json::lista(c, "tareas").size()), "tarea terminada", "tareas terminadas"}})};
     if (const std::optional<double> tarifa = json::numero(c, "tarifa"))
         l << t(QStringLiteral("Tarifa: {}/h"), {euros(*tarifa)});
     else

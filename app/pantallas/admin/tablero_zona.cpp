@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "contado.h"
 #include "ayudas.h"
 #include "idioma.h"
 #include "paginas.h"
@@ -121,9 +122,10 @@ QList<DestinoReasignar> destinosReasignar(const Json& tablero)
 
 QString lineaResponsable(const Json& p)
 {
-    return t(QStringLiteral("{} abiertas · {} atascadas · {} necesitan persona · {} hechas"),
-             {cuentaTablero(p, "abiertas"), cuentaTablero(p, "atascadas"), cuentaTablero(p, "necesitan_persona"),
-              cuentaTablero(p, "hechas_mes")});
+    return lineaContada({{cuentaTablero(p, "abiertas"), "abierta", "abiertas"},
+                         {cuentaTablero(p, "atascadas"), "atascada", "atascadas"},
+                         {cuentaTablero(p, "necesitan_persona"), "necesita persona", "necesitan persona"},
+                         {cuentaTablero(p, "hechas_mes"), "hecha", "hechas"}});
 }
 
 QString lineaAcierto(const Json& a)

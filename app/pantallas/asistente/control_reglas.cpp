@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "contado.h"
 #include "fechas.h"
 #include "idioma.h"
 
@@ -61,9 +62,11 @@ QString claveFila(const Json& fila)
 QString resumen(const Json& r)
 {
     const QString apagados = cuentaControl(r, "apagados");
+    QList<Contado> partes{{apagados, "apagado", "apagados"}};
     if (json::numero(r, "fallos").value_or(0) > 0)
-        return t(QStringLiteral("{} apagados · {} fallaron la última vez"), {apagados, json::texto(r, "fallos")});
-    return t(QStringLiteral("{} apagados"), {apagados});
+        // Pieces of the line, which is translated as a whole.
+        partes.append({json::texto(r, "fallos"), "falló la última vez", "fallaron la última vez"}); // sin traducir
+    return lineaContada(partes);
 }
 
 QStringList lineasFila(const Json& f)
