@@ -234,6 +234,7 @@ private Q_SLOTS:
     void initTestCase() { VerificacionUsuario::poner(&verificacion_); }
     void init()
     {
+        SALTAR_SI_FUNCION_AJENA();
         Idioma::poner(QStringLiteral("es"));
         verificacion_.hay = true;
         verificacion_.motivos.clear();
@@ -912,5 +913,6 @@ private Q_SLOTS:
     }
 };
 
+KORVELA_PORCIONES(2);
 QTEST_MAIN(PruebaAjustes)
 #include "prueba_ajustes.moc"
