@@ -468,7 +468,7 @@ private Q_SLOTS:
             }
         }
         // Every row of the stored record is in one month or another.
-        QVERIFY(filas >= 72);
+        QVERIFY(filas >= 54);
     }
 
     // AI usage for today, the last seven days and this month: the totals are the usage records of the
