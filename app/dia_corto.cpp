@@ -10,7 +10,7 @@ namespace {
 QString delDia(QDate dia)
 {
     const QDate hoy = reloj().date();
-    const bool lejos = dia < hoy.addMonths(-6) || dia > hoy.addMonths(6);
+    const bool lejos = dia.year() != hoy.year() && (dia < hoy.addMonths(-6) || dia > hoy.addMonths(6));
     return dia.toString(lejos ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM"));
 }
 

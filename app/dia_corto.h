@@ -8,6 +8,6 @@
 
 QString diaOFechaCorta(const std::optional<QString>& fecha);
 
-// The day of a date or a moment, "22/12". A day more than half a year away from today carries its
-// year ("14/12/2027"): without it an expiry a year ahead reads as one already past.
+// The day of a date or a moment, "22/12". A day of another year more than half a year away from today
+// carries its year ("14/12/2027"): without it an expiry a year ahead reads as one already past.
 QString soloDia(const std::optional<QString>& fecha);

@@ -820,26 +820,6 @@ Consulta valores(const QString& cruda)
     return r;
 }
 
-QHash<QString, qint64> minutosDelRegistro(const Json& datos, QDate hoy)
-{
-    using namespace consultadas;
-    QHash<QString, qint64> r;
-    const Consulta q{{QStringLiteral("formato"), QStringLiteral("csv")}, {QStringLiteral("mes"), hoy.toString(QStringLiteral("yyyy-MM"))}};
-    const std::optional<QByteArray> csv = registroJornada(datos, q, hoy);
-    if (!csv)
-        return r;
-    for (const QByteArray& linea : csv->split('\n')) {
-        const QList<QByteArray> campos = linea.trimmed().split(';');
-        if (campos.size() < 5 || !QDate::fromString(QString::fromUtf8(campos[1]), QStringLiteral("dd/MM/yyyy")).isValid())
-            continue;
-        bool vale = false;
-        const double horas = QString::fromUtf8(campos[4]).replace(u',', u'.').toDouble(&vale);
-        if (vale)
-            r[QString::fromUtf8(campos[0])] += std::llround(horas * 60);
-    }
-    return r;
-}
-
 } // namespace demo::consultadas
 
 namespace demo {

@@ -11,6 +11,7 @@
 
 #include "api.h"
 #include "demo_prueba.h"
+#include "formato.h"
 #include "idioma.h"
 #include "json.h"
 #include "reloj.h"
@@ -418,21 +419,30 @@ private Q_SLOTS:
         resumen->cerrar();
         QVERIFY(sinPeticiones(d));
 
-        // The payments page on its pending ones: as many as the summary says, adding up to the figure.
+        // The payments page on its pending ones and its refused ones, both still owed: as many as the
+        // summary says, adding up to the figure.
         QAbstractButton* pagosBoton = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((pagosBoton = visibleEn<QAbstractButton>(armazon, QStringLiteral("pagos"))), pruebas::kEsperaMs);
         pagosBoton->click();
         Pagina* pagos = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((pagos = visibleEn<Pagina>(d.marco(), QStringLiteral("PagosPagina"))), pruebas::kEsperaMs);
         QVERIFY(sinPeticiones(d));
-        QTRY_VERIFY_WITH_TIMEOUT(visibleEn<QAbstractButton>(pagos, QStringLiteral("filtro-pendiente")), pruebas::kEsperaMs);
-        visibleEn<QAbstractButton>(pagos, QStringLiteral("filtro-pendiente"))->click();
-        QVERIFY(sinPeticiones(d));
-        QTRY_COMPARE_WITH_TIMEOUT(textoVisible(pagos, QStringLiteral("total")),
-                                  QStringLiteral("Total: %1 (IVA incluido)").arg(porCobrar->valor), pruebas::kEsperaMs);
-        const auto* lista = visibleEn<QAbstractItemView>(pagos);
-        QVERIFY(lista);
-        QCOMPARE(lista->model()->rowCount(), primerNumero(pendiente->nota));
+        double debido = 0;
+        int filasDebidas = 0;
+        for (const char* filtro : {"filtro-pendiente", "filtro-fallido"}) {
+            QTRY_VERIFY_WITH_TIMEOUT(visibleEn<QAbstractButton>(pagos, QString::fromLatin1(filtro)), pruebas::kEsperaMs);
+            visibleEn<QAbstractButton>(pagos, QString::fromLatin1(filtro))->click();
+            QVERIFY(sinPeticiones(d));
+            static const QRegularExpression total(QStringLiteral("^Total: (.+)\x{00A0}€ \(IVA incluido\)$"));
+            QRegularExpressionMatch m;
+            QTRY_VERIFY_WITH_TIMEOUT((m = total.match(textoVisible(pagos, QStringLiteral("total")))).hasMatch(), pruebas::kEsperaMs);
+            debido += numeroDe(m.captured(1)).value_or(-1e9);
+            const auto* lista = visibleEn<QAbstractItemView>(pagos);
+            QVERIFY(lista);
+            filasDebidas += lista->model()->rowCount();
+        }
+        QCOMPARE(debido, numeroDe(QString(porCobrar->valor).remove(QStringLiteral("\u00A0€"))).value_or(-1));
+        QCOMPARE(filasDebidas, primerNumero(pendiente->nota));
         pagos->cerrar();
         QVERIFY(sinPeticiones(d));
 

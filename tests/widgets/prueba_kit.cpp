@@ -122,8 +122,8 @@ private Q_SLOTS:
         QCOMPARE(::fechaCorta(fecha), esperado);
     }
 
-    // A day alone reads "dd/MM" near today; half a year or more away it carries its year, so that an
-    // expiry a year ahead does not read as one already past.
+    // A day alone reads "dd/MM" in this year or near today; in another year half a year or more away
+    // it carries its year, so that an expiry a year ahead does not read as one already past.
     void soloDia_data()
     {
         QTest::addColumn<QString>("fecha");
@@ -133,7 +133,8 @@ private Q_SLOTS:
         QTest::newRow("el mes que viene, otro año") << "2027-01-18" << "18/01";
         QTest::newRow("casi un año después") << "2027-12-14" << "14/12/2027";
         QTest::newRow("hace cinco meses") << "2026-07-20T10:00:00" << "20/07";
-        QTest::newRow("hace más de medio año") << "2026-05-02" << "02/05/2026";
+        QTest::newRow("este año, hace más de medio año") << "2026-03-02" << "02/03";
+        QTest::newRow("otro año, hace más de medio año") << "2025-11-02" << "02/11/2025";
         QTest::newRow("en UTC, ya mañana aquí") << "2026-12-18T23:30:00Z" << "19/12";
         QTest::newRow("ilegible") << "pronto" << "";
     }

@@ -112,19 +112,22 @@ int anchoChipFilas(const QModelIndex& i)
     return chip.isEmpty() ? 0 : QFontMetrics(fuenteChipFilas()).horizontalAdvance(chip) + 20;
 }
 
+// A subtitle goes on to a third line rather than cut a figure or a date it names.
+constexpr int kLineasSubtituloFilas = 3;
+
 // Whether the row's chip goes under its title and subtitle at that width.
 bool chipDebajoFilas(const QModelIndex& i, int ancho)
 {
-    return finDebajo({{i.data(Qt::DisplayRole).toString(), fuenteTituloFilas()}, {i.data(RolSubtitulo).toString(), fuenteSubtituloFilas(), 2}},
+    return finDebajo({{i.data(Qt::DisplayRole).toString(), fuenteTituloFilas()}, {i.data(RolSubtitulo).toString(), fuenteSubtituloFilas(), kLineasSubtituloFilas}},
                      anchoChipFilas(i), columnaFilas(i, ancho));
 }
 
-// The subtitle's lines, two where one would cut it, beside the chip or under it at that width.
+// The subtitle's lines, as many as it takes up to three, beside the chip or under it at that width.
 QStringList subtituloFilas(const QModelIndex& i, int ancho, bool chipDebajo)
 {
     const int chip = anchoChipFilas(i);
     const int columna = columnaFilas(i, ancho) - (chipDebajo || chip == 0 ? 0 : chip + kHuecoFin);
-    return lineasRecortadas(i.data(RolSubtitulo).toString(), fuenteSubtituloFilas(), std::max(columna, 40), 2);
+    return lineasRecortadas(i.data(RolSubtitulo).toString(), fuenteSubtituloFilas(), std::max(columna, 40), kLineasSubtituloFilas);
 }
 
 int altoTextosFilas(const QStringList& subtitulo)
