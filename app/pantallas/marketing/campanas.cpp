@@ -17,6 +17,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "dia_corto.h"
 #include "fechas.h"
 #include "iconos.h"
 #include "idioma.h"
@@ -311,7 +312,7 @@ QWidget* CampanasPagina::tarjeta(const Json& c, double tope)
     if (const std::optional<QString> fin = json::textoSi(c, "fin_estimado")) {
         const QString plantilla = estado == QLatin1String("pausada") ? QStringLiteral("Si la reanudas hoy, acabaría hacia el {} (a este ritmo).")
                                                                      : QStringLiteral("Acabará hacia el {} (a este ritmo).");
-        auto* acaba = redes::rotulo(t(plantilla, {fechaCorta(fin)}), "pequeno", false);
+        auto* acaba = redes::rotulo(t(plantilla, {diaOFechaCorta(fin)}), "pequeno", false);
         acaba->setObjectName(QStringLiteral("campana-fin-") + ident);
         capas->addWidget(acaba);
     }
