@@ -566,6 +566,7 @@ void ElegirModeloPagina::pintar()
                 precio->setObjectName(QStringLiteral("precio"));
                 precio->ponerTexto(QStringLiteral("{} $ por millón de tokens de entrada"), {json::comoTexto(entrada)});
                 ponerClase(precio, "secundarioMedio");
+                precio->setWordWrap(true);
                 columna->addWidget(precio);
             }
             capas->addLayout(columna, 1);

@@ -480,6 +480,7 @@ QCoro::Task<> ChatWebPagina::ver(Json conversacion)
     auto* titulo = new Literal(cabecera);
     titulo->setObjectName(QStringLiteral("chat-cabecera"));
     ponerClase(titulo, "tituloNegrita");
+    titulo->setWordWrap(true);
     lista->anadir(titulo);
     lista->anadirEspacio(8);
     for (const Json& m : mensajes) {
