@@ -433,7 +433,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(visibleEn<QAbstractButton>(pagos, QString::fromLatin1(filtro)), pruebas::kEsperaMs);
             visibleEn<QAbstractButton>(pagos, QString::fromLatin1(filtro))->click();
             QVERIFY(sinPeticiones(d));
-            static const QRegularExpression total(QStringLiteral("^Total: (.+)\x{00A0}€ \(IVA incluido\)$"));
+            static const QRegularExpression total(QStringLiteral(R"re(^Total: (.+)\x{00A0}€ \(IVA incluido\)$)re"));
             QRegularExpressionMatch m;
             QTRY_VERIFY_WITH_TIMEOUT((m = total.match(textoVisible(pagos, QStringLiteral("total")))).hasMatch(), pruebas::kEsperaMs);
             debido += numeroDe(m.captured(1)).value_or(-1e9);
