@@ -247,7 +247,7 @@ private Q_SLOTS:
         // The estimated end through the short date and time, a day alone included.
         QCOMPARE(p.textoDe<QLabel>(QStringLiteral("campana-fin-1")), QStringLiteral("Acabará hacia el 19/01 13:00 (a este ritmo)."));
         QCOMPARE(p.textoDe<QLabel>(QStringLiteral("campana-fin-2")),
-                 QStringLiteral("Si la reanudas hoy, acabaría hacia el 08/01 00:00 (a este ritmo)."));
+                 QStringLiteral("Si la reanudas hoy, acabaría hacia el 08/01 (a este ritmo)."));
         QVERIFY(!p.control(QStringLiteral("campana-fin-3")));
         QVERIFY(p.soltar());
     }

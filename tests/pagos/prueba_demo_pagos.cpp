@@ -124,7 +124,8 @@ private Q_SLOTS:
 
         pagina->cargador()->contenido()->findChild<QPushButton*>(QStringLiteral("filtro-pendiente"))->click();
         QTRY_VERIFY(pagina->cargador()->hayDatos());
-        QCOMPARE(pagina->modelo()->rowCount(), 8);
+        // Eight of the agency's clients' pending payments and the paused workshop's unpaid fee.
+        QCOMPARE(pagina->modelo()->rowCount(), 9);
     }
 
     // Charging in the demonstration: the picker lists the clients, a client's record its pending

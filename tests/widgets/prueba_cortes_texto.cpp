@@ -728,7 +728,9 @@ private Q_SLOTS:
                 v.w.setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("Enviar por WhatsApp")) * 3 / 2);
             });
         };
-        QTest::newRow("dos botones que llenan su fila sin tirón, de otro alto") << 0 << llenan(false) << 1 << QStringLiteral("botones desiguales");
+        // Ours now take one height and one width in such a row; squeezed this narrow, the one-line one
+        // is drawn clipped at its top (both lines read it), which the check finds.
+        QTest::newRow("dos botones que llenan su fila sin tirón, de otro alto") << 0 << llenan(false) << 2 << QStringLiteral("texto recortado por arriba");
         QTest::newRow("los mismos en una fila de iguales") << 0 << llenan(true) << 0 << QString();
         // Three action buttons in a strip too narrow for two of them: stacked by the kit's wrapping
         // strip or its row of equal tiles, they take one width; one that keeps its own width reads ragged.
