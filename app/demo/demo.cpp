@@ -913,7 +913,12 @@ Json horasAlReloj(Json r)
     for (Json& h : r["horas"])
         if (leerFecha(json::texto(h, "inicio")))
             porInicio.push_back(&h);
+    // The running entry goes on until now, so it is the last one whatever its start: an entry squeezed
+    // after that start ends where it begins.
     std::stable_sort(porInicio.begin(), porInicio.end(), [](const Json* a, const Json* b) {
+        const bool enMarchaA = json::verdad(*a, "en_marcha");
+        if (enMarchaA != json::verdad(*b, "en_marcha"))
+            return enMarchaA;
         return *leerFecha(json::texto(*a, "inicio")) > *leerFecha(json::texto(*b, "inicio"));
     });
     std::optional<QDateTime> siguiente;

@@ -459,6 +459,50 @@ QStringList citasQueSeSolapan(const Json& respuesta)
     return r;
 }
 
+QStringList turnosEnDiasLibres(const Json& respuesta)
+{
+    QStringList r;
+    // The shifts and the days off live side by side in one map: walk the maps that hold both.
+    std::function<void(const Json&, const QString&)> mirar = [&](const Json& j, const QString& aqui) {
+        if (j.is_array()) {
+            for (size_t i = 0; i < j.size(); ++i)
+                mirar(j[i], aqui + u'.' + QString::number(i));
+            return;
+        }
+        if (!j.is_object())
+            return;
+        const Json& turnos = json::en(j, "turnos");
+        const Json& libres = json::en(j, "dias_libres");
+        if (turnos.is_array() && libres.is_array())
+            for (size_t i = 0; i < turnos.size(); ++i) {
+                const Json& t = turnos[i];
+                const std::optional<QDateTime> inicio = leerFecha(json::texto(t, "inicio"));
+                if (!inicio)
+                    continue;
+                const QDate dia = inicio->date();
+                const Json& cambio = json::en(t, "cambio");
+                const QString quien = cambio.is_object() && !json::texto(cambio, "a").isEmpty() ? json::texto(cambio, "a")
+                                                                                                  : json::texto(t, "nombre");
+                for (const Json& d : libres) {
+                    if (json::texto(d, "estado") != QLatin1String("aprobado") || json::texto(d, "nombre") != quien)
+                        continue;
+                    const QDate desde = QDate::fromString(json::texto(d, "desde").left(10), Qt::ISODate);
+                    const QDate hasta = QDate::fromString(json::texto(d, "hasta").left(10), Qt::ISODate);
+                    if (desde.isValid() && hasta.isValid() && desde <= dia && dia <= hasta)
+                        r << QStringLiteral("%1turnos.%2: %3 libra el %4")
+                                 .arg(aqui.isEmpty() ? QString() : aqui + u'.')
+                                 .arg(i)
+                                 .arg(quien, dia.toString(Qt::ISODate));
+                }
+            }
+        for (const auto& [k, v] : j.items())
+            if (v.is_structured())
+                mirar(v, aqui.isEmpty() ? QString::fromStdString(k) : aqui + u'.' + QString::fromStdString(k));
+    };
+    mirar(respuesta, QString());
+    return r;
+}
+
 int entradasDeRegla(const Regla& regla, const QString& ruta, const Json& respuesta)
 {
     if (!rutasDe(regla).match(ruta).hasMatch())

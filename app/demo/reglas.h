@@ -101,6 +101,11 @@ QStringList hechosPorVenir(const Json& respuesta, const QString& ruta, const QDa
 // keeps the agenda, so two meetings at once are a booking no one can keep.
 QStringList citasQueSeSolapan(const Json& respuesta);
 
+// Every shift of a list of shifts ("turnos") that falls on approved days off ("dias_libres" of the same
+// map) of the person who would work it: its holder, or the one a swap hands it to. A shift nobody can
+// keep reads as covered.
+QStringList turnosEnDiasLibres(const Json& respuesta);
+
 // How many entries of the answer a rule reached (whether it applied at all), for checks that a rule is
 // not empty.
 int entradasDeRegla(const Regla& regla, const QString& ruta, const Json& respuesta);

@@ -603,6 +603,11 @@ private Q_SLOTS:
         if (hora.isValid())
             ponerReloj([dia, hora] { return QDateTime(dia, hora); });
         const auto alFinal = qScopeGuard([] { ponerReloj({}); });
+        // Read at that hour, as the program reads it: a set read earlier this morning keeps the morning
+        // squeezed before the clock of that reading, not before this one.
+        auto leido = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
+        QVERIFY_BIEN(leido);
+        const ServidorDemo* const jefe = &*leido.valor;
         const Json r = pedirCoherente(*jefe, QStringLiteral("/equipo/horas"));
         const QDate hoy = reloj().date();
         const QDateTime ahora = reloj();
@@ -631,7 +636,12 @@ private Q_SLOTS:
                 QVERIFY2(tramo.second <= otro.first || otro.second <= tramo.first, qPrintable(json::texto(h, "servicio")));
             tramos << tramo;
         }
-        QVERIFY(!tramos.isEmpty());
+        // Just after midnight the running entry began yesterday, and nothing of today can come before it.
+        bool enMarchaDesdeAyer = false;
+        for (const Json& h : json::lista(r, "horas"))
+            if (json::verdad(h, "en_marcha"))
+                enMarchaDesdeAyer = leerFecha(json::texto(h, "inicio"))->toLocalTime().date() < hoy;
+        QVERIFY(!tramos.isEmpty() || enMarchaDesdeAyer);
         QCOMPARE(json::entero(r, "minutos_hoy").value_or(-1), deHoy);
     }
 

@@ -412,6 +412,48 @@ private Q_SLOTS:
         QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 citas a la vez; la primera: %2").arg(mal.size()).arg(mal.value(0))));
     }
 
+    // Nobody works a shift on approved days off: not its holder, and not the one a swap hands it to.
+    void turnosEnDiasLibres_data()
+    {
+        QTest::addColumn<QByteArray>("respuesta");
+        QTest::addColumn<QStringList>("fallos");
+        QTest::newRow("el cambio lo da a quien está de vacaciones")
+            << QByteArray(R"({"turnos":[{"nombre":"Pau","inicio":"2026-11-28T09:00:00","cambio":{"a":"Nerea"}}],
+                              "dias_libres":[{"nombre":"Nerea","desde":"2026-11-27","hasta":"2026-11-29","estado":"aprobado"}]})")
+            << QStringList{QStringLiteral("turnos.0: Nerea libra el 2026-11-28")};
+        QTest::newRow("su titular libra ese día, dentro de otro mapa")
+            << QByteArray(R"({"x":{"turnos":[{"nombre":"Pau","inicio":"2026-11-25T14:00:00","cambio":null}],
+                                   "dias_libres":[{"nombre":"Pau","desde":"2026-11-25","hasta":"2026-11-25","estado":"aprobado"}]}})")
+            << QStringList{QStringLiteral("x.turnos.0: Pau libra el 2026-11-25")};
+        QTest::newRow("pedidos o rechazados, y el día siguiente, no cuentan")
+            << QByteArray(R"({"turnos":[{"nombre":"Pau","inicio":"2026-11-26T09:00:00","cambio":{"a":"Nerea"}},
+                                        {"nombre":"Jordi","inicio":"2026-11-25T09:00:00"}],
+                              "dias_libres":[{"nombre":"Nerea","desde":"2026-11-26","hasta":"2026-11-27","estado":"pedido"},
+                                             {"nombre":"Jordi","desde":"2026-11-24","hasta":"2026-11-24","estado":"aprobado"},
+                                             {"nombre":"Jordi","desde":"2026-11-25","hasta":"2026-11-25","estado":"rechazado"}]})")
+            << QStringList{};
+    }
+    void turnosEnDiasLibres()
+    {
+        QFETCH(QByteArray, respuesta);
+        QFETCH(QStringList, fallos);
+        QCOMPARE(demo::turnosEnDiasLibres(json::leer(respuesta)), fallos);
+    }
+
+    // So it is in every answer of both sets.
+    void turnosEnDiasLibresEnLosConjuntos()
+    {
+        QStringList mal;
+        for (const auto& [conjunto, s, respuestas] : {std::tuple{"cliente", &*cliente, &*deCliente}, std::tuple{"jefe", &*jefe, &*deJefe}})
+            cadaRespuestaRegla(*s, *respuestas, [&](const QString& ruta, const Json& respuesta) {
+                for (const QString& f : demo::turnosEnDiasLibres(respuesta))
+                    mal << QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(conjunto), ruta, f);
+            });
+        for (const QString& m : std::as_const(mal))
+            qWarning("%s", qPrintable(m));
+        QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 turnos en días libres; el primero: %2").arg(mal.size()).arg(mal.value(0))));
+    }
+
     // A record that links a service names one the set has: a row that opens a missing service shows the
     // demonstration's "not here" message where a person expects the service, and its name is made up.
     void serviciosQueExisten()
