@@ -2041,8 +2041,23 @@ private Q_SLOTS:
             QCOMPARE(json::entero(falta, "del_cliente"), json::entero(c, "del_cliente"));
             QCOMPARE(json::verdad(falta, "puede_pedir"), json::verdad(c, "puede_pedir"));
             QCOMPARE(json::texto(falta, "motivo"), json::texto(c, "motivo"));
-            for (const Json& e : json::lista(c, "servicios"))
-                QCOMPARE(json::texto(e, "nombre"), json::texto(servicio(*jefe, json::entero(e, "id").value_or(0)), "nombre"));
+            for (const Json& e : json::lista(c, "servicios")) {
+                const Json s = servicio(*jefe, json::entero(e, "id").value_or(0));
+                QCOMPARE(json::texto(e, "nombre"), json::texto(s, "nombre"));
+                // Our own steps and the automatic ones are the service's steps not yet done: one the
+                // service shows done (a domain connected) is not still ours on the list.
+                for (const char* quien : {"equipo", "auto"}) {
+                    QStringList pendientes;
+                    for (const Json& paso : json::lista(s, "equipamiento"))
+                        if (!json::verdad(paso, "ok") && json::texto(paso, "quien") == QLatin1String(quien))
+                            pendientes << json::texto(paso, "titulo");
+                    QStringList enLista;
+                    for (const Json& paso : json::lista(e, quien))
+                        enLista << json::texto(paso, "titulo");
+                    QVERIFY2(enLista == pendientes, qPrintable(QStringLiteral("%1 %2: %3 frente a %4").arg(nombre, QLatin1String(quien),
+                                                                                                     enLista.join(u','), pendientes.join(u','))));
+                }
+            }
         }
         QVERIFY(vistos > 1);
     }
