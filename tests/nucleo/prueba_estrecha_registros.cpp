@@ -828,6 +828,6 @@ private Q_SLOTS:
     }
 };
 
-KORVELA_PORCIONES(104);
+KORVELA_PORCIONES(128);
 QTEST_MAIN(PruebaEstrechaRegistros)
 #include "prueba_estrecha_registros.moc"
