@@ -19,6 +19,7 @@
 #include "demo/cifras.h"
 #include "demo/consultas.h"
 #include "demo/laborables.h"
+#include "demo/objetivos.h"
 #include "demo/periodos.h"
 #include "demo/reunidas.h"
 #include "fechas.h"
@@ -589,22 +590,6 @@ std::optional<QByteArray> leerConjunto(const QString& carpeta)
     return QByteArray::fromStdString(todo->dump());
 }
 
-// A goal's progress is what it has reached of its target, once what it has reached is counted for the
-// month the data have moved to.
-void porcentajesDeObjetivos(Json& datos)
-{
-    for (auto& [clave, r] : datos.items()) {
-        if (!QByteArrayView(clave).startsWith("/negocio/objetivos") || !r.is_object() || !r.contains("objetivos") || !r["objetivos"].is_array())
-            continue;
-        for (Json& o : r["objetivos"]) {
-            const std::optional<double> actual = json::numero(o, "actual");
-            const std::optional<double> meta = json::numero(o, "meta");
-            if (actual && meta && *meta > 0 && o.contains("porcentaje"))
-                o["porcentaje"] = std::round(*actual * 1000 / *meta) / 10;
-        }
-    }
-}
-
 const QByteArray& pixel()
 {
     static const QByteArray png = QByteArray::fromBase64(
@@ -849,7 +834,8 @@ std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principa
     // The figures of a period are counted once the records' days are those of today; then what was read
     // from another set has done its work.
     demo::ponerCifras(datos, hoy);
-    porcentajesDeObjetivos(datos);
+    // A goal's progress and pace follow from its figures, once they are counted for today.
+    demo::objetivosAlRitmo(datos, hoy);
     for (auto it = datos.begin(); it != datos.end();)
         it = demo::conjuntoDeRuta(json::q(it.key())).isEmpty() ? std::next(it) : datos.erase(it);
     if (ajuste)
