@@ -1019,18 +1019,12 @@ Json equipoAlReloj(Json r, const Json& d)
     return r;
 }
 
-// The values of a query as a form sends them: "+" is a blank, the rest percent-decoded.
-QHash<QString, QString> valoresConsulta(const QUrl& url)
+// The day a sheet gives a record's date or moment: the day the page shows, on this machine's clock.
+QString diaDeLaHoja(const QString& fecha)
 {
-    QHash<QString, QString> r;
-    for (const QString& par : url.query(QUrl::FullyEncoded).split(u'&', Qt::SkipEmptyParts)) {
-        const qsizetype igual = par.indexOf(u'=');
-        const QString clave = igual < 0 ? par : par.left(igual);
-        QString valor = igual < 0 ? QString() : par.mid(igual + 1);
-        valor.replace(u'+', u' ');
-        r.insert(clave, QUrl::fromPercentEncoding(valor.toLatin1()));
-    }
-    return r;
+    if (const std::optional<QDateTime> f = leerFecha(fecha); f && fecha.size() > 10)
+        return f->toLocalTime().date().toString(Qt::ISODate);
+    return fecha.left(10);
 }
 
 // The same contacts as the sheet the export gives: one line each, as the client's own export writes it.
@@ -1041,7 +1035,7 @@ QByteArray csvDeContactos(const Json& lista)
         QStringList celdas;
         for (const char* campo : {"nombre", "telefono", "email", "tipo", "estado"})
             celdas << json::texto(c, campo).remove(u';');
-        celdas << json::texto(c, "fecha").left(10);
+        celdas << diaDeLaHoja(json::texto(c, "fecha"));
         csv += celdas.join(u';').toUtf8() + '\n';
     }
     return csv;
@@ -1055,7 +1049,7 @@ QByteArray csvDeClientes(const Json& lista)
         QStringList celdas{json::texto(p, "nombre"), json::texto(p, "telefono").remove(u' '), json::texto(p, "email")};
         for (const char* cuantas : {"reservas", "pedidos", "mensajes"})
             celdas << QString::number(json::entero(p, cuantas).value_or(0));
-        celdas << json::texto(p, "ultima").left(10);
+        celdas << diaDeLaHoja(json::texto(p, "ultima"));
         for (QString& c : celdas)
             c.remove(u';');
         csv += celdas.join(u';').toUtf8() + '\n';
@@ -1145,16 +1139,33 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     static const QRegularExpression ficheroNegocio(
         QStringLiteral("^/(negocio/(tickets/\\d+/archivo|clientes\\.csv|equipo/informe)|contactos\\.csv)$"));
     if (ficheroNegocio.match(ruta).hasMatch()) {
-        // The customers' export lists the customers the list shows.
-        if (ruta == QLatin1String("/negocio/clientes.csv"))
-            if (auto lista = d.find("/negocio/clientes"); lista != d.end() && lista->is_object())
+        // An export is written from the answer its page receives at this moment, with whatever the server
+        // works out when it answers (a last visit that has come, the order that follows from it), so the
+        // sheet and the page never tell two things. A page the set lacks has no export either.
+        const auto comoSuPagina = [&](const QString& pagina, const QUrlQuery& consulta) -> std::optional<Json> {
+            QUrl suya = pedida;
+            suya.setPath(QString(kPrefijo) + pagina);
+            suya.setQuery(consulta);
+            const Respuesta r = responder("GET", suya);
+            if (r.estado != 200)
+                return std::nullopt;
+            const Json j = json::leer(r.cuerpo);
+            return j.is_object() ? std::optional<Json>(j) : std::nullopt;
+        };
+        // The customers' export lists the customers the list shows, as it shows them.
+        if (ruta == QLatin1String("/negocio/clientes.csv")) {
+            if (const std::optional<Json> lista = comoSuPagina(QStringLiteral("/negocio/clientes"), QUrlQuery()))
                 return {200, QByteArrayLiteral("text/csv"), csvDeClientes(*lista)};
-        // The contacts export lists the contacts the list holds (a client's, with its query).
+            return fallo(404, demo::kNoEsta);
+        }
+        // The contacts export lists every contact the list holds (a client's, with its query).
         if (ruta == QLatin1String("/contactos.csv")) {
-            QHash<QString, QString> todos = valoresConsulta(url);
-            todos.insert(QStringLiteral("estado"), QStringLiteral("todos"));
-            if (const std::optional<Json> lista = demo::contactosFiltrados(d, todos))
+            QUrlQuery todos(url);
+            todos.removeAllQueryItems(QStringLiteral("estado"));
+            todos.addQueryItem(QStringLiteral("estado"), QStringLiteral("todos"));
+            if (const std::optional<Json> lista = comoSuPagina(QStringLiteral("/contactos"), todos))
                 return {200, QByteArrayLiteral("text/csv"), csvDeContactos(*lista)};
+            return fallo(404, demo::kNoEsta);
         }
         auto it = url.hasQuery() ? d.find(camino + '?' + json::s(url.query(QUrl::FullyEncoded))) : d.end();
         if (it == d.end())
