@@ -18,6 +18,7 @@
 #include "api.h"
 #include "demo/cifras.h"
 #include "demo/consultas.h"
+#include "demo/ficheros.h"
 #include "demo/laborables.h"
 #include "demo/objetivos.h"
 #include "demo/periodos.h"
@@ -1114,8 +1115,10 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         }
         return fallo(404, demo::kNoEsta);
     }
-    // An expense's ticket and a quarter's ZIP are the data set's stored files too.
-    static const QRegularExpression fichero(QStringLiteral("^/equipo/(gastos/\\d+/ticket|trimestre/zip/[^/]+)$"));
+    // A quarter's ZIP is made from the rows its page counts; an expense's ticket is a stored photo.
+    if (const std::optional<QByteArray> zip = demo::zipDelTrimestre(d, ruta, reloj().date()))
+        return {200, QByteArrayLiteral("application/zip"), *zip};
+    static const QRegularExpression fichero(QStringLiteral("^/equipo/gastos/\\d+/ticket$"));
     if (fichero.match(ruta).hasMatch()) {
         if (auto it = d.find(camino); it != d.end() && it->is_object())
             return {200, json::texto(*it, "tipo").toLatin1(), QByteArray::fromBase64(json::texto(*it, "base64").toLatin1())};
@@ -1124,6 +1127,9 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     // A month's report is cut from the rows the data set states, for the month asked.
     if (const std::optional<QByteArray> informe = demo::informeDelMes(d, ruta, url.query(QUrl::FullyEncoded), reloj().date()))
         return {200, QByteArrayLiteral("text/csv; charset=utf-8"), *informe};
+    // A ticket's scan and a transfer's proof are written from the record that stands behind them.
+    if (const std::optional<QByteArray> pdf = demo::pdfDeRegistro(d, ruta))
+        return {200, QByteArrayLiteral("application/pdf"), *pdf};
     static const QRegularExpression archivo(QStringLiteral("^/archivos/\\d+$"));
     if (archivo.match(ruta).hasMatch()) {
         // The files the threads show are in the data set; any other stands as a blank picture.
