@@ -157,41 +157,36 @@ QByteArray pdfDeLineas(const QStringList& lineas)
 QByteArray zipDe(const QList<std::pair<QString, QByteArray>>& archivos)
 {
     using namespace ficheros;
-    // Every entry dated 1 January 2026 at midnight: the demonstration's files are made when asked.
-    constexpr quint16 hora = 0;
-    constexpr quint16 dia = ((2026 - 1980) << 9) | (1 << 5) | 1;
+    // What the local header and the directory both say of an entry: names in UTF-8, stored, every entry
+    // dated 1 January 2026 at midnight (the demonstration's files are made when asked), its checksum,
+    // sizes and the name's length.
+    const auto comunes = [](QByteArray& r, quint32 crc, quint32 tamano, quint16 nombre) {
+        dos(r, 0x0800);
+        dos(r, 0);
+        dos(r, 0);
+        dos(r, ((2026 - 1980) << 9) | (1 << 5) | 1);
+        cuatro(r, crc);
+        cuatro(r, tamano);
+        cuatro(r, tamano);
+        dos(r, nombre);
+        dos(r, 0);
+    };
     QByteArray r;
     QByteArray central;
     for (const auto& [nombre, datos] : archivos) {
         const QByteArray n = nombre.toUtf8();
         const quint32 crc = crc32(datos);
         const quint32 desde = quint32(r.size());
-        // Local header: version 2.0, names in UTF-8, stored.
         cuatro(r, 0x04034b50);
         dos(r, 20);
-        dos(r, 0x0800);
-        dos(r, 0);
-        dos(r, hora);
-        dos(r, dia);
-        cuatro(r, crc);
-        cuatro(r, quint32(datos.size()));
-        cuatro(r, quint32(datos.size()));
-        dos(r, quint16(n.size()));
-        dos(r, 0);
+        comunes(r, crc, quint32(datos.size()), quint16(n.size()));
         r += n;
         r += datos;
         cuatro(central, 0x02014b50);
         dos(central, 20);
         dos(central, 20);
-        dos(central, 0x0800);
-        dos(central, 0);
-        dos(central, hora);
-        dos(central, dia);
-        cuatro(central, crc);
-        cuatro(central, quint32(datos.size()));
-        cuatro(central, quint32(datos.size()));
-        dos(central, quint16(n.size()));
-        dos(central, 0);
+        comunes(central, crc, quint32(datos.size()), quint16(n.size()));
+        // No comment, disk 0, no attributes, and where the entry's local header starts.
         dos(central, 0);
         dos(central, 0);
         dos(central, 0);

@@ -333,13 +333,8 @@ QStringList ficherosDe(const ServidorDemo& s)
 class PruebaDemoDescargas : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
-    void cleanup() { ponerReloj({}); }
-
-    // The customers' sheet is the list as its page shows it, the last visit one that has come: read
-    // before the hour the data were written at, and in the evening, in both sets (the team's set has
-    // no customers' list, and then no sheet either).
-    void clientesComoLaLista_data()
+    // Both sets, at a clock before the hour the data were written at and at one in the evening.
+    static void filasConjuntoYHora()
     {
         QTest::addColumn<QString>("conjunto");
         QTest::addColumn<QTime>("hora");
@@ -347,15 +342,30 @@ private Q_SLOTS:
             for (const QTime& hora : {QTime(7, 15), QTime(20, 40)})
                 QTest::addRow("%s %s", conjunto, qPrintable(hora.toString(QStringLiteral("HH:mm")))) << QString::fromLatin1(conjunto) << hora;
     }
-    void clientesComoLaLista()
+
+    // The row's set, read today at the row's clock, which `ahora` then holds.
+    static std::optional<ServidorDemo> abrirALaHora(QDateTime& ahora)
     {
         QFETCH(QString, conjunto);
         QFETCH(QTime, hora);
-        const QDateTime ahora(QDate::currentDate(), hora);
+        ahora = QDateTime(QDate::currentDate(), hora);
         ponerReloj([ahora] { return ahora; });
-        auto servidor = terminar(ServidorDemo::cargar(conjunto));
-        QVERIFY_BIEN(servidor);
-        const ServidorDemo& s = *servidor.valor;
+        return terminar(ServidorDemo::cargar(conjunto)).valor;
+    }
+
+private Q_SLOTS:
+    void cleanup() { ponerReloj({}); }
+
+    // The customers' sheet is the list as its page shows it, the last visit one that has come: read
+    // before the hour the data were written at, and in the evening, in both sets (the team's set has
+    // no customers' list, and then no sheet either).
+    void clientesComoLaLista_data() { filasConjuntoYHora(); }
+    void clientesComoLaLista()
+    {
+        QDateTime ahora;
+        const std::optional<ServidorDemo> servidor = abrirALaHora(ahora);
+        QVERIFY(servidor);
+        const ServidorDemo& s = *servidor;
         const ServidorDemo::Respuesta hoja = pedirDescarga(s, QStringLiteral("/negocio/clientes.csv"));
         const ServidorDemo::Respuesta lista = pedirDescarga(s, QStringLiteral("/negocio/clientes"));
         QCOMPARE(hoja.estado, lista.estado);
@@ -376,23 +386,13 @@ private Q_SLOTS:
 
     // Every file of both sets, at a morning and an evening clock, is compared with its page or record,
     // or says why nothing is.
-    void cadaFicheroComoSuPagina_data()
-    {
-        QTest::addColumn<QString>("conjunto");
-        QTest::addColumn<QTime>("hora");
-        for (const char* conjunto : {"cliente", "jefe"})
-            for (const QTime& hora : {QTime(7, 15), QTime(20, 40)})
-                QTest::addRow("%s %s", conjunto, qPrintable(hora.toString(QStringLiteral("HH:mm")))) << QString::fromLatin1(conjunto) << hora;
-    }
+    void cadaFicheroComoSuPagina_data() { filasConjuntoYHora(); }
     void cadaFicheroComoSuPagina()
     {
-        QFETCH(QString, conjunto);
-        QFETCH(QTime, hora);
-        const QDateTime ahora(QDate::currentDate(), hora);
-        ponerReloj([ahora] { return ahora; });
-        auto servidor = terminar(ServidorDemo::cargar(conjunto));
-        QVERIFY_BIEN(servidor);
-        const ServidorDemo& s = *servidor.valor;
+        QDateTime ahora;
+        const std::optional<ServidorDemo> servidor = abrirALaHora(ahora);
+        QVERIFY(servidor);
+        const ServidorDemo& s = *servidor;
         QStringList fallos;
         int comparados = 0;
         for (const QString& ruta : ficherosDe(s)) {

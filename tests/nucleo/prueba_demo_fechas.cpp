@@ -413,16 +413,18 @@ private Q_SLOTS:
     void campanasEnLaborables_data()
     {
         QTest::addColumn<QDate>("hoy");
-        QTest::newRow("sábado") << QDate(2027, 3, 13);
-        QTest::newRow("domingo") << QDate(2026, 8, 2);
-        QTest::newRow("lunes") << QDate(2027, 3, 15);
-        QTest::newRow("viernes") << QDate(2028, 1, 21);
-        // Read on a holiday and just after a run of them.
-        QTest::newRow("Navidad") << QDate(2026, 12, 25);
-        QTest::newRow("día después de Reyes") << QDate(2027, 1, 7);
+        // Each reads the team's set: the rows are dealt out among the shares. The last two are read on a
+        // holiday and just after a run of them.
+        const std::pair<const char*, QDate> filas[] = {{"sábado", QDate(2027, 3, 13)}, {"domingo", QDate(2026, 8, 2)},
+                                                       {"lunes", QDate(2027, 3, 15)},  {"viernes", QDate(2028, 1, 21)},
+                                                       {"Navidad", QDate(2026, 12, 25)}, {"día después de Reyes", QDate(2027, 1, 7)}};
+        for (const auto& [nombre, hoy] : filas)
+            if (pruebas::enPorcion())
+                QTest::newRow(nombre) << hoy;
     }
     void campanasEnLaborables()
     {
+        SALTAR_SI_PORCION_VACIA();
         QFETCH(QDate, hoy);
         ponerReloj([hoy] { return QDateTime(hoy, QTime(12, 0)); });
         auto servidor = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
