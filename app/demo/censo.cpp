@@ -168,6 +168,7 @@ struct Recorrido {
     QList<Patron> permitidas;
     QList<Patron> propias;
     QList<Patron> contenidos;
+    QList<Patron> alResponder;
     Censo& censo;
 
     void fallo(const QStringList& camino, const QString& valor, const QString& por)
@@ -221,6 +222,13 @@ struct Recorrido {
 
     void valor(const Json& v, QStringList& camino)
     {
+        if (const LugarCifra* l = buscar(alResponder, camino, censo)) {
+            if (v.is_null())
+                ++censo.derivadas;
+            else
+                fallo(camino, QString::fromStdString(v.dump()), QStringLiteral("escrito a mano (%1: lo pone el servidor al responder)").arg(QString::fromUtf8(l->razon)));
+            return;
+        }
         if (v.is_object() || v.is_array()) {
             qsizetype i = 0;
             for (const auto& [clave, hijo] : v.items()) {
@@ -270,6 +278,7 @@ Censo censar(const QString& conjunto, const ConjuntoEscrito& escrito, const Tabl
                     deRuta(tablas.permitidas, conjunto, ruta),
                     deRuta(tablas.propias, conjunto, ruta),
                     deRuta(tablas.contenidos, conjunto, ruta),
+                    deRuta(tablas.alResponder, conjunto, ruta),
                     censo};
         QStringList camino;
         r.valor(respuesta, camino);

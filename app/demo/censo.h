@@ -2,7 +2,7 @@
 // The census of the demonstration's numbers. Every number of both data sets, and every number inside a
 // text, is one of three things: a record's own value (a price, a payment's amount, a date, an id, a phone,
 // a time of day), a figure derived from other records by a reference (a count, a sum, a period's figure,
-// "N de M"), or a value typed by hand on purpose, listed with why. A figure that stands for other records
+// "N de M") or by the server when it answers, or a value typed by hand on purpose, listed with why. A figure that stands for other records
 // and is typed by hand is a fault: it drifts from the rows that another page shows. So is a number the
 // census cannot place, so that nothing escapes it.
 
@@ -42,6 +42,9 @@ struct TablasCenso {
     std::span<const LugarCifra> propias;
     // Own values whose whole text counts once, however many numbers it holds (a file's content).
     std::span<const LugarCifra> contenidos;
+    // Figures and states the server works out from others when it answers (a goal's progress and pace):
+    // the sets leave them null, and a value typed there, a number or a word, is a fault.
+    std::span<const LugarCifra> alResponder;
 };
 
 // The demonstration's places.

@@ -117,7 +117,7 @@ const demo::LugarCifra kDerivadas[] = {
     {"cliente", "/negocio/clientes", "personas.*.reservas|pedidos|mensajes", "lo que ha hecho cada cliente"},
     {"cliente", "/negocio/fidelizacion", "resumen.*", "las tarjetas y sus sellos"},
     {"cliente", "/negocio/stock", "bajos", "productos con poco"},
-    {"cliente", "/negocio/objetivos", "objetivos.*.actual|porcentaje", "lo conseguido este mes"},
+    {"cliente", "/negocio/objetivos", "objetivos.*.actual", "lo conseguido este mes"},
     {"cliente", "/negocio/equipo", "yo.minutos_mes", "lo trabajado este mes"},
     {"cliente", "/negocio/equipo", "equipo.*.minutos_mes", "lo trabajado este mes por cada uno"},
     {"", "/negocio/ficha(\\?.*)?", "ficha.tarjeta_vistas_30|resenas_clics_30", "visitas de treinta días"},
@@ -171,7 +171,6 @@ const demo::LugarCifra kPermitidas[] = {
     {"", "/negocio(\\?.*)?", "modulos_pago.tiene.sms.usados", kSinLista},
     {"cliente", "/negocio/fidelizacion", "resumen.sellos_mes|canjes_mes", kSinLista},
     {"cliente", "/negocio/objetivos", "objetivos.*.actual", kSinLista},
-    {"cliente", "/negocio/objetivos", "objetivos.*.porcentaje", kCalculo},
     {"cliente", "/negocio/equipo", "yo.minutos_mes, equipo.*.minutos_mes", "el servidor los cuenta al responder, del registro de jornada del mes"},
     {"jefe", "/inicio", "proyectos.3.*", "un proyecto propio, sin cliente que cobre ni pida"},
     {"jefe", "/equipo/prevision", "riesgos.1.importe", kCalculo},
@@ -304,6 +303,11 @@ const demo::LugarCifra kPropias[] = {
     {"jefe", "/resumen", "costes.quibo_credito|redes_limite, alertas.*.texto", "un saldo, un límite y una alerta"},
 };
 
+// What the server works out when it answers, from figures the sets state or derive.
+const demo::LugarCifra kAlResponder[] = {
+    {"cliente", "/negocio/objetivos", "objetivos.*.porcentaje|estado", "lo conseguido ante la meta y el ritmo del mes"},
+};
+
 // Texts whose numbers are a file's own content.
 const demo::LugarCifra kContenidos[] = {
     {"", ".*", "**.base64|contenido|pila", "lo que guarda un archivo"},
@@ -317,6 +321,6 @@ const demo::LugarCifra kContenidos[] = {
 
 namespace demo {
 
-TablasCenso tablasCenso() { return {kDerivadas, kPermitidas, kPropias, kContenidos}; }
+TablasCenso tablasCenso() { return {kDerivadas, kPermitidas, kPropias, kContenidos, kAlResponder}; }
 
 } // namespace demo

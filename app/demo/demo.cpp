@@ -18,7 +18,9 @@
 #include "api.h"
 #include "demo/cifras.h"
 #include "demo/consultas.h"
+#include "demo/ficheros.h"
 #include "demo/laborables.h"
+#include "demo/objetivos.h"
 #include "demo/periodos.h"
 #include "demo/reunidas.h"
 #include "fechas.h"
@@ -589,22 +591,6 @@ std::optional<QByteArray> leerConjunto(const QString& carpeta)
     return QByteArray::fromStdString(todo->dump());
 }
 
-// A goal's progress is what it has reached of its target, once what it has reached is counted for the
-// month the data have moved to.
-void porcentajesDeObjetivos(Json& datos)
-{
-    for (auto& [clave, r] : datos.items()) {
-        if (!QByteArrayView(clave).startsWith("/negocio/objetivos") || !r.is_object() || !r.contains("objetivos") || !r["objetivos"].is_array())
-            continue;
-        for (Json& o : r["objetivos"]) {
-            const std::optional<double> actual = json::numero(o, "actual");
-            const std::optional<double> meta = json::numero(o, "meta");
-            if (actual && meta && *meta > 0 && o.contains("porcentaje"))
-                o["porcentaje"] = std::round(*actual * 1000 / *meta) / 10;
-        }
-    }
-}
-
 const QByteArray& pixel()
 {
     static const QByteArray png = QByteArray::fromBase64(
@@ -849,7 +835,8 @@ std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principa
     // The figures of a period are counted once the records' days are those of today; then what was read
     // from another set has done its work.
     demo::ponerCifras(datos, hoy);
-    porcentajesDeObjetivos(datos);
+    // A goal's progress and pace follow from its figures, once they are counted for today.
+    demo::objetivosAlRitmo(datos, hoy);
     for (auto it = datos.begin(); it != datos.end();)
         it = demo::conjuntoDeRuta(json::q(it.key())).isEmpty() ? std::next(it) : datos.erase(it);
     if (ajuste)
@@ -1038,18 +1025,12 @@ Json equipoAlReloj(Json r, const Json& d)
     return r;
 }
 
-// The values of a query as a form sends them: "+" is a blank, the rest percent-decoded.
-QHash<QString, QString> valoresConsulta(const QUrl& url)
+// The day a sheet gives a record's date or moment: the day the page shows, on this machine's clock.
+QString diaDeLaHoja(const QString& fecha)
 {
-    QHash<QString, QString> r;
-    for (const QString& par : url.query(QUrl::FullyEncoded).split(u'&', Qt::SkipEmptyParts)) {
-        const qsizetype igual = par.indexOf(u'=');
-        const QString clave = igual < 0 ? par : par.left(igual);
-        QString valor = igual < 0 ? QString() : par.mid(igual + 1);
-        valor.replace(u'+', u' ');
-        r.insert(clave, QUrl::fromPercentEncoding(valor.toLatin1()));
-    }
-    return r;
+    if (const std::optional<QDateTime> f = leerFecha(fecha); f && fecha.size() > 10)
+        return f->toLocalTime().date().toString(Qt::ISODate);
+    return fecha.left(10);
 }
 
 // The same contacts as the sheet the export gives: one line each, as the client's own export writes it.
@@ -1060,7 +1041,7 @@ QByteArray csvDeContactos(const Json& lista)
         QStringList celdas;
         for (const char* campo : {"nombre", "telefono", "email", "tipo", "estado"})
             celdas << json::texto(c, campo).remove(u';');
-        celdas << json::texto(c, "fecha").left(10);
+        celdas << diaDeLaHoja(json::texto(c, "fecha"));
         csv += celdas.join(u';').toUtf8() + '\n';
     }
     return csv;
@@ -1074,7 +1055,7 @@ QByteArray csvDeClientes(const Json& lista)
         QStringList celdas{json::texto(p, "nombre"), json::texto(p, "telefono").remove(u' '), json::texto(p, "email")};
         for (const char* cuantas : {"reservas", "pedidos", "mensajes"})
             celdas << QString::number(json::entero(p, cuantas).value_or(0));
-        celdas << json::texto(p, "ultima").left(10);
+        celdas << diaDeLaHoja(json::texto(p, "ultima"));
         for (QString& c : celdas)
             c.remove(u';');
         csv += celdas.join(u';').toUtf8() + '\n';
@@ -1139,8 +1120,10 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
         }
         return fallo(404, demo::kNoEsta);
     }
-    // An expense's ticket and a quarter's ZIP are the data set's stored files too.
-    static const QRegularExpression fichero(QStringLiteral("^/equipo/(gastos/\\d+/ticket|trimestre/zip/[^/]+)$"));
+    // A quarter's ZIP is made from the rows its page counts; an expense's ticket is a stored photo.
+    if (const std::optional<QByteArray> zip = demo::zipDelTrimestre(d, ruta, reloj().date()))
+        return {200, QByteArrayLiteral("application/zip"), *zip};
+    static const QRegularExpression fichero(QStringLiteral("^/equipo/gastos/\\d+/ticket$"));
     if (fichero.match(ruta).hasMatch()) {
         if (auto it = d.find(camino); it != d.end() && it->is_object())
             return {200, json::texto(*it, "tipo").toLatin1(), QByteArray::fromBase64(json::texto(*it, "base64").toLatin1())};
@@ -1149,6 +1132,9 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     // A month's report is cut from the rows the data set states, for the month asked.
     if (const std::optional<QByteArray> informe = demo::informeDelMes(d, ruta, url.query(QUrl::FullyEncoded), reloj().date()))
         return {200, QByteArrayLiteral("text/csv; charset=utf-8"), *informe};
+    // A ticket's scan and a transfer's proof are written from the record that stands behind them.
+    if (const std::optional<QByteArray> pdf = demo::pdfDeRegistro(d, ruta))
+        return {200, QByteArrayLiteral("application/pdf"), *pdf};
     static const QRegularExpression archivo(QStringLiteral("^/archivos/\\d+$"));
     if (archivo.match(ruta).hasMatch()) {
         // The files the threads show are in the data set; any other stands as a blank picture.
@@ -1164,16 +1150,33 @@ ServidorDemo::Respuesta ServidorDemo::responder(const QByteArray& metodo, const 
     static const QRegularExpression ficheroNegocio(
         QStringLiteral("^/(negocio/(tickets/\\d+/archivo|clientes\\.csv|equipo/informe)|contactos\\.csv)$"));
     if (ficheroNegocio.match(ruta).hasMatch()) {
-        // The customers' export lists the customers the list shows.
-        if (ruta == QLatin1String("/negocio/clientes.csv"))
-            if (auto lista = d.find("/negocio/clientes"); lista != d.end() && lista->is_object())
+        // An export is written from the answer its page receives at this moment, with whatever the server
+        // works out when it answers (a last visit that has come, the order that follows from it), so the
+        // sheet and the page never tell two things. A page the set lacks has no export either.
+        const auto comoSuPagina = [&](const QString& pagina, const QUrlQuery& consulta) -> std::optional<Json> {
+            QUrl suya = pedida;
+            suya.setPath(QString(kPrefijo) + pagina);
+            suya.setQuery(consulta);
+            const Respuesta r = responder("GET", suya);
+            if (r.estado != 200)
+                return std::nullopt;
+            const Json j = json::leer(r.cuerpo);
+            return j.is_object() ? std::optional<Json>(j) : std::nullopt;
+        };
+        // The customers' export lists the customers the list shows, as it shows them.
+        if (ruta == QLatin1String("/negocio/clientes.csv")) {
+            if (const std::optional<Json> lista = comoSuPagina(QStringLiteral("/negocio/clientes"), QUrlQuery()))
                 return {200, QByteArrayLiteral("text/csv"), csvDeClientes(*lista)};
-        // The contacts export lists the contacts the list holds (a client's, with its query).
+            return fallo(404, demo::kNoEsta);
+        }
+        // The contacts export lists every contact the list holds (a client's, with its query).
         if (ruta == QLatin1String("/contactos.csv")) {
-            QHash<QString, QString> todos = valoresConsulta(url);
-            todos.insert(QStringLiteral("estado"), QStringLiteral("todos"));
-            if (const std::optional<Json> lista = demo::contactosFiltrados(d, todos))
+            QUrlQuery todos(url);
+            todos.removeAllQueryItems(QStringLiteral("estado"));
+            todos.addQueryItem(QStringLiteral("estado"), QStringLiteral("todos"));
+            if (const std::optional<Json> lista = comoSuPagina(QStringLiteral("/contactos"), todos))
                 return {200, QByteArrayLiteral("text/csv"), csvDeContactos(*lista)};
+            return fallo(404, demo::kNoEsta);
         }
         auto it = url.hasQuery() ? d.find(camino + '?' + json::s(url.query(QUrl::FullyEncoded))) : d.end();
         if (it == d.end())

@@ -3,9 +3,56 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHash>
+
 namespace demo {
 
-bool esLaborable(QDate dia) { return dia.isValid() && dia.dayOfWeek() <= 5; }
+namespace {
+
+// Easter Sunday of a Gregorian year (the anonymous algorithm, Meeus/Jones/Butcher).
+QDate domingoDePascua(int anio)
+{
+    const int a = anio % 19;
+    const int b = anio / 100;
+    const int c = anio % 100;
+    const int d = b / 4;
+    const int e = b % 4;
+    const int f = (b + 8) / 25;
+    const int g = (b - f + 1) / 3;
+    const int h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4;
+    const int k = c % 4;
+    const int l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int mes = (h + l - 7 * m + 114) / 31;
+    const int dia = (h + l - 7 * m + 114) % 31 + 1;
+    return QDate(anio, mes, dia);
+}
+
+} // namespace
+
+QList<QDate> festivosNacionales(int anio)
+{
+    static constexpr int kFijos[][2] = {{1, 1}, {1, 6}, {5, 1}, {8, 15}, {10, 12}, {11, 1}, {12, 6}, {12, 8}, {12, 25}};
+    QList<QDate> r;
+    for (const auto& [mes, dia] : kFijos)
+        r << QDate(anio, mes, dia);
+    r << domingoDePascua(anio).addDays(-2);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+bool esLaborable(QDate dia)
+{
+    if (!dia.isValid() || dia.dayOfWeek() > 5)
+        return false;
+    // A campaign looks at a handful of years at most: each year's table is made once.
+    static QHash<int, QList<QDate>> porAnio;
+    auto it = porAnio.find(dia.year());
+    if (it == porAnio.end())
+        it = porAnio.insert(dia.year(), festivosNacionales(dia.year()));
+    return !it->contains(dia);
+}
 
 QDate finEnLaborables(qint64 pendientes, qint64 cupo, qint64 hechosHoy, QDate hoy)
 {

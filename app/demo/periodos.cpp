@@ -12,6 +12,7 @@
 
 #include "demo/consultas.h"
 #include "demo/demo.h"
+#include "demo/ficheros.h"
 #include "fechas.h"
 #include "reloj.h"
 
@@ -151,48 +152,84 @@ std::optional<Json> rentabilidad(const Json& d, const Consulta& q, QDate hoy)
     return r;
 }
 
-// The accountant's quarter: the income the table states, the expenses counted from the expenses' list.
+// What the accountant's quarter is made of: its expenses, each with its base and VAT, and the money each
+// of its months collected. The page's figures and the ZIP's sheets are both counted from these rows.
+struct GastoTrimestre {
+    QDate dia;
+    QString concepto;
+    double base = 0;
+    double iva = 0;
+    bool ticket = false;
+    bool supuesto = false;
+    qint64 id = 0;
+};
+struct CobroTrimestre {
+    QDate mes;
+    double cobrado = 0;
+};
+struct FilasTrimestre {
+    int anio = 0;
+    int t = 0;
+    QList<GastoTrimestre> gastos;
+    QList<CobroTrimestre> cobros;
+};
+
+// The quarter a query asks for (`anio` and `t`), else the one of `hoy`.
+std::pair<int, int> trimestreDeConsulta(const Consulta& q, QDate hoy)
+{
+    bool bien = false;
+    if (const int a = q.value(QStringLiteral("anio")).toInt(&bien); bien && a > 1900 && a < 3000)
+        if (const int n = q.value(QStringLiteral("t")).toInt(&bien); bien && n >= 1 && n <= 4)
+            return {a, n};
+    return {hoy.year(), trimestreDe(hoy)};
+}
+
+FilasTrimestre filasTrimestre(const Json& d, int anio, int t, QDate hoy)
+{
+    FilasTrimestre r{anio, t, {}, {}};
+    const Periodo p = trimestre(anio, t);
+    const Json* rentas = respuestaDe(d, "/equipo/rentabilidad");
+    for (const Json& g : enPeriodo(rentas ? json::lista(*rentas, "gastos") : Json::array(), "fecha", p, SinFecha::Fuera, hoy)) {
+        const double importe = json::numero(g, "importe").value_or(0);
+        const std::optional<double> tipo = json::numero(g, "iva_tipo");
+        const double sinIva = importe / (1 + tipo.value_or(21) / 100);
+        r.gastos.append({diaDeFecha(json::texto(g, "fecha")), json::texto(g, "concepto"), sinIva, importe - sinIva, json::verdad(g, "ticket"), !tipo,
+                         json::entero(g, "id").value_or(0)});
+    }
+    // The income is what its months collected (VAT included, at the general rate), so that the months
+    // add up to their quarter.
+    for (const Json& m : rentas ? json::lista(*rentas, "meses") : Json::array())
+        if (const std::optional<Periodo> mes = mesPedido(json::texto(m, "mes"), hoy); mes && !json::texto(m, "mes").isEmpty() && p.contiene(mes->desde))
+            r.cobros.append({mes->desde, json::numero(m, "cobrado").value_or(0)});
+    std::sort(r.cobros.begin(), r.cobros.end(), [](const CobroTrimestre& a, const CobroTrimestre& b) { return a.mes < b.mes; });
+    return r;
+}
+
+// The accountant's quarter: the income its months collected, the expenses counted from the expenses' list.
 std::optional<Json> trimestreGestoria(const Json& d, const Consulta& q, QDate hoy)
 {
     const Json* base = respuestaDe(d, "/equipo/trimestre");
     if (!base)
         return std::nullopt;
-    int anio = hoy.year();
-    int t = trimestreDe(hoy);
-    bool bien = false;
-    if (const int a = q.value(QStringLiteral("anio")).toInt(&bien); bien && a > 1900 && a < 3000)
-        if (const int n = q.value(QStringLiteral("t")).toInt(&bien); bien && n >= 1 && n <= 4) {
-            anio = a;
-            t = n;
-        }
-    const Periodo p = trimestre(anio, t);
-    const Json* rentas = respuestaDe(d, "/equipo/rentabilidad");
-    const Json gastos = enPeriodo(rentas ? json::lista(*rentas, "gastos") : Json::array(), "fecha", p, SinFecha::Fuera, hoy);
+    const auto [anio, t] = trimestreDeConsulta(q, hoy);
+    const FilasTrimestre filas = filasTrimestre(d, anio, t, hoy);
     double baseGastos = 0;
     double ivaSoportado = 0;
     qint64 tickets = 0;
     qint64 supuesto = 0;
-    for (const Json& g : gastos) {
-        const double importe = json::numero(g, "importe").value_or(0);
-        const std::optional<double> tipo = json::numero(g, "iva_tipo");
-        if (!tipo)
-            ++supuesto;
-        const double sinIva = importe / (1 + tipo.value_or(21) / 100);
-        baseGastos += sinIva;
-        ivaSoportado += importe - sinIva;
-        if (json::verdad(g, "ticket"))
-            ++tickets;
+    for (const GastoTrimestre& g : filas.gastos) {
+        baseGastos += g.base;
+        ivaSoportado += g.iva;
+        tickets += g.ticket ? 1 : 0;
+        supuesto += g.supuesto ? 1 : 0;
     }
     const Json cifras = cifrasDe(*base, "trimestres", "trimestre", claveTrimestre(anio, t));
-    // The income is what its months collected (VAT included, at the general rate), so that the months
-    // add up to their quarter.
     double cobrado = 0;
-    for (const Json& m : rentas ? json::lista(*rentas, "meses") : Json::array())
-        if (const std::optional<Periodo> mes = mesPedido(json::texto(m, "mes"), hoy); mes && !json::texto(m, "mes").isEmpty() && p.contiene(mes->desde))
-            cobrado += json::numero(m, "cobrado").value_or(0);
+    for (const CobroTrimestre& c : filas.cobros)
+        cobrado += c.cobrado;
     const double ingresos = redondo(cobrado / 1.21);
     const double repercutido = redondo(cobrado - ingresos);
-    const qint64 cuantos = qint64(gastos.size());
+    const qint64 cuantos = qint64(filas.gastos.size());
 
     Json r = *base;
     r["anio"] = json::s(QString::number(anio));
@@ -221,13 +258,57 @@ std::optional<Json> trimestreGestoria(const Json& d, const Consulta& q, QDate ho
                         {"gastos_sin_ticket", cuantos - tickets},
                         {"iva_supuesto", supuesto},
                         {"cobros_sin_factura", json::entero(cifras, "cobros_sin_factura").value_or(0)}};
-    r.erase("zip");
-    r.erase("archivo");
-    for (const char* clave : {"zip", "archivo"})
-        if (cifras.contains(clave))
-            r[clave] = cifras.at(clave);
+    // The ZIP is made from the same rows when it is asked for (see zipTrimestre).
+    r["zip"] = json::s(QStringLiteral("/equipo/trimestre/zip/%1-%2").arg(anio).arg(t));
+    r["archivo"] = json::s(QStringLiteral("korvela-%1-T%2.zip").arg(anio).arg(t));
     r.erase("trimestres");
     return r;
+}
+
+// The quarter's ZIP for the accountant: the summary with the page's figures, the sheets of the income
+// and the expenses those figures add up, and the photos of the tickets the expenses keep.
+std::optional<QByteArray> zipTrimestre(const Json& d, const QString& ruta, QDate hoy)
+{
+    static const QRegularExpression forma(QStringLiteral("^/equipo/trimestre/zip/(\\d{4})-([1-4])$"));
+    const auto m = forma.match(ruta);
+    if (!m.hasMatch() || !respuestaDe(d, "/equipo/trimestre"))
+        return std::nullopt;
+    const Consulta q{{QStringLiteral("anio"), m.captured(1)}, {QStringLiteral("t"), m.captured(2)}};
+    const std::optional<Json> pagina = trimestreGestoria(d, q, hoy);
+    if (!pagina)
+        return std::nullopt;
+    const FilasTrimestre filas = filasTrimestre(d, m.captured(1).toInt(), m.captured(2).toInt(), hoy);
+    const Json& totales = json::mapa(*pagina, "totales");
+    const auto importe = [&](const char* clave) { return importeEnFichero(json::numero(totales, clave).value_or(0), true); };
+    QStringList resumen{QStringLiteral("Resumen del ") + json::texto(*pagina, "texto"),
+                        QString(),
+                        QStringLiteral("Ingresos: base ") + importe("ingresos_base") + QStringLiteral(", IVA repercutido ") + importe("iva_repercutido"),
+                        QStringLiteral("Gastos: %1 (%2 con ticket), base ").arg(filas.gastos.size()).arg(json::entero(totales, "tickets").value_or(0))
+                            + importe("gastos_base") + QStringLiteral(", IVA soportado ") + importe("iva_soportado"),
+                        QStringLiteral("IVA (repercutido − soportado): ") + importe("iva_diferencia"),
+                        QStringLiteral("Ingresos − gastos (bases, sin IVA): ") + importe("rendimiento")};
+    QByteArray ingresos = "mes;cobrado;base;iva\r\n";
+    for (const CobroTrimestre& c : filas.cobros) {
+        const double base = redondo(c.cobrado / 1.21);
+        ingresos += (c.mes.toString(QStringLiteral("yyyy-MM")) + u';' + importeEnFichero(c.cobrado, false) + u';' + importeEnFichero(base, false) + u';'
+                     + importeEnFichero(redondo(c.cobrado - base), false))
+                        .toUtf8()
+            + "\r\n";
+    }
+    QByteArray gastos = "fecha;concepto;base;iva\r\n";
+    QList<std::pair<QString, QByteArray>> archivos;
+    for (const GastoTrimestre& g : filas.gastos) {
+        gastos += (iso(g.dia) + u';' + QString(g.concepto).remove(u';') + u';' + importeEnFichero(redondo(g.base), false) + u';'
+                   + importeEnFichero(redondo(g.iva), false))
+                      .toUtf8()
+            + "\r\n";
+        if (const Json* foto = g.ticket ? respuestaDe(d, json::s(QStringLiteral("/equipo/gastos/%1/ticket").arg(g.id))) : nullptr)
+            archivos.append({QStringLiteral("tickets/ticket-%1.jpg").arg(g.id), QByteArray::fromBase64(json::texto(*foto, "base64").toLatin1())});
+    }
+    archivos.prepend({QStringLiteral("gastos.csv"), gastos});
+    archivos.prepend({QStringLiteral("ingresos.csv"), ingresos});
+    archivos.prepend({QStringLiteral("resumen.txt"), (resumen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()});
+    return zipDe(archivos);
 }
 
 // "Publicadas y programadas este mes": the posts of the calendar on this month's days, by state.
@@ -953,6 +1034,11 @@ std::optional<QByteArray> informeDelMes(const Json& datos, const QString& ruta, 
     if (ruta == QLatin1String("/equipo/cuentas"))
         return horasColaborador(datos, valores(consulta), hoy);
     return std::nullopt;
+}
+
+std::optional<QByteArray> zipDelTrimestre(const Json& datos, const QString& ruta, QDate hoy)
+{
+    return consultadas::zipTrimestre(datos, ruta, hoy);
 }
 
 QHash<QString, qint64> minutosDelRegistro(const Json& datos, QDate hoy)

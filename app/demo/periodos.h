@@ -50,6 +50,10 @@ std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, 
 // days of the month asked, once the data set's days have moved to `hoy`. None for any other request.
 std::optional<QByteArray> informeDelMes(const Json& datos, const QString& ruta, const QString& consulta, QDate hoy);
 
+// The accountant's ZIP of a quarter ("/equipo/trimestre/zip/2026-4"), made from the rows that the quarter's
+// page counts once the data set's days have moved to `hoy`. None for any other request.
+std::optional<QByteArray> zipDelTrimestre(const Json& datos, const QString& ruta, QDate hoy);
+
 // What each person's days of the business's time record add up to in the month of `hoy`, in minutes, by
 // name: the same rows the month's file holds.
 QHash<QString, qint64> minutosDelRegistro(const Json& datos, QDate hoy);

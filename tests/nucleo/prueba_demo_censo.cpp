@@ -1,7 +1,7 @@
 // The census of the demonstration's numbers: every number of both data sets as written, alone or inside a
-// text, is a record's own value, a figure read from other records by a reference, or typed by hand on
-// purpose with a reason. A small set shows each kind caught and each sound form passing; then both
-// shipped sets pass whole.
+// text, is a record's own value, a figure read from other records by a reference or left for the server to
+// work out when it answers, or typed by hand on purpose with a reason. A small set shows each kind caught
+// and each sound form passing; then both shipped sets pass whole.
 #include <QtTest>
 
 #include "demo/censo.h"
@@ -29,9 +29,15 @@ const demo::LugarCifra kPropiasPrueba[] = {
 const demo::LugarCifra kContenidosPrueba[] = {
     {"", ".*", "**.base64", "los bytes"},
 };
+const demo::LugarCifra kAlResponderPrueba[] = {
+    {"", "/r", "metas.*.ritmo|porcentaje", "el ritmo del mes"},
+};
 // clang-format on
 
-demo::TablasCenso tablasPrueba() { return {kDerivadasPrueba, kPermitidasPrueba, kPropiasPrueba, kContenidosPrueba}; }
+demo::TablasCenso tablasPrueba()
+{
+    return {kDerivadasPrueba, kPermitidasPrueba, kPropiasPrueba, kContenidosPrueba, kAlResponderPrueba};
+}
 
 } // namespace
 
@@ -83,6 +89,9 @@ private Q_SLOTS:
         fila("el contenido de un archivo cuenta una vez", R"({"/r":{"base64":"AAA1B2C3 4 5 6"}})", 0, 1, 0);
         fila("un lugar de un solo conjunto", R"({"/r":{"solo_jefe":4}})", 0, 0, 0, {sinLugar});
         fila("el mismo lugar en su conjunto", R"({"/r":{"solo_jefe":4}})", 0, 0, 0, {aMano}, "{}", "jefe");
+        fila("lo que pone el servidor al responder, vacío", R"({"/r":{"metas":[{"id":1,"ritmo":null,"porcentaje":null}]}})", 2, 1, 0);
+        fila("un estado escrito a mano donde lo pone el servidor", R"({"/r":{"metas":[{"ritmo":"justo","porcentaje":null}]}})", 1, 0, 0, {aMano});
+        fila("una cifra escrita a mano donde la pone el servidor", R"({"/r":{"metas":[{"porcentaje":82.4}]}})", 0, 0, 0, {aMano});
         fila("verdades, nulos y textos sin cifras", R"({"/r":{"a":true,"b":null,"c":"sin cifras","d":[]}})", 0, 0, 0);
     }
     void clases()
@@ -124,7 +133,7 @@ private Q_SLOTS:
             qWarning("%s", qPrintable(f));
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.value(0)));
         QStringList muertos;
-        for (const auto& tabla : {tablas.derivadas, tablas.permitidas, tablas.propias, tablas.contenidos})
+        for (const auto& tabla : {tablas.derivadas, tablas.permitidas, tablas.propias, tablas.contenidos, tablas.alResponder})
             for (const demo::LugarCifra& l : tabla)
                 if (!usados.contains(&l))
                     muertos << QStringLiteral("%1 %2 (%3)").arg(QString::fromUtf8(l.rutas), QString::fromUtf8(l.camino), QString::fromUtf8(l.razon));

@@ -3181,9 +3181,10 @@ private Q_SLOTS:
                     ++vistos;
                     QVERIFY2(json::texto(r, "texto").endsWith(QStringLiteral(" · ") + estado), qPrintable(json::texto(r, "texto")));
                 }
+            // The export carries the home page's services whole.
             for (const Json& e : exportado)
                 if (json::texto(e, "nombre") == json::texto(v, "nombre"))
-                    QCOMPARE(json::texto(e, "estado"), estado);
+                    QCOMPARE(json::texto(e, "estado_texto"), estado);
         }
         QVERIFY(vistos > 0);
         // A request's state, as the client reads it.

@@ -12,6 +12,7 @@
 
 #include "api.h"
 #include "demo/demo.h"
+#include "demo/laborables.h"
 #include "demo/reglas.h"
 #include "demo_prueba.h"
 #include "fechas.h"
@@ -339,6 +340,72 @@ private Q_SLOTS:
                                               + fallos.join(QLatin1Char('\n'))));
     }
 
+    // Working days are Monday to Friday but Spain's national public holidays: the fixed feasts and Good
+    // Friday, whose day follows Easter. Around each, the working day after a day, and a campaign's end.
+    void laborablesAlrededorDeFestivos_data()
+    {
+        QTest::addColumn<QDate>("dia");
+        QTest::addColumn<bool>("laborable");
+        QTest::addColumn<QDate>("siguiente");
+        const auto fila = [](const char* nombre, QDate dia, bool laborable, QDate siguiente) {
+            QTest::newRow(nombre) << dia << laborable << siguiente;
+        };
+        fila("martes cualquiera", QDate(2026, 11, 24), true, QDate(2026, 11, 25));
+        fila("Nochebuena, jueves", QDate(2026, 12, 24), true, QDate(2026, 12, 28));
+        fila("Navidad, viernes", QDate(2026, 12, 25), false, QDate(2026, 12, 28));
+        fila("Nochevieja, jueves", QDate(2026, 12, 31), true, QDate(2027, 1, 4));
+        fila("Año Nuevo, viernes", QDate(2027, 1, 1), false, QDate(2027, 1, 4));
+        fila("víspera de Reyes, martes", QDate(2027, 1, 5), true, QDate(2027, 1, 7));
+        fila("Reyes, miércoles", QDate(2027, 1, 6), false, QDate(2027, 1, 7));
+        fila("Jueves Santo no es nacional", QDate(2027, 3, 25), true, QDate(2027, 3, 29));
+        fila("Viernes Santo de 2027", QDate(2027, 3, 26), false, QDate(2027, 3, 29));
+        fila("Viernes Santo de 2026", QDate(2026, 4, 3), false, QDate(2026, 4, 6));
+        fila("Viernes Santo de 2028", QDate(2028, 4, 14), false, QDate(2028, 4, 17));
+        fila("Lunes de Pascua no es nacional", QDate(2028, 4, 17), true, QDate(2028, 4, 18));
+        fila("1 de mayo, viernes", QDate(2026, 5, 1), false, QDate(2026, 5, 4));
+        fila("Fiesta Nacional, lunes", QDate(2026, 10, 12), false, QDate(2026, 10, 13));
+        fila("Todos los Santos, lunes", QDate(2027, 11, 1), false, QDate(2027, 11, 2));
+        fila("entre la Constitución y la Inmaculada", QDate(2026, 12, 7), true, QDate(2026, 12, 9));
+        fila("Asunción, martes", QDate(2028, 8, 15), false, QDate(2028, 8, 16));
+    }
+    void laborablesAlrededorDeFestivos()
+    {
+        QFETCH(QDate, dia);
+        QFETCH(bool, laborable);
+        QFETCH(QDate, siguiente);
+        QCOMPARE(demo::esLaborable(dia), laborable);
+        QCOMPARE(demo::festivosNacionales(dia.year()).contains(dia), !laborable && dia.dayOfWeek() <= 5);
+        // One more e-mail than a day's quota sent from a working day, or a day's quota from a day off: the
+        // last goes out on the next working day.
+        QCOMPARE(demo::finEnLaborables(laborable ? 11 : 10, 10, 0, dia), siguiente);
+    }
+
+    // A campaign's end counted across the holidays, today's quota already taken or not.
+    void finEntreFestivos_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<qint64>("pendientes");
+        QTest::addColumn<qint64>("cupo");
+        QTest::addColumn<qint64>("hechosHoy");
+        QTest::addColumn<QDate>("fin");
+        QTest::newRow("Navidad en medio") << QDate(2026, 12, 23) << qint64(60) << qint64(20) << qint64(0) << QDate(2026, 12, 28);
+        QTest::newRow("Año Nuevo y fin de semana") << QDate(2026, 12, 31) << qint64(30) << qint64(20) << qint64(20) << QDate(2027, 1, 5);
+        QTest::newRow("Reyes en medio") << QDate(2027, 1, 5) << qint64(25) << qint64(20) << qint64(0) << QDate(2027, 1, 7);
+        QTest::newRow("leída en Viernes Santo") << QDate(2027, 3, 26) << qint64(10) << qint64(20) << qint64(0) << QDate(2027, 3, 29);
+        QTest::newRow("Constitución en domingo, Inmaculada en martes") << QDate(2026, 12, 4) << qint64(40) << qint64(10) << qint64(0)
+                                                                   << QDate(2026, 12, 10);
+        QTest::newRow("acaba hoy") << QDate(2026, 12, 24) << qint64(5) << qint64(20) << qint64(10) << QDate(2026, 12, 24);
+    }
+    void finEntreFestivos()
+    {
+        QFETCH(QDate, hoy);
+        QFETCH(qint64, pendientes);
+        QFETCH(qint64, cupo);
+        QFETCH(qint64, hechosHoy);
+        QFETCH(QDate, fin);
+        QCOMPARE(demo::finEnLaborables(pendientes, cupo, hechosHoy, hoy), fin);
+    }
+
     // The agency's campaigns send on working days. On any day the demonstration is read, every day a
     // campaign sent on is one of them, in order and none ahead, and one still sending or paused ends (or
     // would end, resumed today) on the working day that its pending e-mails take at its daily quota, after
@@ -346,19 +413,24 @@ private Q_SLOTS:
     void campanasEnLaborables_data()
     {
         QTest::addColumn<QDate>("hoy");
-        QTest::newRow("sábado") << QDate(2027, 3, 13);
-        QTest::newRow("domingo") << QDate(2026, 8, 2);
-        QTest::newRow("lunes") << QDate(2027, 3, 15);
-        QTest::newRow("viernes") << QDate(2028, 1, 21);
+        // Each reads the team's set: the rows are dealt out among the shares. The last two are read on a
+        // holiday and just after a run of them.
+        const std::pair<const char*, QDate> filas[] = {{"sábado", QDate(2027, 3, 13)}, {"domingo", QDate(2026, 8, 2)},
+                                                       {"lunes", QDate(2027, 3, 15)},  {"viernes", QDate(2028, 1, 21)},
+                                                       {"Navidad", QDate(2026, 12, 25)}, {"día después de Reyes", QDate(2027, 1, 7)}};
+        for (const auto& [nombre, hoy] : filas)
+            if (pruebas::enPorcion())
+                QTest::newRow(nombre) << hoy;
     }
     void campanasEnLaborables()
     {
+        SALTAR_SI_PORCION_VACIA();
         QFETCH(QDate, hoy);
         ponerReloj([hoy] { return QDateTime(hoy, QTime(12, 0)); });
         auto servidor = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
         QVERIFY_BIEN(servidor);
         const Json r = json::leer(servidor.valor->responder("GET", QUrl(QStringLiteral("http://demo/api/panel/v1/equipo/campanas"))).cuerpo);
-        const auto laborable = [](QDate d) { return d.dayOfWeek() <= 5; };
+        const auto laborable = [](QDate d) { return demo::esLaborable(d); };
         int conFin = 0;
         for (const Json& c : json::lista(r, "campanas")) {
             const QString nombre = json::texto(c, "nombre");

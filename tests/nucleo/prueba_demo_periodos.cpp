@@ -11,6 +11,7 @@
 
 #include "conjuntos_demo.h"
 #include "demo/demo.h"
+#include "demo/objetivos.h"
 #include "fechas.h"
 #include "reloj.h"
 #include "soporte.h"
@@ -406,6 +407,76 @@ private Q_SLOTS:
         }
         // The months are not one answer repeated.
         QVERIFY(distintos.size() >= 3);
+    }
+
+    // A goal's pace is its figure against what the month should have reached by today: today's share of
+    // the month's days of the target for a figure that accrues, the whole target for a level (a rating).
+    void ritmoDeUnObjetivo_data()
+    {
+        QTest::addColumn<std::optional<double>>("actual");
+        QTest::addColumn<std::optional<double>>("meta");
+        QTest::addColumn<bool>("nivel");
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<QString>("estado");
+        const QDate mitad(2026, 11, 15); // half of a month of 30 days: 150 of 300 are due
+        const auto fila = [](const char* nombre, std::optional<double> actual, std::optional<double> meta, bool nivel, QDate hoy,
+                             const char* estado) { QTest::newRow(nombre) << actual << meta << nivel << hoy << QString::fromLatin1(estado); };
+        fila("justo lo que toca", 150, 300, false, mitad, "bien");
+        fila("por delante", 200, 300, false, mitad, "bien");
+        fila("un 90 % de lo que toca", 135, 300, false, mitad, "justo");
+        fila("por debajo del 90 %", 134, 300, false, mitad, "detras");
+        fila("meta alcanzada", 300, 300, false, mitad, "hecho");
+        fila("meta pasada", 320, 300, false, QDate(2026, 11, 2), "hecho");
+        fila("el primer día", 9, 300, false, QDate(2026, 11, 1), "justo");
+        fila("el último día", 299, 300, false, QDate(2026, 11, 30), "justo");
+        fila("un mes de 31 días", 150, 310, false, QDate(2026, 12, 15), "bien");
+        fila("una nota cerca de la meta", 4.7, 4.8, true, mitad, "justo");
+        fila("una nota lejos de la meta", 4.3, 4.8, true, QDate(2026, 11, 30), "detras");
+        fila("una nota en la meta", 4.8, 4.8, true, QDate(2026, 11, 1), "hecho");
+        fila("sin cifra", std::nullopt, 300, false, mitad, "sin_datos");
+        fila("sin meta", 120, std::nullopt, false, mitad, "sin_datos");
+        fila("meta cero", 120, 0, false, mitad, "sin_datos");
+    }
+    void ritmoDeUnObjetivo()
+    {
+        QFETCH(std::optional<double>, actual);
+        QFETCH(std::optional<double>, meta);
+        QFETCH(bool, nivel);
+        QFETCH(QDate, hoy);
+        QFETCH(QString, estado);
+        QCOMPARE(demo::ritmoDeObjetivo(actual, meta, nivel, hoy), estado);
+    }
+
+    // Objetivos del mes on any day: the visits reached are the month's days of the site's series, and every
+    // goal's progress and pace follow from its figures on that day, none typed beside them.
+    void objetivosDelMes_data() { filasDias(); }
+    void objetivosDelMes()
+    {
+        QFETCH(QDate, hoy);
+        const auto s = abrir(QStringLiteral("cliente"), hoy);
+        QVERIFY(s);
+        qint64 visitas = 0;
+        const Json negocio = pedirPeriodo(*s, QStringLiteral("/negocio"));
+        const Json& webs = json::lista(negocio, "webs");
+        QVERIFY(!webs.empty());
+        for (const Json& d : json::lista(json::mapa(webs.front(), "numeros"), "serie"))
+            if (const QDate dia = diaDe(d, "dia"); dia.year() == hoy.year() && dia.month() == hoy.month() && dia <= hoy)
+                visitas += json::entero(d, "n").value_or(0);
+        QVERIFY(visitas > 0);
+        const Json r = pedirPeriodo(*s, QStringLiteral("/negocio/objetivos"));
+        QStringList metricas;
+        for (const Json& o : json::lista(r, "objetivos")) {
+            const QString metrica = json::texto(o, "metrica");
+            metricas << metrica;
+            const std::optional<double> actual = json::numero(o, "actual");
+            const std::optional<double> meta = json::numero(o, "meta");
+            QVERIFY2(actual && meta && *meta > 0, qPrintable(metrica));
+            if (metrica == QLatin1String("visitas"))
+                QCOMPARE(*actual, double(visitas));
+            QVERIFY2(igualCentimos(json::numero(o, "porcentaje"), std::round(*actual * 1000 / *meta) / 10), qPrintable(metrica));
+            QCOMPARE(json::texto(o, "estado"), demo::ritmoDeObjetivo(actual, meta, metrica == QLatin1String("nota_google"), hoy));
+        }
+        QVERIFY2(metricas.contains(QStringLiteral("visitas")), qPrintable(metricas.join(u' ')));
     }
 
     // A month's report as a file holds the days of that month: the business's time record, each stored
