@@ -558,10 +558,11 @@ QList<Lugar> lugares()
         {"agente", R"(/ecosistema/vivo)", "zonas.*.agentes.*", "{nombre}", "!tarea=tarea.titulo; zona=<clave"},
 
         {"agente", R"(/ecosistema/mapa-ia)", "agentes.*[tipo=agente]", "{nombre}", "!tarea=tarea_actual; zona=zona"},
-        // The platform's overview holds every agent: the zone boards name no agent it lacks, and an agent
-        // a board names works in the board's zone.
-        {"agente", R"(/ecosistema)", "zonas.*.agentes.*", "{nombre}", "zona=<clave", true,
-         R"(/ecosistema/(vivo|mapa-ia)|/equipo/tablero(\?.*)?)"},
+        // The platform's overview holds every agent: no other answer names an agent it lacks, and an
+        // agent a board names works in the board's zone. Any entry credited to an agent counts, not only
+        // the pages listed here by name (the plans of a service are a catalogue's names, not agents).
+        {"agente", R"(/ecosistema)", "zonas.*.agentes.*", "{nombre}", "zona=<clave", true, R"((?!/ecosistema$)(?!/admin/servicios/).*)"},
+        {"agente", R"((?!/ecosistema$)(?!/admin/servicios/).*)", "**.*[agente!=]", "{agente}", ""},
         {"agente", R"(/equipo/tablero(\?.*)?)", "tablero.agentes.*", "{.}", "zona=^tablero.zona"},
         {"agente", R"(/equipo/tablero(\?.*)?)", "acierto.*", "{agente}", "zona=^tablero.zona"},
         // A client's social service, by its id: the team's overview tells what the client's own page shows

@@ -41,6 +41,92 @@ QList<Json> itemsDelEquipo(const Json& semana, const Json& dia)
     return r;
 }
 
+
+// What a social service's answer schedules and cannot go out: a post due while publishing is paused
+// (the page reads a pause as in force until its last day), or one due on a network that is not connected;
+// and a post that went out while paused.
+QStringList publicacionesQueNoSalen(const QString& ruta, const Json& respuesta)
+{
+    QStringList fallos;
+    const Json& calendario = json::mapa(respuesta, "calendario");
+    const Json& items = json::lista(calendario, "items");
+    if (items.empty())
+        return fallos;
+    const Json& pausa = json::mapa(respuesta, "pausa").empty() ? json::mapa(calendario, "pausa") : json::mapa(respuesta, "pausa");
+    const QDate hasta = QDate::fromString(json::texto(pausa, "hasta").left(10), Qt::ISODate);
+    QHash<QString, QString> estadoDe;
+    for (const Json& c : json::lista(respuesta, "cuentas"))
+        estadoDe.insert(json::texto(c, "nombre"), json::texto(c, "estado"));
+    const QDate desde = QDate::fromString(json::texto(pausa, "desde").left(10), Qt::ISODate);
+    for (const Json& e : items) {
+        const QString quien = ruta + QStringLiteral(" · ") + json::texto(e, "titulo");
+        const std::optional<QDateTime> cuando = leerFecha(json::texto(e, "cuando"));
+        if (json::texto(e, "estado") == QLatin1String("publicada") && desde.isValid() && hasta.isValid() && cuando
+            && cuando->date() >= desde && cuando->date() <= hasta)
+            fallos << quien + QStringLiteral(": publicada el %1, en pausa").arg(cuando->date().toString(Qt::ISODate));
+        if (json::texto(e, "estado") != QLatin1String("programada"))
+            continue;
+        if (hasta.isValid() && cuando && cuando->date() <= hasta)
+            fallos << quien + QStringLiteral(": programada el %1, en pausa hasta el %2").arg(cuando->date().toString(Qt::ISODate), hasta.toString(Qt::ISODate));
+        for (const Json& red : json::lista(e, "redes"))
+            if (estadoDe.value(json::comoTexto(red)) != QLatin1String("conectada"))
+                fallos << quien + QStringLiteral(": a %1, que está \"%2\"").arg(json::comoTexto(red), estadoDe.value(json::comoTexto(red)));
+    }
+    return fallos;
+}
+
+// Every number under the keys "seguidores" and "vistas" at any depth of `j`, as shown.
+void cifrasDeRedes(const Json& j, QList<double>& cifras)
+{
+    if (j.is_array())
+        for (const Json& e : j)
+            cifrasDeRedes(e, cifras);
+    if (!j.is_object())
+        return;
+    for (const auto& [clave, valor] : j.items()) {
+        // As a page words it: from ten thousand on, in thousands with one decimal ("12,3 mil").
+        if ((clave == "seguidores" || clave == "vistas") && valor.is_number())
+            cifras << (valor.get<double>() >= 10000 ? std::round(valor.get<double>() / 100) * 100 : valor.get<double>());
+        cifrasDeRedes(valor, cifras);
+    }
+}
+
+// The quantity a Spanish word or figure says ("dos", "3"); none when it is neither.
+std::optional<int> cantidadDe(const QString& palabra)
+{
+    static const QStringList nombres{QStringLiteral("un"), QStringLiteral("dos"), QStringLiteral("tres"), QStringLiteral("cuatro"),
+                                     QStringLiteral("cinco"), QStringLiteral("seis"), QStringLiteral("siete"), QStringLiteral("ocho")};
+    bool esNumero = false;
+    const int n = palabra.toInt(&esNumero);
+    if (esNumero)
+        return n;
+    const QString p = palabra == QLatin1String("una") || palabra == QLatin1String("uno") ? QStringLiteral("un") : palabra;
+    const qsizetype i = nombres.indexOf(p);
+    return i < 0 ? std::nullopt : std::optional<int>(int(i) + 1);
+}
+
+// The price of what one part of an order's words names ("dos barras de masa madre"), times its quantity,
+// from the menu: none when it names nothing the menu sells.
+std::optional<double> precioDeParte(QString parte, const QHash<QString, double>& carta)
+{
+    parte = parte.trimmed().toLower();
+    int cantidad = 1;
+    const qsizetype espacio = parte.indexOf(u' ');
+    if (espacio > 0)
+        if (const std::optional<int> n = cantidadDe(parte.left(espacio))) {
+            cantidad = *n;
+            parte = parte.mid(espacio + 1);
+        }
+    for (auto it = carta.cbegin(); it != carta.cend(); ++it) {
+        const QString nombre = it.key().toLower();
+        const qsizetype fin = nombre.indexOf(u' ') < 0 ? nombre.size() : nombre.indexOf(u' ');
+        for (const char* plural : {"", "s", "es"})
+            if (parte == nombre.left(fin) + QLatin1String(plural) + nombre.mid(fin))
+                return cantidad * it.value();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 class PruebaDemoMismoHecho : public QObject {
@@ -82,6 +168,104 @@ private Q_SLOTS:
         QCOMPARE(enBandeja, sinResponder);
         for (size_t i = 1; i < items.size(); ++i)
             QVERIFY2(leerFecha(json::texto(items[i - 1], "fecha")) >= leerFecha(json::texto(items[i], "fecha")), json::escribir(items[i]).constData());
+    }
+
+    // Nothing a social service schedules falls while its publishing is paused or goes to a network that
+    // still needs connecting, in either set.
+    void publicacionesQueSalen()
+    {
+        QStringList fallos;
+        int vistas = 0;
+        for (const ServidorDemo* s : {&*cliente, &*jefe})
+            for (const auto& [ruta, respuesta] : s->datos().items()) {
+                vistas += !json::lista(json::mapa(respuesta, "calendario"), "items").empty();
+                fallos << publicacionesQueNoSalen(json::q(ruta), respuesta);
+            }
+        QVERIFY(vistas >= 2);
+        QVERIFY2(fallos.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(fallos.size()) + fallos.join(u'\n')));
+    }
+
+    // A client's social accounts have figures of their own, not the agency's, and a network's views of the
+    // period are at least what its listed posts were seen.
+    void redesConCifrasPropias()
+    {
+        QList<double> agencia;
+        const Json propias = pedirHecho(*jefe, QStringLiteral("/equipo/redes"));
+        for (const Json& p : json::lista(propias, "perfiles"))
+            if (json::texto(p, "nombre") == QLatin1String("Korvela"))
+                cifrasDeRedes(p, agencia);
+        QVERIFY(!agencia.isEmpty());
+        static const QRegularExpression deServicio(QStringLiteral("^/servicios/\\d+/redes$"));
+        QStringList fallos;
+        int vistas = 0;
+        for (const ServidorDemo* s : {&*cliente, &*jefe})
+            for (const auto& [ruta, respuesta] : s->datos().items()) {
+                if (!deServicio.match(json::q(ruta)).hasMatch())
+                    continue;
+                ++vistas;
+                QList<double> propias;
+                cifrasDeRedes(json::lista(respuesta, "redes"), propias);
+                cifrasDeRedes(json::lista(respuesta, "publicados"), propias);
+                for (double c : propias)
+                    if (agencia.contains(c))
+                        fallos << json::q(ruta) + QStringLiteral(": %1 es una cifra de Korvela").arg(c);
+                for (const Json& r : json::lista(respuesta, "redes")) {
+                    const std::optional<double> total = json::numero(r, "vistas");
+                    double publicadas = 0;
+                    for (const Json& e : json::lista(respuesta, "publicados"))
+                        if (json::texto(e, "red") == json::texto(r, "nombre"))
+                            publicadas += json::numero(e, "vistas").value_or(0);
+                    if (total && *total < publicadas)
+                        fallos << json::q(ruta) + QStringLiteral(": %1 con %2 vistas y publicaciones de %3").arg(json::texto(r, "nombre")).arg(*total).arg(publicadas);
+                }
+            }
+        QVERIFY(vistas >= 2);
+        QVERIFY2(fallos.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(fallos.size()) + fallos.join(u'\n')));
+    }
+
+    // A customer's past web order is an order the business lists, or its words name what the menu sells
+    // and its amount is their price on the menu.
+    void historialesAPrecioDeCarta()
+    {
+        QStringList fallos;
+        int vistos = 0;
+        for (const ServidorDemo* s : {&*cliente, &*jefe}) {
+            QHash<QString, double> carta;
+            const Json respuestaCarta = pedirHecho(*s, QStringLiteral("/negocio/carta"));
+            const Json pedidos = pedirHecho(*s, QStringLiteral("/negocio/pedidos"));
+            const Json contactos = pedirHecho(*s, QStringLiteral("/contactos"));
+            for (const Json& p : json::lista(respuestaCarta, "productos"))
+                carta.insert(json::texto(p, "nombre"), json::numero(p, "precio").value_or(-1));
+            // The orders and requests the business lists, by moment and amount.
+            QSet<QString> listados;
+            for (const Json& p : json::lista(pedidos, "pedidos"))
+                listados << json::texto(p, "recogida_at") + u'|' + QString::number(json::numero(p, "total").value_or(-1));
+            for (const Json& c : json::lista(contactos, "contactos"))
+                listados << json::texto(c, "fecha") + u'|' + QString::number(json::numero(c, "importe").value_or(-1));
+            for (const auto& [ruta, respuesta] : s->datos().items()) {
+                if (!json::q(ruta).startsWith(QLatin1String("/negocio/clientes/")))
+                    continue;
+                for (const Json& h : json::lista(json::mapa(respuesta, "persona"), "historial")) {
+                    if (json::texto(h, "tipo") != QLatin1String("web_pedido"))
+                        continue;
+                    ++vistos;
+                    const double importe = json::numero(h, "importe").value_or(-1);
+                    if (listados.contains(json::texto(h, "fecha") + u'|' + QString::number(importe)))
+                        continue;
+                    const QString que = json::texto(h, "que");
+                    static const QRegularExpression entre(QStringLiteral(",| y "));
+                    std::optional<double> suma = que.startsWith(QLatin1String("Pedido: ")) ? std::optional<double>(0) : std::nullopt;
+                    for (const QString& parte : que.mid(8).split(entre, Qt::SkipEmptyParts)) {
+                        const std::optional<double> precio = suma ? precioDeParte(parte, carta) : std::nullopt;
+                        suma = precio ? std::optional<double>(*suma + *precio) : std::nullopt;
+                    }
+                    if (!suma || qAbs(*suma - importe) >= 0.005)
+                        fallos << json::q(ruta) + QStringLiteral(" · %1 · %2 €, carta %3").arg(que).arg(importe).arg(suma ? QString::number(*suma) : QStringLiteral("—"));
+                }
+            }
+        }
+        QVERIFY(vistos > 0);
+        QVERIFY2(fallos.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(fallos.size()) + fallos.join(u'\n')));
     }
 
     // An order sells what the menu offers, at the menu's price: its total is its lines at those prices
