@@ -52,8 +52,9 @@ QStringList serviciosDeCuentas(const Json& datos)
     for (const qint64 cuenta : cuentas) {
         const Json* consola = respuesta(datos, QStringLiteral("/admin/cuentas/%1").arg(cuenta));
         const Json* ficha = respuesta(datos, QStringLiteral("/equipo/clientes/%1").arg(cuenta));
-        const QMap<qint64, const Json*> deConsola = porId(json::lista(json::mapa(consola ? *consola : Json(), "cuenta"), "servicios"));
-        const QMap<qint64, const Json*> deFicha = porId(json::lista(json::mapa(ficha ? *ficha : Json(), "cliente"), "servicios"));
+        static const Json nada = Json::object();
+        const QMap<qint64, const Json*> deConsola = porId(json::lista(json::mapa(consola ? *consola : nada, "cuenta"), "servicios"));
+        const QMap<qint64, const Json*> deFicha = porId(json::lista(json::mapa(ficha ? *ficha : nada, "cliente"), "servicios"));
         const QString quien = QStringLiteral("cuenta %1").arg(cuenta);
         // A closed account without a card lists nothing the card could.
         if (!consola || !ficha) {

@@ -63,6 +63,8 @@ Json filaDeDominio(const Sitio& s, QDate hoy)
         f["estado"] = json::s(estadoDeDominio(dias));
         f["dias"] = dias;
     }
+    if (!s.renovacionPedida.isEmpty())
+        f["pedida_at"] = json::s(s.renovacionPedida);
     return f;
 }
 
@@ -362,6 +364,7 @@ QList<Sitio> sitiosDe(const Json& datos)
         s.registrado = json::en(info, "registro").is_object();
         s.caducaRegistro = diaDe(json::mapa(info, "registro"), "caduca");
         s.caducaCertificado = diaDe(json::mapa(info, "certificado"), "caduca");
+        s.renovacionPedida = json::texto(json::mapa(info, "registro"), "pedida_at");
         if (const Json& v = json::en(info, "vigilancia"); v.is_object())
             s.vigilancia = &v;
         r << s;

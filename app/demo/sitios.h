@@ -32,6 +32,8 @@ struct Sitio {
     bool registrado = false;
     std::optional<QDate> caducaRegistro;
     std::optional<QDate> caducaCertificado;
+    // When a renewal of the registration was asked for, if it was.
+    QString renovacionPedida;
     // What the watchdog found there, when it has looked.
     const Json* vigilancia = nullptr;
 };
@@ -47,7 +49,8 @@ QString dominioDe(const QString& direccion);
 //   - in every service record (of either set, another set's read ones too), the certificate's and the
 //     registration's state and words ("Caduca en 3 días") from the day each runs out;
 //   - "{sitios:dominios}": the registered domains, the one that runs out first first, each with its client,
-//     the day it runs out, the days left and its state ("caducado", "pronto", "bien");
+//     the day it runs out, the days left, its state ("caducado", "pronto", "bien") and when a renewal was
+//     asked for ("pedida_at" of the registration);
 //   - "{sitios:caducan}": the certificates and domains that run out within `kDiasParaCaducar` days or already
 //     did ("que" "certificado" or "dominio", "dias" left);
 //   - "{sitios:vigiladas}": the sites on the agency's server the watchdog has looked at, those with something

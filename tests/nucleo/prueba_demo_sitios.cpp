@@ -11,37 +11,20 @@
 #include "reloj.h"
 #include "soporte.h"
 
-namespace {
-
-// Each fault on its own line, for the failure message alone is cut short; the first one, or nothing.
-QString avisarCadaUna(const QStringList& fallos)
-{
-    for (const QString& linea : fallos)
-        qWarning("%s", qPrintable(linea));
-    return fallos.isEmpty() ? QString() : QStringLiteral("%1 fallos, el primero: %2").arg(fallos.size()).arg(fallos.first());
-}
-
-// Whether the lines found are as many as those expected and each starts as its expected one.
-bool empiezanComo(const QStringList& halladas, const QStringList& esperadas)
-{
-    if (halladas.size() != esperadas.size())
-        return false;
-    for (qsizetype i = 0; i < halladas.size(); ++i)
-        if (!halladas[i].startsWith(esperadas[i]))
-            return false;
-    return true;
-}
+// Names at file scope share a unity batch with the other tests of the area.
+namespace pruebasitios {
 
 const QDate kHoy(2026, 11, 24);
 
 // Two services with a web: a bar's on the agency's server, with its registration and certificate, and a
-// clinic's elsewhere. The bar's domain runs out in 3 days, its certificate in 40.
+// clinic's elsewhere. The bar's domain runs out in 3 days, and its renewal was asked for; its certificate
+// runs out in 40.
 QByteArray servicios(const char* masBar = "")
 {
     return QByteArray(R"("/servicios/131": {"servicio": {"id": 131, "nombre": "Web del bar", "cliente": "Bar", "cliente_id": 18,
                           "web": {"dominio": "bar.es"},
                           "dominio_info": {"dominio": "bar.es", "alojada_aqui": true, "certificado": {"caduca": "2027-01-03"},
-                                           "registro": {"caduca": "2026-11-27"}, "vigilancia": {"id": 41, "problemas": [)")
+                                           "registro": {"caduca": "2026-11-27", "pedida_at": "2026-11-23T10:00:00+01:00"}, "vigilancia": {"id": 41, "problemas": [)")
            + masBar + R"(]}}}},
        "/servicios/7": {"servicio": {"id": 7, "nombre": "Web de la clínica", "cliente": "Clínica", "cliente_id": 15,
                         "web": {"dominio": "clinica.es", "url": "https://clinica.es"}}})";
@@ -52,7 +35,9 @@ Json conjunto(const QByteArray& paginas, const char* masBar = "")
     return json::leer("{" + servicios(masBar) + (paginas.isEmpty() ? QByteArray() : "," + paginas) + "}");
 }
 
-} // namespace
+} // namespace pruebasitios
+
+using namespace pruebasitios;
 
 class PruebaDemoSitios : public QObject {
     Q_OBJECT
@@ -115,8 +100,8 @@ private Q_SLOTS:
                            QStringLiteral("/negocio?cuenta=18: falta «bar.es»"),
                            QStringLiteral("/negocio?cuenta=21 webs.0: lista «flor.es», que no es la web de ningún servicio")};
         QTest::newRow("la ficha nombra una web, con su dirección")
-            << QByteArray(R"("/negocio/ficha?cuenta=18": {"ficha": {"datos": {"web": "https://www.bar.es/"}}},
-                             "/negocio/ficha?cuenta=15": {"ficha": {"datos": {"web": "https://bar.es"}}},
+            << QByteArray(R"("/negocio/ficha?cuenta=18": {"ficha": {"datos": {"web": "https:\/\/www.bar.es/"}}},
+                             "/negocio/ficha?cuenta=15": {"ficha": {"datos": {"web": "https:\/\/bar.es"}}},
                              "/negocio/ficha?cuenta=24": {"ficha": {"datos": {"web": null}}})")
             << QStringList{QStringLiteral("/negocio/ficha?cuenta=15 ficha.datos.web: lista «bar.es», que no es de las webs de la cuenta 15")};
     }
@@ -125,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, paginas);
         QFETCH(QStringList, fallos);
         const QStringList d = demo::sitiosQueNoCuadran(conjunto(paginas), kHoy);
-        QVERIFY2(empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
+        QVERIFY2(pruebas::empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
     }
 
     // What the records say, put in place against today: the service's words, the domains in the order they
@@ -143,7 +128,8 @@ private Q_SLOTS:
         QCOMPARE(json::texto(json::mapa(info, "certificado"), "texto"), QStringLiteral("Válido"));
         QCOMPARE(json::texto(json::mapa(info, "certificado"), "estado"), QStringLiteral("ok"));
         QCOMPARE(datos["/equipo/dominios"]["dominios"],
-                 json::leer(R"([{"dominio": "bar.es", "cliente": "Bar", "caduca": "2026-11-27", "estado": "pronto", "dias": 3}])"));
+                 json::leer(R"([{"dominio": "bar.es", "cliente": "Bar", "caduca": "2026-11-27", "estado": "pronto", "dias": 3,
+                                   "pedida_at": "2026-11-23T10:00:00+01:00"}])"));
         QCOMPARE(datos["/equipo/control"]["servidor"]["certificados"]["pronto"], json::leer(R"([{"dominio": "bar.es", "que": "dominio", "dias": 3}])"));
         const Json& web = datos["/equipo/vigilante"]["webs"][0];
         QCOMPARE(json::texto(web, "dominio"), QStringLiteral("bar.es"));
@@ -175,7 +161,7 @@ private Q_SLOTS:
         const QDate hoy = reloj().date();
         for (const ServidorDemo* s : {&*cliente_, &*jefe_}) {
             const QStringList d = demo::sitiosQueNoCuadran(s->datos(), hoy);
-            QVERIFY2(d.isEmpty(), qPrintable(avisarCadaUna(d)));
+            QVERIFY2(d.isEmpty(), qPrintable(pruebas::avisarCadaUna(d)));
         }
         const Json& d = jefe_->datos();
         QVERIFY(demo::sitiosDe(d).size() >= 6);
@@ -227,13 +213,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, respuestas);
         QFETCH(QStringList, fallos);
         const QStringList d = demo::serviciosDeCuentas(json::leer(respuestas));
-        QVERIFY2(empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
+        QVERIFY2(pruebas::empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
     }
     void serviciosDeCuentasEnElConjunto()
     {
         QVERIFY(cargados());
         const QStringList d = demo::serviciosDeCuentas(jefe_->datos());
-        QVERIFY2(d.isEmpty(), qPrintable(avisarCadaUna(d)));
+        QVERIFY2(d.isEmpty(), qPrintable(pruebas::avisarCadaUna(d)));
     }
 };
 
