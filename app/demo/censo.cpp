@@ -51,7 +51,7 @@ const QList<QRegularExpression>& formasPropias()
 
 const QRegularExpression& referencia()
 {
-    static const QRegularExpression r(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas|hay|valores):[^{}]+\})"));
+    static const QRegularExpression r(QStringLiteral(R"(\{(cuenta|suma|euros|dato|filas|hay|valores|sitios):[^{}]+\})"));
     return r;
 }
 

@@ -76,6 +76,9 @@ const demo::LugarCifra kDerivadas[] = {
     {"jefe", "/equipo/precios(\\?.*)?", "subidas.*.servicios|avisados|aplicados", "los servicios de una subida"},
     {"jefe", "/equipo/puesta-a-punto", "puntos.*.detalle", "lo que falta de la puesta a punto"},
     {"jefe", "/equipo/control", "apagados|fallos", "procesos apagados y fallidos"},
+    {"jefe", "/equipo/control", "servidor.certificados.pronto.**", "los certificados y dominios de los servicios que caducan pronto, con sus días"},
+    {"jefe", "/equipo/dominios", "dominios.**", "los dominios de los servicios, con el día que caducan y lo que les queda"},
+    {"jefe", "/equipo/vigilante", "webs.**", "las webs del servidor, con los días de su certificado"},
     {"jefe", "/equipo/control", "grupos.*.total|encendidos", "procesos de un grupo"},
     {"jefe", "/equipo/control", "whatsapp.*.hoy", "mensajes de hoy"},
     {"jefe", "/equipo/uso\\?.*", "total", "el uso de la app"},
@@ -299,7 +302,7 @@ const demo::LugarCifra kPropias[] = {
     {"jefe", "/equipo/redes", "perfiles.*.aprendido.reglas.*", "lo aprendido"},
     {"jefe", "/equipo/relevos(\\?.*)?", "**.texto", "una nota de relevo"},
     {"jefe", "/equipo/rentabilidad", "tipos_iva.*", "un tipo de IVA"},
-    {"jefe", "/equipo/vigilante|/equipo/webs", "**.problemas.*, **.detalles.*.valor, propias.*.texto", "lo que ve la vigilancia de una web"},
+    {"jefe", "/equipo/webs|/servicios/\\d+", "**.problemas.*, **.detalles.*.valor, propias.*.texto", "lo que ve la vigilancia de una web"},
     {"jefe", "/resumen", "costes.quibo_credito|redes_limite, alertas.*.texto", "un saldo, un límite y una alerta"},
 };
 

@@ -23,6 +23,7 @@
 #include "demo/objetivos.h"
 #include "demo/periodos.h"
 #include "demo/reunidas.h"
+#include "demo/sitios.h"
 #include "fechas.h"
 #include "preferencias.h"
 #include "reloj.h"
@@ -832,6 +833,8 @@ std::optional<ServidorDemo> ServidorDemo::desdeTextos(const QByteArray& principa
     }
     // Campaigns send on working days, whichever days of the week the data's days have moved onto.
     demo::campanasEnLaborables(datos, hoy);
+    // What a site's days of expiry say is read against today, before the figures that read it are put.
+    demo::ponerSitios(datos, hoy);
     // The figures of a period are counted once the records' days are those of today; then what was read
     // from another set has done its work.
     demo::ponerCifras(datos, hoy);

@@ -55,7 +55,7 @@ private Q_SLOTS:
             QVERIFY(!c->cargador()->error());
             c->cerrar();
         }
-        for (const qint64 id : {101, 102, 103, 303, 304, 305, 306, 307, 308, 309, 310, 311}) {
+        for (const qint64 id : {101, 102, 103, 104, 121, 7, 131, 141, 9, 161, 151, 171}) {
             auto* s = demostracion->mostrar(new AdminServicioPagina(api, id));
             QVERIFY(!s->cargador()->error());
             s->cerrar();

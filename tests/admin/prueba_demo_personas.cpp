@@ -48,7 +48,7 @@ private Q_SLOTS:
         QVERIFY(bar->findChild<QWidget*>(QStringLiteral("retirar-/var/www/casapili.es/public/.env")));
         // The old copy's name carries the month and year it moved to.
         QCOMPARE(bar->findChildren<EstadoChip*>(QRegularExpression(QStringLiteral(R"(^retirando-/var/www/casapili\.es/public/copia-[a-z]+-\d{4}\.sql\.gz$)"))).size(), 1);
-        QVERIFY(lista->findChild<QWidget*>(QStringLiteral("web-talleresurdin.eus"))->findChild<QWidget*>(QStringLiteral("web-no-vigilada")));
+        QVERIFY(lista->findChild<QWidget*>(QStringLiteral("web-tallerhermanosroca.es"))->findChild<QWidget*>(QStringLiteral("web-no-vigilada")));
     }
 };
 

@@ -1854,9 +1854,14 @@ private Q_SLOTS:
         for (const Json& w : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/webs")), "clientes"))
             filas.insert(json::texto(w, "dominio"), w);
         QSet<QString> pronto;
+        // What has run out is there too, with the days gone by.
+        QHash<QString, qint64> caducados;
         const Json control = pedirCoherente(*jefe, QStringLiteral("/equipo/control"));
-        for (const Json& p : json::lista(json::mapa(json::mapa(control, "servidor"), "certificados"), "pronto"))
+        for (const Json& p : json::lista(json::mapa(json::mapa(control, "servidor"), "certificados"), "pronto")) {
             pronto.insert(QStringLiteral("%1 %2 %3").arg(json::texto(p, "dominio"), json::texto(p, "que")).arg(json::entero(p, "dias").value_or(-1)));
+            if (json::entero(p, "dias").value_or(0) < 0)
+                caducados.insert(json::texto(p, "dominio") + u' ' + json::texto(p, "que"), json::entero(p, "dias").value_or(0));
+        }
         QHash<QString, Json> delCliente;
         for (qint64 id : servicios(*cliente)) {
             const Json info = json::mapa(servicio(*cliente, id), "dominio_info");
@@ -1895,6 +1900,10 @@ private Q_SLOTS:
                     const QString clave = QStringLiteral("%1 %2 %3").arg(dominio, QLatin1String(d.que), m.captured(1));
                     QVERIFY2(pronto.contains(clave), qPrintable(clave));
                     dichos.insert(clave);
+                } else if (texto == QLatin1String("Caducado")) {
+                    const QString clave = dominio + u' ' + QLatin1String(d.que);
+                    QVERIFY2(caducados.contains(clave), qPrintable(clave));
+                    dichos.insert(clave + u' ' + QString::number(caducados.value(clave)));
                 }
             }
         }
@@ -2632,7 +2641,7 @@ private Q_SLOTS:
 
     // Dominios lists every domain whose registration a site's page tells (its service, "Salud de las
     // webs"), expiring on the day that page gives: "Caduca en 3 días" three days from today and soon, "Hasta
-    // 2027" a day of that year and not soon. Each row's days left lead to its date.
+    // 2027" a day of that year and not soon, "Caducado" a day gone by. Each row's days left lead to its date.
     void dominiosComoSusWebs()
     {
         static const QRegularExpression caduca(QStringLiteral(R"(^Caduca en (\d+) días$)"));
@@ -2666,7 +2675,8 @@ private Q_SLOTS:
             const auto a = hasta.match(dicho);
             if (!fila.is_object())
                 fallos << donde + QStringLiteral(" is not on Dominios");
-            else if (m.hasMatch() ? fecha != hoy.addDays(m.captured(1).toInt()) || estado != QLatin1String("pronto")
+            else if (dicho == QLatin1String("Caducado") ? fecha >= hoy || estado != QLatin1String("caducado")
+                     : m.hasMatch() ? fecha != hoy.addDays(m.captured(1).toInt()) || estado != QLatin1String("pronto")
                                   : !a.hasMatch() || fecha.year() != a.captured(1).toInt() || estado == QLatin1String("pronto")
                                         || estado == QLatin1String("caducado"))
                 fallos << donde + QStringLiteral(" / ") + fecha.toString(Qt::ISODate) + QLatin1Char(' ') + estado;

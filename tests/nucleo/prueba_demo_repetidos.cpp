@@ -17,25 +17,6 @@
 
 namespace {
 
-// Each fault on its own line, for the failure message alone is cut short; the first one, or nothing.
-QString avisarCadaUna(const QStringList& fallos)
-{
-    for (const QString& linea : fallos)
-        qWarning("%s", qPrintable(linea));
-    return fallos.isEmpty() ? QString() : QStringLiteral("%1 fallos, el primero: %2").arg(fallos.size()).arg(fallos.first());
-}
-
-// Whether the lines found are as many as those expected and each starts as its expected one.
-bool empiezanComo(const QStringList& halladas, const QStringList& esperadas)
-{
-    if (halladas.size() != esperadas.size())
-        return false;
-    for (qsizetype i = 0; i < halladas.size(); ++i)
-        if (!halladas[i].startsWith(esperadas[i]))
-            return false;
-    return true;
-}
-
 // The answers of a set whose request key starts with `ruta`, by key.
 QList<std::pair<QString, const Json*>> respuestasDe(const Json& datos, QLatin1String ruta)
 {
@@ -229,13 +210,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, respuestas);
         QFETCH(QStringList, fallos);
         const QStringList d = demo::bandejaQueNoEspera(json::leer(respuestas));
-        QVERIFY2(empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
+        QVERIFY2(pruebas::empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
     }
     void bandejaEnElConjunto()
     {
         QVERIFY(cargados());
         const QStringList d = demo::bandejaQueNoEspera(jefe_->datos());
-        QVERIFY2(d.isEmpty(), qPrintable(avisarCadaUna(d)));
+        QVERIFY2(d.isEmpty(), qPrintable(pruebas::avisarCadaUna(d)));
     }
 
     // A message from the web in a customer's history is a contact the contacts list holds: the same person,
@@ -266,7 +247,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(vistos > 0);
-        QVERIFY2(fallos.isEmpty(), qPrintable(avisarCadaUna(fallos)));
+        QVERIFY2(fallos.isEmpty(), qPrintable(pruebas::avisarCadaUna(fallos)));
     }
 
     // A booking the web asked for, answered and still to come, is among the business's bookings on the day it
@@ -300,7 +281,7 @@ private Q_SLOTS:
                         fallos << QStringLiteral("%1 cuenta %2 reservas en su fila").arg(json::texto(c, "nombre")).arg(n);
         }
         QVERIFY(vistas > 0);
-        QVERIFY2(fallos.isEmpty(), qPrintable(avisarCadaUna(fallos)));
+        QVERIFY2(fallos.isEmpty(), qPrintable(pruebas::avisarCadaUna(fallos)));
     }
 
     // What the activity log says a team member did happened while they were in: no later than their last
@@ -329,7 +310,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(vistas > 0);
-        QVERIFY2(fallos.isEmpty(), qPrintable(avisarCadaUna(fallos)));
+        QVERIFY2(fallos.isEmpty(), qPrintable(pruebas::avisarCadaUna(fallos)));
     }
 
     // The team's notes on one client say one way and one time to reach it.
@@ -681,13 +662,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, respuestas);
         QFETCH(QStringList, fallos);
         const QStringList d = demo::fueraDeOrden(json::leer(respuestas));
-        QVERIFY2(empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
+        QVERIFY2(pruebas::empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
     }
     void recientesPrimeroEnElConjunto()
     {
         QVERIFY(cargados());
-        QVERIFY2(demo::fueraDeOrden(cliente_->datos()).isEmpty(), qPrintable(avisarCadaUna(demo::fueraDeOrden(cliente_->datos()))));
-        QVERIFY2(demo::fueraDeOrden(jefe_->datos()).isEmpty(), qPrintable(avisarCadaUna(demo::fueraDeOrden(jefe_->datos()))));
+        QVERIFY2(demo::fueraDeOrden(cliente_->datos()).isEmpty(), qPrintable(pruebas::avisarCadaUna(demo::fueraDeOrden(cliente_->datos()))));
+        QVERIFY2(demo::fueraDeOrden(jefe_->datos()).isEmpty(), qPrintable(pruebas::avisarCadaUna(demo::fueraDeOrden(jefe_->datos()))));
     }
 
     // An inbox item's pill names the group its chip counts it under.
@@ -697,7 +678,7 @@ private Q_SLOTS:
                                      R"({"origen":"email","etiqueta":"Correo"},{"origen":"Telegram","etiqueta":"Otro"},{"origen":"web"}]}})");
         QCOMPARE(pildorasAjenas(fija), QStringList{QStringLiteral("/equipo/bandeja items.2: dice «Otro» y cuenta en «Telegram»")});
         QVERIFY(cargados());
-        QVERIFY2(pildorasAjenas(jefe_->datos()).isEmpty(), qPrintable(avisarCadaUna(pildorasAjenas(jefe_->datos()))));
+        QVERIFY2(pildorasAjenas(jefe_->datos()).isEmpty(), qPrintable(pruebas::avisarCadaUna(pildorasAjenas(jefe_->datos()))));
     }
 
     // The console's page of an account lists every service of the client's page.
@@ -707,7 +688,7 @@ private Q_SLOTS:
                                      R"("/equipo/clientes/12":{"cliente":{"servicios":[{"nombre":"Web"},{"nombre":"Tarjeta"}]}}})");
         QCOMPARE(serviciosQueFaltan(fija), QStringList{QStringLiteral("/admin/cuentas/12: falta «Tarjeta», que la ficha del cliente lista")});
         QVERIFY(cargados());
-        QVERIFY2(serviciosQueFaltan(jefe_->datos()).isEmpty(), qPrintable(avisarCadaUna(serviciosQueFaltan(jefe_->datos()))));
+        QVERIFY2(serviciosQueFaltan(jefe_->datos()).isEmpty(), qPrintable(pruebas::avisarCadaUna(serviciosQueFaltan(jefe_->datos()))));
     }
 };
 

@@ -17,4 +17,21 @@ QString cargarConjuntos(std::optional<ServidorDemo>& cliente, std::optional<Serv
     return {};
 }
 
+QString avisarCadaUna(const QStringList& fallos)
+{
+    for (const QString& linea : fallos)
+        qWarning("%s", qPrintable(linea));
+    return fallos.isEmpty() ? QString() : QStringLiteral("%1 fallos, el primero: %2").arg(fallos.size()).arg(fallos.first());
+}
+
+bool empiezanComo(const QStringList& halladas, const QStringList& esperadas)
+{
+    if (halladas.size() != esperadas.size())
+        return false;
+    for (qsizetype i = 0; i < halladas.size(); ++i)
+        if (!halladas[i].startsWith(esperadas[i]))
+            return false;
+    return true;
+}
+
 } // namespace pruebas
