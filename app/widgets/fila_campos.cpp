@@ -30,6 +30,9 @@ void FilaDeCampos::anadir(QWidget* campo, int estirar)
     addChildWidget(campo);
     items_.append(new QWidgetItem(campo));
     estirar_.append(qMax(1, estirar));
+    // The first field's text decides whether it parts, so a new text lays the row out again.
+    if (auto* linea = qobject_cast<QLineEdit*>(campo))
+        QObject::connect(linea, &QLineEdit::textChanged, this, [this] { invalidate(); });
     invalidate();
 }
 
@@ -65,9 +68,13 @@ int FilaDeCampos::legible() const
     const QFontMetrics m = w->fontMetrics();
     // A one-line field's frame and padding: what its size asks beyond the letters it is measured by.
     int alrededor = 0;
-    if (qobject_cast<QLineEdit*>(w))
+    int texto = 0;
+    if (auto* campo = qobject_cast<QLineEdit*>(w)) {
         alrededor = qMax(0, w->sizeHint().width() - 17 * m.horizontalAdvance(QLatin1Char('x')));
-    return kLetras * m.averageCharWidth() + alrededor;
+        // What it holds, whole: a long name must not be cut just because the row is wide.
+        texto = m.horizontalAdvance(campo->text()) + 1;
+    }
+    return qMax(kLetras * m.averageCharWidth(), texto) + alrededor;
 }
 
 bool FilaDeCampos::partidaEn(int ancho) const

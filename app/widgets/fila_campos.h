@@ -1,7 +1,7 @@
 #pragma once
 // Fields side by side (a name, then its minutes and its price), each taking its share of the row by its
-// stretch. When the first would be left narrower than a readable width of its face, it takes a line of
-// its own and the others share the line under it, so that what it holds shows whole rather than cut to
+// stretch. When the first would be left narrower than a readable width of its face, or than the text it
+// holds, at any width of the row, it takes a line of its own and the others share the line under it, so that what it holds shows whole rather than cut to
 // a few letters. It follows the row's width and the text size while the page is open.
 //
 //   auto* fila = new FilaDeCampos(linea);
@@ -16,7 +16,8 @@ public:
     explicit FilaDeCampos(QWidget* padre = nullptr);
     ~FilaDeCampos() override;
 
-    // The least width of the first field, in average characters of its face, before it parts.
+    // The least width of the first field, in average characters of its face, before it parts; a longer
+    // text it holds asks for its whole width.
     static constexpr int kLetras = 24;
 
     void anadir(QWidget* campo, int estirar = 1);
@@ -40,7 +41,7 @@ private:
         int estirar;
     };
     QList<Pieza> visibles() const;
-    // The width the first field reads well in.
+    // The width the first field reads well in, its whole text included.
     int legible() const;
     int colocar(const QRect& r, bool mover) const;
 

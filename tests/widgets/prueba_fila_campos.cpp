@@ -1,10 +1,13 @@
 // Fields side by side keep the first one readable: wide enough, all share one line by their stretch;
 // narrower, the first takes a line of its own and the others share the line under it. The row follows
-// the window's width and the text size while it is open, both ways.
+// the window's width and the text size while it is open, both ways, and a name longer than its share
+// parts even in a wide row.
 #include <QtTest>
 
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include "tema.h"
@@ -21,14 +24,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("anchos");
         QTest::addColumn<QList<double>>("letras");
-        QTest::newRow("ancha y estrechada") << QList<int>{1000, 420, 420} << QList<double>{1.0, 1.0, 1.5};
-        QTest::newRow("estrecha y ensanchada") << QList<int>{420, 1000, 1000} << QList<double>{1.5, 1.5, 1.0};
-        QTest::newRow("letra cambiada en estrecha") << QList<int>{420, 420, 1000} << QList<double>{1.0, 1.5, 1.5};
+        // The page's column: no tope, the whole window; a page may keep a column of its own.
+        QTest::addColumn<int>("tope");
+        QTest::addColumn<QString>("nombre");
+        const QString taller = QStringLiteral("Taller de pan de masa madre");
+        const QString tarta = QStringLiteral("Encargo de tarta personalizada");
+        QTest::newRow("ancha y estrechada") << QList<int>{1000, 420, 420} << QList<double>{1.0, 1.0, 1.5} << 0 << taller;
+        QTest::newRow("estrecha y ensanchada") << QList<int>{420, 1000, 1000} << QList<double>{1.5, 1.5, 1.0} << 0
+                                               << taller;
+        QTest::newRow("letra cambiada en estrecha") << QList<int>{420, 420, 1000} << QList<double>{1.0, 1.5, 1.5} << 0
+                                                    << taller;
+        // A wide window whose page keeps a 728 px column: the long name parts there too, not only when narrow.
+        QTest::newRow("columna de 728 a 1366") << QList<int>{1366, 420, 1366} << QList<double>{1.5, 1.5, 1.5} << 728
+                                               << tarta;
+        QTest::newRow("columna de 728, letra cambiada") << QList<int>{1366, 1366, 1366} << QList<double>{1.0, 1.5, 1.0}
+                                                        << 728 << tarta;
     }
     void sigueAlAncho()
     {
         QFETCH(QList<int>, anchos);
         QFETCH(QList<double>, letras);
+        QFETCH(int, tope);
+        QFETCH(QString, nombre);
         TemaPrueba guarda(false);
         const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
         QWidget ventana;
@@ -36,7 +53,8 @@ private Q_SLOTS:
         auto* linea = new QWidget;
         auto* fila = new FilaDeCampos(linea);
         fila->setContentsMargins(0, 0, 0, 0);
-        const QString nombre = QStringLiteral("Taller de pan de masa madre");
+        if (tope > 0)
+            linea->setMaximumWidth(tope);
         QList<QLineEdit*> campos;
         for (const QString& t : {nombre, QStringLiteral("120"), QStringLiteral("45,50"), QStringLiteral("10")}) {
             campos << new QLineEdit(t);
@@ -74,10 +92,17 @@ private Q_SLOTS:
             }
             for (QLineEdit* c : std::as_const(campos))
                 QVERIFY2(linea->rect().contains(c->geometry()), qPrintable(donde));
-            // Parted, or wide, the name shows whole in the room it has.
-            if (partida || anchos[i] == 1000)
-                QVERIFY2(primero->width() > primero->fontMetrics().horizontalAdvance(nombre),
-                         qPrintable(donde + QStringLiteral(": %1 px").arg(primero->width())));
+            // At every width and text size the name shows whole: its letters fit in the field's text
+            // area, the style's contents less the field's margins and its 2 px each side.
+            QStyleOptionFrame opcion;
+            opcion.initFrom(primero);
+            opcion.lineWidth = primero->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, primero);
+            const QMargins margenes = primero->textMargins();
+            const int sitio = primero->style()->subElementRect(QStyle::SE_LineEditContents, &opcion, primero).width()
+                              - margenes.left() - margenes.right() - 4;
+            QVERIFY2(sitio >= primero->fontMetrics().horizontalAdvance(nombre),
+                     qPrintable(donde + QStringLiteral(": %1 px for %2 px").arg(sitio).arg(
+                                            primero->fontMetrics().horizontalAdvance(nombre))));
         }
     }
 };
