@@ -314,6 +314,9 @@ int huecoDeBoton(const QWidget* boton, int margen) { return boton->height() + 2 
 void ponerHuecoFlotante(QWidget* zona, int alto)
 {
     zona->setProperty(kHuecoFlotante, std::max(0, alto));
+    // A button laid straight on a list (the list is the page's whole content) floats over that list.
+    if (auto* propia = qobject_cast<Lista*>(zona))
+        ajustarHuecoFlotante(propia);
     for (Lista* l : zona->findChildren<Lista*>())
         ajustarHuecoFlotante(l);
 }

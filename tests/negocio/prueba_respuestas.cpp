@@ -8,6 +8,7 @@
 #include "api.h"
 #include "pantalla_negocio.h"
 #include "pantallas/negocio/respuestas.h"
+#include "revision_flotante.h"
 #include "soporte.h"
 #include "tema.h"
 #include "widgets/lineas_maximas.h"
@@ -151,6 +152,29 @@ private Q_SLOTS:
             }
             // What it draws stays inside it: two lines' height holds them.
             QVERIFY(texto->height() >= qMin(texto->heightForWidth(texto->width()), 2 * alto));
+        }
+    }
+
+    // "+ Plantilla" floats over the page's own list: scrolled to its end, the last template (its
+    // text and its pencil) shows above the button, on a narrow window at the largest text size and
+    // after the size changes while the page is open.
+    void ultimaPlantillaSobreElBoton()
+    {
+        const auto alFinal = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        Json r = respuestaRespuestas();
+        for (int i = 0; i < 6; ++i)
+            r["plantillas"].push_back({{"titulo", "Gracias " + std::to_string(i)},
+                                       {"texto", "Hola {nombre}, gracias por escribirnos. Te respondemos hoy mismo."},
+                                       {"tipo", "todos"}});
+        aplicarTema(*qApp, temaKorvela(false), 1.5);
+        p->marco()->resize(420, 728);
+        QVERIFY(abrir(r));
+        QTRY_VERIFY(p->control<QPushButton>(QStringLiteral("respuestas-nueva")));
+        for (double letra : {1.5, 1.0, 1.5}) {
+            aplicarTema(*qApp, temaKorvela(false), letra);
+            QCoreApplication::processEvents();
+            const QStringList mal = pruebas::finalesTapados(p->pagina());
+            QVERIFY2(mal.isEmpty(), qPrintable(QString::number(letra) + QStringLiteral(": ") + mal.join(QLatin1Char('\n'))));
         }
     }
 

@@ -83,7 +83,8 @@ QStringList finalesTapados(QWidget* raiz)
             continue;
         const QRect boton = enVentana(b, b->rect());
         for (QAbstractScrollArea* a : ventana->findChildren<QAbstractScrollArea*>()) {
-            if (!a->isVisible() || a->window() != ventana || a->isAncestorOf(b) || !enVentana(a->viewport(), a->viewport()->rect()).intersects(boton))
+            // A button on the area itself floats over it; one inside what it scrolls moves with its rows.
+            if (!a->isVisible() || a->window() != ventana || a->viewport()->isAncestorOf(b) || !enVentana(a->viewport(), a->viewport()->rect()).intersects(boton))
                 continue;
             QScrollBar* barra = a->verticalScrollBar();
             // A list as tall as its rows inside a scrolling page does not scroll: the page brings its
