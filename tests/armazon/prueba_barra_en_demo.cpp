@@ -1,7 +1,8 @@
 // The bottom bar under a real page of the demonstration, in the narrowest window a person keeps (420 by
 // 728) at 150 % text: Contactos' search and rows of chips ask for more height than the window has, and
 // the bar still keeps the height of a label put on two lines ("Mi / negocio"), whether the page was
-// opened there or the window was narrowed and the text made larger while it was open.
+// opened there or the window was narrowed and the text made larger while it was open; the
+// demonstration's strip above keeps its notice's lines too.
 #include <QtTest>
 
 #include <QWindow>
@@ -59,7 +60,10 @@ private Q_SLOTS:
                                     .arg(negocio->sizeHint().height())
                                     .arg(barra->height())));
         QVERIFY(raiz->rect().contains(QRect(barra->mapTo(raiz.get(), QPoint()), barra->size())));
-        const QStringList mal = pruebas::recortadosArribaAbajo(barra);
+        // Nor is the demonstration's strip over the page, whose notice takes two lines there.
+        QWidget* franja = armazon()->findChild<QWidget*>(QStringLiteral("franja-demo"));
+        QVERIFY(franja && franja->isVisible());
+        const QStringList mal = pruebas::recortadosArribaAbajo(barra) + pruebas::recortadosArribaAbajo(franja);
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
     }
 };

@@ -21,6 +21,7 @@
 #include "revision_letra.h"
 #include "tema.h"
 #include "tema_prueba.h"
+#include "widgets/alto_al_menos.h"
 #include "widgets/avatar.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
@@ -170,6 +171,14 @@ protected:
 private:
     QString nombre_;
     int alto_;
+};
+
+// A page that would like far more height than a window has and gives way down to almost none (a
+// long list in a column that scrolls): beside it, a column is short of room.
+class PideMucho : public QWidget {
+public:
+    QSize sizeHint() const override { return {100, 4000}; }
+    QSize minimumSizeHint() const override { return {100, 10}; }
 };
 
 // A window `ancho` pixels wide holding one row that the case builds; `abierta`, what the case then
@@ -672,6 +681,40 @@ private Q_SLOTS:
             v.fila->addWidget(b);
             v.fila->addStretch();
         }) << 1 << QStringLiteral("texto recortado");
+        // A least height set in pixels under a larger text: whole in a column with room, squeezed to
+        // that height in a column short of it (a page above that would like more than the window).
+        enum class Minimo { Fijado, AlMenos };
+        const auto conMinimo = [](Minimo minimo, bool corta, bool franja) {
+            return Montaje([minimo, corta, franja](Ventana& v) {
+                QWidget* w = nullptr;
+                if (franja) {
+                    // A strip of two lines set to one line's height.
+                    w = new QWidget;
+                    auto* capas = new QHBoxLayout(w);
+                    capas->addWidget(new Literal(QStringLiteral("Demostración: nada de lo que hagas\nse guarda.")));
+                } else {
+                    w = new QPushButton(QStringLiteral("Guardar"));
+                }
+                const int px = w->minimumSizeHint().height() * 2 / 3;
+                if (minimo == Minimo::Fijado)
+                    w->setMinimumHeight(px);
+                else
+                    altoAlMenos(w, px);
+                if (corta)
+                    v.col->insertWidget(0, new PideMucho);
+                v.col->insertWidget(corta ? 1 : 0, w);
+            });
+        };
+        for (const bool franja : {false, true}) {
+            const char* que = franja ? "franja" : "botón";
+            QTest::addRow("%s de alto mínimo fijado al 150 %%", que) << 600 << a150 * conMinimo(Minimo::Fijado, false, franja) << 1
+                                                               << QStringLiteral("alto mínimo fijado por debajo de su texto");
+            QTest::addRow("%s de alto mínimo fijado al 150 %% en una columna corta", que)
+                << 600 << a150 * conMinimo(Minimo::Fijado, true, franja) << 1 << QStringLiteral("texto recortado");
+            QTest::addRow("%s con su alto al menos al 150 %%", que) << 600 << a150 * conMinimo(Minimo::AlMenos, false, franja) << 0 << QString();
+            QTest::addRow("%s con su alto al menos al 150 %% en una columna corta", que)
+                << 600 << a150 * conMinimo(Minimo::AlMenos, true, franja) << 0 << QString();
+        }
         const auto tarjeta = [aviso](bool entera) {
             return Montaje([aviso, entera](Ventana& v) {
                 auto* marco = new QFrame;
