@@ -211,6 +211,14 @@ void BotonEnLineas::showEvent(QShowEvent* e)
 void BotonEnLineas::resizeEvent(QResizeEvent* e)
 {
     QPushButton::resizeEvent(e);
+    // A column measures a row's height at the row's least width, and a row that has less squeezes its
+    // pieces below theirs: the lines it then draws are more than that height holds. Until it is given
+    // its least width again, it answers for the width it has.
+    const int estrujado = width() < minimumSizeHint().width() ? width() : 0;
+    if (estrujado != estrujado_) {
+        estrujado_ = estrujado;
+        updateGeometry();
+    }
     recontar();
 }
 
@@ -259,6 +267,8 @@ QSize BotonEnLineas::minimumSizeHint() const
 
 int BotonEnLineas::heightForWidth(int ancho) const
 {
+    if (estrujado_ > 0 && ancho > estrujado_ && ancho <= minimumSizeHint().width())
+        ancho = estrujado_;
     // The one line's padding around the lines as the style draws them.
     return entera().height() - altoDeLineas({text()}, font()) + altoDeLineas(lineasPara(ancho), font()) + altoIconoEncima(ancho);
 }

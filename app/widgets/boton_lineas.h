@@ -56,6 +56,7 @@ private:
     void igualarEnFila();
     mutable bool midiendo_ = false;
     int lineas_ = 1; // at its width now
+    int estrujado_ = 0; // the width it was given below its least, while it has it
     QString contado_; // the text they were counted for
 };
 

@@ -13,6 +13,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/alto_al_menos.h"
 #include "widgets/comunes.h"
 #include "widgets/selectores.h"
 #include "widgets/texto.h"
@@ -211,7 +212,7 @@ HojaFacturacion::HojaFacturacion(QWidget* contexto, Api* api, const Json& datos,
 
     boton_ = new QPushButton(this);
     boton_->setObjectName(QStringLiteral("guardar-facturacion"));
-    boton_->setMinimumHeight(44);
+    altoAlMenos(boton_, 44);
     connect(boton_, &QPushButton::clicked, this, [this] { lanzar(guardar()); });
     pie()->addWidget(boton_);
     pintar();

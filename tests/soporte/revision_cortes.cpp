@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSet>
 #include <QStyleOptionComboBox>
 #include <QTextDocumentFragment>
 #include <QToolButton>
@@ -1002,6 +1003,39 @@ void recortadosEn(const Pintados& pintados, QStringList& mal)
     }
 }
 
+// ---- Heights set in pixels ----
+
+// Every shown widget that holds painted text (paints it, or holds one that does, up to a scrolling
+// column) and whose least height is set in pixels below what that text needs: the set minimum takes
+// the place of the widget's own, and a column short of room (a window shorter than what its pages
+// ask, the foot of a sheet) squeezes it to that minimum, under its text, though it shows whole now.
+// A widget that measures its height for its width is asked for that height, never less than its
+// minimum; one shorter than its text now is cut, which the painted lines show.
+void altosFijadosEn(const Pintados& pintados, QStringList& mal)
+{
+    QSet<QWidget*> conTexto;
+    for (auto it = pintados.constBegin(); it != pintados.constEnd(); ++it) {
+        if (std::none_of(it.value().tramos.cbegin(), it.value().tramos.cend(), [](const Tramo& t) { return !t.texto.trimmed().isEmpty(); }))
+            continue;
+        for (QWidget* w = it.key(); w && !w->isWindow() && !esVentanilla(w); w = w->parentWidget())
+            conTexto.insert(w);
+    }
+    for (QWidget* w : std::as_const(conTexto)) {
+        // One that places itself (a floating button) is never squeezed by a column.
+        QLayoutItem* item = nullptr;
+        if (!w->isVisible() || w->hasHeightForWidth() || w->minimumHeight() <= 0 || !capaQueTiene(w, &item))
+            continue;
+        // A widget that paints its own text without a least size of its own needs the height it asks for.
+        const QSize propio = w->minimumSizeHint();
+        const int pide = propio.height() > 0 ? propio.height() : w->sizeHint().height();
+        if (w->minimumHeight() < pide - 1 && w->height() >= pide - 1)
+            mal << QStringLiteral("alto mínimo fijado por debajo de su texto: %1 px en lugar de los %2 px que pide, en %3")
+                       .arg(w->minimumHeight())
+                       .arg(pide)
+                       .arg(lugarWidget(w));
+    }
+}
+
 bool botonDeTexto(const QWidget* w)
 {
     const auto* b = qobject_cast<const QAbstractButton*>(w);
@@ -1128,7 +1162,9 @@ QStringList palabrasPartidas(QWidget* raiz)
 QStringList recortadosArribaAbajo(QWidget* raiz)
 {
     QStringList mal;
-    recortadosEn(pintadosEn(raiz), mal);
+    const Pintados pintados = pintadosEn(raiz);
+    recortadosEn(pintados, mal);
+    altosFijadosEn(pintados, mal);
     botonesDesigualesEn(raiz, mal);
     return mal;
 }
@@ -1140,6 +1176,7 @@ QStringList cortesDeTexto(QWidget* raiz)
     cortadosConSitioEn(pintados, mal);
     palabrasPartidasEn(pintados, mal);
     recortadosEn(pintados, mal);
+    altosFijadosEn(pintados, mal);
     botonesDesigualesEn(raiz, mal);
     letrasMenudasEn(pintados, mal);
     iconosMenudosEn(pintados, mal);

@@ -16,7 +16,9 @@
 //                               readable width beside the rest of its row;
 //   recortadosArribaAbajo(raiz) every painted line whose letters reach past the top or the bottom of what
 //                               shows them (its widget, a card holding it, its list row), a wrapped text
-//                               that leaves out the lines past its height, and text buttons that share a
+//                               that leaves out the lines past its height, a widget holding text whose
+//                               least height is set in pixels below what its text needs (a column short
+//                               of room squeezes it to that), and text buttons that share a
 //                               row alike (one stretch each) and are not equal in width and height;
 //   cortesDeTexto(raiz)         the three, and type and icons that do not follow the text size
 //                               (revision_letra.h).

@@ -21,6 +21,7 @@
 #include "revision_letra.h"
 #include "tema.h"
 #include "tema_prueba.h"
+#include "widgets/alto_al_menos.h"
 #include "widgets/avatar.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
@@ -172,11 +173,21 @@ private:
     int alto_;
 };
 
-// A window `ancho` pixels wide holding one row that the case builds.
+// A page that would like far more height than a window has and gives way down to almost none (a
+// long list in a column that scrolls): beside it, a column is short of room.
+class PideMucho : public QWidget {
+public:
+    QSize sizeHint() const override { return {100, 4000}; }
+    QSize minimumSizeHint() const override { return {100, 10}; }
+};
+
+// A window `ancho` pixels wide holding one row that the case builds; `abierta`, what the case then
+// changes while it shows (a narrower window, another text size).
 struct Ventana {
     QWidget w;
     QVBoxLayout* col = new QVBoxLayout(&w);
     QHBoxLayout* fila = new QHBoxLayout;
+    std::function<void(Ventana&)> abierta;
     explicit Ventana(int ancho)
     {
         col->addLayout(fila);
@@ -189,6 +200,12 @@ struct Ventana {
         if (!QTest::qWaitForWindowExposed(&w))
             return false;
         QCoreApplication::processEvents();
+        if (abierta) {
+            abierta(*this);
+            // A change while open lays the window out again over a few turns of the event loop.
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        }
         (void)w.grab();
         return true;
     }
@@ -664,6 +681,40 @@ private Q_SLOTS:
             v.fila->addWidget(b);
             v.fila->addStretch();
         }) << 1 << QStringLiteral("texto recortado");
+        // A least height set in pixels under a larger text: whole in a column with room, squeezed to
+        // that height in a column short of it (a page above that would like more than the window).
+        enum class Minimo { Fijado, AlMenos };
+        const auto conMinimo = [](Minimo minimo, bool corta, bool franja) {
+            return Montaje([minimo, corta, franja](Ventana& v) {
+                QWidget* w = nullptr;
+                if (franja) {
+                    // A strip of two lines set to one line's height.
+                    w = new QWidget;
+                    auto* capas = new QHBoxLayout(w);
+                    capas->addWidget(new Literal(QStringLiteral("Demostración: nada de lo que hagas\nse guarda.")));
+                } else {
+                    w = new QPushButton(QStringLiteral("Guardar"));
+                }
+                const int px = w->minimumSizeHint().height() * 2 / 3;
+                if (minimo == Minimo::Fijado)
+                    w->setMinimumHeight(px);
+                else
+                    altoAlMenos(w, px);
+                if (corta)
+                    v.col->insertWidget(0, new PideMucho);
+                v.col->insertWidget(corta ? 1 : 0, w);
+            });
+        };
+        for (const bool franja : {false, true}) {
+            const char* que = franja ? "franja" : "botón";
+            QTest::addRow("%s de alto mínimo fijado al 150 %%", que) << 600 << a150 * conMinimo(Minimo::Fijado, false, franja) << 1
+                                                               << QStringLiteral("alto mínimo fijado por debajo de su texto");
+            QTest::addRow("%s de alto mínimo fijado al 150 %% en una columna corta", que)
+                << 600 << a150 * conMinimo(Minimo::Fijado, true, franja) << 1 << QStringLiteral("texto recortado");
+            QTest::addRow("%s con su alto al menos al 150 %%", que) << 600 << a150 * conMinimo(Minimo::AlMenos, false, franja) << 0 << QString();
+            QTest::addRow("%s con su alto al menos al 150 %% en una columna corta", que)
+                << 600 << a150 * conMinimo(Minimo::AlMenos, true, franja) << 0 << QString();
+        }
         const auto tarjeta = [aviso](bool entera) {
             return Montaje([aviso, entera](Ventana& v) {
                 auto* marco = new QFrame;
@@ -710,10 +761,11 @@ private Q_SLOTS:
         };
         QTest::newRow("botones de una fila de iguales, uno de alto fijo") << 0 << azulejos(true) << 1 << QStringLiteral("botones desiguales");
         QTest::newRow("botones de una fila de iguales, uno en dos líneas") << 0 << azulejos(false) << 0 << QString();
-        // Two buttons that fill their row between them with no stretch given: each takes what its words
-        // ask for, and at a narrow width one wraps onto more lines than the other.
-        const auto llenan = [](bool iguales) {
-            return Montaje([iguales](Ventana& v) {
+        // Two buttons that fill their row between them with no stretch given: one width and one height,
+        // squeezed below the width of their longest word too (the window narrower than the row asks), as
+        // tall as the lines they draw at the width they are given; built there or narrowed while open.
+        const auto llenan = [](bool iguales, bool estrechada) {
+            return Montaje([iguales, estrechada](Ventana& v) {
                 auto* a = new BotonEnLineas(QStringLiteral("Enviar por WhatsApp"));
                 auto* b = new BotonEnLineas(QStringLiteral("Enviar por correo"));
                 if (iguales) {
@@ -725,13 +777,20 @@ private Q_SLOTS:
                     v.fila->addWidget(a);
                     v.fila->addWidget(b);
                 }
-                v.w.setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("Enviar por WhatsApp")) * 3 / 2);
+                const auto estrecha = [b] { return b->fontMetrics().horizontalAdvance(QStringLiteral("Enviar por WhatsApp")) * 3 / 2; };
+                if (!estrechada) {
+                    v.w.setFixedWidth(estrecha());
+                    return;
+                }
+                v.w.setFixedWidth(3 * estrecha());
+                v.abierta = [estrecha](Ventana& v) { v.w.setFixedWidth(estrecha()); };
             });
         };
-        // Ours now take one height and one width in such a row; squeezed this narrow, the one-line one
-        // is drawn clipped at its top (both lines read it), which the check finds.
-        QTest::newRow("dos botones que llenan su fila sin tirón, de otro alto") << 0 << llenan(false) << 2 << QStringLiteral("texto recortado por arriba");
-        QTest::newRow("los mismos en una fila de iguales") << 0 << llenan(true) << 0 << QString();
+        for (const auto& [escala, letra] : {std::pair{a100, "100 %"}, std::pair{a150, "150 %"}}) {
+            QTest::addRow("dos botones que llenan su fila sin tirón, al %s", letra) << 0 << escala * llenan(false, false) << 0 << QString();
+            QTest::addRow("los mismos, estrechados abiertos, al %s", letra) << 0 << escala * llenan(false, true) << 0 << QString();
+            QTest::addRow("los mismos en una fila de iguales, al %s", letra) << 0 << escala * llenan(true, false) << 0 << QString();
+        }
         // Three action buttons in a strip too narrow for two of them: stacked by the kit's wrapping
         // strip or its row of equal tiles, they take one width; one that keeps its own width reads ragged.
         enum class Pila { Fluida, Iguales, SinEnsanchar };

@@ -9,6 +9,7 @@
 #include "paginas.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/alto_al_menos.h"
 #include "widgets/comunes.h"
 #include "widgets/navegador.h"
 #include "widgets/texto.h"
@@ -57,7 +58,7 @@ DosPasosObligatorioPagina::DosPasosObligatorioPagina(Api* api, Json usuario, QWi
 
     activar_ = new QPushButton(icono(QStringLiteral("lock"), QPalette::HighlightedText), QString());
     activar_->setObjectName(QStringLiteral("activar-dos-pasos"));
-    activar_->setMinimumHeight(44);
+    altoAlMenos(activar_, 44);
     connect(activar_, &QPushButton::clicked, this, [this] { lanzar(activar()); });
     lista->anadir(activar_);
 

@@ -19,6 +19,7 @@
 #include "sitio.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/alto_al_menos.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
@@ -145,7 +146,7 @@ EntrarPagina::EntrarPagina(Api* api, QWidget* padre) : Pagina(QString(), padre),
     entrar_ = new QPushButton;
     entrar_->setObjectName(QStringLiteral("entrar"));
     entrar_->setDefault(true);
-    entrar_->setMinimumHeight(44);
+    altoAlMenos(entrar_, 44);
     connect(entrar_, &QPushButton::clicked, this, [this] { lanzar(entrar()); });
     connect(Idioma::avisador(), &Idioma::cambiado, this, [this] { ponerOcupada(ocupada_); });
     dentro->addWidget(entrar_);
@@ -368,7 +369,7 @@ RegistroCuentaPagina::RegistroCuentaPagina(Api* api, QWidget* padre) : Pagina(QS
     // Not tied to the check box: the server judges the acceptance.
     crear_ = new QPushButton;
     crear_->setObjectName(QStringLiteral("crear"));
-    crear_->setMinimumHeight(44);
+    altoAlMenos(crear_, 44);
     connect(crear_, &QPushButton::clicked, this, [this] { lanzar(crear()); });
     connect(Idioma::avisador(), &Idioma::cambiado, this, [this] { ponerOcupada(ocupada_); });
     columna->addWidget(crear_);

@@ -7,6 +7,7 @@
 #include "iconos.h"
 #include "plataforma/portapapeles.h"
 #include "tema.h"
+#include "widgets/alto_al_menos.h"
 #include "widgets/comunes.h"
 #include "widgets/qr.h"
 
@@ -110,13 +111,13 @@ EnlaceAdminPagina::EnlaceAdminPagina(Api* api, const QString& titulo, const QStr
     if (whatsapp_ && !whatsapp_->isEmpty()) {
         auto* wa = new QPushButton(icono(QStringLiteral("chat"), rolIconoBoton(nullptr)), t(QStringLiteral("Mandarlo por WhatsApp")));
         wa->setObjectName(QStringLiteral("admin-enlace-whatsapp"));
-        wa->setMinimumHeight(44);
+        altoAlMenos(wa, 44);
         connect(wa, &QPushButton::clicked, this, [this] { lanzar(mandarWhatsapp()); });
         lista->anadir(wa);
     }
     auto* copiar = new QPushButton(icono(QStringLiteral("content_copy"), rolIconoBoton(nullptr)), t(QStringLiteral("Copiar el mensaje")));
     copiar->setObjectName(QStringLiteral("admin-enlace-copiar"));
-    copiar->setMinimumHeight(44);
+    altoAlMenos(copiar, 44);
     ponerClase(copiar, "contorno");
     connect(copiar, &QPushButton::clicked, this, [this] { copiarMensaje(); });
     lista->anadir(copiar);

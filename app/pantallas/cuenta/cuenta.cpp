@@ -21,6 +21,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/alto_al_menos.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/avatar.h"
@@ -137,7 +138,7 @@ public:
         pie()->addWidget(error_);
         boton_ = new QPushButton(t(boton), this);
         boton_->setObjectName(QStringLiteral("aceptar"));
-        boton_->setMinimumHeight(44);
+        altoAlMenos(boton_, 44);
         connect(boton_, &QPushButton::clicked, this, [this] { lanzar(pulsar()); });
         pie()->addWidget(boton_);
     }

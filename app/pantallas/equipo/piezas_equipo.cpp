@@ -11,6 +11,7 @@
 #include "idioma.h"
 #include "tema.h"
 #include "tintes.h"
+#include "widgets/alto_al_menos.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo.h"
@@ -130,7 +131,7 @@ QCoro::Task<std::optional<int>> elegirEnHoja(QWidget* contexto, QString nombre, 
         const char* clase = o.forma == OpcionHoja::Forma::Contorno ? "contorno" : o.forma == OpcionHoja::Forma::Texto ? "texto" : nullptr;
         auto* b = o.icono.isEmpty() ? new QPushButton(o.titulo) : new QPushButton(iconoBoton(o.icono, clase), o.titulo);
         b->setObjectName(o.nombre);
-        b->setMinimumHeight(40);
+        altoAlMenos(b, 40);
         if (clase)
             ponerClase(b, clase);
         QObject::connect(b, &QPushButton::clicked, h, elegir);

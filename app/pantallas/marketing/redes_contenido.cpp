@@ -18,6 +18,7 @@
 #include "reloj.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/alto_al_menos.h"
 #include "widgets/campos.h"
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
@@ -78,7 +79,7 @@ RedesPedirPagina::RedesPedirPagina(Api* api, qint64 servicio, bool ideas, QWidge
     textoDia_->setObjectName(QStringLiteral("pedir-dia-texto"));
     textoDia_->ponerTexto(QStringLiteral("¿Para qué día? (opcional)"));
     filaDia->addWidget(textoDia_, 1);
-    botonDia_->setMinimumHeight(44);
+    altoAlMenos(botonDia_, 44);
     botonDia_->setAccessibleName(textoDia_->text());
     connect(botonDia_, &QPushButton::clicked, this, [this] { lanzar(elegirDia()); });
     lista->anadir(botonDia_);

@@ -21,6 +21,7 @@
 #include "pantallas/marketing/servidor.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/alto_al_menos.h"
 #include "widgets/campos.h"
 #include "widgets/etiqueta_encima.h"
 #include "widgets/comunes.h"
@@ -271,7 +272,7 @@ RedesAjustesPagina::RedesAjustesPagina(Api* api, qint64 servicio, QString aproba
     capas->addWidget(textoPausa_, 1);
     if (puede_)
         capas->addWidget(new IconoVista(QStringLiteral("edit_calendar"), 20, [](const QWidget* v) { return v->palette().color(QPalette::Text); }));
-    fila->setMinimumHeight(44);
+    altoAlMenos(fila, 44);
     connect(fila, &QPushButton::clicked, this, [this] { lanzar(elegirPausa()); });
     lista->anadir(fila);
     if (puede_) {

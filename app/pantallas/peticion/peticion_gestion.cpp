@@ -18,6 +18,7 @@
 #include "pantallas/peticion/peticion_equipo.h"
 #include "tareas.h"
 #include "tema.h"
+#include "widgets/alto_al_menos.h"
 #include "widgets/avatar.h"
 #include "widgets/comunes.h"
 #include "widgets/hoja.h"
@@ -75,7 +76,7 @@ QWidget* filaAsignable(Hoja* hoja, QWidget* figura, const QString& nombre, const
     if (marcada)
         fila->addWidget(new IconoVista(QStringLiteral("check"), 20,
                                        [](const QWidget*) { return QColor::fromRgb(Colores::azul); }));
-    b->setMinimumHeight(52);
+    altoAlMenos(b, 52);
     QObject::connect(b, &QPushButton::clicked, hoja, [hoja, tipo, ref] {
         Json v = Json::object();
         v["tipo"] = json::s(tipo);

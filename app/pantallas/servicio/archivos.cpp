@@ -30,9 +30,10 @@ public:
         ponerClase(this, "tarjeta");
         setAccessibleName(nombre_);
         setAccessibleDescription(subtitulo_);
-        setMinimumHeight(sizeHint().height());
     }
     QSize sizeHint() const override { return {240, fontMetrics().height() * 2 + 26}; }
+    // Its two lines at the text size now: never squeezed under them.
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
     QString subtitulo() const { return subtitulo_; }
 
 protected:

@@ -35,10 +35,12 @@ constexpr int kAnchoPestana = 84;
 class PestanaEntera : public BotonPestana {
 public:
     using BotonPestana::BotonPestana;
+    // At least the design's size, and as tall as its icon and word at a larger text size: asked
+    // for, not set, so that nothing squeezes it under its word.
     QSize sizeHint() const override
     {
         const QSize s = BotonPestana::sizeHint();
-        return {qMax(kAnchoPestana, s.width()), s.height()};
+        return {qMax(kAnchoPestana, s.width()), qMax(kAltoPestana, s.height())};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
@@ -230,8 +232,6 @@ void ServicioPagina::ponerServicio(const Json& servicio)
         ponerTamanoIcono(b, 22);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setCheckable(true);
-        // At least the design's height, and as tall as its icon and word at a larger text size.
-        b->setMinimumHeight(kAltoPestana);
         b->setSizePolicy(b->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         grupo_->addButton(b, i);
         filaBotones_->insertWidget(i, b);
