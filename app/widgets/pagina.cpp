@@ -10,6 +10,7 @@
 #include "idioma.h"
 #include "tema.h"
 #include "widgets/fila_partible.h"
+#include "widgets/lineas_maximas.h"
 #include "widgets/texto.h"
 
 Pagina::Pagina(const QString& titulo, QWidget* padre) : QWidget(padre)
@@ -41,6 +42,11 @@ Pagina::Pagina(const QString& titulo, QWidget* padre) : QWidget(padre)
     titulo_ = new Texto(titulo, barra_);
     titulo_->setObjectName(QStringLiteral("titulo"));
     ponerClase(titulo_, "tituloBarra");
+    // A title longer than its line (a narrow window, a large text size) goes on to a second one at a
+    // space rather than end in "…"; only a word longer than the line is cut, whole in the tooltip.
+    limitarLineas(titulo_, kLineasTitulo);
+    // One line beside the back arrow sits on the arrow's middle, as a bar's title does.
+    titulo_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titulo_->setVisible(!titulo.isEmpty());
     fila->addWidget(titulo_, 1);
 
@@ -68,6 +74,12 @@ void Pagina::ponerTitulo(const QString& titulo, const QStringList& datos)
 {
     titulo_->ponerTexto(titulo, datos);
     titulo_->setVisible(!titulo.isEmpty());
+}
+
+void Pagina::ponerTituloEnUnaLinea()
+{
+    limitarLineas(titulo_, 1);
+    titulo_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 QString Pagina::titulo() const { return Idioma::rellenar(titulo_->original(), titulo_->datos()); }

@@ -29,6 +29,10 @@ public:
 
     // `datos` fill the title's gaps "{}" untranslated (a person's name).
     void ponerTitulo(const QString& titulo, const QStringList& datos = {});
+    // The lines a title takes when one is not enough, broken at spaces; past them it ends in "…".
+    static constexpr int kLineasTitulo = 2;
+    // A title kept to one line, ending in "…" when it does not fit (a path), whole in its tooltip.
+    void ponerTituloEnUnaLinea();
     QString titulo() const;
 
     // An icon-only action in the app bar; `icono` is a Material icon name.

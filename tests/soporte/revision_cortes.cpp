@@ -635,10 +635,10 @@ bool partibleEnLineas(QWidget* w, const QString& pintado)
     const auto* l = qobject_cast<const QLabel*>(w);
     if (!l || l->wordWrap() || qobject_cast<const TextoEnLineas*>(w) || !l->pixmap().isNull())
         return false;
-    // A page's title in its bar keeps the bar's one line.
-    if (l->property("clase").toString() == QLatin1String("tituloBarra"))
-        return false;
     const QString antes = plano(pintado).trimmed().chopped(1).trimmed();
+    // A page's title goes on to a second line of its bar, beside its back arrow and its actions.
+    if (l->property("clase").toString() == QLatin1String("tituloBarra"))
+        return antes.contains(QLatin1Char(' ')) && altoLibre(w);
     return antes.contains(QLatin1Char(' ')) && altoLibre(w) && lineaPropia(w);
 }
 

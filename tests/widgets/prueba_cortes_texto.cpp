@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <functional>
 
 #include "idioma.h"
@@ -27,6 +28,7 @@
 #include "widgets/comunes.h"
 #include "widgets/fila_igual.h"
 #include "widgets/fila_partible.h"
+#include "widgets/pagina.h"
 #include "widgets/texto.h"
 #include "widgets/texto_lineas.h"
 
@@ -433,6 +435,38 @@ private Q_SLOTS:
             << 110 << solaEnSuColumna(QStringLiteral("lucia@panaderialaespiga.es"), false, 0) << 0 << QString();
         QTest::newRow("una línea de varias palabras en una franja de alto fijo")
             << 160 << solaEnSuColumna(kLargo, false, 40) << 0 << QString();
+        // A page's title in its bar, beside its back arrow and an action: one line cut with "…" while
+        // the bar could grow a line under it, or the page's own title, which takes that line.
+        const auto enBarra = [](bool dePagina) {
+            return Montaje([dePagina](Ventana& v) {
+                v.col->setContentsMargins(0, 0, 0, 0);
+                if (dePagina) {
+                    auto* pagina = new Pagina;
+                    pagina->ponerTitulo(QStringLiteral("{}"), {QStringLiteral("Tarjeta de fidelización")});
+                    pagina->ponerAtras(true);
+                    pagina->ponerAccion(QStringLiteral("refresh"), QStringLiteral("Actualizar"), {});
+                    v.col->insertWidget(0, pagina);
+                    return;
+                }
+                auto* barra = new QWidget;
+                ponerClase(barra, "barraApp");
+                auto* fila = new QHBoxLayout(barra);
+                auto* atras = new QToolButton;
+                atras->setText(QStringLiteral("<"));
+                auto* titulo = new Texto(QStringLiteral("Tarjeta de fidelización"));
+                ponerClase(titulo, "tituloBarra");
+                titulo->setMinimumWidth(40);
+                auto* accion = new QToolButton;
+                accion->setText(QStringLiteral("R"));
+                fila->addWidget(atras);
+                fila->addWidget(titulo, 1);
+                fila->addWidget(accion);
+                v.col->insertWidget(0, barra);
+            });
+        };
+        QTest::newRow("título de barra en una línea, cortado tras un espacio")
+            << 260 << enBarra(false) << 1 << QStringLiteral("pudiendo seguir en la de debajo");
+        QTest::newRow("título de página en su barra") << 260 << enBarra(true) << 0 << QString();
         // A label placed by hand inside another widget's edge, as a field's own label.
         const auto aMano = [](bool mitad) {
             return Montaje([mitad](Ventana& v) {

@@ -967,6 +967,7 @@ ElegirCarpetaPagina::ElegirCarpetaPagina(Api* api, QWidget* padre) : Pagina(QStr
 {
     setObjectName(QStringLiteral("ElegirCarpetaPagina"));
     ponerAtras(true);
+    ponerTituloEnUnaLinea();
     ir(QString());
 }
 
