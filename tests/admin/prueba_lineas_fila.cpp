@@ -12,6 +12,7 @@
 #include "pantallas/admin/piezas_admin.h"
 #include "pintados.h"
 #include "revision_cortes.h"
+#include "revision_tamanos.h"
 #include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/texto_lineas.h"
@@ -156,6 +157,42 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1 px, ancha %2").arg(vista.visualRect(i).height()).arg(ancha)));
         vista.resize(ancho, 400);
         QTRY_COMPARE(vista.visualRect(i).height(), ancha);
+    }
+
+    // An address a little longer than the column beside the row's chevron, at every width from narrow
+    // to wide and at both text sizes: on a line clear of the chevron it shows whole, and the checks of
+    // the walks find nothing cut while it has room, broken or clipped.
+    void direccionLarga_data()
+    {
+        QTest::addColumn<double>("letra");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("150 %") << 1.5;
+    }
+    void direccionLarga()
+    {
+        QFETCH(double, letra);
+        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        aplicarTema(*qApp, temaKorvela(false), letra);
+        admin::FilaLista f;
+        f.id = 5;
+        f.titulo = QStringLiteral("Panadería La Espiga");
+        f.lineas = QStringList{QStringLiteral("hola@panaderialaespiga.es · 612 345 678"), QStringLiteral("3 servicios en marcha · 3 personas")};
+        QWidget ventana;
+        auto* col = new QVBoxLayout(&ventana);
+        col->setContentsMargins(16, 8, 16, 0);
+        auto* modelo = new admin::ModeloLista(&ventana);
+        modelo->poner({f});
+        col->addWidget(new admin::VistaLista(modelo, QStringLiteral("admin-lista-cuentas"), QStringLiteral("Cuentas")), 1);
+        ventana.resize(640, 500);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        for (int ancho = 640; ancho >= 300; ancho -= 6) {
+            ventana.resize(ancho, 500);
+            QTRY_COMPARE(ventana.width(), ancho);
+            QVERIFY(pruebas::asentar());
+            const QStringList mal = pruebas::cortesDeTexto(&ventana);
+            QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 px: ").arg(ancho) + mal.join(QLatin1Char('\n'))));
+        }
     }
 
     // The window narrowed, widened and the text size changed with the list open: each time every row
