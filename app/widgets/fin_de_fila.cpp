@@ -7,11 +7,19 @@
 #include <QStyleOptionViewItem>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "widgets/fila_partible.h"
 #include "widgets/texto_lineas.h"
 
 namespace {
+
+// The lines `t` takes in `ancho` pixels, at most `tope`.
+QStringList lineasDe(const TextoDeFila& t, qreal ancho, int tope)
+{
+    const int w = qMax(1, qFloor(ancho));
+    return t.porPartes ? lineasPorPartes(t.texto, t.fuente, w, tope) : lineasRecortadas(t.texto, t.fuente, w, tope);
+}
 
 // Whether `t` shows cut in `ancho` pixels.
 bool cortadoEn(const TextoDeFila& t, qreal ancho)
@@ -19,9 +27,12 @@ bool cortadoEn(const TextoDeFila& t, qreal ancho)
     if (t.lineas <= 1)
         // Painting rounds its rect down; a text that fits only by a fraction is cut.
         return std::ceil(QFontMetricsF(t.fuente).horizontalAdvance(t.texto)) > ancho;
-    const QStringList lineas = lineasRecortadas(t.texto, t.fuente, qMax(1, qFloor(ancho)), t.lineas);
+    const QStringList lineas = lineasDe(t, ancho, t.lineas);
     return std::any_of(lineas.cbegin(), lineas.cend(), [](const QString& l) { return l.endsWith(QChar(0x2026)); });
 }
+
+// How many lines `t`, in as many as it takes, fills in `ancho` pixels.
+int lineasEn(const TextoDeFila& t, qreal ancho) { return static_cast<int>(lineasDe(t, ancho, std::numeric_limits<int>::max()).size()); }
 
 } // namespace
 
@@ -31,9 +42,18 @@ bool finDebajo(const QList<TextoDeFila>& textos, int fin, int columna, int hueco
         return false;
     const int alLado = columna - fin - hueco;
     for (const TextoDeFila& t : textos) {
-        if (t.texto.isEmpty() || !cortadoEn(t, alLado))
+        if (t.texto.isEmpty())
             continue;
-        if (!cortadoEn(t, columna) || alLado < FilaPartible::kLetrasTexto * QFontMetricsF(t.fuente).averageCharWidth())
+        const bool estrecho = alLado < FilaPartible::kLetrasTexto * QFontMetricsF(t.fuente).averageCharWidth();
+        if (t.lineas == kTodasLasLineas) {
+            const int junto = lineasEn(t, alLado);
+            if (junto > lineasEn(t, columna) || (junto > 1 && estrecho))
+                return true;
+            continue;
+        }
+        if (!cortadoEn(t, alLado))
+            continue;
+        if (!cortadoEn(t, columna) || estrecho)
             return true;
     }
     return false;

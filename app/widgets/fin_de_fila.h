@@ -17,19 +17,26 @@
 class QAbstractItemView;
 class QStyleOptionViewItem;
 
-// A text of the row, in up to `lineas` lines broken at spaces (the last cut with "…").
+// A text of the row, in up to `lineas` lines broken at spaces (the last cut with "…"), or in as many
+// as it takes (kTodasLasLineas); `porPartes`: broken between its parts (" · ") first, as
+// lineasPorPartes breaks it.
 struct TextoDeFila {
     QString texto;
     QFont fuente;
     int lineas = 1;
+    bool porPartes = false;
 };
+
+inline constexpr int kTodasLasLineas = 0;
 
 // The gap between a text and the end beside it.
 inline constexpr int kHuecoFin = 10;
 
 // Whether, in a text column `columna` wide, an end `fin` wide (`hueco` after the texts) goes under
 // them: one of `textos` would be cut beside it and shows whole on a line of its own, or is cut either
-// way while the room beside the end is below a readable width. An end of no width stays beside.
+// way while the room beside the end is below a readable width. A text in as many lines as it takes
+// is never cut: the end goes under when beside it the text would take more lines than across the
+// column, or more than one line below a readable width. An end of no width stays beside.
 bool finDebajo(const QList<TextoDeFila>& textos, int fin, int columna, int hueco = kHuecoFin);
 
 // The width of the rows of the view `op` paints for: its viewport's (a row's own rect is not set when

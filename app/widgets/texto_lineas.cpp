@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QResizeEvent>
 #include <QRegularExpression>
+#include <limits>
 
 TextoEnLineas::TextoEnLineas(const QString& texto, int lineas, QWidget* padre)
     : Literal(texto, padre), completo_(texto), lineas_(qMax(1, lineas))
@@ -143,6 +144,42 @@ QStringList lineasRecortadas(const QString& texto, const QFont& fuente, int anch
         }
     }
     return salida;
+}
+
+QStringList lineasPorPartes(const QString& linea, const QFont& fuente, int ancho, int tope)
+{
+    // Measured as lineasRecortadas measures: a line that fits only rounded down is drawn cut.
+    const QFontMetricsF m(fuente);
+    if (m.horizontalAdvance(linea) <= ancho || tope <= 1)
+        return {m.elidedText(linea, Qt::ElideRight, ancho)};
+    const QString punto = QStringLiteral(" · ");
+    QStringList partes;
+    QString actual;
+    for (const QString& parte : linea.split(punto)) {
+        const QString con = actual.isEmpty() ? parte : actual + punto + parte;
+        if (!actual.isEmpty() && m.horizontalAdvance(con) > ancho) {
+            partes << actual;
+            actual = parte;
+        } else {
+            actual = con;
+        }
+    }
+    partes << actual;
+    QStringList r;
+    QString resto; // from the first line past the limit on, as it reads
+    for (const QString& parte : std::as_const(partes)) {
+        const QStringList lineas = lineasRecortadas(parte, fuente, ancho, std::numeric_limits<int>::max());
+        for (qsizetype k = 0; k < lineas.size(); ++k) {
+            if (r.size() < tope - 1)
+                r << lineas.at(k);
+            else
+                resto += (resto.isEmpty() ? QString() : k == 0 ? punto : QStringLiteral(" ")) + lineas.at(k);
+        }
+    }
+    if (!resto.isEmpty())
+        // What does not fit runs on in the last line, cut with "…".
+        r << (m.horizontalAdvance(resto) <= ancho ? resto : m.elidedText(resto, Qt::ElideRight, ancho));
+    return r;
 }
 
 QStringList TextoEnLineas::lineasPara(int ancho) const

@@ -9,6 +9,11 @@
 // runs on to its paragraph's end and ends in "…".
 QStringList lineasRecortadas(const QString& texto, const QFont& fuente, int ancho, int maxLineas);
 
+// The lines one line of a list row's text takes in `ancho` pixels of `fuente`: whole on one when it
+// fits; else broken between its parts (" · "), a part longer than the line at its spaces as above; at
+// most `tope`, the last one cut with "…" when more is left.
+QStringList lineasPorPartes(const QString& linea, const QFont& fuente, int ancho, int tope);
+
 // The least width in pixels of `fuente` at which `texto` shows whole in at most `maxLineas` lines, nothing
 // cut with "…" that the text does not hold itself.
 int anchoSinCortar(const QString& texto, const QFont& fuente, int maxLineas);

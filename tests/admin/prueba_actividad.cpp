@@ -3,10 +3,13 @@
 
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "anfitrion_relevos.h"
 #include "fechas.h"
 #include "pantallas/admin/actividad.h"
+#include "pintados.h"
+#include "revision_cortes.h"
 #include "tareas.h"
 #include "tema.h"
 #include "tema_prueba.h"
@@ -116,6 +119,75 @@ private Q_SLOTS:
             const QColor junto = imagen.pixelColor(fila.right() - 4, fila.center().y());
             QVERIFY2(junto != temaActual().tarjeta || temaActual().tarjeta == temaActual().fondo,
                      oscuro ? "oscuro" : "claro");
+        }
+    }
+
+    // Long entries, with the window narrowed, widened and the text size changed while the log is open:
+    // each row shows every word of its text and its line, nothing cut and nothing outside its row; the
+    // list stays as tall as its rows, with "Más antiguo" right under the last.
+    void sigueAlAnchoYLaLetra_data()
+    {
+        QTest::addColumn<QList<int>>("anchos");
+        QTest::addColumn<QList<double>>("letras");
+        QTest::newRow("ancha y estrechada") << QList<int>{1000, 420, 420} << QList<double>{1.0, 1.0, 1.5};
+        QTest::newRow("estrecha y ensanchada") << QList<int>{420, 1000, 1000} << QList<double>{1.5, 1.5, 1.0};
+    }
+    void sigueAlAnchoYLaLetra()
+    {
+        QFETCH(QList<int>, anchos);
+        QFETCH(QList<double>, letras);
+        const TemaPrueba tema(false);
+        const auto restaurar = qScopeGuard([] { aplicarTema(*qApp, temaKorvela(false), 1.0); });
+        const QStringList textos{
+            QStringLiteral("Redactor de redes preparó tres publicaciones para la semana y las dejó pendientes de aprobar"),
+            QStringLiteral("Cobro automático de la cuota de mantenimiento de 1.200 € rechazado por el banco del cliente"),
+            QStringLiteral("Entró")};
+        Json filas = Json::array();
+        for (int k = 0; k < textos.size(); ++k)
+            filas.push_back(Json{{"id", 20 - k}, {"quien", k == 0 ? "agente" : "sistema"}, {"texto", textos[k].toStdString()},
+                                 {"fecha", "2026-11-24T10:00:00"}, {"persona", "Orsen Martínez de la Fuente"},
+                                 {"cuenta", "Clínica Dental Sonríe Valencia"}});
+        h->srv().responderApi("GET", "/equipo/actividad?", Guion::json(Json{{"ok", true}, {"filas", filas}, {"mas", true}}));
+        aplicarTema(*qApp, temaKorvela(false), letras.first());
+        ActividadPagina* a = abrir();
+        a->window()->resize(anchos.first(), 1400);
+        QTRY_VERIFY(visible(QStringLiteral("actividad-mas")));
+        auto* vista = a->findChild<QListView*>(QStringLiteral("actividad-lista"));
+        QWidget* mas = h->p->control(QStringLiteral("actividad-mas"));
+        const QString linea = fechaCorta(QStringLiteral("2026-11-24T10:00:00")) + QStringLiteral(" · Orsen Martínez de la Fuente · Clínica Dental Sonríe Valencia");
+        for (qsizetype paso = 0; paso < anchos.size(); ++paso) {
+            aplicarTema(*qApp, temaKorvela(false), letras[paso]);
+            a->window()->resize(anchos[paso], 1400);
+            const QString donde = QStringLiteral("%1 px, %2").arg(anchos[paso]).arg(letras[paso]);
+            const QModelIndex ultima = vista->model()->index(vista->model()->rowCount() - 1, 0);
+            // As tall as its rows, the button right under them.
+            QTRY_VERIFY2(vista->visualRect(ultima).bottom() + 1 == vista->viewport()->height(),
+                         qPrintable(donde + QStringLiteral(": filas hasta %1, lista %2").arg(vista->visualRect(ultima).bottom() + 1).arg(vista->viewport()->height())));
+            QTRY_VERIFY2(mas->mapTo(a, QPoint(0, 0)).y() >= vista->mapTo(a, QPoint(0, vista->height())).y(), qPrintable(donde));
+            QTRY_VERIFY(mas->mapTo(a, QPoint(0, 0)).y() - vista->mapTo(a, QPoint(0, vista->height())).y() < 40);
+            QList<QStringList> porFila(textos.size());
+            for (const pruebas::Tramo& t : pruebas::pintadosEn(a->window()).value(vista->viewport()).tramos) {
+                // The icons are drawn in their font, as words: only the row's texts are read.
+                if (t.fuente.family() == familiaIconos())
+                    continue;
+                const QModelIndex i = vista->indexAt(QPoint(qRound(t.x) + 1, qRound(t.base) - 2));
+                QVERIFY2(i.isValid(), qPrintable(donde + QStringLiteral(": «%1» fuera de las filas").arg(t.texto)));
+                const QFontMetricsF m(t.fuente);
+                QVERIFY2(QRectF(vista->visualRect(i)).contains(QRectF(t.x, t.base - m.ascent(), t.ancho, m.height())),
+                         qPrintable(donde + QStringLiteral(": «%1» fuera de su fila").arg(t.texto)));
+                QVERIFY2(!t.texto.contains(QChar(0x2026)), qPrintable(donde + QStringLiteral(": ") + t.texto));
+                porFila[i.row()] << t.texto;
+            }
+            for (int r = 0; r < textos.size(); ++r) {
+                QStringList dichas = porFila[r].join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                QStringList esperadas = (textos[r] + QLatin1Char(' ') + linea).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                dichas.removeAll(QStringLiteral("·"));
+                esperadas.removeAll(QStringLiteral("·"));
+                dichas.sort();
+                esperadas.sort();
+                QCOMPARE(dichas, esperadas);
+            }
+            QVERIFY2(pruebas::cortesDeTexto(vista).isEmpty(), qPrintable(pruebas::cortesDeTexto(vista).join(QLatin1Char('\n'))));
         }
     }
 

@@ -1196,14 +1196,7 @@ QHash<QString, QList<int>> lineasPedidasPorListas()
 
 QHash<QString, QString> filasQueAunNoSeParten()
 {
-    return {
-        // Found once the walks read list rows cut at their last line: the activity log keeps its title
-        // to two lines and its second line to one, the console's lists each line to one.
-        {QStringLiteral("cortado en su última línea con sitio para otra en ListaAjustada#actividad-lista"),
-         QStringLiteral("una fila del registro de actividad con su tope de líneas")},
-        {QStringLiteral("cortado en su última línea con sitio para otra en admin::VistaLista#admin-lista-"),
-         QStringLiteral("una fila de las listas de la consola con su tope de líneas")},
-    };
+    return {};
 }
 
 bool filaQueAunNoSeParte(const QString& hallazgo)

@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <limits>
 
 #include "revision_cortes.h"
 #include "tema.h"
@@ -178,6 +179,50 @@ private Q_SLOTS:
         QCOMPARE(finDebajo({{texto, fuente, 2}}, fin, justo + fin + kHuecoFin + sobra), debajo);
         // Read as one line it would be cut beside the end either way.
         QVERIFY(finDebajo({{texto, fuente}}, fin, avance(fuente, texto) + fin + kHuecoFin - 1));
+    }
+
+    // A text in as many lines as it takes is never cut: the end stays beside it while that costs the
+    // text no line, and goes under where beside it the text would take a line more, or would wrap in a
+    // column below a readable width. Broken by parts, the lines counted are those parts make.
+    void todasLasLineas_data()
+    {
+        QTest::addColumn<double>("escala");
+        QTest::addColumn<bool>("porPartes");
+        for (const double escala : {1.0, 1.5})
+            for (const bool porPartes : {false, true})
+                QTest::addRow("%d %%%s", qRound(escala * 100), porPartes ? ", por partes" : "") << escala << porPartes;
+    }
+    void todasLasLineas()
+    {
+        QFETCH(double, escala);
+        QFETCH(bool, porPartes);
+        aplicarTema(*qApp, temaKorvela(false), escala);
+        const QString texto = QStringLiteral("Web del bar · cambios extra de noviembre y diciembre");
+        const QFont fuente = fuenteTitulo();
+        const TextoDeFila t{texto, fuente, kTodasLasLineas, porPartes};
+        const auto lineas = [&](int ancho) {
+            constexpr int kTodas = std::numeric_limits<int>::max();
+            return (porPartes ? lineasPorPartes(texto, fuente, ancho, kTodas) : lineasRecortadas(texto, fuente, ancho, kTodas)).size();
+        };
+        const Medidas m = medidas(texto);
+        // On one line beside the end; a pixel less and it would take two there, one across: under.
+        QVERIFY(!finDebajo({t}, m.fin, m.titulo + m.fin + kHuecoFin));
+        QVERIFY(finDebajo({t}, m.fin, m.titulo + m.fin + kHuecoFin - 1));
+        int alLado = 0;
+        int debajo = 0;
+        for (int columna = m.titulo + m.fin + kHuecoFin; columna > m.fin + kHuecoFin + 20; --columna) {
+            const int junto = columna - m.fin - kHuecoFin;
+            const bool cuesta = lineas(junto) > lineas(columna);
+            const bool estrecho = lineas(junto) > 1 && junto < m.legible;
+            const bool esperado = cuesta || estrecho;
+            QVERIFY2(finDebajo({t}, m.fin, columna) == esperado,
+                     qPrintable(QStringLiteral("columna %1: %2 líneas al lado, %3 sola").arg(columna).arg(lineas(junto)).arg(lineas(columna))));
+            // Nothing of it is ever cut with "…": it has all the lines it needs.
+            QVERIFY(!finDebajo({t}, 0, columna));
+            ++(esperado ? debajo : alLado);
+        }
+        // Both ways met, beside at two lines or more too.
+        QVERIFY(alLado > 0 && debajo > 0);
     }
 
     // A list opened at one width and text size, then changed to another while open: its rows measure

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "api.h"
 #include "ayudas.h"
@@ -47,7 +48,8 @@ FilaLista filaActividad(const Json& e)
 
 namespace {
 
-// The log reads as one plain column: a compact row per entry, with no card around it.
+// The log reads as one plain column: a compact row per entry, with no card around it. Its title and
+// its line take the lines their words need at the row's width.
 class DelegadoActividad : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -56,20 +58,25 @@ public:
     static QFont fuenteLinea() { return fuenteTema(13); }
     // Past the icon, to the row's end.
     static int columna(int ancho) { return std::max(ancho - 1 - 40, 40); }
-    // The entry's words, in two lines where one would cut them.
-    static QStringList titulo(const QModelIndex& i, int ancho)
+    struct Forma {
+        QStringList titulo;
+        QStringList linea;
+    };
+    static Forma forma(const QModelIndex& i, int ancho)
     {
-        return lineasRecortadas(i.data(Qt::DisplayRole).toString(), fuenteTitulo(), columna(ancho), 2);
+        constexpr int kTodas = std::numeric_limits<int>::max();
+        return {lineasRecortadas(i.data(Qt::DisplayRole).toString(), fuenteTitulo(), columna(ancho), kTodas),
+                lineasPorPartes(i.data(admin::ModeloLista::LineasRol).toStringList().value(0), fuenteLinea(), columna(ancho), kTodas)};
     }
-    static int altoTextos(const QStringList& titulo)
+    static int altoTextos(const Forma& f)
     {
-        return static_cast<int>(std::max<qsizetype>(titulo.size(), 1)) * QFontMetrics(fuenteTitulo()).lineSpacing() + 2
-            + QFontMetrics(fuenteLinea()).lineSpacing();
+        return static_cast<int>(std::max<qsizetype>(f.titulo.size(), 1)) * QFontMetrics(fuenteTitulo()).lineSpacing() + 2
+            + static_cast<int>(std::max<qsizetype>(f.linea.size(), 1)) * QFontMetrics(fuenteLinea()).lineSpacing();
     }
 
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override
     {
-        return medidaFila(std::max(altoTextos(titulo(i, anchoDeFila(op))), 24) + 12);
+        return medidaFila(std::max(altoTextos(forma(i, anchoDeFila(op))), 24) + 12);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& op, const QModelIndex& i) const override
@@ -82,22 +89,23 @@ public:
         icono(i.data(admin::ModeloLista::IconoRol).toString(), op.palette.color(QPalette::Text)).paint(p, caja);
         const int x = caja.right() + 16;
         const int ancho = columna(r.width());
+        const Forma f = forma(i, r.width());
+        int y = r.center().y() - altoTextos(f) / 2;
+        // Each line is broken to the column already.
+        const auto lineas = [&](const QStringList& textos, const QFontMetrics& m) {
+            for (const QString& l : textos) {
+                p->drawText(QRect(x, y, ancho, m.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, l);
+                y += m.lineSpacing();
+            }
+        };
         const QFontMetrics mTitulo(fuenteTitulo());
-        const QFontMetrics mLinea(fuenteLinea());
-        const QStringList lineasTitulo = titulo(i, r.width());
-        int y = r.center().y() - altoTextos(lineasTitulo) / 2;
         p->setFont(fuenteTitulo());
         p->setPen(op.palette.color(QPalette::Text));
-        for (const QString& l : lineasTitulo) {
-            p->drawText(QRect(x, y, ancho, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, l);
-            y += mTitulo.lineSpacing();
-        }
-        y += lineasTitulo.isEmpty() ? mTitulo.lineSpacing() + 2 : 2;
+        lineas(f.titulo, mTitulo);
+        y += f.titulo.isEmpty() ? mTitulo.lineSpacing() + 2 : 2;
         p->setFont(fuenteLinea());
         p->setPen(tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText));
-        const QStringList lineas = i.data(admin::ModeloLista::LineasRol).toStringList();
-        p->drawText(QRect(x, y, ancho, mLinea.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    mLinea.elidedText(lineas.value(0), Qt::ElideRight, ancho));
+        lineas(f.linea, QFontMetrics(fuenteLinea()));
         p->restore();
     }
 };

@@ -373,41 +373,6 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const
     }
 }
 
-QStringList lineasDeFila(const QString& linea, const QFont& fuente, int ancho, int tope)
-{
-    const QFontMetrics m(fuente);
-    if (m.horizontalAdvance(linea) <= ancho || tope <= 1)
-        return {m.elidedText(linea, Qt::ElideRight, ancho)};
-    const QString punto = QStringLiteral(" · ");
-    QStringList partes;
-    QString actual;
-    for (const QString& parte : linea.split(punto)) {
-        const QString con = actual.isEmpty() ? parte : actual + punto + parte;
-        if (!actual.isEmpty() && m.horizontalAdvance(con) > ancho) {
-            partes << actual;
-            actual = parte;
-        } else {
-            actual = con;
-        }
-    }
-    partes << actual;
-    QStringList r;
-    QString resto; // from the first line past the limit on, as it reads
-    for (const QString& parte : std::as_const(partes)) {
-        const QStringList lineas = lineasRecortadas(parte, fuente, ancho, std::numeric_limits<int>::max());
-        for (qsizetype k = 0; k < lineas.size(); ++k) {
-            if (r.size() < tope - 1)
-                r << lineas.at(k);
-            else
-                resto += (resto.isEmpty() ? QString() : k == 0 ? punto : QStringLiteral(" ")) + lineas.at(k);
-        }
-    }
-    if (!resto.isEmpty())
-        // What does not fit runs on in the last line, cut with "…".
-        r << (m.horizontalAdvance(resto) <= ancho ? resto : m.elidedText(resto, Qt::ElideRight, ancho));
-    return r;
-}
-
 namespace {
 
 QFont fuenteCifraListaAdmin() { return fuenteTema(15, QFont::Black); }
@@ -420,46 +385,127 @@ int columnaListaAdmin(const QModelIndex& i, int ancho)
     return dentro - kCirculoListaAdmin - 14 - (i.data(ModeloLista::FinalRol).toString().isEmpty() ? 0 : 28);
 }
 
+// A row's texts as the list keeps them: the title and each of the model's lines in as many lines as
+// their words take.
+QList<TextoDeFila> textosListaAdmin(const QModelIndex& i)
+{
+    QList<TextoDeFila> textos{
+        {i.data(Qt::DisplayRole).toString(), fuenteTituloListaAdmin(i.data(ModeloLista::ApagadoRol).toBool()), kTodasLasLineas, true}};
+    for (const QString& l : i.data(ModeloLista::LineasRol).toStringList())
+        textos << TextoDeFila{l, fuenteLineaListaAdmin(), kTodasLasLineas, true};
+    return textos;
+}
+
 // Whether the row's figure goes under its texts at that width.
 bool cifraDebajoListaAdmin(const QModelIndex& i, int ancho)
 {
     const QString cifra = i.data(ModeloLista::CifraRol).toString();
     if (cifra.isEmpty())
         return false;
-    QList<TextoDeFila> textos{{i.data(Qt::DisplayRole).toString(), fuenteTituloListaAdmin(i.data(ModeloLista::ApagadoRol).toBool())}};
-    for (const QString& l : i.data(ModeloLista::LineasRol).toStringList())
-        textos << TextoDeFila{l, fuenteLineaListaAdmin()};
-    return finDebajo(textos, QFontMetrics(fuenteCifraListaAdmin()).horizontalAdvance(cifra), columnaListaAdmin(i, ancho));
+    return finDebajo(textosListaAdmin(i), QFontMetrics(fuenteCifraListaAdmin()).horizontalAdvance(cifra), columnaListaAdmin(i, ancho));
 }
 
-// A row's lines at its width, each of the model's lines on as many as it takes: beside the figure, or
-// across the whole column when the figure goes under them.
-QStringList lineasListaAdmin(const QModelIndex& i, int ancho)
+// A line cut with "…" is a piece longer than the column it was broken at (an address, a phone). Clear
+// of what ends the row, its line reaches the card's edge: there it shows as much of the piece as that
+// room holds, whole when it fits.
+QString lineaConSitio(const QString& linea, const QModelIndex& i, const QFontMetrics& m, int ancho)
 {
+    if (!linea.endsWith(QChar(0x2026)))
+        return linea;
+    const QString inicio = linea.chopped(1);
+    for (const QString& texto : QStringList{i.data(Qt::DisplayRole).toString()} + i.data(ModeloLista::LineasRol).toStringList())
+        for (const QString& pieza : palabrasUnidas(texto))
+            if (pieza.size() > inicio.size() && pieza.startsWith(inicio))
+                return m.horizontalAdvance(pieza) <= ancho ? pieza : m.elidedText(pieza, Qt::ElideRight, ancho);
+    return linea;
+}
+
+// A row's texts at its width, each on as many lines as it takes: beside the figure, or across the
+// whole column when the figure goes under them.
+struct FormaListaAdmin {
+    bool debajo = false;
+    QStringList titulo;
+    QStringList lineas;
+    int bloque = 0; // the texts' height, with the figure under them
+    // Room added above the texts (> 0) or under them (< 0), so that a line holding a long piece lies
+    // clear of what ends the row, where it has the card's whole width.
+    int aparte = 0;
+};
+
+// Where the texts' block of `f` starts, from the middle of the row.
+int arribaListaAdmin(const FormaListaAdmin& f) { return -((f.bloque + std::abs(f.aparte)) / 2) + std::max(f.aparte, 0); }
+
+FormaListaAdmin formaListaAdmin(const QModelIndex& i, int ancho)
+{
+    FormaListaAdmin f;
+    f.debajo = cifraDebajoListaAdmin(i, ancho);
+    const QString cifra = i.data(ModeloLista::CifraRol).toString();
+    const bool alFinal = !i.data(ModeloLista::FinalRol).toString().isEmpty();
+    const int toda = columnaListaAdmin(i, ancho) + (alFinal ? 28 : 0);
     int columna = columnaListaAdmin(i, ancho);
-    if (const QString cifra = i.data(ModeloLista::CifraRol).toString(); !cifra.isEmpty() && !cifraDebajoListaAdmin(i, ancho))
+    if (!cifra.isEmpty() && !f.debajo)
         columna -= QFontMetrics(fuenteCifraListaAdmin()).horizontalAdvance(cifra) + kHuecoFin;
-    QStringList r;
-    for (const QString& l : i.data(ModeloLista::LineasRol).toStringList())
-        r << lineasDeFila(l, fuenteLineaListaAdmin(), qMax(40, columna), kLineasPorLineaFila);
-    return r;
-}
-
-int altoTextoListaAdmin(const QModelIndex& i, int ancho)
-{
-    return QFontMetrics(fuenteTituloListaAdmin(i.data(ModeloLista::ApagadoRol).toBool())).lineSpacing() + 2
-        + static_cast<int>(lineasListaAdmin(i, ancho).size()) * QFontMetrics(fuenteLineaListaAdmin()).lineSpacing();
+    columna = qMax(40, columna);
+    constexpr int kTodas = std::numeric_limits<int>::max();
+    const QList<TextoDeFila> textos = textosListaAdmin(i);
+    f.titulo = lineasPorPartes(textos.first().texto, textos.first().fuente, columna, kTodas);
+    for (qsizetype k = 1; k < textos.size(); ++k)
+        f.lineas << lineasPorPartes(textos.at(k).texto, textos.at(k).fuente, columna, kTodas);
+    const QFontMetrics mTitulo(textos.first().fuente);
+    const QFontMetrics mLinea(fuenteLineaListaAdmin());
+    const QFontMetrics mCifra(fuenteCifraListaAdmin());
+    const int titulo = static_cast<int>(std::max<qsizetype>(1, f.titulo.size())) * mTitulo.lineSpacing() + 2;
+    f.bloque = titulo + static_cast<int>(f.lineas.size()) * mLinea.lineSpacing() + (f.debajo ? 4 + mCifra.lineSpacing() : 0);
+    if (columna >= toda)
+        return f;
+    // The band about the middle that what ends the row takes (as paint sets it beside the lines): the
+    // icon, and the figure beside the texts.
+    int banda = alFinal ? -10 : 0;
+    int bandaFin = alFinal ? 9 : 0;
+    if (!cifra.isEmpty() && !f.debajo) {
+        banda = std::min(banda, -mCifra.height() / 2);
+        bandaFin = std::max(bandaFin, -mCifra.height() / 2 + mCifra.height() - 1);
+    }
+    // The lines cut in the column that the whole width shows whole: where they start in the block.
+    const auto larga = [&](const QString& linea, const QFontMetrics& m) {
+        return linea.endsWith(QChar(0x2026)) && !lineaConSitio(linea, i, m, toda).endsWith(QChar(0x2026));
+    };
+    QList<QPair<int, int>> largas;
+    for (qsizetype k = 0; k < f.titulo.size(); ++k)
+        if (larga(f.titulo.at(k), mTitulo))
+            largas.append({static_cast<int>(k) * mTitulo.lineSpacing(), mTitulo.lineSpacing()});
+    for (qsizetype k = 0; k < f.lineas.size(); ++k)
+        if (larga(f.lineas.at(k), mLinea))
+            largas.append({titulo + static_cast<int>(k) * mLinea.lineSpacing(), mLinea.lineSpacing()});
+    if (largas.isEmpty())
+        return f;
+    const auto libres = [&](int aparte) {
+        FormaListaAdmin g = f;
+        g.aparte = aparte;
+        const int arriba = arribaListaAdmin(g);
+        return std::all_of(largas.cbegin(), largas.cend(), [&](const QPair<int, int>& l) {
+            return arriba + l.first + l.second < banda || arriba + l.first > bandaFin;
+        });
+    };
+    // The least room that clears them all, above or under; none clears them when it would take more
+    // than the block itself.
+    for (int aparte = 0; aparte <= 2 * (f.bloque + bandaFin - banda); aparte += 2)
+        for (const int signo : {-1, 1})
+            if (libres(signo * aparte)) {
+                f.aparte = signo * aparte;
+                return f;
+            }
+    return f;
 }
 
 } // namespace
 
 int DelegadoLista::alto(const QModelIndex& i, int ancho)
 {
+    const FormaListaAdmin f = formaListaAdmin(i, ancho);
     // Two lines under the title at least, so rows of one list keep one height while their ends fit.
-    int texto = std::max(altoTextoListaAdmin(i, ancho),
-                         QFontMetrics(fuenteTituloListaAdmin(false)).lineSpacing() + 2 + 2 * QFontMetrics(fuenteLineaListaAdmin()).lineSpacing());
-    if (cifraDebajoListaAdmin(i, ancho))
-        texto = std::max(texto, altoTextoListaAdmin(i, ancho) + 4 + QFontMetrics(fuenteCifraListaAdmin()).lineSpacing());
+    const int texto = std::max(f.bloque + std::abs(f.aparte),
+                               QFontMetrics(fuenteTituloListaAdmin(false)).lineSpacing() + 2 + 2 * QFontMetrics(fuenteLineaListaAdmin()).lineSpacing());
     return std::max(texto, kCirculoListaAdmin) + 2 * kRellenoListaAdmin + 2 * kHuecoListaAdmin;
 }
 
@@ -509,7 +555,8 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
         alLado << r.adjusted(-8, 0, 0, 0);
         derecha = r.left() - 8;
     }
-    const bool debajo = cifraDebajoListaAdmin(i, op.rect.width());
+    const FormaListaAdmin forma = formaListaAdmin(i, op.rect.width());
+    const bool debajo = forma.debajo;
     const QString cifra = i.data(ModeloLista::CifraRol).toString();
     const QFont fCifra = fuenteCifraListaAdmin();
     const QFontMetrics mCifra(fCifra);
@@ -526,25 +573,26 @@ void DelegadoLista::paint(QPainter* p, const QStyleOptionViewItem& op, const QMo
     const QFontMetrics mTitulo(fTitulo);
     const QFont fLinea = fuenteLineaListaAdmin();
     const QFontMetrics mLinea(fLinea);
-    const QStringList lineas = lineasListaAdmin(i, op.rect.width());
-    const int altoTexto = mTitulo.lineSpacing() + 2 + static_cast<int>(lineas.size()) * mLinea.lineSpacing()
-        + (debajo ? 4 + mCifra.lineSpacing() : 0);
-    int y = dentro.center().y() - altoTexto / 2;
+    int y = dentro.center().y() + arribaListaAdmin(forma);
+    // Each line is broken to the column beside what ends the row; one clear of it reaches the card's
+    // edge. An accent above a capital may reach past its line's box, never past the card.
+    const auto lineas = [&](const QStringList& textos, const QFontMetrics& m) {
+        for (const QString& l : textos) {
+            const int ancho = anchoEn(y, m.lineSpacing());
+            p->drawText(QRect(x, y, ancho, m.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                        m.elidedText(lineaConSitio(l, i, m, ancho), Qt::ElideRight, ancho));
+            y += m.lineSpacing();
+        }
+    };
     p->setFont(fTitulo);
     p->setPen(op.palette.color(QPalette::Text));
-    const int anchoTitulo = anchoEn(y, mTitulo.lineSpacing());
-    // Cut to its width already; an accent above a capital may reach past its line's box, never past the card.
-    p->drawText(QRect(x, y, anchoTitulo, mTitulo.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                mTitulo.elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, anchoTitulo));
-    y += mTitulo.lineSpacing() + 2;
+    lineas(forma.titulo, mTitulo);
+    if (forma.titulo.isEmpty())
+        y += mTitulo.lineSpacing();
+    y += 2;
     p->setFont(fLinea);
     p->setPen(tema.textoSecundario.isValid() ? tema.textoSecundario : op.palette.color(QPalette::PlaceholderText));
-    for (const QString& l : lineas) {
-        const int ancho = anchoEn(y, mLinea.lineSpacing());
-        p->drawText(QRect(x, y, ancho, mLinea.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                    mLinea.elidedText(l, Qt::ElideRight, ancho));
-        y += mLinea.lineSpacing();
-    }
+    lineas(forma.lineas, mLinea);
     if (debajo) {
         p->setFont(fCifra);
         p->setPen(op.palette.color(QPalette::Text));

@@ -126,13 +126,8 @@ private:
     int vez_ = 0;
 };
 
-// The lines one line of a row's text takes at `ancho` pixels of `fuente`: whole on one when it fits;
-// else broken between its parts (" · "), a part longer than the line at its spaces, never inside a
-// phone or an amount; at most `tope`, the last one cut with "…" when more is left.
-QStringList lineasDeFila(const QString& linea, const QFont& fuente, int ancho, int tope);
-// How many lines each of a row's lines may take.
-inline constexpr int kLineasPorLineaFila = 3;
-
+// Paints those rows: the title and each line in as many lines as their words take, the figure beside
+// them or, where beside it they would take more lines, on a line of its own under them.
 class DelegadoLista : public QStyledItemDelegate {
     Q_OBJECT
 public:
