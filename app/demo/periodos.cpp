@@ -12,6 +12,7 @@
 
 #include "demo/consultas.h"
 #include "demo/demo.h"
+#include "demo/precios.h"
 #include "fechas.h"
 #include "reloj.h"
 
@@ -912,6 +913,8 @@ std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, 
         return filtrada;
     if (ruta == QLatin1String("/equipo/horas"))
         return horasDeServicio(datos, q, hoy);
+    if (ruta == QLatin1String("/equipo/precios"))
+        return subidaDePrecios(datos, q, hoy);
     if (ruta == QLatin1String("/reservas/huecos"))
         return huecosLibres(datos, q, reloj());
     if (ruta == QLatin1String("/equipo/rentabilidad"))
