@@ -292,33 +292,6 @@ std::optional<Json> zonaDeSector(const Json& d, const Valores& q)
     return r;
 }
 
-// A price rise's preview for the percentage asked: every service the stated previews reach, each at its
-// price raised by that much. The services a rise reaches do not depend on how much it is.
-std::optional<Json> preciosSubidos(const Json& d, const Valores& q)
-{
-    const QString ruta = QStringLiteral("/equipo/precios");
-    const Json* base = respuestaDe(d, json::s(ruta));
-    bool bien = false;
-    const double porcentaje = q.value(QStringLiteral("porcentaje")).toDouble(&bien);
-    if (!base || !bien || !std::isfinite(porcentaje))
-        return std::nullopt;
-    Json vista = Json::array();
-    QSet<QString> vistos;
-    for (const auto& [clave, valor] : d.items())
-        if (esDeRuta(json::q(clave), ruta, [](const QString& consulta) { return !consulta.isEmpty(); }))
-            for (Json e : json::lista(valor, "vista")) {
-                const QString servicio = json::texto(e, "cliente") + u'\n' + json::texto(e, "servicio");
-                if (vistos.contains(servicio))
-                    continue;
-                vistos.insert(servicio);
-                e["precio_nuevo"] = std::round(json::numero(e, "precio_antes").value_or(0) * (100 + porcentaje)) / 100;
-                vista.push_back(std::move(e));
-            }
-    Json r = *base;
-    r["vista"] = std::move(vista);
-    return r;
-}
-
 // The piece a code request is about ("/proyectos/31/codigo/312") and what it asks ("arbol"); empty when
 // it is not one.
 std::pair<QString, QString> piezaDeCodigo(const QString& ruta)
@@ -471,8 +444,6 @@ std::optional<Json> respuestaFiltrada(const Json& d, const QString& ruta, const 
     using namespace filtradas;
     if (std::optional<Json> deCodigo = respuestaDeCodigo(d, ruta, consulta))
         return deCodigo;
-    if (ruta == QLatin1String("/equipo/precios"))
-        return preciosSubidos(d, q);
     if (ruta == QLatin1String("/equipo/leads/cerca"))
         return leadsCerca(d, q);
     if (ruta == QLatin1String("/contactos"))

@@ -13,6 +13,7 @@
 #include "demo/consultas.h"
 #include "demo/demo.h"
 #include "demo/ficheros.h"
+#include "demo/precios.h"
 #include "fechas.h"
 #include "reloj.h"
 
@@ -993,6 +994,8 @@ std::optional<Json> respuestaConsultada(const Json& datos, const QString& ruta, 
         return filtrada;
     if (ruta == QLatin1String("/equipo/horas"))
         return horasDeServicio(datos, q, hoy);
+    if (ruta == QLatin1String("/equipo/precios"))
+        return subidaDePrecios(datos, q, hoy);
     if (ruta == QLatin1String("/reservas/huecos"))
         return huecosLibres(datos, q, reloj());
     if (ruta == QLatin1String("/equipo/rentabilidad"))

@@ -684,6 +684,9 @@ const demo::Regla kReglas[] = {
     {"reservas de hoy del inicio", "/inicio", "reservas", "hoy", "@/reservas|#reservas.*[inicio@hoy]"},
     {"reservas por confirmar del inicio", "/inicio", "reservas", "por_confirmar", "@/reservas|#reservas.*[inicio@hoy&estado=pendiente]"},
     {"semana de la agenda", R"(/equipo/agenda(\?.*)?)", "", "total", "#dias.*.items.*"},
+    {"subida, servicios a los que llega", R"(/equipo/precios(\?.*)?)", "subidas.*", "servicios", "#clientes.*.servicios.*"},
+    {"subida, servicios ya subidos", R"(/equipo/precios(\?.*)?)", "subidas.*", "aplicados", "#clientes.*.servicios.*[aplicado=true]"},
+    {"subida, clientes avisados", R"(/equipo/precios(\?.*)?)", "subidas.*", "avisados", "#clientes.*[avisado=true]"},
 
     // A period's figure over the records of the period.
     {"contactos de los 30 días", R"(/negocio(|\?cuenta=\d+))", "contactos", "mes", "@/contactos\\1|#contactos.*[fecha@hoy-29..hoy]"},

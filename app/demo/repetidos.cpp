@@ -91,6 +91,8 @@ struct Sitio {
     const Json& raiz;
     const Json& padre;
     const QString& conjunto;
+    // The client account the set is signed in to ("12"), empty for the team's set.
+    const QString& cuenta;
 };
 
 // One field of a place ("ultimo_acceso", "^tablero.zona", "fecha|hora", "estado|=pagado") read at a copy.
@@ -146,6 +148,8 @@ QString plantilla(const QString& texto, const Sitio& s, const QRegularExpression
             return ruta.captured(m.captured(2).toInt());
         if (m.captured(1) == QLatin1String("@conjunto"))
             return s.conjunto;
+        if (m.captured(1) == QLatin1String("@cuenta"))
+            return s.cuenta;
         const std::optional<Json> v = valorDe(m.captured(1), s);
         return v ? json::comoTexto(*v) : QString();
     });
@@ -301,11 +305,14 @@ private:
         if (!m.hasMatch())
             return;
         const QString& nombre = conjuntos_[conjunto].nombre;
+        // A place keyed by the account a set is signed in to tells nothing in a set signed in to none.
+        if (conjuntos_[conjunto].cuenta.isEmpty() && QByteArrayView(lugar.clave).contains("{@cuenta}"))
+            return;
         if (lugar.completo)
             completos_[{l, conjunto, ruta}] = {};
         const QList<CampoLugar> campos = camposDe(lugar.campos);
         for (const demo::Alcance& a : demo::alcanzar(respuesta, QString::fromUtf8(lugar.en))) {
-            const Sitio s{*a.valor, respuesta, *a.padre, nombre};
+            const Sitio s{*a.valor, respuesta, *a.padre, nombre, conjuntos_[conjunto].cuenta};
             Copia c;
             c.clase = QString::fromUtf8(lugar.clase);
             c.clave = plantilla(QString::fromUtf8(lugar.clave), s, m).simplified();
@@ -552,6 +559,21 @@ QList<Lugar> lugares()
         {"persona", R"(/negocio/equipo(\?.*)?)", "equipo.*", "{nombre}", "ha_entrado=minutos_mes|positivo; huella=desde"},
         {"persona", R"(/negocio/equipo(\?.*)?)", "listas.*[por!=]", "{por}", "ha_entrado=completada_at|si; huella=completada_at"},
         {"persona", R"(/negocio/stock/\d+/historial)", "historial.*[por!=]", "{por}", "ha_entrado=fecha|si; huella=fecha"},
+        // A swap is asked in the app by the shift's holder and accepted there by the colleague asked; days off
+        // waiting or refused were asked there too (the holder enters approved ones for anyone).
+        {"persona", R"(/negocio/equipo(\?.*)?)", "cambios.*", "{de}", "ha_entrado=de|si"},
+        {"persona", R"(/negocio/equipo(\?.*)?)", "cambios.*[estado=aceptado]", "{a}", "ha_entrado=a|si"},
+        {"persona", R"(/negocio/equipo(\?.*)?)", "dias_libres.*[estado=pedido,rechazado]", "{nombre}", "ha_entrado=nombre|si"},
+        // Whoever the business's team page names (who clocks in, works a shift, swaps one, takes days off or
+        // ticks a list) is one of the account's people with access.
+        {"persona de la cuenta", R"(/cuenta)", "personas.*", "{@cuenta} {nombre}", "", true, R"(/negocio/equipo(\?.*)?)"},
+        {"persona de la cuenta", R"(/negocio/equipo(\?.*)?)", "personas.*", "{@cuenta} {nombre}", ""},
+        {"persona de la cuenta", R"(/negocio/equipo(\?.*)?)", "equipo.*", "{@cuenta} {nombre}", ""},
+        {"persona de la cuenta", R"(/negocio/equipo(\?.*)?)", "turnos.*", "{@cuenta} {nombre}", ""},
+        {"persona de la cuenta", R"(/negocio/equipo(\?.*)?)", "cambios.*", "{@cuenta} {de}", ""},
+        {"persona de la cuenta", R"(/negocio/equipo(\?.*)?)", "cambios.*", "{@cuenta} {a}", ""},
+        {"persona de la cuenta", R"(/negocio/equipo(\?.*)?)", "dias_libres.*", "{@cuenta} {nombre}", ""},
+        {"persona de la cuenta", R"(/negocio/equipo(\?.*)?)", "listas.*[por!=]", "{@cuenta} {por}", ""},
         // The zones a person may belong to, offered by every page that offers them.
         {"zonas del equipo", R"((?!/ecosistema).*)", "**.zonas", "{@conjunto}", "zonas=."},
         // The agents of the platform, by name: what the live view shows each doing, and its sheet.
@@ -644,7 +666,9 @@ QList<Lugar> lugares()
         // shows on it.
         {"dominio conectado", R"(/servicios/(\d+))", "servicio.equipamiento.*[clave=dominio]", "\\1", "conectado=ok"},
         {"dominio conectado", R"(/servicios/(\d+))", "servicio.web", "\\1", "conectado=dominio|hay"},
-        // The people of a client account: the team's card of the client and the account in the console.
+        // The people of a client account: the account's own list, the team's card of the client and the
+        // account in the console.
+        {"personas de una cuenta", R"(/cuenta)", "", "{@cuenta}", "personas=personas.*.nombre"},
         {"personas de una cuenta", R"(/equipo/clientes/(\d+))", "cliente[personas!=]", "\\1", "personas=personas.*.nombre"},
         {"personas de una cuenta", R"(/admin/cuentas/(\d+))", "cuenta", "\\1", "personas=personas.*.nombre"},
         // A plan of the catalogue costs the same where the client hires it and where the team keeps it.

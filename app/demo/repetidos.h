@@ -23,9 +23,10 @@ namespace demo {
 //           any depth; empty is the answer itself.
 //   clave:  what names the thing, a template: "{camino}" is a value inside the entry, "{^camino}" one
 //           from the answer's root, "{<camino}" one from the entry that holds it (the last "*" before),
-//           "\1" a group of `rutas`, "{@conjunto}" the data set's name; "{camino|dia}" takes a moment's day
-//           as written. Names are compared without case or accents. A part of a path may carry filters
-//           of its own ("servicio[es_app=true]").
+//           "\1" a group of `rutas`, "{@conjunto}" the data set's name, "{@cuenta}" the client account
+//           it is signed in to (a place keyed by it tells nothing in a set signed in to none); "{camino|dia}"
+//           takes a moment's day as written. Names are compared without case or accents. A part of a path
+//           may carry filters of its own ("servicio[es_app=true]").
 //   campos: what the place says about it, "nombre=camino" joined by "; ". The path reads like a key's;
 //           a path with "*" gives the list of what it reaches. After "|": "hora" is a moment's hour on
 //           this machine's clock or the first hour a text tells ("09:52"), "dia" a moment's day as

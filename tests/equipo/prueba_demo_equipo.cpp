@@ -53,8 +53,12 @@ private Q_SLOTS:
         auto* ficha = qobject_cast<ClientePagina*>(demostracion->abrir(QStringLiteral("ClientePagina"), Json{{"id", 12}, {"dinero", true}}));
         QTRY_VERIFY(ficha->cargador()->hayDatos());
         QWidget* cuerpo = ficha->cargador()->contenido();
-        for (const char* n : {"pendiente-216", "falta", "facturacion", "personas", "notas", "proyecto-3"})
+        for (const char* n : {"falta", "facturacion", "personas", "notas", "proyecto-3"})
             QVERIFY2(cuerpo->findChild<QWidget*>(QString::fromLatin1(n)), n);
+        // The account's people are the client's own list, each of them already in: no invitation waits.
+        QVERIFY(cuerpo->findChild<QWidget*>(QStringLiteral("persona-3")));
+        QVERIFY(!cuerpo->findChild<QWidget*>(QStringLiteral("persona-4")));
+        QVERIFY(!cuerpo->findChild<QWidget*>(QStringLiteral("pendiente-216")));
         QVERIFY(cuerpo->findChild<QPushButton*>(QStringLiteral("ver-panel")));
     }
 

@@ -17,6 +17,7 @@
 
 #include "conjuntos_demo.h"
 #include "demo/demo.h"
+#include "demo/periodos.h"
 #include "fechas.h"
 #include "formato.h"
 #include "pantallas/marketing/redes_cliente.h"
@@ -2016,7 +2017,10 @@ private Q_SLOTS:
         QHash<QString, qint64> delEquipo;
         for (const Json& c : listaCoherente(pedirCoherente(*jefe, QStringLiteral("/equipo/clientes")), "clientes"))
             delEquipo.insert(json::texto(c, "nombre"), json::entero(c, "id").value_or(0));
-        QVERIFY(tieneClave(*jefe, ruta));
+        // A preview is worked out from the records when asked; every other list is the set's own answer.
+        const QUrl pedida(QStringLiteral("http://demo") + ruta);
+        QVERIFY(tieneClave(*jefe, ruta)
+                || demo::respuestaConsultada(jefe->datos(), pedida.path(), pedida.query(QUrl::FullyEncoded), reloj().date()));
         const Json filas = json::lista(pedirCoherente(*jefe, ruta), json::s(lista));
         QVERIFY(!filas.empty());
         for (const Json& f : filas) {

@@ -616,13 +616,23 @@ void casosBusquedas(QList<Caso>& r, const ServidorDemo& cliente, const ServidorD
 
 void casosPrecios(QList<Caso>& r)
 {
-    // A rise reaches the same services whatever its percentage: those of any preview the data set
-    // states, each at its price raised by that much.
+    // A rise reaches the same services whatever its percentage: every running service of the accounts
+    // charged every month or year on the card, each at its price raised by that much.
     const auto alcanzados = [](double pct) {
         return [pct](const ServidorDemo& s) {
-            Json r = registrosDe(s, QStringLiteral("/equipo/precios"), "vista");
-            for (Json& e : r)
-                e["precio_nuevo"] = std::round(json::numero(e, "precio_antes").value_or(0) * (100 + pct)) / 100;
+            Json r = Json::array();
+            for (const auto& [clave, valor] : s.datos().items()) {
+                const Json& e = json::mapa(valor, "servicio");
+                const QString cada = json::texto(e, "periodicidad");
+                if (!json::q(clave).startsWith(QLatin1String("/admin/servicios/")) || json::texto(e, "estado") != QLatin1String("activa")
+                    || !json::verdad(e, "stripe") || (cada != QLatin1String("mensual") && cada != QLatin1String("anual")))
+                    continue;
+                const double antes = json::numero(e, "precio").value_or(0);
+                r.push_back(Json{{"cliente", json::texto(json::mapa(e, "cuenta"), "nombre").toStdString()},
+                                 {"servicio", json::texto(e, "nombre").toStdString()},
+                                 {"precio_antes", antes},
+                                 {"precio_nuevo", std::round(antes * (100 + pct)) / 100}});
+            }
             return r;
         };
     };

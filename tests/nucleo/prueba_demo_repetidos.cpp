@@ -427,8 +427,38 @@ private Q_SLOTS:
                                                  "listas": [{"completada_at": "2026-11-24T09:45:00", "por": "Lucía Martín Ortega"}, {"por": null}]}})j")
             << nada
             << QStringList{QStringLiteral("persona «Nerea Salas» · ha_entrado: false en cliente /cuenta personas.2; true en cliente /negocio/equipo equipo.2"),
+                           QStringLiteral("persona de la cuenta «12 Pau Vidal» falta en cliente /cuenta personas.* (lo dice cliente /negocio/equipo equipo.3)"),
                            QStringLiteral("persona «Jordi Puig» · huella: \"2026-11-24T06:00:00\" en cliente /negocio/equipo equipo.1, "
                                           "después de su último acceso \"2026-11-23T19:30:00+01:00\" en cliente /cuenta personas.1")};
+        QTest::newRow("aceptó un cambio de turno sin haber entrado")
+            << QByteArray(R"j({"/cuenta": {"personas": [{"nombre": "Pau Vidal", "ultimo_acceso": "2026-11-23T14:10:00+01:00"}, {"nombre": "Nerea Salas"}]},
+                             "/negocio/equipo": {"cambios": [{"id": 42, "de": "Pau Vidal", "a": "Nerea Salas", "estado": "aceptado"}],
+                                                 "turnos": [{"id": 305, "nombre": "Pau Vidal", "cambio": {"a": "Nerea Salas"}}]}})j")
+            << nada
+            << QStringList{QStringLiteral("persona «Nerea Salas» · ha_entrado: false en cliente /cuenta personas.1; true en cliente /negocio/equipo cambios.0")};
+        QTest::newRow("le piden un cambio, o le apuntan unos días, sin haber entrado")
+            << QByteArray(R"j({"/cuenta": {"personas": [{"nombre": "Pau Vidal", "ultimo_acceso": "2026-11-23T14:10:00+01:00"}, {"nombre": "Nerea Salas"}]},
+                             "/negocio/equipo": {"cambios": [{"id": 42, "de": "Pau Vidal", "a": "Nerea Salas", "estado": "pedido"}],
+                                                 "turnos": [{"id": 305, "nombre": "Pau Vidal", "cambio": {"a": "Nerea Salas"}}],
+                                                 "dias_libres": [{"id": 52, "nombre": "Nerea Salas", "estado": "aprobado"}]}})j")
+            << nada << QStringList{};
+        QTest::newRow("pidió días libres sin haber entrado")
+            << QByteArray(R"j({"/cuenta": {"personas": [{"nombre": "Nerea Salas"}]},
+                             "/negocio/equipo": {"dias_libres": [{"id": 53, "nombre": "Nerea Salas", "estado": "rechazado"}]}})j")
+            << nada
+            << QStringList{QStringLiteral("persona «Nerea Salas» · ha_entrado: false en cliente /cuenta personas.0; true en cliente /negocio/equipo dias_libres.0")};
+        QTest::newRow("ficha y pide cambios sin ser de la cuenta")
+            << QByteArray(R"j({"/cuenta": {"personas": [{"nombre": "Jordi Serra", "ultimo_acceso": "2026-11-24T09:45:00+01:00"}]},
+                             "/negocio/equipo": {"cambios": [{"id": 42, "de": "Pau Vidal", "a": "Jordi Serra", "estado": "pedido"}],
+                                                 "turnos": [{"id": 305, "nombre": "Pau Vidal", "cambio": {"a": "Jordi Serra"}}]}})j")
+            << nada
+            << QStringList{QStringLiteral("persona de la cuenta «12 Pau Vidal» falta en cliente /cuenta personas.* (lo dice cliente /negocio/equipo turnos.0)")};
+        QTest::newRow("la ficha del equipo deja fuera a una persona de la cuenta")
+            << QByteArray(R"j({"/cuenta": {"personas": [{"nombre": "Lucia"}, {"nombre": "Pau"}]}})j")
+            << QByteArray(R"j({"/equipo/clientes/12": {"cliente": {"personas": [{"nombre": "Lucia"}]}},
+                             "/admin/cuentas/12": {"cuenta": {"personas": [{"nombre": "Lucia"}, {"nombre": "Pau"}]}},
+                             "/cuenta": {"personas": [{"nombre": "Marta"}]}})j")
+            << QStringList{QStringLiteral("personas de una cuenta «12» · personas: [\"Lucia\",\"Pau\"] en cliente /cuenta; [\"Lucia\"] en jefe /equipo/clientes/12 cliente")};
         QTest::newRow("en el tablero de otra zona")
             << nada
             << QByteArray(R"j({"/equipo/personas": {"personas": [{"nombre": "Lucía Romero", "zona": "sur"}, {"nombre": "Iker Etxeberria", "zona": "norte"}]},
