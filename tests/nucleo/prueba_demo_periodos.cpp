@@ -147,7 +147,8 @@ private Q_SLOTS:
         }
         QVERIFY(conGastos >= 2);
         double margen = 0;
-        for (const Json& c : json::lista(pedirPeriodo(*s, QStringLiteral("/equipo/margen")), "clientes"))
+        const Json margenes = pedirPeriodo(*s, QStringLiteral("/equipo/margen"));
+        for (const Json& c : json::lista(margenes, "clientes"))
             margen += json::numero(c, "horas_12m").value_or(0);
         QVERIFY(delAnio > 0);
         QCOMPARE(margen * 60, delAnio);

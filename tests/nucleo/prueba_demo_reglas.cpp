@@ -178,6 +178,19 @@ Json conCifraMovida(const demo::Regla& regla, Json respuesta)
     return respuesta;
 }
 
+// Whether the rule's figure is a sum over a list of which this answer holds no value: nothing there to move
+// (an account with no service running has no fee to move off the margins board's).
+bool sumaVaciaRegla(const demo::Regla& regla, const Json& respuesta)
+{
+    const QString cifra = QString::fromUtf8(regla.cifra);
+    if (!cifra.contains(u'*') || cifra.startsWith(u'#') || cifra.contains(u'~'))
+        return false;
+    for (const demo::Alcance& a : demo::alcanzar(respuesta, QString::fromUtf8(regla.en)))
+        if (!demo::alcanzar(*a.valor, cifra).isEmpty())
+            return false;
+    return true;
+}
+
 QStringList textosRegla(const QList<demo::Desacuerdo>& l)
 {
     QStringList r;
@@ -546,7 +559,7 @@ private Q_SLOTS:
         int leidas = 0;
         for (const auto& [s, respuestas] : {std::pair{&*cliente, &*deCliente}, std::pair{&*jefe, &*deJefe}}) {
             cadaRespuestaRegla(*s, *respuestas, [&](const QString& ruta, const Json& respuesta) {
-                if (demo::entradasDeRegla(regla, ruta, respuesta) == 0)
+                if (demo::entradasDeRegla(regla, ruta, respuesta) == 0 || sumaVaciaRegla(regla, respuesta))
                     return;
                 ++leidas;
                 const auto antes = textosRegla(demo::comprobarReglas(std::span(&regla, 1), ruta, respuesta, respuestas->pedidor(), hoy));
