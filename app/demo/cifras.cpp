@@ -253,7 +253,16 @@ std::optional<Json> valorCifra(const QString& tipo, const QString& cuerpo, const
     static const QRegularExpression signo(QStringLiteral(" ([+-]) "));
     double signoActual = 1;
     qsizetype desde = 0;
-    const auto sumar = [&](const QString& parte) {
+    const auto sumar = [&](QString parte) {
+        // "… ÷ N": the sum in other units (minutes as hours, a year's fee as a month's).
+        double divisor = 1;
+        if (const qsizetype entre = parte.lastIndexOf(QStringLiteral(" ÷ ")); entre > 0) {
+            bool numero = false;
+            divisor = parte.mid(entre + 3).trimmed().toDouble(&numero);
+            if (!numero || divisor == 0)
+                return false;
+            parte.truncate(entre);
+        }
         const std::optional<TramoCifra> t = leerTramo(parte, !contar, todo, hoy);
         if (!t)
             return false;
@@ -261,7 +270,8 @@ std::optional<Json> valorCifra(const QString& tipo, const QString& cuerpo, const
             if (!pasaFiltros(*e, t->filtros, espera))
                 continue;
             if (contar) {
-                total += signoActual;
+                total += signoActual / divisor;
+                entero = entero && divisor == 1;
                 continue;
             }
             const Json* v = enCamino(*e, t->campo);
@@ -270,8 +280,8 @@ std::optional<Json> valorCifra(const QString& tipo, const QString& cuerpo, const
             // A row without the amount adds nothing (a refund that never happened).
             const std::optional<double> n = v ? json::numero(*v) : std::nullopt;
             if (n) {
-                total += signoActual * *n;
-                entero = entero && !v->is_number_float() && *n == std::floor(*n);
+                total += signoActual * *n / divisor;
+                entero = entero && divisor == 1 && !v->is_number_float() && *n == std::floor(*n);
             }
         }
         return true;

@@ -26,7 +26,8 @@ namespace demo {
 // "clave@mes", "clave@hoy-6..hoy"), or "clave<=otra" (also "<", ">=", ">": the key's number against a number
 // or another key of the entry; an entry where either is not a number does not pass); a missing key reads as
 // empty, a boolean as "true" or "false". Counts,
-// sums and rows take several lists joined by " + ", and counts and sums take away those joined by " - ".
+// sums and rows take several lists joined by " + ", and counts and sums take away those joined by " - "; a
+// list of a sum that ends in " ÷ N" adds its sum divided by N (minutes as hours, a year's fee as a month's).
 // A text that is exactly one reference becomes its value (a number for counts and sums); inside a longer
 // text, its words. A reference that reads another one waits for it; one that cannot be read stays as
 // written, and so does one that asks for a period while `hoy` is not given: the set puts those once its

@@ -898,17 +898,16 @@ Json horasAlReloj(Json r)
         h["minutos"] = minutos;
     }
     // A morning read before the hour it was written at is squeezed before now, but each entry keeps its
-    // minutes: one that would then run into the next one ends where that one starts.
+    // minutes: one that would then run into the next one ends where that one starts. The running entry is
+    // the latest begun whatever the squeeze did to the others: what was finished ends before it starts,
+    // and its own start stays the one its minutes count from.
     std::vector<Json*> porInicio;
     for (Json& h : r["horas"])
         if (leerFecha(json::texto(h, "inicio")))
             porInicio.push_back(&h);
-    // The running entry goes on until now, so it is the last one whatever its start: an entry squeezed
-    // after that start ends where it begins.
     std::stable_sort(porInicio.begin(), porInicio.end(), [](const Json* a, const Json* b) {
-        const bool enMarchaA = json::verdad(*a, "en_marcha");
-        if (enMarchaA != json::verdad(*b, "en_marcha"))
-            return enMarchaA;
+        if (json::verdad(*a, "en_marcha") != json::verdad(*b, "en_marcha"))
+            return json::verdad(*a, "en_marcha");
         return *leerFecha(json::texto(*a, "inicio")) > *leerFecha(json::texto(*b, "inicio"));
     });
     std::optional<QDateTime> siguiente;

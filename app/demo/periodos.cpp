@@ -132,13 +132,17 @@ const Json* respuestaDe(const Json& d, const std::string& clave)
     return it != d.end() && it->is_object() ? &*it : nullptr;
 }
 
-// Gastos y beneficio: a month's expenses, what they add up to and what is left of what was collected.
+// Gastos y beneficio: a month's expenses, what they add up to and what is left of what was collected; its
+// hours are the time record's entries of that month, whichever month it is. What a client left per hour is
+// its profit over the hours logged for it, when there are any.
 std::optional<Json> rentabilidad(const Json& d, const Consulta& q, QDate hoy)
 {
     const Json* base = respuestaDe(d, "/equipo/rentabilidad");
     const std::optional<Periodo> p = base ? mesPedido(q.value(QStringLiteral("mes")), hoy) : std::nullopt;
     if (!p)
         return std::nullopt;
+    const Json* horas = respuestaDe(d, "/equipo/horas");
+    const Json registro = horas ? json::lista(*horas, "horas") : Json::array();
     Json r = *base;
     r["gastos"] = enPeriodo(json::lista(*base, "gastos"), "fecha", *p, SinFecha::Fuera, hoy);
     const Json cifras = cifrasDe(*base, "meses", "mes", p->desde.toString(QStringLiteral("yyyy-MM")));
@@ -148,7 +152,14 @@ std::optional<Json> rentabilidad(const Json& d, const Consulta& q, QDate hoy)
                     {"cobrado", cobrado},
                     {"gastos", gastos},
                     {"beneficio", redondo(cobrado - gastos)},
-                    {"minutos", json::entero(cifras, "minutos").value_or(0)}};
+                    {"minutos", std::llround(sumaDe(enPeriodo(registro, "inicio", *p, SinFecha::Fuera, hoy), "minutos"))}};
+    if (auto clientes = r.find("clientes"); clientes != r.end() && clientes->is_array())
+        for (Json& c : *clientes) {
+            c.erase("por_hora");
+            const double minutos = json::numero(c, "minutos").value_or(0);
+            if (const std::optional<double> beneficio = json::numero(c, "beneficio"); beneficio && minutos > 0)
+                c["por_hora"] = redondo(*beneficio * 60 / minutos);
+        }
     r.erase("meses");
     return r;
 }

@@ -165,6 +165,15 @@ std::optional<double> valorTermino(QString termino, const Json& respuesta, const
     bool numero = false;
     if (const double v = termino.toDouble(&numero); numero)
         return v;
+    // "term ÷ term": what the first gives for each unit of the second (euros per hour worked); over
+    // nothing there is no figure to hold.
+    if (const qsizetype entre = termino.indexOf(QStringLiteral(" ÷ ")); entre > 0) {
+        const std::optional<double> arriba = valorTermino(termino.left(entre), respuesta, c, ruta, pedir);
+        const std::optional<double> abajo = valorTermino(termino.mid(entre + 3), respuesta, c, ruta, pedir);
+        if (!arriba || !abajo || std::fabs(*abajo) < 1e-9)
+            return std::nullopt;
+        return *arriba / *abajo;
+    }
     // "N × term": a share of what the term gives (a percentage of a period's minutes).
     if (const qsizetype por = termino.indexOf(QStringLiteral(" × ")); por > 0) {
         const double factor = termino.left(por).toDouble(&numero);
@@ -309,7 +318,8 @@ QList<Desacuerdo> comprobarReglas(std::span<const Regla> reglas, const QString& 
             sumar(igual.size());
             if (!completa)
                 continue;
-            const bool vale = regla.alMenos ? dicha >= debida - 0.005 : std::fabs(dicha - debida) < 0.005;
+            // Half a cent either way: a figure the server rounds to the cent (euros per hour) still holds.
+            const bool vale = regla.alMenos ? dicha >= debida - 0.005 : std::fabs(dicha - debida) <= 0.005 + 1e-9;
             if (!vale)
                 r.append({QString::fromUtf8(regla.nombre), ruta, donde, dicha, debida});
         }
@@ -528,6 +538,11 @@ namespace {
 // A payment whose money came in, and one of the last twelve months.
 #define PAGADO "estado=pagado"
 #define PAGADO_12M "estado=pagado&fecha@mes-11..mes"
+// A service of an account's page that runs and is charged by the month.
+#define EN_MARCHA_MES "estado_nombre=Activa&periodicidad=mensual"
+// A running service's fee among a stretch's instalments, by its client and name (an instalment of a plan
+// of payments adds which one it is to the name).
+#define CUOTA "cliente={cuenta.nombre}&nombre={nombre}"
 
 // clang-format off
 const demo::Regla kReglas[] = {
@@ -649,6 +664,41 @@ const demo::Regla kReglas[] = {
      "@/pagos|pagos.*[" PAGADO "&cliente={nombre}].importe - @/pagos|pagos.*[" PAGADO "&cliente={nombre}].reembolsado"},
     {"ingresos de todos los clientes en gastos", R"(/equipo/rentabilidad(\?.*)?)", "", "clientes.*.ingresos",
      "@/pagos|pagos.*[" PAGADO "].importe - @/pagos|pagos.*[" PAGADO "].reembolsado"},
+    // What an account pays each month is what its running services charge. The console's page of the
+    // account lists them as their own records state them; the margins board tells each account's fees,
+    // the summary their total, and the forecast charges each running plan in every stretch it shows.
+    {"servicio en marcha de una cuenta, su ficha", R"(/admin/cuentas/\d+)", "cuenta.servicios.*[" EN_MARCHA_MES "]", "precio",
+     "@/admin/servicios/{id}|servicio[estado=activa&periodicidad=mensual].precio"},
+    {"servicio en marcha, en su cuenta", R"(/admin/servicios/\d+)", "servicio[estado=activa&periodicidad=mensual]", "precio",
+     "@/admin/cuentas/{cuenta.id}|cuenta.servicios.*[nombre={nombre}&" EN_MARCHA_MES "].precio"},
+    {"cada mes de una cuenta en el margen", R"(/admin/cuentas/\d+)", "cuenta", "servicios.*[" EN_MARCHA_MES "].precio",
+     "@/equipo/margen|clientes.*[cliente={nombre}].recurrente_mes - servicios.*[estado_nombre=Activa&periodicidad=anual].precio ÷ 12"},
+    {"cada mes de todas las cuentas", "/resumen", "negocio", "mrr", "@/equipo/margen|clientes.*.recurrente_mes"},
+    {"cuota de un servicio, próximos 30 días", R"(/admin/servicios/\d+)", "servicio[estado=activa&periodicidad=mensual]", "precio",
+     "@/equipo/prevision|meses.0.cuotas.*[" CUOTA "].importe"},
+    {"cuota de un servicio, de 30 a 60 días", R"(/admin/servicios/\d+)", "servicio[estado=activa&periodicidad=mensual]", "precio",
+     "@/equipo/prevision|meses.1.cuotas.*[" CUOTA "].importe"},
+    {"cuota de un servicio, de 60 a 90 días", R"(/admin/servicios/\d+)", "servicio[estado=activa&periodicidad=mensual]", "precio",
+     "@/equipo/prevision|meses.2.cuotas.*[" CUOTA "].importe"},
+    // A plan the client's card pays is charged by itself; any other has to be asked for.
+    {"cuota que se cobra sola", R"(/admin/servicios/\d+)", "servicio[estado=activa&periodicidad=mensual&stripe=true]", "precio",
+     "@/equipo/prevision|meses.*.cuotas.*[" CUOTA "&tipo=automatico].importe ÷ 3"},
+    {"cuota que hay que pedir", R"(/admin/servicios/\d+)", "servicio[estado=activa&periodicidad=mensual&stripe!=true]", "precio",
+     "@/equipo/prevision|meses.*.cuotas.*[" CUOTA "&tipo!=automatico].importe ÷ 3"},
+
+    // The hours of an account are its entries of the time record: a month's on Gastos, each client's since
+    // the beginning there, the last twelve months' on the margins board; what is left per hour is what the
+    // client left over those hours.
+    {"minutos de un mes en gastos", "/equipo/rentabilidad", "meses.*", "minutos", "@/equipo/horas|horas.*[inicio@{mes}].minutos"},
+    {"minutos de un cliente en gastos", R"(/equipo/rentabilidad(\?.*)?)", "clientes.*", "minutos", "@/equipo/horas|horas.*[cliente={nombre}].minutos"},
+    {"minutos de todos los clientes en gastos", R"(/equipo/rentabilidad(\?.*)?)", "", "clientes.*.minutos", "@/equipo/horas|horas.*.minutos"},
+    {"euros por hora de un cliente", R"(/equipo/rentabilidad(\?.*)?)", "clientes.*", "por_hora", "60 × beneficio ÷ minutos"},
+    {"horas de un cliente en el margen", "/equipo/margen", "clientes.*", "horas_12m",
+     "@/equipo/horas|horas.*[cliente={cliente}&inicio@mes-11..mes].minutos ÷ 60"},
+    {"horas de todos los clientes en el margen", "/equipo/margen", "", "clientes.*.horas_12m", "@/equipo/horas|horas.*[inicio@mes-11..mes].minutos ÷ 60"},
+    {"horas de un cliente desde siempre y en el año", R"(/equipo/rentabilidad(\?.*)?)", "clientes.*", "minutos",
+     "60 × @/equipo/margen|clientes.*[cliente={nombre}].horas_12m", true},
+    {"horas sin tarifa entre las del año", "/equipo/margen", "clientes.*", "horas_12m", "horas_sin_tarifa", true},
     {"servicios sin cobro de un proyecto", "/inicio", "proyectos.*", "sin_cobro", "@/equipo/clientes/{cliente.id}|#cliente.servicios.*[cobro_sin_activar=true]"},
     {"esperan a una persona en el día", "/equipo/dia", "", "#bloques.*[icono=front_hand].items.*", "@/inicio|necesitan_persona"},
     {"reseñas en el SEO", R"(/servicios/\d+/seo)", "google", "total", "@/negocio|resenas.total"},
@@ -696,7 +746,7 @@ const demo::Regla kReglas[] = {
     {"formularios de una web en 30 días", R"(/negocio(|\?cuenta=\d+))", "webs.*", "numeros.acciones.formulario",
      "@/contactos\\1|#contactos.*[tipo=contacto&dominio={dominio}&fecha@hoy-29..hoy]"},
     {"minutos de hoy", R"(/equipo/horas(\?.*)?)", "", "minutos_hoy", "horas.*[inicio@hoy].minutos"},
-    {"minutos en total", R"(/equipo/horas(\?.*)?)", "", "minutos_total", "horas.*.minutos", true},
+    {"minutos en total", R"(/equipo/horas(\?.*)?)", "", "minutos_total", "horas.*.minutos"},
     {"minutos en total, los de cada mes", "/equipo/horas", "", "minutos_total", "@/equipo/rentabilidad|meses.*.minutos", true},
     {"cobrado de un mes, sus pagos", "/equipo/rentabilidad", "meses.*", "cobrado",
      "@/pagos|pagos.*[" PAGADO "&fecha@{mes}].importe - @/pagos|pagos.*[" PAGADO "&fecha@{mes}].reembolsado"},
@@ -718,6 +768,8 @@ const demo::Regla kReglas[] = {
 #undef DEVUELTO
 #undef PAGADO
 #undef PAGADO_12M
+#undef EN_MARCHA_MES
+#undef CUOTA
 
 } // namespace
 

@@ -40,8 +40,10 @@ struct Regla {
     // What it must be: terms joined by " + " or " - ". A term is a number, a path inside the entry (the
     // numbers it reaches, summed), "#path" (how many values it reaches), "^path" (from the answer's root),
     // or "@RUTA|path" (from the answer to another request; "{clave}" in RUTA is a key of the entry, "\1" a
-    // group of `rutas`), each optionally "N × term" (a share of it). A term whose answer is missing leaves
-    // the entry unchecked.
+    // group of `rutas`), each optionally "N × term" (a share of it), and a term may be "term ÷ term" (what
+    // one gives for each unit of the other: euros per hour, minutes as hours). A term whose answer is
+    // missing, or a quotient over nothing, leaves the entry unchecked. A figure the server rounds to the
+    // cent holds within half a cent.
     const char* igual;
     // The figure may be more than its terms (a total over the page of rows that is shown).
     bool alMenos = false;

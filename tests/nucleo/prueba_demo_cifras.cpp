@@ -167,6 +167,11 @@ private Q_SLOTS:
         QTest::newRow("lo que queda de una cuenta") << QByteArray(R"({"n":"{cuenta:/a|packs - /p|pagos|estado=pagado}"})") << QByteArray(R"({"n":1})");
         QTest::newRow("lo que queda de una suma") << QByteArray(R"({"n":"{suma:/p|pagos|importe - /p|pagos|importe|estado=pagado}"})")
                                                   << QByteArray(R"({"n":1550.5})");
+        // Minutes as hours, a year's fee as a month's: a list's sum in other units, beside a whole one.
+        QTest::newRow("una suma en otras unidades")
+            << QByteArray(R"({"h":"{suma:/p|pagos|importe|estado=pagado ÷ 60}","m":"{suma:/p|pagos|importe|id=2 ÷ 12 + /a||total}",)"
+                          R"("x":"{suma:/p|pagos|importe ÷ 0}"})")
+            << QByteArray(R"({"h":65,"m":108,"x":"{suma:/p|pagos|importe ÷ 0}"})");
         QTest::newRow("si hay alguna") << QByteArray(R"({"si":"{hay:/p|pagos|estado=pendiente}","no":"{hay:/p|pagos|estado=fallido}"})")
                                        << QByteArray(R"({"si":true,"no":false})");
         QTest::newRow("un número contra otro de la fila, o contra una cifra")

@@ -592,29 +592,43 @@ private Q_SLOTS:
     void horasDeHoy_data()
     {
         QTest::addColumn<QTime>("hora");
-        QTest::newRow("ahora") << QTime();
-        QTest::newRow("pasada la medianoche") << QTime(0, 20);
-        QTest::newRow("de madrugada") << QTime(5, 0);
-        QTest::newRow("por la tarde") << QTime(17, 30);
+        // When the set is first read that morning, if not at the start of the run: the morning up to the
+        // hour it was written at is squeezed into the time before that reading.
+        QTest::addColumn<QTime>("leida");
+        QTest::newRow("ahora") << QTime() << QTime();
+        QTest::newRow("pasada la medianoche") << QTime(0, 20) << QTime();
+        QTest::newRow("de madrugada") << QTime(5, 0) << QTime();
+        QTest::newRow("por la tarde") << QTime(17, 30) << QTime();
+        // The squeeze puts an entry finished before the running one started after the running one's start.
+        QTest::newRow("de madrugada, leída a las 06:40") << QTime(5, 0) << QTime(6, 40);
+        QTest::newRow("pasada la medianoche, leída entonces") << QTime(0, 20) << QTime(0, 20);
     }
     void horasDeHoy()
     {
         QFETCH(QTime, hora);
+        QFETCH(QTime, leida);
         const QDate dia = reloj().date();
+        std::optional<ServidorDemo> propio;
+        if (leida.isValid()) {
+            // A reading later in the morning first, so that the clock set back to `leida` reads the set again.
+            for (const QTime t : {QTime(10, 29), leida}) {
+                ponerReloj([dia, t] { return QDateTime(dia, t); });
+                propio = terminar(ServidorDemo::cargar(QStringLiteral("jefe"))).valor;
+            }
+            QVERIFY(propio);
+        }
         if (hora.isValid())
             ponerReloj([dia, hora] { return QDateTime(dia, hora); });
         const auto alFinal = qScopeGuard([] { ponerReloj({}); });
-        // Read at that hour, as the program reads it: a set read earlier this morning keeps the morning
-        // squeezed before the clock of that reading, not before this one.
-        auto leido = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
-        QVERIFY_BIEN(leido);
-        const ServidorDemo* const jefe = &*leido.valor;
-        const Json r = pedirCoherente(*jefe, QStringLiteral("/equipo/horas"));
+        const ServidorDemo& s = propio ? *propio : *jefe;
+        const Json r = pedirCoherente(s, QStringLiteral("/equipo/horas"));
         const QDate hoy = reloj().date();
         const QDateTime ahora = reloj();
+        // The months Gastos keeps (the answer it is served from: the page gets one month of them).
         double meses = 0;
-        for (const Json& m : json::lista(pedirCoherente(*jefe, QStringLiteral("/equipo/rentabilidad")), "meses"))
+        for (const Json& m : json::lista(json::en(s.datos(), "/equipo/rentabilidad"), "meses"))
             meses += json::numero(m, "minutos").value_or(0);
+        QVERIFY(meses > 0);
         QVERIFY2(json::numero(r, "minutos_total").value_or(-1) >= meses,
                  qPrintable(QStringLiteral("%1 en total, %2 en los meses").arg(json::numero(r, "minutos_total").value_or(-1)).arg(meses)));
         for (const Json& h : json::lista(r, "horas"))
@@ -624,25 +638,25 @@ private Q_SLOTS:
                 QCOMPARE(json::entero(h, "minutos").value_or(-1), inicio->secsTo(ahora) / 60);
             }
         qint64 deHoy = 0;
+        // Just after midnight the running entry may have begun yesterday, and with it what came before.
+        bool corriaAyer = false;
         QList<QPair<QDateTime, QDateTime>> tramos;
         for (const Json& h : json::lista(r, "horas")) {
             const std::optional<QDateTime> inicio = leerFecha(json::texto(h, "inicio"));
             QVERIFY(inicio);
+            const qint64 minutos = json::entero(h, "minutos").value_or(0);
+            // What was logged has ended by now.
+            QVERIFY2(inicio->addSecs(minutos * 60) <= ahora, qPrintable(json::texto(h, "inicio")));
+            corriaAyer |= json::verdad(h, "en_marcha") && inicio->toLocalTime().date() < hoy;
             if (inicio->toLocalTime().date() != hoy)
                 continue;
-            const qint64 minutos = json::entero(h, "minutos").value_or(0);
             deHoy += minutos;
             const QPair<QDateTime, QDateTime> tramo{*inicio, inicio->addSecs(minutos * 60)};
             for (const auto& otro : tramos)
                 QVERIFY2(tramo.second <= otro.first || otro.second <= tramo.first, qPrintable(json::texto(h, "servicio")));
             tramos << tramo;
         }
-        // Just after midnight the running entry began yesterday, and nothing of today can come before it.
-        bool enMarchaDesdeAyer = false;
-        for (const Json& h : json::lista(r, "horas"))
-            if (json::verdad(h, "en_marcha"))
-                enMarchaDesdeAyer = leerFecha(json::texto(h, "inicio"))->toLocalTime().date() < hoy;
-        QVERIFY(!tramos.isEmpty() || enMarchaDesdeAyer);
+        QVERIFY(!tramos.isEmpty() || corriaAyer);
         QCOMPARE(json::entero(r, "minutos_hoy").value_or(-1), deHoy);
     }
 

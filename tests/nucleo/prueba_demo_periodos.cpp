@@ -114,13 +114,17 @@ private Q_SLOTS:
     void cleanup() { ponerReloj({}); }
 
     // Gastos y beneficio, month by month back a year and ahead a quarter: each month lists its own
-    // expenses, and its tiles add them up.
+    // expenses, and its tiles add them up; its hours are the time record's entries of that month, so the
+    // year's months hold the hours the margins board counts over the last twelve months.
     void gastosDeCadaMes_data() { filasDias(); }
     void gastosDeCadaMes()
     {
         QFETCH(QDate, hoy);
         const auto s = abrir(QStringLiteral("jefe"), hoy);
         QVERIFY(s);
+        const Json& registro = json::lista(json::en(s->datos(), "/equipo/horas"), "horas");
+        QVERIFY(!registro.empty());
+        double delAnio = 0;
         int conGastos = 0;
         for (int k = -12; k <= 3; ++k) {
             const QDate mes = QDate(hoy.year(), hoy.month(), 1).addMonths(k);
@@ -133,9 +137,22 @@ private Q_SLOTS:
             QVERIFY2(igualCentimos(json::numero(cifras, "gastos"), sumaCampo(gastos, "importe")), qPrintable(ruta));
             QVERIFY2(igualCentimos(json::numero(cifras, "beneficio"), json::numero(cifras, "cobrado").value_or(0) - sumaCampo(gastos, "importe")),
                      qPrintable(ruta));
+            double minutos = 0;
+            for (const Json& h : registro)
+                if (const QDate dia = diaDe(h, "inicio"); dia.year() == mes.year() && dia.month() == mes.month())
+                    minutos += json::numero(h, "minutos").value_or(0);
+            QCOMPARE(json::numero(cifras, "minutos").value_or(-1), minutos);
+            if (k > -12 && k <= 0)
+                delAnio += minutos;
             conGastos += gastos.empty() ? 0 : 1;
         }
         QVERIFY(conGastos >= 2);
+        double margen = 0;
+        const Json margenes = pedirPeriodo(*s, QStringLiteral("/equipo/margen"));
+        for (const Json& c : json::lista(margenes, "clientes"))
+            margen += json::numero(c, "horas_12m").value_or(0);
+        QVERIFY(delAnio > 0);
+        QCOMPARE(margen * 60, delAnio);
     }
 
     // The accountant's quarter counts the expenses its three months list on the expenses page, and

@@ -89,13 +89,15 @@ void moverCifraRegla(Json& j, const QStringList& partes, int i, bool alMenos)
         return;
     }
     Json* hijo = nullptr;
+    // A key with filters of its own ("servicio[estado=activa]") is moved whatever they say.
+    const QString clave = parte.contains(u'[') ? parte.left(parte.indexOf(u'[')) : parte;
     if (j.is_array()) {
         bool numero = false;
         const int k = parte.toInt(&numero);
         if (numero && k >= 0 && static_cast<size_t>(k) < j.size())
             hijo = &j[static_cast<size_t>(k)];
-    } else if (j.is_object() && j.contains(json::s(parte))) {
-        hijo = &j[json::s(parte)];
+    } else if (j.is_object() && j.contains(json::s(clave))) {
+        hijo = &j[json::s(clave)];
     }
     if (!hijo)
         return;
@@ -138,8 +140,9 @@ void enCadaHoja(Json& j, const QStringList& partes, int i, const std::function<v
             enCadaHoja(v, partes, i + 1, hacer);
         return;
     }
-    if (j.is_object() && j.contains(json::s(partes[i])))
-        enCadaHoja(j[json::s(partes[i])], partes, i + 1, hacer);
+    const QString clave = partes[i].contains(u'[') ? partes[i].left(partes[i].indexOf(u'[')) : partes[i];
+    if (j.is_object() && j.contains(json::s(clave)))
+        enCadaHoja(j[json::s(clave)], partes, i + 1, hacer);
 }
 
 Json conCifraMovida(const demo::Regla& regla, Json respuesta)
@@ -173,6 +176,19 @@ Json conCifraMovida(const demo::Regla& regla, Json respuesta)
     }
     moverCifraRegla(respuesta, en + partesRegla(cifra), 0, regla.alMenos);
     return respuesta;
+}
+
+// Whether the rule's figure is a sum over a list of which this answer holds no value: nothing there to move
+// (an account with no service running has no fee to move off the margins board's).
+bool sumaVaciaRegla(const demo::Regla& regla, const Json& respuesta)
+{
+    const QString cifra = QString::fromUtf8(regla.cifra);
+    if (!cifra.contains(u'*') || cifra.startsWith(u'#') || cifra.contains(u'~'))
+        return false;
+    for (const demo::Alcance& a : demo::alcanzar(respuesta, QString::fromUtf8(regla.en)))
+        if (!demo::alcanzar(*a.valor, cifra).isEmpty())
+            return false;
+    return true;
 }
 
 QStringList textosRegla(const QList<demo::Desacuerdo>& l)
@@ -224,6 +240,11 @@ private Q_SLOTS:
         fila("resta", "", "n", "total - pagos.*[estado=pendiente].importe - pagos.*[estado=pagado].importe", pagos, {"· 2 0"});
         fila("una parte de un término", "", "n", "100 - 0.5 × total - 0.25 × #pagos.*", pagos, {"· 2 44.25"});
         fila("una parte que no se lee", "", "n", "100 - x × total", pagos, {});
+        fila("un cociente", "", "n", "total ÷ 110 + 60 × #pagos.* ÷ 180", pagos, {});
+        fila("un cociente que no cuadra", "", "n", "total ÷ 11", pagos, {"· 2 10"});
+        fila("un cociente sobre nada no se comprueba", "", "n", "total ÷ #pagos.*[estado=anulado]", pagos, {});
+        fila("medio céntimo de redondeo vale", "", "n", "1.995", pagos, {});
+        fila("un céntimo ya no", "", "n", "1.99", pagos, {"· 2 1.99"});
         fila("un número contra una cifra y contra otra clave", "", "n", "#pagos.*[importe<=40] + #pagos.*[importe>id&id>=2]", pagos, {"· 2 4"});
         fila("una clave que no es número no pasa", "", "n", "#pagos.*[fecha>0] + #pagos.*[importe<previsto]", pagos, {"· 2 0"});
         fila("una marca se lee como uno o cero", "pagos.*", "previsto", "#^pagos.*[id={id}&importe<20]", pagos, {});
@@ -277,6 +298,96 @@ private Q_SLOTS:
         // A request the rule does not name is not read.
         QVERIFY(demo::comprobarReglas(std::span(&regla, 1), QStringLiteral("/lista/7/otra"), json::leer(respuesta), pedir, QDate(2026, 11, 24))
                     .isEmpty());
+    }
+
+    // One account's monthly fees and hours read the same on the margins board, the forecast, the summary
+    // and Gastos: what each page told apart before is caught, and one record read by all of them passes.
+    void cuotasYHorasDeUnaCuenta_data()
+    {
+        QTest::addColumn<QByteArray>("respuestas");
+        QTest::addColumn<QStringList>("fallos");
+        QTest::newRow("el margen no cobra cada mes lo que cuestan sus servicios")
+            << QByteArray(R"j({"/admin/cuentas/24": {"cuenta": {"nombre": "Gimnasio Forma", "servicios": [
+                                 {"id": 308, "nombre": "Web del gimnasio", "estado_nombre": "Activa", "precio": 39, "periodicidad": "mensual"},
+                                 {"id": 309, "nombre": "Agente de WhatsApp", "estado_nombre": "Activa", "precio": 59, "periodicidad": "mensual"}]}},
+                             "/admin/cuentas/15": {"cuenta": {"nombre": "Clínica Dental Sonríe", "servicios": [
+                                 {"id": 306, "nombre": "Web de la clínica", "estado_nombre": "Activa", "precio": 120, "periodicidad": "mensual"},
+                                 {"id": 307, "nombre": "App de citas", "estado_nombre": "Activa", "precio": 4800, "periodicidad": "unico"}]}},
+                             "/admin/cuentas/27": {"cuenta": {"nombre": "Taller Hermanos Roca", "servicios": [
+                                 {"id": 310, "nombre": "Web del taller", "estado_nombre": "Pausada", "precio": 39, "periodicidad": "mensual"}]}},
+                             "/equipo/margen": {"clientes": [{"cuenta_id": 15, "cliente": "Clínica Dental Sonríe", "recurrente_mes": 65.83},
+                                                             {"cuenta_id": 24, "cliente": "Gimnasio Forma"}]},
+                             "/resumen": {"negocio": {"mrr": 218}}})j")
+            << QStringList{QStringLiteral("cada mes de una cuenta en el margen /admin/cuentas/24 cuenta 98 0"),
+                           QStringLiteral("cada mes de una cuenta en el margen /admin/cuentas/15 cuenta 120 65.83"),
+                           QStringLiteral("cada mes de todas las cuentas /resumen negocio 218 65.83")};
+        QTest::newRow("la previsión deja fuera la cuota de un servicio en marcha")
+            << QByteArray(R"j({"/admin/servicios/102": {"servicio": {"nombre": "Reservas y encargos online", "cuenta": {"id": 12, "nombre": "Panadería La Espiga"},
+                                                                    "estado": "activa", "precio": 29, "periodicidad": "mensual", "stripe": true}},
+                             "/admin/servicios/101": {"servicio": {"nombre": "Web de la panadería", "cuenta": {"id": 12, "nombre": "Panadería La Espiga"},
+                                                                    "estado": "activa", "precio": 49, "periodicidad": "mensual", "stripe": true}},
+                             "/admin/servicios/310": {"servicio": {"nombre": "Web del taller", "cuenta": {"id": 27, "nombre": "Taller Hermanos Roca"},
+                                                                    "estado": "pausada", "precio": 39, "periodicidad": "mensual", "stripe": true}},
+                             "/equipo/prevision": {"meses": [
+                                 {"cuotas": [{"tipo": "automatico", "cliente": "Panadería La Espiga", "nombre": "Web de la panadería", "importe": 49},
+                                             {"tipo": "automatico", "cliente": "Panadería La Espiga", "nombre": "Web de la panadería · tercer plazo", "importe": 225}]},
+                                 {"cuotas": [{"tipo": "automatico", "cliente": "Panadería La Espiga", "nombre": "Web de la panadería", "importe": 49}]},
+                                 {"cuotas": [{"tipo": "automatico", "cliente": "Panadería La Espiga", "nombre": "Web de la panadería", "importe": 49},
+                                             {"tipo": "automatico", "cliente": "Panadería La Espiga", "nombre": "Reservas y encargos online", "importe": 29}]}]}})j")
+            << QStringList{QStringLiteral("cuota de un servicio, próximos 30 días /admin/servicios/102 servicio 29 0"),
+                           QStringLiteral("cuota de un servicio, de 30 a 60 días /admin/servicios/102 servicio 29 0"),
+                           QStringLiteral("cuota que se cobra sola /admin/servicios/102 servicio 29 9.66666666667")};
+        QTest::newRow("un plan que se pide a mano no se cobra solo")
+            << QByteArray(R"j({"/admin/servicios/303": {"servicio": {"nombre": "Web del bar", "cuenta": {"id": 18, "nombre": "Bar Casa Pili"},
+                                                                    "estado": "activa", "precio": 45, "periodicidad": "mensual", "stripe": false}},
+                             "/equipo/prevision": {"meses": [
+                                 {"cuotas": [{"tipo": "automatico", "cliente": "Bar Casa Pili", "nombre": "Web del bar", "importe": 45}]},
+                                 {"cuotas": [{"tipo": "a_mano", "cliente": "Bar Casa Pili", "nombre": "Web del bar", "importe": 45}]},
+                                 {"cuotas": [{"tipo": "pedido", "cliente": "Bar Casa Pili", "nombre": "Web del bar", "importe": 45}]}]}})j")
+            << QStringList{QStringLiteral("cuota que hay que pedir /admin/servicios/303 servicio 45 30")};
+        QTest::newRow("gastos cuenta menos horas desde siempre que el margen en un año, y su €/h no divide")
+            << QByteArray(R"j({"/equipo/rentabilidad": {"clientes": [{"nombre": "Panadería La Espiga", "ingresos": 1850, "gastos": 88.5, "beneficio": 1761.5,
+                                                                        "minutos": 960, "por_hora": 112.59}]},
+                             "/equipo/margen": {"clientes": [{"cuenta_id": 12, "cliente": "Panadería La Espiga", "horas_12m": 31.5}]}})j")
+            << QStringList{QStringLiteral("euros por hora de un cliente /equipo/rentabilidad clientes.0 112.59 110.09375"),
+                           QStringLiteral("horas de un cliente desde siempre y en el año /equipo/rentabilidad clientes.0 960 1890")};
+        // One record of hours: a month's, a client's since the beginning and the last twelve months' are its
+        // entries of each period; a month that tells other hours is caught.
+        const QByteArray registro = R"j("/equipo/horas": {"minutos_total": 150, "horas": [
+                                          {"cliente": "Panadería La Espiga", "inicio": "2026-11-20T10:00:00+01:00", "minutos": 60},
+                                          {"cliente": "Panadería La Espiga", "inicio": "2025-10-02T10:00:00+02:00", "minutos": 90}]},
+                                        "/equipo/margen": {"clientes": [{"cuenta_id": 12, "cliente": "Panadería La Espiga", "horas_12m": 1}]})j";
+        QTest::newRow("un registro de horas para las dos páginas")
+            << QByteArray("{" + registro + R"j(, "/equipo/rentabilidad": {"meses": [{"mes": "2026-11", "minutos": 60}, {"mes": "2026-10", "minutos": 0}],
+                             "clientes": [{"nombre": "Panadería La Espiga", "ingresos": 300, "gastos": 0, "beneficio": 300, "minutos": 150, "por_hora": 120}]}})j")
+            << QStringList{};
+        QTest::newRow("un mes de gastos que no es el de su registro")
+            << QByteArray("{" + registro + R"j(, "/equipo/rentabilidad": {"meses": [{"mes": "2026-11", "minutos": 2310}],
+                             "clientes": [{"nombre": "Panadería La Espiga", "ingresos": 300, "gastos": 0, "beneficio": 300, "minutos": 150}]}})j")
+            << QStringList{QStringLiteral("minutos de un mes en gastos /equipo/rentabilidad meses.0 2310 60"),
+                           QStringLiteral("minutos en total, los de cada mes /equipo/horas · 150 2310")};
+    }
+    void cuotasYHorasDeUnaCuenta()
+    {
+        QFETCH(QByteArray, respuestas);
+        QFETCH(QStringList, fallos);
+        const Json todas = json::leer(respuestas);
+        QVERIFY(todas.is_object());
+        const demo::PedirRespuesta pedir = [&todas](const QString& ruta) -> std::optional<Json> {
+            if (const auto it = todas.find(json::s(ruta)); it != todas.end())
+                return *it;
+            return std::nullopt;
+        };
+        QStringList dados;
+        for (const auto& [ruta, respuesta] : todas.items())
+            for (const demo::Desacuerdo& d : demo::comprobarReglas(demo::reglas(), json::q(ruta), respuesta, pedir, QDate(2026, 11, 24)))
+                dados << QStringLiteral("%1 %2 %3 %4 %5")
+                             .arg(d.regla, d.ruta, d.donde.isEmpty() ? QStringLiteral("·") : d.donde)
+                             .arg(d.dicha, 0, 'g', 12)
+                             .arg(d.debida, 0, 'g', 12);
+        dados.sort();
+        fallos.sort();
+        QCOMPARE(dados, fallos);
     }
 
     // Every relation holds over every answer of both data sets.
@@ -490,7 +601,7 @@ private Q_SLOTS:
         int leidas = 0;
         for (const auto& [s, respuestas] : {std::pair{&*cliente, &*deCliente}, std::pair{&*jefe, &*deJefe}}) {
             cadaRespuestaRegla(*s, *respuestas, [&](const QString& ruta, const Json& respuesta) {
-                if (demo::entradasDeRegla(regla, ruta, respuesta) == 0)
+                if (demo::entradasDeRegla(regla, ruta, respuesta) == 0 || sumaVaciaRegla(regla, respuesta))
                     return;
                 ++leidas;
                 const auto antes = textosRegla(demo::comprobarReglas(std::span(&regla, 1), ruta, respuesta, respuestas->pedidor(), hoy));
