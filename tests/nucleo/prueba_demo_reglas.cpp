@@ -308,13 +308,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("fallos");
         QTest::newRow("el margen no cobra cada mes lo que cuestan sus servicios")
             << QByteArray(R"j({"/admin/cuentas/24": {"cuenta": {"nombre": "Gimnasio Forma", "servicios": [
-                                 {"id": 308, "nombre": "Web del gimnasio", "estado_nombre": "Activa", "precio": 39, "periodicidad": "mensual"},
-                                 {"id": 309, "nombre": "Agente de WhatsApp", "estado_nombre": "Activa", "precio": 59, "periodicidad": "mensual"}]}},
+                                 {"id": 9, "nombre": "Web del gimnasio", "estado_nombre": "Activa", "precio": 39, "periodicidad": "mensual"},
+                                 {"id": 161, "nombre": "Agente de WhatsApp", "estado_nombre": "Activa", "precio": 59, "periodicidad": "mensual"}]}},
                              "/admin/cuentas/15": {"cuenta": {"nombre": "Clínica Dental Sonríe", "servicios": [
-                                 {"id": 306, "nombre": "Web de la clínica", "estado_nombre": "Activa", "precio": 120, "periodicidad": "mensual"},
-                                 {"id": 307, "nombre": "App de citas", "estado_nombre": "Activa", "precio": 4800, "periodicidad": "unico"}]}},
+                                 {"id": 7, "nombre": "Web de la clínica", "estado_nombre": "Activa", "precio": 120, "periodicidad": "mensual"},
+                                 {"id": 121, "nombre": "App de citas", "estado_nombre": "Activa", "precio": 4800, "periodicidad": "unico"}]}},
                              "/admin/cuentas/27": {"cuenta": {"nombre": "Taller Hermanos Roca", "servicios": [
-                                 {"id": 310, "nombre": "Web del taller", "estado_nombre": "Pausada", "precio": 39, "periodicidad": "mensual"}]}},
+                                 {"id": 151, "nombre": "Web del taller", "estado_nombre": "Pausada", "precio": 39, "periodicidad": "mensual"}]}},
                              "/equipo/margen": {"clientes": [{"cuenta_id": 15, "cliente": "Clínica Dental Sonríe", "recurrente_mes": 65.83},
                                                              {"cuenta_id": 24, "cliente": "Gimnasio Forma"}]},
                              "/resumen": {"negocio": {"mrr": 218}}})j")
@@ -326,7 +326,7 @@ private Q_SLOTS:
                                                                     "estado": "activa", "precio": 29, "periodicidad": "mensual", "stripe": true}},
                              "/admin/servicios/101": {"servicio": {"nombre": "Web de la panadería", "cuenta": {"id": 12, "nombre": "Panadería La Espiga"},
                                                                     "estado": "activa", "precio": 49, "periodicidad": "mensual", "stripe": true}},
-                             "/admin/servicios/310": {"servicio": {"nombre": "Web del taller", "cuenta": {"id": 27, "nombre": "Taller Hermanos Roca"},
+                             "/admin/servicios/151": {"servicio": {"nombre": "Web del taller", "cuenta": {"id": 27, "nombre": "Taller Hermanos Roca"},
                                                                     "estado": "pausada", "precio": 39, "periodicidad": "mensual", "stripe": true}},
                              "/equipo/prevision": {"meses": [
                                  {"cuotas": [{"tipo": "automatico", "cliente": "Panadería La Espiga", "nombre": "Web de la panadería", "importe": 49},
@@ -338,13 +338,13 @@ private Q_SLOTS:
                            QStringLiteral("cuota de un servicio, de 30 a 60 días /admin/servicios/102 servicio 29 0"),
                            QStringLiteral("cuota que se cobra sola /admin/servicios/102 servicio 29 9.66666666667")};
         QTest::newRow("un plan que se pide a mano no se cobra solo")
-            << QByteArray(R"j({"/admin/servicios/303": {"servicio": {"nombre": "Web del bar", "cuenta": {"id": 18, "nombre": "Bar Casa Pili"},
+            << QByteArray(R"j({"/admin/servicios/131": {"servicio": {"nombre": "Web del bar", "cuenta": {"id": 18, "nombre": "Bar Casa Pili"},
                                                                     "estado": "activa", "precio": 45, "periodicidad": "mensual", "stripe": false}},
                              "/equipo/prevision": {"meses": [
                                  {"cuotas": [{"tipo": "automatico", "cliente": "Bar Casa Pili", "nombre": "Web del bar", "importe": 45}]},
                                  {"cuotas": [{"tipo": "a_mano", "cliente": "Bar Casa Pili", "nombre": "Web del bar", "importe": 45}]},
                                  {"cuotas": [{"tipo": "pedido", "cliente": "Bar Casa Pili", "nombre": "Web del bar", "importe": 45}]}]}})j")
-            << QStringList{QStringLiteral("cuota que hay que pedir /admin/servicios/303 servicio 45 30")};
+            << QStringList{QStringLiteral("cuota que hay que pedir /admin/servicios/131 servicio 45 30")};
         QTest::newRow("gastos cuenta menos horas desde siempre que el margen en un año, y su €/h no divide")
             << QByteArray(R"j({"/equipo/rentabilidad": {"clientes": [{"nombre": "Panadería La Espiga", "ingresos": 1850, "gastos": 88.5, "beneficio": 1761.5,
                                                                         "minutos": 960, "por_hora": 112.59}]},
