@@ -38,6 +38,9 @@ namespace {
 
 // A tab that keeps making new things to tap is not walked for ever.
 constexpr int kTopePaseo = 300;
+// Each tab's taps are dealt over this many rows (tap k goes to row k % kPartesPestana), so no share
+// walks a whole long tab.
+constexpr int kPartesPestana = 3;
 
 // Whether an answer holds something to show: a list with at least one entry, at any depth. An answer
 // whose lists are all empty (or that has none) means the page to stand empty; one with entries means
@@ -217,18 +220,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("conjunto");
         QTest::addColumn<QString>("pestana");
-        for (const char* t : {"Inicio", "Mi negocio", "Contactos", "Contratar", "Más"})
-            if (pruebas::enPorcion())
-                QTest::addRow("cliente %s", t) << QStringLiteral("cliente") << QString::fromUtf8(t);
-        for (const char* t : {"Hoy", "Bandeja", "Proyectos", "Clientes", "Más"})
-            if (pruebas::enPorcion())
-                QTest::addRow("jefe %s", t) << QStringLiteral("jefe") << QString::fromUtf8(t);
+        QTest::addColumn<int>("parte");
+        const QList<std::pair<QString, QStringList>> conjuntos = {
+            {QStringLiteral("cliente"), {QStringLiteral("Inicio"), QStringLiteral("Mi negocio"), QStringLiteral("Contactos"),
+                                         QStringLiteral("Contratar"), QStringLiteral("Más")}},
+            {QStringLiteral("jefe"), {QStringLiteral("Hoy"), QStringLiteral("Bandeja"), QStringLiteral("Proyectos"),
+                                      QStringLiteral("Clientes"), QStringLiteral("Más")}},
+        };
+        for (const auto& [conjunto, pestanas] : conjuntos)
+            for (const QString& t : pestanas)
+                for (int parte = 0; parte < kPartesPestana; ++parte)
+                    if (pruebas::enPorcion())
+                        QTest::addRow("%s %s %d", qPrintable(conjunto), qPrintable(t), parte) << conjunto << t << parte;
     }
     void cadaFilaTieneRespuesta()
     {
         SALTAR_SI_PORCION_VACIA();
         QFETCH(QString, conjunto);
         QFETCH(QString, pestana);
+        QFETCH(int, parte);
         QVERIFY(entrar(conjunto));
         const int indice = static_cast<int>(armazon->etiquetas().indexOf(pestana));
         QVERIFY2(indice >= 0, qPrintable(armazon->etiquetas().join(QStringLiteral(", "))));
@@ -237,12 +247,14 @@ private Q_SLOTS:
 
         QStringList callejones;
         QStringList mal;
-        for (const QString& s : callejonesTras(static_cast<int>(p->avisos().size()), {}))
-            callejones << pestana + QStringLiteral(": ") + s;
+        // The tab's own dead ends, once per tab.
+        if (parte == 0)
+            for (const QString& s : callejonesTras(static_cast<int>(p->avisos().size()), {}))
+                callejones << pestana + QStringLiteral(": ") + s;
         QStringList base = pruebas::nombresPaseo(pruebas::objetivosPaseo(armazon->paginaDe(indice)));
         QVERIFY2(!base.isEmpty(), qPrintable(pestana));
-        int k = 0;
-        for (; k < kTopePaseo; ++k) {
+        int k = parte;
+        for (; k < kTopePaseo; k += kPartesPestana) {
             QList<pruebas::ObjetivoPaseo> objetivos = pruebas::objetivosPaseo(armazon->paginaDe(indice));
             // A tap that changed the tab (a filter, a chip) leaves it changed: start it afresh.
             if (pruebas::nombresPaseo(objetivos) != base) {

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 
 // Every Spanish text of the program must read in Catalan and English. This test reads the sources
@@ -34,19 +35,24 @@ const QStringList kNombres = {
     QStringLiteral("Google Calendar"),
 };
 
+// Folders whose literals are not program texts.
+const std::map<QString, QString> kCarpetasAparte = {
+    {QStringLiteral("app/demo/"), QStringLiteral("stands in the server's place: its texts are server data, or name the data set's faults for the checks")},
+    {QStringLiteral("runner/windows/prueba_wine/"), QStringLiteral("drives the Windows program's checks and reports to CI, never to a user")},
+};
+
 // Sources whose literals are not program texts.
 const std::map<QString, QString> kFuentesAparte = {
     {QStringLiteral("app/fechas.cpp"), QStringLiteral("writes dates in each language itself")},
-    {QStringLiteral("app/demo/demo.cpp"), QStringLiteral("answers in the server's place: its texts are server data")},
-    {QStringLiteral("app/demo/identidad.cpp"), QStringLiteral("names the data set's disagreements for the checks, never for a user")},
-    {QStringLiteral("app/demo/reglas.cpp"), QStringLiteral("names the data set's rules for the checks, never for a user")},
-    {QStringLiteral("app/demo/reunidas.cpp"), QStringLiteral("gathers lists in the server's place: its texts are server data")},
-    {QStringLiteral("app/demo/repetidos.cpp"), QStringLiteral("names the data set's contradictions for the checks, never for a user")},
-    {QStringLiteral("app/demo/censo.cpp"), QStringLiteral("names the data set's typed figures for the checks, never for a user")},
-    {QStringLiteral("app/demo/censo_tablas.cpp"), QStringLiteral("says why each figure of the data set is what it is, for the checks, never for a user")},
-    {QStringLiteral("app/demo/compartido.cpp"), QStringLiteral("names where the team's set strays from the client's, for the checks, never for a user")},
     {QStringLiteral("app/widgets/reglas_codigo.cpp"), QStringLiteral("keywords of programming languages")},
 };
+
+bool aparte(const QString& relativa)
+{
+    return kFuentesAparte.count(relativa)
+        || std::any_of(kCarpetasAparte.begin(), kCarpetasAparte.end(),
+                       [&](const auto& c) { return relativa.startsWith(c.first); });
+}
 
 enum class Tipo { Nombre, Cadena, Caracter, Numero, Signo };
 
@@ -862,8 +868,8 @@ QList<std::pair<QString, QString>> leerPrograma()
         while (it.hasNext()) {
             const QString ruta = it.next();
             const QString relativa = raiz.relativeFilePath(ruta);
-            if (kFuentesAparte.count(relativa) || relativa.startsWith(QLatin1String("runner/windows/prueba_wine/")))
-                continue; // the driver of the Windows program's checks reports to CI, never to a user
+            if (aparte(relativa))
+                continue;
             QFile f(ruta);
             if (f.open(QIODevice::ReadOnly))
                 r.append(std::pair(relativa, QString::fromUtf8(f.readAll())));
