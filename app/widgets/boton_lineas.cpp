@@ -30,6 +30,20 @@ const Companeros& companerosDe(const QObject* b)
     return it == companerosDeFila().constEnd() ? ninguno : it.value();
 }
 
+// The buttons of ours with an icon in one row, by each of them: they show their icons in one form.
+QHash<const QObject*, Companeros>& vecinosDeFila()
+{
+    static QHash<const QObject*, Companeros> todos;
+    return todos;
+}
+
+const Companeros& vecinosDe(const QObject* b)
+{
+    static const Companeros ninguno;
+    const auto it = vecinosDeFila().constFind(b);
+    return it == vecinosDeFila().constEnd() ? ninguno : it.value();
+}
+
 } // namespace
 
 void medirFilaDeBotones(QPushButton* boton)
@@ -81,11 +95,27 @@ int BotonEnLineas::palabraMasLarga() const
     return palabra;
 }
 
+bool BotonEnLineas::iconoEncimaPropio(int ancho) const
+{
+    if (icon().isNull())
+        return false;
+    // The style draws the label inside the padding and cuts what passes it: the icon moves over the
+    // words rather than cut one, or than leave them more lines beside it than they take under it.
+    const int alLado = ancho - alrededor().width();
+    return palabraMasLarga() > alLado || lineasEn(alLado).size() > lineasEn(alLado + sitioIcono()).size();
+}
+
 bool BotonEnLineas::iconoEncima(int ancho) const
 {
-    // The style draws the label inside the padding and cuts what passes it: the icon moves over the
-    // words rather than cut one.
-    return !icon().isNull() && palabraMasLarga() > ancho - alrededor().width();
+    if (icon().isNull())
+        return false;
+    if (iconoEncimaPropio(ancho))
+        return true;
+    // One over its words puts every icon of its row over theirs: a row reads as one control.
+    for (const QPointer<BotonEnLineas>& b : vecinosDe(this))
+        if (b && b != this && !b->isHidden() && b->iconoEncimaPropio(b->width()))
+            return true;
+    return false;
 }
 
 int BotonEnLineas::anchoEtiquetaPara(int ancho) const
@@ -95,11 +125,12 @@ int BotonEnLineas::anchoEtiquetaPara(int ancho) const
 
 int BotonEnLineas::altoIconoEncima(int ancho) const { return iconoEncima(ancho) ? iconSize().height() + kEntreIconoYTexto : 0; }
 
-QStringList BotonEnLineas::lineasPara(int ancho) const
+QStringList BotonEnLineas::lineasPara(int ancho) const { return lineasEn(anchoEtiquetaPara(ancho)); }
+
+QStringList BotonEnLineas::lineasEn(int dentro) const
 {
     const QString texto = text();
     const QFontMetrics m = fontMetrics();
-    const int dentro = anchoEtiquetaPara(ancho);
     if (m.horizontalAdvance(texto) <= dentro || texto.contains(QLatin1Char('\n')))
         return {texto};
     QStringList lineas;
@@ -166,6 +197,7 @@ void BotonEnLineas::igualarEnFila()
     QBoxLayout* fila = parentWidget() ? filaCon(parentWidget()->layout(), this) : nullptr;
     if (!fila)
         return;
+    juntarFormas(fila);
     QList<QPushButton*> botones;
     bool llenan = true;
     for (int i = 0; i < fila->count(); ++i) {
@@ -202,6 +234,26 @@ void BotonEnLineas::igualarEnFila()
     }
 }
 
+void BotonEnLineas::juntarFormas(QBoxLayout* fila)
+{
+    // Ours with an icon in the row, whatever else it holds (a label, a field, a stretch).
+    Companeros vecinos;
+    for (int i = 0; i < fila->count(); ++i)
+        if (auto* b = qobject_cast<BotonEnLineas*>(fila->itemAt(i)->widget()); b && !b->icon().isNull())
+            vecinos << b;
+    if (vecinos.size() < 2)
+        return;
+    for (const QPointer<BotonEnLineas>& b : std::as_const(vecinos)) {
+        if (vecinosDe(b) == vecinos)
+            continue;
+        if (!vecinosDeFila().contains(b))
+            connect(b, &QObject::destroyed, [](QObject* o) { vecinosDeFila().remove(o); });
+        vecinosDeFila().insert(b, vecinos);
+        b->updateGeometry();
+        b->update();
+    }
+}
+
 void BotonEnLineas::showEvent(QShowEvent* e)
 {
     QPushButton::showEvent(e);
@@ -234,6 +286,17 @@ void BotonEnLineas::recontar()
     // Another count of lines asks for another height.
     const QStringList mostradas = lineasPara(width());
     const int lineas = static_cast<int>(mostradas.size());
+    // Its icon going over its words or back beside them takes its row's with it.
+    const bool encima = iconoEncimaPropio(width());
+    if (encima != encimaPropio_) {
+        encimaPropio_ = encima;
+        for (const QPointer<BotonEnLineas>& b : vecinosDe(this))
+            if (b && b != this) {
+                b->recontar();
+                b->updateGeometry();
+                b->update();
+            }
+    }
     consejoDeCorte(this, text(), mostradas.join(QLatin1Char(' ')).count(QChar(0x2026)) > text().count(QChar(0x2026)));
     // So does other text (a button that waits shows other words): counted for the old words, the
     // same count of lines can need another height at the width its new words are given.

@@ -1,8 +1,9 @@
 #pragma once
 // A push button whose words go on to as many lines as its width needs, centred, instead of spilling
 // over both its ends when a narrow window or a large text size leaves it less than its one line.
-// Too narrow for its longest word beside its icon, it shows the icon over its words rather than cut
-// the word (or lose the icon).
+// Too narrow for its longest word beside its icon, or with its words on more lines beside the icon than
+// under it, it shows the icon over its words rather than cut the word (or lose the icon); one of ours
+// with its icon over its words puts every icon of ours in its row over their words too.
 // Wide enough, it is any push button. In a row of buttons alone, every button of the row is as tall
 // as the row, that is as the tallest one's lines, at any width and text size; when ours fill the row
 // between them, they are one width too.
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QPushButton>
 
+class QBoxLayout;
 class QButtonGroup;
 
 class BotonEnLineas : public QPushButton {
@@ -46,16 +48,20 @@ private:
     QSize alrededor() const;
     int sitioIcono() const; // what its icon adds to its one line
     int palabraMasLarga() const;
-    bool iconoEncima(int ancho) const;
+    bool iconoEncimaPropio(int ancho) const; // by its own words, whatever its row
+    bool iconoEncima(int ancho) const;       // by its own words or its row's
+    void juntarFormas(QBoxLayout* fila);
     int altoIconoEncima(int ancho) const; // what the icon over the words adds to the height
     static constexpr int kEntreIconoYTexto = 4;
     int anchoEtiquetaPara(int ancho) const;
     QStringList lineasPara(int ancho) const;
+    QStringList lineasEn(int dentro) const; // its words broken in `dentro` pixels
     QSize entera() const; // QPushButton's size for the one line
     void recontar();
     void igualarEnFila();
     mutable bool midiendo_ = false;
     int lineas_ = 1; // at its width now
+    bool encimaPropio_ = false;
     int estrujado_ = 0; // the width it was given below its least, while it has it
     QString contado_; // the text they were counted for
 };

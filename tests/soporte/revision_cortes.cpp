@@ -1180,6 +1180,7 @@ QStringList cortesDeTexto(QWidget* raiz)
     botonesDesigualesEn(raiz, mal);
     letrasMenudasEn(pintados, mal);
     iconosMenudosEn(pintados, mal);
+    formasMezcladasEn(pintados, mal);
     return mal;
 }
 

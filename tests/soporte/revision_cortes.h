@@ -20,8 +20,8 @@
 //                               least height is set in pixels below what its text needs (a column short
 //                               of room squeezes it to that), and text buttons that share a
 //                               row alike (one stretch each) and are not equal in width and height;
-//   cortesDeTexto(raiz)         the three, and type and icons that do not follow the text size
-//                               (revision_letra.h).
+//   cortesDeTexto(raiz)         the three, type and icons that do not follow the text size, and
+//                               rows of buttons with their icons in two forms (revision_letra.h).
 // Each gives its faults as lines a person can follow back to the screen. A dialog is a window of its
 // own, looked at apart.
 

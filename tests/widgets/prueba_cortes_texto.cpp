@@ -269,6 +269,30 @@ private:
     int hueco_;
 };
 
+// A button that draws its icon on the left and its words beside it on two lines, with room for them
+// on one under the icon.
+class BotonDosLineas : public QPushButton {
+public:
+    explicit BotonDosLineas(const QString& texto) : QPushButton(icono(QStringLiteral("event"), QColor(Qt::black)), texto)
+    {
+        ensurePolished();
+        setFixedSize(avance(this, texto) + 60, 3 * fontMetrics().height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QSize s = iconSize();
+        icon().paint(&p, QRect(QPoint(4, (height() - s.height()) / 2), s));
+        const QStringList palabras = text().split(QLatin1Char(' '));
+        const int x = 8 + s.width();
+        const int alto = fontMetrics().height();
+        p.drawText(QRect(x, height() / 2 - alto, width() - x, alto), Qt::AlignLeft | Qt::AlignVCenter, palabras.first());
+        p.drawText(QRect(x, height() / 2, width() - x, alto), Qt::AlignLeft | Qt::AlignVCenter, palabras.mid(1).join(QLatin1Char(' ')));
+    }
+};
+
 QLabel* etiquetaDe(int px)
 {
     auto* l = new Literal(QStringLiteral("Recordatorio"));
@@ -930,6 +954,93 @@ private Q_SLOTS:
                                                           << 0 << QString();
     }
     void iconoMenudo() { comprobar(pruebas::iconosMenudos); }
+
+    void formaMezclada_data()
+    {
+        columnas();
+        // A kit button with an icon, given a width: its one line less half its icon, so that a single
+        // word does not fit beside the icon and fits under it, and two words take two lines beside it
+        // and one under it.
+        const auto boton = [](const QString& texto, const QString& medida) {
+            auto* b = new BotonEnLineas(icono(QStringLiteral("event"), QPalette::ButtonText), texto);
+            ponerTamanoIcono(b, 20);
+            auto* medidor = new BotonEnLineas(icono(QStringLiteral("event"), QPalette::ButtonText), medida);
+            ponerTamanoIcono(medidor, 20);
+            medidor->ensurePolished();
+            b->setFixedWidth(medidor->sizeHint().width() - medidor->iconSize().width() / 2);
+            delete medidor;
+            return b;
+        };
+        const auto fila = [boton](const QStringList& textos, const QString& medida) {
+            return Montaje([=](Ventana& v) {
+                for (const QString& t : textos)
+                    v.fila->addWidget(boton(t, medida));
+                v.fila->addStretch();
+            });
+        };
+        // Faults on purpose: a tile with its icon over its words beside a button with it beside them, and
+        // a button whose words take two lines beside its icon and would take one under it.
+        QTest::newRow("baldosa y botón de Qt en una fila") << 900 << a100 * Montaje([](Ventana& v) {
+            auto* baldosa = new QToolButton;
+            baldosa->setIcon(icono(QStringLiteral("event"), QPalette::ButtonText));
+            baldosa->setText(QStringLiteral("Agenda"));
+            baldosa->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            v.fila->addWidget(baldosa);
+            v.fila->addWidget(new QPushButton(icono(QStringLiteral("event"), QPalette::ButtonText), QStringLiteral("Reasignar")));
+            v.fila->addStretch();
+        }) << 1 << QStringLiteral("fila de botones con el icono encima de unos («Agenda») y al lado de otros («Reasignar»)");
+        QTest::newRow("dos líneas al lado que encima serían una") << 900 << a100 * Montaje([](Ventana& v) {
+            v.fila->addWidget(new BotonDosLineas(QStringLiteral("Enviar presupuesto")));
+            v.fila->addStretch();
+        }) << 1 << QStringLiteral("icono al lado de sus palabras en 2 líneas, que con el icono encima irían en 1: «Enviar presupuesto»");
+        // The kit's: a word that fits only under its icon takes its row's icons over their words too, and
+        // two lines beside its icon that would be one under it go under it.
+        const QString largo = QStringLiteral("Reasignaciones");
+        QTest::newRow("una palabra larga del kit junto a una corta") << 900 << a100 * fila({largo, QStringLiteral("Ver")}, largo) << 0 << QString();
+        QTest::newRow("lo mismo al 145 %") << 900 << AEscala{1.45} * fila({largo, QStringLiteral("Ver")}, largo) << 0 << QString();
+        const QString dos = QStringLiteral("Enviar presupuesto");
+        QTest::newRow("dos líneas del kit que encima serían una") << 900 << a100 * fila({dos}, dos) << 0 << QString();
+        QTest::newRow("botones anchos, todos al lado") << 900 << a100 * Montaje([](Ventana& v) {
+            for (const QString& t : {QStringLiteral("Reasignar"), QStringLiteral("Llamar")})
+                v.fila->addWidget(new BotonEnLineas(icono(QStringLiteral("event"), QPalette::ButtonText), t));
+            v.fila->addStretch();
+        }) << 0 << QString();
+        QTest::newRow("botones de Qt con el icono al lado") << 900 << a100 * Montaje([](Ventana& v) {
+            for (const QString& t : {QStringLiteral("Reasignar"), QStringLiteral("Llamar")})
+                v.fila->addWidget(new QPushButton(icono(QStringLiteral("event"), QPalette::ButtonText), t));
+        }) << 0 << QString();
+        QTest::newRow("baldosas con el icono encima") << 900 << a100 * Montaje([](Ventana& v) {
+            for (const QString& t : {QStringLiteral("Reasignar"), QStringLiteral("Llamar")}) {
+                auto* b = new QToolButton;
+                b->setIcon(icono(QStringLiteral("event"), QPalette::ButtonText));
+                b->setText(t);
+                b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+                v.fila->addWidget(b);
+            }
+        }) << 0 << QString();
+        // Rows of buttons that share the row between them, narrowed and made larger while they show.
+        const auto repartida = [](const QStringList& textos) {
+            return Montaje([=](Ventana& v) {
+                for (const QString& t : textos)
+                    v.fila->addWidget(new BotonEnLineas(icono(QStringLiteral("event"), QPalette::ButtonText), t), 1);
+            });
+        };
+        const QStringList acciones{QStringLiteral("Reasignar"), QStringLiteral("Llamar"), QStringLiteral("Presupuestar ahora")};
+        for (const int ancho : {420, 520, 640})
+            for (const double letra : {1.0, 1.45}) {
+                QTest::newRow(qPrintable(QStringLiteral("fila repartida a %1 px y %2 %").arg(ancho).arg(qRound(letra * 100))))
+                    << 900
+                    << a100 * Montaje([=](Ventana& v) {
+                           repartida(acciones)(v);
+                           v.abierta = [=](Ventana& w) {
+                               aplicarTema(*qApp, temaKorvela(false), letra);
+                               w.w.resize(ancho, 400);
+                           };
+                       })
+                    << 0 << QString();
+            }
+    }
+    void formaMezclada() { comprobar(pruebas::formasMezcladas); }
 };
 
 QTEST_MAIN(PruebaCortesTexto)
