@@ -116,6 +116,16 @@ QStringList palabrasUnidas(const QString& texto)
     return r;
 }
 
+QString conEspaciosUnidos(const QString& texto)
+{
+    QString r = texto;
+    const QList<bool> unidos = espaciosUnidos(texto);
+    for (qsizetype i = 0; i < r.size(); ++i)
+        if (unidos.at(i) && r.at(i) == QLatin1Char(' '))
+            r[i] = QChar(0x00A0);
+    return r;
+}
+
 QStringList lineasRecortadas(const QString& texto, const QFont& fuente, int ancho, int maxLineas)
 {
     QStringList salida;

@@ -26,6 +26,10 @@ int altoDeLineas(const QStringList& lineas, const QFont& fuente);
 // duration, an amount with its unit and a number with its word are one piece each.
 QStringList palabrasUnidas(const QString& texto);
 
+// `texto` with the spaces a line may not break at (those inside the pieces above) as no-break spaces,
+// for a view that breaks its lines by Unicode's rules (a text box).
+QString conEspaciosUnidos(const QString& texto);
+
 // A text that is never translated, shown in up to `lineas` lines of the label's own width: when it
 // needs more, the last line ends in "…". Cut again whenever the width or the font changes.
 class TextoEnLineas : public Literal {

@@ -12,13 +12,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractSpinBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QStyleOptionComboBox>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QToolButton>
 #include <array>
 #include <functional>
@@ -123,6 +126,30 @@ bool esVentanilla(const QWidget* w)
 {
     auto* a = w && w->parentWidget() ? qobject_cast<QAbstractScrollArea*>(w->parentWidget()) : nullptr;
     return a && a->viewport() == w;
+}
+
+// The text box that shows text without taking it (read-only) whose viewport `w` is, when it is one:
+// its lines break as a label's do.
+QAbstractScrollArea* cajaDeLectura(const QWidget* w)
+{
+    if (!esVentanilla(w))
+        return nullptr;
+    auto* a = static_cast<QAbstractScrollArea*>(w->parentWidget());
+    if (auto* p = qobject_cast<QPlainTextEdit*>(a))
+        return p->isReadOnly() ? a : nullptr;
+    if (auto* t = qobject_cast<QTextEdit*>(a))
+        return t->isReadOnly() ? a : nullptr;
+    return nullptr;
+}
+
+// Its text as it holds it, its spaces that do not break among them.
+QString textoDeCaja(const QAbstractScrollArea* caja)
+{
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(caja))
+        return p->document()->toRawText();
+    if (auto* t = qobject_cast<const QTextEdit*>(caja))
+        return t->document()->toRawText();
+    return {};
 }
 
 // A painted text cut with "…": the whole line it is the start of, and the text that line belongs to.
@@ -839,9 +866,10 @@ void palabrasPartidasEn(const Pintados& pintados, QStringList& mal)
     for (auto it = pintados.constBegin(); it != pintados.constEnd(); ++it) {
         QWidget* w = it.key();
         QAbstractItemView* vista = vistaDe(w);
-        if (!vista && esVentanilla(w))
+        QAbstractScrollArea* caja = vista ? nullptr : cajaDeLectura(w);
+        if (!vista && !caja && esVentanilla(w))
             continue;
-        const QStringList candidatos = vista ? QStringList() : textosDe(w);
+        const QStringList candidatos = vista ? QStringList() : caja ? QStringList{textoDeCaja(caja)} : textosDe(w);
         QStringList vistos;
         for (const QList<Tramo>& parrafo : parrafos(it.value().tramos)) {
             for (qsizetype i = 1; i < parrafo.size(); ++i) {
@@ -860,11 +888,12 @@ void palabrasPartidasEn(const Pintados& pintados, QStringList& mal)
                 const QString fallo = juzgarCorte(a.texto, b.texto, deAqui);
                 if (!fallo.isEmpty() && !vistos.contains(fallo)) {
                     vistos << fallo;
-                    mal << QStringLiteral("%1 en %2").arg(fallo, lugarWidget(vista ? static_cast<QWidget*>(vista) : w));
+                    QWidget* donde = vista ? static_cast<QWidget*>(vista) : caja ? static_cast<QWidget*>(caja) : w;
+                    mal << QStringLiteral("%1 en %2").arg(fallo, lugarWidget(donde));
                 }
             }
         }
-        if (vista)
+        if (vista || caja)
             continue;
         auto* etiqueta = qobject_cast<QLabel*>(w);
         if (!etiqueta || !etiqueta->wordWrap())

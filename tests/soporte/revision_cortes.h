@@ -11,7 +11,8 @@
 //                               (unless its list keeps it to that many lines: lineasPedidasPorListas);
 //   palabrasPartidas(raiz)      every wrapped text whose lines break elsewhere than at a space (a word or
 //                               an address cut in two) or part an amount, a phone number, a duration or a
-//                               number from its word; a wrapped line cut with "…" whose whole text is not
+//                               number from its word (a read-only text box's lines too, which
+//                               must break as a label's do); a wrapped line cut with "…" whose whole text is not
 //                               in its tooltip and its accessible name; a wrapped text squeezed below a
 //                               readable width beside the rest of its row;
 //   recortadosArribaAbajo(raiz) every painted line whose letters reach past the top or the bottom of what

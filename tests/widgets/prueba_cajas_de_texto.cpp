@@ -7,7 +7,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <QApplication>
+#include <QClipboard>
+
 #include "tema_prueba.h"
+#include "widgets/caja_lectura.h"
 #include "widgets/campo_mensaje.h"
 
 namespace {
@@ -98,6 +102,35 @@ private Q_SLOTS:
         QTRY_VERIFY(caja->verticalScrollBar()->maximum() > 0);
         caja->clear();
         QTRY_COMPARE(caja->height(), dos);
+    }
+
+    // A box read as a label holds its text as given for whoever reads it back: copied while it shows
+    // it, and once it turns editable (the joiners that keep its words whole are gone, its spaces plain).
+    void cajaDeLecturaDevuelveSuTexto()
+    {
+        TemaPrueba tema;
+        const QString texto = QStringLiteral("Tienes 1 carpeta(s) nueva(s): 1.200 € y 3 h 20 min, llama al 612 345 678");
+        QPlainTextEdit caja;
+        caja.setReadOnly(true);
+        leerComoEtiqueta(&caja);
+        caja.setPlainText(texto);
+        caja.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&caja));
+        QVERIFY(caja.document()->toRawText() != texto); // it was joined
+        caja.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&caja));
+        caja.setFocus();
+        QTRY_VERIFY(caja.hasFocus());
+        caja.selectAll();
+        caja.copy();
+        QTRY_COMPARE(QApplication::clipboard()->text(), texto);
+        caja.setReadOnly(false);
+        QCOMPARE(caja.toPlainText(), texto);
+        QVERIFY(!caja.document()->toRawText().contains(QChar(0x2060)));
+        QCOMPARE(caja.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        caja.setReadOnly(true);
+        QCOMPARE(caja.wordWrapMode(), QTextOption::WordWrap);
+        QVERIFY(caja.document()->toRawText().contains(QChar(0x2060)));
     }
 };
 

@@ -9,9 +9,12 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 #include <functional>
 
@@ -25,6 +28,7 @@
 #include "widgets/alto_al_menos.h"
 #include "widgets/avatar.h"
 #include "widgets/boton_lineas.h"
+#include "widgets/caja_lectura.h"
 #include "widgets/comunes.h"
 #include "widgets/fila_igual.h"
 #include "widgets/fila_partible.h"
@@ -692,6 +696,53 @@ private Q_SLOTS:
                 v.fila->addStretch();
             });
         };
+        // A read-only text box whose lines are `primera` wide once it shows: Qt's own, or one of the kit's
+        // that shows text (read as a label reads).
+        const auto caja = [](const QString& texto, const QString& primera, bool kit, bool textEdit) {
+            return Montaje([=](Ventana& v) {
+                QAbstractScrollArea* c = nullptr;
+                QTextDocument* doc = nullptr;
+                if (textEdit) {
+                    auto* e = new QTextEdit;
+                    e->setReadOnly(true);
+                    if (kit)
+                        leerComoEtiqueta(e);
+                    e->setPlainText(texto);
+                    doc = e->document();
+                    c = e;
+                } else {
+                    auto* e = new QPlainTextEdit;
+                    e->setReadOnly(true);
+                    if (kit)
+                        leerComoEtiqueta(e);
+                    e->setPlainText(texto);
+                    doc = e->document();
+                    c = e;
+                }
+                c->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                c->setMinimumHeight(160);
+                v.fila->addWidget(c);
+                v.fila->addStretch();
+                v.abierta = [=](Ventana&) {
+                    const int margen = qCeil(2 * doc->documentMargin()) + c->width() - c->viewport()->width();
+                    c->setFixedWidth(avance(c, primera) + margen + 2);
+                };
+            });
+        };
+        QTest::newRow("caja de Qt parte un importe") << 600 << caja(importe, QStringLiteral("Quedan 1.200"), false, false) << 1
+                                                     << QStringLiteral("dentro de un importe");
+        QTest::newRow("caja de Qt parte un teléfono") << 600 << caja(telefono, QStringLiteral("Llama al 612 345"), false, true) << 1
+                                                      << QStringLiteral("dentro de un teléfono");
+        QTest::newRow("caja de Qt parte una duración") << 600 << caja(duracion, QStringLiteral("Llevas 141 h 5"), false, false) << 1
+                                                       << QStringLiteral("una duración");
+        // Qt breaks a line before "(" too: "carpeta(" | "s)".
+        QTest::newRow("caja de Qt parte un número de su palabra") << 600 << caja(carpeta, QStringLiteral("Tienes 1"), false, true) << 3
+                                                                  << QStringLiteral("en QTextEdit");
+        QTest::newRow("caja del kit con un importe") << 600 << caja(importe, QStringLiteral("Quedan 1.200"), true, false) << 0 << QString();
+        QTest::newRow("caja del kit con un teléfono") << 600 << caja(telefono, QStringLiteral("Llama al 612 345"), true, true) << 0 << QString();
+        QTest::newRow("caja del kit con una duración") << 600 << caja(duracion, QStringLiteral("Llevas 141 h 5"), true, false) << 0 << QString();
+        QTest::newRow("caja del kit con un número y su palabra") << 600 << caja(carpeta, QStringLiteral("Tienes 1"), true, true) << 0 << QString();
+        QTest::newRow("caja del kit con una dirección") << 600 << caja(correo, QStringLiteral("Escribe a"), true, false) << 0 << QString();
         QTest::newRow("columna de texto estrujada junto a su botón") << 600 << columna(pruebas::kLetrasLegibles - 3) << 1
                                                                      << QStringLiteral("texto estrecho junto a «Confirmar»");
         QTest::newRow("columna de texto legible junto a su botón") << 600 << columna(pruebas::kLetrasLegibles + 12) << 0 << QString();

@@ -3,6 +3,7 @@
 // walks' check of sheets is tried on small fixtures that break it on purpose.
 #include <QtTest>
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,6 +13,7 @@
 
 #include "ayudas.h"
 #include "corrutinas_prueba.h"
+#include "pintados.h"
 #include "revision_cortes.h"
 #include "revisiones.h"
 #include "tema.h"
@@ -252,6 +254,72 @@ private Q_SLOTS:
         QTRY_VERIFY(mensajero()->geometry().contains(texto->geometry().translated(mensajero()->geometry().topLeft())));
         const QStringList mal = pruebas::recortadosArribaAbajo(mensajero());
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
+    }
+
+    // The message's words in the type of the text size chosen, in either theme, at any window width and
+    // whatever changes while it shows (the text size, the window's width): each line in the body's size,
+    // inside the message, and drawn (its letters stand out from the message's fill).
+    void avisoALaLetraElegida_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<double>("antes");
+        QTest::addColumn<double>("despues");
+        QTest::addColumn<int>("anchoDespues");
+        for (const bool oscuro : {false, true}) {
+            const QString tema = oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro");
+            QTest::newRow(qPrintable(tema + QStringLiteral(", 420 px a 145 %"))) << oscuro << 420 << 1.45 << 1.45 << 420;
+            QTest::newRow(qPrintable(tema + QStringLiteral(", 420 px a 150 %"))) << oscuro << 420 << 1.5 << 1.5 << 420;
+            QTest::newRow(qPrintable(tema + QStringLiteral(", de 100 % a 145 % mientras se ve"))) << oscuro << 420 << 1.0 << 1.45 << 420;
+            QTest::newRow(qPrintable(tema + QStringLiteral(", de 150 % a 100 % mientras se ve"))) << oscuro << 800 << 1.5 << 1.0 << 800;
+            QTest::newRow(qPrintable(tema + QStringLiteral(", de 800 a 420 px a 145 % mientras se ve"))) << oscuro << 800 << 1.45 << 1.45 << 420;
+        }
+    }
+    void avisoALaLetraElegida()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(int, ancho);
+        QFETCH(double, antes);
+        QFETCH(double, despues);
+        QFETCH(int, anchoDespues);
+        marco->resize(ancho, 600);
+        aplicarTema(*qApp, temaKorvela(oscuro), antes);
+        avisar(pagina, QStringLiteral("Se ha reasignado la petición a Lucía Fernández; le llegará un aviso en unos minutos"));
+        QTRY_VERIFY(mensajero()->mostrando());
+        aplicarTema(*qApp, temaKorvela(oscuro), despues);
+        marco->resize(anchoDespues, 600);
+        const auto faltas = [this] {
+            QStringList mal = pruebas::recortadosArribaAbajo(mensajero());
+            const int cuerpo = fuenteTema(14).pixelSize();
+            const QImage imagen = mensajero()->grab().toImage();
+            const QColor fondo = temaActual().superficieInversa;
+            const pruebas::Pintados pintados = pruebas::pintadosEn(mensajero());
+            int lineas = 0;
+            for (auto it = pintados.cbegin(); it != pintados.cend(); ++it)
+                for (const pruebas::Tramo& t : it->tramos) {
+                    if (t.texto.trimmed().isEmpty())
+                        continue;
+                    ++lineas;
+                    const int px = t.fuente.pixelSize() > 0 ? t.fuente.pixelSize() : QFontInfo(t.fuente).pixelSize();
+                    if (px != cuerpo)
+                        mal << QStringLiteral("«%1» a %2 px, no a los %3 de la letra elegida").arg(t.texto).arg(px).arg(cuerpo);
+                    const QPoint en = it.key()->mapTo(mensajero(), QPoint(0, 0));
+                    const QFontMetricsF m(t.fuente);
+                    const QRect linea = QRectF(t.x, t.base - m.ascent(), t.ancho, m.ascent() + m.descent()).toAlignedRect().translated(en);
+                    if (!mensajero()->rect().contains(linea))
+                        mal << QStringLiteral("«%1» fuera del aviso").arg(t.texto);
+                    int tinta = 0;
+                    for (int y = qMax(0, linea.top()); y <= qMin(imagen.height() - 1, linea.bottom()); ++y)
+                        for (int x = qMax(0, linea.left()); x <= qMin(imagen.width() - 1, linea.right()); ++x)
+                            tinta += contrasteEntre(imagen.pixelColor(x, y), fondo) >= 3 ? 1 : 0;
+                    if (tinta == 0)
+                        mal << QStringLiteral("«%1» sin letras que se vean").arg(t.texto);
+                }
+            if (lineas == 0)
+                mal << QStringLiteral("el aviso no pinta sus palabras");
+            return mal;
+        };
+        QTRY_VERIFY2(faltas().isEmpty(), qPrintable(faltas().join(QLatin1Char('\n'))));
     }
 
     void avisoSubeALaHojaQueSeAbre()

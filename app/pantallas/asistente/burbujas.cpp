@@ -12,6 +12,7 @@
 #include "plataforma/portapapeles.h"
 #include "idioma.h"
 #include "tema.h"
+#include "widgets/caja_lectura.h"
 #include "widgets/parrafo.h"
 
 namespace {
@@ -130,6 +131,8 @@ QWidget* DelegadoBurbujas::createEditor(QWidget* padre, const QStyleOptionViewIt
     auto* campo = new QPlainTextEdit(padre);
     campo->setObjectName(QStringLiteral("texto-burbuja"));
     campo->setReadOnly(true);
+    // Its lines break where the bubble painted under it breaks them.
+    leerComoEtiqueta(campo);
     campo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     campo->setFrameShape(QFrame::NoFrame);
     campo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -22,6 +22,7 @@
 #include "tareas.h"
 #include "tema.h"
 #include "widgets/alto_al_menos.h"
+#include "widgets/caja_lectura.h"
 #include "widgets/campos.h"
 #include "widgets/etiqueta_encima.h"
 #include "widgets/comunes.h"
@@ -369,6 +370,7 @@ RedesMarcaPagina::RedesMarcaPagina(Api* api, qint64 servicio, Json marca, Json v
         if (*c.ayuda)
             campo->setPlaceholderText(t(QString::fromUtf8(c.ayuda)));
         campo->setReadOnly(!puede);
+        leerComoEtiqueta(campo);
         campos_.append({clave, campo});
         lista->anadir(conEtiquetaEncima(campo, etiqueta));
     }
