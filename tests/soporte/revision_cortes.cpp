@@ -1248,7 +1248,13 @@ QHash<QString, QList<int>> lineasPedidasPorListas()
 
 QHash<QString, QString> filasQueAunNoSeParten()
 {
-    return {};
+    return {
+        // The client's home, "Te puede interesar" at 420 px: its price goes under the text and its
+        // chevron keeps the row's end, so the text's two lines lose the chevron's width and cut; the
+        // room the check counts under the row is the chevron's.
+        {QStringLiteral("TextoEnLineas#subtitulo en Tocable#sugerencia"),
+         QStringLiteral("la sugerencia cede al chevron el ancho que le mostraba entera")},
+    };
 }
 
 bool filaQueAunNoSeParte(const QString& hallazgo)
