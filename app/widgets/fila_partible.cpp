@@ -1,10 +1,13 @@
 #include "widgets/fila_partible.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QToolButton>
 #include <QWidget>
 
 #include <limits>
 
+#include "widgets/comunes.h"
 #include "widgets/lineas_maximas.h"
 #include "widgets/texto_lineas.h"
 
@@ -54,6 +57,23 @@ int anchoEnteroColumna(QLayoutItem* item)
     return n;
 }
 
+// A piece that shows a picture and no words: an icon, a chevron, a button of an icon alone.
+bool soloImagen(QLayoutItem* item)
+{
+    QWidget* w = item->widget();
+    if (!w || w->layout())
+        return false;
+    if (qobject_cast<IconoVista*>(w))
+        return true;
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->text().isEmpty();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        const auto* t = qobject_cast<const QToolButton*>(w);
+        return b->text().isEmpty() || (t && t->toolButtonStyle() == Qt::ToolButtonIconOnly);
+    }
+    return false;
+}
+
 } // namespace
 
 FilaPartible::FilaPartible(QWidget* padre) : QHBoxLayout(padre) {}
@@ -70,6 +90,38 @@ int FilaPartible::columnaTexto() const
     return texto;
 }
 
+int FilaPartible::finales(int ancho) const
+{
+    int desde = count();
+    const int texto = columnaTexto();
+    for (int i = count() - 1; i > texto; --i) {
+        QLayoutItem* item = itemAt(i);
+        if (item->isEmpty())
+            continue;
+        if (!soloImagen(item))
+            break;
+        desde = i;
+    }
+    if (desde == count())
+        return desde;
+    // Kept at the end only while the text beside them keeps a readable width.
+    const QMargins m = contentsMargins();
+    int ocupan = m.left() + m.right();
+    for (int i = 0; i < count(); ++i)
+        if (QLayoutItem* item = itemAt(i); !item->isEmpty() && i != texto && (i < texto || i >= desde))
+            ocupan += item->sizeHint().width() + qMax(0, spacing());
+    return ancho - ocupan >= legible() ? desde : count();
+}
+
+int FilaPartible::anchoFinales(int desde) const
+{
+    int n = 0;
+    for (int i = desde; i < count(); ++i)
+        if (QLayoutItem* item = itemAt(i); !item->isEmpty())
+            n += item->sizeHint().width() + qMax(0, spacing());
+    return n;
+}
+
 int FilaPartible::legible() const
 {
     const QWidget* w = parentWidget();
@@ -82,6 +134,7 @@ bool FilaPartible::partidaEn(int ancho) const
     if (texto < 0)
         return false;
     const int hueco = qMax(0, spacing());
+    const int fijos = finales(ancho);
     bool detras = false;
     int delante = 0;
     int otros = 0;
@@ -93,7 +146,7 @@ bool FilaPartible::partidaEn(int ancho) const
         ++piezas;
         if (i == texto)
             continue;
-        detras = detras || i > texto;
+        detras = detras || (i > texto && i < fijos);
         otros += item->sizeHint().width();
         if (i < texto)
             delante += item->sizeHint().width() + hueco;
@@ -108,17 +161,19 @@ bool FilaPartible::partidaEn(int ancho) const
     // Its one-line pieces (a chip, a name cut with "…") show whole on a line of their own and not
     // beside what ends the row.
     const int entero = anchoEnteroColumna(itemAt(texto));
-    return entero > junto && entero <= dentro - delante;
+    return entero > junto && entero <= dentro - delante - anchoFinales(fijos);
 }
 
 int FilaPartible::colocar(const QRect& r, bool mover) const
 {
     const int texto = columnaTexto();
+    const int fijos = finales(r.width() + contentsMargins().left() + contentsMargins().right());
     const int hueco = qMax(0, spacing());
     const bool partida = partidaEn(r.width() + contentsMargins().left() + contentsMargins().right());
-    // The first line: what leads the row from its start, what ends it from its end (unless it parted),
-    // and the text column in the room between.
+    // The first line: what leads the row from its start, what ends it from its end (unless it parted:
+    // then only the pictures that end it), and the text column in the room between.
     QList<std::pair<QLayoutItem*, QRect>> primera;
+    QList<std::pair<QLayoutItem*, QRect>> alFinal;
     int x = r.x();
     for (int i = 0; i < texto; ++i)
         if (QLayoutItem* item = itemAt(i); !item->isEmpty()) {
@@ -127,14 +182,13 @@ int FilaPartible::colocar(const QRect& r, bool mover) const
             x += ancho + hueco;
         }
     int fin = r.right() + 1;
-    if (!partida)
-        for (int i = count() - 1; i > texto; --i)
-            if (QLayoutItem* item = itemAt(i); !item->isEmpty()) {
-                const int ancho = anchoDe(item, qMax(0, fin - x));
-                fin -= ancho;
-                primera.append({item, QRect(fin, r.y(), ancho, altoDe(item, ancho))});
-                fin -= hueco;
-            }
+    for (int i = count() - 1; i > texto; --i)
+        if (QLayoutItem* item = itemAt(i); !item->isEmpty() && (!partida || i >= fijos)) {
+            const int ancho = anchoDe(item, qMax(0, fin - x));
+            fin -= ancho;
+            (i >= fijos ? alFinal : primera).append({item, QRect(fin, r.y(), ancho, altoDe(item, ancho))});
+            fin -= hueco;
+        }
     const int inicioTexto = x;
     QLayoutItem* columna = itemAt(texto);
     const int anchoTexto = qMax(0, fin - x);
@@ -142,35 +196,45 @@ int FilaPartible::colocar(const QRect& r, bool mover) const
     int alto = 0;
     for (const auto& [item, caja] : std::as_const(primera))
         alto = qMax(alto, caja.height());
+    for (const auto& [item, caja] : std::as_const(alFinal))
+        alto = qMax(alto, caja.height());
     if (mover)
         for (const auto& [item, caja] : std::as_const(primera))
             item->setGeometry(QRect(caja.x(), caja.y(), caja.width(), alto));
-    if (!partida)
-        return alto;
-    // Parted: what ends the row, from the text's start, in as many lines as it takes.
-    const int ancho = qMax(0, r.right() + 1 - inicioTexto);
-    int y = r.y() + alto;
-    int altoLinea = 0;
-    x = inicioTexto;
-    for (int i = texto + 1; i < count(); ++i) {
-        QLayoutItem* item = itemAt(i);
-        if (item->isEmpty())
-            continue;
-        const int w = anchoDe(item, ancho);
-        if (altoLinea > 0 && x + w > r.right() + 1) {
-            y += altoLinea;
-            altoLinea = 0;
-            x = inicioTexto;
+    int total = alto;
+    if (partida) {
+        // Parted: what ends the row, from the text's start up to the pictures kept at its end, in as
+        // many lines as it takes.
+        const int derecha = fin + hueco;
+        const int ancho = qMax(0, derecha - inicioTexto);
+        int y = r.y() + alto;
+        int altoLinea = 0;
+        x = inicioTexto;
+        for (int i = texto + 1; i < fijos; ++i) {
+            QLayoutItem* item = itemAt(i);
+            if (item->isEmpty())
+                continue;
+            const int w = anchoDe(item, ancho);
+            if (altoLinea > 0 && x + w > derecha) {
+                y += altoLinea;
+                altoLinea = 0;
+                x = inicioTexto;
+            }
+            const int h = altoDe(item, w);
+            if (altoLinea == 0)
+                y += kEntreLineas;
+            if (mover)
+                item->setGeometry(QRect(x, y, w, h));
+            altoLinea = qMax(altoLinea, h);
+            x += w + hueco;
         }
-        const int h = altoDe(item, w);
-        if (altoLinea == 0)
-            y += kEntreLineas;
-        if (mover)
-            item->setGeometry(QRect(x, y, w, h));
-        altoLinea = qMax(altoLinea, h);
-        x += w + hueco;
+        total = y + altoLinea - r.y();
     }
-    return y + altoLinea - r.y();
+    // The pictures at the end stand beside all of it, in the height of the whole row.
+    if (mover)
+        for (const auto& [item, caja] : std::as_const(alFinal))
+            item->setGeometry(QRect(caja.x(), caja.y(), caja.width(), total));
+    return total;
 }
 
 int FilaPartible::heightForWidth(int ancho) const

@@ -137,12 +137,15 @@ void BarraPestanas::repartir()
         total += p;
     if (libre <= 0)
         return;
-    if (total > libre) {
-        // Short of room, a label may go on two lines: it asks for the width that shows it whole so.
+    // Short of room, each label first gives up the blank beside it, then goes on two lines: it asks
+    // for the least width that shows it whole so.
+    for (const bool dosLineas : {false, true}) {
+        if (total <= libre)
+            break;
         total = 0;
         for (qsizetype i = 0; i < pestanas.size(); ++i) {
             if (const auto* b = qobject_cast<const BotonPestana*>(pestanas[i]))
-                piden[i] = b->anchoEntero();
+                piden[i] = qMin(piden[i], dosLineas ? b->anchoEntero() : b->anchoUnaLinea());
             total += piden[i];
         }
     }
@@ -277,14 +280,19 @@ QString BotonPestana::enDosLineas() const
     return mejor;
 }
 
+int BotonPestana::anchoUnaLinea() const
+{
+    // The label's own width inside the padding: the blank the style asks beside it is not needed.
+    return qMax(iconSize().width(), fontMetrics().size(Qt::TextShowMnemonic, text()).width()) + relleno();
+}
+
 int BotonPestana::anchoEntero() const
 {
-    const int entero = entera().width();
+    const int entero = anchoUnaLinea();
     const QString partida = enDosLineas();
     if (partida.isEmpty())
         return entero;
-    const int ancho = fontMetrics().size(Qt::TextShowMnemonic, partida).width() + 2 * fontMetrics().horizontalAdvance(QLatin1Char(' '));
-    return qMin(entero, qMax(iconSize().width(), ancho) + relleno());
+    return qMin(entero, qMax(iconSize().width(), fontMetrics().size(Qt::TextShowMnemonic, partida).width()) + relleno());
 }
 
 QString BotonPestana::recortado() const

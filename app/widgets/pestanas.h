@@ -66,6 +66,8 @@ public:
     QString textoMostrado() const;
     // The width the label has inside the button's padding.
     int anchoTexto() const;
+    // The least width that shows the label whole on one line, with no blank beside it.
+    int anchoUnaLinea() const;
     // The least width that shows the label whole: on two lines under the icon where it has a space.
     int anchoEntero() const;
     QSize sizeHint() const override;

@@ -2,6 +2,8 @@
 
 #include <QtMath>
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHash>
@@ -98,6 +100,26 @@ QString cortadaA(const QString& texto, const QFontMetricsF& m, qreal ancho)
     return r;
 }
 
+// A last line cut with "…" whose last piece (after the last " · ") kept nothing but its sign (an
+// emoji, an icon) reads as a sign and a cut: it ends after the piece before, its words whole.
+QString sinSignoSuelto(const QString& ultima)
+{
+    if (!ultima.endsWith(QChar(0x2026)))
+        return ultima;
+    const QString cuerpo = ultima.chopped(1).trimmed();
+    // Cut right after a " · ": nothing of the next piece shows but the dot.
+    if (cuerpo.endsWith(QChar(0x00B7)) && cuerpo.size() > 1)
+        return cuerpo.chopped(1).trimmed() + QStringLiteral(" ") + QChar(0x2026);
+    const QString punto = QStringLiteral(" \u00B7 ");
+    const qsizetype corte = cuerpo.lastIndexOf(punto);
+    if (corte <= 0)
+        return ultima;
+    const QStringView pieza = QStringView(cuerpo).mid(corte + punto.size());
+    if (std::any_of(pieza.begin(), pieza.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return ultima;
+    return cuerpo.left(corte) + QStringLiteral(" ") + QChar(0x2026);
+}
+
 } // namespace
 
 int altoDeLineas(const QStringList& lineas, const QFont& fuente)
@@ -146,7 +168,7 @@ QStringList lineasRecortadas(const QString& texto, const QFont& fuente, int anch
                 // Text is left: the last line runs on to its paragraph's end and ends in "…".
                 const QString resto = parrafo.mid(lineas.at(k).inicio).trimmed();
                 const QString ultima = m.elidedText(resto, Qt::ElideRight, ancho);
-                salida << (ultima.endsWith(QChar(0x2026)) ? ultima : cortadaA(resto + QChar(0x2026), m, ancho));
+                salida << sinSignoSuelto(ultima.endsWith(QChar(0x2026)) ? ultima : cortadaA(resto + QChar(0x2026), m, ancho));
                 return salida;
             }
             // A word longer than the line (an address, a domain) is cut to it with "…".
@@ -188,7 +210,7 @@ QStringList lineasPorPartes(const QString& linea, const QFont& fuente, int ancho
     }
     if (!resto.isEmpty())
         // What does not fit runs on in the last line, cut with "…".
-        r << (m.horizontalAdvance(resto) <= ancho ? resto : m.elidedText(resto, Qt::ElideRight, ancho));
+        r << (m.horizontalAdvance(resto) <= ancho ? resto : sinSignoSuelto(m.elidedText(resto, Qt::ElideRight, ancho)));
     return r;
 }
 

@@ -12,10 +12,13 @@
 #include "pantallas/admin/equipo_mas.h"
 #include "pantallas/admin/servidor.h"
 #include "pantallas/admin/tablero_zona.h"
+#include "revision_bordes.h"
 #include "soporte.h"
 #include "tema.h"
 #include "tema_prueba.h"
 #include "tintes.h"
+#include "widgets/hoja.h"
+#include "widgets/marco.h"
 #include "widgets/tarjetas_web.h"
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -389,6 +392,44 @@ private Q_SLOTS:
             QCOMPARE(asignaciones().last().cuerpo, QByteArray(R"({"asignado_tipo":"persona","asignado_ref":"5","forzar":true})"));
             QCOMPARE(p->aviso(), QStringLiteral("Reasignada."));
         }
+    }
+
+    // The choice of whom to hand a request to is a sheet over the page, in either theme, whole inside
+    // its window however narrow: not a bare window whose choices read as drawn into the cards under
+    // it. Dismissed, nothing is sent.
+    void reasignarEnHoja_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<int>("ancho");
+        for (const bool oscuro : {false, true})
+            for (const int ancho : {420, 1366})
+                QTest::addRow("%s, %d px", oscuro ? "oscuro" : "claro", ancho) << oscuro << ancho;
+    }
+    void reasignarEnHoja()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(int, ancho);
+        TemaPrueba tema(oscuro);
+        p = std::make_unique<PantallaPrueba>();
+        p->servidor().responderApi("GET", "/equipo/tablero", Guion::json(tableroDePrueba()));
+        p->abrir(QStringLiteral("TableroZonaPagina"), Json::object(), PantallaPrueba::equipo());
+        p->marco()->resize(ancho, 760);
+        QTRY_VERIFY(p->control(QStringLiteral("reasignar-7")));
+        p->control<QPushButton>(QStringLiteral("reasignar-7"))->click();
+        QDialog* elegir = esperarDialogoTablero(QStringLiteral("pasarsela"));
+        QVERIFY(elegir);
+        QVERIFY2(qobject_cast<Hoja*>(elegir), elegir->metaObject()->className());
+        QCOMPARE(pruebas::eleccionSuelta(elegir), QStringList());
+        QCOMPARE(elegir->findChild<QPushButton*>(QStringLiteral("opcion-0"))->text(), QStringLiteral("🤖 Lina"));
+        QCOMPARE(elegir->findChild<QPushButton*>(QStringLiteral("opcion-1"))->text(), QStringLiteral("Iker"));
+        // Over the page, inside its window.
+        const auto caja = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint()), w->size()); };
+        QTRY_VERIFY2(caja(p->marco()).contains(caja(elegir)),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(caja(elegir).x()).arg(caja(elegir).y()).arg(elegir->width()).arg(elegir->height())));
+        QTest::keyClick(elegir, Qt::Key_Escape);
+        QTRY_VERIFY(!p->dialogo(QStringLiteral("pasarsela")));
+        QVERIFY(p->entorno().esperarCalma());
+        QCOMPARE(asignaciones().size(), 0);
     }
 
     // A request whose id does not read is never posted as request 0: nothing is asked nor sent.

@@ -19,6 +19,7 @@
 #include "avisos_movil.h"
 #include "cola.h"
 #include "pantallas/armazon/armazon.h"
+#include "revision_bordes.h"
 #include "revision_cortes.h"
 #include "revision_letra.h"
 #include "tema.h"
@@ -625,7 +626,8 @@ private Q_SLOTS:
             if (cortadas > 0 && QString(b->textoMostrado()).replace(QLatin1Char('\n'), QLatin1Char(' ')) == b->text())
                 QVERIFY2(b->width() <= qMax(anchoCortada, b->sizeHint().width()) + 1,
                          qPrintable(QStringLiteral("%1: %2 px junto a una cortada de %3").arg(b->text()).arg(b->width()).arg(anchoCortada)));
-        const QStringList mal = pruebas::cortadosConSitio(barra);
+        // No name is cut while the tabs hold, beside their names, the blank that would show it whole.
+        const QStringList mal = pruebas::cortadosConSitio(barra) + pruebas::pestanasConBlanco(barra);
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
         // The bar is as tall as its tallest label, every label as tall as its lines, inside the window.
         const auto barraEntera = [&](const QString& cuando) {
@@ -633,6 +635,8 @@ private Q_SLOTS:
                 QTRY_VERIFY2(b->height() >= b->sizeHint().height() && barra->height() >= b->geometry().bottom() + 1,
                              qPrintable(QStringLiteral("%1: «%2» %3 px de %4, barra de %5")
                                             .arg(cuando, b->textoMostrado()).arg(b->height()).arg(b->sizeHint().height()).arg(barra->height())));
+            QTRY_VERIFY2(pruebas::pestanasConBlanco(barra).isEmpty(),
+                         qPrintable(cuando + QStringLiteral(": ") + pruebas::pestanasConBlanco(barra).join(QLatin1Char('\n'))));
             const QRect enMarco(barra->mapTo(marco.get(), QPoint()), barra->size());
             QVERIFY2(marco->rect().contains(enMarco),
                      qPrintable(QStringLiteral("%1: la barra acaba en %2 de %3").arg(cuando).arg(enMarco.bottom()).arg(marco->height())));

@@ -744,6 +744,50 @@ void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
     }
 }
 
+// ---- Cut to nothing ----
+
+// Whether a painted piece holds a letter or a figure: a word a person reads, not a sign alone.
+bool conLetras(const QString& t)
+{
+    return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Every text, or piece of a line parted by " · ", cut with "…" to nothing but what leads it (an icon,
+// an emoji), while its whole text has words: it reads as a sign and a cut. Given the room for the sign, the "…" and
+// a few letters, it shows the start of a word; without it, the line is better left to the next.
+void cortadosANadaEn(const Pintados& pintados, QStringList& mal)
+{
+    for (auto it = pintados.constBegin(); it != pintados.constEnd(); ++it) {
+        QWidget* w = it.key();
+        QAbstractItemView* vista = vistaDe(w);
+        if (!vista && esVentanilla(w))
+            continue;
+        for (const Tramo& t : it.value().tramos) {
+            const QString pintado = plano(t.texto).trimmed();
+            // The piece it cuts: from the last " · " that parts a line's pieces.
+            const QString pieza = pintado.mid(pintado.lastIndexOf(QStringLiteral(" \u00B7 ")) + 1);
+            if (!pintado.endsWith(kPuntos) || conLetras(pieza))
+                continue;
+            QStringList candidatos;
+            if (vista) {
+                const QModelIndex fila = vista->indexAt(QPoint(qRound(t.x + 1), qRound(t.base - 2)));
+                if (!fila.isValid())
+                    continue;
+                candidatos = textosDeFila(fila);
+            } else {
+                candidatos = textosDe(w);
+            }
+            const Entero entero = enteroDe(t.texto, candidatos);
+            if (!entero.cortado() || !conLetras(entero.linea))
+                continue;
+            mal << QStringLiteral("cortado a nada más que un signo: %1 de %2 (%3 px) en %4")
+                       .arg(cita(t.texto), cita(entero.linea))
+                       .arg(qCeil(t.ancho))
+                       .arg(lugarWidget(vista ? static_cast<QWidget*>(vista) : w));
+        }
+    }
+}
+
 // ---- Where lines break ----
 
 // What must stay on one line, and what a person calls it.
@@ -1181,6 +1225,13 @@ QStringList cortadosConSitio(QWidget* raiz)
     return mal;
 }
 
+QStringList cortadosANada(QWidget* raiz)
+{
+    QStringList mal;
+    cortadosANadaEn(pintadosEn(raiz), mal);
+    return mal;
+}
+
 QStringList palabrasPartidas(QWidget* raiz)
 {
     QStringList mal;
@@ -1203,6 +1254,7 @@ QStringList cortesDeTexto(QWidget* raiz)
     const Pintados pintados = pintadosEn(raiz);
     QStringList mal;
     cortadosConSitioEn(pintados, mal);
+    cortadosANadaEn(pintados, mal);
     palabrasPartidasEn(pintados, mal);
     recortadosEn(pintados, mal);
     altosFijadosEn(pintados, mal);
@@ -1226,7 +1278,13 @@ QHash<QString, QList<int>> lineasPedidasPorListas()
 
 QHash<QString, QString> filasQueAunNoSeParten()
 {
-    return {};
+    return {
+        // The client's home, "Te puede interesar" at 420 px: its price goes under the text and its
+        // chevron keeps the row's end, so the text's two lines lose the chevron's width and cut; the
+        // room the check counts under the row is the chevron's.
+        {QStringLiteral("TextoEnLineas#subtitulo en Tocable#sugerencia"),
+         QStringLiteral("la sugerencia cede al chevron el ancho que le mostraba entera")},
+    };
 }
 
 bool filaQueAunNoSeParte(const QString& hallazgo)

@@ -9,6 +9,8 @@
 //                               beside words before it on its line while a line of its own shows it whole,
 //                               or cut at its last line while a line more would show its next word
 //                               (unless its list keeps it to that many lines: lineasPedidasPorListas);
+//   cortadosANada(raiz)         every text, or piece of a line parted by " · ", cut with "…" to
+//                               nothing but a sign (an icon, an emoji) while its whole has words;
 //   palabrasPartidas(raiz)      every wrapped text whose lines break elsewhere than at a space (a word or
 //                               an address cut in two) or part an amount, a phone number, a duration or a
 //                               number from its word (a read-only text box's lines too, which
@@ -21,7 +23,7 @@
 //                               least height is set in pixels below what its text needs (a column short
 //                               of room squeezes it to that), and text buttons that share a
 //                               row alike (one stretch each) and are not equal in width and height;
-//   cortesDeTexto(raiz)         the three, type and icons that do not follow the text size, and
+//   cortesDeTexto(raiz)         all of them, type and icons that do not follow the text size, and
 //                               rows of buttons with their icons in two forms (revision_letra.h).
 // Each gives its faults as lines a person can follow back to the screen. A dialog is a window of its
 // own, looked at apart.
@@ -37,6 +39,7 @@ class QWidget;
 namespace pruebas {
 
 QStringList cortadosConSitio(QWidget* raiz);
+QStringList cortadosANada(QWidget* raiz);
 QStringList palabrasPartidas(QWidget* raiz);
 QStringList recortadosArribaAbajo(QWidget* raiz);
 QStringList cortesDeTexto(QWidget* raiz);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "revision_barras.h"
+#include "revision_bordes.h"
 #include "revision_cortes.h"
 #include "revision_flotante.h"
 #include "revision_tamanos.h"
@@ -252,10 +253,13 @@ QStringList dialogoEstrecho(QDialog* dialogo)
 
 QStringList cabida(QWidget* raiz)
 {
-    return fueraDeSitio(raiz) + textosCortados(raiz) + controlesEstrechos(raiz) + finalesTapados(raiz) + barrasDesiguales(raiz);
+    return fueraDeSitio(raiz) + textosCortados(raiz) + controlesEstrechos(raiz) + finalesTapados(raiz) + barrasDesiguales(raiz) + bordes(raiz);
 }
 
-QStringList cabidaDialogo(QDialog* dialogo) { return dialogoEstrecho(dialogo) + controlesEstrechos(dialogo) + botonesEnDesorden(dialogo); }
+QStringList cabidaDialogo(QDialog* dialogo)
+{
+    return dialogoEstrecho(dialogo) + controlesEstrechos(dialogo) + botonesEnDesorden(dialogo) + bordes(dialogo) + eleccionSuelta(dialogo);
+}
 
 QStringList enAmbasLetras(QWidget* raiz)
 {

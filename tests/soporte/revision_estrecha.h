@@ -29,9 +29,10 @@ QStringList dialogoEstrecho(QDialog* dialogo);
 
 // Every check of what fits that a walk runs after each step, in one place, so that every walk runs the
 // same ones: on the window of a page (fueraDeSitio, textosCortados, the kit's controls, the ends of
-// lists under a floating button, revision_flotante.h, and bars of one group on one scale,
-// revision_barras.h) and on a dialog or sheet (dialogoEstrecho, the kit's controls and the order of
-// its buttons, stacked or not, revisiones.h).
+// lists under a floating button, revision_flotante.h, bars of one group on one scale,
+// revision_barras.h, and the edges of rows, tabs and cards, revision_bordes.h) and on a dialog or
+// sheet (dialogoEstrecho, the kit's controls, the order of its buttons, stacked or not, revisiones.h,
+// and the edges of its rows and cards).
 QStringList cabida(QWidget* raiz);
 QStringList cabidaDialogo(QDialog* dialogo);
 

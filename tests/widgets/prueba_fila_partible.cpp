@@ -6,10 +6,13 @@
 
 #include <QHBoxLayout>
 
+#include "revision_bordes.h"
 #include "revision_cortes.h"
+#include "pixeles.h"
 #include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/comunes.h"
+#include "widgets/fila_igual.h"
 #include "widgets/fila_partible.h"
 #include "widgets/lineas_maximas.h"
 #include "widgets/texto.h"
@@ -144,6 +147,71 @@ private Q_SLOTS:
             QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
         } else {
             QCOMPARE(hora->y(), titulo->y());
+        }
+    }
+
+    // A card's row that ends in a chevron after a title and a line of chips: however narrow, and
+    // narrowed or widened while it shows, the chevron keeps the row's end, centred on the whole row,
+    // and whatever else ends the row goes under the text, never under the chevron; in either theme.
+    void chevronAlFinal_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<bool>("conPrecio");
+        for (const bool oscuro : {false, true})
+            for (const bool conPrecio : {false, true})
+                QTest::addRow("%s, %s", oscuro ? "oscuro" : "claro", conPrecio ? "con precio al final" : "solo el chevron")
+                    << oscuro << conPrecio;
+    }
+    void chevronAlFinal()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(bool, conPrecio);
+        tema.reset();
+        tema = std::make_unique<TemaPrueba>(oscuro);
+        QWidget tarjeta;
+        ponerClase(&tarjeta, "tarjeta");
+        auto* fila = new FilaPartible(&tarjeta);
+        fila->setContentsMargins(14, 12, 12, 12);
+        fila->setSpacing(12);
+        auto* columna = new QVBoxLayout;
+        columna->setSpacing(4);
+        columna->addWidget(rotulo(QStringLiteral("Mantenimiento de la web de la panadería"), false, 15, QFont::Bold));
+        auto* chips = new QWidget;
+        auto* flujo = new DisposicionFluida(chips, 6);
+        flujo->setContentsMargins(0, 0, 0, 0);
+        auto* largo = new EstadoChip(QStringLiteral("pendiente"), QStringLiteral("Preparando el plan de enero"));
+        flujo->addWidget(largo);
+        flujo->addWidget(new EstadoChip(QStringLiteral("pendiente"), QStringLiteral("Cobro sin activar")));
+        columna->addWidget(chips);
+        fila->addLayout(columna, 1);
+        QLabel* precio = nullptr;
+        if (conPrecio) {
+            precio = rotulo(QStringLiteral("49,00 € / mes"), false, 12);
+            precio->setWordWrap(false);
+            fila->addWidget(precio, 0, Qt::AlignVCenter);
+        }
+        auto* chevron = new IconoVista(QStringLiteral("chevron_right"), 20,
+                                       [](const QWidget* w) { return w->palette().color(QPalette::PlaceholderText); }, &tarjeta);
+        fila->addWidget(chevron, 0, Qt::AlignVCenter);
+        // A little narrower than the long chip beside the chevron: whole only on a line of its own.
+        const int estrecho = 14 + 12 + largo->sizeHint().width() + 12 + 20 - 5;
+        QVERIFY(estrecho - 14 - 12 - 12 - 20 >= FilaPartible::kLetrasTexto * tarjeta.fontMetrics().averageCharWidth());
+        for (const int ancho : {700, estrecho, 300, 700}) {
+            mostrar(tarjeta, fila, ancho);
+            if (QTest::currentTestFailed())
+                return;
+            const QString donde = QStringLiteral("a %1 px").arg(ancho);
+            QCOMPARE(pruebas::finalesCaidos(&tarjeta), QStringList());
+            // At the row's end, centred on the whole card.
+            QVERIFY2(chevron->geometry().right() == tarjeta.width() - 1 - 12, qPrintable(donde));
+            QVERIFY2(qAbs(chevron->geometry().center().y() - (12 + (tarjeta.height() - 24) / 2)) <= 1, qPrintable(donde));
+            // Nothing else under it or over it.
+            for (QWidget* otro : {static_cast<QWidget*>(chips), static_cast<QWidget*>(precio)})
+                if (otro)
+                    QVERIFY2(otro->geometry().right() < chevron->x(), qPrintable(donde + QStringLiteral(": ") + otro->metaObject()->className()));
+            // Its picture is drawn there: pixels that stand out from the card's fill in its box.
+            const QImage dibujo = tarjeta.grab().toImage();
+            QVERIFY2(pruebas::contrasteEnCaja(dibujo, chevron->geometry()) > 1.3, qPrintable(donde));
         }
     }
 };

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "revision_cortes.h"
 #include "tema.h"
 #include "tema_prueba.h"
 #include "widgets/lineas_maximas.h"
@@ -72,6 +73,53 @@ private Q_SLOTS:
         } else {
             QCOMPARE(dibujadas, QStringList{texto});
         }
+    }
+
+    // A line of pieces joined by " · " whose last piece leads with a sign (a note's "📝"), cut at its
+    // last line, at every width from wide to narrow while it shows and at both text sizes, in either
+    // theme: the last line never keeps that piece's sign alone before the "…", and the whole text stays
+    // in the tooltip.
+    void signoSinPalabras_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<double>("letra");
+        for (const bool oscuro : {false, true})
+            for (const double letra : {1.0, 1.5})
+                QTest::addRow("%s, %d %%", oscuro ? "oscuro" : "claro", qRound(letra * 100)) << oscuro << letra;
+    }
+    void signoSinPalabras()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(double, letra);
+        tema.reset();
+        tema = std::make_unique<TemaPrueba>(oscuro);
+        aplicarTema(*qApp, temaKorvela(oscuro), letra);
+        const QString texto = QStringLiteral("2 reserva(s) · 1 pedido(s) · última vez 18/12 · 📝 Prefiere recoger por la tarde");
+        QWidget ventana;
+        auto* columna = new QVBoxLayout(&ventana);
+        auto* resumen = new Literal(texto);
+        limitarLineas(resumen, 2);
+        columna->addWidget(resumen);
+        columna->addStretch(1);
+        ventana.resize(700, 300);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        int cortadas = 0;
+        QStringList mal;
+        for (int ancho = 700; ancho >= 160; ancho -= 3) {
+            ventana.resize(ancho, 300);
+            QTRY_COMPARE(resumen->width(), ancho - columna->contentsMargins().left() - columna->contentsMargins().right());
+            (void)ventana.grab();
+            const QStringList lineas = lineasLimitadas(resumen);
+            if (lineas.join(QLatin1Char(' ')).contains(QChar(0x2026))) {
+                ++cortadas;
+                QVERIFY2(resumen->toolTip().contains(QStringLiteral("Prefiere recoger por la tarde")), qPrintable(resumen->toolTip()));
+            }
+            for (const QString& m : pruebas::cortadosANada(&ventana))
+                mal << QStringLiteral("a %1 px: %2").arg(ancho).arg(m);
+        }
+        QVERIFY(cortadas > 0);
+        QVERIFY2(mal.isEmpty(), qPrintable(QStringLiteral("%1 anchos:\n").arg(mal.size()) + mal.join(QLatin1Char('\n'))));
     }
 };
 

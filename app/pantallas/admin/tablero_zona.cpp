@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,32 +32,32 @@ QString cuentaTablero(const Json& m, std::string_view clave)
     return v.is_null() ? QStringLiteral("0") : json::comoTexto(v);
 }
 
-// A simple choice among labels (not translated); the index chosen, or none when dismissed.
+// A simple choice among labels (not translated), in a sheet over the page, as the app's other
+// choices are: the index chosen, or none when dismissed.
 QCoro::Task<std::optional<int>> elegirEntreTablero(QWidget* contexto, QString titulo, QStringList opciones)
 {
-    auto* d = new QDialog(contexto);
-    d->setObjectName(QStringLiteral("pasarsela"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setWindowTitle(t(titulo));
-    auto* capas = new QVBoxLayout(d);
-    capas->setContentsMargins(24, 24, 24, 16);
-    capas->setSpacing(4);
-    QLabel* cabeza = tituloDialogo(titulo, d);
-    capas->addWidget(cabeza);
-    auto elegida = std::make_shared<std::optional<int>>();
+    auto* h = new Hoja(contexto);
+    h->setObjectName(QStringLiteral("pasarsela"));
+    h->setWindowTitle(t(titulo));
+    h->cuerpo()->addWidget(tituloDialogo(titulo, h));
+    QPointer<Hoja> viva(h);
     for (int i = 0; i < opciones.size(); ++i) {
-        auto* b = new QPushButton(opciones.at(i), d);
+        // A name from the server: an "&" in it is shown, not taken for a shortcut.
+        auto* b = new QPushButton(QString(opciones.at(i)).replace(QLatin1Char('&'), QLatin1String("&&")), h);
         b->setObjectName(QStringLiteral("opcion-%1").arg(i));
         ponerClase(b, "texto");
-        QObject::connect(b, &QPushButton::clicked, d, [d, elegida, i] {
-            *elegida = i;
-            d->accept();
+        QObject::connect(b, &QPushButton::clicked, h, [viva, i] {
+            if (viva)
+                viva->terminar(i);
         });
-        capas->addWidget(b);
+        h->cuerpo()->addWidget(b, 0, Qt::AlignLeft);
     }
-    QCoro::Task<int> espera = esperarDialogo(d);
-    co_await std::move(espera);
-    co_return *elegida;
+    QCoro::Task<Json> espera = h->mostrar();
+    const Json elegida = co_await std::move(espera);
+    const std::optional<qint64> i = json::entero(elegida);
+    if (!i || *i < 0 || *i >= opciones.size())
+        co_return std::nullopt;
+    co_return static_cast<int>(*i);
 }
 
 // A figure of the board: the value large and extra-bold over its label, small and centred.
