@@ -102,8 +102,8 @@ QString lineaSubida(const Json& s)
     // Each count's word agrees with it; "aplicados" counts the services, so it agrees with their total.
     const QString avisados = json::texto(s, "avisados");
     const QString servicios = json::texto(s, "servicios");
-    const bool unAviso = avisados == QLatin1String("1");
-    const bool unServicio = servicios == QLatin1String("1");
+    const bool unAviso = json::numero(s, "avisados") == 1.0;
+    const bool unServicio = json::numero(s, "servicios") == 1.0;
     const QString plantilla = unAviso ? (unServicio ? QStringLiteral("{} avisado · {} de {} aplicado") : QStringLiteral("{} avisado · {} de {} aplicados"))
                                       : (unServicio ? QStringLiteral("{} avisados · {} de {} aplicado") : QStringLiteral("{} avisados · {} de {} aplicados"));
     return t(plantilla, {avisados, json::texto(s, "aplicados"), servicios});
