@@ -26,7 +26,8 @@ namespace {
 // and its unit, between a number and the word it counts ("1 carpeta(s)", "3 tarjetas"), between a
 // date and its hour ("19/12 10:00"), between a card's mask and its last digits ("···· 4242"), and
 // inside a short label with its amount between dots ("Seguro 274 € · pedido 138 €"), which reads as
-// one figure.
+// one figure, inside a count with its total and its word ("3 de 20 aplicados") and between a price and
+// its period ("89 € / mes").
 QList<bool> espaciosUnidos(const QString& parrafo)
 {
     static const QRegularExpression kUnidos(QStringLiteral(
@@ -35,6 +36,8 @@ QList<bool> espaciosUnidos(const QString& parrafo)
         "|[\\x{B7}\\x{2022}*]{2,} \\d{2,4}\\b"
         "|(?<![\\d/:.,])\\d{1,2}/\\d{1,2}(?:/\\d{2,4})? +\\d{1,2}:\\d{2}\\b"
         "|(?:^|(?<=\\x{B7} ))\\p{L}+(?: \\p{L}+){0,2} +[-+\\x{2212}]?\\d+(?:[.,]\\d+)*[ \\x{A0}]?[\\x{20AC}$%](?= \\x{B7}|$)"
+        "|(?<![\\d/:.,])\\d+(?:[.,]\\d+)* +(?:de|of) +\\d+(?:[.,]\\d+)*(?![\\d/:]|[.,]\\d)(?: +[\\p{L}(][\\p{L}()]*)?"
+        "|(?:[-+\\x{2212}]?\\d+(?:[.,]\\d+)*[ \\x{A0}]?[\\x{20AC}$]|[\\x{20AC}$]\\d+(?:[.,]\\d+)*) ?/ ?\\p{L}+"
         "|(?<![\\d/:.,])[-+\\x{2212}]?\\d+(?:[.,]\\d+)*(?![\\d/:]|[.,]\\d) +(?:[\\x{20AC}$%]|[\\p{L}(][\\p{L}()]*)"));
     QList<bool> unidos(parrafo.size(), false);
     for (auto it = kUnidos.globalMatch(parrafo); it.hasNext();) {

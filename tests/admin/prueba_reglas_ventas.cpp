@@ -218,6 +218,29 @@ private Q_SLOTS:
         QCOMPARE(admin::finalSubida(Json::parse(R"({"estado":"cancelada"})")), QStringLiteral("Cancelada"));
         QCOMPARE(admin::finalSubida(Json::parse(R"({"estado":"aplicada"})")), QStringLiteral("Terminada"));
     }
+
+    // A rise's counts each with its word in the number it takes: one client told, one service reached.
+    void lineaSubida_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("subida");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("varios") << "es" << R"({"avisados":12,"aplicados":3,"servicios":20})" << QStringLiteral("12 avisados · 3 de 20 aplicados");
+        QTest::newRow("un avisado") << "es" << R"({"avisados":1,"aplicados":0,"servicios":6})" << QStringLiteral("1 avisado · 0 de 6 aplicados");
+        QTest::newRow("un servicio") << "es" << R"({"avisados":2,"aplicados":0,"servicios":1})" << QStringLiteral("2 avisados · 0 de 1 aplicado");
+        QTest::newRow("uno y uno") << "es" << R"({"avisados":1,"aplicados":1,"servicios":1})" << QStringLiteral("1 avisado · 1 de 1 aplicado");
+        QTest::newRow("un avisado, en catalán") << "ca" << R"({"avisados":1,"aplicados":0,"servicios":6})" << QStringLiteral("1 avisat · 0 de 6 aplicats");
+        QTest::newRow("un servicio, en catalán") << "ca" << R"({"avisados":3,"aplicados":1,"servicios":1})" << QStringLiteral("3 avisats · 1 de 1 aplicat");
+        QTest::newRow("uno, en inglés") << "en" << R"({"avisados":1,"aplicados":0,"servicios":1})" << QStringLiteral("1 told · 0 of 1 applied");
+    }
+    void lineaSubida()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, subida);
+        QFETCH(QString, linea);
+        Idioma::poner(idioma);
+        QCOMPARE(admin::lineaSubida(Json::parse(subida.toStdString())), linea);
+    }
 };
 
 QTEST_MAIN(PruebaReglasVentas)

@@ -7,8 +7,12 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractSpinBox>
@@ -26,6 +30,7 @@
 #include <array>
 #include <functional>
 
+#include "idioma.h"
 #include "pintados.h"
 #include "revision_letra.h"
 #include "textos_pintados.h"
@@ -796,10 +801,10 @@ struct Junto {
     const char* nombre;
 };
 
-const std::array<Junto, 7>& juntos()
+const std::array<Junto, 9>& juntos()
 {
     // Between the parts: a space or one that does not break.
-    static const std::array<Junto, 7> r{{
+    static const std::array<Junto, 9> r{{
         {QRegularExpression(QStringLiteral("(?<![\\d.,])\\+?\\d{2,3}(?:[ \\x{A0}\\x{202F}]\\d{2,3}){2,4}(?![\\d]|[.,]\\d)")), "un teléfono"},
         {QRegularExpression(QStringLiteral("[-+\\x{2212}]?\\d+(?:[.,]\\d+)*[ \\x{A0}\\x{202F}]?[€$%]|[€$][ \\x{A0}\\x{202F}]?\\d+(?:[.,]\\d+)*")),
          "un importe"},
@@ -813,6 +818,14 @@ const std::array<Junto, 7>& juntos()
         {QRegularExpression(QStringLiteral("(?:^|(?<=\\x{B7} ))\\p{L}+(?: \\p{L}+){0,2}[ \\x{A0}\\x{202F}]+[-+\\x{2212}]?\\d+(?:[.,]\\d+)*[ \\x{A0}\\x{202F}]?[€$%](?= \\x{B7}|$)"),
                             QRegularExpression::MultilineOption),
          "una cifra y su nombre"},
+        // "3 de 20 aplicados": the count, its total and the word they count read as one figure.
+        {QRegularExpression(QStringLiteral("(?<![\\d/:.,])\\d+(?:[.,]\\d+)*[ \\x{A0}\\x{202F}]+(?:de|of)[ \\x{A0}\\x{202F}]+\\d+(?:[.,]\\d+)*(?![\\d/:]|[.,]\\d)"
+                                           "(?:[ \\x{A0}\\x{202F}]+[\\p{L}(][\\p{L}()]*)?")),
+         "una cuenta, su total y su palabra"},
+        // "89 € / mes", "€89/year": a price with the time it pays for.
+        {QRegularExpression(QStringLiteral("(?:[-+\\x{2212}]?\\d+(?:[.,]\\d+)*[ \\x{A0}\\x{202F}]?[€$]|[€$][ \\x{A0}\\x{202F}]?\\d+(?:[.,]\\d+)*)"
+                                           "[ \\x{A0}\\x{202F}]?/[ \\x{A0}\\x{202F}]?\\p{L}+")),
+         "un importe y su periodo"},
     }};
     return r;
 }
@@ -970,6 +983,69 @@ void palabrasPartidasEn(const Pintados& pintados, QStringList& mal)
                            .arg(w->width())
                            .arg(legible)
                            .arg(lugarWidget(w));
+    }
+}
+
+// ---- A count of one ----
+
+// The words of the program's own texts, lower case: every text it shows is a key of its dictionaries.
+const QSet<QString>& palabrasDelPrograma()
+{
+    static const QSet<QString> r = [] {
+        static const QRegularExpression palabra(QStringLiteral("\\p{L}+"));
+        QSet<QString> p;
+        QDirIterator it(QStringLiteral(":/assets/idioma/en"), {QStringLiteral("*.json")}, QDir::Files);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QJsonObject claves = QJsonDocument::fromJson(f.readAll()).object();
+            for (auto k = claves.constBegin(); k != claves.constEnd(); ++k)
+                for (auto m = palabra.globalMatch(k.key()); m.hasNext();)
+                    p.insert(m.next().captured().toLower());
+        }
+        return p;
+    }();
+    return r;
+}
+
+} // namespace
+
+QString pluralTrasUno(const QString& texto, const QSet<QString>& singulares)
+{
+    // A 1 of its own ("21", "1,5", "1/2" and "-1" are other figures), then the word it counts.
+    static const QRegularExpression uno(QStringLiteral("(?<![\\p{L}\\d.,:/\\x{2212}-])1[ \\x{A0}\\x{202F}]+(\\p{Ll}+)(?![\\p{L}\\d])"));
+    for (auto it = uno.globalMatch(plano(texto)); it.hasNext();) {
+        const QString w = it.next().captured(1);
+        if (!w.endsWith(QLatin1Char('s')))
+            continue;
+        // Spanish plurals add "s" or "es"; a stem of two letters is no word the 1 counts ("1 mes").
+        for (const QString& s : {w.chopped(1), w.endsWith(QLatin1String("es")) ? w.chopped(2) : QString()})
+            if (s.size() >= 3 && singulares.contains(s))
+                return w;
+    }
+    return {};
+}
+
+namespace {
+
+void unoEnPluralEn(const Pintados& pintados, QStringList& mal)
+{
+    // The program's texts are Spanish; another language words its counts in its own dictionary.
+    if (Idioma::actual() != QLatin1String("es"))
+        return;
+    for (auto it = pintados.constBegin(); it != pintados.constEnd(); ++it) {
+        QStringList vistos;
+        for (const Tramo& t : it.value().tramos) {
+            const QString plural = pluralTrasUno(t.texto, palabrasDelPrograma());
+            if (plural.isEmpty() || vistos.contains(t.texto))
+                continue;
+            vistos << t.texto;
+            QWidget* w = it.key();
+            QAbstractItemView* vista = vistaDe(w);
+            mal << QStringLiteral("uno con su palabra en plural («%1»): %2 en %3")
+                       .arg(plural, cita(t.texto), lugarWidget(vista ? static_cast<QWidget*>(vista) : w));
+        }
     }
 }
 
@@ -1239,6 +1315,13 @@ QStringList palabrasPartidas(QWidget* raiz)
     return mal;
 }
 
+QStringList unoEnPlural(QWidget* raiz)
+{
+    QStringList mal;
+    unoEnPluralEn(pintadosEn(raiz), mal);
+    return mal;
+}
+
 QStringList recortadosArribaAbajo(QWidget* raiz)
 {
     QStringList mal;
@@ -1256,6 +1339,7 @@ QStringList cortesDeTexto(QWidget* raiz)
     cortadosConSitioEn(pintados, mal);
     cortadosANadaEn(pintados, mal);
     palabrasPartidasEn(pintados, mal);
+    unoEnPluralEn(pintados, mal);
     recortadosEn(pintados, mal);
     altosFijadosEn(pintados, mal);
     botonesDesigualesEn(raiz, mal);

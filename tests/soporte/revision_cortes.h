@@ -12,11 +12,15 @@
 //   cortadosANada(raiz)         every text, or piece of a line parted by " · ", cut with "…" to
 //                               nothing but a sign (an icon, an emoji) while its whole has words;
 //   palabrasPartidas(raiz)      every wrapped text whose lines break elsewhere than at a space (a word or
-//                               an address cut in two) or part an amount, a phone number, a duration or a
-//                               number from its word (a read-only text box's lines too, which
-//                               must break as a label's do); a wrapped line cut with "…" whose whole text is not
+//                               an address cut in two) or part an amount, a phone number, a duration, a
+//                               number from its word, a count from its total and word ("3 de 20
+//                               aplicados") or a price from its period ("89 € / mes") (a read-only text
+//                               box's lines too, which must break as a label's do); a wrapped line cut
+//                               with "…" whose whole text is not
 //                               in its tooltip and its accessible name; a wrapped text squeezed below a
 //                               readable width beside the rest of its row;
+//   unoEnPlural(raiz)           every painted count of one whose word is in the plural while the
+//                               program writes its singular ("1 avisados", "de 1 servicios");
 //   recortadosArribaAbajo(raiz) every painted line whose letters reach past the top or the bottom of what
 //                               shows them (its widget, a card holding it, its list row), a wrapped text
 //                               that leaves out the lines past its height, a widget holding text whose
@@ -30,6 +34,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include "widgets/fila_partible.h"
@@ -41,8 +46,13 @@ namespace pruebas {
 QStringList cortadosConSitio(QWidget* raiz);
 QStringList cortadosANada(QWidget* raiz);
 QStringList palabrasPartidas(QWidget* raiz);
+QStringList unoEnPlural(QWidget* raiz);
 QStringList recortadosArribaAbajo(QWidget* raiz);
 QStringList cortesDeTexto(QWidget* raiz);
+
+// The word a count of one is given in `texto` when it is the plural of one of `singulares` (lower case):
+// "avisados" in "1 avisados · 0 de 6 aplicados"; empty when none is.
+QString pluralTrasUno(const QString& texto, const QSet<QString>& singulares);
 
 // The lists whose rows keep a text to a count of lines, then "…", because that is what they are
 // asked for: by the name of the list (or of a widget holding it), the counts its texts keep to. Any

@@ -1,5 +1,5 @@
 // A wrapped text breaks its lines at spaces only: a phone number, a duration, an amount and its unit,
-// a number and the word it counts stay on one line, and a word longer than the line (a domain, an
+// a number and the word it counts, a count with its total and word, a price and its period stay on one line, and a word longer than the line (a domain, an
 // address) takes a line of its own cut with "…", its whole text kept in the label's tooltip and
 // accessible name. Widths come from the face at hand, so each row means the same on any machine.
 #include <QtTest>
@@ -26,6 +26,13 @@ private Q_SLOTS:
         QTest::newRow("duración") << "Llevas 141 h 5 min esta semana" << "Llevas 141 h 5" << "141 h 5 min";
         QTest::newRow("importe y su unidad") << QString::fromUtf8("Quedan 1.200 € pendientes") << "Quedan 1.200" << QString::fromUtf8("1.200 €");
         QTest::newRow("número y su palabra") << "Tienes 1 carpeta(s) nueva(s) hoy" << "1 carpeta(s) nu" << "1 carpeta(s)";
+        QTest::newRow("cuenta, su total y su palabra") << QString::fromUtf8("12 avisados · 0 de 6 aplicados") << QString::fromUtf8("12 avisados · 0 de")
+                                                       << "0 de 6 aplicados";
+        QTest::newRow("cuenta de un total, en inglés") << "12 told · 0 of 6 applied" << "12 told · 0 of" << "0 of 6 applied";
+        QTest::newRow("importe y su periodo") << QString::fromUtf8("Web cuidada 89 € / mes") << QString::fromUtf8("Web cuidada 89 €")
+                                              << QString::fromUtf8("89 € / mes");
+        QTest::newRow("importe y su periodo, en inglés") << QString::fromUtf8("Web care €89 / year") << QString::fromUtf8("Web care €89")
+                                                         << QString::fromUtf8("€89 / year");
         QTest::newRow("sus propios saltos") << "Primera\nsegunda línea del texto" << "segunda línea" << "Primera";
     }
     void lineas()

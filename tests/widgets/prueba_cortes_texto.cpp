@@ -655,6 +655,15 @@ private Q_SLOTS:
         const QString tarjeta = QStringLiteral("Se cobran solos con Visa ···· 4242 (aviso 3 días antes).");
         QTest::newRow("tarjeta sin sus cifras") << 600 << etiqueta(tarjeta, QStringLiteral("Se cobran solos con Visa ····"), false) << 1
                                                 << QStringLiteral("un número de tarjeta");
+        const QString subida = QStringLiteral("12 avisados · 0 de 6 aplicados");
+        const QString precio = QStringLiteral("Web cuidada 89\u00A0€ / mes");
+        QTest::newRow("cuenta sin su total") << 600 << etiqueta(subida, QStringLiteral("12 avisados · 0 de"), false) << 1
+                                             << QStringLiteral("una cuenta, su total y su palabra");
+        QTest::newRow("importe sin su periodo") << 600 << etiqueta(precio, QStringLiteral("Web cuidada 89\u00A0€"), false) << 1
+                                                << QStringLiteral("un importe y su periodo");
+        QTest::newRow("cuenta del kit") << 600 << etiqueta(subida, QStringLiteral("12 avisados · 0 de"), true) << 0 << QString();
+        QTest::newRow("importe del kit con su periodo") << 600 << etiqueta(precio, QStringLiteral("Web cuidada 89\u00A0€"), true) << 0
+                                                        << QString();
         QTest::newRow("tarjeta del kit") << 600 << etiqueta(tarjeta, QStringLiteral("Se cobran solos con Visa ····"), true) << 0 << QString();
         QTest::newRow("fecha del kit") << 600 << etiqueta(cita, QStringLiteral("Panadería La Espiga · 19/12"), true) << 0 << QString();
         QTest::newRow("cifra del kit") << 600 << etiqueta(mes, QStringLiteral("Seguro 274\u00A0€ · a mano 45\u00A0€ · pedido"), true)
@@ -748,6 +757,26 @@ private Q_SLOTS:
         QTest::newRow("columna de texto legible junto a su botón") << 600 << columna(pruebas::kLetrasLegibles + 12) << 0 << QString();
     }
     void palabraPartida() { comprobar(pruebas::palabrasPartidas); }
+
+    // A count of one painted with its word in the plural, where the program writes the singular.
+    void unoEnPlural_data()
+    {
+        columnas();
+        const auto linea = [](const QString& texto) {
+            return Montaje([=](Ventana& v) {
+                v.fila->addWidget(new Literal(texto));
+                v.fila->addStretch();
+            });
+        };
+        const QString dice = QStringLiteral("uno con su palabra en plural");
+        QTest::newRow("uno y su plural") << 600 << linea(QStringLiteral("1 avisados · 0 de 6 aplicados")) << 1 << dice;
+        QTest::newRow("de un total de uno") << 600 << linea(QStringLiteral("3 avisados · 0 de 1 aplicados")) << 1 << dice;
+        QTest::newRow("uno con su singular") << 600 << linea(QStringLiteral("1 avisado · 1 de 6 aplicados")) << 0 << QString();
+        QTest::newRow("uno de una palabra que acaba en s") << 600 << linea(QStringLiteral("Cada 1 mes · 1 análisis")) << 0 << QString();
+        QTest::newRow("otras cifras con un 1") << 600 << linea(QStringLiteral("21 clientes · 1,5 horas · 1/2 servicios")) << 0 << QString();
+        QTest::newRow("palabra que el programa no tiene") << 600 << linea(QStringLiteral("1 zzzuvas")) << 0 << QString();
+    }
+    void unoEnPlural() { comprobar(pruebas::unoEnPlural); }
 
     void recortadoArribaAbajo_data()
     {

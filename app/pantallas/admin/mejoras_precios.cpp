@@ -97,6 +97,18 @@ QString lineaVistaPrecio(const Json& v)
                          equipo_mas::_fecha(json::texto(v, "aplicar_desde"))});
 }
 
+QString lineaSubida(const Json& s)
+{
+    // Each count's word agrees with it; "aplicados" counts the services, so it agrees with their total.
+    const QString avisados = json::texto(s, "avisados");
+    const QString servicios = json::texto(s, "servicios");
+    const bool unAviso = json::numero(s, "avisados") == 1.0;
+    const bool unServicio = json::numero(s, "servicios") == 1.0;
+    const QString plantilla = unAviso ? (unServicio ? QStringLiteral("{} avisado · {} de {} aplicado") : QStringLiteral("{} avisado · {} de {} aplicados"))
+                                      : (unServicio ? QStringLiteral("{} avisados · {} de {} aplicado") : QStringLiteral("{} avisados · {} de {} aplicados"));
+    return t(plantilla, {avisados, json::texto(s, "aplicados"), servicios});
+}
+
 QString finalSubida(const Json& s)
 {
     const QString estado = json::texto(s, "estado");
@@ -264,8 +276,7 @@ QWidget* PreciosPagina::construir(const Json& datos)
         lista->anadir(filaMejorasPrecios(
             QStringLiteral("subida-") + id,
             equipo_mas::_pct(json::numero(s, "porcentaje")) + QStringLiteral(" · ") + equipo_mas::_fecha(json::texto(s, "fecha")),
-            t(QStringLiteral("{} avisados · {} de {} aplicados"),
-              {json::texto(s, "avisados"), json::texto(s, "aplicados"), json::texto(s, "servicios")}),
+            admin::lineaSubida(s),
             alFinal));
     }
     lista->columna()->addStretch(1);

@@ -20,6 +20,8 @@ Json cuerpoDescartarIdea(const Json& idea);
 
 // The line of a previewed service: "39 € → 40,17 € al mes · desde el 01/06/2025".
 QString lineaVistaPrecio(const Json& vista);
+// The subtitle of a rise's row, each word agreeing with its count: "1 avisado · 3 de 20 aplicados".
+QString lineaSubida(const Json& subida);
 // What ends a rise's row: "Cancelar" (a button) for "programada", else "Cancelada" or "Terminada".
 QString finalSubida(const Json& subida);
 

@@ -7,6 +7,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "contado.h"
 #include "fechas.h"
 #include "iconos.h"
 #include "idioma.h"
@@ -224,7 +225,7 @@ QFrame* FaltaPagina::tarjetaCliente(const Json& c, bool facturacion)
     if (json::numero(c, "del_cliente").value_or(0) > 0)
         filaChips->addWidget(new EstadoChip(QStringLiteral("pendiente"), t(QStringLiteral("{} del cliente"), {cuentaFalta(c, "del_cliente")})));
     if (json::numero(c, "del_equipo").value_or(0) > 0)
-        filaChips->addWidget(new EstadoChip(QStringLiteral("mal"), t(QStringLiteral("{} nuestras"), {cuentaFalta(c, "del_equipo")})));
+        filaChips->addWidget(new EstadoChip(QStringLiteral("mal"), lineaContada({{cuentaFalta(c, "del_equipo"), "nuestra", "nuestras"}}))); // sin traducir: pieces of one template
     if (const std::optional<QString> pedido = json::textoSi(c, "pedido_at"))
         filaChips->addWidget(
             new EstadoChip(QStringLiteral("enviado"), t(QStringLiteral("pedido {}"), {soloDia(pedido)}).trimmed()));
