@@ -30,18 +30,23 @@ const Companeros& companerosDe(const QObject* b)
     return it == companerosDeFila().constEnd() ? ninguno : it.value();
 }
 
-// The buttons of ours with an icon in one row, by each of them: they show their icons in one form.
-QHash<const QObject*, Companeros>& vecinosDeFila()
+// Ours with an icon beside `b` in its row: siblings whose heights overlap by half the lower one's (a
+// row of boxes, of segments, or one that parts), shown.
+QList<BotonEnLineas*> vecinosDe(const BotonEnLineas* b)
 {
-    static QHash<const QObject*, Companeros> todos;
-    return todos;
-}
-
-const Companeros& vecinosDe(const QObject* b)
-{
-    static const Companeros ninguno;
-    const auto it = vecinosDeFila().constFind(b);
-    return it == vecinosDeFila().constEnd() ? ninguno : it.value();
+    QList<BotonEnLineas*> r;
+    if (!b->parentWidget() || b->icon().isNull())
+        return r;
+    const QRect g = b->geometry();
+    for (BotonEnLineas* o : b->parentWidget()->findChildren<BotonEnLineas*>(Qt::FindDirectChildrenOnly)) {
+        if (o == b || o->isHidden() || o->icon().isNull())
+            continue;
+        const QRect h = o->geometry();
+        const int comun = qMin(g.bottom(), h.bottom()) - qMax(g.top(), h.top());
+        if (comun * 2 >= qMin(g.height(), h.height()))
+            r << o;
+    }
+    return r;
 }
 
 } // namespace
@@ -112,8 +117,8 @@ bool BotonEnLineas::iconoEncima(int ancho) const
     if (iconoEncimaPropio(ancho))
         return true;
     // One over its words puts every icon of its row over theirs: a row reads as one control.
-    for (const QPointer<BotonEnLineas>& b : vecinosDe(this))
-        if (b && b != this && !b->isHidden() && b->iconoEncimaPropio(b->width()))
+    for (const BotonEnLineas* b : vecinosDe(this))
+        if (b->iconoEncimaPropio(b->width()))
             return true;
     return false;
 }
@@ -197,7 +202,6 @@ void BotonEnLineas::igualarEnFila()
     QBoxLayout* fila = parentWidget() ? filaCon(parentWidget()->layout(), this) : nullptr;
     if (!fila)
         return;
-    juntarFormas(fila);
     QList<QPushButton*> botones;
     bool llenan = true;
     for (int i = 0; i < fila->count(); ++i) {
@@ -231,26 +235,6 @@ void BotonEnLineas::igualarEnFila()
             connect(nuestro, &QObject::destroyed, [](QObject* o) { companerosDeFila().remove(o); });
         companerosDeFila().insert(nuestro, companeros);
         nuestro->updateGeometry();
-    }
-}
-
-void BotonEnLineas::juntarFormas(QBoxLayout* fila)
-{
-    // Ours with an icon in the row, whatever else it holds (a label, a field, a stretch).
-    Companeros vecinos;
-    for (int i = 0; i < fila->count(); ++i)
-        if (auto* b = qobject_cast<BotonEnLineas*>(fila->itemAt(i)->widget()); b && !b->icon().isNull())
-            vecinos << b;
-    if (vecinos.size() < 2)
-        return;
-    for (const QPointer<BotonEnLineas>& b : std::as_const(vecinos)) {
-        if (vecinosDe(b) == vecinos)
-            continue;
-        if (!vecinosDeFila().contains(b))
-            connect(b, &QObject::destroyed, [](QObject* o) { vecinosDeFila().remove(o); });
-        vecinosDeFila().insert(b, vecinos);
-        b->updateGeometry();
-        b->update();
     }
 }
 
@@ -290,12 +274,14 @@ void BotonEnLineas::recontar()
     const bool encima = iconoEncimaPropio(width());
     if (encima != encimaPropio_) {
         encimaPropio_ = encima;
-        for (const QPointer<BotonEnLineas>& b : vecinosDe(this))
-            if (b && b != this) {
-                b->recontar();
-                b->updateGeometry();
-                b->update();
-            }
+        // The icon over the words asks for another height.
+        updateGeometry();
+        update();
+        for (BotonEnLineas* b : vecinosDe(this)) {
+            b->recontar();
+            b->updateGeometry();
+            b->update();
+        }
     }
     consejoDeCorte(this, text(), mostradas.join(QLatin1Char(' ')).count(QChar(0x2026)) > text().count(QChar(0x2026)));
     // So does other text (a button that waits shows other words): counted for the old words, the

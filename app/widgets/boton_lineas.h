@@ -13,7 +13,6 @@
 #include <QList>
 #include <QPushButton>
 
-class QBoxLayout;
 class QButtonGroup;
 
 class BotonEnLineas : public QPushButton {
@@ -50,7 +49,6 @@ private:
     int palabraMasLarga() const;
     bool iconoEncimaPropio(int ancho) const; // by its own words, whatever its row
     bool iconoEncima(int ancho) const;       // by its own words or its row's
-    void juntarFormas(QBoxLayout* fila);
     int altoIconoEncima(int ancho) const; // what the icon over the words adds to the height
     static constexpr int kEntreIconoYTexto = 4;
     int anchoEtiquetaPara(int ancho) const;

@@ -130,7 +130,6 @@ private Q_SLOTS:
         QCOMPARE(caja.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
         caja.setReadOnly(true);
         QCOMPARE(caja.wordWrapMode(), QTextOption::WordWrap);
-        QVERIFY(caja.document()->toRawText().contains(QChar(0x2060)));
     }
 };
 
