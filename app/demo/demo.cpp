@@ -81,7 +81,7 @@ std::optional<QDateTime> apretada(QDate dia, QTime hora, const QByteArray& zona,
 
 // The moved form of one JSON string's content, or none when it is not a date that can be read.
 // Accepted: yyyy-MM-dd, optionally followed by Thh:mm:ss, an optional fraction and an optional
-// zone (Z or ±hh:mm). Days are added on the calendar, so the wall-clock time and the zone text
+// zone (Z or ±hh:mm), or by " hh:mm" (a slot). Days are added on the calendar, so the wall-clock time and the zone text
 // stay as written whatever daylight saving does in between; a moment of the data sets' own day is
 // then kept before `ahora` (see `apretada`) when `ahora` is given.
 std::optional<QByteArray> moverUna(const char* p, qsizetype n, qint64 dias, const QDateTime& ahora = {})
@@ -96,6 +96,9 @@ std::optional<QByteArray> moverUna(const char* p, qsizetype n, qint64 dias, cons
         return std::nullopt;
     if (n == 10)
         return movido.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    // A slot offered for a meeting ("2026-11-25 10:00") is a day and an hour too.
+    if (n == 16 && p[10] == ' ' && digitos(p + 11, 2) && p[13] == ':' && digitos(p + 14, 2))
+        return movido.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + QByteArray(p + 10, 6);
 
     if (n < 19 || p[10] != 'T' || !digitos(p + 11, 2) || p[13] != ':' || !digitos(p + 14, 2) || p[16] != ':'
         || !digitos(p + 17, 2))
@@ -289,6 +292,40 @@ std::optional<QString> diaAnterior(const QString& valor, qint64 dias)
     const int semana = m.captured(1).toInt();
     movido = movido.addDays(-((movido.dayOfWeek() - semana + 7) % 7));
     return movido.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// "{laborable:2026-11-26T09:30:00+01:00}": an appointment the agency keeps. Its day, once moved, is laid
+// on a working day away from today (see demo::diaDeCitaLaborable); the mark becomes the written day that
+// moves onto it, before anything moves, so that a mark inside another ("{hora:{laborable:…}}") and every
+// copy of the appointment read the same day.
+QByteArray citasEnLaborables(const QByteArray& texto, QDate hoy)
+{
+    static constexpr QByteArrayView kMarca("{laborable:");
+    qsizetype i = texto.indexOf(kMarca);
+    if (i < 0)
+        return texto;
+    const qint64 dias = demo::desplazamiento(hoy);
+    QByteArray salida;
+    salida.reserve(texto.size());
+    qsizetype copiado = 0;
+    for (; i >= 0; i = texto.indexOf(kMarca, i + 1)) {
+        const qsizetype desde = i + kMarca.size();
+        const qsizetype fin = texto.indexOf('}', desde);
+        const char* p = texto.constData() + desde;
+        if (fin < 0 || fin - desde < 10 || !digitos(p, 4) || p[4] != '-' || !digitos(p + 5, 2) || p[7] != '-' || !digitos(p + 8, 2))
+            continue;
+        const QDate dia(numero(p, 4), numero(p + 5, 2), numero(p + 8, 2));
+        if (!dia.isValid())
+            continue;
+        const QDate movido = dia.addDays(dias);
+        const QDate escrito = dia.addDays(movido.daysTo(demo::diaDeCitaLaborable(movido, hoy)));
+        salida.append(texto.constData() + copiado, i - copiado);
+        salida.append(escrito.toString(QStringLiteral("yyyy-MM-dd")).toLatin1());
+        salida.append(texto.constData() + desde + 10, fin - desde - 10);
+        copiado = fin + 1;
+    }
+    salida.append(texto.constData() + copiado, texto.size() - copiado);
+    return salida;
 }
 
 // The words of one mark, or none when its kind and its value do not go together.
@@ -710,10 +747,11 @@ QByteArray moverFechas(const QByteArray& texto, QDate hoy, const QDateTime& ahor
     if (!hoy.isValid())
         return texto;
     const MovimientoDemo movimiento{desplazamiento(hoy), mesesDesplazados(hoy), trimestresDesplazados(hoy), ahora};
+    const QByteArray laborables = citasEnLaborables(texto, hoy);
     QByteArray salida;
-    salida.reserve(texto.size());
-    const char* p = texto.constData();
-    const qsizetype n = texto.size();
+    salida.reserve(laborables.size());
+    const char* p = laborables.constData();
+    const qsizetype n = laborables.size();
     qsizetype copiado = 0;
     qsizetype i = 0;
     while (i < n) {

@@ -52,8 +52,9 @@ int trimestresDesplazados(QDate hoy);
 // falls on here, and "{hora:…}" its hour ("17:00") on this machine's clock, as the screens show it.
 // "{antes:N:yyyy-MM-dd}" is the moved day taken back to the nearest weekday N (1 Monday … 7 Sunday),
 // and "{anual:MM-dd}" (optionally with a time and zone) the next such day of the calendar from
-// today, for a feast that keeps its day. Anything else, and dates that cannot be read, stay as
-// they are.
+// today, for a feast that keeps its day. "{laborable:yyyy-MM-dd…}" is an appointment the agency keeps:
+// its day moves and is then laid on a working day away from today, wherever the mark stands (also inside
+// another). Anything else, and dates that cannot be read, stay as they are.
 QByteArray moverFechas(const QByteArray& texto, QDate hoy = QDate::currentDate());
 
 // The hour of the data sets' day they were written at: what they tell of that day up to it has happened.

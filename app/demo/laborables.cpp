@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include <QHash>
+#include <QRegularExpression>
+
+#include "demo/reglas.h"
+#include "fechas.h"
 
 namespace demo {
 
@@ -68,6 +72,16 @@ QDate finEnLaborables(qint64 pendientes, qint64 cupo, qint64 hechosHoy, QDate ho
     return dia;
 }
 
+QDate diaDeCitaLaborable(QDate dia, QDate hoy)
+{
+    if (!dia.isValid() || !hoy.isValid() || dia == hoy)
+        return dia;
+    const int paso = dia > hoy ? 1 : -1;
+    while (!esLaborable(dia))
+        dia = dia.addDays(paso);
+    return dia;
+}
+
 namespace {
 
 // The latest working day on or before `dia`.
@@ -121,6 +135,205 @@ void campanasEnLaborables(Json& todo, QDate hoy)
         for (Json& c : *campanas)
             if (c.is_object())
                 campanaEnLaborables(c, hoy);
+}
+
+namespace {
+
+// Where the agency's appointments lie: the answers (a regular expression matching the whole key), the
+// entries and the moment of each.
+struct LugarDeCita {
+    const char* rutas;
+    const char* en;
+    const char* cuando;
+};
+
+constexpr LugarDeCita kCitas[] = {
+    {R"(/citas)", "citas.*[estado!=cancelada]", "inicio"},
+    {R"(/equipo/agenda(\?.*)?)", "items.*[tipo=cita,seguimiento]", "cuando"},
+    {R"(/equipo/seguimientos)", "proximos.*", "fecha"},
+};
+
+// The day a moment or a day falls on, on this machine's clock.
+QDate diaDe(const QString& texto)
+{
+    if (texto.size() == 10)
+        return QDate::fromString(texto, Qt::ISODate);
+    const std::optional<QDateTime> f = leerFecha(texto);
+    return f ? f->toLocalTime().date() : QDate();
+}
+
+} // namespace
+
+QStringList citasEnDiasLibres(const Json& datos, QDate hoy)
+{
+    // The days the agenda's holder is away.
+    QList<std::pair<QDate, QDate>> fuera;
+    const Json& ausencias = json::en(datos, "/equipo/ausencias");
+    if (const Json& yo = json::en(ausencias, "yo"); !yo.is_null())
+        for (const Json& a : json::lista(ausencias, "ausencias"))
+            if (json::en(a, "user_id") == yo)
+                fuera.append({QDate::fromString(json::texto(a, "desde"), Qt::ISODate), QDate::fromString(json::texto(a, "hasta"), Qt::ISODate)});
+    const auto porQue = [&](QDate dia) -> QString {
+        if (!dia.isValid() || dia == hoy)
+            return {};
+        if (dia.dayOfWeek() > 5)
+            return QStringLiteral("cae en fin de semana");
+        if (!esLaborable(dia))
+            return QStringLiteral("cae en festivo");
+        for (const auto& [desde, hasta] : std::as_const(fuera))
+            if (desde <= dia && dia <= hasta)
+                return QStringLiteral("cae en días fuera");
+        return {};
+    };
+    QStringList fallos;
+    for (const auto& [clave, respuesta] : datos.items()) {
+        const QString ruta = json::q(clave);
+        for (const LugarDeCita& l : kCitas) {
+            static thread_local QHash<const char*, QRegularExpression> formas;
+            auto forma = formas.find(l.rutas);
+            if (forma == formas.end())
+                forma = formas.insert(l.rutas, QRegularExpression(QStringLiteral("^(?:%1)$").arg(QString::fromUtf8(l.rutas))));
+            if (!forma->match(ruta).hasMatch())
+                continue;
+            for (const Alcance& a : alcanzar(respuesta, QString::fromUtf8(l.en), hoy)) {
+                const QString cuando = json::texto(*a.valor, l.cuando);
+                if (const QString por = porQue(diaDe(cuando)); !por.isEmpty())
+                    fallos << QStringLiteral("%1 %2 %3: %4").arg(ruta, a.donde, cuando, por);
+            }
+        }
+        // The slots a meeting may be booked in, listed under their day.
+        if (ruta != QLatin1String("/citas"))
+            continue;
+        const Json& huecos = json::en(respuesta, "huecos");
+        if (!huecos.is_object())
+            continue;
+        for (const auto& [diaHuecos, lista] : huecos.items()) {
+            const QDate dia = QDate::fromString(json::q(diaHuecos), Qt::ISODate);
+            if (const QString por = porQue(dia); !por.isEmpty())
+                fallos << QStringLiteral("%1 huecos.%2: %3").arg(ruta, json::q(diaHuecos), por);
+            if (!lista.is_array())
+                continue;
+            for (const Json& h : lista)
+                if (const QString hueco = json::comoTexto(h); diaDe(hueco.left(10)) != dia)
+                    fallos << QStringLiteral("%1 huecos.%2 %3: no es de ese día").arg(ruta, json::q(diaHuecos), hueco);
+        }
+    }
+    return fallos;
+}
+
+std::optional<bool> arrancaA(const QString& horario, const QDateTime& momento)
+{
+    const QString h = horario.toLower();
+    const QDateTime local = momento.toLocalTime();
+    static const QRegularExpression cadaMinutos(QStringLiteral(R"(cada (\d+) minutos)"));
+    if (const auto m = cadaMinutos.match(h); m.hasMatch()) {
+        const int n = m.captured(1).toInt();
+        return n > 0 && (local.time().hour() * 60 + local.time().minute()) % n == 0;
+    }
+    static const char* const kDias[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
+    QList<int> dias;
+    for (int i = 0; i < 7; ++i)
+        if (h.contains(QString::fromUtf8(kDias[i])))
+            dias << i + 1;
+    static const QRegularExpression hora(QStringLiteral(R"((\d{1,2}):(\d{2}))"));
+    QList<QTime> horas;
+    for (auto it = hora.globalMatch(h); it.hasNext();) {
+        const auto m = it.next();
+        horas << QTime(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    if (horas.isEmpty())
+        return std::nullopt;
+    if (!dias.isEmpty() && !dias.contains(local.date().dayOfWeek()))
+        return false;
+    const QTime t(local.time().hour(), local.time().minute());
+    return horas.contains(t);
+}
+
+namespace {
+
+// A job of the scheduler: its schedule and whether it is on.
+struct Trabajo {
+    QString horario;
+    bool encendido = false;
+};
+
+// Whether the schedule runs the job on that day at all.
+bool correEseDia(const QString& horario, QDate dia)
+{
+    for (int minuto = 0; minuto < 24 * 60; ++minuto)
+        if (arrancaA(horario, QDateTime(dia, QTime(minuto / 60, minuto % 60))).value_or(true))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QStringList programadorQueNoCuadra(const Json& datos, const QDateTime& ahora)
+{
+    QHash<QString, Trabajo> trabajos;
+    const Json& mapa = json::en(datos, "/ecosistema/mapa-ia");
+    for (const Json& p : json::lista(mapa, "procesos"))
+        if (const Json& prog = json::mapa(p, "programado"); !prog.empty())
+            trabajos.insert(json::texto(p, "nombre"), {json::texto(prog, "horario"), json::verdad(p, "activo") && json::verdad(prog, "activo")});
+    for (const Json& g : json::lista(json::en(datos, "/equipo/control"), "grupos"))
+        for (const char* lista : {"procesos", "tareas"})
+            for (const Json& t : json::lista(g, lista))
+                trabajos.insert(json::texto(t, "nombre"), {json::texto(t, "horario"), json::verdad(t, "activo")});
+    QStringList r;
+    const auto momento = [](const QString& texto) { return leerFecha(texto).value_or(QDateTime()); };
+
+    const Json& corriendo = json::lista(json::en(datos, "/ecosistema/vivo"), "corriendo");
+    for (size_t i = 0; i < corriendo.size(); ++i) {
+        const QString nombre = json::texto(corriendo[i], "nombre");
+        const QString donde = QStringLiteral("/ecosistema/vivo corriendo.%1 «%2»").arg(i).arg(nombre);
+        const QDateTime desde = momento(json::texto(corriendo[i], "desde"));
+        const auto t = trabajos.constFind(nombre);
+        if (t == trabajos.constEnd())
+            r << donde + QStringLiteral(": el programador no tiene ese trabajo");
+        else if (!t->encendido)
+            r << donde + QStringLiteral(": el trabajo está apagado");
+        else if (!desde.isValid() || !arrancaA(t->horario, desde).value_or(false))
+            r << donde + QStringLiteral(": su horario «%1» no lo arranca a esa hora").arg(t->horario);
+        if (desde.isValid() && ahora.isValid() && desde > ahora)
+            r << donde + QStringLiteral(": empieza después de ahora");
+    }
+
+    const Json& registros = json::lista(json::en(datos, "/ecosistema/consumo-ia"), "registros");
+    const Json& procesos = json::lista(mapa, "procesos");
+    for (size_t i = 0; i < procesos.size(); ++i) {
+        const Json& p = procesos[i];
+        const QString nombre = json::texto(p, "nombre");
+        const QString ultimaTexto = json::texto(json::mapa(p, "programado"), "ultima");
+        const QDateTime ultima = momento(ultimaTexto);
+        if (!ultima.isValid())
+            continue;
+        const QString donde = QStringLiteral("/ecosistema/mapa-ia procesos.%1 «%2» programado.ultima %3").arg(i).arg(nombre, ultimaTexto);
+        if (!arrancaA(trabajos.value(nombre).horario, ultima).value_or(false))
+            r << donde + QStringLiteral(": su horario «%1» no lo corre entonces").arg(trabajos.value(nombre).horario);
+        if (ahora.isValid() && ultima > ahora)
+            r << donde + QStringLiteral(": es después de ahora");
+        if (json::esFalso(json::mapa(p, "usa"), "gratis")) {
+            const QString dia = ultima.toLocalTime().date().toString(Qt::ISODate);
+            bool gastado = false;
+            for (const Json& g : registros)
+                gastado = gastado || (json::texto(g, "proceso") == nombre && json::texto(g, "dia") == dia);
+            if (!gastado)
+                r << donde + QStringLiteral(": su modelo es de pago y el consumo de ese día no lo tiene");
+        }
+    }
+    for (size_t i = 0; i < registros.size(); ++i) {
+        const Json& g = registros[i];
+        if (json::texto(g, "tipo") != QLatin1String("programada"))
+            continue;
+        const QString nombre = json::textoSi(g, "proceso").value_or(json::texto(g, "tarea"));
+        const QString donde = QStringLiteral("/ecosistema/consumo-ia registros.%1 «%2» %3").arg(i).arg(nombre, json::texto(g, "dia"));
+        const auto t = trabajos.constFind(nombre);
+        if (t == trabajos.constEnd())
+            r << donde + QStringLiteral(": el programador no tiene ese trabajo");
+        else if (!correEseDia(t->horario, QDate::fromString(json::texto(g, "dia"), Qt::ISODate)))
+            r << donde + QStringLiteral(": su horario «%1» no lo corre ese día").arg(t->horario);
+    }
+    return r;
 }
 
 } // namespace demo

@@ -586,6 +586,11 @@ QList<Lugar> lugares()
         {"agente", R"(/ecosistema)", "zonas.*.agentes.*", "{nombre}", "zona=<clave", true, R"((?!/ecosistema$)(?!/admin/servicios/).*)"},
         {"agente", R"((?!/ecosistema$)(?!/admin/servicios/).*)", "**.*[agente!=]", "{agente}", ""},
         {"agente", R"(/equipo/tablero(\?.*)?)", "tablero.agentes.*", "{.}", "zona=^tablero.zona"},
+        // The agents a request can be handed to, those that write in a thread and those the activity names are
+        // the platform's agents, under the names it gives them; Orsen is the team's assistant, who drafts.
+        {"agente", R"(/equipo/asignables)", "agentes.*", "{nombre}", ""},
+        {"agente", R"(/peticiones/\d+)", "peticion.mensajes.*[autor=agente&nombre!=Orsen]", "{nombre}", ""},
+        {"agente", R"(/equipo/actividad(\?.*)?)", "filas.*[quien=agente]", "{persona}", ""},
         {"agente", R"(/equipo/tablero(\?.*)?)", "acierto.*", "{agente}", "zona=^tablero.zona"},
         // A client's social service, by its id: the team's overview tells what the client's own page shows
         // (the pause, the accounts whose session fell, the posts waiting for approval, this month's use).
@@ -905,6 +910,54 @@ QStringList bandejaQueNoEspera(const Json& datos)
                     r << donde + QStringLiteral(": su %1 «%2» no es el del último mensaje del cliente, «%3»")
                                      .arg(QLatin1String(campo), json::texto(item, campo), json::texto(*ultimo, campo));
         }
+    }
+    return r;
+}
+
+QStringList asignadosQueDiscrepan(const Json& datos)
+{
+    // Who shows each request as theirs, and where.
+    QHash<QString, QList<std::pair<QString, QString>>> responsables;
+    const auto anotar = [&](const QString& ruta, const Json& lista, const QString& camino) {
+        if (!lista.is_array())
+            return;
+        for (size_t i = 0; i < lista.size(); ++i)
+            if (const Json& r = json::en(lista[i], "responsable"); r.is_string())
+                responsables[json::comoTexto(json::en(lista[i], "id"))].append(
+                    {QStringLiteral("%1 %2.%3").arg(ruta, camino).arg(i), json::comoTexto(r)});
+    };
+    for (const auto& [clave, r] : datos.items()) {
+        const QString ruta = json::q(clave);
+        if (ruta == QLatin1String("/inicio"))
+            anotar(ruta, json::en(r, "abiertas"), QStringLiteral("abiertas"));
+        if (ruta == QLatin1String("/equipo/tablero") || ruta.startsWith(QLatin1String("/equipo/tablero?")))
+            for (const char* l : {"atascadas", "necesitan_persona"})
+                anotar(ruta, json::en(json::mapa(r, "tablero"), l), QStringLiteral("tablero.") + QLatin1String(l));
+    }
+    const Json& asignables = json::en(datos, "/equipo/asignables");
+    static const QRegularExpression hilo(QStringLiteral(R"(^/peticiones/(\d+)$)"));
+    QStringList r;
+    for (const auto& [clave, respuesta] : datos.items()) {
+        const QString ruta = json::q(clave);
+        const auto m = hilo.match(ruta);
+        if (!m.hasMatch())
+            continue;
+        const Json& p = json::mapa(respuesta, "peticion");
+        const QString tipo = json::texto(p, "asignado_tipo");
+        const QString ref = json::comoTexto(json::en(p, "asignado_ref"));
+        if (tipo.isEmpty() || ref.isEmpty() || !asignables.is_object())
+            continue;
+        std::optional<QString> nombre;
+        for (const Json& a : json::lista(asignables, tipo == QLatin1String("agente") ? "agentes" : "personas"))
+            if (json::comoTexto(json::en(a, tipo == QLatin1String("agente") ? "ref" : "id")) == ref)
+                nombre = json::texto(a, "nombre");
+        if (!nombre) {
+            r << QStringLiteral("%1: la asigna a %2 «%3», que la hoja de asignar no ofrece").arg(ruta, tipo, ref);
+            continue;
+        }
+        for (const auto& [donde, quien] : responsables.value(m.captured(1)))
+            if (quien != *nombre)
+                r << QStringLiteral("%1: la lleva «%2», y %3 dice «%4»").arg(ruta, *nombre, donde, quien);
     }
     return r;
 }

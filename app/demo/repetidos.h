@@ -98,6 +98,11 @@ QStringList preferenciasQueDiscrepan(const Json& datos);
 // the client's, and the row tells that message: its words and its time. One line per row that does not.
 QStringList bandejaQueNoEspera(const Json& datos);
 
+// A request is with one agent or person: the one its thread assigns it to ("asignado_tipo" and
+// "asignado_ref", read by the assignment sheet "/equipo/asignables") is one the sheet offers, and the one
+// the home page and the zone boards show as its "responsable". One line per request where they part.
+QStringList asignadosQueDiscrepan(const Json& datos);
+
 // A list that pages show newest first ("Lo último que se ha hecho", the activity log, a count's history):
 // the answers whose key matches `rutas` (a regular expression matching the whole key), the list `lista`
 // at their root and the moment `fecha` of each entry.

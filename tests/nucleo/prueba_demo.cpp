@@ -55,8 +55,14 @@ const CasoFecha kCasosFecha[] = {
     {"cambio de hora", QDate(2027, 4, 1), R"(["2026-10-20","2026-11-24T18:00:00","2026-11-24T18:00:00+01:00"])",
      R"(["2027-02-25","2027-04-01T18:00:00","2027-04-01T18:00:00+01:00"])"},
     {"claves también", d25, R"({"2026-11-24":[1]})", R"({"2026-11-25":[1]})"},
+    // An appointment of the agency lands on a working day away from today: ahead on the Monday after the
+    // weekend it moved onto, behind on the Friday before it.
+    {"una cita en laborable", d26, R"(["{laborable:2026-11-26T10:00:00+01:00}","{laborable:2026-11-20}"])",
+     R"(["2026-11-30T10:00:00+01:00","2026-11-20"])"},
+    // A slot offered for a meeting is a day and an hour apart by a blank.
+    {"un hueco para una reunión", d26, R"(["2026-11-24 10:00"])", R"(["2026-11-26 10:00"])"},
     {"textos que parecen fechas", d26,
-     R"(["2026-11-24 10:00","2026-02-30","2026-11-24T25:00:00","2026-11-24T10:00","2026-11-24T10:00:00+0100",)"
+     R"(["2026-11-24 9:00","2026-02-30","2026-11-24T25:00:00","2026-11-24T10:00","2026-11-24T10:00:00+0100",)"
      R"("2026-11-24T10:00:00+25:00","Entrega 2026-11-24","2026-11-24x","20261124","2026-11-24T10:00:00.",)"
      R"("2026-11-24T10:00:60Z",2026,"2026-1-24"])",
      nullptr},

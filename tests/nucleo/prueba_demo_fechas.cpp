@@ -14,6 +14,7 @@
 #include "demo/demo.h"
 #include "demo/laborables.h"
 #include "demo/reglas.h"
+#include "conjuntos_demo.h"
 #include "demo_prueba.h"
 #include "fechas.h"
 #include "idioma.h"
@@ -466,6 +467,144 @@ private Q_SLOTS:
             ++conFin;
         }
         QVERIFY(conFin > 0);
+    }
+
+    // The agency works on working days: on any day the demonstration is read, none of its meetings,
+    // follow-up calls or the slots it offers for a meeting falls on a weekend, a holiday or a day its
+    // holder is away, each slot is on the day it is listed under, and no two meetings take the same time.
+    // The week's seven days give every weekday the data sets' days can move onto; the rest are read on
+    // holidays and around them.
+    void citasEnLaborables_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::addColumn<QDate>("hoy");
+        QList<QDate> dias;
+        for (int i = 0; i < 7; ++i)
+            dias << QDate(2027, 3, 8).addDays(i);
+        dias << QDate(2026, 12, 24) << QDate(2026, 12, 25) << QDate(2027, 1, 6) << QDate(2027, 3, 26);
+        for (const QDate& hoy : std::as_const(dias))
+            for (const char* conjunto : {"jefe", "cliente"})
+                if (pruebas::enPorcion())
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromUtf8(conjunto), hoy.toString(Qt::ISODate))))
+                        << QString::fromUtf8(conjunto) << hoy;
+    }
+    void citasEnLaborables()
+    {
+        SALTAR_SI_PORCION_VACIA();
+        QFETCH(QString, conjunto);
+        QFETCH(QDate, hoy);
+        ponerReloj([hoy] { return QDateTime(hoy, QTime(12, 0)); });
+        auto servidor = terminar(ServidorDemo::cargar(conjunto));
+        QVERIFY_BIEN(servidor);
+        const Json& datos = servidor.valor->datos();
+        QStringList fallos = demo::citasEnDiasLibres(datos, hoy);
+        fallos += demo::citasQueSeSolapan(json::en(datos, "/citas"));
+        for (const QString& f : std::as_const(fallos))
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(fallos.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(fallos.size()).arg(fallos.value(0))));
+    }
+
+    // What the check finds: a weekend, a holiday, the holder's days away and a slot off its day; today
+    // and a cancelled meeting count for nothing.
+    void citasEnDiasLibresCaza()
+    {
+        const Json datos = json::leer(R"({
+            "/equipo/ausencias": {"yo": 2, "ausencias": [{"user_id": 2, "desde": "2027-03-10", "hasta": "2027-03-10"},
+                                                         {"user_id": 5, "desde": "2027-03-11", "hasta": "2027-03-11"}]},
+            "/citas": {"citas": [{"id": 1, "inicio": "2027-03-13T10:00:00+01:00"},
+                                 {"id": 2, "inicio": "2027-03-14T10:00:00+01:00", "estado": "cancelada"},
+                                 {"id": 3, "inicio": "2027-03-09T10:00:00+01:00"},
+                                 {"id": 4, "inicio": "2027-03-10T10:00:00+01:00"},
+                                 {"id": 5, "inicio": "2027-03-11T10:00:00+01:00"}],
+                       "huecos": {"2027-03-26": ["2027-03-26 10:00"], "2027-03-12": ["2027-03-13 10:00"]}},
+            "/equipo/agenda": {"items": [{"tipo": "cita", "cuando": "2027-03-07T17:00:00+01:00"},
+                                         {"tipo": "entrega", "cuando": "2027-03-07T17:00:00+01:00"}]},
+            "/equipo/seguimientos": {"proximos": [{"id": 8, "fecha": "2027-03-13T09:00:00+01:00"}]}
+        })");
+        const QStringList fallos = demo::citasEnDiasLibres(datos, QDate(2027, 3, 9));
+        QVERIFY2(pruebas::empiezanComo(fallos, {QStringLiteral("/citas citas.0 "), QStringLiteral("/citas citas.3 "),
+                                                QStringLiteral("/citas huecos.2027-03-26: cae en festivo"),
+                                                QStringLiteral("/citas huecos.2027-03-12 2027-03-13 10:00"),
+                                                QStringLiteral("/equipo/agenda items.0 "), QStringLiteral("/equipo/seguimientos proximos.0 ")}),
+                 qPrintable(fallos.join(QLatin1Char('\n'))));
+    }
+
+    // The words of a job's schedule, read as the runs they start.
+    void arrancaA_data()
+    {
+        QTest::addColumn<QString>("horario");
+        QTest::addColumn<QDateTime>("momento");
+        QTest::addColumn<int>("arranca"); // 1 yes, 0 no, -1 unreadable
+        const QDateTime lunes(QDate(2027, 3, 8), QTime(7, 30));
+        QTest::newRow("los lunes, a su hora") << QStringLiteral("Los lunes a las 7:30") << lunes << 1;
+        QTest::newRow("los lunes, un martes") << QStringLiteral("Los lunes a las 7:30") << lunes.addDays(1) << 0;
+        QTest::newRow("los lunes, a otra hora") << QStringLiteral("Lunes a las 08:00") << lunes << 0;
+        QTest::newRow("cada día") << QStringLiteral("Cada día a las 10:30") << QDateTime(QDate(2027, 3, 13), QTime(10, 30)) << 1;
+        QTest::newRow("dos veces al día") << QStringLiteral("A las 12:00 y a las 19:00") << QDateTime(QDate(2027, 3, 9), QTime(19, 0)) << 1;
+        QTest::newRow("cada cuarto de hora") << QStringLiteral("Cada 15 minutos") << QDateTime(QDate(2027, 3, 9), QTime(9, 45)) << 1;
+        QTest::newRow("fuera de su cuarto") << QStringLiteral("Cada 15 minutos") << QDateTime(QDate(2027, 3, 9), QTime(9, 2)) << 0;
+        QTest::newRow("sin hora") << QStringLiteral("Cada correo nuevo") << lunes << -1;
+    }
+    void arrancaA()
+    {
+        QFETCH(QString, horario);
+        QFETCH(QDateTime, momento);
+        QFETCH(int, arranca);
+        const std::optional<bool> r = demo::arrancaA(horario, momento);
+        QCOMPARE(r ? int(*r) : -1, arranca);
+    }
+
+    // What the check finds in the scheduler's answers: a job running that it does not have, one switched
+    // off, one out of its hours; a last run off its schedule and absent from the AI's use; a use charged to
+    // a job it does not have.
+    void programadorCaza()
+    {
+        const Json datos = json::leer(R"({
+            "/ecosistema/mapa-ia": {"procesos": [
+                {"nombre": "Informe", "activo": true, "programado": {"horario": "Los lunes a las 7:30", "ultima": "2027-03-09T07:30:00+01:00", "activo": true},
+                 "usa": {"gratis": false}},
+                {"nombre": "Semanal", "activo": true, "programado": {"horario": "Los lunes a las 7:30", "ultima": "2027-03-08T07:30:00+01:00", "activo": true},
+                 "usa": {"gratis": false}}]},
+            "/equipo/control": {"grupos": [{"procesos": [{"nombre": "Importar", "horario": "Cada 15 minutos", "activo": true},
+                                                        {"nombre": "Copias", "horario": "Cada noche a las 04:00", "activo": false}]}]},
+            "/ecosistema/vivo": {"corriendo": [{"nombre": "Importar", "desde": "2027-03-10T09:00:00+01:00"},
+                                               {"nombre": "Importar", "desde": "2027-03-10T09:02:00+01:00"},
+                                               {"nombre": "Copias", "desde": "2027-03-10T04:00:00+01:00"},
+                                               {"nombre": "Otro", "desde": "2027-03-10T09:00:00+01:00"}]},
+            "/ecosistema/consumo-ia": {"registros": [{"dia": "2027-03-08", "proceso": "Semanal", "tipo": "programada"},
+                                                     {"dia": "2027-03-09", "tarea": "Resumen", "tipo": "programada"},
+                                                     {"dia": "2027-03-10", "proceso": "Semanal", "tipo": "programada"}]}
+        })");
+        const QStringList fallos = demo::programadorQueNoCuadra(datos, QDateTime(QDate(2027, 3, 10), QTime(9, 10)));
+        QVERIFY2(pruebas::empiezanComo(fallos, {QStringLiteral("/ecosistema/vivo corriendo.1 «Importar»: su horario"),
+                                                QStringLiteral("/ecosistema/vivo corriendo.2 «Copias»: el trabajo está apagado"),
+                                                QStringLiteral("/ecosistema/vivo corriendo.3 «Otro»: el programador no tiene"),
+                                                QStringLiteral("/ecosistema/mapa-ia procesos.0 «Informe» programado.ultima 2027-03-09T07:30:00+01:00: su horario"),
+                                                QStringLiteral("/ecosistema/mapa-ia procesos.0 «Informe» programado.ultima 2027-03-09T07:30:00+01:00: su modelo"),
+                                                QStringLiteral("/ecosistema/consumo-ia registros.1 «Resumen» 2027-03-09: el programador no tiene"),
+                                                QStringLiteral("/ecosistema/consumo-ia registros.2 «Semanal» 2027-03-10: su horario")}),
+                 qPrintable(fallos.join(QLatin1Char('\n'))));
+    }
+
+    // So it is in the team's set on any day it is read: the rows of the week give every weekday the data
+    // sets' days can move onto.
+    void programadorEnElConjunto_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        for (int i = 0; i < 7; ++i)
+            if (pruebas::enPorcion())
+                QTest::newRow(qPrintable(QDate(2027, 3, 8).addDays(i).toString(Qt::ISODate))) << QDate(2027, 3, 8).addDays(i);
+    }
+    void programadorEnElConjunto()
+    {
+        SALTAR_SI_PORCION_VACIA();
+        QFETCH(QDate, hoy);
+        const QDateTime ahora(hoy, QTime(12, 0));
+        ponerReloj([ahora] { return ahora; });
+        auto servidor = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
+        QVERIFY_BIEN(servidor);
+        const QStringList fallos = demo::programadorQueNoCuadra(servidor.valor->datos(), ahora);
+        QVERIFY2(fallos.isEmpty(), qPrintable(pruebas::avisarCadaUna(fallos)));
     }
 
     void fechasDeHoy_data()

@@ -219,6 +219,42 @@ private Q_SLOTS:
         QVERIFY2(d.isEmpty(), qPrintable(pruebas::avisarCadaUna(d)));
     }
 
+    // A request is with the one its thread assigns it to, among those the assignment sheet offers, and the
+    // home page and the zone boards show that one as its holder.
+    void asignados_data()
+    {
+        QTest::addColumn<QByteArray>("respuestas");
+        QTest::addColumn<QStringList>("fallos");
+        const QByteArray hoja = R"("/equipo/asignables":{"personas":[{"id":6,"nombre":"Lucía Romero"}],"agentes":[{"ref":"iker","nombre":"Iker"}]})";
+        const QByteArray tablero = R"("/equipo/tablero?zona=sur":{"tablero":{"necesitan_persona":[{"id":602,"responsable":"Lucía Romero"}]}},)"
+                                   R"("/inicio":{"abiertas":[{"id":602,"responsable":"Lucía Romero"},{"id":605,"responsable":"Iker"}]})";
+        QTest::newRow("cada una con quien la lleva")
+            << QByteArray("{" + hoja + "," + tablero + R"(,"/peticiones/602":{"peticion":{"asignado_tipo":"persona","asignado_ref":6}},)"
+                          R"("/peticiones/605":{"peticion":{"asignado_tipo":"agente","asignado_ref":"iker"}}})")
+            << QStringList{};
+        QTest::newRow("el hilo la da a otra persona que los tableros")
+            << QByteArray(R"({"/equipo/asignables":{"personas":[{"id":2,"nombre":"Marta"},{"id":6,"nombre":"Lucía Romero"}]},)" + tablero
+                          + R"(,"/peticiones/602":{"peticion":{"asignado_tipo":"persona","asignado_ref":2}}})")
+            << QStringList{QStringLiteral("/peticiones/602: la lleva «Marta», y /equipo/tablero?zona=sur tablero.necesitan_persona.0 dice «Lucía Romero»"),
+                           QStringLiteral("/peticiones/602: la lleva «Marta», y /inicio abiertas.0 dice «Lucía Romero»")};
+        QTest::newRow("un agente que la hoja no ofrece")
+            << QByteArray("{" + hoja + "," + tablero + R"(,"/peticiones/605":{"peticion":{"asignado_tipo":"agente","asignado_ref":"whatsapp-forma"}}})")
+            << QStringList{QStringLiteral("/peticiones/605: la asigna a agente «whatsapp-forma»")};
+    }
+    void asignados()
+    {
+        QFETCH(QByteArray, respuestas);
+        QFETCH(QStringList, fallos);
+        const QStringList d = demo::asignadosQueDiscrepan(json::leer(respuestas));
+        QVERIFY2(pruebas::empiezanComo(d, fallos), qPrintable(d.join(u'\n')));
+    }
+    void asignadosEnElConjunto()
+    {
+        QVERIFY(cargados());
+        const QStringList d = demo::asignadosQueDiscrepan(jefe_->datos());
+        QVERIFY2(d.isEmpty(), qPrintable(pruebas::avisarCadaUna(d)));
+    }
+
     // A message from the web in a customer's history is a contact the contacts list holds: the same person,
     // words and time. A message there with no contact is a record one list lacks.
     void historialDeLaWeb()
