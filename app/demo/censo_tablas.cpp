@@ -32,6 +32,8 @@ const demo::LugarCifra kDerivadas[] = {
     {"", "/servicios/\\d+", "servicio.proyecto.total_pagado", "lo pagado del proyecto"},
     {"", "/servicios/\\d+", "servicio.presupuesto.total", "la suma de las líneas del presupuesto"},
     {"", "/servicios/\\d+", "servicio.informes_usados", "informes usados este mes"},
+    {"cliente", "/inicio", "sugerencias.*.precio", "el precio del producto de la tienda que sugiere"},
+    {"cliente", "/portfolio", "proyectos.*.pack.precio", "el precio del pack de la tienda que da lo mismo"},
     {"jefe", "/equipo/prevision", "resumen.*", "lo que se espera cobrar"},
     {"jefe", "/equipo/prevision", "meses.*.total|seguro|a_mano|pedido|cobrado", "lo que se espera cobrar en un tramo"},
     {"jefe", "/equipo/prevision", "riesgos.*.texto", "los servicios de un riesgo"},

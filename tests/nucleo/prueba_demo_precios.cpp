@@ -8,6 +8,7 @@
 
 #include "conjuntos_demo.h"
 #include "demo/demo.h"
+#include "demo/ofertas.h"
 #include "demo/precios.h"
 #include "reloj.h"
 #include "soporte.h"
@@ -207,6 +208,55 @@ private Q_SLOTS:
         QVERIFY(!demo::subidaDePrecios(datos, {}, kHoyDePrecios));
         QVERIFY(!demo::subidaDePrecios(datos, {{QStringLiteral("porcentaje"), QStringLiteral("tres")}}, kHoyDePrecios));
         QVERIFY(!demo::subidaDePrecios(Json::object(), {{QStringLiteral("porcentaje"), QStringLiteral("3")}}, kHoyDePrecios));
+    }
+
+    // A product offered away from the catalogue, by its key or its name, against the catalogue's price.
+    void ofertas_data()
+    {
+        QTest::addColumn<QByteArray>("cliente");
+        QTest::addColumn<QStringList>("fallos");
+        const auto fila = [](const char* nombre, const char* cliente, QStringList fallos = {}) {
+            QTest::newRow(nombre) << QByteArray(cliente) << fallos;
+        };
+        fila("al precio del catálogo, por su clave con guiones",
+             R"({"/calculadora": {"opciones": [{"packs": [{"clave": "web-basica", "nombre": "Básica", "precio": 39, "periodo": "mes"}]}]}})");
+        fila("por su nombre, sin acentos ni mayúsculas, a otro precio",
+             R"({"/calculadora": {"opciones": [{"extras": [{"clave": "citas", "nombre": "reservas ONLINE", "precio": 15, "periodo": "mes"}]}]}})",
+             {QStringLiteral("cliente /calculadora opciones.0.extras.0 «reservas ONLINE»: 15.00 al mes, y el catálogo (jefe /admin/catalogo planes.1) lo vende a 29.00 al mes")});
+        fila("una vez lo que se vende por mes",
+             R"({"/inicio": {"sugerencias": [{"nombre": "Ficha a punto", "clave": "web-basica", "precio": 120}]}})",
+             {QStringLiteral("cliente /inicio sugerencias.0 «Ficha a punto»: 120.00 una vez, y el catálogo (jefe /admin/catalogo planes.0) no lo vende una vez: 39.00 al mes, 390.00 al año")});
+        fila("la tienda contra el catálogo del equipo",
+             R"({"/catalogo": {"planes": [{"clave": "web-basica", "nombre": "Web Básica", "precio_mes": 39, "precio_anual": 350}],
+                               "packs": [{"slug": "logo", "nombre": "Logotipo", "precio": 200}]},
+                 "/portfolio": {"proyectos": [{"pack": {"slug": "logo", "precio": 180}}]}})",
+             {QStringLiteral("cliente /catalogo planes.0 «Web Básica»: 350.00 al año, y el catálogo (jefe /admin/catalogo planes.0) lo vende a 390.00 al año"),
+              QStringLiteral("cliente /portfolio proyectos.0.pack «logo»: 180.00 una vez, y el catálogo (cliente /catalogo packs.0) lo vende a 200.00 una vez")});
+        fila("un plan que se propone, por su clave",
+             R"({"/equipo/oportunidades": {"ideas": [{"plan": "web_basica", "nombre": "Bar", "plan_nombre": "Web", "precio_mes": 35}]}})",
+             {QStringLiteral("cliente /equipo/oportunidades ideas.0 «Web»: 35.00 al mes, y el catálogo (jefe /admin/catalogo planes.0) lo vende a 39.00 al mes")});
+        fila("el servicio contratado guarda su precio",
+             R"({"/servicios/9": {"servicio": {"nombre": "Reservas online", "precio": 25, "periodicidad": "mensual"}}})");
+        fila("lo que el catálogo no tiene",
+             R"({"/calculadora": {"opciones": [{"packs": [{"clave": "dominio", "nombre": "Dominio propio", "precio": 15, "periodo": "año"}]}]}})");
+    }
+    void ofertas()
+    {
+        QFETCH(QByteArray, cliente);
+        QFETCH(QStringList, fallos);
+        const Json jefe = json::leer(R"({"/admin/catalogo": {"planes": [
+            {"clave": "web_basica", "nombre": "Web Básica", "precio_mes": 39, "precio_anual": 390},
+            {"clave": "reservas", "nombre": "Reservas online", "precio_mes": 29, "precio_anual": 290}]}})");
+        const Json datos = json::leer(cliente);
+        compararFallosDePrecio(demo::ofertasFueraDeCatalogo({{QStringLiteral("jefe"), &jefe}, {QStringLiteral("cliente"), &datos}}), fallos);
+    }
+
+    // Both shipped sets sell each product of the catalogue at the catalogue's price.
+    void ofertasEnLosConjuntos()
+    {
+        QVERIFY(cargados());
+        const QStringList fallos = demo::ofertasFueraDeCatalogo({{QStringLiteral("jefe"), &jefe_->datos()}, {QStringLiteral("cliente"), &cliente_->datos()}});
+        QVERIFY2(fallos.isEmpty(), qPrintable(avisarFallosDePrecio(fallos)));
     }
 
     // Both shipped sets as the app receives them: every price holds to its plan or its changes, and the
