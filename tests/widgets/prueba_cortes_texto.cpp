@@ -711,23 +711,18 @@ private Q_SLOTS:
             return Montaje([=](Ventana& v) {
                 QAbstractScrollArea* c = nullptr;
                 QTextDocument* doc = nullptr;
-                if (textEdit) {
-                    auto* e = new QTextEdit;
+                const auto montar = [&](auto* e) {
                     e->setReadOnly(true);
                     if (kit)
                         leerComoEtiqueta(e);
                     e->setPlainText(texto);
                     doc = e->document();
                     c = e;
-                } else {
-                    auto* e = new QPlainTextEdit;
-                    e->setReadOnly(true);
-                    if (kit)
-                        leerComoEtiqueta(e);
-                    e->setPlainText(texto);
-                    doc = e->document();
-                    c = e;
-                }
+                };
+                if (textEdit)
+                    montar(new QTextEdit);
+                else
+                    montar(new QPlainTextEdit);
                 c->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 c->setMinimumHeight(160);
                 v.fila->addWidget(c);
