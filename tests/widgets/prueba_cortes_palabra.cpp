@@ -28,7 +28,7 @@ private Q_SLOTS:
         QTest::newRow("número y su palabra") << "Tienes 1 carpeta(s) nueva(s) hoy" << "1 carpeta(s) nu" << "1 carpeta(s)";
         QTest::newRow("cuenta, su total y su palabra") << QString::fromUtf8("12 avisados · 0 de 6 aplicados") << QString::fromUtf8("12 avisados · 0 de")
                                                        << "0 de 6 aplicados";
-        QTest::newRow("cuenta de un total, en inglés") << "12 told · 0 of 6 applied" << "12 told · 0 of" << "0 of 6 applied";
+        QTest::newRow("cuenta de un total, en inglés") << "12 told · 0 of 6 applied" << "12 told · 0 of 6" << "0 of 6 applied";
         QTest::newRow("importe y su periodo") << QString::fromUtf8("Web cuidada 89 € / mes") << QString::fromUtf8("Web cuidada 89 €")
                                               << QString::fromUtf8("89 € / mes");
         QTest::newRow("importe y su periodo, en inglés") << QString::fromUtf8("Web care €89 / year") << QString::fromUtf8("Web care €89")
