@@ -321,8 +321,9 @@ QWidget* CuentaPagina::construir(const Json& r)
             QStringList lineas;
             if (empleado) {
                 const Json& permisos = json::en(p, "permisos");
-                lineas << (permisos.is_array() ? t(QStringLiteral("Empleado: solo {} cosas"), {QString::number(permisos.size())})
-                                               : t(QStringLiteral("Empleado: sin pagos ni contratar")));
+                lineas << (!permisos.is_array()  ? t(QStringLiteral("Empleado: sin pagos ni contratar"))
+                               : permisos.size() == 1 ? t(QStringLiteral("Empleado: solo {} cosa"), {QStringLiteral("1")})
+                                                      : t(QStringLiteral("Empleado: solo {} cosas"), {QString::number(permisos.size())}));
             }
             lineas << json::texto(p, "email");
             const auto acceso = json::textoSi(p, "ultimo_acceso");

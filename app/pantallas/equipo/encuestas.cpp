@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "contado.h"
 #include "ayudas.h"
 #include "idioma.h"
 #include "paginas.h"
@@ -171,8 +172,9 @@ void EncuestasPagina::valoraciones(QVBoxLayout* col, const Json& p)
         QList<QWidget*> filas;
         int n = 0;
         for (const Json& q : json::lista(p, "quien")) {
-            const QString linea = t(QStringLiteral("{} terminadas · {} a la primera · {} reabiertas"),
-                                    {cifraEncuesta(q, "total"), cifraEncuesta(q, "a_la_primera"), cifraEncuesta(q, "reabiertas")});
+            const QString linea = lineaContada({{cifraEncuesta(q, "total"), "terminada", "terminadas"},
+                                                {cifraEncuesta(q, "a_la_primera"), "a la primera", "a la primera"},
+                                                {cifraEncuesta(q, "reabiertas"), "reabierta", "reabiertas"}}); // sin traducir: pieces of one template
             QLabel* fin = equipo::rotulo(porcentaje(q), false, 15, QFont::ExtraBold);
             fin->setWordWrap(false);
             filas << equipo::fila(QStringLiteral("quien-%1").arg(n++), {}, json::texto(q, "nombre"), linea, {}, fin);

@@ -221,11 +221,20 @@ void EmailCampanaPagina::pintar()
     const QString estadoTexto = json::texto(campana, "estado_texto");
     estado_ = new Texto;
     estado_->setObjectName(QStringLiteral("campana-cifras"));
-    if (json::entero(campana, "total").value_or(0) > 0)
-        estado_->ponerTexto(QStringLiteral("{} · {} / {} enviados · {} clics · {} bajas"),
-                            {estadoTexto, json::texto(campana, "enviados"), json::texto(campana, "total"), json::texto(campana, "clics"), json::texto(campana, "bajas")});
-    else
+    if (json::entero(campana, "total").value_or(0) > 0) {
+        // A count of one reads in the singular: each combination is a template of its own.
+        const QString clics = json::texto(campana, "clics");
+        const QString bajas = json::texto(campana, "bajas");
+        const bool unClic = clics == QLatin1String("1");
+        const bool unaBaja = bajas == QLatin1String("1");
+        const QString plantilla = unClic ? (unaBaja ? QStringLiteral("{} · {} / {} enviados · {} clic · {} baja")
+                                                    : QStringLiteral("{} · {} / {} enviados · {} clic · {} bajas"))
+                                         : (unaBaja ? QStringLiteral("{} · {} / {} enviados · {} clics · {} baja")
+                                                    : QStringLiteral("{} · {} / {} enviados · {} clics · {} bajas"));
+        estado_->ponerTexto(plantilla, {estadoTexto, json::texto(campana, "enviados"), json::texto(campana, "total"), clics, bajas});
+    } else {
         estado_->ponerTexto(QStringLiteral("{}"), {estadoTexto});
+    }
     ponerClase(estado_, "tituloNegrita");
     estado_->setWordWrap(true);
     lista->anadir(estado_);
