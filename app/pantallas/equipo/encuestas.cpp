@@ -172,10 +172,10 @@ void EncuestasPagina::valoraciones(QVBoxLayout* col, const Json& p)
         QList<QWidget*> filas;
         int n = 0;
         for (const Json& q : json::lista(p, "quien")) {
-            // sin traducir: the pieces of one template, translated whole in each of its forms
-            const QString linea = lineaContada({{cifraEncuesta(q, "total"), "terminada", "terminadas"}, // sin traducir
+            // The pieces of one template, translated whole in each of its forms.
+            const QString linea = lineaContada({{cifraEncuesta(q, "total"), "terminada", "terminadas"},
                                                 {cifraEncuesta(q, "a_la_primera"), "a la primera", "a la primera"}, // sin traducir
-                                                {cifraEncuesta(q, "reabiertas"), "reabierta", "reabiertas"}}); // sin traducir
+                                                {cifraEncuesta(q, "reabiertas"), "reabierta", "reabiertas"}});
             QLabel* fin = equipo::rotulo(porcentaje(q), false, 15, QFont::ExtraBold);
             fin->setWordWrap(false);
             filas << equipo::fila(QStringLiteral("quien-%1").arg(n++), {}, json::texto(q, "nombre"), linea, {}, fin);
