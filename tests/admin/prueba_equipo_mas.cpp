@@ -42,7 +42,7 @@ Json tableroDePrueba()
 {
     return Json::parse(R"({"ok":true,"zonas":{"norte":"Norte","sur":"Sur"},
         "tablero":{"zona":"sur","nombre":"Sur","abiertas":12,"hechas_mes":30,"horas_medio":5.5,"ia":{"ia_mes":3.2},
-          "agentes":["Lina"],"personas":[{"id":5,"nombre":"Iker"}],
+          "agentes":["Lina","Teo"],"personas":[{"id":5,"nombre":"Iker"}],
           "responsables":[{"nombre":"Iker","abiertas":4,"atascadas":1,"necesitan_persona":0,"hechas_mes":9}],
           "atascadas":[{"id":7,"titulo":"Cambiar la carta","cliente":"Bar Pili","responsable":"Lina","dias":3}],
           "necesitan_persona":[]},
@@ -279,9 +279,16 @@ private Q_SLOTS:
         QCOMPARE(admin::lineaAcierto(tb["acierto"][0]), QStringLiteral("🤖 Lina: 92\u00A0% (23 👍 · 2 👎)"));
         QCOMPARE(admin::lineaPeticionTablero(tb["tablero"]["atascadas"][0]), QStringLiteral("Bar Pili · Lina · 3 días"));
         const QList<admin::DestinoReasignar> d = admin::destinosReasignar(tb["tablero"]);
-        QCOMPARE(d.size(), 2);
+        QCOMPARE(d.size(), 3);
         QCOMPARE(d.at(0).etiqueta, QStringLiteral("🤖 Lina"));
-        QCOMPARE(d.at(1).tipo + d.at(1).ref + d.at(1).etiqueta, QStringLiteral("persona5Iker"));
+        QCOMPARE(d.at(2).tipo + d.at(2).ref + d.at(2).etiqueta, QStringLiteral("persona5Iker"));
+        // Never to the one it is already with, agent or person.
+        for (const QString& suya : {QStringLiteral("Lina"), QStringLiteral("Iker")}) {
+            const QList<admin::DestinoReasignar> otros = admin::destinosReasignar(tb["tablero"], suya);
+            QCOMPARE(otros.size(), 2);
+            for (const admin::DestinoReasignar& o : otros)
+                QVERIFY(!o.etiqueta.endsWith(suya));
+        }
     }
 
     void rutas()
@@ -371,7 +378,8 @@ private Q_SLOTS:
             p->control<QPushButton>(QStringLiteral("reasignar-7"))->click();
             QDialog* elegir = esperarDialogoTablero(QStringLiteral("pasarsela"));
             QVERIFY(elegir);
-            QCOMPARE(elegir->findChild<QPushButton*>(QStringLiteral("opcion-0"))->text(), QStringLiteral("🤖 Lina"));
+            // Lina, who has it, is not offered.
+            QCOMPARE(elegir->findChild<QPushButton*>(QStringLiteral("opcion-0"))->text(), QStringLiteral("🤖 Teo"));
             elegir->findChild<QPushButton*>(QStringLiteral("opcion-1"))->click();
             QDialog* fuera = esperarDialogoTablero(QStringLiteral("confirmar"));
             QVERIFY(fuera);
@@ -456,6 +464,22 @@ private Q_SLOTS:
         QCOMPARE(p->servidor().recibidasDe("POST", QStringLiteral("/equipo/tablero/peticiones/0/asignar")).size(), 0);
     }
 
+    // A zone where the request's holder is the only one to hand it to says so, and asks nothing.
+    void reasignarSinNadieMas()
+    {
+        Json tb = tableroDePrueba();
+        tb["tablero"]["agentes"] = Json::array({"Lina"});
+        tb["tablero"]["personas"] = Json::array();
+        p = std::make_unique<PantallaPrueba>();
+        p->servidor().responderApi("GET", "/equipo/tablero", Guion::json(tb));
+        p->abrir(QStringLiteral("TableroZonaPagina"), Json::object(), PantallaPrueba::equipo());
+        QTRY_VERIFY(p->control(QStringLiteral("reasignar-7")));
+        p->control<QPushButton>(QStringLiteral("reasignar-7"))->click();
+        QTRY_COMPARE(p->aviso(), QStringLiteral("En esta zona no hay nadie más a quien pasársela."));
+        QVERIFY(!p->dialogo(QStringLiteral("pasarsela")));
+        QCOMPARE(asignaciones().size(), 0);
+    }
+
     void reasignarOtroError()
     {
         p = std::make_unique<PantallaPrueba>();
@@ -468,7 +492,7 @@ private Q_SLOTS:
         QVERIFY(elegir);
         elegir->findChild<QPushButton*>(QStringLiteral("opcion-0"))->click();
         QTRY_COMPARE(p->aviso(), QStringLiteral("Ya está cerrada."));
-        QCOMPARE(asignaciones().first().cuerpo, QByteArray(R"({"asignado_tipo":"agente","asignado_ref":"Lina"})"));
+        QCOMPARE(asignaciones().first().cuerpo, QByteArray(R"({"asignado_tipo":"agente","asignado_ref":"Teo"})"));
         QVERIFY(p->entorno().esperarCalma());
         QCOMPARE(cargas(), 1);
         QVERIFY(!p->dialogo(QStringLiteral("confirmar")));

@@ -111,13 +111,16 @@ QList<CifraTablero> cifrasTablero(const Json& r)
     };
 }
 
-QList<DestinoReasignar> destinosReasignar(const Json& tablero)
+QList<DestinoReasignar> destinosReasignar(const Json& tablero, const QString& responsable)
 {
+    const auto suya = [&](const QString& nombre) { return !responsable.isEmpty() && nombre == responsable; };
     QList<DestinoReasignar> r;
     for (const Json& a : json::lista(tablero, "agentes"))
-        r << DestinoReasignar{QStringLiteral("agente"), json::comoTexto(a), QStringLiteral("🤖 ") + json::comoTexto(a)};
+        if (!suya(json::comoTexto(a)))
+            r << DestinoReasignar{QStringLiteral("agente"), json::comoTexto(a), QStringLiteral("🤖 ") + json::comoTexto(a)};
     for (const Json& p : equipo_mas::_l(json::en(tablero, "personas")))
-        r << DestinoReasignar{QStringLiteral("persona"), json::texto(p, "id"), json::texto(p, "nombre")};
+        if (!suya(json::texto(p, "nombre")))
+            r << DestinoReasignar{QStringLiteral("persona"), json::texto(p, "id"), json::texto(p, "nombre")};
     return r;
 }
 
@@ -290,7 +293,11 @@ QCoro::Task<> TableroZonaPagina::reasignar(Json peticion, Json tb)
     const std::optional<qint64> id = idOAviso(this, json::idRegistro(peticion, "id"));
     if (!id)
         co_return;
-    const QList<admin::DestinoReasignar> destinos = admin::destinosReasignar(tb);
+    const QList<admin::DestinoReasignar> destinos = admin::destinosReasignar(tb, json::texto(peticion, "responsable"));
+    if (destinos.isEmpty()) {
+        avisar(this, QStringLiteral("En esta zona no hay nadie más a quien pasársela."));
+        co_return;
+    }
     QStringList etiquetas;
     for (const admin::DestinoReasignar& d : destinos)
         etiquetas << d.etiqueta;

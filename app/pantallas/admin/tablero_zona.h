@@ -21,13 +21,14 @@ struct CifraTablero {
 // The two rows of three figures of an answer.
 QList<CifraTablero> cifrasTablero(const Json& respuesta);
 
-// Whom a request can be handed to: agents first, then people, in the answer's order.
+// Whom a request can be handed to: agents first, then people, in the answer's order, leaving out the one
+// it is already with (its `responsable`, by name), whom handing it to would change nothing.
 struct DestinoReasignar {
     QString tipo; // "agente" or "persona"
     QString ref;
     QString etiqueta;
 };
-QList<DestinoReasignar> destinosReasignar(const Json& tablero);
+QList<DestinoReasignar> destinosReasignar(const Json& tablero, const QString& responsable = {});
 
 // The lines of the board that are not translated: a person's workload, an agent's hit rate and a
 // request card's subtitle (its word "días" already in the shown language).
