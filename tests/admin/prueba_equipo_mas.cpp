@@ -428,7 +428,8 @@ private Q_SLOTS:
         QVERIFY(elegir);
         QVERIFY2(qobject_cast<Hoja*>(elegir), elegir->metaObject()->className());
         QCOMPARE(pruebas::eleccionSuelta(elegir), QStringList());
-        QCOMPARE(elegir->findChild<QPushButton*>(QStringLiteral("opcion-0"))->text(), QStringLiteral("🤖 Lina"));
+        // Lina, who has it, is not offered.
+        QCOMPARE(elegir->findChild<QPushButton*>(QStringLiteral("opcion-0"))->text(), QStringLiteral("🤖 Teo"));
         QCOMPARE(elegir->findChild<QPushButton*>(QStringLiteral("opcion-1"))->text(), QStringLiteral("Iker"));
         // Over the page, inside its window.
         const auto caja = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint()), w->size()); };
