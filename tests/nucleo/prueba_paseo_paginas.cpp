@@ -46,6 +46,10 @@ const QHash<QString, pruebas::CosteFila>& costesPaseo()
 {
     static const QHash<QString, pruebas::CosteFila> medidos{
         {QStringLiteral("cliente EquipoLocalPagina"), {120, 3}},
+        {QStringLiteral("jefe ClientePagina"), {90, 3}},
+        {QStringLiteral("jefe PrevisionPagina"), {60, 2}},
+        {QStringLiteral("cliente NegocioPagina"), {55, 2}},
+        {QStringLiteral("jefe HoyPagina"), {35, 1}},
     };
     return medidos;
 }
