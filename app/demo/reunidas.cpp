@@ -67,17 +67,25 @@ QList<Hecho> hechosDelNegocio(const Json& todo)
         return Json{{"nombre", e.value("nombre", Json())}, {"email", e.value("email", Json())}, {"telefono", e.value("telefono", Json())}};
     };
     const auto nulo = [](const Json& e, const char* clave) { return e.value(clave, Json()); };
-    // A booking the web asked for and the business made is one booking: the request is told by the booking.
+    // A booking the web asked for and the business made is one booking: the request is told by the booking,
+    // which keeps when it was asked for, the person's contact.
     QSet<QString> reservadas;
     if (const Json* reservas = respuesta(todo, "/reservas"))
         for (const Json& e : json::lista(*reservas, "reservas"))
             reservadas.insert(quienEs(e) + u' ' + textoDe(e, "inicio").left(10));
+    QHash<QString, Json> pedidas;
+    for (const Json& e : contactosPropios(todo))
+        if (textoDe(e, "tipo") == QLatin1String("reserva") && textoDe(e, "estado") != QLatin1String("spam"))
+            pedidas.insert(quienEs(e) + u' ' + textoDe(e, "fecha_evento").left(10), nulo(e, "fecha"));
     if (const Json* reservas = respuesta(todo, "/reservas"))
-        for (const Json& e : json::lista(*reservas, "reservas"))
-            r << Hecho{Hecho::Reserva, persona(e),
-                       Json{{"tipo", "reserva"}, {"que", nulo(e, "servicio")}, {"estado_texto", nulo(e, "estado_texto")},
-                            {"fecha", nulo(e, "inicio")}, {"texto", json::s(textoDe(e, "nota"))}, {"importe", nulo(e, "senal")},
-                            {"estado", nulo(e, "estado")}}};
+        for (const Json& e : json::lista(*reservas, "reservas")) {
+            Json historia{{"tipo", "reserva"}, {"que", nulo(e, "servicio")}, {"estado_texto", nulo(e, "estado_texto")},
+                          {"fecha", nulo(e, "inicio")}, {"texto", json::s(textoDe(e, "nota"))}, {"importe", nulo(e, "senal")},
+                          {"estado", nulo(e, "estado")}};
+            if (const Json pedida = pedidas.value(quienEs(e) + u' ' + textoDe(e, "inicio").left(10)); !pedida.is_null())
+                historia["pedida"] = pedida;
+            r << Hecho{Hecho::Reserva, persona(e), std::move(historia)};
+        }
     if (const Json* pedidos = respuesta(todo, "/negocio/pedidos"))
         for (const Json& e : json::lista(*pedidos, "pedidos")) {
             QStringList lleva;
@@ -412,28 +420,33 @@ void ponerProxima(Json& e, const Json& historial, const QDateTime& ahora)
 
 namespace demo::reunidas {
 
-// A customer's first or last visit is one of their history's that has come by `ahora`: the latest (or the
-// earliest) of them, or none yet. A booking of today still to come is no visit.
+// A customer's first or last contact is one of their history's that has come by `ahora`: the latest (or the
+// earliest) of them. A booking still to come is a contact when it was asked for, if the web says when;
+// someone whose every record is still to come asked for it by now, so their contact is today.
 Json vezHasta(const Json& historial, const QDateTime& ahora, bool ultima)
 {
     std::optional<QDateTime> mejor;
     Json fecha;
     for (const Json& h : historial) {
-        const std::optional<QDateTime> cuando = momento(h, "fecha");
+        const std::optional<QDateTime> suya = momento(h, "fecha");
+        const char* clave = suya && *suya <= ahora ? "fecha" : "pedida";
+        const std::optional<QDateTime> cuando = momento(h, clave);
         if (!cuando || *cuando > ahora || (mejor && (ultima ? *cuando <= *mejor : *cuando >= *mejor)))
             continue;
         mejor = cuando;
-        fecha = h.at("fecha");
+        fecha = h.at(clave);
     }
+    if (fecha.is_null() && !historial.empty())
+        fecha = json::s(ahora.toOffsetFromUtc(ahora.offsetFromUtc()).toString(Qt::ISODate));
     return fecha;
 }
 
-// Puts the visit at `clave` back among those that have come by `ahora`, when it is still to come; whether
+// Puts the visit at `clave` among those that have come by `ahora`, when it is still to come or missing; whether
 // it changed.
 bool vezAlReloj(Json& e, const char* clave, const Json& historial, const QDateTime& ahora, bool ultima)
 {
     const std::optional<QDateTime> cuando = momento(e, clave);
-    if (!cuando || *cuando <= ahora)
+    if (cuando && *cuando <= ahora)
         return false;
     e[clave] = vezHasta(historial, ahora, ultima);
     return true;
