@@ -295,14 +295,25 @@ void agendaDelNegocio(Json& todo)
                                  {"texto", texto.is_null() ? Json("") : texto}, {"servicio_id", servicio}});
     };
     const auto titulo = [](const QString& a, const QString& b) { return Json(json::s(b.isEmpty() ? a : a + QStringLiteral(" · ") + b)); };
+    // A booking the web asked for and the business made is one entry, the booking's.
+    QSet<QString> reservadas;
     if (const Json* reservas = respuesta(todo, "/reservas"))
-        for (const Json& e : json::lista(*reservas, "reservas"))
+        for (const Json& e : json::lista(*reservas, "reservas")) {
+            reservadas.insert(quienEs(e) + u' ' + textoDe(e, "inicio").left(10));
             if (textoDe(e, "estado") != QLatin1String("cancelada"))
                 anadir("reserva", titulo(textoDe(e, "servicio"), textoDe(e, "nombre")), json::en(e, "inicio"), false, json::en(e, "estado_texto"), nullptr);
-    for (const Json& e : contactosPropios(todo))
-        if (textoDe(e, "tipo") == QLatin1String("reserva") && textoDe(e, "estado") != QLatin1String("perdido") && textoDe(e, "estado") != QLatin1String("spam"))
-            anadir("reserva", titulo(QStringLiteral("Reserva desde tu web"), textoDe(e, "nombre")), json::en(e, "fecha_evento"), false,
-                   json::en(e, "estado_texto"), nullptr);
+        }
+    // What the web asked for on a day, a booking or an order, is on that day until it is lost.
+    for (const Json& e : contactosPropios(todo)) {
+        const QString tipo = textoDe(e, "tipo");
+        const bool reserva = tipo == QLatin1String("reserva");
+        if ((!reserva && tipo != QLatin1String("pedido")) || textoDe(e, "estado") == QLatin1String("perdido") || textoDe(e, "estado") == QLatin1String("spam"))
+            continue;
+        if (reserva && reservadas.contains(quienEs(e) + u' ' + textoDe(e, "fecha_evento").left(10)))
+            continue;
+        anadir(reserva ? "reserva" : "pedido", titulo(reserva ? QStringLiteral("Reserva desde tu web") : QStringLiteral("Pedido desde tu web"), textoDe(e, "nombre")),
+               json::en(e, "fecha_evento"), false, json::en(e, "estado_texto"), nullptr);
+    }
     if (const Json* citas = respuesta(todo, "/citas"))
         for (const Json& e : json::lista(*citas, "citas")) {
             const QString modo = textoDe(e, "modo");
