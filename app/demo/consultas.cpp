@@ -152,7 +152,12 @@ std::optional<Json> usuarios(const Json& d, const Valores& q)
         const bool cliente = json::texto(e, "rol") == QLatin1String("cliente");
         if ((grupo == QLatin1String("clientes") && !cliente) || (grupo == QLatin1String("equipo") && cliente))
             return false;
-        return dice(e, {"nombre", "email", "telefono", "cuenta/nombre"}, palabras);
+        // The phone is on the user's page, not on the row: the search finds them by it all the same.
+        Json visto = e;
+        if (json::texto(visto, "telefono").isEmpty())
+            if (const Json* pagina = respuestaDe(d, json::s(ruta + u'/' + json::texto(e, "id"))))
+                visto["telefono"] = json::mapa(*pagina, "usuario").value("telefono", Json());
+        return dice(visto, {"nombre", "email", "telefono", "cuenta/nombre"}, palabras);
     });
     // The list holds everyone who can sign in: its total counts those that match.
     r["total"] = qint64(r["usuarios"].size());

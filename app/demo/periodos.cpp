@@ -988,10 +988,17 @@ bool cumpleComparacion(const Json& valor, const QString& compara, const QString&
     return false;
 }
 
+QString numerosJuntos(const QString& texto)
+{
+    static const QRegularExpression separador(QStringLiteral("(?<=\\d)[ .\\-]+(?=\\d)"));
+    return QString(texto).remove(separador);
+}
+
 bool contienePalabras(const QString& texto, const QString& busqueda)
 {
-    const QString donde = sinAcentos(texto);
-    for (const QString& palabra : sinAcentos(busqueda).split(u' ', Qt::SkipEmptyParts))
+    // A number reads the same in groups or run together: "622334455" finds "622 334 455" and back.
+    const QString donde = sinAcentos(numerosJuntos(texto));
+    for (const QString& palabra : sinAcentos(numerosJuntos(busqueda)).split(u' ', Qt::SkipEmptyParts))
         if (!donde.contains(palabra))
             return false;
     return true;

@@ -38,7 +38,11 @@ std::optional<Periodo> periodoNombrado(const QString& nombre, QDate hoy);
 // low).
 bool cumpleComparacion(const Json& valor, const QString& compara, const QString& otra, const Json& suyo);
 
-// Whether a record's shown text holds every word of a search, case and accents aside.
+// A text with the blanks, dots and dashes between digits taken out.
+QString numerosJuntos(const QString& texto);
+
+// Whether a record's shown text holds every word of a search, case and accents aside, a number in
+// groups or run together alike.
 bool contienePalabras(const QString& texto, const QString& busqueda);
 
 // The answer of the data set `datos` to GET `ruta` with the query `consulta` (as sent, encoded) when the

@@ -67,17 +67,25 @@ QList<Hecho> hechosDelNegocio(const Json& todo)
         return Json{{"nombre", e.value("nombre", Json())}, {"email", e.value("email", Json())}, {"telefono", e.value("telefono", Json())}};
     };
     const auto nulo = [](const Json& e, const char* clave) { return e.value(clave, Json()); };
-    // A booking the web asked for and the business made is one booking: the request is told by the booking.
+    // A booking the web asked for and the business made is one booking: the request is told by the booking,
+    // which keeps when it was asked for, the person's contact.
     QSet<QString> reservadas;
     if (const Json* reservas = respuesta(todo, "/reservas"))
         for (const Json& e : json::lista(*reservas, "reservas"))
             reservadas.insert(quienEs(e) + u' ' + textoDe(e, "inicio").left(10));
+    QHash<QString, Json> pedidas;
+    for (const Json& e : contactosPropios(todo))
+        if (textoDe(e, "tipo") == QLatin1String("reserva") && textoDe(e, "estado") != QLatin1String("spam"))
+            pedidas.insert(quienEs(e) + u' ' + textoDe(e, "fecha_evento").left(10), nulo(e, "fecha"));
     if (const Json* reservas = respuesta(todo, "/reservas"))
-        for (const Json& e : json::lista(*reservas, "reservas"))
-            r << Hecho{Hecho::Reserva, persona(e),
-                       Json{{"tipo", "reserva"}, {"que", nulo(e, "servicio")}, {"estado_texto", nulo(e, "estado_texto")},
-                            {"fecha", nulo(e, "inicio")}, {"texto", json::s(textoDe(e, "nota"))}, {"importe", nulo(e, "senal")},
-                            {"estado", nulo(e, "estado")}}};
+        for (const Json& e : json::lista(*reservas, "reservas")) {
+            Json historia{{"tipo", "reserva"}, {"que", nulo(e, "servicio")}, {"estado_texto", nulo(e, "estado_texto")},
+                          {"fecha", nulo(e, "inicio")}, {"texto", json::s(textoDe(e, "nota"))}, {"importe", nulo(e, "senal")},
+                          {"estado", nulo(e, "estado")}};
+            if (const Json pedida = pedidas.value(quienEs(e) + u' ' + textoDe(e, "inicio").left(10)); !pedida.is_null())
+                historia["pedida"] = pedida;
+            r << Hecho{Hecho::Reserva, persona(e), std::move(historia)};
+        }
     if (const Json* pedidos = respuesta(todo, "/negocio/pedidos"))
         for (const Json& e : json::lista(*pedidos, "pedidos")) {
             QStringList lleva;
@@ -287,14 +295,25 @@ void agendaDelNegocio(Json& todo)
                                  {"texto", texto.is_null() ? Json("") : texto}, {"servicio_id", servicio}});
     };
     const auto titulo = [](const QString& a, const QString& b) { return Json(json::s(b.isEmpty() ? a : a + QStringLiteral(" · ") + b)); };
+    // A booking the web asked for and the business made is one entry, the booking's.
+    QSet<QString> reservadas;
     if (const Json* reservas = respuesta(todo, "/reservas"))
-        for (const Json& e : json::lista(*reservas, "reservas"))
+        for (const Json& e : json::lista(*reservas, "reservas")) {
+            reservadas.insert(quienEs(e) + u' ' + textoDe(e, "inicio").left(10));
             if (textoDe(e, "estado") != QLatin1String("cancelada"))
                 anadir("reserva", titulo(textoDe(e, "servicio"), textoDe(e, "nombre")), json::en(e, "inicio"), false, json::en(e, "estado_texto"), nullptr);
-    for (const Json& e : contactosPropios(todo))
-        if (textoDe(e, "tipo") == QLatin1String("reserva") && textoDe(e, "estado") != QLatin1String("perdido") && textoDe(e, "estado") != QLatin1String("spam"))
-            anadir("reserva", titulo(QStringLiteral("Reserva desde tu web"), textoDe(e, "nombre")), json::en(e, "fecha_evento"), false,
-                   json::en(e, "estado_texto"), nullptr);
+        }
+    // What the web asked for on a day, a booking or an order, is on that day until it is lost.
+    for (const Json& e : contactosPropios(todo)) {
+        const QString tipo = textoDe(e, "tipo");
+        const bool reserva = tipo == QLatin1String("reserva");
+        if ((!reserva && tipo != QLatin1String("pedido")) || textoDe(e, "estado") == QLatin1String("perdido") || textoDe(e, "estado") == QLatin1String("spam"))
+            continue;
+        if (reserva && reservadas.contains(quienEs(e) + u' ' + textoDe(e, "fecha_evento").left(10)))
+            continue;
+        anadir(reserva ? "reserva" : "pedido", titulo(reserva ? QStringLiteral("Reserva desde tu web") : QStringLiteral("Pedido desde tu web"), textoDe(e, "nombre")),
+               json::en(e, "fecha_evento"), false, json::en(e, "estado_texto"), nullptr);
+    }
     if (const Json* citas = respuesta(todo, "/citas"))
         for (const Json& e : json::lista(*citas, "citas")) {
             const QString modo = textoDe(e, "modo");
@@ -412,28 +431,33 @@ void ponerProxima(Json& e, const Json& historial, const QDateTime& ahora)
 
 namespace demo::reunidas {
 
-// A customer's first or last visit is one of their history's that has come by `ahora`: the latest (or the
-// earliest) of them, or none yet. A booking of today still to come is no visit.
+// A customer's first or last contact is one of their history's that has come by `ahora`: the latest (or the
+// earliest) of them. A booking still to come is a contact when it was asked for, if the web says when;
+// someone whose every record is still to come asked for it by now, so their contact is today.
 Json vezHasta(const Json& historial, const QDateTime& ahora, bool ultima)
 {
     std::optional<QDateTime> mejor;
     Json fecha;
     for (const Json& h : historial) {
-        const std::optional<QDateTime> cuando = momento(h, "fecha");
+        const std::optional<QDateTime> suya = momento(h, "fecha");
+        const char* clave = suya && *suya <= ahora ? "fecha" : "pedida";
+        const std::optional<QDateTime> cuando = momento(h, clave);
         if (!cuando || *cuando > ahora || (mejor && (ultima ? *cuando <= *mejor : *cuando >= *mejor)))
             continue;
         mejor = cuando;
-        fecha = h.at("fecha");
+        fecha = h.at(clave);
     }
+    if (fecha.is_null() && !historial.empty())
+        fecha = json::s(ahora.toOffsetFromUtc(ahora.offsetFromUtc()).toString(Qt::ISODate));
     return fecha;
 }
 
-// Puts the visit at `clave` back among those that have come by `ahora`, when it is still to come; whether
+// Puts the visit at `clave` among those that have come by `ahora`, when it is still to come or missing; whether
 // it changed.
 bool vezAlReloj(Json& e, const char* clave, const Json& historial, const QDateTime& ahora, bool ultima)
 {
     const std::optional<QDateTime> cuando = momento(e, clave);
-    if (!cuando || *cuando <= ahora)
+    if (cuando && *cuando <= ahora)
         return false;
     e[clave] = vezHasta(historial, ahora, ultima);
     return true;

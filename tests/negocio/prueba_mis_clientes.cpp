@@ -7,6 +7,7 @@
 
 #include "api.h"
 #include "ayudas.h"
+#include "datos_prueba.h"
 #include "pantalla_negocio.h"
 #include "pantallas/negocio/mis_clientes.h"
 #include "iconos_prueba.h"
@@ -231,6 +232,39 @@ private Q_SLOTS:
         QVERIFY(!p->control(QStringLiteral("borrar-cliente")));
         QVERIFY(!p->control(QStringLiteral("editar-nota")));
         QVERIFY(p->control(QStringLiteral("cliente-llamar")));
+    }
+
+    // The card's first line leaves out a date the answer lacks or cannot read: never "Desde el " with
+    // nothing after it.
+    void lineaDesde_data()
+    {
+        QTest::addColumn<Json>("primera");
+        QTest::addColumn<bool>("proxima");
+        QTest::addColumn<QString>("texto");
+        const Json dada = json::en(json::mapa(fichaMiCliente(), "persona"), "primera");
+        QTest::newRow("las dos") << dada << true << QStringLiteral("Desde el 02/03 · próxima cita 28/11 17:30");
+        QTest::newRow("sin primera") << Json(nullptr) << true << QStringLiteral("Próxima cita 28/11 17:30");
+        QTest::newRow("primera vacía") << Json("") << true << QStringLiteral("Próxima cita 28/11 17:30");
+        QTest::newRow("sin próxima") << dada << false << QStringLiteral("Desde el 02/03");
+        QTest::newRow("ninguna") << Json(nullptr) << false << QString();
+    }
+    void lineaDesde()
+    {
+        QFETCH(Json, primera);
+        QFETCH(bool, proxima);
+        QFETCH(QString, texto);
+        Json f = fichaMiCliente();
+        f["persona"]["primera"] = primera;
+        if (!proxima)
+            f["persona"].erase("proxima");
+        QVERIFY(abrir());
+        p->servidor().responderApi("GET", "/negocio/clientes/31", Guion::json(f));
+        QVERIFY(ficha());
+        auto* desde = p->control<QLabel>(QStringLiteral("cliente-desde"));
+        QVERIFY(desde);
+        QCOMPARE(desde->isHidden(), texto.isEmpty());
+        if (!texto.isEmpty())
+            QCOMPARE(desde->text(), texto);
     }
 
     // A card closed while its note's save hangs goes quietly.

@@ -1184,8 +1184,9 @@ private Q_SLOTS:
     }
 
     // A row of Mis clientes counts what the customer's page lists: bookings, orders and messages; its last
-    // contact is the latest of the first one and what the history holds up to today (none while all of it
-    // is still to come); its next booking is
+    // contact is the latest of the first one and what the history holds up to now (a booking still to come
+    // counts when the web says it was asked for; with all of it still to come, the contact is today), and
+    // the card's first contact is a date too, not after the last; its next booking is
     // the history's first booking to come and not called off, which Reservas lists at that hour, under
     // that name and state.
     void misClientesEnSuFicha_data()
@@ -1227,6 +1228,8 @@ private Q_SLOTS:
                 ++mensajes;
             if (*cuando <= ahora)
                 ultima = std::max(ultima, cuando->toLocalTime().date());
+            else if (const std::optional<QDateTime> pedida = leerFecha(json::texto(h, "pedida")); pedida && *pedida <= ahora)
+                ultima = std::max(ultima, pedida->toLocalTime().date());
             if (!esReserva(h) || *cuando <= ahora || json::texto(h, "estado") == QLatin1String("cancelada"))
                 continue;
             if (!proxima || *cuando < *proxima)
@@ -1240,7 +1243,11 @@ private Q_SLOTS:
         QCOMPARE(json::entero(fila, "reservas").value_or(0), reservas);
         QCOMPARE(json::entero(fila, "pedidos").value_or(0), pedidos);
         QCOMPARE(json::entero(fila, "mensajes").value_or(0), mensajes);
+        if (!ultima.isValid() && !json::lista(ficha, "historial").empty())
+            ultima = ahora.toLocalTime().date();
         QCOMPARE(diaLocal(json::texto(fila, "ultima")), ultima);
+        const QDate primera = diaLocal(json::texto(ficha, "primera"));
+        QVERIFY2(primera.isValid() && primera <= ultima, qPrintable(json::texto(ficha, "primera")));
         for (const Json& suya : {json::en(fila, "proxima"), json::en(ficha, "proxima")}) {
             QCOMPARE(suya.is_object(), proxima.has_value());
             if (proxima)

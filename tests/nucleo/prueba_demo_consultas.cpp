@@ -115,7 +115,28 @@ const ServidorDemo& servidorDe(const Caso& c, const ServidorDemo& cliente, const
     return c.conjunto == QLatin1String("jefe") ? jefe : cliente;
 }
 
-// Whether the record's texts hold every word, case and accents aside.
+// A number shown in groups ("622 334 455", "1.500") as a person may type it, all its digits together.
+QString digitosSeguidos(const QString& texto)
+{
+    QString r;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        const bool separa = c == u' ' || c == u'.' || c == u'-';
+        if (separa && !r.isEmpty() && r.back().isDigit()) {
+            qsizetype j = i;
+            while (j < texto.size() && (texto[j] == u' ' || texto[j] == u'.' || texto[j] == u'-'))
+                ++j;
+            if (j < texto.size() && texto[j].isDigit()) {
+                i = j - 1;
+                continue;
+            }
+        }
+        r += c;
+    }
+    return r;
+}
+
+// Whether the record's texts hold every word, case and accents aside, a number in groups or run together alike.
 bool tienePalabras(const Json& e, const QStringList& campos, const QString& palabras)
 {
     QString visto;
@@ -124,8 +145,8 @@ bool tienePalabras(const Json& e, const QStringList& campos, const QString& pala
         visto += u'\n';
         visto += partes.size() == 2 ? json::texto(json::mapa(e, json::s(partes[0])), json::s(partes[1])) : json::texto(e, json::s(campo));
     }
-    const QString donde = sinAcentos(visto);
-    for (const QString& palabra : sinAcentos(palabras).split(u' ', Qt::SkipEmptyParts))
+    const QString donde = sinAcentos(digitosSeguidos(visto));
+    for (const QString& palabra : sinAcentos(digitosSeguidos(palabras)).split(u' ', Qt::SkipEmptyParts))
         if (!donde.contains(palabra))
             return false;
     return true;
@@ -199,6 +220,24 @@ QStringList palabrasDe(const Json& registros, const char* campo)
         if (palabra.size() > 1 && !r.contains(palabra))
             r << palabra;
     }
+    return r;
+}
+
+// The phones a person would type to find each record: as shown, and with no blank between the digits.
+QStringList telefonosDe(const Json& registros, const char* campo = "telefono")
+{
+    QStringList r;
+    for (const Json& e : registros) {
+        const QString telefono = json::texto(e, campo).trimmed();
+        if (telefono.isEmpty())
+            continue;
+        QString digitos;
+        for (const QChar c : telefono)
+            if (c.isDigit())
+                digitos += c;
+        r << telefono << digitos.right(9);
+    }
+    r.removeDuplicates();
     return r;
 }
 
@@ -373,6 +412,12 @@ Json usuariosDeTodos(const ServidorDemo& s)
             anadir(Json{{"id", p.value("id", Json())}, {"nombre", p.value("nombre", Json())}, {"email", p.value("email", Json())},
                         {"rol", "cliente"}, {"cuenta", Json{{"nombre", cuenta.value("nombre", Json())}}}});
     }
+    // Each one as their page shows them: the search hint offers the phone too.
+    for (Json& e : r) {
+        const Json& usuario = json::mapa(json::en(s.datos(), json::s(QStringLiteral("/admin/usuarios/") + json::texto(e, "id"))), "usuario");
+        if (json::texto(e, "telefono").isEmpty() && !json::texto(usuario, "telefono").isEmpty())
+            e["telefono"] = usuario.at("telefono");
+    }
     return r;
 }
 
@@ -396,8 +441,9 @@ Json cuentasDeTodas(const ServidorDemo& s)
 void casosAdmin(QList<Caso>& r, const ServidorDemo& jefe)
 {
     const QString todos = admin::rutaUsuarios(QStringLiteral("todos"), QString());
-    QStringList palabras{QStringLiteral(""), QStringLiteral("pili"), QStringLiteral("korvela"), QStringLiteral("nerea")};
-    palabras << palabrasDe(usuariosDeTodos(jefe), "nombre");
+    QStringList palabras{QStringLiteral(""), QStringLiteral("pili"), QStringLiteral("korvela"), QStringLiteral("nerea"),
+                         QStringLiteral("622 334 455"), QStringLiteral("622334455")};
+    palabras << palabrasDe(usuariosDeTodos(jefe), "nombre") << telefonosDe(usuariosDeTodos(jefe));
     palabras.removeDuplicates();
     for (const char* grupo : {"todos", "equipo", "clientes"})
         for (const QString& q : std::as_const(palabras)) {
@@ -406,7 +452,7 @@ void casosAdmin(QList<Caso>& r, const ServidorDemo& jefe)
                                           const bool cliente = json::texto(e, "rol") == QLatin1String("cliente");
                                           return g == QLatin1String("todos") || (g == QLatin1String("clientes")) == cliente;
                                       }};
-            c.parametros << busqueda("q", q, {QStringLiteral("nombre"), QStringLiteral("email"), QStringLiteral("cuenta/nombre")});
+            c.parametros << busqueda("q", q, {QStringLiteral("nombre"), QStringLiteral("email"), QStringLiteral("telefono"), QStringLiteral("cuenta/nombre")});
             r << c;
         }
     for (bool cerradas : {false, true})
@@ -569,7 +615,8 @@ void casosBusquedas(QList<Caso>& r, const ServidorDemo& cliente, const ServidorD
 {
     // Mis clientes: the words a person types find whoever the business's records name.
     QStringList palabras{QString(), QStringLiteral("jon"), QStringLiteral("ana"), QStringLiteral("LUCÍA")};
-    palabras << palabrasDe(personasDelNegocio(cliente), "nombre");
+    palabras << palabrasDe(personasDelNegocio(cliente), "nombre")
+             << telefonosDe(json::lista(pedirConsulta(cliente, QStringLiteral("/negocio/clientes")), "personas"));
     palabras.removeDuplicates();
     const auto estaPersona = [](const Json& registros, const Json& e) {
         for (const Json& p : registros)
@@ -605,6 +652,8 @@ void casosBusquedas(QList<Caso>& r, const ServidorDemo& cliente, const ServidorD
         const ServidorDemo& s = QLatin1String(l.conjunto) == QLatin1String("jefe") ? jefe : cliente;
         const Json registros = registrosDe(s, l.ruta, l.lista);
         QStringList palabras = palabrasDe(registros, json::s(l.campos[0]).c_str()) + palabrasDe(registros, json::s(l.campos[1]).c_str());
+        if (l.campos.contains(QStringLiteral("telefono")))
+            palabras << telefonosDe(registros);
         palabras.removeDuplicates();
         for (const QString& q : std::as_const(palabras)) {
             Caso c{QString::fromLatin1(l.conjunto), l.consulta(q), l.lista, {}, Total::Ninguno, {}, todosDe(l.ruta, l.lista)};
@@ -785,12 +834,21 @@ Json fechasDelNegocio(const ServidorDemo& s)
         if (cuando.is_string())
             r.push_back(Json{{"tipo", tipo}, {"inicio", cuando}, {"titulo", titulo.is_string() ? titulo : Json("")}});
     };
-    for (const Json& e : registrosDe(s, QStringLiteral("/reservas"), "reservas"))
+    // A web request the business booked is told by its booking: one entry for both.
+    QSet<QString> reservadas;
+    for (const Json& e : registrosDe(s, QStringLiteral("/reservas"), "reservas")) {
+        reservadas.insert(quienEs(e) + u' ' + demo::diaDeFecha(json::texto(e, "inicio")).toString(Qt::ISODate));
         if (json::texto(e, "estado") != QLatin1String("cancelada"))
             anadir("reserva", json::en(e, "inicio"), json::en(e, "nombre"));
-    for (const Json& e : registrosDe(s, QStringLiteral("/contactos"), "contactos", [](const QString& q) { return !q.contains(QLatin1String("cuenta=")); }))
-        if (json::texto(e, "tipo") == QLatin1String("reserva") && json::texto(e, "estado") != QLatin1String("perdido") && json::texto(e, "estado") != QLatin1String("spam"))
-            anadir("reserva", json::en(e, "fecha_evento"), json::en(e, "nombre"));
+    }
+    for (const Json& e : registrosDe(s, QStringLiteral("/contactos"), "contactos", [](const QString& q) { return !q.contains(QLatin1String("cuenta=")); })) {
+        const QString tipo = json::texto(e, "tipo");
+        if ((tipo != QLatin1String("reserva") && tipo != QLatin1String("pedido")) || json::texto(e, "estado") == QLatin1String("perdido")
+            || json::texto(e, "estado") == QLatin1String("spam"))
+            continue;
+        if (tipo == QLatin1String("pedido") || !reservadas.contains(quienEs(e) + u' ' + demo::diaDeFecha(json::texto(e, "fecha_evento")).toString(Qt::ISODate)))
+            anadir(tipo == QLatin1String("pedido") ? "pedido" : "reserva", json::en(e, "fecha_evento"), json::en(e, "nombre"));
+    }
     for (const Json& e : registrosDe(s, QStringLiteral("/citas"), "citas"))
         anadir("reunion", json::en(e, "inicio"), json::en(e, "tema"));
     static const QRegularExpression correo(QStringLiteral("^/servicios/\\d+/email$"));
@@ -1063,6 +1121,28 @@ private Q_SLOTS:
                 fallos << c.ruta + QStringLiteral(": ") + f;
         }
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(u'\n')));
+    }
+
+    // One thing a person asked for is one entry of the agenda: a web request the business booked shows
+    // once, as its booking, in every window.
+    void agendaSinRepetidas()
+    {
+        const QDate hoy = reloj().date();
+        QStringList repetidas;
+        for (int k = -3; k <= 4; ++k) {
+            QSet<QString> vistas;
+            for (const Json& e : json::lista(pedirConsulta(*cliente, negocio::rutaAgenda(hoy.addDays(14 * k))), "items")) {
+                const QString titulo = json::texto(e, "titulo");
+                const QString quien = titulo.section(QStringLiteral(" · "), -1);
+                if (json::texto(e, "tipo") != QLatin1String("reserva") || !titulo.contains(QStringLiteral(" · ")))
+                    continue;
+                const QString clave = sinAcentos(quien) + u' ' + json::texto(e, "inicio");
+                if (vistas.contains(clave))
+                    repetidas << titulo + QStringLiteral(" · ") + json::texto(e, "inicio");
+                vistas.insert(clave);
+            }
+        }
+        QVERIFY2(repetidas.isEmpty(), qPrintable(repetidas.join(u'\n')));
     }
 
     // A flag that asks the server to look again narrows nothing: the answer is the one without it.

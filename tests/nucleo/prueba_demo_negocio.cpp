@@ -3,6 +3,10 @@
 // find the copies, and show that what the team reads is what the client sees.
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -10,6 +14,7 @@
 #include "demo/cifras.h"
 #include "demo/compartido.h"
 #include "demo/demo.h"
+#include "fechas.h"
 #include "soporte.h"
 
 namespace {
@@ -40,6 +45,77 @@ Json clienteDe(const char* respuestas)
     Json c = json::leer(QByteArray(respuestas));
     c["/yo"] = json::leer(R"({"usuario": {"id": 5, "cuenta": {"id": 12, "nombre": "Bar"}}})");
     return c;
+}
+
+// The day a payment's row dates it, in local time: when it was paid, when it falls due or is planned.
+QDate diaDePago(const Json& e)
+{
+    for (const char* clave : {"pagado_at", "fecha", "vence", "fecha_prevista"})
+        if (const std::optional<QDateTime> f = leerFecha(json::texto(e, clave)))
+            return f->toLocalTime().date();
+    return {};
+}
+
+QString pagoEnTexto(const Json& e)
+{
+    return QStringLiteral("%1 · %2 · %3 · %4")
+        .arg(json::texto(e, "nombre"), json::texto(e, "estado"), diaDePago(e).toString(Qt::ISODate))
+        .arg(json::numero(e, "importe").value_or(-1));
+}
+
+// Whether `e` shows the record `r` of the payments list: the same amount, state and day (a row that shows
+// no day says nothing against it).
+bool mismoPago(const Json& e, const Json& r)
+{
+    return std::abs(json::numero(e, "importe").value_or(-1) - json::numero(r, "importe").value_or(-2)) < 0.005
+        && json::texto(e, "estado") == json::texto(r, "estado") && (!diaDePago(e).isValid() || diaDePago(e) == diaDePago(r));
+}
+
+// Rows known to stand for more than one payment, each with why.
+const QStringList kVariosPagos{
+    // The plan's instalments still to come, summed on one row of the project's payments.
+    QStringLiteral("/servicios/101 Pagos del proyecto: Resto del plan de pagos"),
+};
+
+// Every payment a service's page shows (its Pagos tab and its project's payments) that is not one record
+// of the set's payments list, and every record of that list for the service that its tab leaves out.
+QStringList pagosSueltos(const ServidorDemo& s)
+{
+    const Json lista = json::lista(pedirNegocio(s, QStringLiteral("/pagos")), "pagos");
+    QHash<QString, Json> porId;
+    for (const Json& r : lista)
+        porId.insert(json::comoTexto(json::en(r, "id")), r);
+    static const QRegularExpression pagina(QStringLiteral("^/servicios/(\\d+)$"));
+    QStringList fallos;
+    for (const auto& [clave, valor] : s.datos().items()) {
+        const QRegularExpressionMatch m = pagina.match(json::q(clave));
+        if (!m.hasMatch())
+            continue;
+        const QString ruta = m.captured(0);
+        const Json servicio = json::mapa(pedirNegocio(s, ruta), "servicio");
+        QSet<QString> enPestana;
+        for (const Json& e : json::lista(servicio, "pagos")) {
+            const QString id = json::comoTexto(json::en(e, "id"));
+            enPestana.insert(id);
+            if (!porId.contains(id) || !mismoPago(e, porId.value(id)))
+                fallos << ruta + QStringLiteral(" Pagos: ") + pagoEnTexto(e);
+        }
+        for (const Json& e : json::lista(json::mapa(servicio, "proyecto"), "pagos"))
+            if (std::none_of(lista.begin(), lista.end(), [&e](const Json& r) { return mismoPago(e, r); }))
+                fallos << ruta + QStringLiteral(" Pagos del proyecto: ") + pagoEnTexto(e);
+        // The tab lists every payment of the service: by its id in the client's list, by its name and
+        // client's in the team's.
+        const QString nombre = json::texto(servicio, "nombre");
+        const QString cuenta = json::texto(servicio, "cliente");
+        for (const Json& r : lista) {
+            const bool suyo = json::en(r, "servicio_id").is_null()
+                                ? json::texto(r, "servicio") == nombre && (cuenta.isEmpty() || json::texto(r, "cliente") == cuenta)
+                                : json::comoTexto(json::en(r, "servicio_id")) == m.captured(1);
+            if (suyo && !enPestana.contains(json::comoTexto(json::en(r, "id"))))
+                fallos << ruta + QStringLiteral(" falta en Pagos: ") + pagoEnTexto(r);
+        }
+    }
+    return fallos;
 }
 
 } // namespace
@@ -347,6 +423,25 @@ private Q_SLOTS:
             if (ruta.starts_with('/'))
                 buscar(respuesta, std::string(), json::q(ruta));
         QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QStringLiteral(", "))));
+    }
+
+    // A payment a service's page shows is one record of the payments list, with the same amount, state and
+    // day, and the service's tab lists every record of that list that is the service's: no payment lives
+    // on one screen only.
+    void cadaPagoEsUnoDeLaLista_data()
+    {
+        QTest::addColumn<QString>("conjunto");
+        QTest::newRow("cliente") << QStringLiteral("cliente");
+        QTest::newRow("jefe") << QStringLiteral("jefe");
+    }
+    void cadaPagoEsUnoDeLaLista()
+    {
+        QFETCH(QString, conjunto);
+        QStringList fallos;
+        for (const QString& f : pagosSueltos(conjunto == QLatin1String("jefe") ? *jefe : *cliente))
+            if (std::none_of(kVariosPagos.begin(), kVariosPagos.end(), [&f](const QString& k) { return f.startsWith(k); }))
+                fallos << f;
+        QVERIFY2(fallos.isEmpty(), qPrintable(pruebas::avisarCadaUna(fallos)));
     }
 };
 

@@ -264,10 +264,16 @@ QWidget* MiClientePagina::construir(const Json& datos)
     auto* desde = new Texto;
     const QString primera = soloDia(json::textoSi(persona, "primera"));
     const Json& proxima = json::en(persona, "proxima");
-    if (proxima.is_object())
-        desde->ponerTexto(QStringLiteral("Desde el {} · próxima cita {}"), {primera, fechaCorta(json::textoSi(proxima, "fecha"))});
-    else
+    // A date the answer lacks leaves its words out: never "Desde el " with nothing after it.
+    const QString cita = fechaCorta(json::textoSi(proxima, "fecha"));
+    if (proxima.is_object() && !primera.isEmpty())
+        desde->ponerTexto(QStringLiteral("Desde el {} · próxima cita {}"), {primera, cita});
+    else if (proxima.is_object())
+        desde->ponerTexto(QStringLiteral("Próxima cita {}"), {cita});
+    else if (!primera.isEmpty())
         desde->ponerTexto(QStringLiteral("Desde el {}"), {primera});
+    else
+        desde->hide();
     desde->setObjectName(QStringLiteral("cliente-desde"));
     desde->setWordWrap(true);
     ponerClase(desde, "secundario");
