@@ -175,7 +175,6 @@ const demo::LugarCifra kPermitidas[] = {
     {"", "/negocio(\\?.*)?", "contactos.respuesta_media_min", kSinLista},
     {"", "/negocio(\\?.*)?", "modulos_pago.tiene.sms.usados", kSinLista},
     {"cliente", "/negocio/fidelizacion", "resumen.sellos_mes|canjes_mes", kSinLista},
-    {"cliente", "/negocio/objetivos", "objetivos.*.actual", kSinLista},
     {"cliente", "/negocio/equipo", "yo.minutos_mes, equipo.*.minutos_mes", "el servidor los cuenta al responder, del registro de jornada del mes"},
     {"jefe", "/inicio", "proyectos.3.*", "un proyecto propio, sin cliente que cobre ni pida"},
     {"jefe", "/equipo/prevision", "riesgos.1.importe", kCalculo},

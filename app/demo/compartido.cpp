@@ -119,6 +119,7 @@ public:
                 recorrer(respuesta, ruta, {}, {}, {}, false, false);
         }
         revisarVistas();
+        revisarPaginasDeServicios();
         return r_;
     }
 
@@ -296,6 +297,32 @@ private:
                                    QString::fromUtf8(v.campo), json::q(dicho.dump()),
                                    suyo ? json::q(contar ? std::to_string(suyo->size()) : suyo->dump()) : QStringLiteral("nada"));
             }
+        }
+    }
+
+    // A page of one of the business's services that the client opens, the team opens too wherever it shows
+    // that service: its answer is there, and the service's record leaves the tab that leads to it.
+    void revisarPaginasDeServicios()
+    {
+        static const QRegularExpression pagina(QStringLiteral(R"(^/servicios/(\d+)/([^/?]+))"));
+        for (const auto& [clave, x] : n_.cliente->items()) {
+            const QString ruta = json::q(clave);
+            const auto m = pagina.match(ruta);
+            if (!m.hasMatch())
+                continue;
+            const std::string servicio = json::s(QStringLiteral("/servicios/") + m.captured(1));
+            const auto delEquipo = n_.equipo->find(servicio);
+            if (delEquipo == n_.equipo->end())
+                continue;
+            if (!n_.equipo->contains(clave))
+                r_ << QStringLiteral("%1: el cliente la abre y el equipo, que ve el servicio %2, no la tiene").arg(ruta, m.captured(1));
+            if (ruta != m.captured(0))
+                continue;
+            const std::string seccion = json::s(m.captured(2));
+            const Json& suya = json::en(json::en(json::en(*n_.cliente, servicio), "servicio"), seccion);
+            const Json& tapada = json::en(*delEquipo, "servicio");
+            if (!diceNada(suya) && tapada.is_object() && tapada.contains(seccion) && tapada.at(seccion).is_null())
+                r_ << QStringLiteral("%1 servicio.%2: el equipo quita la pestaña que el cliente ve").arg(json::q(servicio), m.captured(2));
         }
     }
 

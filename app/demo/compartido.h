@@ -53,6 +53,9 @@ QList<VistaDelEquipo> vistasDelEquipo();
 //   holds, that the client's set does not have;
 // - a figure of a team's page about a service of the business that is neither read from the client's set
 //   nor equal to it.
+// - a page of one of the business's services that the client's set answers and the team's set, which
+//   shows that service, does not; or the team's record of the service blanking (null) the section that
+//   leads to such a page.
 QStringList copiasDelNegocio(const NegocioCompartido& negocio);
 
 } // namespace demo

@@ -733,6 +733,9 @@ const demo::Regla kReglas[] = {
     {"un producto con poco, por su mínimo", "/negocio/stock", "productos.*", "bajo", "#^productos.*[id={id}&cantidad<=minimo]"},
     {"reservas de hoy del inicio", "/inicio", "reservas", "hoy", "@/reservas|#reservas.*[inicio@hoy]"},
     {"reservas por confirmar del inicio", "/inicio", "reservas", "por_confirmar", "@/reservas|#reservas.*[inicio@hoy&estado=pendiente]"},
+    // The watch counts the webs it watches, not those it lists as left alone.
+    {"webs que vigila el vigilante", "/equipo/puesta-a-punto", "puntos.*[clave=vigilante]", R"(detalle~^Vigila (\d+) webs)",
+     "@/equipo/vigilante|#webs.*[ignorado!=true]"},
     {"semana de la agenda", R"(/equipo/agenda(\?.*)?)", "", "total", "#dias.*.items.*"},
     {"subida, servicios a los que llega", R"(/equipo/precios(\?.*)?)", "subidas.*", "servicios", "#clientes.*.servicios.*"},
     {"subida, servicios ya subidos", R"(/equipo/precios(\?.*)?)", "subidas.*", "aplicados", "#clientes.*.servicios.*[aplicado=true]"},

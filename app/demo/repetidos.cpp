@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -132,6 +133,13 @@ std::optional<Json> valorDe(QString camino, const Sitio& s)
         return t.size() >= 10 && demo::diaDeFecha(t.left(10)).isValid() ? std::optional<Json>(json::s(t.left(10))) : std::nullopt;
     if (forma == QLatin1String("telefono"))
         return json::s(cifrasDeTelefono(t));
+    if (forma == QLatin1String("cubre")) {
+        // Who covers, by first name: the word after "cubre" in a note ("Me cubre Marta"), a name's first word.
+        static const QRegularExpression cubre(QStringLiteral(R"(\bcubre\s+(?:a\s+)?(\w+))"), QRegularExpression::CaseInsensitiveOption);
+        const auto m = cubre.match(t);
+        const QString quien = m.hasMatch() ? m.captured(1) : t.simplified().section(u' ', 0, 0);
+        return quien.isEmpty() ? std::nullopt : std::optional<Json>(json::s(quien));
+    }
     if (forma == QLatin1String("hora")) {
         const std::optional<QString> h = esMomento(t) ? horaDeMomento(t) : horaEnTexto(t);
         return h ? std::optional<Json>(json::s(*h)) : std::nullopt;
@@ -679,6 +687,9 @@ QList<Lugar> lugares()
         // A plan of the catalogue costs the same where the client hires it and where the team keeps it.
         {"plan del catálogo", R"(/catalogo)", "planes.*", "{nombre}", "!precio_mes=precio_mes; !precio_anual=precio_anual"},
         {"plan del catálogo", R"(/admin/catalogo)", "planes.*", "{nombre}", "!precio_mes=precio_mes; !precio_anual=precio_anual"},
+        // Who covers an absent person: the absence's note, and the relief note the person leaves for them.
+        {"relevo", R"(/equipo/ausencias)", "ausencias.*[nota!=]", "{nombre}", "cubre=nota|cubre"},
+        {"relevo", R"(/equipo/relevos(\?.*)?)", "**.*[para!=]", "{de}", "cubre=para|cubre"},
         // A mailbox is ready to send or not: the service's e-mail tab, what it has sent this month, and
         // the team's view of its clients' e-mail.
         {"buzón de correo", R"(/servicios/(\d+)/email)", "ajustes", "\\1", "listo=activo"},
@@ -839,6 +850,60 @@ QStringList preferenciasQueDiscrepan(const Json& datos)
                 r << QStringLiteral("«%1»: %2 dice %3 %4; %5 dice %6 %7")
                          .arg(cliente, a.donde, a.forma, a.franja, b.donde, b.forma, b.franja);
         }
+    return r;
+}
+
+QStringList publicadosQueDiscrepan(const Json& datos)
+{
+    QStringList r;
+    for (const auto& [clave, respuesta] : datos.items()) {
+        const Json& publicados = json::en(respuesta, "publicados");
+        const Json& items = json::en(json::en(respuesta, "calendario"), "items");
+        if (!publicados.is_array() || !items.is_array())
+            continue;
+        const QString ruta = json::q(clave);
+        const auto cuando = [](const Json& e) { return leerFecha(json::texto(e, "cuando")); };
+        std::optional<QDateTime> desde;
+        for (const Json& p : publicados)
+            if (const auto c = cuando(p); c && (!desde || *c < *desde))
+                desde = c;
+        QList<const Json*> delCalendario;
+        for (const Json& e : items)
+            if (json::texto(e, "estado") == QLatin1String("publicada"))
+                delCalendario << &e;
+        const auto redesDe = [](const Json& e) {
+            QStringList redes;
+            for (const Json& red : json::lista(e, "redes"))
+                redes << json::comoTexto(red);
+            return redes;
+        };
+        for (size_t i = 0; i < publicados.size(); ++i) {
+            const Json& p = publicados[i];
+            const QString titulo = json::texto(p, "titulo");
+            const auto post = std::find_if(delCalendario.cbegin(), delCalendario.cend(), [&](const Json* e) { return json::texto(*e, "titulo") == titulo; });
+            const QString donde = QStringLiteral("%1 publicados.%2 «%3» en %4").arg(ruta).arg(i).arg(titulo, json::texto(p, "red"));
+            if (post == delCalendario.cend()) {
+                r << donde + QStringLiteral(": el calendario no lo tiene publicado");
+                continue;
+            }
+            if (!redesDe(**post).contains(json::texto(p, "red")))
+                r << donde + QStringLiteral(": el calendario lo publica en %1").arg(redesDe(**post).join(QStringLiteral(", ")));
+            if (cuando(p) != cuando(**post))
+                r << donde + QStringLiteral(": publicado el %1 y el calendario dice %2").arg(json::texto(p, "cuando"), json::texto(**post, "cuando"));
+        }
+        for (const Json* e : std::as_const(delCalendario)) {
+            const auto c = cuando(*e);
+            if (!desde || !c || *c < *desde)
+                continue;
+            for (const QString& red : redesDe(*e)) {
+                const bool esta = std::any_of(publicados.begin(), publicados.end(), [&](const Json& p) {
+                    return json::texto(p, "titulo") == json::texto(*e, "titulo") && json::texto(p, "red") == red;
+                });
+                if (!esta)
+                    r << QStringLiteral("%1 calendario «%2» en %3: publicado y sin su fila en publicados").arg(ruta, json::texto(*e, "titulo"), red);
+            }
+        }
+    }
     return r;
 }
 

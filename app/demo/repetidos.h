@@ -30,7 +30,8 @@ namespace demo {
 //   campos: what the place says about it, "nombre=camino" joined by "; ". The path reads like a key's;
 //           a path with "*" gives the list of what it reaches. After "|": "hora" is a moment's hour on
 //           this machine's clock or the first hour a text tells ("09:52"), "dia" a moment's day as
-//           written, "telefono" a phone's digits without Spain's prefix, "cuantos" how many values a path with "*" reaches, "hay" whether the value is
+//           written, "telefono" a phone's digits without Spain's prefix, "cubre" who covers, by first name (the
+//           word after "cubre" in a note, a name's first word), "cuantos" how many values a path with "*" reaches, "hay" whether the value is
 //           there (true or false), "si" true only when it is there (said nothing otherwise), "=a"
 //           whether it reads a. A name that starts with "!" says that a missing value is said too:
 //           none ("Nunca ha entrado" where a last access is missing).
@@ -92,6 +93,11 @@ QStringList clientesAjenos(const Json& equipo, const QList<OtroSentido>& otros =
 // client whose notes say two different things; a note names its client by its "cliente" text, or is the
 // "cliente" record itself (by its "nombre").
 QStringList preferenciasQueDiscrepan(const Json& datos);
+
+// A post the latest published list names ("publicados": one row per network) is the post of the social
+// calendar with that title: its network is one of the post's, at the post's moment; and every network of
+// a post published since the list's oldest row has its row. One line per disagreement.
+QStringList publicadosQueDiscrepan(const Json& datos);
 
 // The team's inbox ("/equipo/bandeja…") lists a request while it waits for the team: the last word in its
 // thread ("/peticiones/<id>") that a person said (the client or the team; agents and the system aside) is

@@ -478,7 +478,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("usuario");
         QTest::addColumn<QString>("linea");
-        QTest::newRow("jefe") << Json{{"rol", "jefe"}} << "Ves todo el trabajo de Korvela e Velmaro.";
+        QTest::newRow("jefe") << Json{{"rol", "jefe"}} << "Ves todo el trabajo de Korvela y Velmaro.";
         QTest::newRow("zona") << Json{{"rol", "zona"}, {"zona", "Norte"}} << "Ves el trabajo de tu zona: Norte.";
         QTest::newRow("ayudante") << Json{{"rol", "ayudante"}, {"zona", "Sur"}} << "Ayudas en tu zona (Sur): ves todo su trabajo.";
         QTest::newRow("colaborador") << Json{{"rol", "colaborador"}} << "Ves lo que tienes asignado.";

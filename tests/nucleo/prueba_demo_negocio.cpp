@@ -255,6 +255,14 @@ private Q_SLOTS:
         QTest::newRow("otra forma, de acuerdo")
             << QByteArray(R"({"/pagos": {"pagos": [{"id": 905, "nombre": "Cuota", "importe": 29, "estado": "fallido"}]}})")
             << QByteArray(R"({"/equipo/clientes/12": {"cliente": {"id": 12, "pagos": [{"id": 905, "importe": 29}]}}})") << QStringList{};
+        QTest::newRow("una página del servicio que el equipo no tiene, y la pestaña que le quita")
+            << QByteArray(R"({"/servicios/5": {"servicio": {"id": 5, "redes": {"aplica": true}, "chat": {"aplica": true}, "email": null}},
+                             "/servicios/5/redes": {"plan": "basico"}, "/servicios/5/chat": {"ok": true}, "/servicios/5/email": {"ok": true},
+                             "/servicios/6/email": {"ok": true}})")
+            << QByteArray(R"({"/servicios/5": {"{de}": "cliente:/servicios/5", "servicio": {"cliente_id": 12, "redes": null, "email": null}},
+                             "/servicios/5/chat": {"{de}": "cliente:/servicios/5/chat"}, "/servicios/5/email": {"{de}": "cliente:/servicios/5/email"}})")
+            << QStringList{QStringLiteral("/servicios/5/redes: el cliente la abre y el equipo, que ve el servicio 5, no la tiene"),
+                           QStringLiteral("/servicios/5 servicio.redes: el equipo quita la pestaña que el cliente ve")};
         QTest::newRow("la gente del negocio que el cliente no tiene")
             << QByteArray(R"({"/cuenta": {"personas": [{"id": 214, "nombre": "Lucía"}]}})")
             << QByteArray(R"({"/equipo/clientes/12": {"cliente": {"id": 12, "personas": [{"id": 7001, "nombre": "Lucía"}, {"id": 214}]}},

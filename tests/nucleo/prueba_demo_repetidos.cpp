@@ -349,6 +349,51 @@ private Q_SLOTS:
         QVERIFY2(fallos.isEmpty(), qPrintable(pruebas::avisarCadaUna(fallos)));
     }
 
+    // A post of the latest published list is the calendar's post, on one of its networks and at its moment;
+    // a post published since the list's oldest row has a row for each of its networks.
+    void publicados_data()
+    {
+        QTest::addColumn<QByteArray>("respuestas");
+        QTest::addColumn<QStringList>("fallos");
+        const QByteArray calendario = R"("calendario": {"items": [
+            {"titulo": "A", "estado": "publicada", "cuando": "2026-11-13T10:00:00+01:00", "redes": ["Instagram", "Facebook"]},
+            {"titulo": "B", "estado": "publicada", "cuando": "2026-11-01T10:00:00+01:00", "redes": ["Instagram"]},
+            {"titulo": "C", "estado": "programada", "cuando": "2026-11-30T10:00:00+01:00", "redes": ["Instagram"]}]})";
+        QTest::newRow("una red sin su fila, y un post que el calendario no tiene")
+            << QByteArray(R"({"/servicios/5/redes": {)" + calendario + R"(, "publicados": [
+                   {"titulo": "A", "red": "Facebook", "cuando": "2026-11-13T10:00:00+01:00"},
+                   {"titulo": "D", "red": "TikTok", "cuando": "2026-11-06T12:00:00+01:00"}]}})")
+            << QStringList{QStringLiteral("/servicios/5/redes publicados.1 «D» en TikTok: el calendario no lo tiene publicado"),
+                           QStringLiteral("/servicios/5/redes calendario «A» en Instagram: publicado y sin su fila en publicados")};
+        QTest::newRow("otra red y otra hora")
+            << QByteArray(R"({"/servicios/5/redes": {)" + calendario + R"(, "publicados": [
+                   {"titulo": "A", "red": "TikTok", "cuando": "2026-11-13T11:00:00+01:00"}]}})")
+            << QStringList{QStringLiteral("/servicios/5/redes publicados.0 «A» en TikTok: el calendario lo publica en Instagram, Facebook"),
+                           QStringLiteral("/servicios/5/redes publicados.0 «A» en TikTok: publicado el 2026-11-13T11:00:00+01:00 y el calendario dice 2026-11-13T10:00:00+01:00")};
+        QTest::newRow("cada red con su fila; lo más viejo no hace falta")
+            << QByteArray(R"({"/servicios/5/redes": {)" + calendario + R"(, "publicados": [
+                   {"titulo": "A", "red": "Instagram", "cuando": "2026-11-13T10:00:00+01:00"},
+                   {"titulo": "A", "red": "Facebook", "cuando": "2026-11-13T09:00:00Z"}]}})")
+            << QStringList{};
+    }
+    void publicados()
+    {
+        QFETCH(QByteArray, respuestas);
+        QFETCH(QStringList, fallos);
+        QCOMPARE(demo::publicadosQueDiscrepan(json::leer(respuestas)), fallos);
+    }
+    void publicadosEnLosConjuntos()
+    {
+        std::optional<ServidorDemo> cliente;
+        std::optional<ServidorDemo> jefe;
+        QCOMPARE(pruebas::cargarConjuntos(cliente, jefe), QString());
+        QStringList d = demo::publicadosQueDiscrepan(cliente->datos());
+        d << demo::publicadosQueDiscrepan(jefe->datos());
+        for (const QString& linea : d)
+            qWarning("%s", qPrintable(linea));
+        QVERIFY2(d.isEmpty(), qPrintable(d.value(0)));
+    }
+
     // The team's notes on one client say one way and one time to reach it.
     void preferencias_data()
     {
@@ -691,6 +736,15 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("tarea en curso «Redactor» · titulo: \"Publicar las ofertas de Navidad\" en jefe /ecosistema"),
                            QStringLiteral("tarea en curso «Nerea» falta en jefe /ecosistema/vivo"), QStringLiteral("tarea en curso «Teo» falta en jefe /ecosistema/vivo"),
                            QStringLiteral("tarea en curso «Iker» falta en jefe /ecosistema zonas.*.tareas"), QStringLiteral("tarea en curso «Teo» falta en jefe /ecosistema zonas.*.tareas")};
+        QTest::newRow("quien cubre una ausencia no es a quien va la nota de relevo")
+            << nada
+            << QByteArray(R"j({"/equipo/ausencias": {"ausencias": [{"id": 31, "nombre": "Lucía Romero", "nota": "Me cubre Jordi"},
+                                                                  {"id": 32, "nombre": "Álex Prieto", "nota": "Me cubre Marta"},
+                                                                  {"id": 33, "nombre": "Iker Etxeberria", "nota": ""}]},
+                             "/equipo/relevos?peticion=501": {"de_la_peticion": [{"id": 41, "de": "Lucía Romero", "para": "Marta Aguirre Sanz"},
+                                                                                 {"id": 42, "de": "Álex Prieto", "para": "Marta Aguirre Sanz"},
+                                                                                 {"id": 43, "de": "Iker Etxeberria"}]}})j")
+            << QStringList{QStringLiteral("relevo «Lucía Romero» · cubre: \"Jordi\" en jefe /equipo/ausencias ausencias.0; \"Marta\" en jefe /equipo/relevos?peticion=501")};
     }
 
     void casos()

@@ -1142,6 +1142,18 @@ private Q_SLOTS:
         informar(trozos, "sentences glued from pieces");
     }
 
+    // Spanish joins with "e" only before the sound of an i ("Korvela y Velmaro", "agua e hielo" is wrong
+    // too: "hie" sounds as y); anywhere else it takes "y".
+    void laConjuncionEVaAnteUnaI()
+    {
+        static const QRegularExpression e(QStringLiteral(R"((?<![\w./@-])e (?![iIíÍ]|[hH][iIíÍ](?![aeouáéó]))(\S+))"));
+        QStringList mal;
+        for (const auto& [texto, traduccion] : en_.entradas)
+            for (auto it = e.globalMatch(texto); it.hasNext();)
+                mal << QStringLiteral("«%1»: «e %2»").arg(texto, it.next().captured(1));
+        coberturaIdioma::informar(mal, "texts joined with «e» before a word that does not sound as i");
+    }
+
 private:
     coberturaIdioma::Diccionario ca_;
     coberturaIdioma::Diccionario en_;

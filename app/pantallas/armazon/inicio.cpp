@@ -175,7 +175,7 @@ TextoConDatos lineaDeRol(const Json& usuario)
     const QString rol = json::texto(usuario, "rol");
     const QString zona = json::texto(usuario, "zona");
     if (rol == QLatin1String("jefe"))
-        return QStringLiteral("Ves todo el trabajo de Korvela e Velmaro.");
+        return QStringLiteral("Ves todo el trabajo de Korvela y Velmaro.");
     if (rol == QLatin1String("gestor"))
         return QStringLiteral("Ves y repartes todo el trabajo.");
     if (rol == QLatin1String("zona"))
