@@ -260,10 +260,10 @@ private Q_SLOTS:
         QVERIFY(abrir());
         p->servidor().responderApi("GET", "/negocio/clientes/31", Guion::json(f));
         QVERIFY(ficha());
+        // Only a shown line is found: with no date at all there is none.
         auto* desde = p->control<QLabel>(QStringLiteral("cliente-desde"));
-        QVERIFY(desde);
-        QCOMPARE(desde->isHidden(), texto.isEmpty());
-        if (!texto.isEmpty())
+        QCOMPARE(desde == nullptr, texto.isEmpty());
+        if (desde)
             QCOMPARE(desde->text(), texto);
     }
 

@@ -443,8 +443,22 @@ void casosAdmin(QList<Caso>& r, const ServidorDemo& jefe)
     const QString todos = admin::rutaUsuarios(QStringLiteral("todos"), QString());
     QStringList palabras{QStringLiteral(""), QStringLiteral("pili"), QStringLiteral("korvela"), QStringLiteral("nerea"),
                          QStringLiteral("622 334 455"), QStringLiteral("622334455")};
-    palabras << palabrasDe(usuariosDeTodos(jefe), "nombre") << telefonosDe(usuariosDeTodos(jefe));
+    const Json usuarios = usuariosDeTodos(jefe);
+    palabras << palabrasDe(usuarios, "nombre") << telefonosDe(usuarios);
     palabras.removeDuplicates();
+    // A row of the list carries no phone: the search reads it where the user's page shows it.
+    QHash<QString, Json> telefonos;
+    for (const Json& e : usuarios)
+        telefonos.insert(json::comoTexto(json::en(e, "id")), json::en(e, "telefono"));
+    const QStringList campos{QStringLiteral("nombre"), QStringLiteral("email"), QStringLiteral("telefono"), QStringLiteral("cuenta/nombre")};
+    const auto buscaUsuario = [telefonos, campos](const QString& q) {
+        return Parametro{QStringLiteral("q"), q, [telefonos, campos, q](const Json& e) {
+                             Json visto = e;
+                             if (json::texto(visto, "telefono").isEmpty())
+                                 visto["telefono"] = telefonos.value(json::comoTexto(json::en(e, "id")));
+                             return q.isEmpty() || tienePalabras(visto, campos, q);
+                         }};
+    };
     for (const char* grupo : {"todos", "equipo", "clientes"})
         for (const QString& q : std::as_const(palabras)) {
             Caso c{QStringLiteral("jefe"), admin::rutaUsuarios(QString::fromLatin1(grupo), q), "usuarios", {}, Total::Cuenta, todos, usuariosDeTodos};
@@ -452,7 +466,7 @@ void casosAdmin(QList<Caso>& r, const ServidorDemo& jefe)
                                           const bool cliente = json::texto(e, "rol") == QLatin1String("cliente");
                                           return g == QLatin1String("todos") || (g == QLatin1String("clientes")) == cliente;
                                       }};
-            c.parametros << busqueda("q", q, {QStringLiteral("nombre"), QStringLiteral("email"), QStringLiteral("telefono"), QStringLiteral("cuenta/nombre")});
+            c.parametros << buscaUsuario(q);
             r << c;
         }
     for (bool cerradas : {false, true})
