@@ -2,6 +2,7 @@
 
 #include "idioma.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/estilo_codigo.h"
 #include "widgets/resaltado.h"
 #include "widgets/texto.h"
@@ -14,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,8 +23,9 @@ namespace {
 constexpr int anchoContenido = 1600;
 constexpr int anchoSigno = 14;
 constexpr int margenTexto = 8;
-constexpr int altoPlegada = 24;
-constexpr double tamanoLinea = 12.5;
+// Code grows with the text size as every other text does: its sizes are read when rows are measured.
+int altoPlegada() { return qRound(24 * escalaTexto()); }
+double tamanoLinea() { return 12.5 * escalaTexto(); }
 const QString menos = QStringLiteral("\u2212");
 
 QColor fondoPlegada() { return QColor::fromRgba(0xFF24251F); }
@@ -31,7 +34,7 @@ QColor fondoAnadida() { return QColor::fromRgba(0x22A6E22E); }
 QColor textoQuitada() { return QColor::fromRgba(0xFFFF9CC0); }
 QColor fondoQuitada() { return QColor::fromRgba(0x22F92672); }
 
-int altoRenglon() { return int(std::ceil(tamanoLinea * 1.45)); }
+int altoRenglon() { return int(std::ceil(tamanoLinea() * 1.45)); }
 
 QString textoPlegada(int n) { return t(QStringLiteral("⋯ %1 líneas iguales").arg(n)); }
 
@@ -46,7 +49,7 @@ public:
         int cifras = 1;
         for (int n = totalLineas; n >= 10; n /= 10)
             ++cifras;
-        anchoNumero_ = cifras * 8 + 10;
+        cifras_ = cifras;
         altos_.assign(std::size_t(entradas_.size()), -1);
     }
 
@@ -63,14 +66,16 @@ public:
     }
 
     const EntradaDif& entrada(int fila) const { return entradas_[fila]; }
-    int anchoNumero() const { return anchoNumero_; }
-    int xTexto() const { return 2 * anchoNumero_ + anchoSigno; }
+    int anchoNumero() const { return qRound(cifras_ * 8 * escalaTexto()) + 10; }
+    // Measured again at the next paint: the text size changed.
+    void olvidarAltos() { std::fill(altos_.begin(), altos_.end(), -1); }
+    int xTexto() const { return 2 * anchoNumero() + anchoSigno; }
 
     // The text of a line wrapped within the fixed width; an empty line keeps one blank.
     std::unique_ptr<QTextLayout> disposicion(const QString& texto) const
     {
         auto d = std::make_unique<QTextLayout>(texto.isEmpty() ? QStringLiteral(" ") : texto,
-                                               EstiloCodigo::fuente(tamanoLinea));
+                                               EstiloCodigo::fuente(tamanoLinea()));
         QTextOption opcion;
         opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         opcion.setTabStopDistance(4 * QFontMetricsF(d->font()).horizontalAdvance(u' '));
@@ -93,7 +98,7 @@ public:
         if (a < 0) {
             const EntradaDif& e = entradas_[fila];
             a = std::holds_alternative<int>(e)
-                    ? altoPlegada
+                    ? altoPlegada()
                     : disposicion(std::get<LineaDif>(e).texto)->lineCount() * altoRenglon();
         }
         return a;
@@ -101,7 +106,7 @@ public:
 
 private:
     QList<EntradaDif> entradas_;
-    int anchoNumero_ = 18;
+    int cifras_ = 1;
     mutable std::vector<int> altos_;
 };
 
@@ -125,7 +130,7 @@ public:
         p->save();
         if (const int* n = std::get_if<int>(&e)) {
             p->fillRect(r, fondoPlegada());
-            p->setFont(EstiloCodigo::fuente(11));
+            p->setFont(fuenteCodigoTema(11));
             p->setPen(EstiloCodigo::secundario());
             p->drawText(r.adjusted(margenTexto, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, textoPlegada(*n));
             p->restore();
@@ -142,14 +147,14 @@ public:
         }
         const int renglon = altoRenglon();
         const int an = m->anchoNumero();
-        p->setFont(EstiloCodigo::fuente(12));
+        p->setFont(fuenteCodigoTema(12));
         p->setPen(estiloDe(Papel::Comentario).color);
         const auto numero = [](const std::optional<int>& v) { return v ? QString::number(*v) : QString(); };
         p->drawText(QRect(r.left(), r.top(), an - 4, renglon), Qt::AlignRight | Qt::AlignVCenter, numero(l.vieja));
         p->drawText(QRect(r.left() + an, r.top(), an - 4, renglon), Qt::AlignRight | Qt::AlignVCenter, numero(l.nueva));
         p->setPen(color);
         const QString signo = l.marca == u'+' ? QStringLiteral("+") : l.marca == u'-' ? menos : QString();
-        p->setFont(EstiloCodigo::fuente(tamanoLinea));
+        p->setFont(EstiloCodigo::fuente(tamanoLinea()));
         p->drawText(QRect(r.left() + 2 * an, r.top(), anchoSigno, renglon), Qt::AlignCenter, signo);
         const auto d = m->disposicion(l.texto);
         const double sube = (renglon - QFontMetricsF(d->font()).height()) / 2;
@@ -220,6 +225,11 @@ VistaDiferencias::VistaDiferencias(const QString& viejo, const QString& nuevo, Q
     cuerpo_->addWidget(lista_);
     caja->addWidget(cuerpo_, 1);
     connect(Idioma::avisador(), &Idioma::cambiado, lista_->viewport(), qOverload<>(&QWidget::update));
+    alAplicarTema(lista_, [this] {
+        if (modelo_)
+            modelo_->olvidarAltos();
+        lista_->doItemsLayout();
+    });
 
     ponerTextos(viejo, nuevo);
 }

@@ -6,12 +6,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
 
 #include "api.h"
 #include "demo/demo.h"
 #include "entorno.h"
 #include "paginas.h"
 #include "pantallas/codigo/anadir_pieza.h"
+#include "pantallas/codigo/buscar.h"
 #include "revision_estrecha.h"
 #include "soporte.h"
 #include "tema.h"
@@ -123,6 +126,44 @@ private Q_SLOTS:
             QVERIFY2(qobject_cast<Desplegable*>(forma->findChild<QComboBox*>(QString::fromLatin1(nombre))), nombre);
         const QStringList mal = pruebas::enAmbasLetras(&marco);
         QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("\n"))));
+    }
+
+    // The text search with its results, opened wide and then narrowed, at both text sizes: each match
+    // line keeps inside its row, the count keeps its words beside the button that replaces, and the
+    // code text grows with the text size as every other text does.
+    void busquedaEstrechada()
+    {
+        TemaPrueba tema;
+        auto hecha = terminar(apiDemo(QStringLiteral("jefe"), carpeta->dispositivo()));
+        QVERIFY_BIEN(hecha);
+        std::unique_ptr<Api, RetirarApiCodigo> api(*hecha.valor);
+        Marco marco;
+        marco.entorno()->poner(api.get(), nullptr);
+        marco.resize(1366, 760);
+        Pagina* abierta = crearPagina(QStringLiteral("BuscarTextoPagina"), api.get(), api->usuario.value_or(Json::object()), json::leer(kWebDemo));
+        QVERIFY(abierta);
+        marco.empezar(abierta);
+        marco.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&marco));
+        QTRY_VERIFY(api->enCurso() == 0 && !cargandoCodigo(&marco));
+        abierta->findChild<QLineEdit*>(QStringLiteral("campo"))->setText(QStringLiteral("precio"));
+        abierta->findChild<QToolButton*>(QStringLiteral("buscar"))->click();
+        auto* vista = abierta->findChild<QAbstractItemView*>(QStringLiteral("resultados"));
+        QVERIFY(vista);
+        QTRY_VERIFY(vista->model()->rowCount() > 2 && api->enCurso() == 0);
+        marco.resize(420, 760);
+        QTRY_COMPARE(marco.width(), 420);
+        const QStringList mal = pruebas::enAmbasLetras(&marco);
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QStringLiteral("\n"))));
+        QModelIndex linea;
+        for (int i = 0; i < vista->model()->rowCount() && !linea.isValid(); ++i)
+            if (!vista->model()->index(i, 0).data(ModeloResultadosTexto::EsArchivo).toBool())
+                linea = vista->model()->index(i, 0);
+        QVERIFY(linea.isValid());
+        const int alto = vista->visualRect(linea).height();
+        aplicarTema(*qApp, temaKorvela(false), 1.45);
+        QTRY_VERIFY2(vista->visualRect(linea).height() > alto, "la línea de código no crece con la letra");
+        aplicarTema(*qApp, temaKorvela(false), 1.0);
     }
 };
 

@@ -674,6 +674,39 @@ bool partibleEnLineas(QWidget* w, const QString& pintado)
     return antes.contains(QLatin1Char(' ')) && altoLibre(w) && lineaPropia(w);
 }
 
+// A widget of ours that paints several texts in places of its own (a room of avatars with their
+// names): the room it leaves empty to the right of `t` on its line, up to its far side less the margin
+// it keeps on its near side. A label, a button, a chip or a drop-down asks for its text's width and is
+// judged by its rows; a list's rows by cortadosEnFilas.
+qreal libreAlaDerechaDentro(const QWidget* w, const Dibujo& dibujo, const Tramo& t)
+{
+    if (qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const EstadoChip*>(w) || qobject_cast<const QAbstractScrollArea*>(w)
+        || QString::fromLatin1(w->metaObject()->className()).startsWith(QLatin1Char('Q')))
+        return 0;
+    const QFontMetricsF m(t.fuente);
+    const QRectF banda(t.x, t.base - m.ascent(), t.ancho, m.height());
+    QList<QRectF> otros;
+    for (const Tramo& o : dibujo.tramos)
+        if (&o != &t)
+            otros << QRectF(o.x, o.base - QFontMetricsF(o.fuente).ascent(), o.ancho, QFontMetricsF(o.fuente).height());
+    otros << dibujo.figuras;
+    for (const QWidget* h : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (h->isVisible())
+            otros << QRectF(h->geometry());
+    // Its near margin: where the first thing painted on its line, or under or over it, starts.
+    qreal izquierda = t.x;
+    for (const QRectF& o : std::as_const(otros))
+        if (!o.intersects(banda) && o.width() < w->width())
+            izquierda = qMin(izquierda, o.left());
+    qreal tope = w->width() - qMax<qreal>(0, izquierda);
+    for (const QRectF& o : std::as_const(otros))
+        // What lies under the text itself is its background (a frame, a card), not beside it.
+        if (o.left() >= t.derecha() - 0.5 && o.top() < banda.bottom() && o.bottom() > banda.top() && !o.intersects(banda))
+            tope = qMin(tope, o.left() - m.averageCharWidth());
+    return tope - t.derecha();
+}
+
 void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
 {
     for (auto it = pintados.constBegin(); it != pintados.constEnd(); ++it) {
@@ -742,6 +775,14 @@ void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
                 mal << QStringLiteral("cortado en una línea pudiendo seguir en la de debajo: %1 de %2 (%3 px de alto, libre) en %4")
                            .arg(cita(t.texto), cita(entero.linea))
                            .arg(w->height())
+                           .arg(lugarWidget(w));
+                break;
+            }
+            if (const qreal libreDentro = libreAlaDerechaDentro(w, it.value(), t); libreDentro >= falta) {
+                mal << QStringLiteral("cortado con sitio en quien lo pinta: %1 de %2 (le faltan %3 px y quedan %4 libres a su derecha) en %5")
+                           .arg(cita(t.texto), cita(entero.linea))
+                           .arg(falta)
+                           .arg(qFloor(libreDentro))
                            .arg(lugarWidget(w));
                 break;
             }

@@ -2,6 +2,8 @@
 
 #include "esperas_prueba.h"
 #include "idioma.h"
+#include "tema.h"
+#include "tema_prueba.h"
 #include "widgets/texto.h"
 #include "widgets/vista_diferencias.h"
 
@@ -259,6 +261,26 @@ private Q_SLOTS:
         const QAbstractItemModel* m = lista->model();
         QCOMPARE(m->rowCount(), 2);
         QTRY_VERIFY(lista->visualRect(m->index(1, 0)).height() > 2 * lista->visualRect(m->index(0, 0)).height());
+    }
+
+    // Code grows with the text size as every other text does, set with the comparison open: its lines
+    // and the folded rows are measured again.
+    void sigueLaLetra()
+    {
+        TemaPrueba tema;
+        VistaDiferencias v(numeradas(0, 20), numeradas(0, 10) + QStringLiteral("X\n") + numeradas(11, 20));
+        v.resize(600, 400);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        auto* lista = v.findChild<QListView*>(QStringLiteral("lista-diferencias"));
+        const QAbstractItemModel* m = lista->model();
+        const int plegada = lista->visualRect(m->index(0, 0)).height();
+        const int linea = lista->visualRect(m->index(4, 0)).height();
+        aplicarTema(*qApp, temaKorvela(false), 1.45);
+        QTRY_VERIFY(lista->visualRect(m->index(4, 0)).height() > linea);
+        QVERIFY(lista->visualRect(m->index(0, 0)).height() > plegada);
+        aplicarTema(*qApp, temaKorvela(false), 1.0);
+        QTRY_COMPARE(lista->visualRect(m->index(4, 0)).height(), linea);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QRadialGradient>
 #include <QShortcut>
 #include <QTimer>
+#include <QtMath>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -245,7 +246,11 @@ SalaVivo::SalaVivo(EcosistemaVivoPagina* pagina, Json zona, bool abierta, QWidge
         update();
     });
     setAccessibleName(json::texto(zona_, "nombre"));
-    setAccessibleDescription(lineaCuentas());
+    // Its agents' names, one a line: a screen reader has no other way to the names it paints.
+    QStringList nombres{lineaCuentas()};
+    for (const Nodo& n : nodos_)
+        nombres << n.nombre;
+    setAccessibleDescription(nombres.join(QLatin1Char('\n')));
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
@@ -258,8 +263,9 @@ void SalaVivo::medirLetra()
     fuenteInsignia_ = fuenteTema(kLetraMinima, QFont::Black);
     fuenteNombre_ = fuenteTema(11);
     const QFontMetrics medida(fuenteNombre_);
+    // A long name widens its column rather than be cut while the room has space beside it.
     for (Nodo& n : nodos_)
-        n.nombreCorto = medida.elidedText(n.nombre, Qt::ElideRight, kAnchoNodo);
+        n.ancho = std::max(kAnchoNodo, qCeil(medida.horizontalAdvance(n.nombre)) + 8);
 }
 
 QString SalaVivo::lineaCuentas() const
@@ -289,12 +295,18 @@ std::vector<QRect> SalaVivo::nodos(int ancho) const
     if (!abierta_)
         return r;
     const int arriba = cabecera().height();
-    const int porFila = std::max(1, (ancho - 2 * kMargenSala) / (kAnchoNodo + 8));
+    const int dentro = std::max(kAnchoNodo, ancho - 2 * kMargenSala);
     r.reserve(nodos_.size());
-    for (int i = 0; i < static_cast<int>(nodos_.size()); ++i) {
-        const int x = kMargenSala + (i % porFila) * (kAnchoNodo + 8);
-        const int y = arriba + (i / porFila) * (altoNodo() + 8) + 6;
-        r.emplace_back(x, y, kAnchoNodo, altoNodo());
+    int x = kMargenSala;
+    int fila = 0;
+    for (const Nodo& n : nodos_) {
+        const int a = std::min(n.ancho, dentro);
+        if (x > kMargenSala && x + a > kMargenSala + dentro) {
+            x = kMargenSala;
+            ++fila;
+        }
+        r.emplace_back(x, arriba + fila * (altoNodo() + 8) + 6, a, altoNodo());
+        x += a + 8;
     }
     return r;
 }
@@ -354,7 +366,7 @@ void SalaVivo::pintarNodo(QPainter& p, const Nodo& n, const QRect& caja, qreal e
     p.setPen(palette().color(QPalette::Text));
     // The name's line as tall as its face: a fixed height cut its descenders at a large text size.
     const QRect nombre(caja.left(), caja.top() + 48 + 4, caja.width(), QFontMetrics(fuenteNombre_).height());
-    p.drawText(nombre, Qt::AlignHCenter | Qt::AlignTop, n.nombreCorto);
+    p.drawText(nombre, Qt::AlignHCenter | Qt::AlignTop, QFontMetrics(fuenteNombre_).elidedText(n.nombre, Qt::ElideRight, caja.width()));
 }
 
 void SalaVivo::paintEvent(QPaintEvent* e)

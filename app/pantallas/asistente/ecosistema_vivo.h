@@ -107,7 +107,8 @@ private:
     // What a node draws, worked out once per answer, not once per frame.
     struct Nodo {
         qint64 id = 0;
-        QString nombre, nombreCorto, iniciales;
+        QString nombre, iniciales;
+        int ancho = 0; // its column: the avatar's, or its whole name's when that is wider
         QColor color;
         bool activo = false, coordinador = false, pausado = false, libre = false;
         qint64 cola = 0;

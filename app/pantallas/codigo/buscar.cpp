@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextLayout>
 #include <QTimer>
+#include <QtMath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,10 +25,12 @@
 #include "pantallas/codigo/filas_codigo.h"
 #include "pantallas/codigo/tipos_archivo.h"
 #include "tema.h"
+#include "tintes.h"
 #include "widgets/boton_lineas.h"
 #include "widgets/campos.h"
 #include "widgets/comunes.h"
 #include "widgets/estilo_codigo.h"
+#include "widgets/fila_partible.h"
 #include "widgets/rueda.h"
 #include "widgets/texto.h"
 
@@ -252,6 +255,52 @@ QVariant ModeloResultadosTexto::data(const QModelIndex& i, int papel) const
 
 QRect DelegadoResultadosTexto::zonaMarca(const QRect& fila) { return {fila.left() + 12, fila.center().y() - 11, 22, 22}; }
 
+namespace {
+
+// A match line's text: its number in grey, then the text around the match, the match bold on yellow.
+// Laid out `ancho` wide, up to two lines; where its text ends, to know whether it was cut.
+struct LineaResultado {
+    std::unique_ptr<QTextLayout> capa;
+    qreal alto = 0;
+    bool cortada = false;
+};
+
+LineaResultado disponerLinea(const QModelIndex& i, const QPalette& paleta, int ancho)
+{
+    const QString prefijo = i.data(ModeloResultadosTexto::Prefijo).toString();
+    const QString antes = i.data(ModeloResultadosTexto::Antes).toString();
+    const QString coincide = i.data(ModeloResultadosTexto::Coincide).toString();
+    const QString todo = prefijo + antes + coincide + i.data(ModeloResultadosTexto::Despues).toString();
+    QTextCharFormat gris;
+    gris.setForeground(paleta.color(QPalette::PlaceholderText));
+    QTextCharFormat marcado;
+    marcado.setFontWeight(QFont::Bold);
+    marcado.setBackground(QColor(255, 213, 0, 90));
+    LineaResultado r;
+    // Code grows with the text size as every other text does.
+    r.capa = std::make_unique<QTextLayout>(todo, fuenteCodigoTema(12));
+    r.capa->setFormats({{0, int(prefijo.size()), gris}, {int(prefijo.size() + antes.size()), int(coincide.size()), marcado}});
+    r.capa->beginLayout();
+    int fin = 0;
+    for (int hechas = 0; hechas < 2; ++hechas) {
+        QTextLine l = r.capa->createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(qMax(1, ancho));
+        l.setPosition(QPointF(0, r.alto));
+        r.alto += l.height();
+        fin = l.textStart() + l.textLength();
+    }
+    r.capa->endLayout();
+    r.cortada = fin < todo.size();
+    return r;
+}
+
+// The width a match line's text has in a row `fila` wide.
+int anchoLinea(int fila) { return fila - 58; }
+
+} // namespace
+
 void DelegadoResultadosTexto::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const
 {
     QStyleOptionViewItem fondo(o);
@@ -291,38 +340,13 @@ void DelegadoResultadosTexto::paint(QPainter* p, const QStyleOptionViewItem& o, 
         p->restore();
         return;
     }
-    // A line: the number in grey, then the text around the match, the match bold on yellow.
-    const QString prefijo = i.data(ModeloResultadosTexto::Prefijo).toString();
-    const QString antes = i.data(ModeloResultadosTexto::Antes).toString();
-    const QString coincide = i.data(ModeloResultadosTexto::Coincide).toString();
-    const QString todo = prefijo + antes + coincide + i.data(ModeloResultadosTexto::Despues).toString();
-    QFont mono = EstiloCodigo::fuente(12);
-    QTextCharFormat gris;
-    gris.setForeground(o.palette.color(QPalette::PlaceholderText));
-    QTextCharFormat marcado;
-    marcado.setFontWeight(QFont::Bold);
-    marcado.setBackground(QColor(255, 213, 0, 90));
-    QTextLayout capa(todo, mono);
-    capa.setFormats({{0, int(prefijo.size()), gris}, {int(prefijo.size() + antes.size()), int(coincide.size()), marcado}});
     const QRect zona = o.rect.adjusted(46, 4, -12, -4);
-    capa.beginLayout();
-    qreal y = 0;
-    int hechas = 0;
-    int fin = 0;
-    while (hechas < 2) {
-        QTextLine l = capa.createLine();
-        if (!l.isValid())
-            break;
-        l.setLineWidth(zona.width());
-        l.setPosition(QPointF(0, y));
-        y += l.height();
-        fin = l.textStart() + l.textLength();
-        ++hechas;
-    }
-    capa.endLayout();
+    const LineaResultado linea = disponerLinea(i, o.palette, anchoLinea(o.rect.width()));
+    const QFont mono = linea.capa->font();
+    const qreal y = linea.alto;
     p->setPen(o.palette.color(QPalette::Text));
-    capa.draw(p, zona.topLeft());
-    if (fin < todo.size()) {
+    linea.capa->draw(p, zona.topLeft());
+    if (linea.cortada) {
         // Cut after two lines: an ellipsis over the end of the second.
         const QFontMetrics fm(mono);
         const QString puntos = QStringLiteral("…");
@@ -339,11 +363,11 @@ QSize DelegadoResultadosTexto::sizeHint(const QStyleOptionViewItem& o, const QMo
 {
     if (i.data(ModeloResultadosTexto::EsArchivo).toBool())
         return {200, std::max(40, o.fontMetrics.height() + 18)};
-    static const QFont mono = EstiloCodigo::fuente(12);
-    const QFontMetrics fm(mono);
-    const int ancho = (o.widget ? o.widget->width() : 400) - 58;
-    const bool dos = fm.horizontalAdvance(i.data().toString()) > ancho;
-    return {200, fm.height() * (dos ? 2 : 1) + 8};
+    // Laid out as it is painted, at the width its row has now: the list lays its rows out again when
+    // it changes width or the text size changes.
+    const auto* vista = qobject_cast<const QAbstractItemView*>(o.widget);
+    const int fila = vista ? vista->viewport()->width() : (o.widget ? o.widget->width() : 400);
+    return {200, qCeil(disponerLinea(i, o.palette, anchoLinea(fila)).alto) + 8};
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -434,7 +458,7 @@ void BuscarTextoPagina::construir()
     }
     barra_ = barraFinaCodigo(QStringLiteral("buscando"), contenido());
     capas->addWidget(barra_);
-    auto* filaResumen = new QHBoxLayout;
+    auto* filaResumen = new FilaPartible;
     resumen_ = new Texto(QString(), contenido());
     resumen_->setObjectName(QStringLiteral("resumen"));
     resumen_->setFont(fuenteTema(14, QFont::Bold));
@@ -462,6 +486,9 @@ void BuscarTextoPagina::construir()
     vista_->setItemDelegate(new DelegadoResultadosTexto(vista_));
     vista_->setFrameShape(QFrame::NoFrame);
     vista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A row's height follows its lines at the list's width: narrowed, they are measured again.
+    vista_->setResizeMode(QListView::Adjust);
+    alAplicarTema(vista_, [v = vista_] { v->doItemsLayout(); });
     vista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ventanilla_ = vista_->viewport();
     ventanilla_->installEventFilter(this);
