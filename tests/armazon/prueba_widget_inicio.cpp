@@ -31,7 +31,7 @@ private Q_SLOTS:
             << QStringList{"3 peticiones abiertas", "2 necesitan a una persona", "5 avisos sin leer"};
         QTest::newRow("abiertas que no es lista da el de cliente")
             << Json{{"abiertas", {{"n", 1}}}, {"sin_leer", 1}} << bar << "Korvela · Bar Pepe"
-            << QStringList{"1 avisos sin leer", "0 contactos sin contestar"};
+            << QStringList{"1 aviso sin leer", "0 contactos sin contestar"};
         QTest::newRow("cliente sin reservas: dos líneas")
             << Json{{"sin_leer", 3}, {"negocio", {{"contactos", {{"pendientes", 4}}}}}} << bar << "Korvela · Bar Pepe"
             << QStringList{"3 avisos sin leer", "4 contactos sin contestar"};
