@@ -4,6 +4,7 @@
 #include <QList>
 #include <array>
 #include <QString>
+#include <QStringList>
 
 // One count of a line of counts and the words after it, in the singular for a count of one and in the
 // plural otherwise ("1 abierta", "2 abiertas").

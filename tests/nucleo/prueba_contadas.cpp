@@ -146,7 +146,8 @@ private Q_SLOTS:
         QCOMPARE(::esUno(cifra), uno);
     }
 
-    // Templates the app shows, in each language, for 0, 1, 2 and a one written as a decimal.
+    // Templates the app shows, in each language, for 0, 1, 2 and a one written as a decimal; the count
+    // that decides is the last figure of the data ("{} de {} sesiones" agrees with its total).
     void contadas_data()
     {
         QTest::addColumn<QString>("idioma");
@@ -201,7 +202,9 @@ private Q_SLOTS:
         QFETCH(QStringList, datos);
         QFETCH(QString, esperado);
         Idioma::poner(idioma);
-        QCOMPARE(contada(datos.first(), uno, varios, datos), esperado);
+        const auto cifra = std::find_if(datos.crbegin(), datos.crend(), [](const QString& d) { return !d.isEmpty() && d.at(0).isDigit(); });
+        QVERIFY(cifra != datos.crend());
+        QCOMPARE(contada(*cifra, uno, varios, datos), esperado);
     }
 
     void lineaDeCuentas()
