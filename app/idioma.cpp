@@ -337,10 +337,31 @@ QString lineaContada(const QList<Contado>& partes, const char* cola)
     QStringList plantilla;
     QStringList cifras;
     for (const Contado& p : partes) {
-        plantilla << QStringLiteral("{} ") + QString::fromUtf8(p.cifra == QLatin1String("1") ? p.uno : p.varios);
+        plantilla << QStringLiteral("{} ") + QString::fromUtf8(esUno(p.cifra) ? p.uno : p.varios);
         cifras << p.cifra;
     }
     return t(plantilla.join(QStringLiteral(" · ")) + QString::fromUtf8(cola), cifras);
+}
+
+bool esUno(const QString& cifra)
+{
+    static const QRegularExpression uno(QStringLiteral("^1(?:[.,]0{1,2})?$"));
+    return uno.match(cifra.trimmed()).hasMatch();
+}
+
+QString contada(const QString& cifra, const QString& uno, const QString& varios, const QStringList& datos)
+{
+    return t(esUno(cifra) ? uno : varios, datos);
+}
+
+QString contadas(const QString& primera, const QString& segunda, const std::array<QString, 4>& formas, const QStringList& datos)
+{
+    return t(formaContada(primera, segunda, formas), datos);
+}
+
+const QString& formaContada(const QString& primera, const QString& segunda, const std::array<QString, 4>& formas)
+{
+    return formas[(esUno(primera) ? 2 : 0) + (esUno(segunda) ? 1 : 0)];
 }
 
 QString ComaDecimal::conComa(const QString& texto)

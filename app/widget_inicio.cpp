@@ -1,4 +1,5 @@
 #include "widget_inicio.h"
+#include "contado.h"
 
 #include "api.h"
 #include "idioma.h"
@@ -30,17 +31,19 @@ ResumenInicio resumenInicio(const Json& inicio, const Json& usuario)
     const Json& abiertas = json::en(inicio, "abiertas");
     if (abiertas.is_array()) {
         r.titulo = t(QStringLiteral("Korvela · equipo"));
-        r.lineas << t(QStringLiteral("%1 peticiones abiertas").arg(static_cast<qint64>(abiertas.size())))
-                 << t(QStringLiteral("%1 necesitan a una persona").arg(cifra(json::en(inicio, "necesitan_persona"))))
-                 << t(QStringLiteral("%1 avisos sin leer").arg(cifra(json::en(inicio, "sin_leer"))));
+        r.lineas << contada(QString::number(abiertas.size()), QStringLiteral("{} petición abierta"), QStringLiteral("{} peticiones abiertas"))
+                 << contada(cifra(json::en(inicio, "necesitan_persona")), QStringLiteral("{} necesita a una persona"),
+                            QStringLiteral("{} necesitan a una persona"))
+                 << contada(cifra(json::en(inicio, "sin_leer")), QStringLiteral("{} aviso sin leer"), QStringLiteral("{} avisos sin leer"));
         return r;
     }
 
     const QString nombre = json::textoSi(json::mapa(usuario, "cuenta"), "nombre").value_or(QString());
     r.titulo = QStringLiteral("Korvela · ") + (nombre.isEmpty() ? t(QStringLiteral("tu negocio")) : nombre);
     const Json& contactos = json::mapa(json::mapa(inicio, "negocio"), "contactos");
-    r.lineas << t(QStringLiteral("%1 avisos sin leer").arg(cifra(json::en(inicio, "sin_leer"))))
-             << t(QStringLiteral("%1 contactos sin contestar").arg(cifra(json::en(contactos, "pendientes"))));
+    r.lineas << contada(cifra(json::en(inicio, "sin_leer")), QStringLiteral("{} aviso sin leer"), QStringLiteral("{} avisos sin leer"))
+             << contada(cifra(json::en(contactos, "pendientes")), QStringLiteral("{} contacto sin contestar"),
+                        QStringLiteral("{} contactos sin contestar"));
 
     const Json& reservas = json::en(inicio, "reservas");
     if (reservas.is_object()) {

@@ -1,4 +1,5 @@
 #include "widgets/graficos.h"
+#include "contado.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -43,7 +44,9 @@ void BarrasDias::ponerSerie(const Json& serie)
 
 void BarrasDias::describir()
 {
-    const QString texto = t(QStringLiteral("Últimos %1 días: %2").arg(dias()).arg(textos_.join(QStringLiteral(", "))));
+    const QString valores = textos_.join(QStringLiteral(", "));
+    const QString texto = dias() == 1 ? t(QStringLiteral("Último día: {}"), {valores})
+                                      : t(QStringLiteral("Últimos {} días: {}"), {QString::number(dias()), valores});
     setAccessibleName(texto);
     setAccessibleDescription(texto);
 }

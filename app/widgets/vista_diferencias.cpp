@@ -1,4 +1,5 @@
 #include "widgets/vista_diferencias.h"
+#include "contado.h"
 
 #include "idioma.h"
 #include "tema.h"
@@ -36,7 +37,7 @@ QColor fondoQuitada() { return QColor::fromRgba(0x22F92672); }
 
 int altoRenglon() { return int(std::ceil(tamanoLinea() * 1.45)); }
 
-QString textoPlegada(int n) { return t(QStringLiteral("⋯ %1 líneas iguales").arg(n)); }
+QString textoPlegada(int n) { return contada(QString::number(n), QStringLiteral("⋯ {} línea igual"), QStringLiteral("⋯ {} líneas iguales")); }
 
 } // namespace
 

@@ -31,7 +31,7 @@ private Q_SLOTS:
             << QStringList{"3 peticiones abiertas", "2 necesitan a una persona", "5 avisos sin leer"};
         QTest::newRow("abiertas que no es lista da el de cliente")
             << Json{{"abiertas", {{"n", 1}}}, {"sin_leer", 1}} << bar << "Korvela · Bar Pepe"
-            << QStringList{"1 avisos sin leer", "0 contactos sin contestar"};
+            << QStringList{"1 aviso sin leer", "0 contactos sin contestar"};
         QTest::newRow("cliente sin reservas: dos líneas")
             << Json{{"sin_leer", 3}, {"negocio", {{"contactos", {{"pendientes", 4}}}}}} << bar << "Korvela · Bar Pepe"
             << QStringList{"3 avisos sin leer", "4 contactos sin contestar"};
@@ -105,12 +105,12 @@ private Q_SLOTS:
         const Json equipo = {{"abiertas", {1, 2}}, {"necesitan_persona", 1}, {"sin_leer", 0}};
         QTest::newRow("cliente en catalán")
             << "ca" << cliente << "Korvela · el teu negoci"
-            << QStringList{"3 avisos sense llegir", "1 contactes sense respondre", "Reserves avui: 4 · 2 per confirmar"};
+            << QStringList{"3 avisos sense llegir", "1 contacte sense respondre", "Reserves avui: 4 · 2 per confirmar"};
         QTest::newRow("equipo en inglés") << "en" << equipo << "Korvela · team"
-                                          << QStringList{"2 open requests", "1 need a person", "0 unread notices"};
+                                          << QStringList{"2 open requests", "1 needs a person", "0 unread notices"};
         QTest::newRow("cliente en inglés")
             << "en" << cliente << "Korvela · your business"
-            << QStringList{"3 unread notices", "1 unanswered contacts", "Bookings today: 4 · 2 to confirm"};
+            << QStringList{"3 unread notices", "1 unanswered contact", "Bookings today: 4 · 2 to confirm"};
     }
     void traducido()
     {

@@ -324,6 +324,7 @@ const std::map<QString, QList<int>> kMuestran = {
 const std::map<QString, QList<int>> kTraducen = {
     {QStringLiteral("t"), {0}},
     {QStringLiteral("Idioma::t"), {0}},
+    {QStringLiteral("contada"), {1, 2}},
     {QStringLiteral("Texto"), {0}},
     {QStringLiteral("ponerTexto"), {0}},
     // The shared views and helpers that show their texts through Texto or t.

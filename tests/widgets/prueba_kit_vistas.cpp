@@ -212,9 +212,9 @@ private Q_SLOTS:
         QTest::newRow("vacía") << Json::array() << QList<double>{} << QStringList{} << "Últimos 0 días: ";
         QTest::newRow("no es lista") << Json{{"x", 1}} << QList<double>{} << QStringList{} << "Últimos 0 días: ";
         QTest::newRow("día raro sin tocar cifras") << serie({{"3-7", 1}}) << QList<double>{56} << QStringList{"<qt>7/3: 1</qt>"}
-                                                   << "Últimos 1 días: 1";
+                                                   << "Último día: 1";
         QTest::newRow("día con marcas") << serie({{"2026-<i>-<b>x</b>", 1}}) << QList<double>{56}
-                                        << QStringList{"<qt>&lt;b&gt;x&lt;/b&gt;/&lt;i&gt;: 1</qt>"} << "Últimos 1 días: 1";
+                                        << QStringList{"<qt>&lt;b&gt;x&lt;/b&gt;/&lt;i&gt;: 1</qt>"} << "Último día: 1";
     }
     void barras()
     {

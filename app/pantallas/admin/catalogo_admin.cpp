@@ -1,4 +1,5 @@
 #include "pantallas/admin/catalogo_admin.h"
+#include "contado.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -120,7 +121,7 @@ QString lineaPlan(const Json& p)
     else
         l << t(QStringLiteral("{} / año"), {_euros(json::en(p, "precio_anual"))});
     if (json::numero(p, "contratados").value_or(0) > 0)
-        l << t(QStringLiteral("{} lo tienen"), {json::texto(p, "contratados")});
+        l << contada(json::texto(p, "contratados"), QStringLiteral("{} lo tiene"), QStringLiteral("{} lo tienen"));
     if (!json::verdad(p, "activo"))
         l << t(QStringLiteral("no se vende"));
     if (json::verdad(p, "cambiado"))

@@ -1,4 +1,5 @@
 #include "pantallas/admin/codigos.h"
+#include "contado.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -64,7 +65,8 @@ QString lineaCodigo(const Json& c)
     QString usos = json::texto(c, "usos");
     if (!json::en(c, "usos_max").is_null())
         usos += QStringLiteral(" / ") + json::texto(c, "usos_max");
-    QString r = t(QStringLiteral("{} usos · {} descontados"), {usos, euros(json::en(c, "descontado"))});
+    QString r = contada(usos, QStringLiteral("{} uso · {} descontados"), QStringLiteral("{} usos · {} descontados"),
+                        {usos, euros(json::en(c, "descontado"))});
     if (const auto hasta = json::textoSi(c, "hasta"))
         r += QStringLiteral(" · ") + t(QStringLiteral("hasta el {}"), {equipo_mas::_fecha(*hasta)});
     return r;

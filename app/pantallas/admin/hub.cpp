@@ -1,4 +1,5 @@
 #include "pantallas/admin/hub.h"
+#include "contado.h"
 
 #include <QVBoxLayout>
 
@@ -36,16 +37,26 @@ QList<EntradaAdmin> entradasAdmin(const Json& resumen)
     QList<EntradaAdmin> r;
     if (jefe) {
         r << EntradaAdmin{QStringLiteral("usuarios"), QStringLiteral("group"), QStringLiteral("Usuarios"),
-                          QStringLiteral("{} personas del equipo y de los clientes"), {cifraAdmin(c, "usuarios")}};
+                          esUno(cifraAdmin(c, "usuarios")) ? QStringLiteral("{} persona del equipo y de los clientes")
+                                                           : QStringLiteral("{} personas del equipo y de los clientes"),
+                          {cifraAdmin(c, "usuarios")}};
         r << EntradaAdmin{QStringLiteral("cuentas"), QStringLiteral("business"), QStringLiteral("Cuentas de cliente"),
-                          QStringLiteral("{} cuentas abiertas: datos, servicios, cerrar o juntar"), {cifraAdmin(c, "cuentas")}};
+                          esUno(cifraAdmin(c, "cuentas")) ? QStringLiteral("{} cuenta abierta: datos, servicios, cerrar o juntar")
+                                                          : QStringLiteral("{} cuentas abiertas: datos, servicios, cerrar o juntar"),
+                          {cifraAdmin(c, "cuentas")}};
     }
     if (dinero)
         r << EntradaAdmin{QStringLiteral("pagos"), QStringLiteral("payments"), QStringLiteral("Pagos"),
-                          QStringLiteral("{} pendientes: cambiar, anular, cobrado o devolver"), {cifraAdmin(c, "pagos_pendientes")}};
+                          esUno(cifraAdmin(c, "pagos_pendientes")) ? QStringLiteral("{} pendiente: cambiar, anular, cobrado o devolver")
+                                                                   : QStringLiteral("{} pendientes: cambiar, anular, cobrado o devolver"),
+                          {cifraAdmin(c, "pagos_pendientes")}};
     if (jefe)
         r << EntradaAdmin{QStringLiteral("catalogo"), QStringLiteral("inventory_2"), QStringLiteral("Catálogo"),
-                          QStringLiteral("{} planes y {} packs: precio, qué incluye y si se vende"),
+                          esUno(cifraAdmin(c, "planes"))
+                              ? (esUno(cifraAdmin(c, "packs")) ? QStringLiteral("{} plan y {} pack: precio, qué incluye y si se vende")
+                                                               : QStringLiteral("{} plan y {} packs: precio, qué incluye y si se vende"))
+                              : (esUno(cifraAdmin(c, "packs")) ? QStringLiteral("{} planes y {} pack: precio, qué incluye y si se vende")
+                                                               : QStringLiteral("{} planes y {} packs: precio, qué incluye y si se vende")),
                           {cifraAdmin(c, "planes"), cifraAdmin(c, "packs")}};
     return r;
 }

@@ -1,4 +1,5 @@
 #include "pantallas/admin/mejoras_precios.h"
+#include "contado.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -291,7 +292,8 @@ QCoro::Task<> PreciosPagina::confirmarSubida(int servicios)
         co_return;
     QCoro::Task<bool> pregunta =
         confirmar(this, QStringLiteral("Confirmar la subida"),
-                  t(QStringLiteral("{} · {} servicios. Los avisos salen solos."), {equipo_mas::_pct(pct), QString::number(servicios)}),
+                  contada(QString::number(servicios), QStringLiteral("{} · {} servicio. Los avisos salen solos."),
+                          QStringLiteral("{} · {} servicios. Los avisos salen solos."), {equipo_mas::_pct(pct), QString::number(servicios)}),
                   {.si = QStringLiteral("Confirmar"), .no = QStringLiteral("Cancelar")});
     const bool si = co_await std::move(pregunta);
     if (!si || !vivo || !montada(vivo) || !vivo->api_)

@@ -1,4 +1,5 @@
 #include "pantallas/admin/plantillas.h"
+#include "contado.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -24,11 +25,11 @@ QString resumenPlantilla(const Json& plantilla)
     partes << contar(json::lista(plantilla, "necesitamos").size(), QStringLiteral("{} cosa del cliente"), QStringLiteral("{} cosas del cliente"));
     const Json& pagos = json::mapa(plantilla, "pagos");
     if (json::texto(pagos, "esquema") == QLatin1String("plazos"))
-        partes << t(QStringLiteral("inicio + {} plazos"), {json::texto(pagos, "plazos")});
+        partes << contada(json::texto(pagos, "plazos"), QStringLiteral("inicio + {} plazo"), QStringLiteral("inicio + {} plazos"));
     else
         partes << QStringLiteral("50 % + 50 %");
     if (!json::en(plantilla, "dias").is_null())
-        partes << t(QStringLiteral("{} días"), {json::texto(plantilla, "dias")});
+        partes << contada(json::texto(plantilla, "dias"), QStringLiteral("{} día"), QStringLiteral("{} días"));
     return partes.join(QStringLiteral(" · "));
 }
 

@@ -140,7 +140,9 @@ QString lineaAcierto(const Json& a)
 
 QString lineaPeticionTablero(const Json& p)
 {
-    return t(QStringLiteral("{} · {} · {} días"), {json::texto(p, "cliente"), json::texto(p, "responsable"), json::texto(p, "dias")});
+    const QString dias = json::texto(p, "dias");
+    return contada(dias, QStringLiteral("{} · {} · {} día"), QStringLiteral("{} · {} · {} días"),
+                   {json::texto(p, "cliente"), json::texto(p, "responsable"), dias});
 }
 
 } // namespace admin

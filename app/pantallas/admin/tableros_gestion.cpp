@@ -1,4 +1,5 @@
 #include "pantallas/admin/tableros_gestion.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +63,8 @@ namespace admin {
 
 QString lineaImpago(const Json& p)
 {
-    QString r = t(QStringLiteral("{} · {} días"), {euros(json::en(p, "importe")), json::texto(p, "dias")});
+    const QString dias = json::texto(p, "dias");
+    QString r = contada(dias, QStringLiteral("{} · {} día"), QStringLiteral("{} · {} días"), {euros(json::en(p, "importe")), dias});
     if (json::texto(p, "estado") == QLatin1String("fallido"))
         r += QStringLiteral(" · ") + t(QStringLiteral("cobro rechazado"));
     return r;
@@ -78,8 +80,10 @@ QString lineaDominio(const Json& d)
         const bool caducado = json::texto(d, "estado") == QLatin1String("caducado");
         const std::optional<qint64> dias = json::truncado(d, "dias");
         if (dias && *dias >= 0)
-            partes << t(caducado ? QStringLiteral("Caducó el {} ({} días)") : QStringLiteral("Caduca el {} ({} días)"),
-                        {fecha, QString::number(*dias)});
+            partes << (*dias == 1 ? t(caducado ? QStringLiteral("Caducó el {} ({} día)") : QStringLiteral("Caduca el {} ({} día)"),
+                                      {fecha, QStringLiteral("1")})
+                                  : t(caducado ? QStringLiteral("Caducó el {} ({} días)") : QStringLiteral("Caduca el {} ({} días)"),
+                                      {fecha, QString::number(*dias)}));
         else
             partes << t(caducado ? QStringLiteral("Caducó el {}") : QStringLiteral("Caduca el {}"), {fecha});
     } else {

@@ -1,4 +1,5 @@
 #include "pantallas/admin/vigilante.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -225,7 +226,7 @@ QWidget* VigilantePagina::tarjeta(const Json& web)
             l->setObjectName(QStringLiteral("web-certificado"));
             l->setFont(fuenteTema(12));
             l->setWordWrap(true);
-            l->ponerTexto(QStringLiteral("Certificado: {} días"), {QString::number(*dias)});
+            l->ponerTexto(*dias == 1 ? QStringLiteral("Certificado: {} día") : QStringLiteral("Certificado: {} días"), {QString::number(*dias)});
             col->addWidget(l);
         }
     }

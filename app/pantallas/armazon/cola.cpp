@@ -1,4 +1,5 @@
 #include "pantallas/armazon/cola.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <algorithm>
@@ -94,8 +95,12 @@ void FranjaCola::contarAviso() { contarAvisoCola(this, api_); }
 QString FranjaCola::textoPara(int items, int fallidos)
 {
     if (fallidos > 0)
-        return QStringLiteral("%1 no se pudieron mandar · toca para verlas").arg(fallidos);
-    return QStringLiteral("%1 por mandar: salen solas al volver internet").arg(items);
+        return Idioma::rellenar(fallidos == 1 ? QStringLiteral("{} no se pudo mandar · toca para verla")
+                                              : QStringLiteral("{} no se pudieron mandar · toca para verlas"),
+                                {QString::number(fallidos)});
+    return Idioma::rellenar(items == 1 ? QStringLiteral("{} por mandar: sale sola al volver internet")
+                                       : QStringLiteral("{} por mandar: salen solas al volver internet"),
+                            {QString::number(items)});
 }
 
 QString FranjaCola::texto() const { return texto_->original(); }

@@ -1,4 +1,5 @@
 #include "pantallas/armazon/inicio.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -291,7 +292,7 @@ QWidget* InicioCliente::construir(const Json& d)
     if (pendientesContacto > 0) {
         const QString titulo = pendientesContacto == 1
                                    ? t(QStringLiteral("Tienes 1 contacto sin contestar"))
-                                   : t(QStringLiteral("Tienes %1 contactos sin contestar").arg(pendientesContacto));
+                                   : t(QStringLiteral("Tienes {} contactos sin contestar"), {QString::number(pendientesContacto)});
         lista->anadir(aviso(QStringLiteral("aviso-contactos"), QStringLiteral("contact_phone"), Colores::ambar, titulo,
                             t(QStringLiteral("Contestar pronto es lo que más vende.")),
                             [ctx] { Navegador::irAPestana(ctx, QStringLiteral("Contactos")); }));

@@ -1,4 +1,5 @@
 #include "formato.h"
+#include "contado.h"
 #include "pantallas/asistente/consumo_ia.h"
 
 #include <QButtonGroup>
@@ -209,7 +210,8 @@ QWidget* ConsumoIAPagina::construir(const Json& datos)
     if (numeroConsumo(json::en(datos, "sin_atribuir")) > 0) {
         auto* linea = new Texto(QString(), lista);
         linea->setObjectName(QStringLiteral("sin-atribuir"));
-        linea->ponerTexto(QStringLiteral("Sin agente ni tarea: {} llamadas (procesos del sistema)."),
+        linea->ponerTexto(esUno(json::texto(datos, "sin_atribuir")) ? QStringLiteral("Sin agente ni tarea: {} llamada (procesos del sistema).")
+                                                                    : QStringLiteral("Sin agente ni tarea: {} llamadas (procesos del sistema)."),
                           {json::texto(datos, "sin_atribuir")});
         linea->setWordWrap(true);
         ponerClase(linea, "pequeno");

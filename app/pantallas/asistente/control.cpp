@@ -1,4 +1,5 @@
 #include "pantallas/asistente/control.h"
+#include "contado.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -297,7 +298,9 @@ QWidget* ControlPagina::grupo(const Json& g, const QList<Json>& filas)
         dentro << fila(f);
     const bool condicion = !busqueda_.isEmpty() || soloApagado_;
     QWidget* caja = desplegable(control::claveGrupo(g, condicion), {}, {}, json::texto(g, "texto"),
-                                t(QStringLiteral("{} de {} encendidos"), {json::texto(g, "encendidos"), json::texto(g, "total")}), dentro);
+                                contada(json::texto(g, "total"), QStringLiteral("{} de {} encendido"), QStringLiteral("{} de {} encendidos"),
+                                        {json::texto(g, "encendidos"), json::texto(g, "total")}),
+                                dentro);
     ponerClase(caja, "tarjeta");
     return caja;
 }

@@ -135,9 +135,20 @@ QString contadoresWhatsapp(const Json& w)
     const Json& p = json::mapa(w, "primeros");
     const Json& s = json::mapa(w, "seguimientos");
     const QStringList datos{cuentaControl(p, "hoy"), cuentaControl(p, "tope"), cuentaControl(s, "hoy"), cuentaControl(s, "tope")};
+    // Each count agrees with its day's cap.
     if (json::verdad(w, "en_horario"))
-        return t(QStringLiteral("Hoy: {} de {} primeros contactos · {} de {} seguimientos"), datos);
-    return t(QStringLiteral("Hoy: {} de {} primeros contactos · {} de {} seguimientos · fuera de horario"), datos);
+        return contadas(datos[1], datos[3],
+                        {QStringLiteral("Hoy: {} de {} primeros contactos · {} de {} seguimientos"),
+                         QStringLiteral("Hoy: {} de {} primeros contactos · {} de {} seguimiento"),
+                         QStringLiteral("Hoy: {} de {} primer contacto · {} de {} seguimientos"),
+                         QStringLiteral("Hoy: {} de {} primer contacto · {} de {} seguimiento")},
+                        datos);
+    return contadas(datos[1], datos[3],
+                    {QStringLiteral("Hoy: {} de {} primeros contactos · {} de {} seguimientos · fuera de horario"),
+                     QStringLiteral("Hoy: {} de {} primeros contactos · {} de {} seguimiento · fuera de horario"),
+                     QStringLiteral("Hoy: {} de {} primer contacto · {} de {} seguimientos · fuera de horario"),
+                     QStringLiteral("Hoy: {} de {} primer contacto · {} de {} seguimiento · fuera de horario")},
+                    datos);
 }
 
 Json cuerpoNuevos(const Json& w, bool atender) { return Json{{"modo", json::en(w, "modo")}, {"atender_nuevos", atender}}; }
@@ -160,7 +171,7 @@ QString _horas(const Json& valor)
         return t(QStringLiteral("menos de una hora"));
     if (h < 48)
         return t(QStringLiteral("{} h"), {QString::number(std::llround(h))});
-    return t(QStringLiteral("{} días"), {QString::number(static_cast<qint64>(std::floor(h / 24)))});
+    return contada(QString::number(static_cast<qint64>(std::floor(h / 24))), QStringLiteral("{} día"), QStringLiteral("{} días"));
 }
 
 QString tituloServidor(const Json& s)
@@ -235,8 +246,9 @@ QString lineaCaduca(const Json& item)
     const double dias = json::numero(item, "dias").value_or(0);
     if (dias < 0)
         return dominio ? t(QStringLiteral("Dominio: caducado")) : t(QStringLiteral("Certificado: caducado"));
-    return dominio ? t(QStringLiteral("Dominio: caduca en {} días"), {json::texto(item, "dias")})
-                   : t(QStringLiteral("Certificado: caduca en {} días"), {json::texto(item, "dias")});
+    const QString cuantos = json::texto(item, "dias");
+    return dominio ? contada(cuantos, QStringLiteral("Dominio: caduca en {} día"), QStringLiteral("Dominio: caduca en {} días"))
+                   : contada(cuantos, QStringLiteral("Certificado: caduca en {} día"), QStringLiteral("Certificado: caduca en {} días"));
 }
 
 } // namespace control

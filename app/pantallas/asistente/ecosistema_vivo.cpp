@@ -1,4 +1,5 @@
 #include "pantallas/asistente/ecosistema_vivo.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -270,8 +271,9 @@ void SalaVivo::medirLetra()
 
 QString SalaVivo::lineaCuentas() const
 {
-    return t(QStringLiteral("{} agentes · {} trabajando · {} en cola"),
-             {QString::number(nodos_.size()), QString::number(trabajando_), QString::number(enCola_)});
+    return contada(QString::number(nodos_.size()), QStringLiteral("{} agente · {} trabajando · {} en cola"),
+                   QStringLiteral("{} agentes · {} trabajando · {} en cola"),
+                   {QString::number(nodos_.size()), QString::number(trabajando_), QString::number(enCola_)});
 }
 
 bool SalaVivo::brilla() const { return abierta_ && trabajando_ > 0; }
@@ -708,12 +710,12 @@ QCoro::Task<> EcosistemaVivoPagina::abrirAgente(Json agente, QString zona)
     lineas << t(e.etiqueta);
     if (const Json& tarea = json::en(agente, "tarea"); tarea.is_object())
         lineas << t(QStringLiteral("Con: {}"), {json::texto(tarea, "titulo")});
-    QString cola = t(QStringLiteral("{} tareas en cola"), {QString::number(numeroVivo(agente, "cola"))});
+    QString cola = contada(QString::number(numeroVivo(agente, "cola")), QStringLiteral("{} tarea en cola"), QStringLiteral("{} tareas en cola"));
     if (const qint64 b = numeroVivo(agente, "bloqueadas"); b > 0)
         cola += t(QStringLiteral(" · {} esperando"), {QString::number(b)});
     lineas << cola;
     if (const qint64 ia = numeroVivo(agente, "ia_30min"); ia > 0)
-        lineas << t(QStringLiteral("{} llamadas a la IA en 30 min"), {QString::number(ia)});
+        lineas << contada(QString::number(ia), QStringLiteral("{} llamada a la IA en 30 min"), QStringLiteral("{} llamadas a la IA en 30 min"));
     auto* texto = new Literal(lineas.join(QLatin1Char('\n')), h);
     texto->setObjectName(QStringLiteral("vivo-agente-lineas"));
     texto->setWordWrap(true);

@@ -1,4 +1,5 @@
 #include "pantallas/asistente/ficha_ia.h"
+#include "contado.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -186,7 +187,8 @@ void FichaIAPagina::construir()
         lineas << (json::esFalso(x_, "activo") ? t(QStringLiteral("⛔ En pausa")) : t(QStringLiteral("Activo")));
         if (const Json& tarea = json::en(x_, "tarea_actual"); !tarea.is_null())
             lineas << t(QStringLiteral("Con: {}"), {json::comoTexto(tarea)});
-        lineas << t(QStringLiteral("{} tareas en cola"), {QString::number(json::truncado(x_, "pendientes").value_or(0))});
+        lineas << contada(QString::number(json::truncado(x_, "pendientes").value_or(0)), QStringLiteral("{} tarea en cola"),
+                          QStringLiteral("{} tareas en cola"));
         if (const Json& latido = json::en(x_, "latido_minutos"); !latido.is_null())
             lineas << t(QStringLiteral("Se despierta cada {} min"), {json::comoTexto(latido)});
         if (const Json& puente = json::en(x_, "puente"); !puente.is_null())
@@ -196,7 +198,7 @@ void FichaIAPagina::construir()
         lista->anadir(ahora);
     } else if (tipo == QLatin1String("zona")) {
         lista->anadir(new Titulo(QStringLiteral("La zona")));
-        QString linea = t(QStringLiteral("{} agentes"), {QString::number(json::truncado(x_, "agentes").value_or(0))});
+        QString linea = contada(QString::number(json::truncado(x_, "agentes").value_or(0)), QStringLiteral("{} agente"), QStringLiteral("{} agentes"));
         if (const Json& coordina = json::en(x_, "coordinador"); !coordina.is_null())
             linea += t(QStringLiteral(" · coordina {}"), {json::comoTexto(coordina)});
         if (json::verdad(x_, "pausada"))
@@ -253,8 +255,9 @@ QWidget* FichaIAPagina::tarjetaModelo()
         columna->addWidget(reserva);
     }
     const Json& consumo = json::en(x_, "consumo");
-    QString linea = t(QStringLiteral("{} llamadas en 30 días · {}"),
-                      {QString::number(json::truncado(consumo, "llamadas").value_or(0)), dolaresIA(json::en(consumo, "coste_usd"))});
+    const QString llamadas = QString::number(json::truncado(consumo, "llamadas").value_or(0));
+    QString linea = contada(llamadas, QStringLiteral("{} llamada en 30 días · {}"), QStringLiteral("{} llamadas en 30 días · {}"),
+                            {llamadas, dolaresIA(json::en(consumo, "coste_usd"))});
     if (const std::optional<QString> ultimo = json::textoSi(consumo, "ultimo"))
         linea += t(QStringLiteral(" · última {}"), {haceCuanto(ultimo)});
     auto* l = lineaFichaIA(linea, tarjeta);

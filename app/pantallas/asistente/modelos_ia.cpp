@@ -1,4 +1,5 @@
 #include "formato.h"
+#include "contado.h"
 #include "pantallas/asistente/modelos_ia.h"
 
 #include <QButtonGroup>
@@ -108,8 +109,9 @@ QString subtituloElementoIA(const Json& e)
         s += t(QStringLiteral(" (regla)"));
     const Json& consumo = json::en(e, "consumo");
     if (json::numero(consumo, "llamadas").value_or(0) > 0)
-        s += QLatin1Char('\n') + t(QStringLiteral("{} llamadas en 30 días · {}"),
-                                   {json::texto(consumo, "llamadas"), dolaresIA(json::en(consumo, "coste_usd"))});
+        s += QLatin1Char('\n') + contada(json::texto(consumo, "llamadas"), QStringLiteral("{} llamada en 30 días · {}"),
+                                         QStringLiteral("{} llamadas en 30 días · {}"),
+                                         {json::texto(consumo, "llamadas"), dolaresIA(json::en(consumo, "coste_usd"))});
     return s;
 }
 
@@ -474,10 +476,14 @@ QWidget* ModelosIAPagina::construir(const Json& mapa)
     for (const Json& e : json::lista(mapa_, "agentes"))
         grupos_[Agentes].push_back(grupoAgenteIA(e, json::lista(mapa_, "zonas")));
     const Json& resumen = json::mapa(mapa_, "resumen");
-    resumen_->setText(t(QStringLiteral("{} llamadas en 30 días · {} · {} usan un modelo de pago"),
-                        {json::texto(resumen, "llamadas_30d").isEmpty() ? QStringLiteral("0") : json::texto(resumen, "llamadas_30d"),
-                         dolaresIA(json::en(resumen, "coste_30d_usd")),
-                         json::texto(resumen, "de_pago").isEmpty() ? QStringLiteral("0") : json::texto(resumen, "de_pago")}));
+    const QString llamadas = json::texto(resumen, "llamadas_30d").isEmpty() ? QStringLiteral("0") : json::texto(resumen, "llamadas_30d");
+    const QString dePago = json::texto(resumen, "de_pago").isEmpty() ? QStringLiteral("0") : json::texto(resumen, "de_pago");
+    resumen_->setText(contadas(llamadas, dePago,
+                               {QStringLiteral("{} llamadas en 30 días · {} · {} usan un modelo de pago"),
+                                QStringLiteral("{} llamadas en 30 días · {} · {} usa un modelo de pago"),
+                                QStringLiteral("{} llamada en 30 días · {} · {} usan un modelo de pago"),
+                                QStringLiteral("{} llamada en 30 días · {} · {} usa un modelo de pago")},
+                               {llamadas, dolaresIA(json::en(resumen, "coste_30d_usd")), dePago}));
     resumen_->show();
 
     auto* cuerpo = new QStackedWidget;

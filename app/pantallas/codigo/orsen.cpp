@@ -1,4 +1,5 @@
 #include "pantallas/codigo/orsen.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -221,7 +222,8 @@ void OrsenPagina::pintar()
     if (fallidos > 0) {
         const qint64 bloques = json::truncado(*respuesta_, "bloques").value_or(0);
         fallidos_->ponerTexto(
-            QStringLiteral("{} de {} cambios no encajaban con el archivo y no se han puesto: revísalo."),
+            bloques == 1 ? QStringLiteral("{} de {} cambio no encajaba con el archivo y no se ha puesto: revísalo.")
+                         : QStringLiteral("{} de {} cambios no encajaban con el archivo y no se han puesto: revísalo."),
             {QString::number(fallidos), QString::number(bloques)});
         fallidos_->show();
     }

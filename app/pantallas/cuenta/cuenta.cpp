@@ -1,4 +1,5 @@
 #include "pantallas/cuenta/cuenta.h"
+#include "contado.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -272,7 +273,8 @@ QWidget* CuentaPagina::construir(const Json& r)
     const Json& dosPasos = json::mapa(r, "dos_pasos");
     if (json::verdad(dosPasos, "disponible")) {
         const bool activo = json::verdad(dosPasos, "activo");
-        const QString sub = activo ? t(QStringLiteral("Activada · {} códigos de recuperación"), {json::texto(dosPasos, "codigos")})
+        const QString sub = activo ? contada(json::texto(dosPasos, "codigos"), QStringLiteral("Activada · {} código de recuperación"),
+                                             QStringLiteral("Activada · {} códigos de recuperación"))
                                    : t(QStringLiteral("Un código de tu móvil además de la contraseña"));
         IconoVista* escudo = nullptr;
         if (activo) {

@@ -1,4 +1,5 @@
 #include "pantallas/equipo/embudo.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -234,7 +235,14 @@ QWidget* EmbudoPagina::construir(const Json& r)
     };
     auto* linea = new Texto;
     linea->setObjectName(QStringLiteral("semana"));
-    linea->ponerTexto(QStringLiteral("Esta semana: {} contactados · {} interesados"), {cifraSemana("contactados"), cifraSemana("interesados")});
+    const QString contactados = cifraSemana("contactados");
+    const QString interesados = cifraSemana("interesados");
+    linea->ponerTexto(formaContada(contactados, interesados,
+                               {QStringLiteral("Esta semana: {} contactados · {} interesados"),
+                                QStringLiteral("Esta semana: {} contactados · {} interesado"),
+                                QStringLiteral("Esta semana: {} contactado · {} interesados"),
+                                QStringLiteral("Esta semana: {} contactado · {} interesado")}),
+                      {contactados, interesados});
     ponerClase(linea, "pequeno");
     linea->setWordWrap(true);
     lista->anadir(linea);

@@ -1,4 +1,5 @@
 #include "pantallas/equipo/leads.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,7 +134,8 @@ QCoro::Task<bool> hojaLead(QWidget* contexto, Api* api, Json lead)
         c->addWidget(rotulo(dir, false, 12));
     if (!json::en(lead, "nota").is_null()) {
         auto* valoracion = new Texto;
-        valoracion->ponerTexto(QStringLiteral("★ {} · {} reseñas"), {notaLead(lead), json::texto(lead, "resenas")});
+        valoracion->ponerTexto(esUno(json::texto(lead, "resenas")) ? QStringLiteral("★ {} · {} reseña") : QStringLiteral("★ {} · {} reseñas"),
+                               {notaLead(lead), json::texto(lead, "resenas")});
         ponerClase(valoracion, "pequeno");
         c->addWidget(valoracion);
     }

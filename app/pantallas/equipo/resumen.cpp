@@ -1,4 +1,5 @@
 #include "pantallas/equipo/resumen.h"
+#include "contado.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -276,9 +277,9 @@ QWidget* ResumenPagina::construir(const Json& r)
         lista->anadir(new Rejilla(QList<QWidget*>{new Cifra(QStringLiteral("Ingresos este mes"), euros(json::en(negocio, "ingresos_mes")),
                        t(QStringLiteral("Mes anterior: {}"), {euros(json::en(negocio, "ingresos_mes_anterior"))})),
              new Cifra(QStringLiteral("Recurrente al mes"), euros(json::en(negocio, "mrr")),
-                       t(QStringLiteral("{} planes activos"), {cuentaResumen(negocio, "suscripciones_activas")})),
+                       contada(cuentaResumen(negocio, "suscripciones_activas"), QStringLiteral("{} plan activo"), QStringLiteral("{} planes activos"))),
              new Cifra(QStringLiteral("Pendiente de cobro"), euros(json::en(negocio, "pendiente_cobro")),
-                       t(QStringLiteral("{} pagos"), {cuentaResumen(negocio, "pagos_pendientes")}),
+                       contada(cuentaResumen(negocio, "pagos_pendientes"), QStringLiteral("{} pago"), QStringLiteral("{} pagos")),
                        pendiente > 0 ? std::optional<QColor>(kAmbarResumen) : std::nullopt)}));
         lista->anadirEspacio(8);
         QVBoxLayout* dentro = nullptr;
@@ -301,7 +302,7 @@ QWidget* ResumenPagina::construir(const Json& r)
         const bool sinSaldo = json::verdad(costes, "anthropic_sin_saldo");
         lista->anadir(new Titulo(QStringLiteral("Costes del ecosistema (mes)")));
         lista->anadir(new Rejilla(QList<QWidget*>{new Cifra(QStringLiteral("IA de pago"), dolares(json::numero(costes, "ia_mes")),
-                       t(QStringLiteral("{} llamadas"), {cuentaResumen(costes, "ia_llamadas_mes")}),
+                       contada(cuentaResumen(costes, "ia_llamadas_mes"), QStringLiteral("{} llamada"), QStringLiteral("{} llamadas")),
                        sinSaldo ? std::optional<QColor>(kRojoResumen) : std::nullopt),
              new Cifra(QStringLiteral("Vídeos de redes"), dolares(json::numero(costes, "redes_mes")),
                        t(QStringLiteral("Tope: {}"), {dolares(json::numero(costes, "redes_limite"))})),

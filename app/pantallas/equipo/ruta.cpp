@@ -1,4 +1,5 @@
 #include "pantallas/equipo/ruta.h"
+#include "contado.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -299,7 +300,8 @@ void RutaPagina::pintar()
     if (paradas.isEmpty())
         resumen->ponerTexto(QStringLiteral("Marca abajo los negocios que quieres visitar."));
     else
-        resumen->ponerTexto(QStringLiteral("{} visitas · {} · unos {} de camino"),
+        resumen->ponerTexto(paradas.size() == 1 ? QStringLiteral("{} visita · {} · unos {} de camino")
+                                                : QStringLiteral("{} visitas · {} · unos {} de camino"),
                             {QString::number(paradas.size()), distancia(total), duracion(equipo::minutosDeCamino(total, enCoche_))});
 
     vaciarZonaRuta(botones_);

@@ -1,4 +1,5 @@
 #include "pantallas/marketing/anuncios_seo.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QMimeDatabase>
@@ -202,8 +203,9 @@ QWidget* AnunciosServicio::seccionCifras(const Json& d)
         const QString gasto = euros(json::en(tm, "gasto"));
         const QString contactos = anuncios::cuentaComoVino(tm, "contactos");
         const QString abajo = json::en(tm, "coste_contacto").is_null()
-                                  ? t(QStringLiteral("{} · {} contactos"), {gasto, contactos})
-                                  : t(QStringLiteral("{} · {} contactos · {} cada uno"), {gasto, contactos, euros(json::en(tm, "coste_contacto"))});
+                                  ? contada(contactos, QStringLiteral("{} · {} contacto"), QStringLiteral("{} · {} contactos"), {gasto, contactos})
+                                  : contada(contactos, QStringLiteral("{} · {} contacto · {} cada uno"), QStringLiteral("{} · {} contactos · {} cada uno"),
+                                            {gasto, contactos, euros(json::en(tm, "coste_contacto"))});
         auto* fila = redes::fila({}, json::texto(m, "mes"), abajo);
         fila->setObjectName(QStringLiteral("anuncios-mes"));
         capas->addWidget(fila);

@@ -2,6 +2,7 @@
 // searches and the word editor.
 
 #include "plataforma/portapapeles.h"
+#include "contado.h"
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -206,7 +207,8 @@ QWidget* SeoServicio::tarjetaGoogle(const Json& google)
     if (total.isEmpty())
         total = QStringLiteral("0");
     const std::optional<QString> leido = json::textoSi(google, "leido_at");
-    const QString abajo = leido ? t(QStringLiteral("{} opiniones · mirado {}"), {total, haceCuanto(leido)}) : t(QStringLiteral("{} opiniones"), {total});
+    const QString abajo = leido ? contada(total, QStringLiteral("{} opinión · mirado {}"), QStringLiteral("{} opiniones · mirado {}"), {total, haceCuanto(leido)})
+                                : contada(total, QStringLiteral("{} opinión"), QStringLiteral("{} opiniones"));
     auto* estrella = new IconoVista(QStringLiteral("star"), 36, [](const QWidget* v) { return tinta(v, QColor::fromRgb(Colores::ambar)); });
     auto* fila = new QHBoxLayout;
     fila->setSpacing(12);
@@ -247,8 +249,12 @@ QWidget* SeoServicio::filaPalabra(const Json& d, const Json& palabra)
         if (json::en(palabra, "posicion_media").is_null())
             abajo = json::verdad(palabra, "sin_datos") ? t(QStringLiteral("Sin datos en 28 días")) : t(QStringLiteral("Se mira esta noche"));
         else
-            abajo = t(QStringLiteral("{} veces en Google · {} clics"),
-                      {anuncios::miles(json::en(palabra, "impresiones")), anuncios::miles(json::en(palabra, "clics"))});
+            abajo = contadas(anuncios::miles(json::en(palabra, "impresiones")), anuncios::miles(json::en(palabra, "clics")),
+                             {QStringLiteral("{} veces en Google · {} clics"),
+                              QStringLiteral("{} veces en Google · {} clic"),
+                              QStringLiteral("{} vez en Google · {} clics"),
+                              QStringLiteral("{} vez en Google · {} clic")},
+                             {anuncios::miles(json::en(palabra, "impresiones")), anuncios::miles(json::en(palabra, "clics"))});
     } else if (const Json& mejor = json::en(palabra, "mejor"); !mejor.is_null()) {
         abajo = t(QStringLiteral("Mejor")) + QStringLiteral(": ") + json::comoTexto(mejor);
     } else {
@@ -280,8 +286,12 @@ QWidget* SeoServicio::filaPalabra(const Json& d, const Json& palabra)
 
 QWidget* SeoServicio::filaBusqueda(const Json& busqueda)
 {
-    const QString abajo = t(QStringLiteral("{} veces · {} clics"),
-                            {anuncios::miles(json::en(busqueda, "impresiones")), anuncios::miles(json::en(busqueda, "clics"))});
+    const QString abajo = contadas(anuncios::miles(json::en(busqueda, "impresiones")), anuncios::miles(json::en(busqueda, "clics")),
+                                   {QStringLiteral("{} veces · {} clics"),
+                                    QStringLiteral("{} veces · {} clic"),
+                                    QStringLiteral("{} vez · {} clics"),
+                                    QStringLiteral("{} vez · {} clic")},
+                                   {anuncios::miles(json::en(busqueda, "impresiones")), anuncios::miles(json::en(busqueda, "clics"))});
     auto* posicion = new Literal(conComa(json::texto(busqueda, "posicion")));
     ponerClase(posicion, "tituloNegrita");
     auto* fila = redes::fila({}, json::texto(busqueda, "texto"), abajo, false, posicion);

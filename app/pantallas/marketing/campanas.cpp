@@ -1,6 +1,7 @@
 // The boss's console of the agency's outbound campaigns.
 
 #include "formato.h"
+#include "contado.h"
 #include "pantallas/marketing/campanas.h"
 
 #include <QGridLayout>
@@ -125,7 +126,8 @@ Accion accionDe(const Json& campana)
 QString preguntaReanudar(const Json& campana, double limite)
 {
     const Json& cupo = json::en(campana, "cupo_diario");
-    QString texto = t(QStringLiteral("Seguirá enviando {} correos a su ritmo ({} al día, laborables)."),
+    QString texto = contada(cuentaCampana(campana, "pendientes"), QStringLiteral("Seguirá enviando {} correo a su ritmo ({} al día, laborables)."),
+                            QStringLiteral("Seguirá enviando {} correos a su ritmo ({} al día, laborables)."),
                       {cuentaCampana(campana, "pendientes"), cupo.is_number() ? cuentaCampana(campana, "cupo_diario") : QStringLiteral("—")});
     const Json& rebotes = json::en(json::mapa(campana, "tasas"), "rebotes");
     if (json::numero(rebotes).value_or(0) > 0)
@@ -284,10 +286,17 @@ QWidget* CampanasPagina::tarjeta(const Json& c, double tope)
 
     // 4-5. Progress.
     capas->addWidget(campanas::barraCampana(campanas::progreso(c)));
+    const QString total = campanas::cuentaCampana(c, "total");
+    const QString omitidos = campanas::cuentaCampana(c, "omitidos");
     const QString enviados = json::numero(c, "omitidos").value_or(0) > 0
-        ? t(QStringLiteral("{} de {} enviados · {} por enviar · {} omitidos"),
-            {campanas::cuentaCampana(c, "enviados"), campanas::cuentaCampana(c, "total"), campanas::cuentaCampana(c, "pendientes"), campanas::cuentaCampana(c, "omitidos")})
-        : t(QStringLiteral("{} de {} enviados · {} por enviar"), {campanas::cuentaCampana(c, "enviados"), campanas::cuentaCampana(c, "total"), campanas::cuentaCampana(c, "pendientes")});
+        ? contadas(total, omitidos,
+                   {QStringLiteral("{} de {} enviados · {} por enviar · {} omitidos"),
+                    QStringLiteral("{} de {} enviados · {} por enviar · {} omitido"),
+                    QStringLiteral("{} de {} enviado · {} por enviar · {} omitidos"),
+                    QStringLiteral("{} de {} enviado · {} por enviar · {} omitido")},
+                   {campanas::cuentaCampana(c, "enviados"), total, campanas::cuentaCampana(c, "pendientes"), omitidos})
+        : contada(total, QStringLiteral("{} de {} enviado · {} por enviar"), QStringLiteral("{} de {} enviados · {} por enviar"),
+                  {campanas::cuentaCampana(c, "enviados"), total, campanas::cuentaCampana(c, "pendientes")});
     capas->addWidget(redes::rotulo(enviados, "pequeno", false));
 
     // 6. Figures.

@@ -1,4 +1,5 @@
 #include "pantallas/marketing/chat_web.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -410,7 +411,9 @@ void ChatWebPagina::ponerEditable(bool puede)
 void ChatWebPagina::actualizar(const Json& d)
 {
     aviso_->setVisible(!json::verdad(d, "instalado"));
-    mostrar_->ponerTexto(QStringLiteral("Este mes: {} de {} conversaciones"), {chatweb::numeroComoVino(d, "uso"), chatweb::numeroComoVino(d, "limite")});
+    mostrar_->ponerTexto(esUno(chatweb::numeroComoVino(d, "limite")) ? QStringLiteral("Este mes: {} de {} conversación")
+                                                                     : QStringLiteral("Este mes: {} de {} conversaciones"),
+                         {chatweb::numeroComoVino(d, "uso"), chatweb::numeroComoVino(d, "limite")});
     prueba_ = json::textoSi(d, "prueba_url").value_or(QString());
     ponerEditable(json::verdad(d, "puede_editar"));
 

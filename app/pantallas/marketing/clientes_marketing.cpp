@@ -1,6 +1,7 @@
 // The team's overviews of the clients' social-network and e-mail services.
 
 #include "pantallas/marketing/clientes_marketing.h"
+#include "contado.h"
 
 #include <QFont>
 #include <QLabel>
@@ -97,7 +98,12 @@ QStringList lineasEmail(const Json& c)
     // Each line is one template in the current language; numbers and the server's texts as sent.
     const QString marca = json::verdad(c, "listo") ? QStringLiteral("✅") : QStringLiteral("⏳");
     QStringList lineas;
-    lineas << t(QStringLiteral("{} Buzón · {} contactos · {} enviados"), {marca, cuentaClientes(c, "contactos"), cuentaClientes(c, "enviados_mes")});
+    lineas << contadas(cuentaClientes(c, "contactos"), cuentaClientes(c, "enviados_mes"),
+                       {QStringLiteral("{} Buzón · {} contactos · {} enviados"),
+                        QStringLiteral("{} Buzón · {} contactos · {} enviado"),
+                        QStringLiteral("{} Buzón · {} contacto · {} enviados"),
+                        QStringLiteral("{} Buzón · {} contacto · {} enviado")},
+                       {marca, cuentaClientes(c, "contactos"), cuentaClientes(c, "enviados_mes")});
     lineas << t(QStringLiteral("Campañas: {} / {}"), {cuentaClientes(c, "campanas_mes"), cuentaClientes(c, "campanas_plan")});
     if (const Json& alerta = json::en(c, "alerta"); !alerta.is_null())
         lineas << QStringLiteral("⚠️ ") + json::comoTexto(alerta);

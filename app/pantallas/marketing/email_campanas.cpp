@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "contado.h"
 #include "ayudas.h"
 #include "idioma.h"
 #include "paginas.h"
@@ -96,8 +97,12 @@ QWidget* EmailCampanasPagina::construir(const Json& datos)
         fila->setAccessibleName(json::texto(c, "nombre"));
         ponerClase(fila, "tarjeta");
         auto* capas = new QVBoxLayout(fila);
-        const QString abajo = t(QStringLiteral("{} · {} / {} enviados · {} clics"),
-                                {json::texto(c, "estado_texto"), json::texto(c, "enviados"), json::texto(c, "total"), json::texto(c, "clics")});
+        const QString abajo = contadas(json::texto(c, "total"), json::texto(c, "clics"),
+                                       {QStringLiteral("{} · {} / {} enviados · {} clics"),
+                                        QStringLiteral("{} · {} / {} enviados · {} clic"),
+                                        QStringLiteral("{} · {} / {} enviado · {} clics"),
+                                        QStringLiteral("{} · {} / {} enviado · {} clic")},
+                                       {json::texto(c, "estado_texto"), json::texto(c, "enviados"), json::texto(c, "total"), json::texto(c, "clics")});
         capas->addWidget(redes::fila(QStringLiteral("campaign"), json::texto(c, "nombre"), abajo, false, flechaCampana()));
         vista->anadir(fila);
     }
@@ -376,7 +381,7 @@ QCoro::Task<> EmailCampanaPagina::aprobar()
     if (!co_await recarga || !montada(vivo))
         co_return;
     const QString n = QString::number(json::entero(*datos_, "destinatarios").value_or(0));
-    auto a = accion(QStringLiteral("aprobar"), t(QStringLiteral("¿Aprobar y mandar a {} personas?"), {n}));
+    auto a = accion(QStringLiteral("aprobar"), contada(n, QStringLiteral("¿Aprobar y mandar a {} persona?"), QStringLiteral("¿Aprobar y mandar a {} personas?")));
     co_await a;
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "contado.h"
 #include "ayudas.h"
 #include "idioma.h"
 #include "paginas.h"
@@ -323,7 +324,8 @@ QWidget* EmailSecuenciasPagina::construir(const Json& datos)
         ponerClase(fila, "tarjeta");
         auto* capas = new QVBoxLayout(fila);
         const QString estado = t(json::verdad(s, "activa") ? QStringLiteral("Encendida") : QStringLiteral("Apagada"));
-        QString abajo = t(QStringLiteral("{} · {} enviados"), {estado, QString::number(json::entero(s, "enviados").value_or(0))});
+        const QString enviados = QString::number(json::entero(s, "enviados").value_or(0));
+        QString abajo = contada(enviados, QStringLiteral("{} · {} enviado"), QStringLiteral("{} · {} enviados"), {estado, enviados});
         if (const QString texto = json::texto(s, "texto"); !texto.isEmpty())
             abajo += QLatin1Char('\n') + texto;
         // Only what opens the editor says so with the edit mark.

@@ -1,4 +1,5 @@
 #include "pantallas/marketing/publicaciones.h"
+#include "contado.h"
 
 #include "plataforma/portapapeles.h"
 #include <QHBoxLayout>
@@ -270,7 +271,9 @@ QWidget* PublicacionesPagina::construir(const Json& d)
         const Json& v = json::en(d, k);
         return v.is_number() ? json::comoTexto(v) : QStringLiteral("0");
     };
-    uso_->ponerTexto(QStringLiteral("{} de {} tandas este mes. Revisa siempre el texto antes de publicarlo."), {numero("usadas"), numero("mes")});
+    uso_->ponerTexto(esUno(numero("mes")) ? QStringLiteral("{} de {} tanda este mes. Revisa siempre el texto antes de publicarlo.")
+                                          : QStringLiteral("{} de {} tandas este mes. Revisa siempre el texto antes de publicarlo."),
+                     {numero("usadas"), numero("mes")});
 
     auto* nuevas = new QWidget;
     auto* capas = new QVBoxLayout(nuevas);

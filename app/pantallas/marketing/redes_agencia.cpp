@@ -1,4 +1,5 @@
 #include "pantallas/marketing/redes_agencia.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -170,7 +171,8 @@ QWidget* RedesPagina::seccionPerfil(const Json& perfil)
                                                    : redesagencia::cifraDe(seguidores) + QLatin1Char(' ') + t(QStringLiteral("seguidores"));
         QString nota;
         if (const Json& vistas = json::en(r, "vistas"); !vistas.is_null())
-            nota = t(QStringLiteral("{} vistas en {}"), {redesagencia::cifraDe(vistas), json::texto(r, "periodo")});
+            nota = contada(redesagencia::cifraDe(vistas), QStringLiteral("{} vista en {}"), QStringLiteral("{} vistas en {}"),
+                           {redesagencia::cifraDe(vistas), json::texto(r, "periodo")});
         std::optional<QColor> color;
         if (caida)
             color = QColor::fromRgb(Colores::rojo);
@@ -223,7 +225,9 @@ QWidget* RedesPagina::seccionPerfil(const Json& perfil)
         capas->addWidget(new Titulo(QStringLiteral("Los que mejor van (30 días)")));
         for (const Json& m : mejores) {
             const QString titulo = json::en(m, "titulo").is_null() ? json::texto(m, "publicado") : json::texto(m, "titulo");
-            const QString abajo = t(QStringLiteral("{} vistas · {} me gusta"), {redesagencia::cifraDe(json::en(m, "vistas")), json::texto(m, "me_gusta")});
+            const QString vistas = redesagencia::cifraDe(json::en(m, "vistas"));
+            const QString abajo = contada(vistas, QStringLiteral("{} vista · {} me gusta"), QStringLiteral("{} vistas · {} me gusta"),
+                                          {vistas, json::texto(m, "me_gusta")});
             auto* fila = redesagencia::filaEnlace(this, QStringLiteral("local_fire_department"), titulo, abajo, json::textoSi(m, "url"),
                                                   QStringLiteral("redes-mejor"), nullptr, QColor(Colores::ambar));
             capas->addWidget(fila);
@@ -239,7 +243,7 @@ QWidget* RedesPagina::seccionPerfil(const Json& perfil)
         if (const std::optional<QString> cuando = json::textoSi(p, "cuando"))
             partes << fechaCorta(cuando);
         if (const Json& vistas = json::en(p, "vistas"); !vistas.is_null())
-            partes << t(QStringLiteral("{} vistas"), {redesagencia::cifraDe(vistas)});
+            partes << contada(redesagencia::cifraDe(vistas), QStringLiteral("{} vista"), QStringLiteral("{} vistas"));
         const std::optional<QString> url = json::textoSi(p, "url");
         QWidget* fuera = url ? new IconoVista(QStringLiteral("open_in_new"), 18, [](const QWidget* v) { return v->palette().color(QPalette::Text); })
                              : nullptr;

@@ -1,4 +1,5 @@
 #include "pantallas/marketing/redes_cliente.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -197,7 +198,7 @@ QWidget* RedesServicio::vinculado(const Json& d)
             if (const auto cuando = json::textoSi(p, "cuando"))
                 partes << fechaCorta(cuando);
             if (!json::en(p, "vistas").is_null())
-                partes << t(QStringLiteral("{} vistas"), {redes::cifra(json::en(p, "vistas"))});
+                partes << contada(redes::cifra(json::en(p, "vistas")), QStringLiteral("{} vista"), QStringLiteral("{} vistas"));
             const QString url = json::texto(p, "url");
             QPointer<RedesServicio> vivo(this);
             QWidget* icono = nullptr;
@@ -311,7 +312,7 @@ QWidget* RedesServicio::cifras(const Json& d)
     for (const Json& r : json::lista(d, "redes")) {
         QString texto = json::texto(r, "nombre") + QStringLiteral(": ") + redes::cifra(json::en(r, "seguidores"));
         if (!json::en(r, "vistas").is_null())
-            texto += QStringLiteral(" · ") + t(QStringLiteral("{} vistas"), {redes::cifra(json::en(r, "vistas"))});
+            texto += QStringLiteral(" · ") + contada(redes::cifra(json::en(r, "vistas")), QStringLiteral("{} vista"), QStringLiteral("{} vistas"));
         // Its words go on to a second line rather than widen a narrow window.
         auto* chip = new BotonEnLineas(icono(QStringLiteral("group"), QPalette::ButtonText), texto);
         chip->setObjectName(QStringLiteral("redes-cifra"));

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "adjuntos.h"
+#include "contado.h"
 #include "api.h"
 #include "ayudas.h"
 #include "idioma.h"
@@ -131,7 +132,7 @@ QCoro::Task<> RedesPedirPagina::elegirFotos()
         co_return;
     fotos_ += nuevos;
     fotos_ = fotos_.mid(0, 6);
-    botonFotos_->setText(t(QStringLiteral("{} fotos"), {QString::number(fotos_.size())}));
+    botonFotos_->setText(contada(QString::number(fotos_.size()), QStringLiteral("{} foto"), QStringLiteral("{} fotos")));
 }
 
 QCoro::Task<> RedesPedirPagina::pedir()

@@ -1,4 +1,5 @@
 #include "pantallas/modulos/listas.h"
+#include "contado.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -152,7 +153,7 @@ QWidget* seccionListas(const VistaEquipo& v)
                 lanzar(escribirSiConfirma(v, QStringLiteral("Quitar la lista"), QStringLiteral("Lo marcado otros días se queda guardado."),
                                           [i = *i](Api& a) { return quitarLista(a, i); }));
         });
-        const QString cuantas = t(QStringLiteral("{} tareas"), {QString::number(_lista(json::en(lista, "items")).size())});
+        const QString cuantas = contada(QString::number(_lista(json::en(lista, "items")).size()), QStringLiteral("{} tarea"), QStringLiteral("{} tareas"));
         columna->addWidget(fila(QStringLiteral("lista-fila-") + clave, {}, json::texto(lista, "nombre"), cuantas, quitar));
     }
     return s;

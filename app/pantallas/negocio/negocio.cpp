@@ -1,4 +1,5 @@
 #include "pantallas/negocio/negocio.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -285,7 +286,8 @@ void NegocioPagina::anadirCifras(Lista* lista, const Json& datos)
                                    abrirContactos);
     sinContestar->setObjectName(QStringLiteral("cifra-pendientes"));
     auto* llegados = new Cifra(QStringLiteral("Han llegado"), numero(cuentaNegocio(c, "mes")),
-                               t(QStringLiteral("{} contestados"), {numero(cuentaNegocio(c, "contestados"))}), std::nullopt,
+                               contada(numero(cuentaNegocio(c, "contestados")), QStringLiteral("{} contestado"), QStringLiteral("{} contestados")),
+                               std::nullopt,
                                abrirContactos);
     llegados->setObjectName(QStringLiteral("cifra-mes"));
     auto* ganadosCifra = new Cifra(QStringLiteral("Ganados"), numero(ganados), {},

@@ -1,4 +1,5 @@
 #include "formato.h"
+#include "contado.h"
 #include "pantallas/negocio/resenas_google.h"
 
 #include <QHBoxLayout>
@@ -271,12 +272,18 @@ void TuZona::construirComparacion(const Json& datos)
     auto* linea = new Texto;
     const Json& radio = json::en(datos, "radio_km");
     const QStringList datosLinea{json::texto(datos, "total"), json::texto(datos, "sector")};
+    const bool uno = esUno(json::texto(datos, "total"));
     if (radio.is_number())
-        linea->ponerTexto(QStringLiteral("{} negocios de «{}» a menos de {} km, según Google Maps."), datosLinea + QStringList{json::comoTexto(radio)});
+        linea->ponerTexto(uno ? QStringLiteral("{} negocio de «{}» a menos de {} km, según Google Maps.")
+                              : QStringLiteral("{} negocios de «{}» a menos de {} km, según Google Maps."),
+                          datosLinea + QStringList{json::comoTexto(radio)});
     else if (const std::optional<QString> ciudad = textoSiHay(datos, "ciudad"))
-        linea->ponerTexto(QStringLiteral("{} negocios de «{}» en {}, según Google Maps."), datosLinea + QStringList{*ciudad});
+        linea->ponerTexto(uno ? QStringLiteral("{} negocio de «{}» en {}, según Google Maps.") : QStringLiteral("{} negocios de «{}» en {}, según Google Maps."),
+                          datosLinea + QStringList{*ciudad});
     else
-        linea->ponerTexto(QStringLiteral("{} negocios de «{}» en tu ciudad, según Google Maps."), datosLinea);
+        linea->ponerTexto(uno ? QStringLiteral("{} negocio de «{}» en tu ciudad, según Google Maps.")
+                              : QStringLiteral("{} negocios de «{}» en tu ciudad, según Google Maps."),
+                          datosLinea);
     linea->setObjectName(QStringLiteral("zona-linea"));
     linea->setWordWrap(true);
     columna_->addWidget(linea);

@@ -1,4 +1,5 @@
 #include "pantallas/negocio/tickets.h"
+#include "contado.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -188,7 +189,8 @@ QWidget* TicketsPagina::construir(const Json& datos)
     const Json& sumas = json::en(datos, "sumas");
     if (json::numero(sumas, "n").value_or(0) > 0) {
         auto* linea = new Texto;
-        linea->ponerTexto(QStringLiteral("{} tickets · base {} · IVA {} · total {}"),
+        linea->ponerTexto(esUno(json::texto(sumas, "n")) ? QStringLiteral("{} ticket · base {} · IVA {} · total {}")
+                                                         : QStringLiteral("{} tickets · base {} · IVA {} · total {}"),
                           {json::texto(sumas, "n"), euros(json::en(sumas, "base")), euros(json::en(sumas, "iva")),
                            euros(json::en(sumas, "total"))});
         linea->setObjectName(QStringLiteral("tickets-sumas"));

@@ -1,4 +1,5 @@
 #include "pantallas/pagos/catalogo.h"
+#include "contado.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -352,7 +353,9 @@ QWidget* CatalogoPagina::tarjetaPack(const Json& pack, const Json&, bool destaca
         dentro->addWidget(rotulo(*desc, true, 13));
     lineasCatalogo(dentro, json::en(pack, "incluye"));
     if (const auto dias = json::numero(pack, "dias"))
-        dentro->addWidget(rotulo(t(QStringLiteral("Entrega aproximada: {} días"), {json::comoTexto(json::en(pack, "dias"))}), false, 13));
+        dentro->addWidget(rotulo(contada(json::comoTexto(json::en(pack, "dias")), QStringLiteral("Entrega aproximada: {} día"),
+                                         QStringLiteral("Entrega aproximada: {} días")),
+                                 false, 13));
     auto* contratarBoton = botonPagos(QStringLiteral("contratar-pack"), QStringLiteral("Contratar"), {});
     connect(contratarBoton, &QPushButton::clicked, this, [this, nombre, slug] {
         // A pack is always hired with this value.

@@ -1,4 +1,5 @@
 #include "pantallas/peticion/cambios.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -125,7 +126,9 @@ QWidget* CambiosPagina::construir(const Json& d)
     if (const std::optional<double> n = json::numero(d, "incluidos"); n && *n > 0) {
         auto* l = new Texto;
         l->setObjectName(QStringLiteral("cambios-incluidos"));
-        l->ponerTexto(QStringLiteral("Te quedan {} cambios de tu plan este mes."), {json::comoTexto(json::en(d, "incluidos"))});
+        const QString quedan = json::comoTexto(json::en(d, "incluidos"));
+        l->ponerTexto(esUno(quedan) ? QStringLiteral("Te queda {} cambio de tu plan este mes.") : QStringLiteral("Te quedan {} cambios de tu plan este mes."),
+                      {quedan});
         lista->anadir(pequenoCambio(l));
     }
     if (const Json& aviso = json::en(d, "aviso"); aviso.is_object()) {

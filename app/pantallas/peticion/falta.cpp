@@ -127,7 +127,8 @@ QWidget* FaltaPagina::cabecera(const Json& d)
     intro->setObjectName(QStringLiteral("falta-intro"));
     const QString dias = QString::number(json::numero(d, "espera_dias").value_or(3));
     intro->ponerTexto(
-        QStringLiteral("Lo que tiene que hacer cada cliente (se lo puedes pedir con un toque, como mucho cada {} días), lo nuestro y lo que se hace solo."),
+        esUno(dias) ? QStringLiteral("Lo que tiene que hacer cada cliente (se lo puedes pedir con un toque, como mucho cada {} día), lo nuestro y lo que se hace solo.")
+                    : QStringLiteral("Lo que tiene que hacer cada cliente (se lo puedes pedir con un toque, como mucho cada {} días), lo nuestro y lo que se hace solo."),
         {dias});
     columna->addWidget(piezas_peticion::parrafo(intro));
     auto* rellenar = new BotonEspera(QStringLiteral("Rellenar lo que se pueda"), [this] { return _autocompletar(); });

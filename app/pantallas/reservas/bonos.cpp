@@ -1,4 +1,5 @@
 #include "pantallas/reservas/bonos.h"
+#include "contado.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -47,8 +48,8 @@ QString queda(const BonoVendido& bono)
 {
     const Json& v = json::en(bono.datos(), "queda");
     if (bono.esBono())
-        return t(QStringLiteral("{} de {} sesiones"),
-                 {QString::number(json::truncado(v).value_or(0)), json::texto(bono.datos(), "sesiones")});
+        return contada(json::texto(bono.datos(), "sesiones"), QStringLiteral("{} de {} sesión"), QStringLiteral("{} de {} sesiones"),
+                       {QString::number(json::truncado(v).value_or(0)), json::texto(bono.datos(), "sesiones")});
     return euros(v);
 }
 

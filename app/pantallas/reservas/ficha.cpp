@@ -1,4 +1,5 @@
 #include "pantallas/reservas/ficha.h"
+#include "contado.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -378,7 +379,8 @@ QWidget* FichaPagina::construir(const Json& ficha)
         f2->addWidget(imprimir);
         lista->anadir(dos);
         QLabel* vistas = reservas::rotulo(
-            t(QStringLiteral("La han visto {} veces en 30 días."), {QString::number(json::truncado(ficha, "tarjeta_vistas_30").value_or(0))}),
+            contada(QString::number(json::truncado(ficha, "tarjeta_vistas_30").value_or(0)), QStringLiteral("La han visto {} vez en 30 días."),
+                    QStringLiteral("La han visto {} veces en 30 días.")),
             false, 12);
         vistas->setObjectName(QStringLiteral("vistas"));
         lista->anadir(vistas);

@@ -1,4 +1,5 @@
 #include "pantallas/reservas/fidelizacion.h"
+#include "contado.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -57,8 +58,8 @@ QString sinEsquema(const QString& enlace)
 
 QString subtituloTarjeta(const Json& tarjeta)
 {
-    QStringList partes{t(QStringLiteral("{} de {} sellos"),
-                         {QString::number(json::truncado(tarjeta, "sellos").value_or(0)), json::texto(tarjeta, "necesarios")})};
+    QStringList partes{contada(json::texto(tarjeta, "necesarios"), QStringLiteral("{} de {} sello"), QStringLiteral("{} de {} sellos"),
+                               {QString::number(json::truncado(tarjeta, "sellos").value_or(0)), json::texto(tarjeta, "necesarios")})};
     if (json::verdad(tarjeta, "completa"))
         partes << t(QStringLiteral("🎁 premio por canjear"));
     partes << json::texto(tarjeta, "corto");

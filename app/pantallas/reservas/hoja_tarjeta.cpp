@@ -1,4 +1,5 @@
 #include "pantallas/reservas/hoja_tarjeta.h"
+#include "contado.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -126,9 +127,11 @@ void VistaTarjeta::pintar()
         codigo += QStringLiteral(" · ") + tel;
     codigo_->setText(codigo);
     sellos_->poner(sellos, necesarios);
-    cuenta_->setText(completa ? t(QStringLiteral("{} de {} sellos · 🎁 {}"),
+    const bool unSello = necesarios == 1;
+    cuenta_->setText(completa ? t(unSello ? QStringLiteral("{} de {} sello · 🎁 {}") : QStringLiteral("{} de {} sellos · 🎁 {}"),
                                   {QString::number(sellos), QString::number(necesarios), json::texto(t_, "premio")})
-                              : t(QStringLiteral("{} de {} sellos"), {QString::number(sellos), QString::number(necesarios)}));
+                              : t(unSello ? QStringLiteral("{} de {} sello") : QStringLiteral("{} de {} sellos"),
+                                  {QString::number(sellos), QString::number(necesarios)}));
     const qint64 canjes = json::truncado(t_, "canjes").value_or(0);
     canjes_->setText(t(QStringLiteral("Premios canjeados: {}"), {QString::number(canjes)}));
     canjes_->setVisible(canjes > 0);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "contado.h"
 #include "ayudas.h"
 #include "fechas.h"
 #include "formato.h"
@@ -226,7 +227,7 @@ QList<QWidget*> EstadoServicio::copias(const Json& c)
         QStringList partes;
         if (const std::optional<QString> ultima = json::textoSi(c, "ultima"))
             partes << t(QStringLiteral("Última: {}"), {fechaLarga(*ultima)});
-        partes << t(QStringLiteral("{} guardadas"), {comoEnviado(c, "guardadas")});
+        partes << contada(comoEnviado(c, "guardadas"), QStringLiteral("{} guardada"), QStringLiteral("{} guardadas"));
         vistas << cabeceraEstadoWeb(QStringLiteral("estado-copias"), iconoEstadoWeb(QStringLiteral("backup"), 32, Colores::verde),
                                     new Texto(json::texto(c, "texto")), std::nullopt, new Literal(partes.join(QStringLiteral(" · "))));
     } else {
@@ -292,7 +293,7 @@ QList<QWidget*> EstadoServicio::velocidad(const Json& v)
     const Json& kb = json::en(ahora, "kb");
     const Json& peticiones = json::en(ahora, "peticiones");
     cifras->anadir(new Cifra(QStringLiteral("Peso de la página"), kb.is_null() ? QStringLiteral("—") : t(QStringLiteral("{} KB"), {json::comoTexto(kb)}),
-                             peticiones.is_null() ? QString() : t(QStringLiteral("{} archivos"), {json::comoTexto(peticiones)})));
+                             peticiones.is_null() ? QString() : contada(json::comoTexto(peticiones), QStringLiteral("{} archivo"), QStringLiteral("{} archivos"))));
     vistas << cifras;
     vistas << notaEstadoWeb(t(QStringLiteral("Medida el {} con un móvil normal y 4G. Menos de 2,5 s es rápida."), {json::texto(ahora, "fecha")}),
                             13, QStringLiteral("velocidad-nota"));
@@ -344,7 +345,8 @@ QList<QWidget*> EstadoServicio::legal(const Json& l)
     if (hallazgos.empty())
         titular->ponerTexto(QStringLiteral("Todo en regla"));
     else
-        titular->ponerTexto(QStringLiteral("{} cosas por arreglar"), {QString::number(hallazgos.size())});
+        titular->ponerTexto(hallazgos.size() == 1 ? QStringLiteral("{} cosa por arreglar") : QStringLiteral("{} cosas por arreglar"),
+                            {QString::number(hallazgos.size())});
     auto* segunda = new Texto;
     segunda->ponerTexto(QStringLiteral("Revisada {}"), {haceCuanto(json::textoSi(l, "at"))});
     vistas << tarjetaRevision(QStringLiteral("estado-legal"), n, titular, segunda);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "api.h"
+#include "contado.h"
 #include "ayudas.h"
 #include "fechas.h"
 #include "idioma.h"
@@ -67,7 +68,7 @@ QString lineaFlujo(const Json& flujo)
     if (const std::optional<QString> ultimo = json::textoSi(flujo, "ultimo_at"))
         partes << t(QStringLiteral("Última: {}"), {haceCuanto(ultimo)});
     const Json& n = json::en(flujo, "ejecuciones");
-    partes << t(QStringLiteral("{} ejecuciones"), {n.is_null() ? QStringLiteral("0") : json::comoTexto(n)});
+    partes << contada(n.is_null() ? QStringLiteral("0") : json::comoTexto(n), QStringLiteral("{} ejecución"), QStringLiteral("{} ejecuciones"));
     return partes.join(QStringLiteral(" · "));
 }
 
@@ -134,8 +135,8 @@ QList<QWidget*> EstadoServicio::flujos(const Json& f, bool puede)
         }
         vistas << c;
     }
-    auto* cuenta = new Literal(t(QStringLiteral("{} de {} incluidas en tu plan"),
-                                 {QString::number(lista.size()), QString::number(maximoFlujos(f))}));
+    auto* cuenta = new Literal(contada(QString::number(maximoFlujos(f)), QStringLiteral("{} de {} incluida en tu plan"),
+                                       QStringLiteral("{} de {} incluidas en tu plan"), {QString::number(lista.size()), QString::number(maximoFlujos(f))}));
     cuenta->setObjectName(QStringLiteral("flujos-cuenta"));
     cuenta->setWordWrap(true);
     cuenta->setFont(fuenteTema(13));
