@@ -76,10 +76,14 @@ QString unidadesUnidas(const QString& texto)
 {
     // A digit, the spaces a line may break at, then a unit that ends its word.
     static const QRegularExpression kSuelta(QStringLiteral("(?<=\\d)[ \\t]+(?=[€%$](?!\\w))"));
+    // A rating's star and its figure ("★ 4,3") are one word too.
+    static const QRegularExpression kEstrella(QStringLiteral("(?<=\u2605)[ \\t]+(?=\\d)"));
     if (!texto.contains(QLatin1Char(' ')))
         return texto;
     QString r = texto;
     r.replace(kSuelta, QString(QChar(0x00A0)));
+    if (r.contains(QChar(0x2605)))
+        r.replace(kEstrella, QString(QChar(0x00A0)));
     return r;
 }
 
@@ -104,10 +108,10 @@ QString distancia(double metros)
 {
     if (metros < 1000)
         return QString::number(std::round(metros), 'f', 0) + QStringLiteral(" m");
-    QString km = QString::number(metros / 1000.0, 'f', 1);
-    if (km.endsWith(QLatin1String(".0")))
+    QString km = numero(metros / 1000.0, 1);
+    if (km.endsWith(QLatin1String(".0")) || km.endsWith(QLatin1String(",0")))
         km.chop(2);
-    return conComa(km) + QStringLiteral(" km");
+    return km + QStringLiteral(" km");
 }
 
 std::optional<double> numeroDe(const QString& texto)

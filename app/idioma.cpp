@@ -131,7 +131,11 @@ void compilar(Lengua& l)
             if (c == QChar(0xAB) || c == QChar(0xBB) || c == QLatin1Char('(') || c == QLatin1Char(')')
                 || c == QLatin1Char(':') || c == QLatin1Char('/'))
                 signos = true;
-        p.comprobar = letras <= 4 && !signos;
+        // A template whose fixed text is one word ("{} tarde", "Llamar {}") would swallow any text
+        // that ends or starts with that word, such as the server's "Por la tarde": its gaps must be
+        // data (a figure) or one of the app's own texts.
+        const bool unaPalabra = !fijo.trimmed().isEmpty() && !fijo.trimmed().contains(QLatin1Char(' '));
+        p.comprobar = (letras <= 4 || unaPalabra) && !signos;
         l.plantillas.push_back(std::move(p));
     }
     std::stable_sort(l.plantillas.begin(), l.plantillas.end(),

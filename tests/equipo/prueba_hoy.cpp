@@ -449,9 +449,9 @@ private Q_SLOTS:
         QTest::newRow("100 %, then 150 % while open") << 420 << 1.0 << 1.5;
         QTest::newRow("150 %, then 100 % while open") << 1366 << 1.5 << 1.0;
     }
-    // The tiles keep their 92 px at every text size, and their labels never go below the app's smallest
-    // text: where a word no longer fits, it ends in "…" with the whole label in the tooltip, and nothing
-    // is cut above or below.
+    // The tiles keep their 92 px of height and at least that width at every text size, alike on each
+    // line; their labels never go below the app's smallest text: where a word no longer fits, it ends in
+    // "…" with the whole label in the tooltip, and nothing is cut above or below, nor while its line has room.
     void atajosALaLetra()
     {
         QFETCH(int, ancho);
@@ -468,7 +468,9 @@ private Q_SLOTS:
         const QList<QWidget*> tiles = tira->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^atajo-")));
         QVERIFY(tiles.size() >= 8);
         for (QWidget* tile : tiles) {
-            QCOMPARE(tile->size(), QSize(92, 92));
+            QCOMPARE(tile->height(), 92);
+            QVERIFY(tile->width() >= 92);
+            QCOMPARE(tile->width(), tiles.first()->width());
             auto* etiqueta = tile->findChild<QLabel*>(QStringLiteral("etiqueta"));
             QVERIFY(etiqueta);
             QTRY_VERIFY2(etiqueta->font().pixelSize() >= letraMinimaPx(), qPrintable(etiqueta->text()));

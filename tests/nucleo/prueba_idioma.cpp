@@ -22,6 +22,7 @@ private Q_SLOTS:
                 {QStringLiteral("Aviso «{}»"), QStringLiteral("Avís «{}»")},
                 {QStringLiteral("Pagos"), QStringLiteral("Pagaments")},
                 {QStringLiteral("Total: {} €"), QStringLiteral("Total (IVA inclòs): {} €")},
+                {QStringLiteral("{} tarde"), QStringLiteral("{} tard")},
             },
             {{QStringLiteral("Pagos"), QStringLiteral("Payments")}});
         Idioma::poner(QStringLiteral("ca"));
@@ -48,6 +49,9 @@ private Q_SLOTS:
         QTest::newRow("espacio con claves") << "Hola mundo" << "Hola! món";
         QTest::newRow("espacio desconocido") << "Hola gente" << "Hola gente";
         QTest::newRow("sin plantilla") << "Nada que ver" << "Nada que ver";
+        QTest::newRow("una palabra con cifra") << "12 min tarde" << "12 min tard";
+        QTest::newRow("una palabra con texto propio") << "Pagos tarde" << "Pagaments tard";
+        QTest::newRow("una palabra con texto del servidor") << "Por la tarde" << "Por la tarde";
         QTest::newRow("vacío") << "" << "";
         QTest::newRow("dos niveles") << "Título «Nota «Pagos»»" << "Títol «Nota! «Pagaments»»";
         QTest::newRow("tercer nivel sin traducir") << "Título «Nota «Aviso «Pagos»»»"

@@ -368,6 +368,26 @@ int libreAlLado(QWidget* w)
     return libre;
 }
 
+// The room left at the end of the wrapping line (a strip of tiles or chips) that holds `w` or a
+// widget around it. A piece there keeps the size it asks for, so nothing in its own rows gives it more;
+// the strip could, with fewer pieces to a line or by sharing the line's width among them.
+int libreEnFluida(QWidget* w)
+{
+    for (QWidget* a = w; a && !a->isWindow() && !esVentanilla(a); a = a->parentWidget()) {
+        QWidget* padre = a->parentWidget();
+        auto* fluida = padre ? dynamic_cast<DisposicionFluida*>(padre->layout()) : nullptr;
+        if (!fluida || fluida->indexOf(a) < 0)
+            continue;
+        int fin = a->geometry().right();
+        for (int i = 0; i < fluida->count(); ++i)
+            if (const QWidget* otro = fluida->itemAt(i)->widget(); otro && otro->isVisible()
+                && otro->geometry().top() < a->geometry().bottom() && otro->geometry().bottom() > a->geometry().top())
+                fin = qMax(fin, otro->geometry().right());
+        return qMax(0, fluida->contentsRect().right() - fin);
+    }
+    return 0;
+}
+
 // Whether `w` or a widget in it paints words: a label, a chip, a button with its text shown. An icon
 // (a tooltip, a name for screen readers) is not words.
 bool pintaPalabras(const QWidget* w)
@@ -759,6 +779,7 @@ void cortadosConSitioEn(const Pintados& pintados, QStringList& mal)
                 {libreAlLado, "cortado con sitio en su fila: %1 de %2 (le faltan %3 px y su fila tiene %4 libres) en %5"},
                 {libreDebajo, "cortado con sitio debajo: %1 de %2 (le faltan %3 px y su fila, con lo demás debajo, le da %4 más) en %5"},
                 {libreAMano, "cortado con sitio en quien lo tiene: %1 de %2 (le faltan %3 px y quedan %4 libres) en %5"},
+                {libreEnFluida, "cortado con sitio al final de su línea de piezas: %1 de %2 (le faltan %3 px y la línea deja %4 libres) en %5"},
             };
             const Sitio* conSitio = nullptr;
             int libre = 0;

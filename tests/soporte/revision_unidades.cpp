@@ -134,6 +134,9 @@ QStringList unidadesSueltas(QWidget* raiz)
             const bool suelta = k < linea.size() && esUnidad(linea.at(k)) && !(k + 1 < linea.size() && linea.at(k + 1).isDigit());
             if (suelta)
                 mal << QStringLiteral("unidad separada de su cifra: %1 %2 | %3").arg(quien(l), entre(lineas.at(i - 1)), entre(linea));
+            // A rating's star leads its figure ("★ 4,3"): the star alone at a line's end is torn from it.
+            if (lineas.at(i - 1).trimmed().endsWith(QChar(0x2605)) && k < linea.size() && linea.at(k).isDigit())
+                mal << QStringLiteral("estrella separada de su nota: %1 %2 | %3").arg(quien(l), entre(lineas.at(i - 1)), entre(linea));
         }
     }
     return mal;

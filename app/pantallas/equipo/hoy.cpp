@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <QStyle>
 #include <algorithm>
 #include <limits>
@@ -33,6 +34,7 @@
 #include "widgets/cargador.h"
 #include "widgets/comunes.h"
 #include "widgets/fila_partible.h"
+#include "widgets/mosaico.h"
 #include "widgets/navegador.h"
 #include "widgets/tarjetas_web.h"
 #include "widgets/texto.h"
@@ -46,6 +48,7 @@ const QColor kAzulHoy(Colores::azul);
 const QColor kVerdeHoy(Colores::verde);
 constexpr int kLadoAtajoHoy = 92;
 constexpr int kEntreAtajosHoy = 8;
+constexpr int kMargenAtajoHoy = 3;
 
 // The relief notes addressed to the signed-in person, with a way to each note's request. Made here,
 // in one place, so the card can be exchanged for another without touching the page.
@@ -75,10 +78,19 @@ public:
         setWordWrap(true);
         setFont(fuenteTema(12, 600));
         // After the label took the new language's words.
-        connect(Idioma::avisador(), &Idioma::cambiado, this, &EtiquetaAtajoHoy::ajustar);
+        // The tile asks for the width of its longest word again.
+        connect(Idioma::avisador(), &Idioma::cambiado, this, [this] {
+            ajustar();
+            if (parentWidget())
+                parentWidget()->updateGeometry();
+        });
         // A new theme sets the application's font and style sheet again, which puts back the font
-        // the label was made with.
-        alAplicarTema(this, [this] { ajustar(); });
+        // the label was made with; a new text size changes the width the tile asks for.
+        alAplicarTema(this, [this] {
+            ajustar();
+            if (parentWidget())
+                parentWidget()->updateGeometry();
+        });
     }
 
     // The lines as drawn at the label's size and font now.
@@ -144,17 +156,41 @@ private:
     }
 };
 
+// A shortcut tile asks, beside its least side, for the width its longest word needs at the label's
+// own size, so that the strip gives it that room (fewer tiles to a line) before the word is made smaller.
+class TileAtajoHoy : public Tocable {
+public:
+    TileAtajoHoy(QString etiqueta, std::function<void()> alTocar) : Tocable(std::move(alTocar)), etiqueta_(std::move(etiqueta))
+    {
+        setFixedHeight(kLadoAtajoHoy);
+        setMinimumWidth(kLadoAtajoHoy);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF m(fuenteTema(12, 600), this);
+        qreal palabra = 0;
+        for (const QString& p : palabrasUnidas(t(etiqueta_)))
+            palabra = std::max(palabra, m.horizontalAdvance(p));
+        // The label's sides in the tile, and a pixel for rounding.
+        return {std::max(kLadoAtajoHoy, qCeil(palabra) + 2 * kMargenAtajoHoy + 1), kLadoAtajoHoy};
+    }
+    QSize minimumSizeHint() const override { return {kLadoAtajoHoy, kLadoAtajoHoy}; }
+
+private:
+    QString etiqueta_;
+};
+
 // One shortcut tile: the icon in blue over its label.
 Tocable* tileAtajoHoy(const AtajoHoy& a, std::function<void()> alTocar)
 {
-    auto* tile = new Tocable(std::move(alTocar));
+    auto* tile = new TileAtajoHoy(a.etiqueta, std::move(alTocar));
     tile->setObjectName(QStringLiteral("atajo-") + a.clave);
     tile->setAccessibleName(t(a.etiqueta));
     ponerClase(tile, "tarjeta");
-    tile->setFixedSize(kLadoAtajoHoy, kLadoAtajoHoy);
     auto* col = new QVBoxLayout(tile);
     // Narrow sides: the label's words take the tile's whole width before they are made smaller.
-    col->setContentsMargins(3, 10, 3, 8);
+    col->setContentsMargins(kMargenAtajoHoy, 10, kMargenAtajoHoy, 8);
     col->setSpacing(6);
     auto* dibujo = new IconoVista(a.icono, 26, [](const QWidget* w) { return tinta(w, kAzulHoy); }, tile);
     col->addWidget(dibujo, 0, Qt::AlignHCenter);
@@ -413,7 +449,7 @@ QWidget* HoyPagina::atajos()
     auto* tira = new QWidget;
     tira->setObjectName(QStringLiteral("atajos"));
     tira->setAccessibleName(t(QStringLiteral("Atajos")));
-    auto* fila = new DisposicionFluida(tira, kEntreAtajosHoy);
+    auto* fila = new DisposicionMosaico(tira, kEntreAtajosHoy);
     for (const AtajoHoy& a : atajosHoy(usuario_)) {
         std::function<void()> tocar;
         if (a.pagina.isEmpty())

@@ -373,7 +373,8 @@ QWidget* LeadsPagina::construirLista(Cargador* c, const Json& r)
     for (const Json& lead : leads) {
         QString primera = json::texto(lead, "categoria");
         if (!json::en(lead, "nota").is_null())
-            primera += QStringLiteral(" · ★ ") + notaLead(lead) + QStringLiteral(" (") + json::texto(lead, "resenas") + QLatin1Char(')');
+            // The star, the rating and its count of reviews read as one word: no line breaks inside it.
+            primera += QStringLiteral(" · ★\u00A0") + notaLead(lead) + QStringLiteral("\u00A0(") + json::texto(lead, "resenas") + QLatin1Char(')');
         QStringList lineas;
         for (const QString& l : {primera, json::texto(lead, "direccion")})
             if (!l.trimmed().isEmpty())
