@@ -52,15 +52,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("num");
         QTest::addColumn<QString>("usd");
         QTest::newRow("falta") << "es" << QByteArray("null") << "0" << "0,0000\u00A0$";
-        QTest::newRow("millones") << "es" << QByteArray("1234567") << "1.234.567" << "1.234.567,00\u00A0$";
+        QTest::newRow("millones") << "es" << QByteArray("1234567") << "1.234.567" << "1234567,00\u00A0$";
         QTest::newRow("medio, redondeo hacia fuera") << "es" << QByteArray("2.5") << "3" << "2,50\u00A0$";
-        QTest::newRow("negativo") << "es" << QByteArray("-1234.5") << "-1.235" << "-1.234,5000\u00A0$";
+        QTest::newRow("negativo") << "es" << QByteArray("-1234.5") << "-1.235" << "-1234,5000\u00A0$";
         QTest::newRow("céntimos") << "es" << QByteArray("0.01234") << "0" << "0,0123\u00A0$";
         QTest::newRow("medio dólar") << "es" << QByteArray("0.5") << "1" << "0,5000\u00A0$";
         QTest::newRow("un dólar") << "es" << QByteArray("1") << "1" << "1,00\u00A0$";
         QTest::newRow("texto") << "es" << QByteArray("\"12\"") << "0" << "0,0000\u00A0$";
         QTest::newRow("inglés, medio") << "en" << QByteArray("0.5") << "1" << "0.5000\u00A0$";
-        QTest::newRow("inglés, grupos con coma") << "en" << QByteArray("1234567") << "1,234,567" << "1,234,567.00\u00A0$";
+        QTest::newRow("inglés, grupos con punto") << "en" << QByteArray("1234567") << "1.234.567" << "1234567.00\u00A0$";
         QTest::newRow("catalán") << "ca" << QByteArray("12.5") << "13" << "12,50\u00A0$";
     }
     void formatos()

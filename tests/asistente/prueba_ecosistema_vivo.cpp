@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(inicialesVivo(nombre), iniciales);
     }
 
-    // The figures (in the language's signs), the rooms' borders and counts, and opening one room.
+    // The figures (a comma in every language), the rooms' borders and counts, and opening one room.
     void salas()
     {
         p->servidor().responderApi("GET", "/ecosistema/vivo", Guion::json(vivoDePrueba()));

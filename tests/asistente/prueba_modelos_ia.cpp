@@ -124,10 +124,9 @@ private Q_SLOTS:
         QCOMPARE(dolaresIA(1.5), QStringLiteral("1,50\u00A0$"));
         QCOMPARE(dolaresIA(0.004), QStringLiteral("0,00\u00A0$"));
         QCOMPARE(dolaresIA(nullptr), QStringLiteral("0,00\u00A0$"));
-        QCOMPARE(dolaresIA(12345.678), QStringLiteral("12.345,68\u00A0$"));
+        QCOMPARE(dolaresIA(12345.678), QStringLiteral("12345,68\u00A0$"));
         Idioma::poner(QStringLiteral("en"));
-        QCOMPARE(dolaresIA(1.5), QStringLiteral("1.50\u00A0$"));
-        QCOMPARE(dolaresIA(12345.678), QStringLiteral("12,345.68\u00A0$"));
+        QCOMPARE(dolaresIA(1.5), QStringLiteral("1,50\u00A0$"));
         Idioma::poner(QStringLiteral("es"));
         QCOMPARE(usaIA(Json::object()), QStringLiteral("Sin llamadas todavía"));
         QCOMPARE(usaIA({{"proveedor", "Local"}}), QStringLiteral("Local · modelo por defecto"));

@@ -59,11 +59,9 @@ namespace admin {
 
 QString _euros(const Json& valor)
 {
-    // With its cents, and otherwise as euros() writes money in the language shown.
-    const double v = json::numero(valor).value_or(0.0);
-    if (Idioma::ingles())
-        return (v < 0 && numero(v, 2) != numero(0.0, 2) ? QStringLiteral("-€") : QStringLiteral("€")) + numero(std::fabs(v), 2);
-    return conUnidad(numero(v, 2), QStringLiteral("€"));
+    QString r = QString::number(json::numero(valor).value_or(0.0), 'f', 2);
+    r.replace(QLatin1Char('.'), QLatin1Char(','));
+    return conUnidad(r, QStringLiteral("€"));
 }
 
 QString _detalle(const Json& entrada)

@@ -82,13 +82,17 @@ QString num(const Json& valor)
     const double d = numeroConsumo(valor);
     if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
         return QStringLiteral("0");
-    return numero(static_cast<double>(std::llround(d)));
+    const long long n = std::llround(d);
+    QString digitos = QString::number(n < 0 ? -static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n));
+    for (int i = static_cast<int>(digitos.size()) - 3; i > 0; i -= 3)
+        digitos.insert(i, QLatin1Char('.'));
+    return n < 0 ? QStringLiteral("-") + digitos : digitos;
 }
 
 QString usd(const Json& valor)
 {
     const double d = numeroConsumo(valor);
-    return conUnidad(numero(d, d < 1 ? 4 : 2), QStringLiteral("$"));
+    return conUnidad(conComa(QString::number(d, 'f', d < 1 ? 4 : 2)), QStringLiteral("$"));
 }
 
 QString hora(const Json& valor)

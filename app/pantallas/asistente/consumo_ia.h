@@ -13,9 +13,9 @@ class Cargador;
 class QVBoxLayout;
 
 namespace consumo {
-// A count: missing is 0, rounded half away from zero, grouped by thousands as the language groups them.
+// A count: missing is 0, rounded half away from zero, "." between groups of three in every language.
 QString num(const Json& valor);
-// US dollars: missing is 0; below 1 four decimals, else two; the language's signs; then " $".
+// US dollars: missing is 0; below 1 four decimals, else two; a comma except in English; then " $".
 QString usd(const Json& valor);
 // The local "HH:MM" of an ISO date-time; empty when missing or unreadable.
 QString hora(const Json& valor);

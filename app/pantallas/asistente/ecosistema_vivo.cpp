@@ -566,7 +566,7 @@ QWidget* EcosistemaVivoPagina::cifras(const Json& c)
                                 QStringLiteral("tareas en cola"), Colores::ambar));
     capas->addWidget(figuraVivo(QStringLiteral("vivo-ia"), QString::number(numeroVivo(c, "ia_ultima_hora")),
                                 QStringLiteral("llamadas a la IA (1 h)"), Colores::azul));
-    // Two decimals in the language's signs, as the model map writes dollars.
+    // Two decimals and a comma in every language, as the model map writes dollars.
     capas->addWidget(figuraVivo(QStringLiteral("vivo-coste"), dolaresIA(coste), QStringLiteral("gastado hoy"), Colores::rojo));
     return fila;
 }

@@ -243,7 +243,8 @@ QWidget* chipGratis(bool gratis, QWidget* padre) { return new ChipGratisIA(grati
 
 QString dolaresIA(const Json& valor)
 {
-    return conUnidad(numero(json::numero(valor).value_or(0.0), 2), QStringLiteral("$"));
+    return conUnidad(QString::number(json::numero(valor).value_or(0.0), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                     QStringLiteral("$"));
 }
 
 QString usaIA(const Json& usa)

@@ -22,7 +22,7 @@ class FilaInterruptor;
 
 // "Gratis" in green or "De pago" in amber, as a small pill.
 QWidget* chipGratis(bool gratis, QWidget* padre = nullptr);
-// Two decimals with the language's signs, then " $"; missing is 0.
+// Two decimals, always a comma, no grouping, then " $"; missing is 0.
 QString dolaresIA(const Json& valor);
 // The model line: "Sin llamadas todavía", or the provider, " · " and the model (or "modelo por defecto").
 QString usaIA(const Json& usa);

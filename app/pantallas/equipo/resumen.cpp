@@ -72,7 +72,7 @@ QString dolares(std::optional<double> valor)
         return QStringLiteral("—");
     // Halves round away from zero on the written amount: 12.345 is 12,35.
     const double centimos = std::round(*valor * 100.0 + (*valor >= 0 ? 1e-7 : -1e-7));
-    return conUnidad(numero(centimos / 100.0, 2), QStringLiteral("$"));
+    return conUnidad(conComa(QString::number(centimos / 100.0, 'f', 2)), QStringLiteral("$"));
 }
 
 DestinoAlerta destinoAlerta(const QString& enlace)
