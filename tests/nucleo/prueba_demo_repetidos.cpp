@@ -691,6 +691,19 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("tarea en curso «Redactor» · titulo: \"Publicar las ofertas de Navidad\" en jefe /ecosistema"),
                            QStringLiteral("tarea en curso «Nerea» falta en jefe /ecosistema/vivo"), QStringLiteral("tarea en curso «Teo» falta en jefe /ecosistema/vivo"),
                            QStringLiteral("tarea en curso «Iker» falta en jefe /ecosistema zonas.*.tareas"), QStringLiteral("tarea en curso «Teo» falta en jefe /ecosistema zonas.*.tareas")};
+        QTest::newRow("una cuenta abierta que falta en un tablero de lo que deja cada cliente")
+            << nada
+            << QByteArray(R"j({"/admin/cuentas": {"cuentas": [{"id": 27, "nombre": "Taller Hermanos Roca"}, {"id": 30, "nombre": "Peluquería Demo"},
+                                                             {"id": 33, "nombre": "Autoescuela Ebro", "cerrada": true}]},
+                             "/equipo/margen": {"clientes": [{"cuenta_id": 30, "cliente": "Peluquería Demo"}]},
+                             "/equipo/rentabilidad": {"clientes": [{"nombre": "Taller Hermanos Roca"}, {"nombre": "peluqueria demo"}]}})j")
+            << QStringList{QStringLiteral("cuenta de cliente «Taller Hermanos Roca» falta en jefe /equipo/margen")};
+        QTest::newRow("un servicio con precio que la salud da sin cobro")
+            << nada
+            << QByteArray(R"j({"/admin/servicios/7": {"servicio": {"estado": "activa", "periodicidad": "mensual", "precio": 120}},
+                             "/admin/servicios/131": {"servicio": {"estado": "activa", "periodicidad": "mensual", "precio": 45}},
+                             "/equipo/salud": {"servicios": [{"contratacion_id": 7, "cobro": false}, {"contratacion_id": 131, "cobro": true}]}})j")
+            << QStringList{QStringLiteral("servicio con cobro «7» · cobro:")};
     }
 
     void casos()
