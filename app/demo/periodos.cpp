@@ -142,7 +142,13 @@ std::optional<Json> rentabilidad(const Json& d, const Consulta& q, QDate hoy)
     if (!p)
         return std::nullopt;
     const Json* horas = respuestaDe(d, "/equipo/horas");
-    const Json registro = horas ? json::lista(*horas, "horas") : Json::array();
+    // A running entry counts once it stops: its minutes so far grow with the clock on the hours page,
+    // and a month's figure would be ahead of or behind it.
+    Json registro = Json::array();
+    if (horas)
+        for (const Json& h : json::lista(*horas, "horas"))
+            if (!json::verdad(h, "en_marcha"))
+                registro.push_back(h);
     Json r = *base;
     r["gastos"] = enPeriodo(json::lista(*base, "gastos"), "fecha", *p, SinFecha::Fuera, hoy);
     const Json cifras = cifrasDe(*base, "meses", "mes", p->desde.toString(QStringLiteral("yyyy-MM")));

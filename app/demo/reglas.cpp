@@ -688,14 +688,15 @@ const demo::Regla kReglas[] = {
 
     // The hours of an account are its entries of the time record: a month's on Gastos, each client's since
     // the beginning there, the last twelve months' on the margins board; what is left per hour is what the
-    // client left over those hours.
-    {"minutos de un mes en gastos", "/equipo/rentabilidad", "meses.*", "minutos", "@/equipo/horas|horas.*[inicio@{mes}].minutos"},
-    {"minutos de un cliente en gastos", R"(/equipo/rentabilidad(\?.*)?)", "clientes.*", "minutos", "@/equipo/horas|horas.*[cliente={nombre}].minutos"},
-    {"minutos de todos los clientes en gastos", R"(/equipo/rentabilidad(\?.*)?)", "", "clientes.*.minutos", "@/equipo/horas|horas.*.minutos"},
+    // client left over those hours. A running entry counts once it stops, as on the hours page's finished
+    // entries: its stored minutes are not the ones the page shows.
+    {"minutos de un mes en gastos", "/equipo/rentabilidad", "meses.*", "minutos", "@/equipo/horas|horas.*[inicio@{mes}&en_marcha!=true].minutos"},
+    {"minutos de un cliente en gastos", R"(/equipo/rentabilidad(\?.*)?)", "clientes.*", "minutos", "@/equipo/horas|horas.*[cliente={nombre}&en_marcha!=true].minutos"},
+    {"minutos de todos los clientes en gastos", R"(/equipo/rentabilidad(\?.*)?)", "", "clientes.*.minutos", "@/equipo/horas|horas.*[en_marcha!=true].minutos"},
     {"euros por hora de un cliente", R"(/equipo/rentabilidad(\?.*)?)", "clientes.*", "por_hora", "60 × beneficio ÷ minutos"},
     {"horas de un cliente en el margen", "/equipo/margen", "clientes.*", "horas_12m",
-     "@/equipo/horas|horas.*[cliente={cliente}&inicio@mes-11..mes].minutos ÷ 60"},
-    {"horas de todos los clientes en el margen", "/equipo/margen", "", "clientes.*.horas_12m", "@/equipo/horas|horas.*[inicio@mes-11..mes].minutos ÷ 60"},
+     "@/equipo/horas|horas.*[cliente={cliente}&inicio@mes-11..mes&en_marcha!=true].minutos ÷ 60"},
+    {"horas de todos los clientes en el margen", "/equipo/margen", "", "clientes.*.horas_12m", "@/equipo/horas|horas.*[inicio@mes-11..mes&en_marcha!=true].minutos ÷ 60"},
     {"horas de un cliente desde siempre y en el año", R"(/equipo/rentabilidad(\?.*)?)", "clientes.*", "minutos",
      "60 × @/equipo/margen|clientes.*[cliente={nombre}].horas_12m", true},
     {"horas sin tarifa entre las del año", "/equipo/margen", "clientes.*", "horas_12m", "horas_sin_tarifa", true},

@@ -650,6 +650,13 @@ QList<Lugar> lugares()
         {"caída de una web", R"(/servicios/(\d+))", "servicio[estado=mal]", "\\1", "hora=estado_texto|hora"},
         {"caída de una web", R"(/servicios/(\d+))", "servicio.web[estado=mal]", "\\1", "hora=estado_texto|hora"},
         {"caída de una web", R"(/equipo/clientes/\d+)", "cliente.servicios.*[estado=mal]", "{id}", "hora=estado_texto|hora"},
+        // A service that has a price is charged: its record, and the health board's "sin cobro".
+        {"servicio con cobro", R"(/admin/servicios/(\d+))", "servicio[estado=activa]", "\\1", "cobro=precio|hay"},
+        {"servicio con cobro", R"(/equipo/salud)", "servicios.*", "{contratacion_id}", "cobro=cobro"},
+        // Every open client account has its row on each board of what a client leaves, whatever it left.
+        {"cuenta de cliente", R"(/admin/cuentas)", "cuentas.*[cerrada!=true]", "{nombre}", ""},
+        {"cuenta de cliente", R"(/equipo/margen)", "clientes.*", "{cliente}", "", true, R"(/admin/cuentas)"},
+        {"cuenta de cliente", R"(/equipo/rentabilidad(\?.*)?)", "clientes.*", "{nombre}", "", true, R"(/admin/cuentas)"},
         // A client's projects: the names on the client list's row, the cards of the client's page.
         {"proyectos de un cliente", R"(/equipo/clientes)", "clientes.*", "{id}", "proyectos=proyectos"},
         {"proyectos de un cliente", R"(/equipo/clientes/\d+)", "cliente", "{id}", "proyectos=proyectos.*.titulo"},

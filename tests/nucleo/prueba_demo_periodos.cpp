@@ -139,7 +139,8 @@ private Q_SLOTS:
                      qPrintable(ruta));
             double minutos = 0;
             for (const Json& h : registro)
-                if (const QDate dia = diaDe(h, "inicio"); dia.year() == mes.year() && dia.month() == mes.month())
+                if (const QDate dia = diaDe(h, "inicio");
+                    !json::verdad(h, "en_marcha") && dia.year() == mes.year() && dia.month() == mes.month())
                     minutos += json::numero(h, "minutos").value_or(0);
             QCOMPARE(json::numero(cifras, "minutos").value_or(-1), minutos);
             if (k > -12 && k <= 0)

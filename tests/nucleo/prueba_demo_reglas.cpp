@@ -366,6 +366,25 @@ private Q_SLOTS:
                              "clientes": [{"nombre": "Panadería La Espiga", "ingresos": 300, "gastos": 0, "beneficio": 300, "minutos": 150}]}})j")
             << QStringList{QStringLiteral("minutos de un mes en gastos /equipo/rentabilidad meses.0 2310 60"),
                            QStringLiteral("minutos en total, los de cada mes /equipo/horas · 150 2310")};
+        // A running entry's minutes grow with the clock on the hours page: the periods count it once it stops.
+        const QByteArray enMarcha = R"j("/equipo/horas": {"minutos_total": 195, "horas": [
+                                          {"cliente": "Panadería La Espiga", "inicio": "2026-11-24T09:15:00+01:00", "minutos": 45, "en_marcha": true},
+                                          {"cliente": "Panadería La Espiga", "inicio": "2026-11-20T10:00:00+01:00", "minutos": 60, "en_marcha": false},
+                                          {"cliente": "Panadería La Espiga", "inicio": "2025-10-02T10:00:00+02:00", "minutos": 90}]})j";
+        QTest::newRow("lo que sigue en marcha no cuenta aún")
+            << QByteArray("{" + enMarcha + R"j(, "/equipo/rentabilidad": {"meses": [{"mes": "2026-11", "minutos": 60}],
+                             "clientes": [{"nombre": "Panadería La Espiga", "ingresos": 300, "gastos": 0, "beneficio": 300, "minutos": 150}]},
+                             "/equipo/margen": {"clientes": [{"cuenta_id": 12, "cliente": "Panadería La Espiga", "horas_12m": 1}]}})j")
+            << QStringList{};
+        QTest::newRow("un mes, un cliente y el margen cuentan lo que sigue en marcha")
+            << QByteArray("{" + enMarcha + R"j(, "/equipo/rentabilidad": {"meses": [{"mes": "2026-11", "minutos": 105}],
+                             "clientes": [{"nombre": "Panadería La Espiga", "ingresos": 300, "gastos": 0, "beneficio": 300, "minutos": 195}]},
+                             "/equipo/margen": {"clientes": [{"cuenta_id": 12, "cliente": "Panadería La Espiga", "horas_12m": 1.75}]}})j")
+            << QStringList{QStringLiteral("minutos de un mes en gastos /equipo/rentabilidad meses.0 105 60"),
+                           QStringLiteral("minutos de un cliente en gastos /equipo/rentabilidad clientes.0 195 150"),
+                           QStringLiteral("minutos de todos los clientes en gastos /equipo/rentabilidad · 195 150"),
+                           QStringLiteral("horas de un cliente en el margen /equipo/margen clientes.0 1.75 1"),
+                           QStringLiteral("horas de todos los clientes en el margen /equipo/margen · 1.75 1")};
     }
     void cuotasYHorasDeUnaCuenta()
     {

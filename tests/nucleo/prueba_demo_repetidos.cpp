@@ -745,6 +745,19 @@ private Q_SLOTS:
                                                                                  {"id": 42, "de": "Álex Prieto", "para": "Marta Aguirre Sanz"},
                                                                                  {"id": 43, "de": "Iker Etxeberria"}]}})j")
             << QStringList{QStringLiteral("relevo «Lucía Romero» · cubre: \"Jordi\" en jefe /equipo/ausencias ausencias.0; \"Marta\" en jefe /equipo/relevos?peticion=501")};
+        QTest::newRow("una cuenta abierta que falta en un tablero de lo que deja cada cliente")
+            << nada
+            << QByteArray(R"j({"/admin/cuentas": {"cuentas": [{"id": 27, "nombre": "Taller Hermanos Roca"}, {"id": 30, "nombre": "Peluquería Demo"},
+                                                             {"id": 33, "nombre": "Autoescuela Ebro", "cerrada": true}]},
+                             "/equipo/margen": {"clientes": [{"cuenta_id": 30, "cliente": "Peluquería Demo"}]},
+                             "/equipo/rentabilidad": {"clientes": [{"nombre": "Taller Hermanos Roca"}, {"nombre": "peluqueria demo"}]}})j")
+            << QStringList{QStringLiteral("cuenta de cliente «Taller Hermanos Roca» falta en jefe /equipo/margen")};
+        QTest::newRow("un servicio con precio que la salud da sin cobro")
+            << nada
+            << QByteArray(R"j({"/admin/servicios/7": {"servicio": {"estado": "activa", "periodicidad": "mensual", "precio": 120}},
+                             "/admin/servicios/131": {"servicio": {"estado": "activa", "periodicidad": "mensual", "precio": 45}},
+                             "/equipo/salud": {"servicios": [{"contratacion_id": 7, "cobro": false}, {"contratacion_id": 131, "cobro": true}]}})j")
+            << QStringList{QStringLiteral("servicio con cobro «7» · cobro:")};
     }
 
     void casos()
