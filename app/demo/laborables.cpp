@@ -337,3 +337,89 @@ QStringList programadorQueNoCuadra(const Json& datos, const QDateTime& ahora)
 }
 
 } // namespace demo
+
+namespace demo {
+
+namespace {
+
+// A meeting of the agency's calendar: where it is listed, what it is about, and when it runs.
+struct Reunion {
+    QString donde;
+    QString tema;
+    QDateTime inicio;
+    QDateTime fin;
+};
+
+QDateTime masMinutos(const QDateTime& inicio, double minutos) { return inicio.addSecs(static_cast<qint64>(minutos * 60)); }
+
+QList<Reunion> reunionesDe(const ConjuntoDeAgenda& c)
+{
+    QList<Reunion> r;
+    const Json& datos = *c.datos;
+    const auto anadir = [&](const QString& donde, const QString& tema, const QString& cuando, double minutos) {
+        // A day alone is a task of the day, not an hour taken.
+        if (cuando.size() <= 10)
+            return;
+        if (const std::optional<QDateTime> inicio = leerFecha(cuando))
+            r.append({QStringLiteral("%1 %2").arg(c.nombre, donde), tema, *inicio, masMinutos(*inicio, minutos)});
+    };
+    const Json& citas = json::lista(json::en(datos, "/citas"), "citas");
+    for (size_t i = 0; i < citas.size(); ++i) {
+        const Json& cita = citas[i];
+        if (json::texto(cita, "estado") == QLatin1String("cancelada"))
+            continue;
+        const QString quien = json::texto(cita, "cliente");
+        anadir(QStringLiteral("/citas citas.%1").arg(i), json::texto(cita, "tema") + (quien.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(quien)),
+               json::texto(cita, "inicio"), json::numero(cita, "minutos").value_or(kMinutosDeHueco));
+    }
+    // The agenda repeats the meetings of "/citas" by their id; those without one are its own.
+    const Json& items = json::lista(json::en(datos, "/equipo/agenda"), "items");
+    for (size_t i = 0; i < items.size(); ++i)
+        if (json::texto(items[i], "tipo") == QLatin1String("cita") && json::en(items[i], "id").is_null())
+            anadir(QStringLiteral("/equipo/agenda items.%1").arg(i), json::texto(items[i], "titulo"), json::texto(items[i], "cuando"), kMinutosDeHueco);
+    const Json& proximos = json::lista(json::en(datos, "/equipo/seguimientos"), "proximos");
+    for (size_t i = 0; i < proximos.size(); ++i)
+        anadir(QStringLiteral("/equipo/seguimientos proximos.%1").arg(i), QStringLiteral("Llamar a %1").arg(json::texto(proximos[i], "nombre")),
+               json::texto(proximos[i], "fecha"), kMinutosDeHueco);
+    return r;
+}
+
+} // namespace
+
+QStringList huecosSobreReuniones(const QList<ConjuntoDeAgenda>& conjuntos)
+{
+    QList<Reunion> reuniones;
+    for (const ConjuntoDeAgenda& c : conjuntos)
+        if (c.datos && c.datos->is_object())
+            reuniones << reunionesDe(c);
+    QStringList r;
+    for (const ConjuntoDeAgenda& c : conjuntos) {
+        if (!c.datos || !c.datos->is_object())
+            continue;
+        const Json& huecos = json::en(json::en(*c.datos, "/citas"), "huecos");
+        if (!huecos.is_object())
+            continue;
+        for (const auto& [dia, lista] : huecos.items()) {
+            if (!lista.is_array())
+                continue;
+            for (const Json& h : lista) {
+                // A slot is a local day and time, as the client books it.
+                const QString hueco = json::comoTexto(h);
+                const QDateTime inicio = QDateTime::fromString(hueco, QStringLiteral("yyyy-MM-dd HH:mm"));
+                if (!inicio.isValid())
+                    continue;
+                const QDateTime fin = masMinutos(inicio, kMinutosDeHueco);
+                for (const Reunion& m : std::as_const(reuniones))
+                    if (inicio < m.fin && m.inicio < fin) {
+                        r << QStringLiteral("%1 /citas huecos.%2 %3: choca con %4 «%5», de %6 a %7")
+                                 .arg(c.nombre, json::q(dia), hueco, m.donde, m.tema, m.inicio.toLocalTime().toString(QStringLiteral("HH:mm")),
+                                      m.fin.toLocalTime().toString(QStringLiteral("HH:mm")));
+                        break;
+                    }
+            }
+        }
+    }
+    return r;
+}
+
+} // namespace demo

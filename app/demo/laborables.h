@@ -56,3 +56,23 @@ std::optional<bool> arrancaA(const QString& horario, const QDateTime& momento);
 QStringList programadorQueNoCuadra(const Json& datos, const QDateTime& ahora);
 
 } // namespace demo
+
+namespace demo {
+
+// One data set's answers under its name, as the checks that read several sets take them.
+struct ConjuntoDeAgenda {
+    QString nombre;
+    const Json* datos = nullptr;
+};
+
+// How long a slot the agency offers for a meeting lasts.
+constexpr int kMinutosDeHueco = 30;
+
+// The agency keeps one calendar: a slot it offers for a meeting ("/citas" "huecos", in any set) must be
+// free in every set's meetings ("/citas" "citas" not cancelled, for their "minutos", 30 when absent), the
+// agenda's own meetings ("/equipo/agenda" items of "tipo" "cita") and its follow-up calls
+// ("/equipo/seguimientos" "proximos"), each of a slot's length. One line per offered slot that overlaps
+// one of them, naming the first it meets.
+QStringList huecosSobreReuniones(const QList<ConjuntoDeAgenda>& conjuntos);
+
+} // namespace demo

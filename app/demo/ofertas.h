@@ -28,4 +28,14 @@ struct ConjuntoDeOfertas {
 // key the shop of their set does not sell.
 QStringList ofertasFueraDeCatalogo(const QList<ConjuntoDeOfertas>& conjuntos);
 
+// One line per place that shows a catalogue product otherwise than the catalogue's record of it (the
+// first catalogue that lists it, as for its price): another name, another list of what it includes,
+// another description (a "descripcion", or the "texto" of an offer with a price), a number of changes a
+// month ("Un cambio al mes") that is not its "mejoras_mes", or an amount in any text about it ("por 49 €
+// al mes") that is not its price for that period. A place shows a product when it names it by its key
+// ("slug", "plan", or a "clave" on an offer, which may also name it by the first words of its key:
+// "anuncios" for "anuncios-google") or by its name; a text elsewhere is about the product it names last before the amount. A search result of the catalogue names
+// a product the catalogue has.
+QStringList fichasFueraDeCatalogo(const QList<ConjuntoDeOfertas>& conjuntos);
+
 } // namespace demo

@@ -504,6 +504,60 @@ private Q_SLOTS:
         QVERIFY2(fallos.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(fallos.size()).arg(fallos.value(0))));
     }
 
+    // The agency keeps one calendar: no slot the client set offers for a meeting takes the hour of a
+    // meeting the team set holds with another client, on any day the two sets are read.
+    void huecosLibresEnLaAgencia_data()
+    {
+        QTest::addColumn<QDate>("hoy");
+        QList<QDate> dias;
+        for (int i = 0; i < 7; ++i)
+            dias << QDate(2027, 3, 8).addDays(i);
+        dias << QDate(2026, 12, 24) << QDate(2026, 12, 25) << QDate(2027, 1, 6) << QDate(2027, 3, 26);
+        for (const QDate& hoy : std::as_const(dias))
+            if (pruebas::enPorcion())
+                QTest::newRow(qPrintable(hoy.toString(Qt::ISODate))) << hoy;
+    }
+    void huecosLibresEnLaAgencia()
+    {
+        SALTAR_SI_PORCION_VACIA();
+        QFETCH(QDate, hoy);
+        ponerReloj([hoy] { return QDateTime(hoy, QTime(12, 0)); });
+        auto cliente = terminar(ServidorDemo::cargar(QStringLiteral("cliente")));
+        auto jefe = terminar(ServidorDemo::cargar(QStringLiteral("jefe")));
+        QVERIFY_BIEN(cliente);
+        QVERIFY_BIEN(jefe);
+        const QStringList fallos = demo::huecosSobreReuniones(
+            {{QStringLiteral("cliente"), &cliente.valor->datos()}, {QStringLiteral("jefe"), &jefe.valor->datos()}});
+        for (const QString& f : fallos)
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(fallos.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(fallos.size()).arg(fallos.value(0))));
+    }
+
+    // What the check finds: a slot inside a meeting of the other set, one over the agenda's own meeting
+    // and one over a follow-up call; a slot that starts as a meeting ends, one over a cancelled meeting
+    // and a day's task without an hour are free.
+    void huecosSobreReunionesCaza()
+    {
+        const Json equipo = json::leer(R"({
+            "/citas": {"huecos": {}, "citas": [
+                {"id": 1, "tema": "Carta", "cliente": "Bar", "inicio": "2027-03-10T09:30:00+01:00", "minutos": 45},
+                {"id": 2, "tema": "Tienda", "inicio": "2027-03-10T17:00:00+01:00", "minutos": 30, "estado": "cancelada"}]},
+            "/equipo/agenda": {"items": [{"tipo": "cita", "titulo": "Arranque", "cuando": "2027-03-10T12:00:00+01:00"},
+                                         {"tipo": "cita", "id": 1, "cuando": "2027-03-10T09:30:00+01:00"},
+                                         {"tipo": "cita", "titulo": "Sin hora", "cuando": "2027-03-11"}]},
+            "/equipo/seguimientos": {"proximos": [{"id": 8, "nombre": "Óptica", "fecha": "2027-03-10T16:00:00+01:00"}]}
+        })");
+        const Json cliente = json::leer(R"({"/citas": {"citas": [], "huecos": {
+            "2027-03-10": ["2027-03-10 09:00", "2027-03-10 10:00", "2027-03-10 10:15", "2027-03-10 12:15", "2027-03-10 16:00",
+                           "2027-03-10 17:00"],
+            "2027-03-11": ["2027-03-11 10:00"]}}})");
+        const QStringList fallos = demo::huecosSobreReuniones({{QStringLiteral("cliente"), &cliente}, {QStringLiteral("jefe"), &equipo}});
+        QVERIFY2(pruebas::empiezanComo(fallos, {QStringLiteral("cliente /citas huecos.2027-03-10 2027-03-10 10:00: choca con jefe /citas citas.0 «Carta (Bar)», de 09:30 a 10:15"),
+                                                QStringLiteral("cliente /citas huecos.2027-03-10 2027-03-10 12:15: choca con jefe /equipo/agenda items.0 «Arranque»"),
+                                                QStringLiteral("cliente /citas huecos.2027-03-10 2027-03-10 16:00: choca con jefe /equipo/seguimientos proximos.0 «Llamar a Óptica»")}),
+                 qPrintable(fallos.join(QLatin1Char('\n'))));
+    }
+
     // What the check finds: a weekend, a holiday, the holder's days away and a slot off its day; today
     // and a cancelled meeting count for nothing.
     void citasEnDiasLibresCaza()

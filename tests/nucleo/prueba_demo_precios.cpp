@@ -251,11 +251,62 @@ private Q_SLOTS:
         compararFallosDePrecio(demo::ofertasFueraDeCatalogo({{QStringLiteral("jefe"), &jefe}, {QStringLiteral("cliente"), &datos}}), fallos);
     }
 
-    // Both shipped sets sell each product of the catalogue at the catalogue's price.
+    // A product shown away from its record: its name, what it includes, its description, the changes a
+    // month it promises and any amount a text says of it.
+    void fichas_data()
+    {
+        QTest::addColumn<QByteArray>("cliente");
+        QTest::addColumn<QStringList>("fallos");
+        const auto fila = [](const char* nombre, const char* cliente, QStringList fallos = {}) {
+            QTest::newRow(nombre) << QByteArray(cliente) << fallos;
+        };
+        fila("la tienda como el catálogo del equipo",
+             R"({"/catalogo": {"planes": [{"clave": "web-basica", "nombre": "Web Básica", "incluye": ["Dominio", "Un cambio al mes"], "precio_mes": 39}],
+                               "packs": [{"slug": "correo", "nombre": "Campaña de correo", "precio": 49, "periodo": "mes", "descripcion": "Correos a tus clientes."}]},
+                 "/inicio": {"sugerencias": [{"nombre": "Campaña de correo", "texto": "Correos a tus clientes.", "precio": 49, "periodo": "mes", "clave": "correo"}]},
+                 "/buscar": {"resultados": [{"tipo": "catalogo", "titulo": "Campaña de correo", "texto": "Desde 49 € al mes"}]}})");
+        fila("la tienda con otro nombre y otra lista",
+             R"({"/catalogo": {"planes": [{"clave": "web-basica", "nombre": "Web básica", "incluye": ["Dominio", "Dos cambios al mes"], "precio_mes": 39}]}})",
+             {QStringLiteral("cliente /catalogo planes.0: se llama «Web básica», y en el catálogo (jefe /admin/catalogo planes.0) «Web Básica»"),
+              QStringLiteral("cliente /catalogo planes.0: incluye «Dominio · Dos cambios al mes», y el catálogo (jefe /admin/catalogo planes.0) «Dominio · Un cambio al mes»"),
+              QStringLiteral("cliente /catalogo planes.0: incluye «Dos cambios al mes» y sus mejoras al mes son 1")});
+        fila("una sugerencia con su propio nombre y otra descripción",
+             R"({"/catalogo": {"packs": [{"slug": "correo", "nombre": "Campaña de correo", "precio": 49, "periodo": "mes", "descripcion": "Correos a tus clientes."}]},
+                 "/inicio": {"sugerencias": [{"nombre": "Correo de Navidad", "texto": "Listo en dos días.", "precio": 49, "periodo": "mes", "clave": "correo"}]}})",
+             {QStringLiteral("cliente /inicio sugerencias.0: se llama «Correo de Navidad», y en el catálogo (cliente /catalogo packs.0) «Campaña de correo»"),
+              QStringLiteral("cliente /inicio sugerencias.0: dice «Listo en dos días.», y el catálogo (cliente /catalogo packs.0) «Correos a tus clientes.»")});
+        fila("un tamaño de la calculadora por las primeras palabras de la clave",
+             R"({"/calculadora": {"opciones": [{"clave": "sitio", "texto": "Una web", "packs": [{"clave": "web", "nombre": "Web sencilla", "precio": 39, "periodo": "mes"}]}]}})",
+             {QStringLiteral("cliente /calculadora opciones.0.packs.0: se llama «Web sencilla», y en el catálogo (jefe /admin/catalogo planes.0) «Web Básica»")});
+        fila("importes en los textos",
+             R"({"/buscar": {"resultados": [{"tipo": "catalogo", "titulo": "Web Básica", "texto": "Desde 35 € al mes"},
+                                            {"tipo": "catalogo", "titulo": "Web para tu negocio", "texto": "Desde 690 €"}]},
+                 "/peticiones/4": {"mensajes": [{"texto": "Te propongo la Web Básica por 390 € al año y Reservas online por 2.900,00 € al año."},
+                                                {"texto": "Tu cuota de 89,00 € está pendiente."}]}})",
+             {QStringLiteral("cliente /buscar resultados.0.texto: «35 € al mes» de «Web Básica», y el catálogo (jefe /admin/catalogo planes.0) lo vende a 39.00 al mes, 390.00 al año"),
+              QStringLiteral("cliente /buscar resultados.1: «Web para tu negocio» no está en el catálogo"),
+              QStringLiteral("cliente /peticiones/4 mensajes.0.texto: «2.900,00 € al año» de «Reservas online»")});
+        fila("un servicio contratado guarda su nombre y su precio",
+             R"({"/servicios/9": {"servicio": {"nombre": "Web Básica", "plan": "web_basica", "precio": 45, "periodicidad": "mensual", "incluye": ["Otra cosa"]}}})");
+    }
+    void fichas()
+    {
+        QFETCH(QByteArray, cliente);
+        QFETCH(QStringList, fallos);
+        const Json jefe = json::leer(R"({"/admin/catalogo": {"planes": [
+            {"clave": "web_basica", "nombre": "Web Básica", "precio_mes": 39, "precio_anual": 390, "incluye": ["Dominio", "Un cambio al mes"], "mejoras_mes": 1},
+            {"clave": "reservas", "nombre": "Reservas online", "precio_mes": 29, "precio_anual": 290}]}})");
+        const Json datos = json::leer(cliente);
+        compararFallosDePrecio(demo::fichasFueraDeCatalogo({{QStringLiteral("jefe"), &jefe}, {QStringLiteral("cliente"), &datos}}), fallos);
+    }
+
+    // Both shipped sets sell each product of the catalogue at the catalogue's price, and show it as the
+    // catalogue words it.
     void ofertasEnLosConjuntos()
     {
         QVERIFY(cargados());
-        const QStringList fallos = demo::ofertasFueraDeCatalogo({{QStringLiteral("jefe"), &jefe_->datos()}, {QStringLiteral("cliente"), &cliente_->datos()}});
+        QStringList fallos = demo::ofertasFueraDeCatalogo({{QStringLiteral("jefe"), &jefe_->datos()}, {QStringLiteral("cliente"), &cliente_->datos()}});
+        fallos << demo::fichasFueraDeCatalogo({{QStringLiteral("jefe"), &jefe_->datos()}, {QStringLiteral("cliente"), &cliente_->datos()}});
         QVERIFY2(fallos.isEmpty(), qPrintable(avisarFallosDePrecio(fallos)));
     }
 
