@@ -369,8 +369,9 @@ QCoro::Task<> HoyPagina::recargar()
 QWidget* HoyPagina::construir(const Json& r)
 {
     // Wide enough, where the window allows, for the whole strip of shortcuts beside the margins.
-    const auto cuantos = static_cast<int>(atajosHoy(usuario_).size());
-    const int tira = cuantos * kLadoAtajoHoy + std::max(0, cuantos - 1) * kEntreAtajosHoy;
+    // The tiles ask for their longest words: the strip's own width, not a count of least sides.
+    QWidget* tiraAtajos = atajos();
+    const int tira = tiraAtajos->sizeHint().width();
     Lista* lista = equipo::columnaDePagina(QStringLiteral("lista-hoy"), std::max(900, tira + 32));
     lista->anadir(cabecera());
     lista->anadir(tarjetaRelevosHoy(api_, [this](qint64 id) {
@@ -379,7 +380,7 @@ QWidget* HoyPagina::construir(const Json& r)
     if (const Json& crono = json::en(r, "cronometro"); crono.is_object())
         lista->anadir(new CronometroHoy(api_, crono, [c = QPointer<Cargador>(cargador_)] { return recargarCargadorHoy(c); }));
     lista->anadir(cifras(json::mapa(r, "resumen")));
-    lista->anadir(atajos());
+    lista->anadir(tiraAtajos);
     const Json& bloques = json::lista(r, "bloques");
     if (bloques.empty())
         lista->anadir(new Vacio(QStringLiteral("No hay nada urgente. 🎉"), QStringLiteral("celebration")));
