@@ -1145,7 +1145,9 @@ private Q_SLOTS:
         QStringList repetidas;
         for (int k = -3; k <= 4; ++k) {
             QSet<QString> vistas;
-            for (const Json& e : json::lista(pedirConsulta(*cliente, negocio::rutaAgenda(hoy.addDays(14 * k))), "items")) {
+            // The answer is kept while its entries are read.
+            const Json agenda = pedirConsulta(*cliente, negocio::rutaAgenda(hoy.addDays(14 * k)));
+            for (const Json& e : json::lista(agenda, "items")) {
                 const QString titulo = json::texto(e, "titulo");
                 const QString quien = titulo.section(QStringLiteral(" · "), -1);
                 if (json::texto(e, "tipo") != QLatin1String("reserva") || !titulo.contains(QStringLiteral(" · ")))
