@@ -415,7 +415,7 @@ private Q_SLOTS:
         p->control<QPushButton>(QStringLiteral("precios-confirmar"))->click();
         QDialog* pregunta = esperarDialogo(QStringLiteral("confirmar"));
         QVERIFY(pregunta);
-        QCOMPARE(pregunta->findChild<QLabel*>(QStringLiteral("texto"))->text(), QStringLiteral("2,5\u00A0% · 1 servicios. Los avisos salen solos."));
+        QCOMPARE(pregunta->findChild<QLabel*>(QStringLiteral("texto"))->text(), QStringLiteral("2,5\u00A0% · 1 servicio. Los avisos salen solos."));
         pregunta->findChild<QPushButton*>(QStringLiteral("no"))->click();
         QVERIFY(p->entorno().esperarCalma());
         QCOMPARE(pedidas("POST", "/equipo/precios"), 0);

@@ -849,7 +849,7 @@ private Q_SLOTS:
         QVERIFY_BIEN(terminar(e->api->cola().anadir(mio)));
         auto* franja = a->findChild<FranjaCola*>(QStringLiteral("franja-cola"));
         QVERIFY(franja && franja->isVisible());
-        QCOMPARE(franja->texto(), QStringLiteral("1 por mandar: salen solas al volver internet"));
+        QCOMPARE(franja->texto(), QStringLiteral("1 por mandar: sale sola al volver internet"));
         QTest::mouseClick(franja, Qt::LeftButton);
         QTRY_COMPARE(nav->profundidad(), 2);
         QVERIFY(qobject_cast<ColaPagina*>(nav->arriba()));

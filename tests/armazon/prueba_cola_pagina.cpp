@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY_BIEN(envio);
         QCOMPARE(*envio.valor, 1);
         QVERIFY(franja->conFallos());
-        QCOMPARE(franja->texto(), QStringLiteral("1 no se pudieron mandar · toca para verlas"));
+        QCOMPARE(franja->texto(), QStringLiteral("1 no se pudo mandar · toca para verla"));
         QTRY_COMPARE(franja->fondo(), tintada(franja, QColor::fromRgb(Colores::rojo), 0.14));
         QVERIFY(franja->fondo() != ambar);
     }
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QTRY_COMPARE(subtitulos(), QStringList{"No se pudo mandar: La petición está cerrada."});
         // Nothing waits any more: no button, and the strip counts the failure.
         QVERIFY(!visible("mandar-cola"));
-        QCOMPARE(franja->texto(), QStringLiteral("1 no se pudieron mandar · toca para verlas"));
+        QCOMPARE(franja->texto(), QStringLiteral("1 no se pudo mandar · toca para verla"));
     }
 
     // Removing asks first; only a yes takes the item out, also from the file.
@@ -293,7 +293,7 @@ private Q_SLOTS:
             return json::lista(g, "items").size();
         };
         QTRY_COMPARE(guardados(), std::size_t(1));
-        QCOMPARE(franja->texto(), QStringLiteral("1 por mandar: salen solas al volver internet"));
+        QCOMPARE(franja->texto(), QStringLiteral("1 por mandar: sale sola al volver internet"));
         QVERIFY(e->servidor.recibidas().isEmpty());
     }
 

@@ -187,11 +187,14 @@ private Q_SLOTS:
         QVERIFY2(ventana.contains(enPantalla), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
                                                                .arg(enPantalla.x()).arg(enPantalla.y()).arg(enPantalla.width())
                                                                .arg(enPantalla.height()).arg(ventana.width()).arg(ventana.height())));
+        // The tiles keep their height and share one width, at least their side, as wide as their longest word asks.
         QWidget* ultimo = nullptr;
         for (QWidget* tile : tiles) {
             if (!ultimo || tile->x() > ultimo->x())
                 ultimo = tile;
-            QCOMPARE(tile->width(), 92);
+            QCOMPARE(tile->height(), 92);
+            QVERIFY(tile->width() >= 92);
+            QCOMPARE(tile->width(), tiles.first()->width());
         }
         // A laptop's width holds the whole strip: no tile runs past it.
         const QRect vista = enLaVentana(tira);

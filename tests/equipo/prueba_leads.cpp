@@ -122,7 +122,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("extra");
         QTest::addColumn<QString>("subtitulo");
-        const QString base = QStringLiteral("Bar · ★ 4,5 (12)\nSin web");
+        const QString base = QStringLiteral("Bar · ★\u00A04,5\u00A0(12)\nSin web");
         QTest::newRow("día con palabras") << Json{{"contactado", "jueves 10 de diciembre"}}
                                           << base + QStringLiteral("\nContactado el jueves 10 de diciembre");
         QTest::newRow("fecha tal cual") << Json{{"contactado", "2026-11-20"}} << base + QStringLiteral("\nContactado el 2026-11-20");

@@ -60,7 +60,7 @@ private Q_SLOTS:
         auto* p = abrir(new GastosPagina(api));
         QVERIFY(!p->cargador()->error());
         QCOMPARE(en<VistaLibro>(p->cargador(), "gastos-lista")->model()->rowCount(), 4);
-        QCOMPARE(en<VistaLibro>(p->cargador(), "clientes-lista")->model()->rowCount(), 6);
+        QCOMPARE(en<VistaLibro>(p->cargador(), "clientes-lista")->model()->rowCount(), 7);
         QVERIFY(tocarFilaLibro(en<VistaLibro>(p->cargador(), "gastos-lista"), 0));
         QTRY_COMPARE(sistema.abiertos.size(), 1);
         QCOMPARE(QFileInfo(sistema.abiertos.first().toLocalFile()).fileName(), QStringLiteral("ticket-7001.jpg"));

@@ -158,6 +158,7 @@ QWidget* ObjetivosPagina::tarjeta(const Json& o)
     cifras->ponerTexto(QStringLiteral("{} / {} · {}"), {valorObjetivo(json::en(o, "actual"), tipo), valorObjetivo(json::en(o, "meta"), tipo),
                                                         ritmoObjetivo(estado).isEmpty() ? QString() : t(ritmoObjetivo(estado))});
     cifras->setObjectName(QStringLiteral("cifras"));
+    cifras->setWordWrap(true);
     columna->addWidget(cifras);
     auto* barra = new QProgressBar;
     barra->setObjectName(QStringLiteral("barra"));
