@@ -116,6 +116,19 @@ void recoger(const Json& v, QStringList& camino, const std::function<void(const 
     }
 }
 
+// Each answer a set holds of its own, with its route: another set's answers read into one are that set's.
+void cadaRespuestaPropia(const QList<ConjuntoDeOfertas>& conjuntos,
+                         const std::function<void(const ConjuntoDeOfertas&, const QString&, const Json&)>& cada)
+{
+    for (const ConjuntoDeOfertas& c : conjuntos) {
+        if (!c.datos || !c.datos->is_object())
+            continue;
+        for (const auto& [clave, respuesta] : c.datos->items())
+            if (const QString ruta = json::q(clave); !ruta.contains(QLatin1String(":/")))
+                cada(c, ruta, respuesta);
+    }
+}
+
 // The catalogue's own answers, the team's first: each of their plans and packs holds its product's price.
 bool esCatalogo(const QString& ruta) { return ruta == QLatin1String("/admin/catalogo") || ruta == QLatin1String("/catalogo"); }
 
@@ -141,25 +154,17 @@ QStringList ofertasFueraDeCatalogo(const QList<ConjuntoDeOfertas>& conjuntos)
 {
     using namespace ofertado;
     QList<Oferta> ofertas;
-    for (const ConjuntoDeOfertas& c : conjuntos) {
-        if (!c.datos || !c.datos->is_object())
-            continue;
-        for (const auto& [clave, respuesta] : c.datos->items()) {
-            const QString ruta = json::q(clave);
-            // Another set's answers read into this one are that set's offers.
-            if (ruta.contains(QLatin1String(":/")))
-                continue;
-            QStringList camino;
-            recoger(respuesta, camino, [&](const Json& v, const QStringList& donde) {
-                if (std::optional<Oferta> o = ofertaDe(v)) {
-                    o->conjunto = c.nombre;
-                    o->ruta = ruta;
-                    o->camino = donde.join(u'.');
-                    ofertas.append(std::move(*o));
-                }
-            });
-        }
-    }
+    cadaRespuestaPropia(conjuntos, [&](const ConjuntoDeOfertas& c, const QString& ruta, const Json& respuesta) {
+        QStringList camino;
+        recoger(respuesta, camino, [&](const Json& v, const QStringList& donde) {
+            if (std::optional<Oferta> o = ofertaDe(v)) {
+                o->conjunto = c.nombre;
+                o->ruta = ruta;
+                o->camino = donde.join(u'.');
+                ofertas.append(std::move(*o));
+            }
+        });
+    });
     // Each product's price is the first catalogue's that lists it: the team's, then the shop.
     QHash<QString, qsizetype> catalogo;
     for (const char* cual : {"/admin/catalogo", "/catalogo"})
@@ -393,135 +398,121 @@ QStringList fichasFueraDeCatalogo(const QList<ConjuntoDeOfertas>& conjuntos)
             if (const std::optional<qint64> n = cambiosAlMes(item); n && *n != *p.mejoras && it.key() == p.registro)
                 r << QStringLiteral("%1: incluye «%2» y sus mejoras al mes son %3").arg(p.donde, item).arg(*p.mejoras);
     }
-    for (const ConjuntoDeOfertas& c : conjuntos) {
-        if (!c.datos || !c.datos->is_object())
-            continue;
-        for (const auto& [clave, respuesta] : c.datos->items()) {
-            const QString ruta = json::q(clave);
-            if (ruta.contains(QLatin1String(":/")))
-                continue;
-            QStringList camino;
-            recoger(respuesta, camino, [&](const Json& v, const QStringList& donde) {
-                if (!v.is_object() || v.contains("periodicidad"))
-                    return;
-                const QString quien = QStringLiteral("%1 %2 %3").arg(c.nombre, ruta, donde.join(u'.'));
-                // A search result of the catalogue opens a product the catalogue has.
-                if (ruta == QLatin1String("/buscar") && json::texto(v, "tipo") == QLatin1String("catalogo")
-                    && !porIdentidad.contains(identidad(json::texto(v, "titulo")))) {
-                    r << QStringLiteral("%1: «%2» no está en el catálogo").arg(quien, json::texto(v, "titulo"));
-                    return;
+    cadaRespuestaPropia(conjuntos, [&](const ConjuntoDeOfertas& c, const QString& ruta, const Json& respuesta) {
+        QStringList camino;
+        recoger(respuesta, camino, [&](const Json& v, const QStringList& donde) {
+            if (!v.is_object() || v.contains("periodicidad"))
+                return;
+            const QString quien = QStringLiteral("%1 %2 %3").arg(c.nombre, ruta, donde.join(u'.'));
+            // A search result of the catalogue opens a product the catalogue has.
+            if (ruta == QLatin1String("/buscar") && json::texto(v, "tipo") == QLatin1String("catalogo")
+                && !porIdentidad.contains(identidad(json::texto(v, "titulo")))) {
+                r << QStringLiteral("%1: «%2» no está en el catálogo").arg(quien, json::texto(v, "titulo"));
+                return;
+            }
+            qsizetype cual = entradas.value(&v, -1);
+            const bool conPrecio = v.contains("precio") || v.contains("precio_mes") || v.contains("precio_anual");
+            for (const char* k : {"clave", "slug", "plan"}) {
+                // A "clave" names a product only on an offer: other lists key their own things so.
+                const QString id = identidad(json::texto(v, k));
+                if (cual >= 0)
+                    break;
+                if (id.isEmpty() || (!conPrecio && k == std::string_view("clave")))
+                    continue;
+                cual = porIdentidad.value(id, -1);
+                // An offer may name a product by the first words of its key, when only one key starts so.
+                if (cual < 0 && conPrecio) {
+                    QList<qsizetype> empiezan;
+                    for (qsizetype j = 0; j < productos.size(); ++j)
+                        for (const QString& k2 : std::as_const(productos[j].claves))
+                            if (k2.startsWith(id + u' ') && !empiezan.contains(j))
+                                empiezan << j;
+                    if (empiezan.size() == 1)
+                        cual = empiezan.first();
                 }
-                qsizetype cual = entradas.value(&v, -1);
-                const bool conPrecio = v.contains("precio") || v.contains("precio_mes") || v.contains("precio_anual");
-                for (const char* k : {"clave", "slug", "plan"}) {
-                    // A "clave" names a product only on an offer: other lists key their own things so.
-                    const QString id = identidad(json::texto(v, k));
-                    if (cual >= 0)
-                        break;
-                    if (id.isEmpty() || (!conPrecio && k == std::string_view("clave")))
-                        continue;
-                    cual = porIdentidad.value(id, -1);
-                    // An offer may name a product by the first words of its key, when only one key starts so.
-                    if (cual < 0 && conPrecio) {
-                        QList<qsizetype> empiezan;
-                        for (qsizetype j = 0; j < productos.size(); ++j)
-                            for (const QString& k2 : std::as_const(productos[j].claves))
-                                if (k2.startsWith(id + u' ') && !empiezan.contains(j))
-                                    empiezan << j;
-                        if (empiezan.size() == 1)
-                            cual = empiezan.first();
-                    }
-                }
-                for (const char* k : {"plan_nombre", "nombre", "titulo"})
-                    if (cual < 0)
-                        cual = porIdentidad.value(identidad(json::texto(v, k)), -1);
+            }
+            for (const char* k : {"plan_nombre", "nombre", "titulo"})
                 if (cual < 0)
-                    return;
-                const Producto& p = productos[cual];
-                muestran.insert(&v);
-                // Amounts in its own texts are about it.
-                for (const auto& [k, t] : v.items())
-                    if (t.is_string())
-                        for (const Importe& i : importesDe(json::q(t.get<std::string>())))
-                            if (!precioDicho(p, i))
-                                r << importeFuera(p, QStringLiteral("%1.%2").arg(quien, json::q(k)), i);
-                if (p.registro == &v)
-                    return;
-                const Json& registro = *p.registro;
-                for (const char* k : {"plan_nombre", "nombre", "titulo"})
-                    if (const QString nombre = json::texto(v, k); !nombre.isEmpty()) {
-                        if (nombre != p.nombre)
-                            r << QStringLiteral("%1: se llama «%2», y en el catálogo (%3) «%4»").arg(quien, nombre, p.donde, p.nombre);
-                        break;
-                    }
-                if (v.contains("incluye")) {
-                    const QStringList suyo = textos(json::en(v, "incluye"));
-                    const QStringList delRegistro = textos(json::en(registro, "incluye"));
-                    if (suyo != delRegistro)
-                        r << QStringLiteral("%1: incluye «%2», y el catálogo (%3) «%4»")
-                                 .arg(quien, suyo.join(QStringLiteral(" · ")), p.donde, delRegistro.join(QStringLiteral(" · ")));
-                    if (p.mejoras)
-                        for (const QString& item : suyo)
-                            if (const std::optional<qint64> n = cambiosAlMes(item); n && *n != *p.mejoras)
-                                r << QStringLiteral("%1: incluye «%2» y sus mejoras al mes son %3").arg(quien, item).arg(*p.mejoras);
+                    cual = porIdentidad.value(identidad(json::texto(v, k)), -1);
+            if (cual < 0)
+                return;
+            const Producto& p = productos[cual];
+            muestran.insert(&v);
+            // Amounts in its own texts are about it.
+            for (const auto& [k, t] : v.items())
+                if (t.is_string())
+                    for (const Importe& i : importesDe(json::q(t.get<std::string>())))
+                        if (!precioDicho(p, i))
+                            r << importeFuera(p, QStringLiteral("%1.%2").arg(quien, json::q(k)), i);
+            if (p.registro == &v)
+                return;
+            const Json& registro = *p.registro;
+            for (const char* k : {"plan_nombre", "nombre", "titulo"})
+                if (const QString nombre = json::texto(v, k); !nombre.isEmpty()) {
+                    if (nombre != p.nombre)
+                        r << QStringLiteral("%1: se llama «%2», y en el catálogo (%3) «%4»").arg(quien, nombre, p.donde, p.nombre);
+                    break;
                 }
-                QString descripcion = json::texto(v, "descripcion");
-                if (descripcion.isEmpty() && conPrecio)
-                    descripcion = json::texto(v, "texto");
-                if (const QString delRegistro = json::texto(registro, "descripcion"); !descripcion.isEmpty() && !delRegistro.isEmpty() && descripcion != delRegistro)
-                    r << QStringLiteral("%1: dice «%2», y el catálogo (%3) «%4»").arg(quien, descripcion, p.donde, delRegistro);
-            });
-        }
-    }
+            if (v.contains("incluye")) {
+                const QStringList suyo = textos(json::en(v, "incluye"));
+                const QStringList delRegistro = textos(json::en(registro, "incluye"));
+                if (suyo != delRegistro)
+                    r << QStringLiteral("%1: incluye «%2», y el catálogo (%3) «%4»")
+                             .arg(quien, suyo.join(QStringLiteral(" · ")), p.donde, delRegistro.join(QStringLiteral(" · ")));
+                if (p.mejoras)
+                    for (const QString& item : suyo)
+                        if (const std::optional<qint64> n = cambiosAlMes(item); n && *n != *p.mejoras)
+                            r << QStringLiteral("%1: incluye «%2» y sus mejoras al mes son %3").arg(quien, item).arg(*p.mejoras);
+            }
+            QString descripcion = json::texto(v, "descripcion");
+            if (descripcion.isEmpty() && conPrecio)
+                descripcion = json::texto(v, "texto");
+            if (const QString delRegistro = json::texto(registro, "descripcion"); !descripcion.isEmpty() && !delRegistro.isEmpty() && descripcion != delRegistro)
+                r << QStringLiteral("%1: dice «%2», y el catálogo (%3) «%4»").arg(quien, descripcion, p.donde, delRegistro);
+        });
+    });
     // Any other text that names a product and an amount: the amount is of the product named last before it.
     QList<std::pair<QString, qsizetype>> nombres;
     for (qsizetype j = 0; j < productos.size(); ++j)
         if (const QString n = plegado(productos[j].nombre); n.size() > 3)
             nombres.append({n, j});
-    for (const ConjuntoDeOfertas& c : conjuntos) {
-        if (!c.datos || !c.datos->is_object())
-            continue;
-        for (const auto& [clave, respuesta] : c.datos->items()) {
-            const QString ruta = json::q(clave);
-            if (ruta.contains(QLatin1String(":/")))
-                continue;
-            QStringList camino;
-            std::function<void(const Json&, const Json*)> mirar = [&](const Json& v, const Json* padre) {
-                if (v.is_object() || v.is_array()) {
-                    qsizetype i = 0;
-                    for (const auto& [k, hijo] : v.items()) {
-                        camino << (v.is_array() ? QString::number(i++) : json::q(k));
-                        mirar(hijo, &v);
-                        camino.removeLast();
-                    }
-                    return;
+    cadaRespuestaPropia(conjuntos, [&](const ConjuntoDeOfertas& c, const QString& ruta, const Json& respuesta) {
+        QStringList camino;
+        std::function<void(const Json&, const Json*)> mirar = [&](const Json& v, const Json* padre) {
+            if (v.is_object() || v.is_array()) {
+                qsizetype i = 0;
+                for (const auto& [k, hijo] : v.items()) {
+                    camino << (v.is_array() ? QString::number(i++) : json::q(k));
+                    mirar(hijo, &v);
+                    camino.removeLast();
                 }
-                if (!v.is_string())
-                    return;
-                const QString t = json::q(v.get<std::string>());
-                const QList<Importe> importes = importesDe(t);
-                if (importes.isEmpty())
-                    return;
-                // A text of a place that shows a product was read with it.
-                if (padre && padre->is_object() && muestran.contains(padre))
-                    return;
-                const QString p = plegado(t);
-                for (const Importe& i : importes) {
-                    qsizetype mejor = -1;
-                    qsizetype fin = -1;
-                    for (const auto& [n, j] : nombres)
-                        for (qsizetype f = finDePalabras(p, n); f >= 0 && f <= i.donde; f = finDePalabras(p, n, f))
-                            if (f > fin) {
-                                fin = f;
-                                mejor = j;
-                            }
-                    if (mejor >= 0 && !precioDicho(productos[mejor], i))
-                        r << importeFuera(productos[mejor], QStringLiteral("%1 %2 %3").arg(c.nombre, ruta, camino.join(u'.')), i);
-                }
-            };
-            mirar(respuesta, nullptr);
-        }
-    }
+                return;
+            }
+            if (!v.is_string())
+                return;
+            const QString t = json::q(v.get<std::string>());
+            const QList<Importe> importes = importesDe(t);
+            if (importes.isEmpty())
+                return;
+            // A text of a place that shows a product was read with it.
+            if (padre && padre->is_object() && muestran.contains(padre))
+                return;
+            const QString p = plegado(t);
+            for (const Importe& i : importes) {
+                qsizetype mejor = -1;
+                qsizetype fin = -1;
+                for (const auto& [n, j] : nombres)
+                    for (qsizetype f = finDePalabras(p, n); f >= 0 && f <= i.donde; f = finDePalabras(p, n, f))
+                        if (f > fin) {
+                            fin = f;
+                            mejor = j;
+                        }
+                if (mejor >= 0 && !precioDicho(productos[mejor], i))
+                    r << importeFuera(productos[mejor], QStringLiteral("%1 %2 %3").arg(c.nombre, ruta, camino.join(u'.')), i);
+            }
+        };
+        mirar(respuesta, nullptr);
+    });
     r.removeDuplicates();
     return r;
 }
